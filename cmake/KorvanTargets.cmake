@@ -1,0 +1,43 @@
+# Helpers shared by every deliverable's CMakeLists.txt.
+
+# korvan_shared_library(<target> EXPORTS <file> SOURCES ...)
+# Builds a shared library whose dynamic symbol table holds exactly the names
+# listed in <file> (one per line, '#' starts a comment). The list becomes a
+# linker version script, so nothing else (not even inline C++ runtime code)
+# leaks into the table.
+function(korvan_shared_library target)
+  cmake_parse_arguments(ARG "" "EXPORTS;OUTPUT_NAME" "SOURCES" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+  file(STRINGS ${ARG_EXPORTS} lines)
+  set(body "{\n  global:\n")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*$" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line)
+      string(APPEND body "    ${line};\n")
+    endif()
+  endforeach()
+  string(APPEND body "  local: *;\n};\n")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.version)
+  file(WRITE ${script} "${body}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_EXPORTS})
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${script}" "-Wl,--no-undefined")
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
+endfunction()
+
+# korvan_test(<target> LABELS <label>... SOURCES ... LIBS ... [ENVIRONMENT k=v...])
+# One GoogleTest executable; every test in it is registered with ctest under
+# the given labels.
+function(korvan_test target)
+  cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set(props LABELS "${ARG_LABELS}")
+  if(ARG_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${target} PROPERTIES ${props} DISCOVERY_TIMEOUT 30)
+endfunction()

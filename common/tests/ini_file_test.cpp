@@ -1,0 +1,48 @@
+#include "common/ini/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/text/gbk.h"
+
+using korvan::ini::IniFile;
+using korvan::text::Gbk;
+
+TEST(IniFile, ReadsLikeWindowsProfiles) {
+  std::string text = "; comment\r\n[Main]\r\n  Path =  /srv/drop  \r\nport=0x1F\r\n"
+                     "Port=99\r\nquoted=\"a b\"\r\nneg=-5\r\nbad=12x\r\n[main]\r\nextra=1\r\n";
+  IniFile ini = IniFile::Parse(text);
+  EXPECT_EQ(ini.ReadString("MAIN", "path", "x"), "/srv/drop");
+  EXPECT_EQ(ini.ReadInteger("main", "PORT", 0), 31);  // first match wins
+  EXPECT_EQ(ini.ReadString("main", "quoted", ""), "a b");
+  EXPECT_EQ(ini.ReadInteger("main", "neg", 0), -5);
+  EXPECT_EQ(ini.ReadInteger("main", "bad", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("main", "extra", 0), 1);  // repeated section merges
+  EXPECT_EQ(ini.ReadString("other", "path", "dflt"), "dflt");
+  EXPECT_TRUE(ini.ReadBool("main", "extra", false));
+  EXPECT_FALSE(ini.ReadBool("main", "missing", false));
+}
+
+TEST(IniFile, GbkSectionsAndKeysMatchAsBytes) {
+  // "基地址" (base address) as a GBK key in a GBK section.
+  std::string text = "[" + Gbk("会员卡") + "]\n" + Gbk("基地址") + "=http://h/\n";
+  auto path = std::filesystem::temp_directory_path() / "korvan_ini_gbk_test.ini";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+  IniFile ini = IniFile::Load(path);
+  EXPECT_TRUE(ini.Loaded());
+  EXPECT_EQ(ini.ReadString(Gbk("会员卡"), Gbk("基地址"), ""), "http://h/");
+  EXPECT_EQ(ini.ReadString(Gbk("会员卡"), Gbk("基址"), "none"), "none");
+  std::filesystem::remove(path);
+}
+
+TEST(IniFile, MissingFileGivesDefaults) {
+  IniFile ini = IniFile::Load("/nonexistent/korvan/x.ini");
+  EXPECT_FALSE(ini.Loaded());
+  EXPECT_EQ(ini.ReadString("a", "b", "d"), "d");
+  EXPECT_EQ(ini.ReadInteger("a", "b", 42), 42);
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the sample need.
+# Run as root on Debian 12. Safe to run again.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  googletest libgtest-dev libgmock-dev
+  libtiff-dev libjpeg-dev libtiff-tools libjpeg-turbo-progs
+  unixodbc unixodbc-dev odbc-postgresql libsqliteodbc tdsodbc odbc-mdbtools sqlite3
+  postgresql
+  libcurl4-openssl-dev libcpp-httplib-dev libxml2-dev libxml2-utils
+  qt6-base-dev
+  libfreetype-dev libeigen3-dev fonts-wqy-zenhei fonts-wqy-microhei fonts-ocr-b
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs the whole test suite,
+# with a private PostgreSQL server for the database tests.
+# Extra arguments go to ctest (e.g. -L keslo).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KORVAN_BUILD_DIR:-$root/build}
+
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/build.sh" ${KORVAN_CMAKE_ARGS:-}
+
+source "$root/scripts/pg-harness.sh"
+trap pg_harness_stop EXIT
+pg_harness_start
+# Database tests fail, rather than skip, when their server is missing.
+export KORVAN_REQUIRE_PG=1
+export QT_QPA_PLATFORM=offscreen
+
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"
