@@ -1,0 +1,42 @@
+// The ID-card engine's loaded data: prototypes, pair dictionary, projection
+// weights and extra prototype sets. One instance per process, zero until the
+// loaders of data_files.h fill it, read-only afterwards.
+//
+// The accessors below return pointers into that instance; they stay valid
+// for the life of the process. Class arguments must be in range (checked
+// with assert only: the classifiers loop over fixed ranges).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/idcard/classifier/data_files.h"
+#include "recognition/idcard/classifier/idcard_trained_sections.h"
+
+namespace mirrit::idcard {
+
+struct IdCardModel {
+  std::array<std::uint8_t, kIdcDictionarySize> dictionary;  // idcdic.dat
+  std::array<std::uint8_t, kPairFileSize> pair_lists;       // Dst1.dat
+  std::array<std::uint8_t, kPairFileSize> pair_index;       // Dst2.dat
+  std::array<std::uint8_t, kProjectionWeightsSize> projection_weights;
+  std::array<std::uint8_t, kExtraHanziPrototypesSize> extra_hanzi;
+  std::array<std::uint8_t, kExtraDigitPrototypesSize> extra_digits;
+};
+
+// The process-wide instance. Writable only for the loaders and for tests
+// that install hand-made prototypes.
+IdCardModel& MutableIdCardModel();
+const IdCardModel& LoadedIdCardModel();
+
+// Prototype of hanzi class c (0..6720).
+const std::uint8_t* HanziPrototype(int c);
+// Sub-prototype k (0..3) of hanzi class c.
+const std::uint8_t* HanziSubPrototype(int c, int k);
+// Prototype of alphanumeric entry e (0..32, class 6721 + e).
+const std::uint8_t* AlnumPrototype(int e);
+// Sub-prototype k (0..7) of alphanumeric entry e.
+const std::uint8_t* AlnumSubPrototype(int e, int k);
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,144 @@
+#include "recognition/idcard/classifier/data_files.h"
+
+#include <gtest/gtest.h>
+
+#include "recognition/idcard/classifier/idcard_model.h"
+#include "recognition/idcard/classifier/trained_file.h"
+#include "temp_folder.h"
+
+namespace mirrit::idcard {
+namespace {
+
+std::vector<std::uint8_t> Filled(std::size_t size, std::uint8_t seed) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+  return bytes;
+}
+
+std::vector<std::uint8_t> TrainedBytes(std::size_t projection_size, bool with_digits,
+                                       std::uint8_t seed) {
+  TrainedFileWriter writer;
+  writer.Add(kProjectionSectionTag, Filled(projection_size, seed));
+  writer.Add(kExtraHanziSectionTag, Filled(kExtraHanziPrototypesSize, seed + 1));
+  if (with_digits) writer.Add(kExtraDigitSectionTag, Filled(kExtraDigitPrototypesSize, seed + 2));
+  writer.Add("OTHER", Filled(10, 0));
+  return writer.Bytes();
+}
+
+class DataFilesTest : public ::testing::Test {
+ protected:
+  void WriteGoodFolder(const testing::TempFolder& f, std::uint8_t seed) {
+    f.Write(kIdcDictionaryFileName, Filled(kIdcDictionarySize, seed));
+    f.Write(kTrainedFileName, TrainedBytes(kProjectionWeightsSize, true, seed));
+    f.Write(kPairListsFileName, Filled(kPairFileSize, seed));
+    f.Write(kPairIndexFileName, Filled(kPairFileSize, seed + 3));
+  }
+  testing::TempFolder folder_;
+};
+
+TEST_F(DataFilesTest, LoadsAllRegionsAndSections) {
+  WriteGoodFolder(folder_, 11);
+  ASSERT_EQ(LoadIdcDictionary(folder_.path().c_str()), 0);
+  ASSERT_EQ(LoadPairDictionary(folder_.path().c_str()), 0);
+
+  const auto expected = Filled(kIdcDictionarySize, 11);
+  EXPECT_EQ(HanziPrototype(0)[0], expected[0]);
+  EXPECT_EQ(HanziPrototype(6720)[63], expected[kAlnumPrototypesOffset - 1]);
+  EXPECT_EQ(AlnumPrototype(0)[0], expected[kAlnumPrototypesOffset]);
+  EXPECT_EQ(HanziSubPrototype(1, 2)[5], expected[kHanziSubPrototypesOffset + 256 + 128 + 5]);
+  EXPECT_EQ(AlnumSubPrototype(32, 7)[63], expected[kIdcDictionarySize - 1]);
+  const IdCardModel& model = LoadedIdCardModel();
+  EXPECT_EQ(model.projection_weights[5], Filled(10, 11)[5]);
+  EXPECT_EQ(model.extra_hanzi[3], Filled(10, 12)[3]);
+  EXPECT_EQ(model.extra_digits[9], Filled(10, 13)[9]);
+  EXPECT_EQ(model.pair_index[19999], Filled(kPairFileSize, 14)[19999]);
+}
+
+TEST_F(DataFilesTest, TrailingSeparatorIsAccepted) {
+  WriteGoodFolder(folder_, 1);
+  EXPECT_EQ(LoadIdcDictionary((folder_.path() + "/").c_str()), 0);
+  EXPECT_EQ(LoadPairDictionary((folder_.path() + "/").c_str()), 0);
+}
+
+// Every broken folder fails with 1 and leaves the loaded model as it was.
+TEST_F(DataFilesTest, BadDictionaryFoldersFailAndChangeNothing) {
+  testing::TempFolder good;
+  WriteGoodFolder(good, 40);
+  ASSERT_EQ(LoadIdcDictionary(good.path().c_str()), 0);
+  const std::uint8_t before = HanziPrototype(3)[3];
+  const std::uint8_t weight_before = LoadedIdCardModel().projection_weights[0];
+
+  struct Case {
+    const char* what;
+    void (*prepare)(const testing::TempFolder&);
+  };
+  const Case cases[] = {
+      {"no idcdic.dat", [](const testing::TempFolder& f) {
+         std::filesystem::remove(f.File(kIdcDictionaryFileName));
+       }},
+      {"short idcdic.dat", [](const testing::TempFolder& f) {
+         f.Write(kIdcDictionaryFileName, Filled(kIdcDictionarySize - 1, 9));
+       }},
+      {"long idcdic.dat", [](const testing::TempFolder& f) {
+         f.Write(kIdcDictionaryFileName, Filled(kIdcDictionarySize + 1, 9));
+       }},
+      {"no trained.dat", [](const testing::TempFolder& f) {
+         std::filesystem::remove(f.File(kTrainedFileName));
+       }},
+      {"short projection", [](const testing::TempFolder& f) {
+         f.Write(kTrainedFileName, TrainedBytes(kProjectionWeightsSize - 2, true, 9));
+       }},
+      {"no digit set", [](const testing::TempFolder& f) {
+         f.Write(kTrainedFileName, TrainedBytes(kProjectionWeightsSize, false, 9));
+       }},
+      {"garbage trained.dat", [](const testing::TempFolder& f) {
+         f.Write(kTrainedFileName, Filled(100, 9));
+       }},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder f;
+    WriteGoodFolder(f, 9);
+    c.prepare(f);
+    EXPECT_EQ(LoadIdcDictionary(f.path().c_str()), 1) << c.what;
+    EXPECT_EQ(HanziPrototype(3)[3], before) << c.what;
+    EXPECT_EQ(LoadedIdCardModel().projection_weights[0], weight_before) << c.what;
+  }
+}
+
+TEST_F(DataFilesTest, PairDictionaryFailures) {
+  struct Case {
+    const char* what;
+    std::size_t lists_size;  // 0: file absent
+    std::size_t index_size;
+  };
+  const Case cases[] = {
+      {"Dst1 missing", 0, kPairFileSize},
+      {"Dst2 missing", kPairFileSize, 0},
+      {"Dst1 too long", kPairFileSize + 1, kPairFileSize},
+      {"Dst2 too long", kPairFileSize, kPairFileSize + 2},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder f;
+    if (c.lists_size) f.Write(kPairListsFileName, Filled(c.lists_size, 1));
+    if (c.index_size) f.Write(kPairIndexFileName, Filled(c.index_size, 1));
+    EXPECT_EQ(LoadPairDictionary(f.path().c_str()), 1) << c.what;
+  }
+}
+
+TEST_F(DataFilesTest, ShortPairFilesLeaveTheRestZero) {
+  folder_.Write(kPairListsFileName, Filled(kPairFileSize, 5));
+  folder_.Write(kPairIndexFileName, Filled(kPairFileSize, 5));
+  ASSERT_EQ(LoadPairDictionary(folder_.path().c_str()), 0);
+  folder_.Write(kPairListsFileName, {0xFF, 0xFF, 0x01});
+  folder_.Write(kPairIndexFileName, {});
+  ASSERT_EQ(LoadPairDictionary(folder_.path().c_str()), 0);
+  const IdCardModel& model = LoadedIdCardModel();
+  EXPECT_EQ(model.pair_lists[0], 0xFF);
+  EXPECT_EQ(model.pair_lists[2], 0x01);
+  EXPECT_EQ(model.pair_lists[3], 0);
+  EXPECT_EQ(model.pair_index[0], 0);
+  EXPECT_EQ(model.pair_index[19999], 0);
+}
+
+}  // namespace
+}  // namespace mirrit::idcard
