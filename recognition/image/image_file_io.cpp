@@ -1,0 +1,63 @@
+#include "recognition/image/image_file_io.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "recognition/image/image_formats.h"
+
+namespace mirrit {
+
+ImageFileFormat FormatOfPath(const char* path) {
+  if (path == nullptr) return ImageFileFormat::kNone;
+  const char* dot = std::strrchr(path, '.');
+  // A path that is only an extension (".bmp") has no name to speak of.
+  if (dot == nullptr || dot == path) return ImageFileFormat::kNone;
+  if (strcasecmp(dot, ".bmp") == 0) return ImageFileFormat::kBmp;
+  if (strcasecmp(dot, ".tif") == 0 || strcasecmp(dot, ".tiff") == 0) return ImageFileFormat::kTiff;
+  if (strcasecmp(dot, ".jpg") == 0 || strcasecmp(dot, ".jpeg") == 0) return ImageFileFormat::kJpeg;
+  return ImageFileFormat::kUnknown;
+}
+
+int LoadImageFile(const char* path, uint8_t** pixels, int32_t* width, int32_t* height, int32_t* depth) {
+  if (pixels == nullptr || width == nullptr || height == nullptr || depth == nullptr) return -10;
+  *pixels = nullptr;
+  switch (FormatOfPath(path)) {
+    case ImageFileFormat::kNone: return -10;
+    case ImageFileFormat::kUnknown: return -200;
+    case ImageFileFormat::kBmp: return detail::LoadBmp(path, pixels, width, height, depth);
+    case ImageFileFormat::kTiff: return detail::LoadTiff(path, pixels, width, height, depth);
+    case ImageFileFormat::kJpeg: return detail::LoadJpeg(path, pixels, width, height, depth);
+  }
+  return -200;
+}
+
+int SaveImageFile(const char* path, const uint8_t* pixels, int32_t width, int32_t height, int32_t depth) {
+  const ImageFileFormat format = FormatOfPath(path);
+  if (format == ImageFileFormat::kNone) return -10;
+  if (format == ImageFileFormat::kUnknown) return -200;
+  if (pixels == nullptr || ImageBytes(width, height, depth == 1 || depth == 24 ? depth : 8) == 0) {
+    // Nothing sensible to write; answer as for a file that cannot be made.
+    return format == ImageFileFormat::kBmp ? 1 : -10;
+  }
+  switch (format) {
+    case ImageFileFormat::kBmp: return detail::SaveBmp(path, pixels, width, height, depth);
+    case ImageFileFormat::kTiff: return detail::SaveTiff(path, pixels, width, height, depth);
+    case ImageFileFormat::kJpeg: return detail::SaveJpeg(path, pixels, width, height, depth);
+    default: return -200;
+  }
+}
+
+namespace detail {
+
+void SwapRedBlue(uint8_t* row, int32_t width) {
+  for (int32_t x = 0; x < width; ++x) {
+    uint8_t* pixel = row + 3 * x;
+    const uint8_t first = pixel[0];
+    pixel[0] = pixel[2];
+    pixel[2] = first;
+  }
+}
+
+}  // namespace detail
+}  // namespace mirrit
