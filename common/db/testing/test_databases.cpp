@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <regex>
 
 #include "common/db/data_link.h"
 #include "common/db/wide_text.h"
+#include "common/ini/ini_file.h"
 
 namespace korvan::db::testing {
 namespace {
@@ -25,10 +25,26 @@ std::string UniqueSuffix() {
   return std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(rd() % 100000);
 }
 
+// Replaces (or adds) the Database attribute of an ODBC connection string.
 std::string WithDatabase(const std::string& dsn, const std::string& database) {
-  static const std::regex kDatabase("(^|;)\\s*Database\\s*=[^;]*", std::regex::icase);
-  if (std::regex_search(dsn, kDatabase)) return std::regex_replace(dsn, kDatabase, "$1Database=" + database);
-  return dsn + (dsn.empty() || dsn.back() == ';' ? "" : ";") + "Database=" + database + ";";
+  std::string result;
+  std::size_t start = 0;
+  bool replaced = false;
+  while (start < dsn.size()) {
+    std::size_t end = dsn.find(';', start);
+    if (end == std::string::npos) end = dsn.size();
+    std::string part = dsn.substr(start, end - start);
+    std::size_t eq = part.find('=');
+    std::string key = eq == std::string::npos ? part : part.substr(0, eq);
+    if (ini::EqualsIgnoringAsciiCase(key, "Database")) {
+      part = "Database=" + database;
+      replaced = true;
+    }
+    if (!part.empty()) result += part + ";";
+    start = end + 1;
+  }
+  if (!replaced) result += "Database=" + database + ";";
+  return result;
 }
 
 std::string WithLogin(const std::string& attributes) {
