@@ -1,0 +1,14 @@
+// The launcher's run: the designer over one report, until it closes.
+#pragma once
+
+#include "core/report_document.h"
+#include "designer/designer_prompts.h"
+
+namespace quorlan {
+
+// Opens the designer window over `document` and runs the application's event
+// loop until the window closes. Needs a QApplication. Returns the loop's exit
+// code (0 when the window was closed).
+int RunDesigner(ReportDocument document, DesignerPrompts prompts = DesignerPrompts::Standard());
+
+}  // namespace quorlan
