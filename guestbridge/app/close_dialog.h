@@ -1,0 +1,36 @@
+// The confirmation shown before the bridge closes.
+//
+// answer() is "0" after OK, "1" after Cancel, and empty until a button is
+// first pressed; closing the dialog any other way keeps the previous answer.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QPushButton;
+
+namespace korvan::guestbridge {
+
+class CloseDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr char kAnswerOk[] = "0";
+  static constexpr char kAnswerCancel[] = "1";
+
+  explicit CloseDialog(QWidget* parent = nullptr);
+
+  const QString& answer() const { return answer_; }
+  QPushButton* okButton() const { return ok_; }
+  QPushButton* cancelButton() const { return cancel_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QPushButton* ok_;
+  QPushButton* cancel_;
+  QString answer_;
+};
+
+}  // namespace korvan::guestbridge

@@ -1,0 +1,122 @@
+#include "guestbridge/app/main_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFont>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+
+#include "guestbridge/app/close_dialog.h"
+
+namespace korvan::guestbridge {
+namespace {
+
+// The window's font family, with the CJK fonts of the system standing in.
+QFont SongFont(int point_size) {
+  static const bool substituted = [] {
+    QFont::insertSubstitutions(QStringLiteral("宋体"),
+                               {QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Zen Hei"),
+                                QStringLiteral("WenQuanYi Micro Hei")});
+    return true;
+  }();
+  (void)substituted;
+  QFont font(QStringLiteral("宋体"));
+  if (point_size > 0) font.setPointSize(point_size);
+  return font;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Tick tick, int max_ticks, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      tick_(std::move(tick)),
+      max_ticks_(max_ticks),
+      log_(new QPlainTextEdit(this)),
+      timer_(new QTimer(this)),
+      close_dialog_(new CloseDialog(this)) {
+  setWindowTitle(QStringLiteral("Tavik(温州) 2014.04.16"));
+  resize(671, 480);
+  setFont(SongFont(0));
+  log_->setReadOnly(true);
+  log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  log_->setFont(SongFont(9));
+  setCentralWidget(log_);
+
+  timer_->setInterval(kTickIntervalMs);
+  connect(timer_, &QTimer::timeout, this, &MainWindow::RunTick);
+
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    tray_ = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_ComputerIcon), this);
+    tray_->setToolTip(QStringLiteral("Tavik 2014.04.16"));
+    connect(tray_, &QSystemTrayIcon::activated, this, [this] {
+      showNormal();
+      raise();
+      activateWindow();
+    });
+    tray_->show();
+  }
+}
+
+void MainWindow::AppendLog(const QString& line) {
+  QTextCursor cursor(log_->document());
+  cursor.movePosition(QTextCursor::Start);
+  cursor.insertText(line + QLatin1Char('\n'));
+}
+
+int MainWindow::LogLineCount() const {
+  int blocks = log_->document()->blockCount();
+  // The text ends with a line break, which leaves an empty last block.
+  if (log_->document()->lastBlock().text().isEmpty()) --blocks;
+  return blocks;
+}
+
+QString MainWindow::LogText() const { return log_->toPlainText(); }
+
+void MainWindow::StartTimer() { timer_->start(); }
+
+void MainWindow::RunTick() {
+  runner_.Run([this] {
+    if (LogLineCount() > kMaxLogLines) log_->clear();
+    TickResult result = TickResult::kDone;
+    try {
+      result = tick_();
+    } catch (const std::exception& error) {
+      ReportError(QString::fromUtf8(error.what()));
+    }
+    ++ticks_run_;
+    if (result == TickResult::kStopTimer) timer_->stop();
+    if (max_ticks_ > 0 && (ticks_run_ >= max_ticks_ || result == TickResult::kStopTimer)) {
+      timer_->stop();
+      emit finished();
+    }
+  });
+}
+
+void MainWindow::ReportError(const QString& message) {
+  if (max_ticks_ > 0) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return;
+  }
+  QMessageBox::critical(this, QCoreApplication::applicationName(), message);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  close_dialog_->exec();
+  if (close_dialog_->answer() == QLatin1String(CloseDialog::kAnswerCancel)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace korvan::guestbridge

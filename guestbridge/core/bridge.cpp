@@ -1,0 +1,60 @@
+#include "guestbridge/core/bridge.h"
+
+#include "common/db/data_link.h"
+#include "guestbridge/core/checkin_import.h"
+#include "guestbridge/core/date_time.h"
+#include "guestbridge/core/departure_export.h"
+
+namespace korvan::guestbridge {
+namespace {
+
+struct TickStep {
+  const char* name;
+  StepResult (*run)(TickContext&);
+};
+
+// The steps of one tick, in order.
+constexpr TickStep kTickSteps[] = {
+    {.name = "connect", .run = ConnectHotelDatabase},
+    {.name = "export", .run = ExportDepartures},
+    {.name = "import", .run = ImportCheckIns},
+};
+
+}  // namespace
+
+void TickContext::LogStamped(std::string_view text) const { Log(StampedLine(now(), text)); }
+
+StepResult ConnectHotelDatabase(TickContext& context) {
+  context.hotel.reset();
+  try {
+    context.hotel = db::OpenHotelDatabase(context.settings.data_link);
+  } catch (const db::DbError&) {
+    context.Log(kHotelConnectFailed);
+    return StepResult::kEndTick;
+  }
+  return StepResult::kContinue;
+}
+
+Bridge::Bridge(TavikSettings settings, std::string workstation, LogSink log,
+               std::function<db::Timestamp()> now)
+    : context_{.settings = std::move(settings),
+               .workstation = std::move(workstation),
+               .log = std::move(log),
+               .now = now ? std::move(now) : std::function<db::Timestamp()>(LocalNow),
+               .hotel = nullptr} {}
+
+TickResult Bridge::RunTick() {
+  for (const TickStep& step : kTickSteps) {
+    switch (step.run(context_)) {
+      case StepResult::kContinue:
+        continue;
+      case StepResult::kEndTick:
+        return TickResult::kDone;
+      case StepResult::kStopTimer:
+        return TickResult::kStopTimer;
+    }
+  }
+  return TickResult::kDone;
+}
+
+}  // namespace korvan::guestbridge

@@ -1,0 +1,38 @@
+// The bridge: one tick connects to the hotel database, exports departures
+// and imports police check-ins, in that order.
+//
+// A Bridge is used from one thread. RunTick() throws (db::DbError,
+// std::exception) for any failure other than the ones it logs itself; the
+// caller reports it and the next tick starts afresh.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "guestbridge/core/tick_context.h"
+#include "guestbridge/core/tick_result.h"
+
+namespace korvan::guestbridge {
+
+class Bridge {
+ public:
+  // `log` receives each log line; `now` is the local clock (LocalNow when
+  // empty).
+  Bridge(TavikSettings settings, std::string workstation, LogSink log,
+         std::function<db::Timestamp()> now = {});
+  Bridge(const Bridge&) = delete;
+  Bridge& operator=(const Bridge&) = delete;
+
+  TickResult RunTick();
+
+  const TavikSettings& settings() const { return context_.settings; }
+
+ private:
+  TickContext context_;
+};
+
+// The connect step: reopens the hotel database through the data-link file;
+// on failure logs the message and ends the tick.
+StepResult ConnectHotelDatabase(TickContext& context);
+
+}  // namespace korvan::guestbridge

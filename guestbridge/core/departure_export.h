@@ -1,0 +1,28 @@
+// Export: every guest who departed after the last marker in WZTavik becomes
+// one package in the police drop folder, followed by a marker of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "guestbridge/core/tick_context.h"
+
+namespace korvan::guestbridge {
+
+// Where the previous export stopped: the departure time of the newest marker
+// and the highest guest ID exported at that time.
+struct ExportPosition {
+  db::Timestamp since;
+  std::int64_t last_id = 0;
+};
+
+// Reads the position from WZTavik; with no marker, two days before `now`
+// (whole seconds).
+ExportPosition ReadExportPosition(db::Connection& hotel, const db::Timestamp& now);
+
+// The export step of a tick. Skipped when no export folder is configured.
+// Ends the tick at a departure whose package file already exists. A package
+// that cannot be saved is logged and leaves no marker; export stops there so
+// that the next tick tries the same guest again, and the tick goes on.
+StepResult ExportDepartures(TickContext& context);
+
+}  // namespace korvan::guestbridge

@@ -1,0 +1,31 @@
+// The bridge's log lines. Lines are UTF-8 for the window; every line but the
+// two connection failures starts with the local time "YYYY-MM-DD HH:NN:SS:ZZZ".
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/db/value.h"
+
+namespace korvan::guestbridge {
+
+// Receives each log line, newest last. The window puts it on top.
+using LogSink = std::function<void(const std::string& line)>;
+
+// Shown when the hotel database cannot be reached (two lines).
+inline constexpr char kHotelConnectFailed[] =
+    "连接数据库服务器失败，\n请检查当前目录下是否存在着文件：KORVAN.udl";
+// Shown when the police database cannot be reached.
+inline constexpr char kPoliceConnectFailed[] = "连接公安数据出错，请仔细核查路径是否正确！";
+// After the time stamp: a package could not be saved.
+inline constexpr char kPackageSaveFailed[] = " 系统找不到指定路径";
+// After the time stamp and the file name: a package was saved.
+inline constexpr char kPackageWritten[] = "写入成功";
+// After the time stamp, before the count: police check-ins found.
+inline constexpr char kRecordCount[] = " 记录数：";
+
+// The local time stamp followed directly by `text`.
+std::string StampedLine(const db::Timestamp& now, std::string_view text);
+
+}  // namespace korvan::guestbridge

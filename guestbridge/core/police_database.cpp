@@ -1,0 +1,74 @@
+#include "guestbridge/core/police_database.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "guestbridge/core/date_time.h"
+
+namespace korvan::guestbridge {
+namespace {
+
+bool FitsConnectionString(const std::string& value) {
+  return value.find_first_of(";{}") == std::string::npos;
+}
+
+}  // namespace
+
+std::string PoliceConnectionString(const TavikSettings& settings) {
+  for (const std::string* value :
+       {&settings.police_driver, &settings.police_path, &settings.police_password}) {
+    if (!FitsConnectionString(*value)) {
+      throw db::DbError("police database setting holds ';', '{' or '}'");
+    }
+  }
+  return "Driver={" + settings.police_driver + "};Database=" + settings.police_path +
+         ";UID=Admin;PWD=" + settings.police_password + ";";
+}
+
+std::unique_ptr<db::Connection> OpenPoliceDatabase(const TavikSettings& settings) {
+  std::error_code error;
+  if (settings.police_path.empty() ||
+      !std::filesystem::is_regular_file(settings.police_path, error)) {
+    throw db::DbError("police database file not found");
+  }
+  return db::Connection::Open(PoliceConnectionString(settings));
+}
+
+std::vector<PoliceCheckIn> ReadCheckIns(db::Connection& police) {
+  db::Rows rows = police.Query("select fh, xm, xm1, xm2, sfzh, rzsj, zklsh, zz, zjlx from jb_tab");
+  std::vector<PoliceCheckIn> result;
+  result.reserve(rows.size());
+  for (const db::Row& row : rows) {
+    std::optional<db::Timestamp> checked_in = row["rzsj"].AsTimestamp();
+    if (!checked_in) continue;  // no time: never newer than anything
+    result.push_back(PoliceCheckIn{
+        .room = row["fh"].AsText(),
+        .name = row["xm"].AsText(),
+        .name_first_part = row["xm1"].AsText(),
+        .name_second_part = row["xm2"].AsText(),
+        .document_number = row["sfzh"].AsText(),
+        .checked_in = *checked_in,
+        .serial = row["zklsh"].AsText(),
+        .address = row["zz"].AsText(),
+        .document_type = row["zjlx"].AsText(),
+    });
+  }
+  return result;
+}
+
+std::vector<PoliceCheckIn> NewCheckIns(std::vector<PoliceCheckIn> all, const ImportPosition& position) {
+  std::erase_if(all, [&](const PoliceCheckIn& c) {
+    bool later = c.checked_in > position.since_time;
+    bool same_second_newer =
+        FormatCompact(c.checked_in) == position.since && c.serial > position.last_serial;
+    return !(later || same_second_newer);
+  });
+  std::stable_sort(all.begin(), all.end(), [](const PoliceCheckIn& a, const PoliceCheckIn& b) {
+    if (a.checked_in != b.checked_in) return a.checked_in < b.checked_in;
+    return a.serial < b.serial;
+  });
+  return all;
+}
+
+}  // namespace korvan::guestbridge

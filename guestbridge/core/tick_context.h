@@ -1,0 +1,38 @@
+// What one tick of the bridge works with. The Bridge owns it between ticks;
+// each step of the tick reads and updates it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/db/connection.h"
+#include "guestbridge/core/log_text.h"
+#include "guestbridge/core/settings.h"
+
+namespace korvan::guestbridge {
+
+struct TickContext {
+  TavikSettings settings;
+  std::string workstation;  // the computer name, the key of this workstation's imports
+  LogSink log;
+  // The local clock; tests may replace it.
+  std::function<db::Timestamp()> now;
+  // The hotel database, reopened at the start of every tick and left open
+  // until the next one.
+  std::unique_ptr<db::Connection> hotel;
+
+  void Log(const std::string& line) const {
+    if (log) log(line);
+  }
+  void LogStamped(std::string_view text) const;
+};
+
+// What a step tells the tick.
+enum class StepResult {
+  kContinue,   // go on with the next step
+  kEndTick,    // the tick ends here; the next one starts as usual
+  kStopTimer,  // the tick ends and no further tick may run
+};
+
+}  // namespace korvan::guestbridge
