@@ -1,0 +1,112 @@
+#include "heartbeat/core/heartbeat_worker.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "common/db/data_link.h"
+#include "common/host/computer_name.h"
+
+namespace korvan::pendri {
+
+const char* const kConnectFailedText = " 连接本地数据库服务器失败";
+const char* const kWriteFailedText = " 写入心跳记录失败";
+
+struct HeartbeatWorker::State {
+  std::filesystem::path udl_path;
+  std::shared_ptr<HeartbeatMemo> memo;
+  std::chrono::milliseconds interval;
+
+  mutable std::mutex mutex;
+  mutable std::condition_variable changed;
+  bool stop_requested = false;
+  bool ended = false;
+  long long rows = 0;
+
+  // Waits one interval; true when a stop was requested meanwhile.
+  bool WaitForStop() {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, interval, [this] { return stop_requested; });
+  }
+  bool StopRequested() const {
+    std::lock_guard lock(mutex);
+    return stop_requested;
+  }
+  void MarkEnded() {
+    {
+      std::lock_guard lock(mutex);
+      ended = true;
+    }
+    changed.notify_all();
+  }
+};
+
+namespace {
+
+void WriteHeartbeat(db::Connection& connection, const HeartbeatWorker::State& state) {
+  db::Timestamp server_time = connection.ServerClock();
+  if (state.StopRequested()) return;
+  connection.AppendRow("CSYSJD", {{"CSJDSJ", server_time}, {"CSJIQM", host::ComputerName()}});
+}
+
+void Run(const std::shared_ptr<HeartbeatWorker::State>& state) {
+  std::unique_ptr<db::Connection> connection;
+  try {
+    connection = db::OpenHotelDatabase(state->udl_path);
+  } catch (const std::exception&) {
+    state->memo->Add(LocalTimeStamp() + kConnectFailedText);
+    state->MarkEnded();
+    return;
+  }
+  while (!state->WaitForStop()) {
+    try {
+      WriteHeartbeat(*connection, *state);
+    } catch (const std::exception&) {
+      // The night audit must see why this workstation stopped beating.
+      state->memo->Add(LocalTimeStamp() + kWriteFailedText);
+      break;
+    }
+    std::lock_guard lock(state->mutex);
+    if (!state->stop_requested) ++state->rows;
+  }
+  connection.reset();  // the worker frees its own connection
+  state->MarkEnded();
+}
+
+}  // namespace
+
+HeartbeatWorker::HeartbeatWorker(std::filesystem::path udl_path, std::shared_ptr<HeartbeatMemo> memo,
+                                 std::chrono::milliseconds interval)
+    : state_(std::make_shared<State>()) {
+  state_->udl_path = std::move(udl_path);
+  state_->memo = std::move(memo);
+  state_->interval = interval;
+  std::thread([state = state_] { Run(state); }).detach();
+}
+
+HeartbeatWorker::~HeartbeatWorker() { RequestStop(); }
+
+void HeartbeatWorker::RequestStop() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stop_requested = true;
+  }
+  state_->changed.notify_all();
+}
+
+bool HeartbeatWorker::WaitEnded(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(state_->mutex);
+  return state_->changed.wait_for(lock, timeout, [this] { return state_->ended; });
+}
+
+bool HeartbeatWorker::Ended() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->ended;
+}
+
+long long HeartbeatWorker::RowsWritten() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->rows;
+}
+
+}  // namespace korvan::pendri

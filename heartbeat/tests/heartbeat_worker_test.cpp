@@ -1,0 +1,101 @@
+#include "heartbeat/core/heartbeat_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <thread>
+
+#include "common/host/computer_name.h"
+#include "heartbeat/tests/heartbeat_fixture.h"
+
+using namespace korvan;
+using namespace std::chrono_literals;
+using db::testing::Engine;
+using pendri::HeartbeatMemo;
+using pendri::HeartbeatWorker;
+
+namespace {
+
+class HeartbeatWorkerTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  db::testing::TempDir host_;
+  std::shared_ptr<HeartbeatMemo> memo_ = std::make_shared<HeartbeatMemo>();
+  std::filesystem::path udl() const { return host_.path() / "KORVAN.udl"; }
+};
+
+TEST_P(HeartbeatWorkerTest, WritesServerTimeAndWorkstationAtEachInterval) {
+  KORVAN_SCRATCH_DATABASE(db, GetParam());
+  auto connection = db->Connect();
+  pendri::testing::CreateHeartbeatTable(*connection);
+  db->WriteDataLink(udl());
+
+  HeartbeatWorker worker(udl(), memo_, 150ms);
+  std::this_thread::sleep_for(800ms);
+  worker.RequestStop();
+  ASSERT_TRUE(worker.WaitEnded(2s));
+
+  db::Rows rows = connection->Query("select CSJDSJ, CSJIQM, CSBZ from CSYSJD order by id");
+  EXPECT_GE(rows.size(), 3u);
+  EXPECT_LE(rows.size(), 6u);
+  EXPECT_EQ(static_cast<long long>(rows.size()), worker.RowsWritten());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]["CSJIQM"].AsText(), host::ComputerName());
+    EXPECT_EQ(rows[i]["CSBZ"].AsText(), "x");  // other columns keep their defaults
+    ASSERT_TRUE(rows[i]["CSJDSJ"].AsTimestamp());
+    if (i > 0) {
+      EXPECT_GT(*rows[i]["CSJDSJ"].AsTimestamp(), *rows[i - 1]["CSJDSJ"].AsTimestamp());
+    }
+  }
+  EXPECT_TRUE(memo_->Lines().empty());
+
+  // Nothing more after the stop.
+  std::this_thread::sleep_for(400ms);
+  EXPECT_EQ(connection->Query("select count(*) from CSYSJD")[0][0].AsInt(), static_cast<long long>(rows.size()));
+}
+
+TEST_P(HeartbeatWorkerTest, FailedInsertEndsTheWorkerWithAMemoLine) {
+  KORVAN_SCRATCH_DATABASE(db, GetParam());
+  auto connection = db->Connect();
+  pendri::testing::CreateHeartbeatTable(*connection, /*with_name_column=*/false);
+  db->WriteDataLink(udl());
+
+  HeartbeatWorker worker(udl(), memo_, 50ms);
+  ASSERT_TRUE(worker.WaitEnded(5s));
+  auto lines = memo_->Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].ends_with(pendri::kWriteFailedText)) << lines[0];
+  EXPECT_EQ(connection->Query("select count(*) from CSYSJD")[0][0].AsInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HeartbeatWorkerTest, ::testing::Values(Engine::kSqlite, Engine::kPostgres),
+                         [](const auto& info) { return db::testing::EngineName(info.param); });
+
+TEST(HeartbeatWorker, MissingDataLinkGivesOneMemoLineAndNoRow) {
+  db::testing::TempDir host;
+  auto memo = std::make_shared<HeartbeatMemo>();
+  HeartbeatWorker worker(host.path() / "KORVAN.udl", memo, 50ms);
+  ASSERT_TRUE(worker.WaitEnded(5s));
+  auto lines = memo->Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d 连接本地数据库服务器失败)")))
+      << lines[0];
+  EXPECT_EQ(worker.RowsWritten(), 0);
+}
+
+TEST(HeartbeatWorker, StopIsImmediateEvenWithALongInterval) {
+  auto db = db::testing::ScratchDatabase::Make(Engine::kSqlite);
+  auto connection = db->Connect();
+  pendri::testing::CreateHeartbeatTable(*connection);
+  db::testing::TempDir host;
+  db->WriteDataLink(host.path() / "KORVAN.udl");
+  auto memo = std::make_shared<HeartbeatMemo>();
+  HeartbeatWorker worker(host.path() / "KORVAN.udl", memo, 10s);
+  std::this_thread::sleep_for(100ms);
+  auto asked = std::chrono::steady_clock::now();
+  worker.RequestStop();
+  ASSERT_TRUE(worker.WaitEnded(1s));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
+  EXPECT_EQ(connection->Query("select count(*) from CSYSJD")[0][0].AsInt(), 0);
+}
+
+}  // namespace
