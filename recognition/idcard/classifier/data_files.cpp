@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "recognition/idcard/classifier/class_prior_table.h"
 #include "recognition/idcard/classifier/file_bytes.h"
 #include "recognition/idcard/classifier/idcard_model.h"
 #include "recognition/idcard/classifier/trained_file.h"
@@ -50,6 +51,7 @@ int LoadIdcDictionary(const char* folder) {
   model.projection_weights = staged->projection;
   model.extra_hanzi = staged->extra_hanzi;
   model.extra_digits = staged->extra_digits;
+  MarkClassLists();
   return 0;
 }
 
