@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "guestbridge/core/checkin_import.h"
+#include "guestbridge/core/police_database.h"
+
+namespace korvan::guestbridge {
+namespace {
+
+using db::Timestamp;
+const Timestamp kNow{2014, 4, 16, 10, 20, 30, 45};
+
+TEST(ImportSince, StoredMarkOrTwoDaysAgo) {
+  struct Case {
+    const char* stored;
+    const char* expected;
+  } cases[] = {
+      {"", "20140414102030"},
+      {"20140415080000", "20140415080000"},
+      {"20140414102030", "20140414102030"},  // not later than the floor: the floor
+      {"20140414102029", "20140414102030"},
+      {"20130101000000", "20140414102030"},
+      {"garbage", "garbage"},  // later as text; SinceTime falls back to now
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClampImportSince(c.stored, kNow), c.expected) << c.stored;
+}
+
+TEST(ImportSince, TimeOfTheText) {
+  struct Case {
+    const char* since;
+    Timestamp expected;
+  } cases[] = {
+      {"20140415080910", {2014, 4, 15, 8, 9, 10, 0}},
+      {"201404150809", {2014, 4, 15, 8, 9, 0, 0}},  // seconds missing: "00"
+      {"20140231080910", kNow},                     // no such day
+      {"garbage", kNow},
+      {"", kNow},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SinceTime(c.since, kNow), c.expected) << c.since;
+}
+
+TEST(ImportedName, NameOrItsParts) {
+  PoliceCheckIn c;
+  c.name = "李四";
+  c.name_first_part = "LI";
+  c.name_second_part = "SI";
+  EXPECT_EQ(ImportedName(c), "李四");
+  c.name.clear();
+  EXPECT_EQ(ImportedName(c), "LI SI");
+  c.name_first_part.clear();
+  c.name_second_part.clear();
+  EXPECT_EQ(ImportedName(c), " ");
+}
+
+TEST(NewCheckIns, LaterOrSameSecondWithHigherSerialInTimeOrder) {
+  auto at = [](int minute, int second, const char* serial) {
+    PoliceCheckIn c;
+    c.checked_in = Timestamp{2014, 4, 16, 10, minute, second, 0};
+    c.serial = serial;
+    return c;
+  };
+  std::vector<PoliceCheckIn> all = {at(30, 0, "9"), at(20, 30, "0005"), at(20, 30, "0007"), at(20, 29, "0100"),
+                                    at(25, 0, "1"),  at(20, 30, "0006"), at(25, 0, "0")};
+  ImportPosition position{"20140416102030", {2014, 4, 16, 10, 20, 30, 0}, "0005"};
+  std::vector<PoliceCheckIn> selected = NewCheckIns(all, position);
+  std::vector<std::string> serials;
+  for (const auto& c : selected) serials.push_back(c.serial);
+  EXPECT_EQ(serials, (std::vector<std::string>{"0006", "0007", "0", "1", "9"}));
+}
+
+TEST(PoliceConnection, SettingsThatWouldChangeTheStringAreRefused) {
+  TavikSettings s;
+  s.police_driver = "MDBTools";
+  s.police_path = "/srv/police.mdb";
+  s.police_password = "trawn_qb";
+  EXPECT_EQ(PoliceConnectionString(s), "Driver={MDBTools};Database=/srv/police.mdb;UID=Admin;PWD=trawn_qb;");
+  for (const char* bad : {"/a;Driver=x", "/a{b", "/a}b"}) {
+    TavikSettings t = s;
+    t.police_path = bad;
+    EXPECT_THROW(PoliceConnectionString(t), db::DbError) << bad;
+    t = s;
+    t.police_password = bad;
+    EXPECT_THROW(PoliceConnectionString(t), db::DbError) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace korvan::guestbridge
