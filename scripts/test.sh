@@ -15,6 +15,8 @@ pg_harness_start
 # Database tests fail, rather than skip, when their server is missing.
 export KORVAN_REQUIRE_PG=1
 export QT_QPA_PLATFORM=offscreen
+# Sanitizer builds: ignore leaks inside third-party libraries only.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"

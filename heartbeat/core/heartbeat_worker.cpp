@@ -81,10 +81,17 @@ HeartbeatWorker::HeartbeatWorker(std::filesystem::path udl_path, std::shared_ptr
   state_->udl_path = std::move(udl_path);
   state_->memo = std::move(memo);
   state_->interval = interval;
-  std::thread([state = state_] { Run(state); }).detach();
+  thread_ = std::thread([state = state_] { Run(state); });
 }
 
-HeartbeatWorker::~HeartbeatWorker() { RequestStop(); }
+HeartbeatWorker::~HeartbeatWorker() {
+  RequestStop();
+  if (WaitEnded(std::chrono::milliseconds(0))) {
+    thread_.join();
+  } else {
+    thread_.detach();
+  }
+}
 
 void HeartbeatWorker::RequestStop() {
   {

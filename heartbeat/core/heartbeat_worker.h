@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "heartbeat/core/heartbeat_memo.h"
 
@@ -31,7 +32,8 @@ class HeartbeatWorker {
   // is shared for that reason).
   HeartbeatWorker(std::filesystem::path udl_path, std::shared_ptr<HeartbeatMemo> memo,
                   std::chrono::milliseconds interval = kInterval);
-  // Requests a stop and does not wait (see above).
+  // Requests a stop and does not wait (see above): a worker that has ended
+  // is joined, one still inside a database call is left to finish alone.
   ~HeartbeatWorker();
   HeartbeatWorker(const HeartbeatWorker&) = delete;
   HeartbeatWorker& operator=(const HeartbeatWorker&) = delete;
@@ -48,6 +50,7 @@ class HeartbeatWorker {
 
  private:
   std::shared_ptr<State> state_;
+  std::thread thread_;
 };
 
 }  // namespace korvan::pendri

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <thread>
 
 #include "common/host/computer_name.h"
@@ -77,8 +77,17 @@ TEST(HeartbeatWorker, MissingDataLinkGivesOneMemoLineAndNoRow) {
   ASSERT_TRUE(worker.WaitEnded(5s));
   auto lines = memo->Lines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d 连接本地数据库服务器失败)")))
-      << lines[0];
+  // "YYYY-MM-DD HH:NN:SS" then the message.
+  const std::string pattern = "dddd-dd-dd dd:dd:dd";
+  ASSERT_GT(lines[0].size(), pattern.size());
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == 'd') {
+      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(lines[0][i]))) << lines[0];
+    } else {
+      EXPECT_EQ(lines[0][i], pattern[i]) << lines[0];
+    }
+  }
+  EXPECT_EQ(lines[0].substr(pattern.size()), " 连接本地数据库服务器失败");
   EXPECT_EQ(worker.RowsWritten(), 0);
 }
 

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The main job's sample: the guest-register bridge tavik on an embedded hotel.
+#
+#   bash scripts/sample.sh <build dir>
+#
+# Prepares a temporary host folder with SQLite hotel and police databases
+# (reached through the SQLite3 ODBC driver: Provider=MSDASQL in KORVAN.udl),
+# a few departed guests and police check-ins, and a Tavik.INF whose drop
+# folder lies in the sample; runs tavik for two ticks (TAVIK_TICKS=2,
+# offscreen when there is no display); then shows the packages written, one
+# of them decoded from GBK, and the rows imported into jqgasj. The folder is
+# removed afterwards.
+set -euo pipefail
+
+build=${1:?usage: sample.sh <build dir>}
+tavik=$build/guestbridge/tavik
+if [[ ! -x "$tavik" ]]; then
+  echo "sample: $tavik not found; build the guestbridge folder first" >&2
+  exit 1
+fi
+for tool in sqlite3 iconv; do
+  command -v "$tool" >/dev/null || { echo "sample: $tool is needed" >&2; exit 1; }
+done
+
+sample=$(mktemp -d /tmp/tavik-sample.XXXXXX)
+trap 'rm -rf "$sample"' EXIT
+mkdir -p "$sample/drop" "$sample/run"
+chmod 700 "$sample/run"
+hotel=$sample/hotel.db
+police=$sample/police.db
+
+# Times are relative to now, local time, as the front desk writes them.
+sqlite3 "$hotel" <<'SQL'
+create table JQZDHJ (ID integer, jqtfbz varchar(2), JQLIQI timestamp, JQFAHA varchar(40),
+                     jqzjhm varchar(30), jqzhwm varchar(60), jqxibi varchar(4), jqjigu varchar(60));
+create table WZTavik (JQDATE timestamp, JQHJID integer);
+create table jqgasj (jqname varchar(60), jqzjhm varchar(30), jqdizh varchar(120), jqrzsj varchar(14),
+                     jqzkls varchar(30), jqfaha varchar(20), jqzjlb varchar(4), JQJIQM varchar(50));
+insert into JQZDHJ values
+  (101, '1', strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime', '-90 minutes'), '301',
+   '330302199001011234', '张三', '男', '浙江温州'),
+  (102, '2', strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime', '-40 minutes'), '302',
+   '330302198512120021', '李四 & <王五>', '女', '浙江瑞安'),
+  (103, '0', strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime', '-20 minutes'), '303',
+   '330302197001010011', '赵六', '男', '浙江乐清'),
+  (104, '1', strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime', '-5 days'), '304',
+   '330302196001010011', '孙七', '男', '浙江永嘉');
+SQL
+
+sqlite3 "$police" <<'SQL'
+create table jb_tab (fh text, xm text, xm1 text, xm2 text, sfzh text, rzsj timestamp,
+                     zklsh text, zz text, zjlx text);
+insert into jb_tab values
+  ('501', '周八', '', '', '330302199202020202',
+   strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-70 minutes'), '0001', '浙江省温州市鹿城区', '11'),
+  ('502', '', 'ZHANG', 'SAN', 'E12345678',
+   strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-30 minutes'), '0002', 'BEIJING', '13'),
+  ('503', '吴九', '', '', '330302199303030303',
+   strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '+13 hours'), '0003', '浙江省温州市瓯海区', '11');
+SQL
+
+# KORVAN.udl as Windows writes it: UTF-16LE with a byte-order mark.
+{
+  printf '\xff\xfe'
+  printf '[oledb]\r\n; Everything after this line is an OLE DB initstring\r\nProvider=MSDASQL;Driver=SQLite3;Database=%s\r\n' \
+    "$hotel" | iconv -f UTF-8 -t UTF-16LE
+} >"$sample/KORVAN.udl"
+printf '[Tavik]\r\nXMLPATH=%s/\r\nGaxtPath=%s\r\n' "$sample/drop" "$police" >"$sample/Tavik.INF"
+
+echo "== sample folder $sample"
+echo "== Tavik.INF"
+cat "$sample/Tavik.INF"
+echo
+echo "== tavik: two ticks, five seconds apart"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  export QT_QPA_PLATFORM=offscreen
+fi
+(
+  cd "$sample"
+  KORVAN_HOST_DIR=$sample TAVIK_TICKS=2 TAVIK_POLICE_DRIVER=SQLite3 \
+    XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$sample/run} timeout 120 "$tavik"
+)
+
+echo
+echo "== packages in the drop folder"
+ls -l "$sample/drop"
+first=$(ls "$sample/drop" | sort | sed -n 2p)
+echo
+echo "== $first, decoded from GBK"
+iconv -f GBK -t UTF-8 "$sample/drop/$first"
+echo
+echo "== markers in WZTavik"
+sqlite3 -header -column "$hotel" 'select JQDATE, JQHJID from WZTavik order by JQDATE'
+echo
+echo "== rows imported into jqgasj"
+sqlite3 -header -column "$hotel" 'select * from jqgasj order by jqrzsj, jqzkls'
