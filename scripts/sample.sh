@@ -75,11 +75,16 @@ echo "== tavik: two ticks, five seconds apart"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   export QT_QPA_PLATFORM=offscreen
 fi
+# KORVAN.udl is looked up in the current folder, Tavik.INF beside the
+# program (KORVAN_HOST_DIR stands for that folder here).
 (
   cd "$sample"
   KORVAN_HOST_DIR=$sample TAVIK_TICKS=2 TAVIK_POLICE_DRIVER=SQLite3 \
-    XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$sample/run} timeout 120 "$tavik"
+    XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$sample/run} timeout 120 "$tavik" 2>&1 |
+    sed '/does not support propagateSizeHints/d'
 )
+echo "(guest 103 is still in the house, 104 left five days ago, and police check-in"
+echo " 503 is dated 13 hours ahead: none of them is taken; the second tick adds nothing)"
 
 echo
 echo "== packages in the drop folder"

@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
                 });
   MainWindow window([&bridge] { return bridge.RunTick(); }, max_ticks);
   window_ptr = &window;
-  QObject::connect(&window, &MainWindow::finished, &app, &QApplication::quit);
+  // exit(), not quit(): quit() would first try to close the window, which
+  // asks for confirmation.
+  QObject::connect(&window, &MainWindow::finished, &app, [] { QCoreApplication::exit(0); });
   QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
     window.showNormal();
     window.raise();
