@@ -22,13 +22,14 @@ QString CharacterReference(char32_t c) { return QStringLiteral("&#%1;").arg(stat
 
 }  // namespace
 
-bool ScanStartTag(QStringView tag, std::vector<AttributeSpan>* attributes) {
+bool ScanStartTag(QStringView tag, QString* name, std::vector<AttributeSpan>* attributes) {
   attributes->clear();
   const qsizetype n = tag.size();
   if (n < 3 || tag[0] != u'<' || tag[n - 1] != u'>') return false;
   qsizetype i = 1;
   while (i < n && IsNameChar(tag[i])) ++i;  // element name
   if (i == 1) return false;
+  *name = tag.mid(1, i - 1).toString();
   for (;;) {
     while (i < n && IsXmlSpace(tag[i])) ++i;
     if (i >= n) return false;

@@ -21,10 +21,11 @@ struct AttributeSpan {
   QChar quote;
 };
 
-// Lists the attributes of `tag`, a whole start tag from '<' through '>' that
-// an XML reader has already found well formed, in document order. Returns
-// false when `tag` does not have the shape of a start tag.
-bool ScanStartTag(QStringView tag, std::vector<AttributeSpan>* attributes);
+// Reads the element name and lists the attributes of `tag`, a whole start
+// tag from '<' through '>' that an XML reader has already found well formed,
+// in document order. Returns false when `tag` does not have the shape of a
+// start tag.
+bool ScanStartTag(QStringView tag, QString* name, std::vector<AttributeSpan>* attributes);
 
 // Writes `value` as attribute text for an attribute delimited by `quote` so
 // that an XML reader gives back exactly `value`: markup characters, the quote,

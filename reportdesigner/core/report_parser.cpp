@@ -15,10 +15,12 @@ bool ReadStartTag(const QString& text, qsizetype tag_end, const QXmlStreamReader
   if (tag_end <= 0 || tag_end > text.size() || text[tag_end - 1] != u'>') return false;
   const qsizetype tag_start = text.lastIndexOf(u'<', tag_end - 1);
   if (tag_start < 0) return false;
+  QString name;
   std::vector<AttributeSpan> spans;
-  if (!ScanStartTag(QStringView(text).mid(tag_start, tag_end - tag_start), &spans)) return false;
+  if (!ScanStartTag(QStringView(text).mid(tag_start, tag_end - tag_start), &name, &spans)) return false;
+  if (name != reader.qualifiedName()) return false;
 
-  element->tag = reader.qualifiedName().toString();
+  element->tag = name;
   size_t next = 0;
   for (const QXmlStreamAttribute& attribute : reader.attributes()) {
     if (attribute.isDefault()) continue;  // supplied by a DTD, not in the tag
@@ -44,6 +46,12 @@ bool ParseReportText(const QString& text, std::vector<ReportElement>* elements, 
   std::vector<int> open;
   while (!reader.atEnd()) {
     const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::DTD && !reader.entityDeclarations().isEmpty()) {
+      // Markup that comes from an entity is not in the file's own text, where
+      // edits are made; reports never declare entities.
+      *error = QStringLiteral("the file declares entities (line %1)").arg(reader.lineNumber());
+      return false;
+    }
     if (token == QXmlStreamReader::StartElement) {
       ReportElement element;
       if (!ReadStartTag(text, static_cast<qsizetype>(reader.characterOffset()), reader, &element)) {

@@ -12,31 +12,34 @@ namespace {
 struct ScanCase {
   const char* tag;
   bool ok;
+  const char* name;
   std::vector<std::string> names;
   std::vector<std::string> values;
 };
 
 TEST(ScanStartTagTest, FindsEveryAttributeValue) {
   const ScanCase cases[] = {
-      {"<A>", true, {}, {}},
-      {"<A/>", true, {}, {}},
-      {"<A  />", true, {}, {}},
-      {"<A b=\"1\" c='2'>", true, {"b", "c"}, {"1", "2"}},
-      {"<A\r\n b = \"x>y\"\tc='say \"hi\"'/>", true, {"b", "c"}, {"x>y", "say \"hi\""}},
-      {"<p:A xmlns:p=\"urn:x\" p:b=\"\"/>", true, {"xmlns:p", "p:b"}, {"urn:x", ""}},
-      {"<A b=\"1\"", false, {}, {}},
-      {"<A b>", false, {}, {}},
-      {"<A b=1>", false, {}, {}},
-      {"<A b=\"1>", false, {}, {}},
-      {"<>", false, {}, {}},
-      {"<A / >", false, {}, {}},
+      {"<A>", true, "A", {}, {}},
+      {"<A/>", true, "A", {}, {}},
+      {"<A  />", true, "A", {}, {}},
+      {"<A b=\"1\" c='2'>", true, "A", {"b", "c"}, {"1", "2"}},
+      {"<A\r\n b = \"x>y\"\tc='say \"hi\"'/>", true, "A", {"b", "c"}, {"x>y", "say \"hi\""}},
+      {"<p:A xmlns:p=\"urn:x\" p:b=\"\"/>", true, "p:A", {"xmlns:p", "p:b"}, {"urn:x", ""}},
+      {"<A b=\"1\"", false, "A", {}, {}},
+      {"<A b>", false, "A", {}, {}},
+      {"<A b=1>", false, "A", {}, {}},
+      {"<A b=\"1>", false, "A", {}, {}},
+      {"<>", false, "", {}, {}},
+      {"<A / >", false, "A", {}, {}},
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.tag);
     const QString tag = QString::fromUtf8(c.tag);
+    QString name;
     std::vector<AttributeSpan> spans;
-    ASSERT_EQ(ScanStartTag(tag, &spans), c.ok);
+    ASSERT_EQ(ScanStartTag(tag, &name, &spans), c.ok);
     if (!c.ok) continue;
+    EXPECT_EQ(name.toStdString(), c.name);
     ASSERT_EQ(spans.size(), c.names.size());
     for (size_t i = 0; i < spans.size(); ++i) {
       EXPECT_EQ(spans[i].name.toStdString(), c.names[i]);

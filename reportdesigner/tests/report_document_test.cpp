@@ -217,7 +217,9 @@ TEST(ReportDocumentTest, RejectsWhatIsNotAReport) {
       {QByteArray("<!DOCTYPE TfrxReport [<!ENTITY a \"0123456789\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
                   "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
                   "<TfrxReport Name=\"&d;\"/>"),
-       "entity expansion past the limit"},
+       "entity expansion bomb"},
+      {QByteArray("<!DOCTYPE TfrxReport [<!ENTITY e \"<TfrxMemoView Name='M'/>\">]><TfrxReport>&e;</TfrxReport>"),
+       "markup from an entity"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -225,6 +227,22 @@ TEST(ReportDocumentTest, RejectsWhatIsNotAReport) {
     EXPECT_FALSE(ReportDocument::FromBytes(c.bytes, &error).has_value());
     EXPECT_FALSE(error.isEmpty());
   }
+}
+
+// Offsets count UTF-16 units, so characters outside the BMP before an edited
+// value must not move it.
+TEST(ReportDocumentTest, CharactersBeyondTheBmpDoNotShiftEdits) {
+  const QString text = QStringLiteral(
+      "<TfrxReport Note=\"\U0001F600\U00020000\"><!-- \U0001F601 -->\n"
+      "<TfrxReportPage Name=\"\U0001F602\" Width='1'/></TfrxReport>");
+  ReportDocument document = Load(text.toUtf8());
+  QString error;
+  ASSERT_TRUE(document.SetAttributeValue(1, 1, QStringLiteral("2"), &error));
+  ASSERT_TRUE(document.SetAttributeValue(0, 0, QStringLiteral("\U0001F603"), &error));
+  EXPECT_EQ(document.ToBytes(), QString(text)
+                                    .replace(QStringLiteral("Width='1'"), QStringLiteral("Width='2'"))
+                                    .replace(QStringLiteral("\U0001F600\U00020000"), QStringLiteral("\U0001F603"))
+                                    .toUtf8());
 }
 
 TEST(ReportDocumentTest, KeepsAttributesADtdOnlyDefaults) {
