@@ -41,3 +41,14 @@ function(korvan_test target)
   endif()
   gtest_discover_tests(${target} PROPERTIES ${props} DISCOVERY_TIMEOUT 30)
 endfunction()
+
+# cpp-httplib as Debian ships it: a compiled library beside its header. Tests
+# use it to play web services.
+find_library(KORVAN_HTTPLIB_LIBRARY NAMES cpp-httplib)
+if(KORVAN_HTTPLIB_LIBRARY AND NOT TARGET korvan_httplib)
+  add_library(korvan_httplib INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(korvan_httplib INTERFACE ${KORVAN_HTTPLIB_LIBRARY} Threads::Threads)
+  # The library was built with these; its classes differ without them.
+  target_compile_definitions(korvan_httplib INTERFACE
+    CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT CPPHTTPLIB_BROTLI_SUPPORT)
+endif()
