@@ -22,8 +22,8 @@ constexpr qsizetype kMaxDeclarationBytes = 512;
 // case; empty when there is no declaration or it names none.
 QByteArray DeclaredEncoding(const QByteArray& bytes) {
   if (!bytes.startsWith("<?xml")) return {};
-  qsizetype end = bytes.indexOf("?>");
-  if (end < 0 || end > kMaxDeclarationBytes) return {};
+  const qsizetype end = bytes.left(kMaxDeclarationBytes + 2).indexOf("?>");
+  if (end < 0) return {};
   static const QRegularExpression pattern(
       QStringLiteral("\\sencoding\\s*=\\s*([\"'])([A-Za-z][A-Za-z0-9._-]*)\\1"));
   QRegularExpressionMatch match = pattern.match(QString::fromLatin1(bytes.left(end)));
