@@ -1,0 +1,73 @@
+#include "recognition/idcard/classifier/candidate_sorting.h"
+
+#include <utility>
+
+namespace mirrit::idcard {
+namespace {
+
+constexpr int kBucketCount = 128;
+
+int Bucket(int distance, int shift) {
+  const int b = distance >> shift;
+  return b < kBucketCount - 1 ? b : kBucketCount - 1;
+}
+
+void Exchange(int* distances, int* classes, int a, int b) {
+  std::swap(distances[a], distances[b]);
+  std::swap(classes[a], classes[b]);
+}
+
+int Partition(int* distances, int* classes, int low, int high) {
+  const int pivot = distances[low];
+  int i = low + 1, j = high;
+  for (;;) {
+    while (i <= high && distances[i] <= pivot) ++i;
+    while (distances[j] > pivot) --j;  // stops at low at the latest
+    if (i >= j) break;
+    Exchange(distances, classes, i, j);
+  }
+  Exchange(distances, classes, low, j);
+  return j;
+}
+
+}  // namespace
+
+int SelectByBucket(int* distances, int* classes, int n, int keep, int shift) {
+  int counts[kBucketCount] = {};
+  for (int i = 0; i < n; ++i) ++counts[Bucket(distances[i], shift)];
+  int threshold = kBucketCount - 1, running = 0;
+  for (int b = 0; b < kBucketCount; ++b) {
+    running += counts[b];
+    if (running >= keep) {
+      threshold = b;
+      break;
+    }
+  }
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    if (Bucket(distances[i], shift) > threshold) continue;
+    distances[kept] = distances[i];
+    classes[kept] = classes[i];
+    ++kept;
+  }
+  return kept;
+}
+
+void SortByDistance(int* distances, int* classes, int low, int high) {
+  while (low < high) {
+    const int p = Partition(distances, classes, low, high);
+    SortByDistance(distances, classes, low, p - 1);
+    low = p + 1;
+  }
+}
+
+void SortCandidatesByScore(int* classes, int* scores, int n) {
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (scores[j] < scores[i]) {
+        std::swap(scores[i], scores[j]);
+        std::swap(classes[i], classes[j]);
+      }
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,42 @@
+#include "recognition/idcard/classifier/glyph_sampling.h"
+
+namespace mirrit::idcard {
+namespace {
+
+constexpr int kMinInk = 3;
+
+bool InRange(std::int16_t label, int first, int last) {
+  return label >= first + 1 && label <= last + 1;
+}
+
+// Source offset of sample i (0..61) over a span of `extent` = last - first:
+// the first sample is the first pixel and the last sample the last.
+int SampleOffset(int i, int extent) { return (31 + i * extent) / 61; }
+
+}  // namespace
+
+int SampleGlyph(const LabelView& labels, int first, int last, int left, int top, int right,
+                int bottom, Glyph& glyph) {
+  glyph.fill(0);
+  if (bottom <= top) return 0;
+  if (labels.pixels == nullptr || left < 0 || top < 0 || right >= labels.width ||
+      bottom >= labels.height)
+    return 0;
+  int ink = 0;
+  for (int row = top; row <= bottom && ink < kMinInk; ++row)
+    for (int col = left; col <= right; ++col)
+      if (InRange(labels.At(row, col), first, last)) ++ink;
+  if (ink < kMinInk) return 0;
+
+  const int w = right - left, h = bottom - top;
+  for (int r = 0; r < kGlyphSampled; ++r) {
+    const int src_row = top + SampleOffset(r, h);
+    for (int c = 0; c < kGlyphSampled; ++c) {
+      const int src_col = left + SampleOffset(c, w);
+      GlyphAt(glyph, 1 + r, 1 + c) = InRange(labels.At(src_row, src_col), first, last) ? 1 : 0;
+    }
+  }
+  return 1;
+}
+
+}  // namespace mirrit::idcard

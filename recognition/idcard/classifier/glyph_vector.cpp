@@ -1,0 +1,22 @@
+#include "recognition/idcard/classifier/glyph_vector.h"
+
+#include "recognition/idcard/classifier/glyph_features.h"
+#include "recognition/idcard/classifier/glyph_thickening.h"
+#include "recognition/idcard/classifier/idcard_model.h"
+
+namespace mirrit::idcard {
+
+void GlyphToVectorWith(ProjectionWeightBytes weights, Glyph& glyph, FeatureBlock& features,
+                       GlyphVector& vector) {
+  ThickenThinGlyph(glyph);
+  ExtractGlyphFeatures(glyph, features);
+  ProjectFeaturesWith(weights, features, vector);
+}
+
+void GlyphToVector(Glyph& glyph, GlyphVector& vector) {
+  FeatureBlock features;
+  GlyphToVectorWith(ProjectionWeightBytes(LoadedIdCardModel().projection_weights), glyph,
+                    features, vector);
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,162 @@
+#include "recognition/idcard/classifier/hanzi_classifier.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "recognition/idcard/classifier/candidate_sorting.h"
+#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/idcard/classifier/class_prior_table.h"
+#include "recognition/idcard/classifier/classifier_class_lists.h"
+#include "recognition/idcard/classifier/idcard_model.h"
+#include "recognition/idcard/classifier/small_set_classifier.h"
+#include "recognition/idcard/classifier/vector_distance.h"
+
+namespace mirrit::idcard {
+namespace {
+
+constexpr int kBucketShift = 9;
+constexpr int kFinalCount = 100;
+constexpr int kForcedRoom = 17;
+constexpr int kExtraWidth = 24;  // wider boxes get the extra candidate
+
+// Classes the rules below name, mapped once.
+struct NamedClasses {
+  int li, jing, qiang, yuan, zang, ming, qi, wu, hao, jia, de;
+  std::array<std::pair<int, int>, 5> favoured_pairs;
+  NamedClasses()
+      : li(ClassOfChar("丽")), jing(ClassOfChar("静")), qiang(ClassOfChar("强")),
+        yuan(ClassOfChar("源")), zang(ClassOfChar("臧")), ming(ClassOfChar("明")),
+        qi(ClassOfChar("戚")), wu(ClassOfChar("吴")), hao(ClassOfChar("昊")),
+        jia(ClassOfChar("家")), de(ClassOfChar("德")),
+        favoured_pairs{{{ClassOfChar("大"), ClassOfChar("道")},
+                        {ClassOfChar("方"), ClassOfChar("圆")},
+                        {ClassOfChar("坞"), ClassOfChar("组")},
+                        {ClassOfChar("瓶"), ClassOfChar("窑")},
+                        {ClassOfChar("市"), ClassOfChar("巷")}}} {}
+};
+
+const NamedClasses& Named() {
+  static const NamedClasses named;
+  return named;
+}
+
+// Distance adjustments of the final pass, applied in this order.
+using Adjustment = int (*)(int cls, int d, const ClassifierContext& ctx);
+
+int FavourListed(int cls, int d, const ClassifierContext&) {
+  return IsFavouredClass(cls) ? d - d / 10 : d;
+}
+
+int FavourInContext(int cls, int d, const ClassifierContext& ctx) {
+  const NamedClasses& n = Named();
+  if (ctx.appended_count >= 1) {
+    for (const auto& [before, after] : n.favoured_pairs)
+      if (ctx.last_class == before && cls == after) return d - d / 10;
+  }
+  if (ctx.line_index != 0) return cls == n.li ? d - d / 20 : d;
+  if (cls == n.jing || cls == n.qiang || cls == n.yuan || cls == n.zang) return d - d / 9;
+  if (cls == n.ming && ctx.appended_count >= 4) return d - d / 6;
+  if (cls == n.li) return d - d / 20;
+  return d;
+}
+
+int PenaliseLevel2(int cls, int d, const ClassifierContext&) {
+  const bool level2 = cls > kFirstLevel2Class && cls < kHanziClassCount;
+  return level2 && !IsNameClass(cls) ? d + d / 15 : d;
+}
+
+int PenaliseRare(int cls, int d, const ClassifierContext&) {
+  return IsRareClass(cls) ? d + d / 5 : d;
+}
+
+constexpr Adjustment kAdjustments[] = {FavourListed, FavourInContext, PenaliseLevel2,
+                                       PenaliseRare};
+
+int SubPrototypeDistance(const GlyphVector& v, int cls) {
+  int best = VectorDistance(v.data(), HanziSubPrototype(cls, 0), kVectorSize);
+  for (int k = 1; k < kHanziSubPrototypeCount; ++k)
+    best = std::min(best, VectorDistance(v.data(), HanziSubPrototype(cls, k), kVectorSize));
+  return best;
+}
+
+// Adds the distance over bytes [from, to) for the first n entries.
+void AddPartialDistance(const GlyphVector& v, int* distances, const int* classes, int n,
+                        std::size_t from, std::size_t to) {
+  for (int i = 0; i < n; ++i)
+    distances[i] += VectorDistance(v.data() + from, HanziPrototype(classes[i]) + from, to - from);
+}
+
+int OutputClass(int cls) {
+  constexpr int kSecondBian = 6245, kBian = 157, kKui = 3799, kYuan = 3399;
+  if (cls == kSecondBian) return kBian;
+  if (cls == kKui) return kYuan;
+  return cls;
+}
+
+}  // namespace
+
+int AddForcedClasses(int* classes) {
+  int count = kFinalCount;
+  for (int forced : ForcedClassList())
+    if (std::find(classes, classes + kFinalCount, forced) == classes + kFinalCount)
+      classes[count++] = forced;
+  return count;
+}
+
+void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10], int width,
+                       const ClassifierContext& context) {
+  // Room for every class in the coarse pass, and in the final pass for 100
+  // survivors, the forced classes, the extra candidate and a sentinel.
+  static_assert(kHanziClassCount >= kFinalCount + kForcedRoom + 2);
+  std::array<int, kHanziClassCount> d;
+  std::array<int, kHanziClassCount> c;
+  for (int cls = 0; cls < kHanziClassCount; ++cls) {
+    c[cls] = cls;
+    d[cls] = IsExcludedClass(cls)
+                 ? kBlockedDistance
+                 : VectorDistance(vector.data(), HanziPrototype(cls), 16);
+  }
+  int n = SelectByBucket(d.data(), c.data(), kHanziClassCount, 400, kBucketShift);
+  AddPartialDistance(vector, d.data(), c.data(), n, 16, 48);
+  n = SelectByBucket(d.data(), c.data(), n, 150, kBucketShift);
+  AddPartialDistance(vector, d.data(), c.data(), n, 48, 64);
+  SelectByBucket(d.data(), c.data(), n, kFinalCount, kBucketShift);
+  n = AddForcedClasses(c.data());
+
+  for (int i = 0; i < n; ++i) {
+    int dist = SubPrototypeDistance(vector, c[i]);
+    for (Adjustment adjust : kAdjustments) dist = adjust(c[i], dist, context);
+    d[i] = dist;
+  }
+
+  const NamedClasses& named = Named();
+  SmallSetResult extra{kBlockedDistance, 0};
+  if (width > kExtraWidth)
+    extra = ClassifySmallSet(LoadedIdCardModel().extra_hanzi.data(), 56, ExtraHanziClassMap(),
+                             vector, SmallSetMode::kHanzi, context);
+  const int extra_distance = extra.distance;
+  if ((extra.cls == named.jia && extra_distance > 7500) ||
+      (extra.cls == named.de && extra_distance > 5000))
+    extra.distance += 2000;
+  d[n] = extra.distance;
+  c[n] = extra.cls;
+  d[n + 1] = kSentinelDistance;
+  c[n + 1] = 0;
+
+  SortByDistance(d.data(), c.data(), 0, n);
+
+  if (d[0] == extra_distance && context.line_index == 0 && c[0] == named.qi &&
+      c[1] == named.zang)
+    std::swap(c[0], c[1]);
+
+  for (int i = 0; i < 10; ++i) {
+    classes[i] = OutputClass(c[i]);
+    scores[i] = (d[i] + 32) >> 6;
+  }
+  for (int i = 1; i < 10; ++i)
+    if (classes[i] == named.hao && classes[i - 1] == named.wu && scores[i] == scores[i - 1])
+      scores[i] += 20;
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,95 @@
+#include "recognition/idcard/classifier/candidate_sorting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "recognition/idcard/classifier/vector_distance.h"
+
+namespace mirrit::idcard {
+namespace {
+
+TEST(VectorDistanceTest, SumsSquares) {
+  const std::uint8_t a[] = {0, 255, 10, 7};
+  const std::uint8_t b[] = {255, 0, 13, 7};
+  EXPECT_EQ(VectorDistance(a, b, 4), 65025 * 2 + 9);
+  EXPECT_EQ(VectorDistance(a, b, 2), 65025 * 2);
+  EXPECT_EQ(VectorDistance(a, a, 4), 0);
+}
+
+TEST(SelectByBucketTest, KeepsWholeBucketsInOrder) {
+  const struct {
+    std::vector<int> distances;
+    int keep, shift;
+    std::vector<int> kept_classes;
+  } cases[] = {
+      // Buckets (shift 2): 2 0 1 0 3 -> reaching 3 needs bucket 1.
+      {{8, 1, 4, 3, 12}, 3, 2, {1, 2, 3}},
+      // Ties in the threshold bucket all stay.
+      {{5, 4, 6, 4, 0}, 2, 2, {0, 1, 2, 3, 4}},
+      {{0, 9, 0}, 2, 0, {0, 2}},
+      // Distances beyond bucket 127 share bucket 127.
+      {{1000000, 5000, 70000}, 3, 9, {0, 1, 2}},
+      {{1000000, 5000, 70000}, 2, 9, {0, 1, 2}},
+      {{1000000, 5000, 60000}, 2, 9, {1, 2}},
+      // Fewer than keep: all stay.
+      {{3, 1}, 5, 0, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> d = c.distances;
+    std::vector<int> cls(d.size());
+    for (std::size_t i = 0; i < d.size(); ++i) cls[i] = static_cast<int>(i);
+    const int n = SelectByBucket(d.data(), cls.data(), static_cast<int>(d.size()), c.keep, c.shift);
+    ASSERT_EQ(n, static_cast<int>(c.kept_classes.size()));
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(cls[i], c.kept_classes[i]);
+      EXPECT_EQ(d[i], c.distances[cls[i]]);
+    }
+  }
+}
+
+TEST(SortByDistanceTest, SortsRangesAndCarriesClasses) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 200; ++round) {
+    const int n = 1 + static_cast<int>(rng() % 40);
+    std::vector<int> d(n), c(n);
+    for (int i = 0; i < n; ++i) {
+      d[i] = static_cast<int>(rng() % 8);  // many ties
+      c[i] = 1000 + d[i];
+    }
+    SortByDistance(d.data(), c.data(), 0, n - 1);
+    EXPECT_TRUE(std::is_sorted(d.begin(), d.end()));
+    for (int i = 0; i < n; ++i) EXPECT_EQ(c[i], 1000 + d[i]);
+  }
+}
+
+// Equal large values at the end of the range must not run past it (the
+// array here has no sentinel after the last entry).
+TEST(SortByDistanceTest, StaysInsideTheRange) {
+  std::vector<int> d = {10000000, 5, 10000000, 3, 10000000};
+  std::vector<int> c = {0, 1, 2, 3, 4};
+  SortByDistance(d.data(), c.data(), 0, 4);
+  EXPECT_EQ(d, (std::vector<int>{3, 5, 10000000, 10000000, 10000000}));
+  EXPECT_EQ(c[0], 3);
+  EXPECT_EQ(c[1], 1);
+  // Only positions 1..3 move.
+  std::vector<int> e = {9, 8, 7, 6, 1};
+  std::vector<int> k = {0, 1, 2, 3, 4};
+  SortByDistance(e.data(), k.data(), 1, 3);
+  EXPECT_EQ(e, (std::vector<int>{9, 6, 7, 8, 1}));
+}
+
+TEST(SortCandidatesByScoreTest, ExchangesSmallerScoresForward) {
+  int classes[] = {10, 11, 12, 13};
+  int scores[] = {30, 20, 10, 20};
+  SortCandidatesByScore(classes, scores, 4);
+  EXPECT_EQ(std::vector<int>(scores, scores + 4), (std::vector<int>{10, 20, 20, 30}));
+  // i = 0: 11 (20) then 12 (10) come forward; i = 1: 10 (30) meets 11 (20),
+  // then 13 (20) is not strictly smaller.
+  EXPECT_EQ(std::vector<int>(classes, classes + 4), (std::vector<int>{12, 11, 13, 10}));
+}
+
+}  // namespace
+}  // namespace mirrit::idcard
