@@ -48,7 +48,7 @@ int LaunchAndClose(const QString& path, Seen* seen) {
   return RunDesigner(std::move(*document));
 }
 
-TEST(LauncherTest, ShowsTheDesignerUntilItIsClosedThenEndsWithZero) {
+TEST(QuorlanLauncherTest, ShowsTheDesignerUntilItIsClosedThenEndsWithZero) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString report = testing::WriteFile(dir, QStringLiteral("night.fr3"), testing::SampleReportText().toUtf8());

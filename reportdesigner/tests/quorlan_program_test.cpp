@@ -19,7 +19,7 @@ QProcessEnvironment OffscreenEnvironment() {
   return environment;
 }
 
-class ProgramTest : public ::testing::Test {
+class QuorlanProgramTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
@@ -33,7 +33,7 @@ class ProgramTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(ProgramTest, AFileThatIsNotAReportEndsTheProgramWithAnError) {
+TEST_F(QuorlanProgramTest, AFileThatIsNotAReportEndsTheProgramWithAnError) {
   const QString garbage = testing::WriteFile(dir_, QStringLiteral("garbage.fr3"), QByteArray("\x7F" "ELF garbage"));
   const QString wrong_root = testing::WriteFile(dir_, QStringLiteral("other.xml"), QByteArray("<Invoice/>"));
   for (const QString& path : {garbage, wrong_root, dir_.path()}) {
@@ -52,7 +52,7 @@ TEST_F(ProgramTest, AFileThatIsNotAReportEndsTheProgramWithAnError) {
 // A report, a missing file and no argument all open the designer, which
 // keeps the program running, with no message of its own, until it is closed.
 // (Qt itself may note platform details on stderr.)
-TEST_F(ProgramTest, AReportOrNoReportOpensTheDesignerSilently) {
+TEST_F(QuorlanProgramTest, AReportOrNoReportOpensTheDesignerSilently) {
   const QString report = testing::WriteFile(dir_, QStringLiteral("r.fr3"), testing::SampleReportText().toUtf8());
   const QStringList cases[] = {
       {report},

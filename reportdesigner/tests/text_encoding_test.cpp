@@ -15,7 +15,7 @@ struct DetectCase {
   const char* name;  // nullptr: rejected
 };
 
-TEST(TextEncodingTest, DetectsTheFormOfAFile) {
+TEST(ReportTextEncodingTest, DetectsTheFormOfAFile) {
   const DetectCase cases[] = {
       {"<TfrxReport/>", "UTF-8"},
       {"<?xml version=\"1.0\"?><TfrxReport/>", "UTF-8"},
@@ -47,7 +47,7 @@ struct RoundTripCase {
   const char16_t* text;
 };
 
-TEST(TextEncodingTest, DecodesAndEncodesBackTheSameBytes) {
+TEST(ReportTextEncodingTest, DecodesAndEncodesBackTheSameBytes) {
   const RoundTripCase cases[] = {
       {"a\xE4\xB8\xAD" "b", u"a中b"},
       {"\xEF\xBB\xBF" "a\xE4\xB8\xAD", u"a中"},
@@ -69,7 +69,7 @@ TEST(TextEncodingTest, DecodesAndEncodesBackTheSameBytes) {
   }
 }
 
-TEST(TextEncodingTest, RejectsBytesAndCharactersTheEncodingLacks) {
+TEST(ReportTextEncodingTest, RejectsBytesAndCharactersTheEncodingLacks) {
   QString error;
   const TextEncoding utf8 = TextEncoding::Utf8();
   EXPECT_FALSE(utf8.Decode(Bytes("ab\xC3(")).has_value());
