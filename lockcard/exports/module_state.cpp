@@ -1,0 +1,10 @@
+#include "lockcard/exports/module_state.h"
+
+namespace keslo {
+
+LinkContext& ModuleLink() {
+  static LinkContext context;
+  return context;
+}
+
+}  // namespace keslo
