@@ -1,0 +1,398 @@
+#include "recognition/travel/document/code_line_decoding.h"
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "common/text/gbk.h"
+#include "recognition/travel/document/country_names.h"
+#include "recognition/travel/document/document_kinds.h"
+
+namespace mirrit::travel {
+namespace {
+
+// A code line as held in a slot; positions past its end read as 0.
+struct CodeLine {
+  char* text;
+  int length;
+
+  char At(int i) const { return i >= 0 && i < length ? text[i] : '\0'; }
+  std::string Range(int from, int to) const {  // positions from..to-1
+    std::string s;
+    for (int i = from; i < to; ++i) s += At(i);
+    return s;
+  }
+};
+
+CodeLine LineOf(TravelDocSlots* slots, int slot) {
+  char* text = slots->slot[slot].text;
+  return {text, static_cast<int>(strnlen(text, kTravelDocSlotTextSize - 1))};
+}
+
+void SetSlot(TravelDocSlots* slots, int slot, std::string_view text) {
+  char* field = slots->slot[slot].text;
+  const std::size_t written = korvan::text::CopyGbkField(field, kTravelDocSlotTextSize, text);
+  field[written] = '\0';
+}
+
+void EmptySlot(TravelDocSlots* slots, int slot) { slots->slot[slot].text[0] = '\0'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool Holds(const char* line, int from, int length, int check) {
+  return CheckDigitMatches(line + from, length, line[check]);
+}
+
+// Turns every "O" at walk_from..walk_to into "0", one position after the
+// other, keeping each change, until the field's check holds. On success the
+// walked positions are written back into `line`.
+bool CumulativeZeroWalk(char* line, int walk_from, int walk_to, int field_from,
+                        int field_length, int check) {
+  char work[44];
+  std::memcpy(work, line, sizeof work);
+  for (int p = walk_from; p <= walk_to; ++p) {
+    if (work[p] == 'O') work[p] = '0';
+    if (Holds(work, field_from, field_length, check)) {
+      std::memcpy(line + walk_from, work + walk_from, static_cast<std::size_t>(walk_to - walk_from + 1));
+      return true;
+    }
+  }
+  return false;
+}
+
+// The expiry's repair: one "O"/"0" exchange at a time, kept only when it
+// makes the check hold.
+bool SingleExchangeWalk(char* line, int from, int to, int field_from, int field_length,
+                        int check) {
+  for (int p = from; p <= to; ++p) {
+    const char was = line[p];
+    if (was != 'O' && was != '0') continue;
+    line[p] = was == 'O' ? '0' : 'O';
+    if (Holds(line, field_from, field_length, check)) return true;
+    line[p] = was;
+  }
+  return false;
+}
+
+// An optional field left blank is all fillers with a filler check digit.
+bool IsBlankFieldWithFillerCheck(const char* line, int from, int length, int check) {
+  for (int i = from; i < from + length; ++i) {
+    if (line[i] != '<') return false;
+  }
+  return line[check] == '<';
+}
+
+bool DateDigitsValid(const char* date) {
+  static constexpr int kDigitPositions[] = {0, 1, 2, 3, 5, 6, 8, 9};
+  const std::size_t length = strnlen(date, kTravelDocSlotTextSize);
+  for (int i : kDigitPositions) {
+    if (static_cast<std::size_t>(i) >= length || !IsDigit(date[i])) return false;
+  }
+  return true;
+}
+
+void CheckDates(TravelDocSlots* slots) {
+  if (!DateDigitsValid(slots->slot[kSlotBirth].text)) EmptySlot(slots, kSlotBirth);
+  if (!DateDigitsValid(slots->slot[kSlotExpiry].text)) {
+    EmptySlot(slots, kSlotExpiry);
+    EmptySlot(slots, kSlotExpiryCopy);
+  }
+}
+
+// "19" or "20" read at two positions, else 0.
+int CenturyMarker(const CodeLine& line, int at) {
+  const std::string marker = line.Range(at, at + 2);
+  if (marker == "19") return 19;
+  if (marker == "20") return 20;
+  return 0;
+}
+
+int TwoDigitYear(const CodeLine& line, int at) {
+  const char a = line.At(at), b = line.At(at + 1);
+  if (!IsDigit(a) || !IsDigit(b)) return -1;
+  return (a - '0') * 10 + (b - '0');
+}
+
+int BirthCenturyOf(const CodeLine& line, int year_at) {
+  return BirthCentury(TwoDigitYear(line, year_at), CurrentYear());
+}
+
+// century, YY, "-", MM, "-", DD from six positions starting at `at`.
+std::string DateText(const CodeLine& line, int century, int at) {
+  std::string date = std::to_string(century);
+  date += line.Range(at, at + 2) + '-' + line.Range(at + 2, at + 4) + '-' + line.Range(at + 4, at + 6);
+  return date;
+}
+
+constexpr int kFullFieldsLength = 20;  // code line 2 long enough to derive from
+
+}  // namespace
+
+bool CheckDigitMatches(const char* text, int length, char check) {
+  static constexpr int kWeights[] = {7, 3, 1};
+  int sum = 0;
+  for (int i = 0; i < length; ++i) {
+    const char c = text[i];
+    int value = 0;
+    if (c == '<') {
+      value = 0;
+    } else if (IsDigit(c)) {
+      value = c - '0';
+    } else {
+      value = static_cast<unsigned char>(c) - 55;
+    }
+    sum += value * kWeights[i % 3];
+  }
+  const int digit = ((sum % 10) + 10) % 10;
+  return check == '0' + digit;
+}
+
+int RepairPassportCodeLine(char* line, int length) {
+  if (line == nullptr || length != 44) return 0;
+  // Document number 0-8, check 9.
+  if (!Holds(line, 0, 9, 9) && !CumulativeZeroWalk(line, 0, 9, 0, 9, 9)) return 0;
+  // Date of birth 13-18, check 19.
+  if (!Holds(line, 13, 6, 19) && !CumulativeZeroWalk(line, 13, 18, 13, 6, 19)) return 0;
+  // Date of expiry 21-26, check 27.
+  if (!Holds(line, 21, 6, 27) && !SingleExchangeWalk(line, 21, 27, 21, 6, 27)) return 0;
+  // Personal number 28-41, check 42.
+  if (Holds(line, 28, 14, 42) || IsBlankFieldWithFillerCheck(line, 28, 14, 42)) return 1;
+  return CumulativeZeroWalk(line, 28, 42, 28, 14, 42) ? 1 : 0;
+}
+
+int RepairCardCodeLines(TravelDocSlots* slots) {
+  const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
+  if (line1.length != 30) return 0;
+  char* l1 = line1.text;
+  if (!Holds(l1, 5, 21, 26)) {
+    bool repaired = false;
+    for (int p = 5; p <= 20 && !repaired; ++p) {
+      if (l1[p] != 'O') continue;
+      l1[p] = '0';
+      repaired = Holds(l1, 5, 21, 26);
+      if (!repaired) l1[p] = 'O';
+    }
+    if (!repaired) return 0;
+  }
+  const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
+  if (line2.length < 15) return 0;
+  if (!Holds(line2.text, 0, 6, 6)) return 0;
+  return Holds(line2.text, 8, 6, 14) ? 1 : 0;
+}
+
+bool IsCodeLineText(const char* text, int length) {
+  for (int i = 0; i < length; ++i) {
+    const char c = text[i];
+    if (!IsDigit(c) && !(c >= 'A' && c <= 'Z') && c != '<') return false;
+  }
+  return true;
+}
+
+bool DigitsToLetters(char* text) {
+  for (char* p = text; *p != '\0'; ++p) {
+    switch (*p) {
+      case '0': *p = 'O'; break;
+      case '1': *p = 'I'; break;
+      case '5': *p = 'S'; break;
+      case '6': *p = 'G'; break;
+      case '8': *p = 'B'; break;
+      default: break;
+    }
+    if (!(*p >= 'A' && *p <= 'Z') && *p != ' ') return false;
+  }
+  return true;
+}
+
+int CountNameGroups(const char* text, int from, int to) {
+  int groups = 0;
+  int i = from;
+  while (i < to) {
+    while (i < to && text[i] == '<') ++i;
+    if (i >= to) break;
+    const int start = i;
+    while (i < to && text[i] != '<') ++i;
+    const int size = i - start;
+    if (groups == 0 || size > 1) ++groups;
+  }
+  return groups;
+}
+
+void ReadCodeLineNames(TravelDocSlots* slots, int surname_slot, int given_slot) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine1);
+  int p = 5;
+  while (p < line.length && line.At(p) != '<') ++p;
+  if (p >= line.length - 2) {
+    EmptySlot(slots, surname_slot);
+    return;
+  }
+  SetSlot(slots, surname_slot, line.Range(5, p));
+  int q = p;
+  while (q < line.length && line.At(q) == '<') ++q;
+  if (q >= line.length - 2) return;
+  std::string given;
+  for (; q < line.length; ++q) {
+    const char c = line.At(q);
+    if (c == '<' && line.At(q + 1) == '<') break;
+    given += c == '<' ? ' ' : c;
+  }
+  SetSlot(slots, given_slot, given);
+}
+
+void ReadCardCodeNames(TravelDocSlots* slots) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine2);  // code line 3
+  int p = 0;
+  while (p < line.length && line.At(p) != '<') ++p;
+  if (p >= line.length - 2) {
+    EmptySlot(slots, kSlotSurname);
+    return;
+  }
+  SetSlot(slots, kSlotSurname, line.Range(0, p));
+  std::string given;
+  for (int i = p + 2; i < 28 && i < line.length; ++i) {
+    const char c = line.At(i);
+    if (c != '<') {
+      given += c;
+    } else if (line.At(i + 1) != '<') {
+      given += ' ';
+    } else if (line.At(i + 2) == '<') {
+      break;
+    } else {
+      given += ' ';
+      ++i;  // the pair gives one space
+    }
+  }
+  SetSlot(slots, kSlotGivenNames, given);
+}
+
+void ReadCodeDocumentNumber(TravelDocSlots* slots, int slot) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine2);
+  if (line.length < kFullFieldsLength) return;
+  int end = 0;
+  while (end < 9 && line.At(end) != '<') ++end;
+  SetSlot(slots, slot, line.Range(0, end));
+}
+
+void ReadCodeNationality(TravelDocSlots* slots) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine2);
+  if (line.length < kFullFieldsLength) return;
+  if (line.Range(10, 13) == "CMN") line.text[11] = 'H';
+  const std::string code = line.Range(10, 13);
+  if (const char* name = CountryNameOfCode(code.c_str())) SetSlot(slots, kSlotCountry, name);
+  SetSlot(slots, kSlotNationality, code);
+}
+
+void CodeSexText(TravelDocSlots* slots, int slot) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine2);
+  if (line.length < kFullFieldsLength) return;
+  SetSlot(slots, slot, korvan::text::Gbk(line.At(20) == 'M' ? "男" : "女"));
+}
+
+void CodeDocumentKindTexts(TravelDocSlots* slots) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine1);
+  if (line.length < kFullFieldsLength) return;
+  DocumentKindTexts texts;
+  if (!DocumentKindOfCodeLine(line.text, &texts)) return;
+  SetSlot(slots, kSlotKind, texts.kind);
+  SetSlot(slots, kSlotSubKind, texts.subkind);
+}
+
+void CodeBirthDate(TravelDocSlots* slots, int slot) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine2);
+  if (line.length < kFullFieldsLength) return;
+  int century = CenturyMarker(line, 28);
+  if (century == 0) century = BirthCenturyOf(line, 13);
+  SetSlot(slots, slot, DateText(line, century, 13));
+}
+
+void CodeExpiryDate(TravelDocSlots* slots, int slot) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine2);
+  if (line.length < kFullFieldsLength) return;
+  const std::string date = DateText(line, ExpiryCentury(), 21);
+  SetSlot(slots, slot, date);
+  SetSlot(slots, kSlotExpiryCopy, date);
+}
+
+void CardCodeDates(TravelDocSlots* slots) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine1);  // code line 2
+  int century = 0;
+  switch (line.At(27)) {
+    case '0': century = 18; break;
+    case '1': century = 19; break;
+    case '2': century = 20; break;
+    default: century = BirthCenturyOf(line, 0); break;
+  }
+  SetSlot(slots, kSlotBirth, DateText(line, century, 0));
+  const std::string expiry = DateText(line, ExpiryCentury(), 8);
+  SetSlot(slots, kSlotExpiry, expiry);
+  SetSlot(slots, kSlotExpiryCopy, expiry);
+}
+
+void AssembleCodeRegionFields(TravelDocSlots* slots, int line_count) {
+  if (line_count == 3) {
+    SetSlot(slots, kSlotChecks, RepairCardCodeLines(slots) == 1 ? "A" : "S");
+    const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
+    const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
+    if (line1.At(0) == 'C' && line1.At(1) == '<') {
+      SetSlot(slots, kSlotNationality, "CHN");
+      SetSlot(slots, kSlotKind, korvan::text::Gbk("港澳通行证"));
+      const char region = line2.At(15);
+      if (region == 'H' || region == 'M') {
+        const std::string place = korvan::text::Gbk(region == 'H' ? "中国香港" : "中国澳门");
+        SetSlot(slots, kSlotSubKind, place);
+        SetSlot(slots, kSlotCountry, place);
+      }
+    }
+    ReadCardCodeNames(slots);
+    SetSlot(slots, kSlotSex, korvan::text::Gbk(line2.At(7) == 'F' ? "女" : "男"));
+    CardCodeDates(slots);
+    SetSlot(slots, kSlotNumber, line2.Range(15, 25));
+    CheckDates(slots);
+    return;
+  }
+
+  const CodeLine line1 = LineOf(slots, kSlotCodeLine1);
+  const CodeLine line2 = LineOf(slots, kSlotCodeLine2);
+  bool checks_hold = false;
+  if (line1.length >= 38 && line2.length >= 38) {
+    checks_hold = RepairPassportCodeLine(line2.text, line2.length) == 1;
+  } else {
+    checks_hold = line1.length == 36 && line2.length == 36;
+  }
+  SetSlot(slots, kSlotChecks, checks_hold ? "A" : "S");
+  ReadCodeLineNames(slots, kSlotSurname, kSlotGivenNames);
+  CodeSexText(slots, kSlotSex);
+  ReadCodeNationality(slots);
+  CodeBirthDate(slots, kSlotBirth);
+  CodeDocumentKindTexts(slots);
+  ReadCodeDocumentNumber(slots, kSlotNumber);
+  CodeExpiryDate(slots, kSlotExpiry);
+  CheckDates(slots);
+}
+
+void FixThreeLineCodeZeros(TravelDocSlots* slots) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine1Of3);
+  if (line.length == 0) return;
+  for (int p = 1; p <= 28 && p < line.length; ++p) {
+    const char before = line.At(p - 1);
+    if (line.At(p) == 'O' && !(before >= 'A' && before <= 'Z') && IsDigit(line.At(p + 1))) {
+      line.text[p] = '0';
+    }
+  }
+}
+
+int ExpiryCentury() { return 20; }
+
+int BirthCentury(int two_digit_year, int current_year) {
+  if (two_digit_year < 0) return 19;
+  return 2000 + two_digit_year <= current_year ? 20 : 19;
+}
+
+int CurrentYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+}  // namespace mirrit::travel

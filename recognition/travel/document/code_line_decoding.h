@@ -1,0 +1,95 @@
+// Decoding of the machine-readable code lines of passports, visas and
+// permits into the slots of kind 1 and 4 (travel_doc_slots.h): check digits,
+// repairs of misread "O"/"0", names, number, nationality, sex, dates and the
+// document kind.
+//
+// Line formats: two lines of 44 characters (passports, visas), two lines of
+// 36, or three lines of 30 (the card format whose first line begins "C<").
+// With two lines, slot 14 holds code line 1 and slot 15 code line 2; with
+// three, slots 13, 14 and 15 hold lines 1, 2 and 3. Positions past the end
+// of a line read as no character: nothing here reads past a slot's text.
+// Nothing reports an error: a field whose source is too short or unreadable
+// is left empty, and a failed check puts "S" into slot 12.
+#pragma once
+
+#include "recognition/travel/document/travel_doc_slots.h"
+
+namespace mirrit::travel {
+
+// Slots of the code-line kinds.
+inline constexpr int kSlotSurname = 0;
+inline constexpr int kSlotGivenNames = 1;
+inline constexpr int kSlotSex = 2;
+inline constexpr int kSlotCountry = 3;
+inline constexpr int kSlotBirth = 4;
+inline constexpr int kSlotKind = 5;
+inline constexpr int kSlotSubKind = 6;
+inline constexpr int kSlotNumber = 7;
+inline constexpr int kSlotExpiry = 8;
+inline constexpr int kSlotExpiryCopy = 9;
+inline constexpr int kSlotNationality = 10;
+inline constexpr int kSlotChecks = 12;
+inline constexpr int kSlotCodeLine1Of3 = 13;
+inline constexpr int kSlotCodeLine1 = 14;
+inline constexpr int kSlotCodeLine2 = 15;
+
+// The check-digit rule of the code lines: weights 7, 3, 1 repeating from the
+// first character; "<" counts 0, "0"-"9" their value, any other character
+// its code minus 55 ("A" = 10 ... "Z" = 35). True when `check` is "0" plus
+// the weighted sum modulo 10.
+bool CheckDigitMatches(const char* text, int length, char check);
+
+// Checks and repairs the second code line of a passport (exactly 44
+// characters, else 0): document number, birth date, expiry date and
+// personal number against their check digits, turning misread "O"/"0" where
+// that makes a check hold. Answers 1 when all four hold (the line may have
+// been repaired in place), else 0. The composite check is not examined.
+int RepairPassportCodeLine(char* line, int length);
+
+// Checks the three-line card code: line 1 (exactly 30 characters, else 0)
+// over positions 5-25 against 26, repairing one "O" at 5-20 where that makes
+// the check hold; line 2's birth date (0-5 against 6) and expiry (8-13
+// against 14). 1 when all hold, else 0.
+int RepairCardCodeLines(TravelDocSlots* slots);
+
+// True when every one of the `length` characters is 0-9, A-Z or "<".
+bool IsCodeLineText(const char* text, int length);
+
+// Maps in place "0" to "O", "1" to "I", "5" to "S", "6" to "G", "8" to "B",
+// and answers whether every character is A-Z or a space; the scan stops at
+// the first other character, the mapping applied up to there.
+bool DigitsToLetters(char* text);
+
+// Number of groups of "<"-free characters at positions from..to-1 of text
+// (which must hold them); a one-character group after the first group is
+// not counted.
+int CountNameGroups(const char* text, int from, int to);
+
+// Derivation steps; each reads the code-line slots and writes its slots.
+void ReadCodeLineNames(TravelDocSlots* slots, int surname_slot, int given_slot);
+void ReadCardCodeNames(TravelDocSlots* slots);
+void ReadCodeDocumentNumber(TravelDocSlots* slots, int slot);
+void ReadCodeNationality(TravelDocSlots* slots);
+void CodeSexText(TravelDocSlots* slots, int slot);
+void CodeDocumentKindTexts(TravelDocSlots* slots);
+void CodeBirthDate(TravelDocSlots* slots, int slot);
+void CardCodeDates(TravelDocSlots* slots);
+void CodeExpiryDate(TravelDocSlots* slots, int slot);
+
+// Derives every field of the kind 1 and 4 slot columns from the code-line
+// slots of `line_count` (2 or 3) lines.
+void AssembleCodeRegionFields(TravelDocSlots* slots, int line_count);
+
+// Kind 4 after reading: each "O" at positions 1-28 of slot 13 whose left
+// neighbour is not A-Z and whose right neighbour is a digit becomes "0".
+void FixThreeLineCodeZeros(TravelDocSlots* slots);
+
+// The century a two-digit year belongs to: expiry years are 20YY; a birth
+// year is 20YY unless that lies after `current_year`, then 19YY.
+int ExpiryCentury();
+int BirthCentury(int two_digit_year, int current_year);
+
+// The current calendar year of the local clock.
+int CurrentYear();
+
+}  // namespace mirrit::travel

@@ -1,0 +1,37 @@
+// Reading the located code lines of a code-line region into the slots.
+#pragma once
+
+#include <cstdint>
+
+#include "recognition/travel/ocr/ocr_records.h"
+#include "recognition/travel/document/travel_doc_slots.h"
+
+namespace mirrit::travel {
+
+// A located code line: left, right, top, bottom (inclusive).
+struct CodeLineBox {
+  int32_t left;
+  int32_t right;
+  int32_t top;
+  int32_t bottom;
+};
+
+// Reads one region into `lines` (the shape of RecogFieldRegion); 0 on
+// success.
+using RegionReader = int (*)(const uint8_t* image, int image_width, const RegionBox& box,
+                             RegionTextLines* lines, int region_code, int mode);
+
+// Reads the `line_count` (2 or 3) located line boxes, last to first, into
+// the code-line slots (2 lines: slots 14 and 15; 3 lines: 13, 14 and 15),
+// then derives the other fields (AssembleCodeRegionFields). A box less than
+// 8 or more than 64 rows high is zeroed in `boxes` and its slot stays empty;
+// so does a line that cannot be read or reads empty. At most 50 characters
+// of a line's first text line are kept. Always answers 0.
+int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                        CodeLineBox* boxes, int line_count);
+
+// The same with another region reader (tests).
+int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height,
+                            TravelDocSlots* slots, CodeLineBox* boxes, int line_count);
+
+}  // namespace mirrit::travel

@@ -1,0 +1,316 @@
+#include "recognition/travel/document/code_line_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recognition/travel/document/tests/code_line_fixture.h"
+
+namespace mirrit::travel {
+namespace {
+
+using testing::Check;
+using testing::G;
+using testing::Pad;
+using testing::PassportLine2;
+using testing::PutSlot;
+using testing::SlotText;
+
+// Slots after decoding two code lines.
+TravelDocSlots DecodeTwo(const std::string& line1, const std::string& line2) {
+  TravelDocSlots slots{};
+  PutSlot(slots, kSlotCodeLine1, line1);
+  PutSlot(slots, kSlotCodeLine2, line2);
+  AssembleCodeRegionFields(&slots, 2);
+  return slots;
+}
+
+const std::string kZhangLine1 = Pad("P<CHNZHANG<<SAN", 44);
+
+TEST(PassportCodeLines, DecodeIntoEverySlot) {
+  const TravelDocSlots slots = DecodeTwo(kZhangLine1, PassportLine2{}.Build());
+  const std::vector<std::pair<int, std::string>> expected = {
+      {0, "ZHANG"},      {1, "SAN"},          {2, G("男")},        {3, G("中国")},
+      {4, "1985-03-15"}, {5, G("普通护照")},  {6, G("护照页")},    {7, "E12345678"},
+      {8, "2030-01-01"}, {9, "2030-01-01"},   {10, "CHN"},         {11, ""},
+      {12, "A"},         {13, ""},            {14, kZhangLine1},   {15, PassportLine2{}.Build()},
+      {16, ""},
+  };
+  for (const auto& [slot, text] : expected) EXPECT_EQ(SlotText(slots, slot), text) << "slot " << slot;
+}
+
+TEST(PassportCodeLines, NamesSexCountryAndKinds) {
+  PassportLine2 female;
+  female.sex = 'F';
+  female.nationality = "GRD";
+  PassportLine2 unknown_country;
+  unknown_country.nationality = "XYZ";
+  PassportLine2 german;
+  german.nationality = "GRN";
+  const struct {
+    const char* what;
+    std::string line1;
+    std::string line2;
+    std::vector<std::pair<int, std::string>> expected;
+  } cases[] = {
+      {"given names with a space", Pad("P<CHNLI<<XIAO<MING", 44), PassportLine2{}.Build(),
+       {{0, "LI"}, {1, "XIAO MING"}}},
+      {"female, GRD", kZhangLine1, female.Build(), {{2, G("女")}, {3, G("格林纳达")}, {10, "GRD"}}},
+      {"GRN as stored", kZhangLine1, german.Build(), {{3, G("德国")}, {10, "GRN"}}},
+      {"unknown country", kZhangLine1, unknown_country.Build(), {{3, ""}, {10, "XYZ"}}},
+      {"surname filling the line", "P<CHN" + std::string(39, 'A'),
+       PassportLine2{}.Build(), {{0, ""}, {1, ""}}},
+      {"no given names", Pad("P<CHNZHANG", 44), PassportLine2{}.Build(), {{0, "ZHANG"}, {1, ""}}},
+      {"visa VX", Pad("VXCHNZHANG<<SAN", 44), PassportLine2{}.Build(),
+       {{5, G("普通签证")}, {6, G("学习")}}},
+      {"visa VM", Pad("VMCHNZHANG<<SAN", 44), PassportLine2{}.Build(),
+       {{5, G("互免签证")}, {6, G("免办")}}},
+      {"residence permit", Pad("R<CHNZHANG<<SAN", 44), PassportLine2{}.Build(),
+       {{5, G("普通签证")}, {6, G("居留许可")}}},
+      {"unknown kind", Pad("VACHNZHANG<<SAN", 44), PassportLine2{}.Build(), {{5, ""}, {6, ""}}},
+      {"short line 2 derives nothing", kZhangLine1, "E12345678", {{2, ""}, {7, ""}, {10, ""}}},
+  };
+  for (const auto& c : cases) {
+    const TravelDocSlots slots = DecodeTwo(c.line1, c.line2);
+    for (const auto& [slot, text] : c.expected) {
+      EXPECT_EQ(SlotText(slots, slot), text) << c.what << ", slot " << slot;
+    }
+  }
+}
+
+TEST(PassportCodeLines, CmnIsReadAsChn) {
+  PassportLine2 cmn;
+  cmn.nationality = "CMN";
+  const TravelDocSlots slots = DecodeTwo(kZhangLine1, cmn.Build());
+  EXPECT_EQ(SlotText(slots, 3), G("中国"));
+  EXPECT_EQ(SlotText(slots, 10), "CHN");
+  EXPECT_EQ(SlotText(slots, kSlotCodeLine2).substr(10, 3), "CHN");
+}
+
+TEST(PassportCodeLines, LineLengthsAndChecksDecideSlot12) {
+  const std::string good2 = PassportLine2{}.Build();
+  std::string bad2 = good2;
+  bad2[9] = bad2[9] == '9' ? '0' : static_cast<char>(bad2[9] + 1);  // wrong number check
+  const struct {
+    const char* what;
+    std::string line1;
+    std::string line2;
+    const char* expected;
+  } cases[] = {
+      {"36 and 36", Pad("I<CHNZHANG<<SAN", 36), good2.substr(0, 36), "A"},
+      {"37 and 37", Pad("I<CHNZHANG<<SAN", 37), good2.substr(0, 37), "S"},
+      {"36 and 44", Pad("I<CHNZHANG<<SAN", 36), good2, "S"},
+      {"44 and 44", kZhangLine1, good2, "A"},
+      {"corrupted check digit", kZhangLine1, bad2, "S"},
+      {"38 and 43", Pad("P<CHNZHANG<<SAN", 38), good2.substr(0, 43), "S"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SlotText(DecodeTwo(c.line1, c.line2), kSlotChecks), c.expected) << c.what;
+  }
+}
+
+TEST(PassportCodeLines, OAndZeroRepairs) {
+  PassportLine2 base;
+  base.number = "E12345670";
+  base.birth = "800102";
+  base.expiry = "300105";
+  base.personal = "LC0CNM0EPAMAA<";
+  const std::string good = base.Build();
+  struct Case {
+    const char* what;
+    std::vector<int> positions;  // "0" read as "O" there
+  };
+  const Case cases[] = {
+      {"number", {8}},
+      {"birth date", {13 + 1}},
+      {"expiry date", {21 + 1}},
+      {"personal number", {28 + 2, 28 + 6}},
+      {"number and birth", {8, 13 + 2}},
+  };
+  for (const Case& c : cases) {
+    std::string misread = good;
+    for (int p : c.positions) misread[p] = 'O';
+    const TravelDocSlots slots = DecodeTwo(kZhangLine1, misread);
+    EXPECT_EQ(SlotText(slots, kSlotChecks), "A") << c.what;
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine2), good) << c.what;
+  }
+  // An "O" that no exchange can make right stays and gives "S".
+  std::string wrong = good;
+  wrong[3] = 'O';
+  const TravelDocSlots slots = DecodeTwo(kZhangLine1, wrong);
+  EXPECT_EQ(SlotText(slots, kSlotChecks), "S");
+  EXPECT_EQ(SlotText(slots, kSlotCodeLine2), wrong);
+}
+
+TEST(PassportCodeLines, BlankPersonalNumberWithFillerCheckHolds) {
+  PassportLine2 blank;
+  blank.personal = "<<<<<<<<<<<<<<";
+  std::string line = blank.Build();
+  line[42] = '<';
+  EXPECT_EQ(RepairPassportCodeLine(line.data(), 44), 1);
+  line[42] = '0';
+  EXPECT_EQ(RepairPassportCodeLine(line.data(), 44), 1);
+  line[42] = '3';
+  EXPECT_EQ(RepairPassportCodeLine(line.data(), 44), 0);
+}
+
+TEST(PassportCodeLines, TwoDigitYears) {
+  const int year = CurrentYear();
+  const int next_yy = (year + 1) % 100;
+  const int this_yy = year % 100;
+  auto yy = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  struct Case {
+    std::string birth;
+    std::string expiry;
+    std::string personal;
+    std::string birth_text;
+    std::string expiry_text;
+  };
+  const Case cases[] = {
+      {"850315", "250101", "LCOCNMOEPAMAA<", "1985-03-15", "2025-01-01"},
+      {"010101", "340101", "LCOCNMOEPAMAA<", "2001-01-01", "2034-01-01"},
+      {yy(this_yy) + "0101", "991231", "LCOCNMOEPAMAA<",
+       std::to_string(year / 100) + yy(this_yy) + "-01-01", "2099-12-31"},
+      {yy(next_yy) + "0101", "000101", "LCOCNMOEPAMAA<",
+       (next_yy == 0 ? std::to_string(year / 100) : "19") + yy(next_yy) + "-01-01", "2000-01-01"},
+      // A century marker at positions 28-29 is kept for the birth date.
+      {"050101", "300101", "19CNMOEPAMAA<<", "1905-01-01", "2030-01-01"},
+      {"850101", "300101", "20CNMOEPAMAA<<", "2085-01-01", "2030-01-01"},
+  };
+  for (const Case& c : cases) {
+    PassportLine2 line;
+    line.birth = c.birth;
+    line.expiry = c.expiry;
+    line.personal = c.personal;
+    const TravelDocSlots slots = DecodeTwo(kZhangLine1, line.Build());
+    EXPECT_EQ(SlotText(slots, kSlotBirth), c.birth_text) << c.birth;
+    EXPECT_EQ(SlotText(slots, kSlotExpiry), c.expiry_text) << c.expiry;
+    EXPECT_EQ(SlotText(slots, kSlotExpiryCopy), c.expiry_text) << c.expiry;
+  }
+}
+
+TEST(PassportCodeLines, DateWithANonDigitIsEmptied) {
+  PassportLine2 line;
+  line.birth = "80A102";
+  line.expiry = "30010X";
+  const TravelDocSlots slots = DecodeTwo(kZhangLine1, line.Build());
+  EXPECT_EQ(SlotText(slots, kSlotBirth), "");
+  EXPECT_EQ(SlotText(slots, kSlotExpiry), "");
+  EXPECT_EQ(SlotText(slots, kSlotExpiryCopy), "");
+  EXPECT_EQ(SlotText(slots, kSlotNumber), "E12345678");
+  // 36-character lines are not repaired: an "O" stays and empties the date.
+  std::string short2 = PassportLine2{}.Build().substr(0, 36);
+  short2[15] = 'O';
+  const TravelDocSlots td2 = DecodeTwo(Pad("I<CHNZHANG<<SAN", 36), short2);
+  EXPECT_EQ(SlotText(td2, kSlotBirth), "");
+}
+
+// The three-line card code of the Hong Kong/Macao permit.
+struct CardLines {
+  std::string line1_field = "H12345678<<<<<<<<<<<<";  // positions 5-25
+  std::string birth = "900101";
+  char sex = 'M';
+  std::string expiry = "300101";
+  std::string number = "H123456789";
+  char century = '1';
+  std::string names = "CHAN<<TAI<MAN";
+
+  std::string Line1() const { return Pad("C<HKG" + line1_field + Check(line1_field), 30); }
+  std::string Line2() const {
+    return Pad(birth + Check(birth) + sex + expiry + Check(expiry) + number + "<<" + century, 30);
+  }
+  std::string Line3() const { return Pad(names, 30); }
+};
+
+TravelDocSlots DecodeThree(const std::string& l1, const std::string& l2, const std::string& l3) {
+  TravelDocSlots slots{};
+  PutSlot(slots, kSlotCodeLine1Of3, l1);
+  PutSlot(slots, kSlotCodeLine1, l2);
+  PutSlot(slots, kSlotCodeLine2, l3);
+  AssembleCodeRegionFields(&slots, 3);
+  return slots;
+}
+
+TEST(CardCodeLines, HongKongPermitDecodesIntoEverySlot) {
+  const CardLines card;
+  const TravelDocSlots slots = DecodeThree(card.Line1(), card.Line2(), card.Line3());
+  const std::vector<std::pair<int, std::string>> expected = {
+      {0, "CHAN"},       {1, "TAI MAN"},         {2, G("男")},      {3, G("中国香港")},
+      {4, "1990-01-01"}, {5, G("港澳通行证")},   {6, G("中国香港")}, {7, "H123456789"},
+      {8, "2030-01-01"}, {9, "2030-01-01"},      {10, "CHN"},       {11, ""},
+      {12, "A"},         {13, card.Line1()},     {14, card.Line2()}, {15, card.Line3()},
+  };
+  for (const auto& [slot, text] : expected) EXPECT_EQ(SlotText(slots, slot), text) << "slot " << slot;
+}
+
+TEST(CardCodeLines, VariantsOfTheCardFields) {
+  CardLines macao;
+  macao.number = "M987654321";
+  macao.sex = 'F';
+  macao.names = "WONG<<MEI<<LING";
+  CardLines old;
+  old.century = '0';
+  CardLines unmarked;
+  unmarked.century = '<';
+  unmarked.birth = "850101";
+  CardLines bad_birth;
+  bad_birth.birth = "9O0101";
+  CardLines not_c;
+  const struct {
+    const char* what;
+    std::string l1, l2, l3;
+    std::vector<std::pair<int, std::string>> expected;
+  } cases[] = {
+      {"Macao, female, a pair inside the names", macao.Line1(), macao.Line2(), macao.Line3(),
+       {{2, G("女")}, {3, G("中国澳门")}, {6, G("中国澳门")}, {1, "MEI LING"}, {7, "M987654321"}}},
+      {"century marker 0", old.Line1(), old.Line2(), old.Line3(), {{4, "1890-01-01"}}},
+      {"no century marker", unmarked.Line1(), unmarked.Line2(), unmarked.Line3(),
+       {{4, "1985-01-01"}, {8, "2030-01-01"}}},
+      {"birth with a letter", bad_birth.Line1(), bad_birth.Line2(), bad_birth.Line3(),
+       {{4, ""}, {12, "A"}}},
+      {"not a C< card", "X" + not_c.Line1().substr(1), not_c.Line2(), not_c.Line3(),
+       {{5, ""}, {10, ""}, {3, ""}, {0, "CHAN"}}},
+      {"line 1 of 29", not_c.Line1().substr(0, 29), not_c.Line2(), not_c.Line3(), {{12, "S"}}},
+  };
+  for (const auto& c : cases) {
+    const TravelDocSlots slots = DecodeThree(c.l1, c.l2, c.l3);
+    for (const auto& [slot, text] : c.expected) {
+      EXPECT_EQ(SlotText(slots, slot), text) << c.what << ", slot " << slot;
+    }
+  }
+}
+
+TEST(CardCodeLines, OneOInLine1IsRepaired) {
+  const CardLines card;
+  CardLines zero;
+  zero.line1_field = "H12340678<<<<<<<<<<<<";
+  const std::string good = zero.Line1();
+  std::string misread = good;
+  misread[5 + 5] = 'O';
+  const TravelDocSlots slots = DecodeThree(misread, card.Line2(), card.Line3());
+  EXPECT_EQ(SlotText(slots, kSlotChecks), "A");
+  EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3), good);
+}
+
+TEST(FixThreeLineCodeZeros, TurnsOBetweenNonLetterAndDigit) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"C<1O2", "C<102"},
+      {"C<AO2", "C<AO2"},   // a letter before it
+      {"C<1OX", "C<1OX"},   // no digit after it
+      {"O12", "O12"},       // position 0 is not looked at
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    TravelDocSlots slots{};
+    PutSlot(slots, kSlotCodeLine1Of3, c.in);
+    FixThreeLineCodeZeros(&slots);
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3), c.out) << c.in;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel

@@ -1,0 +1,164 @@
+#include "recognition/travel/document/code_region_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recognition/travel/document/code_line_decoding.h"
+#include "recognition/travel/document/tests/code_line_fixture.h"
+
+namespace mirrit::travel {
+namespace {
+
+using testing::G;
+using testing::Pad;
+using testing::PassportLine2;
+using testing::SlotText;
+
+// A region reader that serves one text per region code and records calls.
+struct FakeReader {
+  struct Call {
+    int region_code;
+    RegionBox box;
+  };
+  static inline std::vector<Call> calls;
+  static inline std::vector<std::pair<int, std::vector<uint16_t>>> texts;  // code -> char codes
+  static inline int fail_code = -100;
+
+  static std::vector<uint16_t> Ascii(const std::string& s) {
+    std::vector<uint16_t> codes;
+    for (unsigned char c : s) codes.push_back(static_cast<uint16_t>(c | c << 8));
+    return codes;
+  }
+
+  static int Read(const uint8_t*, int, const RegionBox& box, RegionTextLines* lines, int code,
+                  int) {
+    calls.push_back({code, box});
+    if (code == fail_code) return -1;
+    for (const auto& [c, chars] : texts) {
+      if (c != code) continue;
+      TextLineSlot& line = lines->slot[0];
+      line.line_count = 1;
+      line.left = static_cast<int16_t>(box.left + 1);
+      line.right = static_cast<int16_t>(box.right - 1);
+      line.top = box.top;
+      line.bottom = box.bottom;
+      line.char_count = static_cast<int16_t>(chars.size());
+      for (std::size_t i = 0; i < chars.size() && i < 255; ++i) {
+        line.ch[i].code[0] = static_cast<int16_t>(chars[i]);
+      }
+    }
+    return 0;
+  }
+};
+
+class ReadCodeRegionLinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeReader::calls.clear();
+    FakeReader::texts.clear();
+    FakeReader::fail_code = -100;
+  }
+  int Read(std::vector<CodeLineBox>& boxes) {
+    return ReadCodeRegionLinesWith(FakeReader::Read, nullptr, 100, 100, &slots, boxes.data(),
+                                   static_cast<int>(boxes.size()));
+  }
+  TravelDocSlots slots{};
+};
+
+TEST_F(ReadCodeRegionLinesTest, TwoLinesAreReadLastFirstAndDecoded) {
+  const std::string line1 = Pad("P<CHNZHANG<<SAN", 44);
+  const std::string line2 = PassportLine2{}.Build();
+  FakeReader::texts = {{1, FakeReader::Ascii(line1)}, {2, FakeReader::Ascii(line2)}};
+  std::vector<CodeLineBox> boxes = {{10, 400, 50, 80}, {10, 400, 100, 130}};
+  EXPECT_EQ(Read(boxes), 0);
+  ASSERT_EQ(FakeReader::calls.size(), 2u);
+  EXPECT_EQ(FakeReader::calls[0].region_code, 1);
+  EXPECT_EQ(FakeReader::calls[0].box.top, 100);  // the last box first
+  EXPECT_EQ(FakeReader::calls[1].region_code, 2);
+  EXPECT_EQ(FakeReader::calls[1].box.left, 10);
+  EXPECT_EQ(FakeReader::calls[1].box.bottom, 80);
+  // 44 characters of each line are kept (at most 50).
+  EXPECT_EQ(SlotText(slots, 14), line1);
+  EXPECT_EQ(SlotText(slots, 15), line2);
+  EXPECT_EQ(slots.slot[14].left, 11);
+  EXPECT_EQ(slots.slot[14].right, 399);
+  EXPECT_EQ(slots.slot[14].top, 100);
+  EXPECT_EQ(slots.slot[14].bottom, 130);
+  EXPECT_EQ(SlotText(slots, 0), "ZHANG");
+  EXPECT_EQ(SlotText(slots, 12), "A");
+}
+
+TEST_F(ReadCodeRegionLinesTest, ThreeLinesGoToSlots13To15) {
+  FakeReader::texts = {{4, FakeReader::Ascii("C<ONE")}, {3, FakeReader::Ascii("TWO")},
+                       {1, FakeReader::Ascii("THREE")}};
+  std::vector<CodeLineBox> boxes = {{0, 9, 10, 20}, {0, 9, 30, 40}, {0, 9, 50, 60}};
+  Read(boxes);
+  ASSERT_EQ(FakeReader::calls.size(), 3u);
+  EXPECT_EQ(FakeReader::calls[0].box.top, 50);
+  EXPECT_EQ(SlotText(slots, 13), "C<ONE");
+  EXPECT_EQ(SlotText(slots, 14), "TWO");
+  EXPECT_EQ(SlotText(slots, 15), "THREE");
+  EXPECT_EQ(SlotText(slots, 12), "S");
+}
+
+TEST_F(ReadCodeRegionLinesTest, BoxHeightsOutside8To64AreZeroed) {
+  const struct {
+    int top, bottom;
+    bool read;
+  } cases[] = {{0, 6, false}, {0, 7, true}, {0, 63, true}, {0, 64, false}};
+  for (const auto& c : cases) {
+    SetUp();
+    slots = {};
+    FakeReader::texts = {{1, FakeReader::Ascii("LAST")}, {2, FakeReader::Ascii("FIRST")}};
+    std::vector<CodeLineBox> boxes = {{1, 2, 3, 20}, {5, 90, c.top, c.bottom}};
+    Read(boxes);
+    EXPECT_EQ(SlotText(slots, 14), c.read ? "LAST" : "") << c.bottom;
+    EXPECT_EQ(SlotText(slots, 15), "FIRST");
+    if (!c.read) {
+      EXPECT_EQ(boxes[1].left, 0);
+      EXPECT_EQ(boxes[1].bottom, 0);
+      EXPECT_EQ(FakeReader::calls.size(), 1u);
+    }
+  }
+}
+
+TEST_F(ReadCodeRegionLinesTest, FailedOrEmptyReadingsLeaveTheSlotEmpty) {
+  FakeReader::texts = {{2, FakeReader::Ascii("FIRST")}};  // code 1 reads nothing
+  std::vector<CodeLineBox> boxes = {{0, 9, 10, 20}, {0, 9, 30, 40}};
+  Read(boxes);
+  EXPECT_EQ(SlotText(slots, 14), "");
+  EXPECT_EQ(SlotText(slots, 15), "FIRST");
+  SetUp();
+  slots = {};
+  FakeReader::texts = {{1, FakeReader::Ascii("LAST")}, {2, FakeReader::Ascii("FIRST")}};
+  FakeReader::fail_code = 2;
+  Read(boxes);
+  EXPECT_EQ(SlotText(slots, 14), "LAST");
+  EXPECT_EQ(SlotText(slots, 15), "");
+}
+
+TEST_F(ReadCodeRegionLinesTest, KeepsFiftyCharactersAndGbkPairs) {
+  const std::string gbk = G("中");
+  const uint16_t zhong = static_cast<uint16_t>(static_cast<uint8_t>(gbk[0]) |
+                                               static_cast<uint8_t>(gbk[1]) << 8);
+  std::vector<uint16_t> chars = FakeReader::Ascii("AB");
+  chars.push_back(zhong);
+  FakeReader::texts = {{1, FakeReader::Ascii(std::string(60, 'X'))}, {2, chars}};
+  std::vector<CodeLineBox> boxes = {{0, 9, 10, 20}, {0, 9, 30, 40}};
+  Read(boxes);
+  EXPECT_EQ(SlotText(slots, 14), std::string(50, 'X'));
+  EXPECT_EQ(SlotText(slots, 15), "AB" + gbk);
+}
+
+TEST(ReadCodeRegionLines, WithoutARegionReaderEverySlotStaysEmpty) {
+  TravelDocSlots slots{};
+  std::vector<CodeLineBox> boxes = {{0, 9, 10, 20}, {0, 9, 30, 40}};
+  EXPECT_EQ(ReadCodeRegionLines(nullptr, 10, 50, &slots, boxes.data(), 2), 0);
+  EXPECT_EQ(SlotText(slots, 14), "");
+  EXPECT_EQ(SlotText(slots, 12), "S");
+}
+
+}  // namespace
+}  // namespace mirrit::travel
