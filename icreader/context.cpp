@@ -1,0 +1,10 @@
+#include "context.h"
+
+namespace ostrel {
+
+OstrelContext& Context() {
+  static OstrelContext context;
+  return context;
+}
+
+}  // namespace ostrel
