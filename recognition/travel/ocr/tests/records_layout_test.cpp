@@ -1,0 +1,66 @@
+// The records are addressed field by field by the recognisers and the
+// decision code; their layout is fixed.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "recognition/travel/document/travel_doc_slots.h"
+#include "recognition/travel/ocr/ocr_records.h"
+
+namespace mirrit::travel {
+namespace {
+
+TEST(RecordLayout, FieldOffsets) {
+  const struct {
+    const char* what;
+    std::size_t actual;
+    std::size_t expected;
+  } cases[] = {
+      {"CharCell", sizeof(CharCell), 18},
+      {"CharCell.gap", offsetof(CharCell, gap), 12},
+      {"CharCell.prepass_score", offsetof(CharCell, prepass_score), 16},
+      {"CandidateList", sizeof(CandidateList), 48},
+      {"LineResult.text", offsetof(LineResult, text), 256 * 12},
+      {"LineResult.length", offsetof(LineResult, length), 256 * 12 + 256},
+      {"LineResult.band_top", offsetof(LineResult, band_top), 256 * 12 + 256 + 4 + 28 * 4},
+      {"LineResult.current", offsetof(LineResult, current), 256 * 12 + 256 + 4 + 41 * 4},
+      {"LineResult.gap_memo_count", offsetof(LineResult, gap_memo_count),
+       256 * 12 + 256 + 4 + 41 * 4 + 3 * 48},
+      {"LineWorkState decision state",
+       offsetof(LineWorkState, cache) - offsetof(LineWorkState, quad_width), 888},
+      {"ClassCacheEntry.used", offsetof(ClassCacheEntry, used), 56},
+      {"FieldCell.top", offsetof(FieldCell, top), 2},
+      {"FieldCell.width", offsetof(FieldCell, width), 12},
+      {"FieldCell.extra", offsetof(FieldCell, extra), 20},
+      {"FieldCell.score", offsetof(FieldCell, score), 42},
+      {"SpanResult.extra", offsetof(SpanResult, extra), 42},
+      {"FieldState", sizeof(FieldState), 28},
+      {"RegionBox", sizeof(RegionBox), 10},
+      {"TextLineChar.marks", offsetof(TextLineChar, marks), 16},
+      {"TextLineChar.kind", offsetof(TextLineChar, kind), 30},
+      {"TravelDocSlots", sizeof(TravelDocSlots), 4896},
+      {"TravelDocSlot.left", offsetof(TravelDocSlot, left), 256},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
+}
+
+TEST(RecordLayout, OlderNamesAliasTheSameFields) {
+  CharCell cell{};
+  cell.mark() = 7;
+  cell.keep() = 1;
+  EXPECT_EQ(cell.prepass_char, 7);
+  EXPECT_EQ(cell.prepass_score, 1);
+  FieldCell field{};
+  field.kind() = 3;
+  EXPECT_EQ(field.tag, 3);
+  MixedCellResult mixed{};
+  mixed.done() = 1;
+  EXPECT_EQ(mixed.valid, 1);
+  LineResult line{};
+  line.count() = 44;
+  EXPECT_EQ(line.length, 44);
+  static_assert(std::is_same_v<FieldLineStats, FieldState>);
+}
+
+}  // namespace
+}  // namespace mirrit::travel
