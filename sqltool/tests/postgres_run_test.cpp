@@ -1,0 +1,222 @@
+// Runs against the PostgreSQL test server through its ODBC driver: the
+// batch engine, the row fetch and cancelling on a real connection.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "common/db/testing/test_databases.h"
+#include "sqltool/core/batch/batch_engine.h"
+#include "sqltool/core/batch/query_runner.h"
+#include "sqltool/core/session/odbc_session.h"
+#include "sqltool/tests/window_events.h"
+
+namespace korvan::sqltool {
+namespace {
+
+using namespace std::chrono_literals;
+using db::testing::Engine;
+using testing::WindowEvents;
+
+const std::string kRows3 = "\r\n（所影响的行数为 3 行）\r\n";
+
+class PostgresRunTest : public ::testing::Test {
+ protected:
+  // Opens the window's session on a fresh scratch database; false (with the
+  // test skipped or failed) when there is no test server.
+  bool Open(const std::string& extra_attributes = "") {
+    scratch_ = db::testing::ScratchDatabase::Make(Engine::kPostgres);
+    if (!scratch_) return false;
+    session_ = OdbcSession::Open(scratch_->connection_string() + extra_attributes, PostgresDialect());
+    return true;
+  }
+  RunReport Run(const std::string& script, FetchPath path = FetchPath::kBound) {
+    RunControl control;
+    return RunBatches(*session_, RunRequest{script, false, path}, control);
+  }
+  void Setup(const std::string& sql) { scratch_->Connect()->Execute(sql); }
+
+  std::unique_ptr<db::testing::ScratchDatabase> scratch_;
+  std::unique_ptr<OdbcSession> session_;
+};
+
+#define OPEN_OR_SKIP(...)                                                                   \
+  if (!Open(__VA_ARGS__)) {                                                                 \
+    if (db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set";         \
+    GTEST_SKIP() << "no PostgreSQL test server (KORVAN_TEST_PG_DSN)";                       \
+  }
+
+TEST_F(PostgresRunTest, SelectUpdateSelectGiveGridsAndRowCounts) {
+  OPEN_OR_SKIP();
+  Setup("create table rooms (no int, name varchar(20)); insert into rooms values (1, 'a'), (2, 'b'), (3, 'c')");
+  WindowEvents events;
+  QueryRunner runner(*session_, events);
+  FinishedRun shown = testing::RunInWindow(
+      runner, events, "select no, name from rooms order by no\r\ngo\r\nupdate rooms set no = no + 10\r\nGO\r\n"
+                      "select no from rooms order by no");
+  ASSERT_EQ(shown.results.size(), 2u);
+  EXPECT_EQ(shown.results[0].column_names(), (std::vector<std::string>{"no", "name"}));
+  ASSERT_EQ(shown.results[0].row_count(), 3u);
+  EXPECT_EQ(shown.results[0].row(2), (RowDataList::Row{"3", "c"}));
+  EXPECT_EQ(shown.results[1].row(0), (RowDataList::Row{"11"}));
+  ASSERT_EQ(shown.message_lines.size(), 14u);
+  std::vector<std::string> head(shown.message_lines.begin(), shown.message_lines.begin() + 10);
+  EXPECT_EQ(head, (std::vector<std::string>{"", "（所影响的行数为 3 行）", "", "", "（所影响的行数为 3 行）", "", "",
+                                            "（所影响的行数为 3 行）", "", ""}));
+  EXPECT_EQ(shown.message_lines[10], "耗时: ");
+  EXPECT_EQ(shown.status, "批查询已完成.");
+  EXPECT_EQ(shown.page, ResultPage::kGrid);
+  EXPECT_FALSE(shown.database.empty());
+}
+
+TEST_F(PostgresRunTest, UpdateOfNoRowAndEmptySelect) {
+  OPEN_OR_SKIP();
+  Setup("create table t (a int)");
+  RunReport report = Run("update t set a = 1 where a > 100\r\ngo\r\nselect a from t");
+  EXPECT_EQ(report.messages, (std::vector<std::string>{"\r\n（所影响的行数为 0 行）\r\n",
+                                                       "\r\n（所影响的行数为 0 行）\r\n"}));
+  ASSERT_EQ(report.results.size(), 1u);
+  EXPECT_EQ(report.results[0].column_names(), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(report.results[0].row_count(), 0u);
+}
+
+TEST_F(PostgresRunTest, NoticeGivesItsTextAlone) {
+  OPEN_OR_SKIP();
+  RunReport report = Run("do $$ begin raise notice 'night audit done'; end $$");
+  EXPECT_EQ(report.messages, (std::vector<std::string>{"NOTICE: night audit done"}));
+  EXPECT_FALSE(report.has_errors);
+}
+
+TEST_F(PostgresRunTest, ErrorGivesHeaderLineAndTextAndTheNextBatchRuns) {
+  OPEN_OR_SKIP();
+  WindowEvents events;
+  QueryRunner runner(*session_, events);
+  FinishedRun shown = testing::RunInWindow(runner, events, "select * from no_such_table\r\ngo\r\nselect 7 as n");
+  ASSERT_GE(shown.message_lines.size(), 2u);
+  EXPECT_EQ(shown.message_lines[0], "服务器: 消息 1, 级别 0, 状态 0, 行 0");
+  EXPECT_EQ(shown.message_lines[1].rfind("ERROR: relation \"no_such_table\" does not exist", 0), 0u)
+      << shown.message_lines[1];
+  ASSERT_EQ(shown.results.size(), 1u);
+  EXPECT_EQ(shown.results[0].cell(0, 0), "7");
+  EXPECT_EQ(shown.status, "批查询已完成, 但有错误.");
+  EXPECT_EQ(shown.page, ResultPage::kMessages);
+}
+
+TEST_F(PostgresRunTest, CellTextsOnTheBoundPath) {
+  OPEN_OR_SKIP();
+  Setup("create table v (t varchar(300), h varchar(300), b bytea, n numeric(60,0), s varchar(10))");
+  Setup("insert into v values (repeat('x', 300), repeat('汉', 300), '\\x00ff10'::bytea, "
+        "repeat('9', 60)::numeric, 'NULL')");
+  Setup("insert into v values (null, null, null, null, null)");
+  RunReport report = Run("select t, h, b, n, s from v order by t nulls last");
+  ASSERT_EQ(report.results.size(), 1u);
+  const RowDataList& rows = report.results[0];
+  ASSERT_EQ(rows.row_count(), 2u);
+  EXPECT_EQ(rows.cell(0, 0), std::string(256, 'x'));
+  std::string hanzi;
+  for (int i = 0; i < 128; ++i) hanzi += "汉";
+  EXPECT_EQ(rows.cell(0, 1), hanzi);  // 256 bytes in GBK, no half character
+  EXPECT_EQ(rows.cell(0, 2), "0x00ff10");
+  EXPECT_EQ(rows.cell(0, 3), std::string(50, '9'));
+  EXPECT_EQ(rows.cell(0, 4), "NULL");
+  EXPECT_EQ(rows.row(1), (RowDataList::Row{"NULL", "NULL", "NULL", "NULL", "NULL"}));
+}
+
+TEST_F(PostgresRunTest, CellTextsOnTheFieldByFieldPath) {
+  OPEN_OR_SKIP();
+  Setup("create table v (t varchar(300), b bytea)");
+  Setup("insert into v values (repeat('x', 300), '\\x00ff10'::bytea), (null, null)");
+  RunReport report = Run("select t, b from v order by t nulls last", FetchPath::kByValue);
+  ASSERT_EQ(report.results.size(), 1u);
+  EXPECT_EQ(report.results[0].row(0), (RowDataList::Row{std::string(300, 'x'), "(Blob)"}));
+  EXPECT_EQ(report.results[0].row(1), (RowDataList::Row{"NULL", "NULL"}));
+}
+
+TEST_F(PostgresRunTest, EachBatchIsTimedWithoutItsFetch) {
+  OPEN_OR_SKIP();
+  RunReport report = Run("select pg_sleep(0.3)\r\ngo\r\nselect 1");
+  ASSERT_EQ(report.timings_ms.size(), 2u);
+  EXPECT_GE(report.timings_ms[0], 290);
+  EXPECT_LT(report.timings_ms[0], 5000);
+  EXPECT_LT(report.timings_ms[1], 290);
+}
+
+TEST_F(PostgresRunTest, CancelEndsALongStatementAndRunsNoFurtherBatch) {
+  OPEN_OR_SKIP();
+  WindowEvents events;
+  QueryRunner runner(*session_, events);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(runner.Execute("select pg_sleep(30)\r\ngo\r\ncreate table after_cancel (a int)", ""));
+  std::this_thread::sleep_for(300ms);
+  runner.Cancel();
+  ASSERT_TRUE(events.WaitEnded(10s));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  FinishedRun shown = runner.FinishRun();
+  ASSERT_FALSE(shown.message_lines.empty());
+  EXPECT_EQ(shown.message_lines[0], "用户已取消查询");
+  EXPECT_EQ(shown.status, "批查询已取消.");
+  EXPECT_TRUE(shown.results.empty());
+  EXPECT_TRUE(scratch_->Connect()->Query("select 1 from pg_tables where tablename = 'after_cancel'").empty());
+
+  // The connection serves the next run.
+  FinishedRun next = testing::RunInWindow(runner, events, "select 5");
+  ASSERT_EQ(next.results.size(), 1u);
+  EXPECT_EQ(next.results[0].cell(0, 0), "5");
+  EXPECT_EQ(next.status, "批查询已完成.");
+}
+
+TEST(PostgresFetchCancelTest, CancelDuringALongFetchKeepsThePartialGrid) {
+  auto scratch = db::testing::ScratchDatabase::Make(Engine::kPostgres);
+  if (!scratch) {
+    if (db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set";
+    GTEST_SKIP() << "no PostgreSQL test server (KORVAN_TEST_PG_DSN)";
+  }
+  // Rows come from a server cursor in small blocks, so the fetch is long.
+  auto session = OdbcSession::Open(scratch->connection_string() + "UseDeclareFetch=1;Fetch=500;", PostgresDialect());
+  WindowEvents events;
+  QueryRunner runner(*session, events);
+  // Both series are small; their product is made row by row as it is fetched.
+  ASSERT_TRUE(runner.Execute("select a * 100000 + b as n, repeat('r', 40) as pad "
+                             "from generate_series(0, 999) a, generate_series(0, 99999) b", ""));
+  std::this_thread::sleep_for(700ms);
+  runner.Cancel();
+  ASSERT_TRUE(events.WaitEnded(20s));
+  FinishedRun shown = runner.FinishRun();
+  ASSERT_EQ(shown.results.size(), 1u) << ::testing::PrintToString(shown.message_lines);
+  const RowDataList& rows = shown.results[0];
+  EXPECT_GT(rows.row_count(), 0u);
+  EXPECT_LT(rows.row_count(), 100000000u);
+  EXPECT_EQ(rows.row(rows.row_count() - 1).size(), 2u);
+  EXPECT_EQ(rows.cell(rows.row_count() - 1, 1), std::string(40, 'r'));
+  // No rows-affected line for a cancelled fetch.
+  ASSERT_FALSE(shown.message_lines.empty());
+  EXPECT_EQ(shown.message_lines[0], "用户已取消查询");
+  EXPECT_EQ(shown.status, "批查询已取消.");
+  EXPECT_EQ(shown.page, ResultPage::kGrid);
+}
+
+TEST_F(PostgresRunTest, TerminatedBackendIsFatalAndTheNextRunReconnects) {
+  OPEN_OR_SKIP();
+  RunReport pid_report = Run("select pg_backend_pid()");
+  ASSERT_EQ(pid_report.results.size(), 1u);
+  std::string pid = pid_report.results[0].cell(0, 0);
+  scratch_->Connect()->Execute("select pg_terminate_backend(" + std::to_string(std::stol(pid)) + ")");
+
+  WindowEvents events;
+  QueryRunner runner(*session_, events);
+  FinishedRun shown = testing::RunInWindow(runner, events, "select 1\r\ngo\r\nselect 2");
+  EXPECT_TRUE(runner.connection_broken());
+  EXPECT_EQ(shown.status, "批查询已完成, 但有错误.");
+  EXPECT_TRUE(shown.results.empty());
+  // The run ended after the batch that met the broken connection.
+  ASSERT_GE(shown.message_lines.size(), 2u);
+  EXPECT_EQ(shown.message_lines[shown.message_lines.size() - 2], "耗时: ");
+
+  FinishedRun again = testing::RunInWindow(runner, events, "select pg_backend_pid()");
+  EXPECT_FALSE(runner.connection_broken());
+  ASSERT_EQ(again.results.size(), 1u);
+  EXPECT_NE(again.results[0].cell(0, 0), pid);
+}
+
+}  // namespace
+}  // namespace korvan::sqltool
