@@ -12,7 +12,7 @@ namespace ostrel {
 namespace {
 
 int32_t StoreCurrentName(std::string_view name) {
-  const std::size_t length = std::min(name.size(), kMaxCardName);
+  const std::size_t length = korvan::text::GbkPrefixLength(name, kMaxCardName);
   std::memcpy(g_szCurCardName, name.data(), length);
   g_szCurCardName[length] = '\0';
   return static_cast<int32_t>(length + 1);
@@ -23,7 +23,8 @@ int32_t CopyTable(char* out, const char (*table)[kCardTableField], int32_t count
   if (out == nullptr) return 0;
   count = std::clamp(count, 0, kCardTableEntries);
   for (int32_t i = 0; i < count; ++i) {
-    std::string_view entry = korvan::text::FieldText(table[i], kCardTableField);
+    // A host may have written a full entry without terminator.
+    const std::string_view entry = korvan::text::FieldText(table[i], kCardTableField).substr(0, kCardTableField - 1);
     std::memcpy(out + i * kCardTableField, entry.data(), entry.size());
     out[i * kCardTableField + entry.size()] = '\0';
   }
@@ -35,7 +36,7 @@ int32_t CopyTable(char* out, const char (*table)[kCardTableField], int32_t count
 std::string_view CurrentCardName() { return korvan::text::FieldText(g_szCurCardName, kMaxCardName + 1); }
 
 void SelectCardName(std::string_view name) {
-  if (CurrentCardName() == name.substr(0, std::min(name.size(), kMaxCardName))) return;
+  if (CurrentCardName() == name.substr(0, korvan::text::GbkPrefixLength(name, kMaxCardName))) return;
   g_Init = 0;
   StoreCurrentName(name);
 }

@@ -178,7 +178,7 @@ TEST_F(GenericCallsTest, ProgramInformation) {
   uint32_t values[4];
   uint8_t type[24];
   uint8_t head[80];
-  ASSERT_EQ(gen_GetHexInfo(9, name, values, type, head), 0);
+  ASSERT_EQ(gen_GetHexInfo(200, name, values, type, head), 0);
   EXPECT_STREQ(reinterpret_cast<char*>(name), "OSIM AT24C04");
   const std::vector<uint8_t> program = ostrel_test::ExpectedProgram("AT24C04");
   EXPECT_EQ(values[0], program.size());

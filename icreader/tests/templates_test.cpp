@@ -128,8 +128,10 @@ TEST(CardTablesTest, TablesAreBounded) {
   EXPECT_STREQ(&table[50 * 42], "T42");
   EXPECT_EQ(table[100 * 50], '#');
   g_nAllCard = 100000;  // a host scribbling on the count cannot overrun
+  std::memset(g_szCardAB[99], 'Z', 50);  // nor on an entry's terminator
   EXPECT_EQ(gen_GetAllCardAB(table.data()), 100);
   EXPECT_EQ(table[100 * 50], '#');
+  EXPECT_EQ(std::string(&table[99 * 50]), std::string(49, 'Z'));
 }
 
 struct BlockCase {
