@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -132,6 +133,26 @@ TEST_F(MainWindowTest, AStoppedTimerStaysOffAndErrorsEndOnlyTheTick) {
   window.RunTick();
   EXPECT_FALSE(window.timer()->isActive());
   EXPECT_EQ(window.timer()->interval(), 5000);
+}
+
+TEST_F(MainWindowTest, NoTickStartsWhileTheErrorBoxIsOpen) {
+  int calls = 0;
+  MainWindow window([&]() -> TickResult {
+    if (++calls == 1) throw std::runtime_error("database gone");
+    return TickResult::kDone;
+  });
+  window.show();
+  bool box_seen = false;
+  QTimer::singleShot(0, &window, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    box_seen = box != nullptr && box->text() == QStringLiteral("database gone");
+    window.RunTick();  // the timer firing inside the box's event loop
+    if (box != nullptr) box->accept();
+  });
+  window.RunTick();
+  EXPECT_TRUE(box_seen);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(window.ticksRun(), 1);
 }
 
 }  // namespace
