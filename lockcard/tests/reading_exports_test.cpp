@@ -135,7 +135,9 @@ TEST_P(RecordTest, HugeCountIsBoundedByTheRecordsRead) {
   ASSERT_GE(o.events.size(), 17u);
   EXPECT_EQ((o.events.size() - 17) % 30, 0u);
   EXPECT_LE(o.events.size(), 17u + 240u * 30u);
-  if (GetParam() == CardType::k4K) EXPECT_EQ(o.events.size(), 17u + 240u * 30u);
+  if (GetParam() == CardType::k4K) {
+    EXPECT_EQ(o.events.size(), 17u + 240u * 30u);  // 120 record blocks
+  }
 }
 
 TEST_P(RecordTest, RegisterAfterATrailerIsPlacedPastIt) {
