@@ -43,10 +43,13 @@ struct HeartbeatWorker::State {
 
 namespace {
 
-void WriteHeartbeat(db::Connection& connection, const HeartbeatWorker::State& state) {
+// Writes one row unless a stop came while the server clock was read; answers
+// whether it wrote.
+bool WriteHeartbeat(db::Connection& connection, const HeartbeatWorker::State& state) {
   db::Timestamp server_time = connection.ServerClock();
-  if (state.StopRequested()) return;
+  if (state.StopRequested()) return false;
   connection.AppendRow("CSYSJD", {{"CSJDSJ", server_time}, {"CSJIQM", host::ComputerName()}});
+  return true;
 }
 
 void Run(const std::shared_ptr<HeartbeatWorker::State>& state) {
@@ -59,15 +62,16 @@ void Run(const std::shared_ptr<HeartbeatWorker::State>& state) {
     return;
   }
   while (!state->WaitForStop()) {
+    bool written = false;
     try {
-      WriteHeartbeat(*connection, *state);
+      written = WriteHeartbeat(*connection, *state);
     } catch (const std::exception&) {
       // The night audit must see why this workstation stopped beating.
       state->memo->Add(LocalTimeStamp() + kWriteFailedText);
       break;
     }
     std::lock_guard lock(state->mutex);
-    if (!state->stop_requested) ++state->rows;
+    if (written) ++state->rows;
   }
   connection.reset();  // the worker frees its own connection
   state->MarkEnded();

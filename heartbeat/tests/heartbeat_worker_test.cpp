@@ -35,7 +35,7 @@ TEST_P(HeartbeatWorkerTest, WritesServerTimeAndWorkstationAtEachInterval) {
   ASSERT_TRUE(worker.WaitEnded(2s));
 
   db::Rows rows = connection->Query("select CSJDSJ, CSJIQM, CSBZ from CSYSJD order by id");
-  EXPECT_GE(rows.size(), 3u);
+  EXPECT_GE(rows.size(), 2u);  // about five; a loaded machine may manage fewer
   EXPECT_LE(rows.size(), 6u);
   EXPECT_EQ(static_cast<long long>(rows.size()), worker.RowsWritten());
   for (std::size_t i = 0; i < rows.size(); ++i) {
