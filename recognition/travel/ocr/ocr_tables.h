@@ -90,7 +90,11 @@ OcrTables& MutableOcrTables();
 const OcrTables& Tables();
 
 // The pair lists of class `cls`: the classes that may follow it (`second`
-// false) or stand before it (`second` true), without the end mark. Empty
+// false) or stand before it (`second` true), without the end mark. Every
+// position counts 16-bit words: catleg.dat gives the start of the class's
+// record in catftr.dat; the record holds the offset of its second list from
+// the record's start, one unused word, the first list and, at that offset,
+// the second list, each ended by 0xFFFF. Empty
 // when the class is beyond the loaded index, its record or its list lies
 // outside the loaded lists, or the list has no end mark inside them. The
 // span stays valid for the life of the process.
