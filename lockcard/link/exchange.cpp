@@ -33,10 +33,9 @@ bool Probe(SerialPort& port) {
 }
 
 // Opens `port` and probes it; false when it does not open or does not answer.
-bool OpensAndAnswers(const LinkContext& ctx, int32_t port, bool* opened) {
+bool PortAnswers(const LinkContext& ctx, int32_t port) {
   std::unique_ptr<SerialPort> serial;
-  *opened = OpenPort(ctx, port, &serial) == kLinkOk;
-  return *opened && Probe(*serial);
+  return OpenPort(ctx, port, &serial) == kLinkOk && Probe(*serial);
 }
 
 }  // namespace
@@ -88,12 +87,11 @@ void FormatVersionText(uint16_t version, char (&text)[11]) {
 int32_t FindEncoder(LinkContext* ctx, int32_t limit, int32_t first) {
   ctx->link_baud = kLinkBaud;
   ctx->current_port = first;
-  bool opened = false;
-  if (OpensAndAnswers(*ctx, ctx->current_port, &opened)) return ctx->current_port;
+  if (PortAnswers(*ctx, ctx->current_port)) return ctx->current_port;
 
   ctx->current_port = 1;
   do {
-    if (OpensAndAnswers(*ctx, ctx->current_port, &opened)) return ctx->current_port;
+    if (PortAnswers(*ctx, ctx->current_port)) return ctx->current_port;
     ++ctx->current_port;
   } while (ctx->current_port < limit);
   ctx->current_port = 1;

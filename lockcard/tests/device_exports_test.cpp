@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -84,6 +87,19 @@ TEST_F(DeviceTest, PortsThatDoNotExistOrAreBusy) {
   EXPECT_EQ(SetBuzzerSound(1, 1), 2);
   ::setenv("KESLO_PORT_PATTERN", ("COM1=" + encoder_->SlavePath()).c_str(), 1);
   EXPECT_EQ(SetBuzzerSound(0, 1), 2);
+
+  // Another user holds the device.
+  const int holder = ::open(encoder_->SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(SetBuzzerSound(1, 1), 2);
+  ::close(holder);
+  EXPECT_EQ(SetBuzzerSound(1, 1), 0);
+  // The library let go of the device after its exchange.
+  const int after = ::open(encoder_->SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(after, 0);
+  EXPECT_EQ(::flock(after, LOCK_EX | LOCK_NB), 0);
+  ::close(after);
 }
 
 TEST(FreshLibraryTest, VersionBeforeAnySearchUsesPortZero) {
