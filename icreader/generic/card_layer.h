@@ -7,6 +7,7 @@
 // gen_CheckCard.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace ostrel {

@@ -16,8 +16,8 @@ constexpr int32_t kPieceWriteTimeoutMs = 1000;
 constexpr int32_t kPieceReadTimeoutMs = 3000;
 
 // What a reply must carry to be taken for the answer to a request: the
-// request frame's sequence and command bytes. Replies without a frame (and
-// requests without one) are not matched.
+// reader echoes the request frame's sequence and command bytes in its answer
+// frame. Replies without a frame (and requests without one) are not matched.
 struct ReplyMatch {
   bool check = false;
   uint8_t sequence = 0;
