@@ -156,6 +156,28 @@ TEST(ResultsTest, FieldByFieldPathShowsBlobAndWholeText) {
   EXPECT_EQ(by_value.results[0].row(1), (RowDataList::Row{"NULL", "NULL"}));
 }
 
+TEST(ResultsTest, FailedFetchShowsTheServerErrorAndCountsAsAnError) {
+  ScriptedSession session;
+  ScriptedResult rows = Rowset({{"q", ColumnClass::kOther}}, {{"1"}, {"2"}, {"3"}});
+  rows.fail_at_row = 2;
+  rows.fetch_error = SqlServerRecord(8134, 16, 1, 1, "Divide by zero error encountered.");
+  session.Answer("select 1 / (2 - a) from t", Results({rows}));
+  RunReport report = RunScript(session, "select 1 / (2 - a) from t");
+  EXPECT_EQ(report.messages,
+            (std::vector<std::string>{"服务器: 消息 8134, 级别 16, 状态 1, 行 1\r\nDivide by zero error encountered."}));
+  EXPECT_TRUE(report.results.empty());
+  EXPECT_TRUE(report.has_errors);
+  EXPECT_EQ(FinishedStatus(report), "批查询已完成, 但有错误.");
+}
+
+TEST(ParseOnlyTest, ServerWithoutParseOnlyRunsNoBatch) {
+  ScriptedSession session(PostgresDialect());
+  RunReport report = RunScript(session, "select 1", true);
+  EXPECT_TRUE(session.Log().empty());
+  EXPECT_TRUE(report.has_errors);
+  EXPECT_EQ(report.messages.size(), 1u);
+}
+
 TEST(ConnectionTest, ClosedConnectionIsOpenedAgainFirst) {
   ScriptedSession session;
   session.set_open(false);

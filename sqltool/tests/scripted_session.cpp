@@ -31,6 +31,12 @@ class ScriptedRows : public ResultRows {
   void BindText(const std::vector<std::size_t>& chars) override { chars_ = chars; }
   FetchStep Next() override {
     ++row_;
+    if (result_.fail_at_row && row_ == *result_.fail_at_row) {
+      CallOutcome outcome;
+      outcome.status = CallStatus::kFailed;
+      if (result_.fetch_error) outcome.records.push_back(*result_.fetch_error);
+      throw RowFetchError("fetch failed", outcome);
+    }
     return row_ < result_.rows.size() ? FetchStep::kRow : FetchStep::kEnd;
   }
   BoundField Bound(std::size_t column) const override {

@@ -21,6 +21,9 @@ struct ScriptedResult {
   std::vector<ResultColumn> columns;  // none: a result without rows
   std::vector<std::vector<Cell>> rows;  // binary cells as the driver's hex text
   long long rows_affected = -1;
+  // Moving to this row (0-based) fails with `fetch_error`.
+  std::optional<std::size_t> fail_at_row;
+  std::optional<ServerRecord> fetch_error;
 };
 
 struct ScriptedAnswer {

@@ -1,0 +1,34 @@
+// The tool's own texts are kept as UTF-8 and shown through a GBK system:
+// each must convert to GBK exactly as the system writes it.
+#include <gtest/gtest.h>
+
+#include "common/text/gbk.h"
+#include "sqltool/core/batch/batch_engine.h"
+#include "sqltool/core/batch/query_runner.h"
+#include "sqltool/core/batch/server_messages.h"
+
+namespace korvan::sqltool {
+namespace {
+
+TEST(FixedTextsTest, EveryTextConvertsToGbk) {
+  const std::vector<std::string> texts = {
+      kStatusReady, kStatusExecuting, kStatusCancelling, kStatusDoneWithErrors, kStatusCancelled, kStatusDone,
+      kNoMessageText, kCancelledText, RowsAffectedText(3),
+      FormatServerRecord(ServerRecord{"42000", 208, 16, 1, 2, "p", "t"}, RecordKind::kError), "耗时: "};
+  for (const std::string& text : texts) EXPECT_TRUE(text::Utf8ToGbk(text).has_value()) << text;
+}
+
+TEST(FixedTextsTest, RowsAffectedLineUsesFullWidthParentheses) {
+  auto gbk = text::Utf8ToGbk(RowsAffectedText(3));
+  ASSERT_TRUE(gbk.has_value());
+  EXPECT_EQ(gbk->substr(0, 4), "\r\n\xA3\xA8");
+  EXPECT_EQ(gbk->substr(gbk->size() - 4), "\xA3\xA9\r\n");
+}
+
+TEST(FixedTextsTest, StatusTextsAsGbkBytes) {
+  // "批查询已完成." in GBK.
+  EXPECT_EQ(text::Utf8ToGbk(kStatusDone), std::string("\xC5\xFA\xB2\xE9\xD1\xAF\xD2\xD1\xCD\xEA\xB3\xC9."));
+}
+
+}  // namespace
+}  // namespace korvan::sqltool
