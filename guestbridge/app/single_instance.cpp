@@ -1,7 +1,5 @@
 #include "guestbridge/app/single_instance.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -12,7 +10,8 @@ namespace korvan::guestbridge {
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent) {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (folder.isEmpty()) folder = QDir::tempPath();
-  QString key = name + QLatin1Char('-') + QString::number(::getuid());
+  // Local socket names may be shared by every user of the machine.
+  QString key = name + QLatin1Char('-') + QString::number(qHash(QDir::homePath()), 16);
   lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(key + QStringLiteral(".lock")));
   lock_->setStaleLockTime(0);  // a lock of a crashed instance is detected by its process id
   first_ = lock_->tryLock(0);

@@ -2,13 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace korvan::guestbridge {
 namespace {
 
 using std::chrono::days;
-using std::chrono::milliseconds;
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
 
@@ -33,15 +31,7 @@ int ParseDecimal(std::string_view text) {
 
 }  // namespace
 
-Timestamp LocalNow() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  auto ms = std::chrono::duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return Timestamp{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                   local.tm_min,         local.tm_sec,     static_cast<int>(ms < 0 ? 0 : ms)};
-}
+Timestamp LocalNow() { return Timestamp::Now(); }
 
 std::string FormatLogStamp(const Timestamp& t) {
   return Printf("%04d-%02d-%02d %02d:%02d:%02d:%03d", t);

@@ -1,88 +1,70 @@
 #include "guestbridge/core/package_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <vector>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <system_error>
 
 namespace korvan::guestbridge {
 namespace {
 
-// Owns a descriptor; closes it on scope exit unless Close() was called.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
+namespace fs = std::filesystem;
 
- private:
-  int fd_;
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+// A name in the drop folder that the police system does not collect.
+fs::path TemporaryName(const fs::path& folder) {
+  static std::mt19937_64 generator{std::random_device{}()};
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".tavik-%016llx.tmp",
+                static_cast<unsigned long long>(generator()));
+  return folder / suffix;
 }
 
-std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// Creates `path` (never an existing one) holding `bytes`.
+bool WriteNewFile(const fs::path& path, std::string_view bytes) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wbx"));
+  if (!file) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+            std::fflush(file.get()) == 0;
+  return std::fclose(file.release()) == 0 && ok;
 }
 
 }  // namespace
 
 bool PackageFileExists(const std::string& path) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
 }
 
 PackageWrite WritePackageFile(const std::string& path, std::string_view bytes) {
   if (PackageFileExists(path)) return PackageWrite::kAlreadyExists;
-  std::string temp = FolderOf(path) + "/.tavik-XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  Descriptor fd(::mkstemp(name.data()));
-  if (fd.get() < 0) return PackageWrite::kFailed;
-  // mkstemp makes the file private; the police system must be able to read it.
-  bool ok = ::fchmod(fd.get(), 0644) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok;
-  if (ok) {
-    // link() refuses to replace an existing name, unlike rename(); file
-    // systems without hard links fall back to rename after a fresh check.
-    if (::link(name.data(), path.c_str()) == 0) {
-      ::unlink(name.data());
-      return PackageWrite::kWritten;
-    }
-    if (errno == EEXIST) {
-      ::unlink(name.data());
-      return PackageWrite::kAlreadyExists;
-    }
-    if (!PackageFileExists(path) && ::rename(name.data(), path.c_str()) == 0) {
-      return PackageWrite::kWritten;
-    }
+  fs::path target(path);
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  fs::path temporary = TemporaryName(folder);
+  std::error_code error;
+  if (!WriteNewFile(temporary, bytes)) {
+    fs::remove(temporary, error);
+    return PackageWrite::kFailed;
   }
-  ::unlink(name.data());
+  // A hard link never replaces an existing name, unlike a rename; file
+  // systems without hard links fall back to a rename after a fresh check.
+  fs::create_hard_link(temporary, target, error);
+  if (!error) {
+    fs::remove(temporary, error);
+    return PackageWrite::kWritten;
+  }
+  if (error == std::errc::file_exists || PackageFileExists(path)) {
+    fs::remove(temporary, error);
+    return PackageWrite::kAlreadyExists;
+  }
+  fs::rename(temporary, target, error);
+  if (!error) return PackageWrite::kWritten;
+  fs::remove(temporary, error);
   return PackageWrite::kFailed;
 }
 
