@@ -3,9 +3,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "lockcard/exports/text_out.h"
 #include "lockcard/layout/hex_number.h"
@@ -79,17 +78,9 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL NumberXOR(int32_t a, int32_t b) { return a 
 
 KORVAN_EXPORT int32_t KORVAN_STDCALL AppendTex(const char* path, const char* text) {
   if (path == nullptr || text == nullptr) return 0;
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return 0;
-  const std::size_t length = ::strnlen(text, kMaxAppendText);
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n = ::write(fd, text + done, length - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return 0;
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  file.write(text, static_cast<std::streamsize>(::strnlen(text, kMaxAppendText)));
+  return 0;  // a file that cannot be written is not reported
 }
 
 KORVAN_EXPORT int32_t KORVAN_STDCALL GetDllVersion(char* out) {

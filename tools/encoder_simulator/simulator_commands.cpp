@@ -64,7 +64,7 @@ bool ParseFaultName(const std::string& name, Fault* fault) {
   return false;
 }
 
-bool ParseCardSpec(const std::string& type, const std::string& uid, CardType* card,
+bool ParseCardKind(const std::string& type, const std::string& uid, CardType* card,
                    std::array<uint8_t, 4>* uid_bytes) {
   if (type == "1k" || type == "1K") {
     *card = CardType::k1K;
@@ -92,7 +92,7 @@ std::string RunCommand(PtyEncoder& encoder, const std::string& line) {
   if (command == "card") {
     CardType type;
     std::array<uint8_t, 4> uid = {0x12, 0x34, 0x56, 0x78};
-    if (!ParseCardSpec(a, b, &type, &uid)) return "usage: card 1k|4k [UID as 8 hex digits]\n";
+    if (!ParseCardKind(a, b, &type, &uid)) return "usage: card 1k|4k [UID as 8 hex digits]\n";
     encoder.With([&](EncoderFirmware& f) { f.InsertCard(type, uid); });
     return "card in the field\n";
   }
