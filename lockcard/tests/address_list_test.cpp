@@ -13,7 +13,7 @@ namespace {
 using test::Room;
 using Bytes = std::vector<uint8_t>;
 
-TEST(RoomEntryTest, AddressAndClampedStart) {
+TEST(KesloRoomEntryTest, AddressAndClampedStart) {
   const auto e = ParseRoomEntry(Room(2, 3, 5, 1), 0);
   ASSERT_TRUE(e);
   EXPECT_EQ(LockAddress(*e), 3405);
@@ -36,7 +36,7 @@ struct ListCase {
   AddressMode stored;
 };
 
-TEST(AddressListTest, ModesLevelsAndRefusals) {
+TEST(KesloAddressListTest, ModesLevelsAndRefusals) {
   const std::vector<ListCase> cases = {
       {"one lock", AddressMode::kOneLock, 0, 0, Room(2, 3, 5, 1), 0, {0x4D, 0x0D, 0x01, 0x00},
        AddressMode::kOneLock},
@@ -76,7 +76,7 @@ TEST(AddressListTest, ModesLevelsAndRefusals) {
   }
 }
 
-TEST(AddressListTest, CountIsBoundedByWhatTheListHolds) {
+TEST(KesloAddressListTest, CountIsBoundedByWhatTheListHolds) {
   std::string rooms;
   for (int i = 0; i < 100; ++i) rooms += Room(1, 1, i % 100);
   AddressList list;

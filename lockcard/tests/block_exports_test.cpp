@@ -6,9 +6,9 @@
 namespace keslo::test {
 namespace {
 
-using BlockTest = EncoderTest;
+using KesloBlockTest = EncoderTest;
 
-TEST_F(BlockTest, CardSerialAsTenDigits) {
+TEST_F(KesloBlockTest, CardSerialAsTenDigits) {
   InsertCard(CardType::k1K, {0x00, 0x00, 0x01, 0x00});
   char text[11] = {};
   ASSERT_EQ(ReadCardSN(kPort, text), 0);
@@ -18,7 +18,7 @@ TEST_F(BlockTest, CardSerialAsTenDigits) {
   EXPECT_STREQ(text, "4294967294");
 }
 
-TEST_F(BlockTest, CardSerialFailures) {
+TEST_F(KesloBlockTest, CardSerialFailures) {
   char text[11] = "untouched";
   EXPECT_EQ(ReadCardSN(kPort, text), sim::kStatusNoCard);
   InsertCard(CardType::k1K);
@@ -29,7 +29,7 @@ TEST_F(BlockTest, CardSerialFailures) {
   EXPECT_STREQ(text, "untouched");
 }
 
-TEST_F(BlockTest, WriteThenReadBlock) {
+TEST_F(KesloBlockTest, WriteThenReadBlock) {
   InsertCard(CardType::k1K);
   ASSERT_EQ(WriteBlock(kPort, 0, 5, kTransport, "000FA0"), 0);
   EXPECT_EQ(Raw(5), (Block{0x00, 0x0F, 0xA0}));
@@ -47,7 +47,7 @@ TEST_F(BlockTest, WriteThenReadBlock) {
   EXPECT_EQ(buffer[20], 0xEE);
 }
 
-TEST_F(BlockTest, BlockCommandsPassTheStatusByteOnRaw) {
+TEST_F(KesloBlockTest, BlockCommandsPassTheStatusByteOnRaw) {
   InsertCard(CardType::k1K);
   char text[33] = "untouched";
   EXPECT_EQ(ReadBlock(kPort, 0, 5, "000000000000", text), sim::kStatusAuthFailed);
@@ -62,7 +62,7 @@ TEST_F(BlockTest, BlockCommandsPassTheStatusByteOnRaw) {
   EXPECT_EQ(ReadBlock(kPort, 1, 5, kTransport, text), 223);  // no serial to diversify with
 }
 
-TEST_F(BlockTest, ReadMifsKeepsTheCurrentPort) {
+TEST_F(KesloBlockTest, ReadMifsKeepsTheCurrentPort) {
   InsertCard(CardType::k1K);
   ASSERT_EQ(SetBuzzerSound(kPort, 1), 0);
   ::setenv("KESLO_PORT_PATTERN", ("COM1=" + encoder_->SlavePath() + ",COM9=" + encoder_->SlavePath()).c_str(), 1);
@@ -74,7 +74,7 @@ TEST_F(BlockTest, ReadMifsKeepsTheCurrentPort) {
   EXPECT_EQ(GetEquipmentVersion(0, version), 0);
 }
 
-TEST_F(BlockTest, FormatNewCardThenRepeat) {
+TEST_F(KesloBlockTest, FormatNewCardThenRepeat) {
   InsertCard(CardType::k1K);
   ClearLogs();
   ASSERT_EQ(FormatNewCard(0, 0, 0, 0, "A1A2A3A4A5A6", kTransport, 0, 1, 0, kPort), 0);
@@ -94,7 +94,7 @@ TEST_F(BlockTest, FormatNewCardThenRepeat) {
   EXPECT_EQ(ReadBlock(kPort, 0, 4, kTransport, text), sim::kStatusAuthFailed);
 }
 
-TEST_F(BlockTest, FormatNewCardRefusals) {
+TEST_F(KesloBlockTest, FormatNewCardRefusals) {
   InsertCard(CardType::k1K);
   EXPECT_EQ(FormatNewCard(0, 0, 0, 0, "A1A2A3A4A5A6", "FFFF", 0, 1, 0, kPort), 102);
   EXPECT_EQ(FormatNewCard(0, 0, 0, 0, "A1A2A3A4A5A6", "FFFFFFFFFFFFFF", 0, 1, 0, kPort), 102);
@@ -112,7 +112,7 @@ TEST_F(BlockTest, FormatNewCardRefusals) {
   EXPECT_EQ(Raw(11)[0], 0xA1);
 }
 
-TEST_F(BlockTest, FormatNewCardOnLargeSectors) {
+TEST_F(KesloBlockTest, FormatNewCardOnLargeSectors) {
   InsertCard(CardType::k4K);
   ASSERT_EQ(FormatNewCard(0, 0, 0, 0, "B1B2B3B4B5B6", kTransport, 0, 32, 0, kPort), 0);
   ASSERT_EQ(FormatNewCard(0, 0, 0, 0, "C1C2C3C4C5C6", kTransport, 0, 39, 0, kPort), 0);
@@ -121,7 +121,7 @@ TEST_F(BlockTest, FormatNewCardOnLargeSectors) {
   EXPECT_EQ(Raw(255)[0], 0xC1);
 }
 
-TEST_F(BlockTest, DiversifiedKeyEndsUpInTheTrailer) {
+TEST_F(KesloBlockTest, DiversifiedKeyEndsUpInTheTrailer) {
   // UID 80 40 01 FF with the default bit mapping gives the diversifier
   // D6 04 00 40 31 07.
   InsertCard(CardType::k1K, {0x80, 0x40, 0x01, 0xFF});
@@ -134,7 +134,7 @@ TEST_F(BlockTest, DiversifiedKeyEndsUpInTheTrailer) {
   EXPECT_EQ(ReadBlock(kPort, 0, 4, "29FBFFBFCEF8", text), 0);
 }
 
-TEST_F(BlockTest, ScrambleSettingMustMatchTheEncoder) {
+TEST_F(KesloBlockTest, ScrambleSettingMustMatchTheEncoder) {
   InsertCard(CardType::k1K);
   char text[33];
   ::setenv("KESLO_SCRAMBLE_XOR", "000000000000", 1);

@@ -30,7 +30,7 @@ KeyCardRequest BaseKeyCard() {
   return r;
 }
 
-TEST(KeyCardDataTest, HeaderFieldsOfOneLockCard) {
+TEST(KesloKeyCardDataTest, HeaderFieldsOfOneLockCard) {
   KeyCardRequest r = BaseKeyCard();
   const std::string room = Room(2, 3, 5, 1);
   r.rooms = room.c_str();
@@ -46,7 +46,7 @@ TEST(KeyCardDataTest, HeaderFieldsOfOneLockCard) {
                                    0x43, 0xD7, 0x00, 0x00, 0x12, 0x34, 0x56, 0x4D, 0x0D, 0x01, 0x00}));
 }
 
-TEST(KeyCardDataTest, LevelByteAndFlags) {
+TEST(KesloKeyCardDataTest, LevelByteAndFlags) {
   struct Case {
     int32_t level, bits, form, force, flag1, flag0, mode;
     uint8_t byte2, byte3;
@@ -75,7 +75,7 @@ TEST(KeyCardDataTest, LevelByteAndFlags) {
   }
 }
 
-TEST(KeyCardDataTest, ValidityForms) {
+TEST(KesloKeyCardDataTest, ValidityForms) {
   KeyCardRequest r = BaseKeyCard();
   const std::string room = Room(1, 1, 1);
   r.rooms = room.c_str();
@@ -101,7 +101,7 @@ TEST(KeyCardDataTest, ValidityForms) {
   EXPECT_EQ(BuildKeyCardData(r, &d, &blocks), kAddressListRefused);
 }
 
-TEST(KeyCardDataTest, LongListsAndTheirContinuationMark) {
+TEST(KesloKeyCardDataTest, LongListsAndTheirContinuationMark) {
   std::string rooms;
   for (int i = 1; i <= 11; ++i) rooms += Room(1, 1, i, i);
   for (int count : {9, 10, 11}) {
@@ -146,7 +146,7 @@ CardCommon BaseCommon() {
                     .date = "13-11-05", .time = "08:30:46", .level = 2};
 }
 
-TEST(ServiceCardDataTest, HeaderKinds) {
+TEST(KesloServiceCardDataTest, HeaderKinds) {
   const CardCommon c = BaseCommon();
   const Bytes common_head = {0x34, 0x12};
   struct Case {
@@ -177,7 +177,7 @@ TEST(ServiceCardDataTest, HeaderKinds) {
   }
 }
 
-TEST(ServiceCardDataTest, ClockCardStoresBcdTimeSecondFirst) {
+TEST(KesloServiceCardDataTest, ClockCardStoresBcdTimeSecondFirst) {
   CardCommon c = BaseCommon();
   c.level = 11;
   for (const char* date : {"13-11-05", "2013-11-05"}) {
@@ -189,7 +189,7 @@ TEST(ServiceCardDataTest, ClockCardStoresBcdTimeSecondFirst) {
   }
 }
 
-TEST(ServiceCardDataTest, ParameterOptionBits) {
+TEST(KesloServiceCardDataTest, ParameterOptionBits) {
   std::array<int32_t, 12> p{};  // arguments 13-24 all 0
   EXPECT_EQ(ParameterOptionBytes(p), (std::array<uint8_t, 2>{0xC3, 0x00}));
   // 13=1 14=1 15=1 19=2 20=1 21=0x31 23=1 24=1
@@ -202,7 +202,7 @@ TEST(ServiceCardDataTest, ParameterOptionBits) {
   EXPECT_EQ(Slice(d, 22, 24), (Bytes{0x3C, 0x18, 0x77}));
 }
 
-TEST(ServiceCardDataTest, CipherCardModes) {
+TEST(KesloServiceCardDataTest, CipherCardModes) {
   const CardCommon c = BaseCommon();
   CardData d;
   ASSERT_EQ(BuildCipherCard(c, "", 12, &d), 0);
@@ -225,7 +225,7 @@ TEST(ServiceCardDataTest, CipherCardModes) {
   EXPECT_EQ(BuildCipherCard(c, "", 1, &d), kCipherModeRefused);
 }
 
-TEST(ServiceCardDataTest, DataRegisterPointsAtItsRegisterBlock) {
+TEST(KesloServiceCardDataTest, DataRegisterPointsAtItsRegisterBlock) {
   CardCommon c = BaseCommon();
   const std::vector<std::pair<int, int>> cases = {{4, 6}, {8, 10}, {5, 8}, {1, 4}, {2, 5}, {126, 129}};
   for (const auto& [start, reg] : cases) {
@@ -238,7 +238,7 @@ TEST(ServiceCardDataTest, DataRegisterPointsAtItsRegisterBlock) {
   }
 }
 
-TEST(InstallationRecordTest, Layout) {
+TEST(KesloInstallationRecordTest, Layout) {
   InstallationArgs a;
   auto val = [&a](int n, int32_t v) { a.value[static_cast<std::size_t>(n - 1)] = v; };
   auto txt = [&a](int n, const char* t) { a.text[static_cast<std::size_t>(n - 1)] = t; };

@@ -11,7 +11,7 @@
 namespace keslo::test {
 namespace {
 
-class CardKindTest : public EncoderTest, public ::testing::WithParamInterface<CardType> {
+class KesloCardKindTest : public EncoderTest, public ::testing::WithParamInterface<CardType> {
  protected:
   void SetUp() override {
     EncoderTest::SetUp();
@@ -37,10 +37,10 @@ class CardKindTest : public EncoderTest, public ::testing::WithParamInterface<Ca
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(BothSizes, CardKindTest, ::testing::Values(CardType::k1K, CardType::k4K),
+INSTANTIATE_TEST_SUITE_P(Cards, KesloCardKindTest, ::testing::Values(CardType::k1K, CardType::k4K),
                          [](const auto& info) { return info.param == CardType::k1K ? "1K" : "4K"; });
 
-TEST_P(CardKindTest, KeyCardForOneLock) {
+TEST_P(KesloCardKindTest, KeyCardForOneLock) {
   const std::string room = Room(2, 3, 5, 1);
   ASSERT_EQ(KeyCard(kPort, 123456789, 4, 0, kTransport, "00A5", 0, "123456", room.c_str(), "", "",
                     "13-11-05", "08:30:46", 12, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0x1FF),
@@ -58,7 +58,7 @@ TEST_P(CardKindTest, KeyCardForOneLock) {
   EXPECT_EQ(m.date, "13-11-05");
 }
 
-TEST_P(CardKindTest, KeyCardLockListSkipsTheTrailer) {
+TEST_P(KesloCardKindTest, KeyCardLockListSkipsTheTrailer) {
   std::string rooms;
   for (int i = 1; i <= 11; ++i) rooms += Room(1, 1, i, i);
   ASSERT_EQ(KeyCard(kPort, 7, 1, 0, kTransport, "1", 0, "2", rooms.c_str(), "", "", "13-11-05",
@@ -71,7 +71,7 @@ TEST_P(CardKindTest, KeyCardLockListSkipsTheTrailer) {
   EXPECT_EQ(Sub(data, 42, 47), (Bytes{9, 0, 9, 0, 0, 5}));  // entry 8, then 00 00, start + 4
 }
 
-TEST_P(CardKindTest, KeyCardRangeFormsAndRefusals) {
+TEST_P(KesloCardKindTest, KeyCardRangeFormsAndRefusals) {
   const std::string rooms = Room(1, 1, 1);
   EXPECT_EQ(KeyCard(kPort, 7, 4, 0, kTransport, "1", 0, "2", rooms.c_str(), "", "", "13-11-05",
                     "08:30:46", 11, 0, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0),
@@ -94,7 +94,7 @@ TEST_P(CardKindTest, KeyCardRangeFormsAndRefusals) {
   EXPECT_EQ(m.date, "13-11-09");
 }
 
-TEST_P(CardKindTest, BlockWriterFailureIs212AndEarlierBlocksStay) {
+TEST_P(KesloCardKindTest, BlockWriterFailureIs212AndEarlierBlocksStay) {
   const std::string rooms = Room(1, 1, 1);
   SetFault({.fault = Fault::kStatus, .status = 0x99, .remaining = 1, .after = 1});
   EXPECT_EQ(KeyCard(kPort, 7, 4, 0, kTransport, "1", 0, "2", rooms.c_str(), "", "", "13-11-05",
@@ -108,7 +108,7 @@ TEST_P(CardKindTest, BlockWriterFailureIs212AndEarlierBlocksStay) {
             223);
 }
 
-TEST_P(CardKindTest, DiversifiedKeyCard) {
+TEST_P(KesloCardKindTest, DiversifiedKeyCard) {
   ASSERT_EQ(FormatNewCard(0, 0, 1, 0, "112233445566", kTransport, 0, 1, 0, kPort), 0);
   const std::string rooms = Room(1, 1, 1);
   ASSERT_EQ(KeyCard(kPort, 99, 4, 1, "112233445566", "1", 0, "2", rooms.c_str(), "", "", "13-11-05",
@@ -150,7 +150,7 @@ int32_t IssueParameter(int32_t port, int32_t start) {
                        "08:30:46", 2, 0, 1, 1, 1, 0, 0, 0, 2, 1, 0x31, 0x77, 1, 1, 0);
 }
 
-TEST_P(CardKindTest, HeaderCardKinds) {
+TEST_P(KesloCardKindTest, HeaderCardKinds) {
   const std::vector<HeaderKindCase> cases = {
       {"clock", IssueClock, 0x21, 0xA8, 0, {0, 0, 0, 0}},
       {"stop", IssueStop, 0x22, 0x08, 1, {0x34, 0x12, 0, 0}},
@@ -189,7 +189,7 @@ Block Filled(uint8_t v) {
   return b;
 }
 
-TEST_P(CardKindTest, ClearCardResetsSector15) {
+TEST_P(KesloCardKindTest, ClearCardResetsSector15) {
   for (int b : {60, 61, 62}) Put(b, Filled(0x5A));
   ASSERT_EQ(ClearCard(kPort, 5, 4, 0, kTransport, "1", 0, "2", "13-11-05", "08:30:46", 0, 0, 0x44), 0);
   EXPECT_EQ(Written(), (std::vector<int>{4, 5, 60, 61, 62}));
@@ -198,7 +198,7 @@ TEST_P(CardKindTest, ClearCardResetsSector15) {
   for (int b : {60, 61, 62}) EXPECT_EQ(Raw(b), Filled(0xFF));
 }
 
-TEST_P(CardKindTest, ClearCardAnswersZeroWhenSector15StaysShut) {
+TEST_P(KesloCardKindTest, ClearCardAnswersZeroWhenSector15StaysShut) {
   ASSERT_EQ(FormatNewCard(0, 0, 0, 0, "010101010101", kTransport, 0, 15, 0, kPort), 0);
   Put(60, Filled(0x5A));
   ClearLogs();
@@ -207,7 +207,7 @@ TEST_P(CardKindTest, ClearCardAnswersZeroWhenSector15StaysShut) {
   EXPECT_EQ(Raw(60), Filled(0x5A));
 }
 
-TEST_P(CardKindTest, DelCardClearsDataAndSector15) {
+TEST_P(KesloCardKindTest, DelCardClearsDataAndSector15) {
   for (int b : {4, 5, 6, 60}) Put(b, Filled(0x5A));
   ASSERT_EQ(DelCard(kPort, 0, 4, 0, kTransport, 0, 0, 0, 0), 0);
   EXPECT_EQ(Written(), (std::vector<int>{4, 5, 6, 60, 61, 62}));
@@ -216,7 +216,7 @@ TEST_P(CardKindTest, DelCardClearsDataAndSector15) {
   EXPECT_EQ(Beeps(), Bytes{1});
 }
 
-TEST_P(CardKindTest, CipherCard) {
+TEST_P(KesloCardKindTest, CipherCard) {
   const std::string room = Room(2, 1, 0, 7);
   ASSERT_EQ(CipherCard(kPort, 42, 4, 0, kTransport, "1234", 0, "ABCDEF", room.c_str(), "13-11-05",
                        "08:30:46", 1),
@@ -234,7 +234,7 @@ TEST_P(CardKindTest, CipherCard) {
   EXPECT_TRUE(Written().empty());
 }
 
-TEST_P(CardKindTest, DataRegisterCard) {
+TEST_P(KesloCardKindTest, DataRegisterCard) {
   for (int b : {6, 8, 9}) Put(b, Filled(0x5A));
   ASSERT_EQ(FormatDataRegister(kPort, 77, 4, 0, kTransport, "1234", 0, "ABCDEF", "", "", 1, 0, 0x1234,
                                301, 0, 0),
@@ -247,7 +247,7 @@ TEST_P(CardKindTest, DataRegisterCard) {
   EXPECT_EQ(Beeps(), Bytes{1});
 }
 
-TEST_P(CardKindTest, InstallationCard) {
+TEST_P(KesloCardKindTest, InstallationCard) {
   ASSERT_EQ(InstallationCard(kPort, 0x1A5, 0, kTransport, "BEEF", 0, "7", "8", "9", "a", "b", "c", "d",
                              "e", "13-11-05", "08:30:46", 0, 0, 0, 0x100, 0x2345, 0, 0, 0, 0, 0, 0,
                              0, 0, 0x0C, 0, 0, 0, 0),
@@ -266,7 +266,7 @@ TEST_P(CardKindTest, InstallationCard) {
   }
 }
 
-TEST_P(CardKindTest, InstallationCardReportsTheRawWriteFailure) {
+TEST_P(KesloCardKindTest, InstallationCardReportsTheRawWriteFailure) {
   ASSERT_EQ(FormatNewCard(0, 0, 0, 0, "010101010101", kTransport, 0, 15, 0, kPort), 0);
   EXPECT_EQ(InstallationCard(kPort, 0, 0, kTransport, "1", 0, "", "", "", "", "", "", "", "", "13-11-05",
                              "08:30:46", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),

@@ -11,7 +11,7 @@ namespace {
 
 ScrambleTables Defaults() { return *ParseScrambleTables(kDefaultScrambleXor, kDefaultScrambleAdd); }
 
-TEST(KeyTextTest, FillsShortTextsAndIgnoresExtraDigits) {
+TEST(KesloKeyTextTest, FillsShortTextsAndIgnoresExtraDigits) {
   EXPECT_EQ(ParseKeyText("12"), (KeyBytes{0x12, 0, 0, 0, 0, 0}));
   EXPECT_EQ(ParseKeyText("FFFFFFFFFFFF"), ParseKeyText("FFFFFFFFFFFF1234"));
   EXPECT_EQ(ParseKeyText("a0B1c2D3e4F5"), (KeyBytes{0xA0, 0xB1, 0xC2, 0xD3, 0xE4, 0xF5}));
@@ -19,20 +19,20 @@ TEST(KeyTextTest, FillsShortTextsAndIgnoresExtraDigits) {
   EXPECT_EQ(ParseKeyText(nullptr), KeyBytes{});
 }
 
-TEST(KeyTextTest, ReadsNoFurtherThanTwelveCharacters) {
+TEST(KesloKeyTextTest, ReadsNoFurtherThanTwelveCharacters) {
   // A 12-character buffer with no terminator: reading stops at its end.
   const char buffer[12] = {'0', '1', '0', '2', '0', '3', '0', '4', '0', '5', '0', '6'};
   EXPECT_EQ(ParseKeyText(buffer), (KeyBytes{1, 2, 3, 4, 5, 6}));
 }
 
-TEST(ScrambleTest, ReversesBitsAndBytesThenXorsAndAdds) {
+TEST(KesloScrambleTest, ReversesBitsAndBytesThenXorsAndAdds) {
   // 12 00 00 00 00 00 -> bits reversed 48 00.. -> bytes reversed 00 .. 48
   // -> XOR 3A5C0F96E1B7 -> + 17294B6D8FA1 (mod 256 each).
   EXPECT_EQ(ScrambleKey({0x12, 0, 0, 0, 0, 0}, Defaults()),
             (KeyBytes{0x51, 0x85, 0x5A, 0x03, 0x70, 0xA0}));
 }
 
-TEST(ScrambleTest, UnscrambleIsTheExactInverse) {
+TEST(KesloScrambleTest, UnscrambleIsTheExactInverse) {
   const ScrambleTables t = Defaults();
   for (int seed = 0; seed < 256; ++seed) {
     const KeyBytes key = {static_cast<uint8_t>(seed), static_cast<uint8_t>(seed * 7),
@@ -42,7 +42,7 @@ TEST(ScrambleTest, UnscrambleIsTheExactInverse) {
   }
 }
 
-TEST(DiversifyTest, DefaultBitMapping) {
+TEST(KesloDiversifyTest, DefaultBitMapping) {
   const DiversifyMap map = *ParseDiversifyMap(kDefaultDiversifyMap);
   CardSerial serial{{0x80, 0x40, 0x01, 0xFF}, 0x3E};
   EXPECT_EQ(Diversifier(serial, map), (std::array<uint8_t, 6>{0xD6, 0x04, 0x00, 0x40, 0x31, 0x07}));
@@ -50,7 +50,7 @@ TEST(DiversifyTest, DefaultBitMapping) {
             (KeyBytes{0x29, 0xFB, 0xFF, 0xBF, 0xCE, 0xF8}));
 }
 
-TEST(SettingsTest, MalformedValuesAreRefused) {
+TEST(KesloSettingsTest, MalformedValuesAreRefused) {
   EXPECT_FALSE(ParseDiversifyMap("6w14w7w"));      // too short
   EXPECT_FALSE(ParseDiversifyMap("66w4w7w2"));     // digit used twice
   EXPECT_FALSE(ParseDiversifyMap("6w14w782"));     // 8 is no bit
@@ -60,7 +60,7 @@ TEST(SettingsTest, MalformedValuesAreRefused) {
   EXPECT_FALSE(ParseScrambleTables(kDefaultScrambleXor, "17294B6D8FAG"));
 }
 
-TEST(SettingsTest, EnvironmentOverridesAndFallsBack) {
+TEST(KesloSettingsTest, EnvironmentOverridesAndFallsBack) {
   ::setenv("KESLO_SCRAMBLE_XOR", "000000000000", 1);
   ::setenv("KESLO_SCRAMBLE_ADD", "000000000000", 1);
   EXPECT_EQ(ScrambleKey({0x01, 0, 0, 0, 0, 0x80}, ScrambleSetting()), (KeyBytes{0x01, 0, 0, 0, 0, 0x80}));
@@ -75,7 +75,7 @@ TEST(SettingsTest, EnvironmentOverridesAndFallsBack) {
   EXPECT_EQ(DllVersionSetting(), kDefaultDllVersion);
 }
 
-TEST(BlockLayoutTest, TrailersOfBothSectorSizes) {
+TEST(KesloBlockLayoutTest, TrailersOfBothSectorSizes) {
   EXPECT_EQ(SectorTrailer(0), 3);
   EXPECT_EQ(SectorTrailer(15), 63);
   EXPECT_EQ(SectorTrailer(31), 127);
@@ -87,7 +87,7 @@ TEST(BlockLayoutTest, TrailersOfBothSectorSizes) {
   }
 }
 
-TEST(BlockLayoutTest, RunsStepOverTrailers) {
+TEST(KesloBlockLayoutTest, RunsStepOverTrailers) {
   const std::vector<std::tuple<int, int, std::vector<uint8_t>>> cases = {
       {1, 3, {1, 2, 4}},       {126, 3, {126, 128, 129}}, {143, 2, {144, 145}},
       {4, 2, {4, 5}},          {6, 3, {6, 8, 9}},         {254, 3, {254, 0, 1}},

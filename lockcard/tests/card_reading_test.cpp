@@ -14,7 +14,7 @@ std::array<uint8_t, 16> HeaderBlock(uint8_t level_byte) {
           0x1B, 0x65, 0x43, 0x1B, 0x66, 0xBF, 0x00};
 }
 
-TEST(DecodeHeaderTest, LevelsHotelAndCardNumber) {
+TEST(KesloDecodeHeaderTest, LevelsHotelAndCardNumber) {
   const HeaderInfo h = DecodeHeader(HeaderBlock(0x18));
   EXPECT_EQ(h.level, 12);
   EXPECT_EQ(h.hotel_text, "a5");
@@ -24,7 +24,7 @@ TEST(DecodeHeaderTest, LevelsHotelAndCardNumber) {
   EXPECT_EQ(DecodeHeader(HeaderBlock(0x1C)).level, 13);
 }
 
-TEST(DecodeHeaderTest, ValidityDateByForm) {
+TEST(KesloDecodeHeaderTest, ValidityDateByForm) {
   const std::vector<std::pair<uint8_t, std::optional<std::string>>> cases = {
       {0 << 5, "13-11-05"},
       {1 << 5, "13-11-05"},
@@ -40,7 +40,7 @@ TEST(DecodeHeaderTest, ValidityDateByForm) {
   }
 }
 
-TEST(EventEntryTest, BothRecordFormats) {
+TEST(KesloEventEntryTest, BothRecordFormats) {
   struct Case {
     std::array<uint8_t, 8> record;
     bool current;
@@ -66,7 +66,7 @@ TEST(EventEntryTest, BothRecordFormats) {
   }
 }
 
-TEST(RegisterTest, CountRoomTextAndSubAddress) {
+TEST(KesloRegisterTest, CountRoomTextAndSubAddress) {
   std::array<uint8_t, 16> b{};
   b[2] = 0x4D;  // address 3405: building 2, floor 3, room 5
   b[3] = 0x0D;

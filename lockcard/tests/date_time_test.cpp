@@ -9,7 +9,7 @@
 namespace keslo {
 namespace {
 
-TEST(DateTimeTest, ParsePackAndUnpack) {
+TEST(KesloDateTimeTest, ParsePackAndUnpack) {
   struct Case {
     const char* date;
     const char* time;
@@ -36,13 +36,13 @@ TEST(DateTimeTest, ParsePackAndUnpack) {
   EXPECT_EQ(UnpackDateTimeText({0xC8, 0x21, 0x00, 0x00}).size(), 17u);
 }
 
-TEST(DateTimeTest, HexadecimalFieldsForTheClockCard) {
+TEST(KesloDateTimeTest, HexadecimalFieldsForTheClockCard) {
   EXPECT_EQ(ParseDateTimeText("13-11-05 08:30:46", FieldBase::kHexadecimal),
             (DateTimeFields{0x13, 0x11, 0x05, 0x08, 0x30, 0x46}));
   EXPECT_EQ(ParseDateTimeText("2013-11-05 08:30:46", FieldBase::kHexadecimal)[0], 0x13);
 }
 
-TEST(DateTimeTest, DayOfWeekMondayIsOne) {
+TEST(KesloDateTimeTest, DayOfWeekMondayIsOne) {
   EXPECT_EQ(DayOfWeek(13, 11, 5), 2);
   EXPECT_EQ(DayOfWeek(13, 1, 1), 2);
   EXPECT_EQ(DayOfWeek(12, 2, 29), 3);
@@ -50,12 +50,12 @@ TEST(DateTimeTest, DayOfWeekMondayIsOne) {
   EXPECT_EQ(DayOfWeek(26, 12, 14), 1);
 }
 
-TEST(DateTimeTest, DigitPairsAsBcd) {
+TEST(KesloDateTimeTest, DigitPairsAsBcd) {
   EXPECT_EQ(DigitPairToBcd('1', '2'), 0x12);
   EXPECT_EQ(DigitPairToBcd('5', '9'), 0x59);
 }
 
-TEST(HexNumberTest, LeadingHexNumber) {
+TEST(KesloHexNumberTest, LeadingHexNumber) {
   EXPECT_EQ(HexTextToNumber("1A"), 26u);
   EXPECT_EQ(HexTextToNumber("ff"), 255u);
   EXPECT_EQ(HexTextToNumber("00A5"), 0xA5u);

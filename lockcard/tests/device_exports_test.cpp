@@ -15,9 +15,9 @@
 namespace keslo::test {
 namespace {
 
-using DeviceTest = EncoderTest;
+using KesloDeviceTest = EncoderTest;
 
-TEST_F(DeviceTest, BuzzerRequestIsByteExact) {
+TEST_F(KesloDeviceTest, BuzzerRequestIsByteExact) {
   ASSERT_EQ(SetBuzzerSound(kPort, 0x101), 0);  // only the low byte is sent
   const auto requests = Requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -25,7 +25,7 @@ TEST_F(DeviceTest, BuzzerRequestIsByteExact) {
   EXPECT_EQ(Beeps(), Bytes{1});
 }
 
-TEST_F(DeviceTest, LinkCodesOfBadReplies) {
+TEST_F(KesloDeviceTest, LinkCodesOfBadReplies) {
   struct Case {
     const char* name;
     Fault fault;
@@ -51,7 +51,7 @@ TEST_F(DeviceTest, LinkCodesOfBadReplies) {
   EXPECT_EQ(SetBuzzerSound(kPort, 1), 0);
 }
 
-TEST_F(DeviceTest, StatusBytesOfBuzzerVersionAndSerialAreMapped) {
+TEST_F(KesloDeviceTest, StatusBytesOfBuzzerVersionAndSerialAreMapped) {
   InsertCard(CardType::k1K);
   const std::vector<std::pair<uint8_t, int32_t>> cases = {
       {10, 211}, {128, 235}, {144, 2}, {146, 253}, {165, 212}, {200, 6}, {254, 232}, {1, 6}};
@@ -66,7 +66,7 @@ TEST_F(DeviceTest, StatusBytesOfBuzzerVersionAndSerialAreMapped) {
   }
 }
 
-TEST_F(DeviceTest, EquipmentVersionText) {
+TEST_F(KesloDeviceTest, EquipmentVersionText) {
   char text[11] = "untouched";
   ASSERT_EQ(SetBuzzerSound(kPort, 1), 0);  // makes COM1 current
   ASSERT_EQ(GetEquipmentVersion(0, text), 0);
@@ -80,7 +80,7 @@ TEST_F(DeviceTest, EquipmentVersionText) {
   EXPECT_STREQ(text, "untouched");
 }
 
-TEST_F(DeviceTest, PortsThatDoNotExistOrAreBusy) {
+TEST_F(KesloDeviceTest, PortsThatDoNotExistOrAreBusy) {
   ::setenv("KESLO_PORT_PATTERN", "/nonexistent/tty{n}", 1);
   EXPECT_EQ(SetBuzzerSound(1, 1), 2);
   ::setenv("KESLO_PORT_PATTERN", "/dev/null", 1);  // no serial device
@@ -102,7 +102,7 @@ TEST_F(DeviceTest, PortsThatDoNotExistOrAreBusy) {
   ::close(after);
 }
 
-TEST(FreshLibraryTest, VersionBeforeAnySearchUsesPortZero) {
+TEST(KesloFreshLibraryTest, VersionBeforeAnySearchUsesPortZero) {
   // A private copy of the library starts with its own, untouched state.
   const auto copy = std::filesystem::temp_directory_path() /
                     ("keslo_fresh_" + std::to_string(::getpid()) + ".so");
@@ -120,7 +120,7 @@ TEST(FreshLibraryTest, VersionBeforeAnySearchUsesPortZero) {
   std::filesystem::remove(copy);
 }
 
-TEST(NotSupportedTest, AlwaysAnswer121) {
+TEST(KesloNotSupportedTest, AlwaysAnswer121) {
   EXPECT_EQ(LinkDataRegister(1, 2, 3, 4, 5, 6, 7, 8, 9, 10), 121);
   EXPECT_EQ(InstallationCard2(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
                               22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34),
@@ -128,7 +128,7 @@ TEST(NotSupportedTest, AlwaysAnswer121) {
 }
 
 // Several simulated encoders on several ports.
-class PortSearchTest : public ::testing::Test {
+class KesloPortSearchTest : public ::testing::Test {
  protected:
   void SetUp() override { ClearKesloEnvironment(); }
 
@@ -153,7 +153,7 @@ class PortSearchTest : public ::testing::Test {
   std::vector<std::unique_ptr<sim::PtyEncoder>> encoders_;
 };
 
-TEST_F(PortSearchTest, FindsTheEncoderAmongSilentAndJunkPorts) {
+TEST_F(KesloPortSearchTest, FindsTheEncoderAmongSilentAndJunkPorts) {
   auto& silent = Add(Fault::kSilent);
   auto& junk = Add(Fault::kJunk);
   auto& real = Add(Fault::kNone);
@@ -176,7 +176,7 @@ TEST_F(PortSearchTest, FindsTheEncoderAmongSilentAndJunkPorts) {
   EXPECT_EQ(RequestCount(real), 4u);
 }
 
-TEST_F(PortSearchTest, FirstPortAnsweringEndsTheSearchAtOnce) {
+TEST_F(KesloPortSearchTest, FirstPortAnsweringEndsTheSearchAtOnce) {
   auto& silent = Add(Fault::kSilent);
   auto& real = Add(Fault::kNone);
   MapPorts({{1, &silent}, {7, &real}});
@@ -185,7 +185,7 @@ TEST_F(PortSearchTest, FirstPortAnsweringEndsTheSearchAtOnce) {
   EXPECT_EQ(RequestCount(silent), 0u);
 }
 
-TEST_F(PortSearchTest, NoEncoderTriesEachPortOnceAndLeavesPortOne) {
+TEST_F(KesloPortSearchTest, NoEncoderTriesEachPortOnceAndLeavesPortOne) {
   std::vector<sim::PtyEncoder*> silent;
   for (int i = 0; i < 5; ++i) silent.push_back(&Add(Fault::kSilent));
   MapPorts({{1, silent[0]}, {2, silent[1]}, {3, silent[2]}, {4, silent[3]}, {5, silent[4]}});
@@ -203,7 +203,7 @@ TEST_F(PortSearchTest, NoEncoderTriesEachPortOnceAndLeavesPortOne) {
   EXPECT_EQ(GetEquipmentVersion(0, text), 0);
 }
 
-TEST_F(PortSearchTest, ProbeRejectsAnErrorStatus) {
+TEST_F(KesloPortSearchTest, ProbeRejectsAnErrorStatus) {
   auto& refusing = Add(Fault::kStatus);
   refusing.With([](sim::EncoderFirmware& f) { f.SetFault({.fault = Fault::kStatus, .status = 0x85}); });
   auto& real = Add(Fault::kNone);

@@ -15,14 +15,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-TEST(Crc16Test, PublishedCheckValueAndBuzzerExample) {
+TEST(KesloCrc16Test, PublishedCheckValueAndBuzzerExample) {
   const char* digits = "123456789";
   EXPECT_EQ(Crc16Mcrf4xx({reinterpret_cast<const uint8_t*>(digits), 9}), 0x6F91);
   const Bytes body = {0xFF, 0x03, 0x80, 0x31, 0x8C, 0x01, 0x01};
   EXPECT_EQ(Crc16Mcrf4xx(body), 0x8A55);
 }
 
-TEST(RequestFrameTest, BuzzerFrameIsByteExact) {
+TEST(KesloRequestFrameTest, BuzzerFrameIsByteExact) {
   const Bytes data = {0x01};
   EXPECT_EQ(EncodeRequestFrame(0x8C, data),
             (Bytes{0x7E, 0xFF, 0x03, 0x80, 0x31, 0x8C, 0x01, 0x01, 0x8A, 0x55, 0x7E}));
@@ -30,7 +30,7 @@ TEST(RequestFrameTest, BuzzerFrameIsByteExact) {
 
 // Any body byte that equals a flag or the escape byte travels as two bytes,
 // the CRC bytes included.
-TEST(RequestFrameTest, EscapesFlagAndEscapeBytesInDataAndCrc) {
+TEST(KesloRequestFrameTest, EscapesFlagAndEscapeBytesInDataAndCrc) {
   for (int v = 0; v < 256; ++v) {
     const Bytes data = {0x7E, 0x7D, static_cast<uint8_t>(v)};
     const Bytes frame = EncodeRequestFrame(0x94, data);
@@ -114,7 +114,7 @@ Bytes Concat(Bytes a, const Bytes& b) {
   return a;
 }
 
-TEST(ReplyFrameTest, LinkCodesOfMalformedReplies) {
+TEST(KesloReplyFrameTest, LinkCodesOfMalformedReplies) {
   const std::vector<WireCase> cases = {
       {"good", ReplyWire(0, {0x69, 0x00}), kLinkOk},
       {"bytes before the opening flag", Concat({0x00, 0x31, 0xFF}, ReplyWire(0, {1, 2})), kLinkOk},
@@ -136,7 +136,7 @@ TEST(ReplyFrameTest, LinkCodesOfMalformedReplies) {
   }
 }
 
-TEST(ReplyFrameTest, UnescapesDataBeforeCheckingCrc) {
+TEST(KesloReplyFrameTest, UnescapesDataBeforeCheckingCrc) {
   const Bytes data = {0x7E, 0x7D, 0x5E, 0x5D, 0x00};
   Reply reply;
   ASSERT_EQ(Read(ReplyWire(0x00, data), &reply), kLinkOk);
@@ -144,14 +144,14 @@ TEST(ReplyFrameTest, UnescapesDataBeforeCheckingCrc) {
   EXPECT_TRUE(std::equal(data.begin(), data.end(), reply.data.begin()));
 }
 
-TEST(ReplyFrameTest, StatusByteIsReportedNotJudged) {
+TEST(KesloReplyFrameTest, StatusByteIsReportedNotJudged) {
   Reply reply;
   ASSERT_EQ(Read(ReplyWire(146, {}), &reply), kLinkOk);
   EXPECT_EQ(reply.status, 146);
   EXPECT_EQ(MapDeviceStatus(reply.status), 253);  // the same code as a timeout
 }
 
-TEST(StatusMapTest, EveryListedStatusAndTheRest) {
+TEST(KesloStatusMapTest, EveryListedStatusAndTheRest) {
   const std::vector<std::pair<std::vector<int>, int32_t>> table = {
       {{0}, 0},          {{10}, 211},        {{128, 161}, 235}, {{129, 160}, 236},
       {{130, 253}, 230}, {{131}, 233},       {{132, 157}, 240}, {{133}, 215},
@@ -177,7 +177,7 @@ TEST(StatusMapTest, EveryListedStatusAndTheRest) {
   }
 }
 
-TEST(VersionTextTest, ModelLettersAndNumber) {
+TEST(KesloVersionTextTest, ModelLettersAndNumber) {
   const std::vector<std::pair<uint16_t, std::string>> cases = {
       {0x0069, "57EN1.05"}, {0x4000 | 1234, "57UD12.34"}, {0x8000 | 7, "57DR0.07"},
       {0xC000 | 100, "57UD1.00"}, {0xFFFF, "57UD163.83"},

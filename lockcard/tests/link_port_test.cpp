@@ -9,7 +9,7 @@
 namespace keslo {
 namespace {
 
-TEST(PortPathTest, PatternsAndMaps) {
+TEST(KesloPortPathTest, PatternsAndMaps) {
   struct Case {
     const char* setting;
     int32_t port;

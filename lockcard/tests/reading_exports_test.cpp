@@ -10,7 +10,7 @@
 namespace keslo::test {
 namespace {
 
-class RecordTest : public EncoderTest, public ::testing::WithParamInterface<CardType> {
+class KesloRecordTest : public EncoderTest, public ::testing::WithParamInterface<CardType> {
  protected:
   void SetUp() override {
     EncoderTest::SetUp();
@@ -61,7 +61,7 @@ class RecordTest : public EncoderTest, public ::testing::WithParamInterface<Card
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(BothSizes, RecordTest, ::testing::Values(CardType::k1K, CardType::k4K),
+INSTANTIATE_TEST_SUITE_P(Cards, KesloRecordTest, ::testing::Values(CardType::k1K, CardType::k4K),
                          [](const auto& info) { return info.param == CardType::k1K ? "1K" : "4K"; });
 
 Block Records(std::array<uint8_t, 8> first, std::array<uint8_t, 8> second) {
@@ -71,7 +71,7 @@ Block Records(std::array<uint8_t, 8> first, std::array<uint8_t, 8> second) {
   return b;
 }
 
-TEST_P(RecordTest, ListsTheEventsAfterTheRegister) {
+TEST_P(KesloRecordTest, ListsTheEventsAfterTheRegister) {
   FormatAndFill(4, 3, 0, 16);
   Put(8, Records({0x00, 0x00, 0x01, 0x00, 0x1B, 0x65, 0x43, 0xC3},
                  {0xFF, 0xFF, 0xFF, 0xFF, 0x1B, 0x65, 0x43, 0xD6}));
@@ -102,7 +102,7 @@ TEST_P(RecordTest, ListsTheEventsAfterTheRegister) {
   EXPECT_EQ(reads[8], 1);
 }
 
-TEST_P(RecordTest, EarlierFormatAndCountFromTheSecondWord) {
+TEST_P(KesloRecordTest, EarlierFormatAndCountFromTheSecondWord) {
   FormatAndFill(4, 0x8000 | 0x7FF, 2, 15);
   Put(8, Records({0xFF, 0xFF, 0xFF, 0xFF, 0x1B, 0x65, 0x43, 0xD7},
                  {0x00, 0x00, 0x01, 0x00, 0xC8, 0x21, 0x00, 0x00}));
@@ -115,7 +115,7 @@ TEST_P(RecordTest, EarlierFormatAndCountFromTheSecondWord) {
   EXPECT_EQ(o.events, "###01020300500002000000000051U13-11-0508:30:460");
 }
 
-TEST_P(RecordTest, NoEventsLeavesTheListAlone) {
+TEST_P(KesloRecordTest, NoEventsLeavesTheListAlone) {
   FormatAndFill(4, 0, 0, 16);
   const Outputs o = Read(4);
   ASSERT_EQ(o.rc, 0);
@@ -126,7 +126,7 @@ TEST_P(RecordTest, NoEventsLeavesTheListAlone) {
   EXPECT_TRUE(Beeps().empty());
 }
 
-TEST_P(RecordTest, HugeCountIsBoundedByTheRecordsRead) {
+TEST_P(KesloRecordTest, HugeCountIsBoundedByTheRecordsRead) {
   FormatAndFill(4, 0x8000, 0xFFFF, 16);
   const Outputs o = Read(4);
   ASSERT_EQ(o.rc, 0);
@@ -140,7 +140,7 @@ TEST_P(RecordTest, HugeCountIsBoundedByTheRecordsRead) {
   }
 }
 
-TEST_P(RecordTest, RegisterAfterATrailerIsPlacedPastIt) {
+TEST_P(KesloRecordTest, RegisterAfterATrailerIsPlacedPastIt) {
   // Header in blocks 1 and 2; block 3 is a trailer, so the register is 4.
   EXPECT_EQ(FormatAndFill(1, 1, 0, 16), 4);
   Put(5, Records({0x00, 0x00, 0x00, 0x09, 0x1B, 0x65, 0x43, 0xC0}, {}));
@@ -149,7 +149,7 @@ TEST_P(RecordTest, RegisterAfterATrailerIsPlacedPastIt) {
   EXPECT_EQ(o.events, "###01020300507001000000000911U13-11-0508:30:000");
 }
 
-TEST_P(RecordTest, FailuresBeforeTheRegisterIsRead) {
+TEST_P(KesloRecordTest, FailuresBeforeTheRegisterIsRead) {
   const Outputs wrong_key = [&] {
     Outputs o;
     char hotel[9] = "x";
@@ -165,9 +165,9 @@ TEST_P(RecordTest, FailuresBeforeTheRegisterIsRead) {
   EXPECT_EQ(Read(4).rc, sim::kStatusNoCard);
 }
 
-using MessageTest = EncoderTest;
+using KesloMessageTest = EncoderTest;
 
-TEST_F(MessageTest, FailuresAndUntouchedOutputs) {
+TEST_F(KesloMessageTest, FailuresAndUntouchedOutputs) {
   uint32_t card = 1;
   int32_t level = 1;
   char hotel[9] = "h";

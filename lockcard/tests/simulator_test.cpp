@@ -69,7 +69,7 @@ Bytes WriteRequest(int block, const Bytes& content, const Bytes& key) {
 
 const Bytes kFF(6, 0xFF);
 
-TEST(SimulatorTest, ChecksRequestsBeforeAnswering) {
+TEST(KesloSimulatorTest, ChecksRequestsBeforeAnswering) {
   EncoderFirmware f(kPlainTables);
   Bytes bad_crc = Request(0x8C, {1});
   bad_crc.back() ^= 1;
@@ -88,7 +88,7 @@ TEST(SimulatorTest, ChecksRequestsBeforeAnswering) {
   EXPECT_EQ(f.beeps(), Bytes{1});
 }
 
-TEST(SimulatorTest, KeysAreCheckedAgainstTheSectorTrailer) {
+TEST(KesloSimulatorTest, KeysAreCheckedAgainstTheSectorTrailer) {
   EncoderFirmware f(kPlainTables);
   EXPECT_EQ(Answer(f, ReadRequest(4, kFF)).status, kStatusNoCard);
   f.InsertCard(CardType::k1K, {1, 2, 3, 4});
@@ -116,7 +116,7 @@ TEST(SimulatorTest, KeysAreCheckedAgainstTheSectorTrailer) {
   EXPECT_EQ(Answer(f, ReadRequest(200, kFF)).status, 0);
 }
 
-TEST(SimulatorTest, TablesFromTheEnvironmentUnscrambleKeys) {
+TEST(KesloSimulatorTest, TablesFromTheEnvironmentUnscrambleKeys) {
   ::setenv("KESLO_SCRAMBLE_XOR", "010203040506", 1);
   ::setenv("KESLO_SCRAMBLE_ADD", "FFFEFDFCFBFA", 1);
   EncoderFirmware f(KeyTablesFromEnvironment());
@@ -129,7 +129,7 @@ TEST(SimulatorTest, TablesFromTheEnvironmentUnscrambleKeys) {
   EXPECT_EQ(f.PlainKey(scrambled), (Key{0x80, 0, 0, 0, 0, 0x01}));
 }
 
-TEST(SimulatorTest, FaultsShapeTheReply) {
+TEST(KesloSimulatorTest, FaultsShapeTheReply) {
   EncoderFirmware f(kPlainTables);
   f.SetFault({.fault = Fault::kSilent, .status = 0, .remaining = 1, .after = 1});
   EXPECT_FALSE(f.Handle(Request(0x8D, {}), {}).empty());  // first reply still proper

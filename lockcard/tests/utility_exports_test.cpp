@@ -12,12 +12,12 @@
 namespace keslo::test {
 namespace {
 
-class UtilityTest : public ::testing::Test {
+class KesloUtilityTest : public ::testing::Test {
  protected:
   void SetUp() override { ClearKesloEnvironment(); }
 };
 
-TEST_F(UtilityTest, HexToDec) {
+TEST_F(KesloUtilityTest, HexToDec) {
   EXPECT_EQ(HexToDec("1A"), 26u);
   EXPECT_EQ(HexToDec("ff"), 255u);
   EXPECT_EQ(HexToDec("FFFFFFFF"), 0xFFFFFFFFu);
@@ -25,7 +25,7 @@ TEST_F(UtilityTest, HexToDec) {
   EXPECT_EQ(HexToDec(""), 0u);
 }
 
-TEST_F(UtilityTest, XorssUsesTheKeySetting) {
+TEST_F(KesloUtilityTest, XorssUsesTheKeySetting) {
   char out[9] = {};
   ASSERT_EQ(XORSS("89ABCDEF", "89abcdef", out), 0);
   EXPECT_STREQ(out, "5AC3E19F");
@@ -40,7 +40,7 @@ TEST_F(UtilityTest, XorssUsesTheKeySetting) {
   EXPECT_STREQ(out, "00001234");
 }
 
-TEST_F(UtilityTest, XorDataCheck) {
+TEST_F(KesloUtilityTest, XorDataCheck) {
   struct Case {
     const char* in;
     const char* out;
@@ -65,14 +65,14 @@ TEST_F(UtilityTest, XorDataCheck) {
   EXPECT_STREQ(text, "26");
 }
 
-TEST_F(UtilityTest, NumberAndXor) {
+TEST_F(KesloUtilityTest, NumberAndXor) {
   EXPECT_EQ(NumberAnd(12, 10), 8);
   EXPECT_EQ(NumberXOR(12, 10), 6);
   EXPECT_EQ(NumberAnd(-1, 0x7F), 0x7F);
   EXPECT_EQ(NumberXOR(-1, 0), -1);
 }
 
-TEST_F(UtilityTest, AppendTexCreatesAndAppends) {
+TEST_F(KesloUtilityTest, AppendTexCreatesAndAppends) {
   const auto dir = std::filesystem::temp_directory_path() / ("keslo_append_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "log.txt").string();
@@ -86,7 +86,7 @@ TEST_F(UtilityTest, AppendTexCreatesAndAppends) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(UtilityTest, DllVersion) {
+TEST_F(KesloUtilityTest, DllVersion) {
   char out[32] = {};
   ASSERT_EQ(GetDllVersion(out), 0);
   EXPECT_STREQ(out, "Keslo 1.0.0");

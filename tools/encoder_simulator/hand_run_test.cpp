@@ -75,7 +75,7 @@ std::string RunCheck(const std::string& device, int* status) {
   return out;
 }
 
-TEST(HandRunTest, CheckProgramIssuesAndReadsAKeyCard) {
+TEST(KesloHandRunTest, CheckProgramIssuesAndReadsAKeyCard) {
   ::unsetenv("KESLO_SCRAMBLE_XOR");
   ::unsetenv("KESLO_SCRAMBLE_ADD");
   SimulatorProcess simulator;
