@@ -1,8 +1,6 @@
 #include "guestbridge/core/police_package.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlsave.h>
 
 #include <memory>
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "common/db/testing/test_databases.h"
+
 #include "guestbridge/core/checkin_import.h"
 #include "guestbridge/core/police_database.h"
 
@@ -81,6 +85,15 @@ TEST(PoliceConnection, SettingsThatWouldChangeTheStringAreRefused) {
     t.police_password = bad;
     EXPECT_THROW(PoliceConnectionString(t), db::DbError) << bad;
   }
+}
+
+TEST(PoliceConnection, TheAccessDriverRefusesAFileThatIsNoDatabase) {
+  db::testing::TempDir folder;
+  TavikSettings s;  // the production driver, MDBTools
+  s.police_password = "trawn_qb";
+  s.police_path = (folder.path() / "police.mdb").string();
+  std::ofstream(s.police_path, std::ios::binary) << std::string(4096, '\x5a');
+  EXPECT_THROW(OpenPoliceDatabase(s), db::DbError);
 }
 
 }  // namespace
