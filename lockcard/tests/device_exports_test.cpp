@@ -112,10 +112,20 @@ TEST(KesloFreshLibraryTest, VersionBeforeAnySearchUsesPortZero) {
   using VersionFn = int32_t (*)(int32_t, char*);
   auto fn = reinterpret_cast<VersionFn>(::dlsym(handle, "GetEquipmentVersion"));
   ASSERT_NE(fn, nullptr);
-  ::setenv("KESLO_PORT_PATTERN", "/dev/null", 1);  // even a port 0 pattern would not apply
+  // Every port from 1 on leads to a working encoder; only port 0 has none.
+  sim::PtyEncoder encoder;
+  ASSERT_TRUE(encoder.ok());
+  ::setenv("KESLO_PORT_PATTERN", encoder.SlavePath().c_str(), 1);
   char text[11] = "untouched";
   EXPECT_EQ(fn(0, text), 2);
   EXPECT_STREQ(text, "untouched");
+  // Once a call names a port, the same copy reaches the encoder.
+  using BuzzerFn = int32_t (*)(int32_t, int32_t);
+  auto buzzer = reinterpret_cast<BuzzerFn>(::dlsym(handle, "SetBuzzerSound"));
+  ASSERT_NE(buzzer, nullptr);
+  EXPECT_EQ(buzzer(5, 1), 0);
+  EXPECT_EQ(fn(0, text), 0);
+  EXPECT_STREQ(text, "57EN1.05");
   ::dlclose(handle);
   std::filesystem::remove(copy);
 }
