@@ -5,8 +5,12 @@
 # listed in <file> (one per line, '#' starts a comment). The list becomes a
 # linker version script, so nothing else (not even inline C++ runtime code)
 # leaks into the table.
+#
+# A ctest named <target>_export_list (label: LABEL, else OUTPUT_NAME, else
+# the target) checks with nm that the built library defines exactly those
+# names.
 function(korvan_shared_library target)
-  cmake_parse_arguments(ARG "" "EXPORTS;OUTPUT_NAME" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXPORTS;OUTPUT_NAME;LABEL" "SOURCES" ${ARGN})
   add_library(${target} SHARED ${ARG_SOURCES})
   if(ARG_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
@@ -26,6 +30,18 @@ function(korvan_shared_library target)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_EXPORTS})
   target_link_options(${target} PRIVATE "-Wl,--version-script=${script}" "-Wl,--no-undefined")
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
+
+  set(label ${target})
+  if(ARG_OUTPUT_NAME)
+    set(label ${ARG_OUTPUT_NAME})
+  endif()
+  if(ARG_LABEL)
+    set(label ${ARG_LABEL})
+  endif()
+  add_test(NAME ${target}_export_list
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${target}> -DEXPORTS=${ARG_EXPORTS}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
+  set_tests_properties(${target}_export_list PROPERTIES LABELS ${label})
 endfunction()
 
 # korvan_test(<target> LABELS <label>... SOURCES ... LIBS ... [ENVIRONMENT k=v...])
