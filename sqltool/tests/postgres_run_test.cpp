@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "common/db/testing/test_databases.h"
@@ -35,9 +36,23 @@ class PostgresRunTest : public ::testing::Test {
     return RunBatches(*session_, RunRequest{script, false, path}, control);
   }
   void Setup(const std::string& sql) { scratch_->Connect()->Execute(sql); }
+  // Waits until the session's backend runs a statement that starts with
+  // `prefix`, as a second connection sees it.
+  bool WaitUntilRunning(const std::string& prefix) {
+    RunReport pid_report = Run("select pg_backend_pid()");
+    if (pid_report.results.size() != 1) return false;
+    const std::string pid = pid_report.results[0].cell(0, 0);
+    observer_ = scratch_->Connect();
+    running_query_ = "select 1 from pg_stat_activity where pid = " + std::to_string(std::stol(pid)) +
+                     " and state = 'active' and query like '" + prefix + "%'";
+    return true;
+  }
+  bool Running() { return !observer_->Query(running_query_).empty(); }
 
   std::unique_ptr<db::testing::ScratchDatabase> scratch_;
   std::unique_ptr<OdbcSession> session_;
+  std::unique_ptr<db::Connection> observer_;
+  std::string running_query_;
 };
 
 #define OPEN_OR_SKIP(...)                                                                   \
@@ -145,9 +160,11 @@ TEST_F(PostgresRunTest, CancelEndsALongStatementAndRunsNoFurtherBatch) {
   OPEN_OR_SKIP();
   WindowEvents events;
   QueryRunner runner(*session_, events);
+  ASSERT_TRUE(WaitUntilRunning("select pg_sleep"));
   auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(runner.Execute("select pg_sleep(30)\r\ngo\r\ncreate table after_cancel (a int)", ""));
-  std::this_thread::sleep_for(300ms);
+  while (!Running() && std::chrono::steady_clock::now() - start < 2s) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(Running());
   runner.Cancel();
   ASSERT_TRUE(events.WaitEnded(10s));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
@@ -173,18 +190,35 @@ TEST(PostgresFetchCancelTest, CancelDuringALongFetchKeepsThePartialGrid) {
   }
   // Rows come from a server cursor in small blocks, so the fetch is long.
   auto session = OdbcSession::Open(scratch->connection_string() + "UseDeclareFetch=1;Fetch=500;", PostgresDialect());
+  RunControl control;
+  RunReport pid_report = RunBatches(*session, RunRequest{"select pg_backend_pid()", false, FetchPath::kBound}, control);
+  ASSERT_EQ(pid_report.results.size(), 1u);
+  const std::string pid = pid_report.results[0].cell(0, 0);
+  auto observer = scratch->Connect();
+
   WindowEvents events;
   QueryRunner runner(*session, events);
   // Both series are small; their product is made row by row as it is fetched.
   ASSERT_TRUE(runner.Execute("select a * 100000 + b as n, repeat('r', 40) as pad "
                              "from generate_series(0, 999) a, generate_series(0, 99999) b", ""));
-  std::this_thread::sleep_for(700ms);
+  // Cancel once the server has answered two blocks of the cursor: the run is
+  // then inside its fetch loop with rows in hand.
+  std::set<std::string> fetches;
+  auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (fetches.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    db::Rows activity = observer->Query(
+        "select query_start::text from pg_stat_activity where pid = " + std::to_string(std::stol(pid)) +
+        " and query like 'fetch%' and state <> 'active'");
+    if (!activity.empty()) fetches.insert(activity[0][0].AsText());
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_EQ(fetches.size(), 2u);
   runner.Cancel();
   ASSERT_TRUE(events.WaitEnded(20s));
   FinishedRun shown = runner.FinishRun();
   ASSERT_EQ(shown.results.size(), 1u) << ::testing::PrintToString(shown.message_lines);
   const RowDataList& rows = shown.results[0];
-  EXPECT_GT(rows.row_count(), 0u);
+  EXPECT_GE(rows.row_count(), 500u);  // the first block was read before the second was asked for
   EXPECT_LT(rows.row_count(), 100000000u);
   EXPECT_EQ(rows.row(rows.row_count() - 1).size(), 2u);
   EXPECT_EQ(rows.cell(rows.row_count() - 1, 1), std::string(40, 'r'));
