@@ -13,7 +13,7 @@
 set -euo pipefail
 
 build=${1:?usage: sample.sh <build dir>}
-tavik=$build/guestbridge/tavik
+tavik=$(cd "$build" 2>/dev/null && pwd)/guestbridge/tavik
 if [[ ! -x "$tavik" ]]; then
   echo "sample: $tavik not found; build the guestbridge folder first" >&2
   exit 1
