@@ -48,22 +48,19 @@ int32_t ReadReplyFrame(const ByteSource& next_byte, Reply* reply) {
 
   std::array<uint8_t, kMaxReplyBodyBytes> stored{};
   std::size_t stored_size = 0;
-  bool too_long = false;
   for (;;) {
     if (!next_byte(b)) return kLinkNoReply;
     if (b == kFrameFlag) break;
-    if (stored_size < stored.size()) {
-      stored[stored_size++] = b;
-    } else {
-      too_long = true;  // keep reading to the closing flag, then refuse
-    }
+    // A body this long is no reply of ours; what follows is dropped when
+    // the port is next opened.
+    if (stored_size == stored.size()) return kLinkBadLength;
+    stored[stored_size++] = b;
   }
 
   if (stored_size < kFrameHeader.size() ||
       !std::equal(kFrameHeader.begin(), kFrameHeader.end(), stored.begin())) {
     return kLinkBadHeader;
   }
-  if (too_long) return kLinkBadLength;
 
   std::array<uint8_t, kMaxReplyBodyBytes> body{};
   std::size_t size = 0;

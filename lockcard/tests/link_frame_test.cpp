@@ -128,6 +128,8 @@ TEST(KesloReplyFrameTest, LinkCodesOfMalformedReplies) {
       {"no room for status and crc", {0x7E, 0xFF, 0x03, 0x80, 0x31, 0x00, 0x7E}, kLinkBadLength},
       {"length byte above data", LengthByteTooHigh(), kLinkBadLength},
       {"body over 100 bytes", ReplyWire(0, Bytes(95, 0x11)), kLinkBadLength},
+      {"endless body", Concat({0x7E, 0xFF, 0x03, 0x80, 0x31}, Bytes(5000, 0x11)), kLinkBadLength},
+      {"exactly 100 bytes", ReplyWire(0, Bytes(92, 0x11)), kLinkOk},
       {"noise without end", Bytes(5000, 0x55), kLinkNoReply},
   };
   for (const auto& c : cases) {
