@@ -1,4 +1,5 @@
-// How the tool's ADO-era notions map onto ODBC, kept in one place:
+// How the tool's notions of a call's outcome, its records and its columns
+// map onto ODBC, kept in one place:
 //
 // - A call that answers SQL_SUCCESS_WITH_INFO succeeded; its records are
 //   reported like the records of any other call.
