@@ -93,6 +93,8 @@ first=$(ls "$sample/drop" | sort | sed -n 2p)
 echo
 echo "== $first, decoded from GBK"
 iconv -f GBK -t UTF-8 "$sample/drop/$first"
+echo "-- the name line as stored, in GBK bytes:"
+grep -a lgyXM "$sample/drop/$first" | od -An -tx1 | head -n 4
 echo
 echo "== markers in WZTavik"
 sqlite3 -header -column "$hotel" 'select JQDATE, JQHJID from WZTavik order by JQDATE'
