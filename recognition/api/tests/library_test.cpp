@@ -51,7 +51,9 @@ TEST(LibraryTest, DynamicSymbolTableHoldsExactlyTheExports) {
 class LoadedLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    handle_ = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    // Kept loaded to the end of the process, as a host keeps it: tables
+    // built on first use live as long as the library's code does.
+    handle_ = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(handle_, nullptr) << dlerror();
   }
   void TearDown() override {
