@@ -20,8 +20,11 @@ std::vector<Diagnostic> ReadDiagnostics(SQLSMALLINT type, SQLHANDLE handle) {
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
     std::size_t n = static_cast<std::size_t>(length);
     if (n >= sizeof message / sizeof message[0]) n = sizeof message / sizeof message[0] - 1;
-    records.push_back(Diagnostic{internal::FromWide(state, 5), static_cast<long>(native),
-                                 internal::FromWide(message, n)});
+    Diagnostic record{internal::FromWide(state, 5), static_cast<long>(native), internal::FromWide(message, n)};
+    // Some drivers (MDBTools) answer success with nothing filled in.
+    while (!record.sqlstate.empty() && record.sqlstate.back() == '\0') record.sqlstate.pop_back();
+    if (record.sqlstate.empty() && record.message.empty()) break;
+    records.push_back(std::move(record));
   }
   return records;
 }
