@@ -5,12 +5,10 @@
 #include "recognition/scanner/scanner_driver.h"
 
 namespace mirrit {
+namespace {
 
-Fs533Driver::Fs533Driver() : ScannerDriver(ScannerModel::kFs533, "TravelScan FS533", "FS533.so", Fs533EntryBindings()) {}
-
-int Fs533Driver::ScanToFile(const char* image_path, const ScanParameterBlock& block, int feed_mode) {
-  if (!loaded() || image_path == nullptr) return kScanFailed;
-  const DriverEntryPoints& io = this->io();
+int Fs533ScanToFile(const DriverEntryPoints& io, const char* image_path, const ScanParameterBlock& block,
+                    int feed_mode) {
   DriverParameterRecord record = MakeDriverRecord(block, {500, 300});
 
   if (io.StartScan() == 0) {
@@ -83,5 +81,15 @@ int Fs533Driver::ScanToFile(const char* image_path, const ScanParameterBlock& bl
   // A failed first pass stays failed, whatever the grey pass did.
   return first_result != kScanOk ? first_result : result;
 }
+
+}  // namespace
+
+const ScannerModelOps kFs533Model = {
+    .model = ScannerModel::kFs533,
+    .device_name = "TravelScan FS533",
+    .module_file_name = "FS533.so",
+    .entry_bindings = Fs533EntryBindings,
+    .scan_to_file = Fs533ScanToFile,
+};
 
 }  // namespace mirrit

@@ -13,12 +13,8 @@ enum class PaperSide { kNone, kFront, kSecond };
 bool PaperAtFront(const DriverEntryPoints& io) { return (io.IsPaperOn() & 0xFF) == 1; }
 bool PaperAtSecond(const DriverEntryPoints& io) { return io.IsPaperOn2() == 1; }
 
-}  // namespace
-
-Ida3Driver::Ida3Driver() : ScannerDriver(ScannerModel::kIda3, "IDA3", "IDA3.so", Ida3EntryBindings()) {}
-
-int Ida3Driver::ScanOnePass(const char* image_path, DriverParameterRecord& record, int32_t depth) {
-  const DriverEntryPoints& io = this->io();
+// One complete scan of the page at whichever sensor holds it.
+int ScanOnePass(const DriverEntryPoints& io, const char* image_path, DriverParameterRecord& record, int32_t depth) {
   if (io.StartScan() == 0) {
     io.EndScan();
     return kScanFailed;
@@ -80,10 +76,10 @@ int Ida3Driver::ScanOnePass(const char* image_path, DriverParameterRecord& recor
   return result;
 }
 
-int Ida3Driver::ScanToFile(const char* image_path, const ScanParameterBlock& block, int feed_mode) {
-  if (!loaded() || image_path == nullptr) return kScanFailed;
+int Ida3ScanToFile(const DriverEntryPoints& io, const char* image_path, const ScanParameterBlock& block,
+                   int feed_mode) {
   DriverParameterRecord record = MakeDriverRecord(block, {380, 260});
-  const int first_result = ScanOnePass(image_path, record, DepthOfColourMode(block.colour_mode));
+  const int first_result = ScanOnePass(io, image_path, record, DepthOfColourMode(block.colour_mode));
   if (feed_mode != kFeedWithGrey) return first_result;
 
   // A complete second pass in grey, offsets unchanged, saved without mirroring.
@@ -93,9 +89,19 @@ int Ida3Driver::ScanToFile(const char* image_path, const ScanParameterBlock& blo
   if (grey_path.empty()) {
     result = kScanNotSaved;
   } else {
-    result = ScanOnePass(grey_path.c_str(), record, 8);
+    result = ScanOnePass(io, grey_path.c_str(), record, 8);
   }
   return first_result != kScanOk ? first_result : result;
 }
+
+}  // namespace
+
+const ScannerModelOps kIda3Model = {
+    .model = ScannerModel::kIda3,
+    .device_name = "IDA3",
+    .module_file_name = "IDA3.so",
+    .entry_bindings = Ida3EntryBindings,
+    .scan_to_file = Ida3ScanToFile,
+};
 
 }  // namespace mirrit

@@ -13,20 +13,13 @@ std::filesystem::path DriverModuleFolder() {
   return korvan::host::ModuleFolderOf(reinterpret_cast<const void*>(&DriverModuleFolder));
 }
 
-ScannerDriver::ScannerDriver(ScannerModel model, std::string device_name, std::string module_file_name,
-                             std::span<const EntryBinding> bindings)
-    : model_(model),
-      device_name_(std::move(device_name)),
-      module_file_name_(std::move(module_file_name)),
-      bindings_(bindings) {}
-
 ScannerDriver::~ScannerDriver() = default;
 
 int ScannerDriver::Load() {
   if (module_) Free();
   std::unique_ptr<korvan::module::Module> module = korvan::module::Module::Open(module_path());
   if (!module) return 1;
-  if (!BindEntryPoints(*module, bindings_, entries_) || entries_.HasScanner(device_name_.c_str()) == 0) {
+  if (!BindEntryPoints(*module, ops_.entry_bindings(), entries_) || entries_.HasScanner(ops_.device_name) == 0) {
     entries_ = DriverEntryPoints{};
     return 1;  // the module is unloaded as it goes out of scope
   }
@@ -41,6 +34,11 @@ int ScannerDriver::Free() {
   if (!module_) return 0;
   module_.reset();
   return 1;
+}
+
+int ScannerDriver::ScanToFile(const char* image_path, const ScanParameterBlock& block, int feed_mode) {
+  if (!loaded() || image_path == nullptr) return kScanFailed;
+  return ops_.scan_to_file(entries_, image_path, block, feed_mode);
 }
 
 int ScannerDriver::Calibrate() { return loaded() ? entries_.CalibrateScanner(0) : 0; }
@@ -68,14 +66,14 @@ int ScanImageAnswer(int scan_result) {
 
 int ScannerDriver::ScanImageEx(const char* image_path, int32_t scan_type, int feed_mode) {
   const std::optional<ScanParameterBlock> block =
-      WindowForScanType(model_, ScanOperation::kScanImageEx, scan_type);
+      WindowForScanType(ops_.model, ScanOperation::kScanImageEx, scan_type);
   if (!block) return 1;
   return ScanImageAnswer(ScanToFile(image_path, *block, feed_mode));
 }
 
 int ScannerDriver::ScanImageExNoBack(const char* image_path, int32_t scan_type) {
   const std::optional<ScanParameterBlock> block =
-      WindowForScanType(model_, ScanOperation::kScanImageExNoBack, scan_type);
+      WindowForScanType(ops_.model, ScanOperation::kScanImageExNoBack, scan_type);
   if (!block) return 1;
   return ScanImageAnswer(ScanToFile(image_path, *block, kFeedKeep));
 }

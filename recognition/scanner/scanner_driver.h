@@ -35,8 +35,27 @@ inline constexpr int kFeedKeep = 2;       // do not feed back (FS533 only)
 // The folder driver modules are loaded from (see above).
 std::filesystem::path DriverModuleFolder();
 
+// One scanner model, as one const table: what the driver binds and how it
+// scans. `scan_to_file` is only called with every entry point bound.
+struct ScannerModelOps {
+  ScannerModel model;
+  const char* device_name;       // handed to IO_HasScanner
+  const char* module_file_name;  // in DriverModuleFolder()
+  std::span<const EntryBinding> (*entry_bindings)();
+  int (*scan_to_file)(const DriverEntryPoints& io, const char* image_path, const ScanParameterBlock& block,
+                      int feed_mode);
+};
+
+// The FS533 scanner (USB 0a82:5303), module FS533.so: window cut to
+// 500 x 300, one pass and an optional mirrored grey pass.
+extern const ScannerModelOps kFs533Model;
+// The IDA3 scanner (USB 0a82:6613), module IDA3.so: window cut to 380 x 260,
+// two paper sensors, the document always fed back out.
+extern const ScannerModelOps kIda3Model;
+
 class ScannerDriver {
  public:
+  explicit ScannerDriver(const ScannerModelOps& ops) : ops_(ops) {}
   virtual ~ScannerDriver();
   ScannerDriver(const ScannerDriver&) = delete;
   ScannerDriver& operator=(const ScannerDriver&) = delete;
@@ -48,7 +67,7 @@ class ScannerDriver {
   // image is also saved under the path whose last four characters are
   // replaced by "_Gray.jpg"; the answer is the first failure of the two
   // passes.
-  virtual int ScanToFile(const char* image_path, const ScanParameterBlock& block, int feed_mode) = 0;
+  int ScanToFile(const char* image_path, const ScanParameterBlock& block, int feed_mode);
 
   // Loads the driver module (unloading a loaded one first), binds every
   // entry point of the model and asks the module whether the scanner is
@@ -79,42 +98,26 @@ class ScannerDriver {
   int FeedBack();
 
   bool loaded() const { return state_ == 1; }
-  ScannerModel model() const { return model_; }
-  const std::string& device_name() const { return device_name_; }
+  ScannerModel model() const { return ops_.model; }
+  std::string device_name() const { return ops_.device_name; }
   // Absolute path of the module this driver loads.
-  std::filesystem::path module_path() const { return DriverModuleFolder() / module_file_name_; }
-
- protected:
-  ScannerDriver(ScannerModel model, std::string device_name, std::string module_file_name,
-                std::span<const EntryBinding> bindings);
-
-  const DriverEntryPoints& io() const { return entries_; }
+  std::filesystem::path module_path() const { return DriverModuleFolder() / ops_.module_file_name; }
 
  private:
-  const ScannerModel model_;
+  const ScannerModelOps& ops_;
   int32_t state_ = 0;
   std::unique_ptr<korvan::module::Module> module_;
-  const std::string device_name_;
-  const std::string module_file_name_;
-  const std::span<const EntryBinding> bindings_;
   DriverEntryPoints entries_;
 };
 
-// The FS533 scanner (USB 0a82:5303), module FS533.so.
+// The driver objects of the two models.
 class Fs533Driver final : public ScannerDriver {
  public:
-  Fs533Driver();
-  int ScanToFile(const char* image_path, const ScanParameterBlock& block, int feed_mode) override;
+  Fs533Driver() : ScannerDriver(kFs533Model) {}
 };
-
-// The IDA3 scanner (USB 0a82:6613), module IDA3.so.
 class Ida3Driver final : public ScannerDriver {
  public:
-  Ida3Driver();
-  int ScanToFile(const char* image_path, const ScanParameterBlock& block, int feed_mode) override;
-
- private:
-  int ScanOnePass(const char* image_path, DriverParameterRecord& record, int32_t depth);
+  Ida3Driver() : ScannerDriver(kIda3Model) {}
 };
 
 // Creates the driver object of a model (not loaded).
