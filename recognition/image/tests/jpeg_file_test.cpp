@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <jpeglib.h>
+
 #include "recognition/image/image_file_io.h"
 #include "recognition/image/tests/image_test_support.h"
 
@@ -116,6 +118,38 @@ TEST(JpegFileTest, DecoderErrorsAnswerMinusTwentyAndTheProcessGoesOn) {
       FreeBuffer(loaded);
     }
   }
+}
+
+// A four-component (CMYK) JPEG has no engine row layout and is refused.
+TEST(JpegFileTest, FourComponentFilesAreRefused) {
+  testing::TempDir dir;
+  const std::string path = dir.File("cmyk.jpg");
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = 8;
+  info.image_height = 8;
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(8 * 4, 100);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&info, &r, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(file);
+
+  uint8_t* loaded = nullptr;
+  int32_t w, h, d;
+  EXPECT_EQ(LoadImageFile(path.c_str(), &loaded, &w, &h, &d), -20);
+  EXPECT_EQ(loaded, nullptr);
 }
 
 }  // namespace
