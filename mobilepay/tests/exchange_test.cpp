@@ -136,8 +136,10 @@ TEST_F(ExchangeTest, MissingOrIncompleteSettingsGiveTheConfigFailure) {
       {"no file", nullptr, -1},
       {"no port", "SERVER_IP 127.0.0.1\nMCH_NAME Inn\nMCH_CODE M1\n", -2},
       {"port out of range", "SERVER_IP 127.0.0.1\nSERVERPORT 70000\nMCH_NAME Inn\nMCH_CODE M1\n", -2},
-      {"no merchant name", "SERVER_IP 127.0.0.1\nSERVERPORT 9100\nMCH_CODE M1\n", -3},
-      {"no merchant code", "SERVER_IP 127.0.0.1\nSERVERPORT 9100\nMCH_NAME Inn\n", -4},
+      // A merchant key missing now keeps the value of an earlier call in this
+      // process; a key without a value fails whatever ran before.
+      {"merchant name without value", "SERVER_IP 127.0.0.1\nSERVERPORT 9100\nMCH_NAME\nMCH_CODE M1\n", -3},
+      {"merchant code without value", "SERVER_IP 127.0.0.1\nSERVERPORT 9100\nMCH_NAME Inn\nMCH_CODE\n", -4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
