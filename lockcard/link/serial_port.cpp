@@ -102,11 +102,15 @@ bool SerialPort::Write(std::span<const uint8_t> bytes) {
 
 bool SerialPort::ReadByte(uint8_t* byte) {
   const int wait_ms = timeouts_.multiplier_ms + timeouts_.constant_ms;
+  bool hung_up = false;
   for (;;) {
     const ssize_t n = ::read(fd_, byte, 1);
     if (n == 1) return true;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return false;
+    // A hung-up line stays "readable" with nothing to read; what it still
+    // held was taken by the read above.
+    if (hung_up) return false;
     pollfd p{fd_, POLLIN, 0};
     int ready;
     do {
@@ -114,6 +118,7 @@ bool SerialPort::ReadByte(uint8_t* byte) {
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0) return false;
     if ((p.revents & POLLIN) == 0) return false;  // hang-up or error
+    hung_up = (p.revents & (POLLHUP | POLLERR)) != 0;
   }
 }
 
