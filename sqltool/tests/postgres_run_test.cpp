@@ -229,6 +229,44 @@ TEST(PostgresFetchCancelTest, CancelDuringALongFetchKeepsThePartialGrid) {
   EXPECT_EQ(shown.page, ResultPage::kGrid);
 }
 
+// Passes the rows through and asks the server to stop just before the move
+// after `rows` rows, as a cancel from the window lands between two rows.
+class CancelBetweenRows : public ResultRows {
+ public:
+  CancelBetweenRows(ResultRows& rows, ServerCommand& command, std::size_t after)
+      : rows_(rows), command_(command), after_(after) {}
+  const std::vector<ResultColumn>& Columns() const override { return rows_.Columns(); }
+  void BindText(const std::vector<std::size_t>& chars) override { rows_.BindText(chars); }
+  FetchStep Next() override {
+    if (moves_++ == after_) command_.Cancel();
+    return rows_.Next();
+  }
+  BoundField Bound(std::size_t column) const override { return rows_.Bound(column); }
+  FieldValue Read(std::size_t column) override { return rows_.Read(column); }
+
+ private:
+  ResultRows& rows_;
+  ServerCommand& command_;
+  const std::size_t after_;
+  std::size_t moves_ = 0;
+};
+
+TEST_F(PostgresRunTest, CancelBetweenTwoRowsKeepsTheRowsRead) {
+  OPEN_OR_SKIP();
+  for (FetchPath path : {FetchPath::kBound, FetchPath::kByValue}) {
+    std::unique_ptr<ServerCommand> command = session_->NewCommand();
+    ASSERT_EQ(command->Execute("select n, 'r' || n as r from generate_series(1, 1000) n").status, CallStatus::kOk);
+    ASSERT_TRUE(command->IsRowSet());
+    CancelBetweenRows rows(command->Rows(), *command, 3);
+    // The flag was read after the third row, before the cancel arrived.
+    std::atomic<bool> not_yet{false};
+    RowDataList list;
+    EXPECT_FALSE(list.Load(rows, not_yet, path));
+    ASSERT_EQ(list.row_count(), 3u);
+    EXPECT_EQ(list.row(2), (RowDataList::Row{"3", "r3"}));
+  }
+}
+
 TEST_F(PostgresRunTest, TerminatedBackendIsFatalAndTheNextRunReconnects) {
   OPEN_OR_SKIP();
   RunReport pid_report = Run("select pg_backend_pid()");

@@ -119,6 +119,9 @@ TEST(IsCancelStateTest, OperationCancelledAndQueryCancelledOnRequest) {
   EXPECT_TRUE(IsCancelState("57014", true));
   EXPECT_FALSE(IsCancelState("57014", false));  // a statement timeout is an error
   EXPECT_FALSE(IsCancelState("42000", true));
+  // A cancel that reached the statement between two rows closed its cursor.
+  EXPECT_TRUE(IsCancelState("HY010", true));
+  EXPECT_FALSE(IsCancelState("HY010", false));
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ RecordKind ClassifyRecord(const ServerRecord& record, const ServerDialect& diale
 
 bool IsCancelState(std::string_view sqlstate, bool cancel_requested) {
   if (sqlstate == "HY008") return true;
-  return cancel_requested && sqlstate == "57014";
+  // A cancel that reaches a statement between two calls closes its cursor,
+  // so the next move answers a function sequence error.
+  return cancel_requested && (sqlstate == "57014" || sqlstate == "HY010");
 }
 
 ColumnClass ColumnClassOf(SQLSMALLINT sql_type) {

@@ -5,7 +5,8 @@
 //   reported like the records of any other call.
 // - A call counts as cancelled when a record says HY008 (operation
 //   cancelled), or, once a cancel was asked for, 57014 (query cancelled,
-//   which PostgreSQL answers to a cancel request).
+//   which PostgreSQL answers to a cancel request) or HY010 (the cancel
+//   reached the statement between two rows and closed its cursor).
 // - A record is information (its text shown alone) when the server numbers
 //   its messages and the number is 0 or 5701 (5701, a changed database
 //   context, shows nothing), or, on other servers, when its SQLSTATE is of
