@@ -30,8 +30,14 @@ struct CurlStringDeleter {
   void operator()(char* s) const { curl_free(s); }
 };
 
+// A member-card reply is a few hundred bytes; anything near this is no
+// answer of the service and is refused before it fills the host's memory.
+constexpr std::size_t kMaxReplyBytes = 1 << 20;
+
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
+  auto* reply = static_cast<std::string*>(target);
+  if (size * count > kMaxReplyBytes - reply->size()) return 0;  // curl ends the transfer with an error
+  reply->append(data, size * count);
   return size * count;
 }
 

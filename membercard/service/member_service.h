@@ -28,7 +28,7 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 // Posts the fields to base address + path. Returns the reply body as GBK, or
 // nullopt when the request fails in any way (no connection, time-out, an
-// HTTP error status).
+// HTTP error status, a reply body over 1 MiB).
 std::optional<std::string> PostForm(const ServiceSettings& settings, const std::string& path,
                                     const FormFields& fields);
 

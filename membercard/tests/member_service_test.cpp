@@ -195,6 +195,17 @@ TEST_P(SobrelTest, ServiceFailuresShowTheConnectionMessage) {
   for (const auto& m : g_messages) EXPECT_EQ(m.second, kConnectFailure);
 }
 
+TEST_P(SobrelTest, EndlessReplyIsAFailedRequest) {
+  OpenDataModule();
+  // A member-card reply is a few hundred bytes; a service that streams
+  // megabytes is broken and must not fill the host's memory.
+  service_.Answer(R"({"code":1,"message":"ok","pad":")" + std::string(8 << 20, 'x') + "\"}");
+  EXPECT_EQ(HybhXfjz("A001", "", 1), 0);
+  EXPECT_EQ(HybhQuery("A001"), 0);
+  ASSERT_EQ(g_messages.size(), 2u);
+  for (const auto& m : g_messages) EXPECT_EQ(m.second, kConnectFailure);
+}
+
 constexpr const char* kMemberReply =
     R"({"code":1,"message":"ok","data":{"cardNo":"A001","name":"李雷","residueAmount":12.5,"freezeAmount":2.5,"phone":"13900000000","idCard":"110101199001011234","desc":"x"}})";
 
