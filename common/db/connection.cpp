@@ -120,7 +120,9 @@ void Run(const StatementHandle& stmt, std::string_view sql, const Params& params
 }
 
 Value ReadWideText(const StatementHandle& stmt, SQLUSMALLINT column) {
-  std::string result;
+  // Collected as UTF-16 and converted once: a character outside the BMP may
+  // have its two halves in different pieces.
+  WideString result;
   SQLWCHAR chunk[2048];
   bool any = false;
   while (true) {
@@ -136,10 +138,10 @@ Value ReadWideText(const StatementHandle& stmt, SQLUSMALLINT column) {
     } else {
       units = static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR);
     }
-    result += FromWide(chunk, units);
+    result.append(chunk, units);
     if (rc == SQL_SUCCESS) break;
   }
-  return any ? Value(std::move(result)) : Value(std::string());
+  return any ? Value(FromWide(result.data(), result.size())) : Value(std::string());
 }
 
 Value ReadBinary(const StatementHandle& stmt, SQLUSMALLINT column) {

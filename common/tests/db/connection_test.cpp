@@ -61,6 +61,27 @@ TEST_P(ConnectionTest, AppendedRowReadsBackWithItsTypes) {
   EXPECT_THROW((void)rows[0]["missing"], DbError);
 }
 
+TEST_P(ConnectionTest, LongTextReadsBackWholeWhereverItsCharactersFall) {
+  KORVAN_SCRATCH_DATABASE(db, GetParam());
+  auto connection = db->Connect();
+  connection->Execute("create table note (id integer, body text)");
+  // Long texts arrive in pieces; a character outside the BMP (two UTF-16
+  // units) may sit across the edge of a piece.
+  const std::size_t leads[] = {2045, 2046, 2047, 4093, 4094};
+  const std::string tail = "\xF0\x9F\x98\x80" "中bbbbbbbbbb";
+  for (std::size_t i = 0; i < std::size(leads); ++i) {
+    connection->AppendRow("note", {{"id", static_cast<long long>(i)}, {"body", std::string(leads[i], 'a') + tail}});
+  }
+  Rows rows = connection->Query("select body from note order by id");
+  ASSERT_EQ(rows.size(), std::size(leads));
+  for (std::size_t i = 0; i < std::size(leads); ++i) {
+    std::string body = rows[i][0].AsText();
+    ASSERT_GE(body.size(), leads[i]) << leads[i];
+    EXPECT_EQ(body.find_first_not_of('a'), leads[i]) << leads[i];
+    EXPECT_EQ(body.substr(leads[i]), tail) << leads[i];
+  }
+}
+
 TEST_P(ConnectionTest, FailedStatementCarriesItsDiagnostics) {
   KORVAN_SCRATCH_DATABASE(db, GetParam());
   auto connection = db->Connect();
