@@ -6,9 +6,10 @@
 
 namespace korvan::pendri {
 
-void HeartbeatMemo::SetListener(Listener listener) {
+std::vector<std::string> HeartbeatMemo::SetListener(Listener listener) {
   std::lock_guard lock(mutex_);
   listener_ = std::move(listener);
+  return std::vector<std::string>(lines_.rbegin(), lines_.rend());
 }
 
 void HeartbeatMemo::Add(const std::string& line) {

@@ -17,7 +17,10 @@ class HeartbeatMemo {
   // Called with each new line (UTF-8) on the thread that adds it.
   using Listener = std::function<void(const std::string& line)>;
 
-  void SetListener(Listener listener);
+  // Installs the listener and answers the lines already there (newest
+  // first), both at once: each line reaches either the answer or the
+  // listener, exactly once.
+  std::vector<std::string> SetListener(Listener listener);
   void Add(const std::string& line);
   // Lines in display order: the newest first.
   std::vector<std::string> Lines() const;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
+#include <mutex>
 #include <thread>
 
 #include "common/host/computer_name.h"
@@ -105,6 +107,34 @@ TEST(HeartbeatWorker, StopIsImmediateEvenWithALongInterval) {
   ASSERT_TRUE(worker.WaitEnded(1s));
   EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
   EXPECT_EQ(connection->Query("select count(*) from CSYSJD")[0][0].AsInt(), 0);
+}
+
+// The window shows the lines already in the memo and then listens for new
+// ones; with the worker adding lines at the same moment none may be lost.
+TEST(HeartbeatMemo, ListenerTakesOverFromTheLinesAlreadyThere) {
+  constexpr int kLines = 200;
+  for (int round = 0; round < 100; ++round) {
+    HeartbeatMemo memo;
+    std::atomic<int> added{0};
+    std::thread worker([&] {
+      for (int i = 0; i < kLines; ++i) {
+        memo.Add(std::to_string(i));
+        ++added;
+      }
+    });
+    std::mutex mutex;
+    std::vector<std::string> heard;
+    while (added < kLines / 4) std::this_thread::yield();  // the window comes while lines arrive
+    std::vector<std::string> shown = memo.SetListener([&](const std::string& line) {
+      std::lock_guard lock(mutex);
+      heard.push_back(line);
+    });
+    worker.join();
+    std::vector<std::string> seen(shown.rbegin(), shown.rend());
+    seen.insert(seen.end(), heard.begin(), heard.end());
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kLines)) << "round " << round;
+    for (int i = 0; i < kLines; ++i) ASSERT_EQ(seen[i], std::to_string(i)) << "round " << round;
+  }
 }
 
 }  // namespace

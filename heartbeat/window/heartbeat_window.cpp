@@ -56,11 +56,10 @@ HeartbeatWindow::HeartbeatWindow(PendriSession& session) : session_(session) {
   tray_icon_->setToolTip("Pendri 2014.06.09");
   if (QSystemTrayIcon::isSystemTrayAvailable()) tray_icon_->show();
 
-  for (const std::string& line : session_.memo()->Lines()) memo_->appendPlainText(QString::fromStdString(line));
   // The worker adds lines on its own thread; the memo widget takes them on
-  // the GUI thread.
+  // the GUI thread, after the lines that were there before it listened.
   QPointer<HeartbeatWindow> self(this);
-  session_.memo()->SetListener([self](const std::string& line) {
+  std::vector<std::string> earlier = session_.memo()->SetListener([self](const std::string& line) {
     QString text = QString::fromStdString(line);
     QMetaObject::invokeMethod(
         qApp, [self, text] {
@@ -68,6 +67,7 @@ HeartbeatWindow::HeartbeatWindow(PendriSession& session) : session_(session) {
         },
         Qt::QueuedConnection);
   });
+  for (const std::string& line : earlier) memo_->appendPlainText(QString::fromStdString(line));
   session_.SetQuitHandler([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
 }
 
