@@ -3,6 +3,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -23,6 +24,21 @@ struct PixelsDeleter {
 };
 using Pixels = std::unique_ptr<uint8_t, PixelsDeleter>;
 
+// libtiff's messages would go to the host's standard error; the answer codes
+// say what went wrong instead.
+int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+// Opens a file with messages silenced; null on failure.
+TIFF* OpenQuietly(const char* path, const char* mode) {
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  if (options == nullptr) return nullptr;
+  TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
+  TIFF* tiff = TIFFOpenExt(path, mode, options);
+  TIFFOpenOptionsFree(options);
+  return tiff;
+}
+
 // Depth of a sample layout this reader takes, or 0.
 int32_t DepthOf(uint16_t bits, uint16_t samples, uint16_t photometric) {
   const bool grey = photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK;
@@ -35,7 +51,7 @@ int32_t DepthOf(uint16_t bits, uint16_t samples, uint16_t photometric) {
 }  // namespace
 
 int LoadTiff(const char* path, uint8_t** pixels, int32_t* width, int32_t* height, int32_t* depth) {
-  Tiff tiff(TIFFOpen(path, "r"));
+  Tiff tiff(OpenQuietly(path, "r"));
   if (!tiff) return -10;
   if (!TIFFSetDirectory(tiff.get(), 0)) return -15;
   uint32_t w = 0, h = 0;
@@ -80,7 +96,7 @@ int LoadTiff(const char* path, uint8_t** pixels, int32_t* width, int32_t* height
 
 int SaveTiff(const char* path, const uint8_t* pixels, int32_t width, int32_t height, int32_t depth) {
   if (depth != 1 && depth != 8 && depth != 24) return -10;
-  Tiff tiff(TIFFOpen(path, "w"));
+  Tiff tiff(OpenQuietly(path, "w"));
   if (!tiff) return -10;
   TIFF* t = tiff.get();
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
