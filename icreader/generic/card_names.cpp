@@ -54,7 +54,9 @@ int32_t KORVAN_STDCALL gen_GetCurCardName(char* name) {
 
 int32_t KORVAN_STDCALL gen_SetCurCardName(const char* name) {
   if (name == nullptr) return ostrel::StoreCurrentName({});
-  return ostrel::StoreCurrentName(std::string_view(name, strnlen(name, ostrel::kMaxCardName)));
+  // One byte past the limit, so that a double-byte character that would
+  // straddle it is seen whole and left out.
+  return ostrel::StoreCurrentName(std::string_view(name, strnlen(name, ostrel::kMaxCardName + 1)));
 }
 
 int32_t KORVAN_STDCALL gen_GetAllCardName(char* names) {

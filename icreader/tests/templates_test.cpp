@@ -261,5 +261,22 @@ TEST_F(InfoFileTest, CurrentCardNameIsBounded) {
   EXPECT_EQ(out[51], '#');
 }
 
+TEST_F(InfoFileTest, LongCardNameIsCutBetweenCharacters) {
+  const std::string hanzi = "\xB0\xA1";  // one double-byte GBK character
+  struct Case {
+    std::string name;
+    std::string stored;
+  } cases[] = {
+      {std::string(48, 'A') + hanzi + "B", std::string(48, 'A') + hanzi},  // ends exactly at 50 bytes
+      {std::string(49, 'A') + hanzi, std::string(49, 'A')},                 // would straddle byte 50
+      {std::string(49, 'A') + hanzi + hanzi, std::string(49, 'A')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.size());
+    EXPECT_EQ(gen_SetCurCardName(c.name.c_str()), static_cast<int32_t>(c.stored.size() + 1));
+    EXPECT_EQ(std::string(g_szCurCardName), c.stored);
+  }
+}
+
 }  // namespace
 }  // namespace ostrel
