@@ -230,11 +230,13 @@ TEST(PostgresFetchCancelTest, CancelDuringALongFetchKeepsThePartialGrid) {
 }
 
 // Passes the rows through and asks the server to stop just before the move
-// after `rows` rows, as a cancel from the window lands between two rows.
+// after `rows` rows, as a cancel from the window lands between two rows, or
+// just before the field read after `reads` fields, as it lands inside a row.
 class CancelBetweenRows : public ResultRows {
  public:
-  CancelBetweenRows(ResultRows& rows, ServerCommand& command, std::size_t after)
-      : rows_(rows), command_(command), after_(after) {}
+  CancelBetweenRows(ResultRows& rows, ServerCommand& command, std::size_t after,
+                    std::size_t reads = static_cast<std::size_t>(-1))
+      : rows_(rows), command_(command), after_(after), reads_before_cancel_(reads) {}
   const std::vector<ResultColumn>& Columns() const override { return rows_.Columns(); }
   void BindText(const std::vector<std::size_t>& chars) override { rows_.BindText(chars); }
   FetchStep Next() override {
@@ -242,13 +244,18 @@ class CancelBetweenRows : public ResultRows {
     return rows_.Next();
   }
   BoundField Bound(std::size_t column) const override { return rows_.Bound(column); }
-  FieldValue Read(std::size_t column) override { return rows_.Read(column); }
+  FieldValue Read(std::size_t column) override {
+    if (reads_++ == reads_before_cancel_) command_.Cancel();
+    return rows_.Read(column);
+  }
 
  private:
   ResultRows& rows_;
   ServerCommand& command_;
   const std::size_t after_;
+  const std::size_t reads_before_cancel_;
   std::size_t moves_ = 0;
+  std::size_t reads_ = 0;
 };
 
 TEST_F(PostgresRunTest, CancelBetweenTwoRowsKeepsTheRowsRead) {
@@ -265,6 +272,21 @@ TEST_F(PostgresRunTest, CancelBetweenTwoRowsKeepsTheRowsRead) {
     ASSERT_EQ(list.row_count(), 3u);
     EXPECT_EQ(list.row(2), (RowDataList::Row{"3", "r3"}));
   }
+}
+
+TEST_F(PostgresRunTest, CancelInsideARowReadFieldByFieldKeepsTheWholeRowsRead) {
+  OPEN_OR_SKIP();
+  std::unique_ptr<ServerCommand> command = session_->NewCommand();
+  ASSERT_EQ(command->Execute("select n, 'r' || n as r from generate_series(1, 1000) n").status, CallStatus::kOk);
+  ASSERT_TRUE(command->IsRowSet());
+  // Three whole rows are six fields; the cancel comes before the second
+  // field of the fourth row.
+  CancelBetweenRows rows(command->Rows(), *command, static_cast<std::size_t>(-1), 7);
+  std::atomic<bool> not_yet{false};
+  RowDataList list;
+  EXPECT_FALSE(list.Load(rows, not_yet, FetchPath::kByValue));
+  ASSERT_EQ(list.row_count(), 3u);
+  EXPECT_EQ(list.row(2), (RowDataList::Row{"3", "r3"}));
 }
 
 TEST_F(PostgresRunTest, TerminatedBackendIsFatalAndTheNextRunReconnects) {

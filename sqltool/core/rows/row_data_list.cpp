@@ -23,7 +23,14 @@ bool RowDataList::Load(ResultRows& rows, const std::atomic<bool>& cancel, FetchP
   rows_.clear();
   column_names_.clear();
   for (const ResultColumn& column : rows.Columns()) column_names_.push_back(column.name);
-  return path == FetchPath::kBound ? FetchBound(rows, cancel) : FetchByValue(rows, cancel);
+  try {
+    return path == FetchPath::kBound ? FetchBound(rows, cancel) : FetchByValue(rows, cancel);
+  } catch (const RowFetchError& e) {
+    // A cancel that reached the server inside a row fails the next read; the
+    // whole rows read before it stay, as after a cancel between rows.
+    if (e.outcome().status == CallStatus::kCancelled) return false;
+    throw;
+  }
 }
 
 bool RowDataList::FetchBound(ResultRows& rows, const std::atomic<bool>& cancel) {

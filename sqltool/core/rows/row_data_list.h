@@ -28,9 +28,10 @@ class RowDataList {
   RowDataList() = default;
 
   // Replaces the contents with the rows of `rows`. Stops after the row
-  // during which `cancel` became true and answers false; answers true when
-  // every row was read. Throws RowFetchError when a move or a field fails;
-  // the rows read so far stay.
+  // during which `cancel` became true, or at a read that a cancel made fail,
+  // and answers false; answers true when every row was read. Throws
+  // RowFetchError when a move or a field fails otherwise; the rows read so
+  // far stay.
   bool Load(ResultRows& rows, const std::atomic<bool>& cancel, FetchPath path);
 
   std::size_t column_count() const { return column_names_.size(); }
