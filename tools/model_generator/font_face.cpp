@@ -1,0 +1,56 @@
+#include "tools/model_generator/font_face.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+namespace mirrit::modelgen {
+
+struct FontFace::Handles {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ~Handles() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+FontFace::FontFace(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
+FontFace::~FontFace() = default;
+
+std::unique_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
+  auto h = std::make_unique<Handles>();
+  if (FT_Init_FreeType(&h->library) != 0) return nullptr;
+  if (FT_New_Face(h->library, path.c_str(), index, &h->face) != 0) return nullptr;
+  return std::unique_ptr<FontFace>(new FontFace(std::move(h)));
+}
+
+bool FontFace::HasGlyph(char32_t codepoint) const {
+  return FT_Get_Char_Index(handles_->face, codepoint) != 0;
+}
+
+std::optional<GreyBitmap> FontFace::Render(char32_t codepoint, const RenderStyle& style) {
+  FT_Face face = handles_->face;
+  const FT_UInt index = FT_Get_Char_Index(face, codepoint);
+  if (index == 0) return std::nullopt;
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(style.pixel_size)) != 0) return std::nullopt;
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return std::nullopt;
+  if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return std::nullopt;
+  FT_Outline* outline = &face->glyph->outline;
+  if (style.embolden_64 != 0) FT_Outline_Embolden(outline, style.embolden_64);
+  FT_Outline_Translate(outline, style.shift_x_64, style.shift_y_64);
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
+
+  const FT_Bitmap& bm = face->glyph->bitmap;
+  GreyBitmap out;
+  out.width = static_cast<int>(bm.width);
+  out.height = static_cast<int>(bm.rows);
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+  for (int r = 0; r < out.height; ++r) {
+    const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
+    std::copy(row, row + out.width, out.pixels.begin() + static_cast<std::ptrdiff_t>(r) * out.width);
+  }
+  return out;
+}
+
+}  // namespace mirrit::modelgen

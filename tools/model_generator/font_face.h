@@ -1,0 +1,49 @@
+// A FreeType face opened from a font file, rendering single characters as
+// anti-aliased grey bitmaps. Owns its FreeType library instance, so faces
+// can be used on different threads (one face per thread).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mirrit::modelgen {
+
+// 8-bit coverage, row-major, 0 = paper, 255 = full ink.
+struct GreyBitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+// How one character is drawn.
+struct RenderStyle {
+  int pixel_size;    // em height in pixels
+  int embolden_64;   // outline emboldening in 1/64 pixel (negative thins)
+  int shift_x_64;    // sub-pixel placement in 1/64 pixel
+  int shift_y_64;
+};
+
+class FontFace {
+ public:
+  // Opens face `index` of the file at `path`; nullopt when FreeType cannot.
+  static std::unique_ptr<FontFace> Open(const std::string& path, int index);
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  bool HasGlyph(char32_t codepoint) const;
+
+  // Renders `codepoint` from its outline; nullopt when the face has no glyph
+  // for it or rendering fails. The bitmap holds the glyph's ink box only.
+  std::optional<GreyBitmap> Render(char32_t codepoint, const RenderStyle& style);
+
+ private:
+  struct Handles;
+  explicit FontFace(std::unique_ptr<Handles> handles);
+  std::unique_ptr<Handles> handles_;
+};
+
+}  // namespace mirrit::modelgen

@@ -1,0 +1,32 @@
+// mirrit_model_generator OUTPUT_FOLDER [--threads N]
+// Writes a complete recognition data folder rendered from the system fonts.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tools/model_generator/model_generator.h"
+
+int main(int argc, char** argv) {
+  mirrit::modelgen::GeneratorOptions options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
+      options.threads = std::max(1, std::atoi(argv[++i]));
+    } else if (options.output_folder.empty()) {
+      options.output_folder = argv[i];
+    } else {
+      options.output_folder.clear();
+      break;
+    }
+  }
+  if (options.output_folder.empty()) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--threads N]\n", argv[0]);
+    return 2;
+  }
+  std::string error;
+  if (!mirrit::modelgen::GenerateModel(options, &error)) {
+    std::fprintf(stderr, "model generation failed: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

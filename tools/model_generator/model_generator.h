@@ -1,0 +1,36 @@
+// The model generator: renders the character classes from fonts and writes a
+// complete recognition data folder. Each engine contributes one model part
+// that writes its own files and adds its sections to trained.dat; the ID-card
+// part writes idcdic.dat, Dst1.dat and Dst2.dat.
+#pragma once
+
+#include <string>
+
+#include "recognition/idcard/classifier/trained_file.h"
+
+namespace mirrit::modelgen {
+
+struct GeneratorOptions {
+  std::string output_folder;
+  int threads = 2;
+  // When positive, only the first hanzi_limit hanzi classes are rendered and
+  // the others get blank prototypes: a small model for tests of the files.
+  int hanzi_limit = 0;
+};
+
+// What the parts write into.
+struct ModelOutput {
+  std::string folder;
+  TrainedFileWriter trained;
+};
+
+struct ModelPart {
+  const char* name;
+  // Writes the part's files and sections; false with *error set on failure.
+  bool (*generate)(const GeneratorOptions& options, ModelOutput& output, std::string* error);
+};
+
+// Runs every part, then writes trained.dat. The folder must exist.
+bool GenerateModel(const GeneratorOptions& options, std::string* error);
+
+}  // namespace mirrit::modelgen

@@ -1,0 +1,122 @@
+#include "tools/model_generator/projection_fit.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+
+#include "recognition/idcard/classifier/idcard_trained_sections.h"
+
+namespace mirrit::modelgen {
+namespace {
+
+using Eigen::MatrixXd;
+using Eigen::MatrixXf;
+using Eigen::VectorXd;
+
+constexpr int kFeatures = static_cast<int>(idcard::kFeatureCount);
+constexpr int kOutputs = 64;
+constexpr int kWeightScale = 8192;  // the engine shifts sums right by 13
+constexpr double kMaxOutput = 126.0;
+constexpr int kMaxWeight = 32767;
+constexpr double kNarrowBoost = 1.3;
+
+VectorXd MeanOf(const CharacterSamples& c) {
+  VectorXd mean = VectorXd::Zero(kFeatures);
+  for (const auto& f : c.features)
+    for (int m = 0; m < kFeatures; ++m) mean[m] += f[m];
+  return mean / static_cast<double>(c.features.size());
+}
+
+}  // namespace
+
+ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters,
+                                  int within_samples) {
+  // Class means, and the mean of the class means.
+  std::vector<VectorXd> means;
+  VectorXd grand = VectorXd::Zero(kFeatures);
+  for (const CharacterSamples& c : characters) {
+    means.push_back(c.features.empty() ? VectorXd::Zero(kFeatures) : MeanOf(c));
+    grand += means.back();
+  }
+  grand /= static_cast<double>(characters.size());
+
+  MatrixXf between_rows(static_cast<Eigen::Index>(characters.size()), kFeatures);
+  for (std::size_t i = 0; i < characters.size(); ++i)
+    between_rows.row(static_cast<Eigen::Index>(i)) = (means[i] - grand).cast<float>().transpose();
+
+  std::vector<Eigen::VectorXf> deviations;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const auto& f = characters[i].features;
+    if (f.empty()) continue;
+    const std::size_t step = std::max<std::size_t>(1, f.size() / within_samples);
+    for (std::size_t s = 0; s < f.size(); s += step) {
+      Eigen::VectorXf d(kFeatures);
+      for (int m = 0; m < kFeatures; ++m) d[m] = static_cast<float>(f[s][m] - means[i][m]);
+      deviations.push_back(d);
+    }
+  }
+  MatrixXf within_rows(static_cast<Eigen::Index>(deviations.size()), kFeatures);
+  for (std::size_t i = 0; i < deviations.size(); ++i)
+    within_rows.row(static_cast<Eigen::Index>(i)) = deviations[i].transpose();
+
+  MatrixXd sb = (between_rows.transpose() * between_rows).cast<double>() /
+                static_cast<double>(characters.size());
+  MatrixXd sw = (within_rows.transpose() * within_rows).cast<double>() /
+                static_cast<double>(deviations.size());
+
+  // Keep to directions orthogonal to the mean glyph's features.
+  const VectorXd u = grand.normalized();
+  const MatrixXd p = MatrixXd::Identity(kFeatures, kFeatures) - u * u.transpose();
+  sb = p * sb * p;
+  sw = p * sw * p;
+  sw.diagonal().array() += 1e-3 * sw.trace() / kFeatures;
+
+  Eigen::GeneralizedSelfAdjointEigenSolver<MatrixXd> solver(sb, sw);
+  // Eigenvalues ascend; the last 64 vectors are the most discriminant, and
+  // come out whitened (v' Sw v = 1).
+  MatrixXd a(kOutputs, kFeatures);
+  for (int k = 0; k < kOutputs; ++k)
+    a.row(k) = (p * solver.eigenvectors().col(kFeatures - 1 - k)).transpose();
+
+  // Scale so that no training sample leaves the byte range.
+  const MatrixXf at = a.transpose().cast<float>();
+  Eigen::VectorXf largest_k = Eigen::VectorXf::Zero(kOutputs);
+  for (const CharacterSamples& c : characters) {
+    if (c.features.empty()) continue;
+    MatrixXf x(static_cast<Eigen::Index>(c.features.size()), kFeatures);
+    for (std::size_t s = 0; s < c.features.size(); ++s)
+      for (int m = 0; m < kFeatures; ++m) x(static_cast<Eigen::Index>(s), m) = c.features[s][m];
+    largest_k = largest_k.cwiseMax((x * at).cwiseAbs().colwise().maxCoeff().transpose());
+  }
+  // Every output gets the gain that puts the widest output's extreme at
+  // kMaxOutput; outputs with a narrower range get up to kNarrowBoost times
+  // more, never past their own extreme. More gain spreads the distances over
+  // more of the classifier's 512-wide buckets (the final cut keeps whole
+  // buckets, then the first 100 classes in class order, so a coarse spread
+  // loses high-numbered classes), but the 100th-nearest class must stay
+  // below the bucket cap (127 x 512), which bounds the useful gain.
+  const double base = kMaxOutput / std::max(static_cast<double>(largest_k.maxCoeff()), 1e-9);
+  for (int k = 0; k < kOutputs; ++k) {
+    const double own = kMaxOutput / std::max(static_cast<double>(largest_k[k]), 1e-9);
+    a.row(k) *= std::min(own, kNarrowBoost * base);
+  }
+  // The engine's weights are 16-bit: shrink everything if a weight would
+  // not fit.
+  const double largest_weight = a.cwiseAbs().maxCoeff() * kWeightScale;
+  const double scale = std::min(1.0, kMaxWeight / largest_weight);
+
+  ProjectionFitResult result;
+  result.scale = base * scale;
+  result.weight_bytes.resize(idcard::kProjectionWeightsSize);
+  const std::size_t plane = idcard::kProjectionWeightsSize / 2;
+  for (int k = 0; k < kOutputs; ++k)
+    for (int m = 0; m < kFeatures; ++m) {
+      const long w = std::lround(a(k, m) * scale * kWeightScale) + 32768;
+      const auto stored = static_cast<std::uint16_t>(std::clamp(w, 0L, 65535L));
+      result.weight_bytes[k * kFeatures + m] = static_cast<std::uint8_t>(stored & 0xFF);
+      result.weight_bytes[plane + k * kFeatures + m] = static_cast<std::uint8_t>(stored >> 8);
+    }
+  return result;
+}
+
+}  // namespace mirrit::modelgen

@@ -1,0 +1,26 @@
+// Fits the engine's projection from 768 glyph features to 64 bytes: linear
+// discriminant analysis (between-character over within-character scatter)
+// restricted to directions orthogonal to the mean feature block, so the
+// mean glyph lands on 128 in every output without a bias term; scaled so
+// that no training sample is clipped; quantised to the engine's 16-bit
+// weights.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/model_generator/training_set.h"
+
+namespace mirrit::modelgen {
+
+struct ProjectionFitResult {
+  std::vector<std::uint8_t> weight_bytes;  // kProjectionWeightsSize, engine layout
+  double scale = 0;  // byte units per whitened unit in the widest output
+};
+
+// Fits over `characters` (each one class). Within-character scatter uses at
+// most `within_samples` samples per character, spread over its variants.
+ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters,
+                                  int within_samples);
+
+}  // namespace mirrit::modelgen

@@ -1,0 +1,53 @@
+#include "tools/model_generator/model_measurement.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "recognition/idcard/classifier/data_files.h"
+#include "tools/model_generator/model_generator.h"
+#include "scratch_folder.h"
+
+namespace mirrit::modelgen {
+namespace {
+
+using testing::ScratchFolder;
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The whole model, generated on two threads as on the CI machine, then read
+// back by the engine's loaders and measured at sizes, weights and
+// placements the generator did not use.
+TEST(ModelMeasurementTest, FullModelReadsUnseenDrawings) {
+  ScratchFolder folder;
+  GeneratorOptions options;
+  options.output_folder = folder.path();
+  options.threads = 2;
+  const auto start = std::chrono::steady_clock::now();
+  std::string error;
+  ASSERT_TRUE(GenerateModel(options, &error)) << error;
+  const double generation = SecondsSince(start);
+
+  ASSERT_EQ(idcard::LoadIdcDictionary(folder.path().c_str()), 0);
+  ASSERT_EQ(idcard::LoadPairDictionary(folder.path().c_str()), 0);
+
+  const auto measure_start = std::chrono::steady_clock::now();
+  const MeasurementResult r = MeasureLoadedModel(MeasurementVariants(), 2);
+  const double measurement = SecondsSince(measure_start);
+
+  std::printf("generation %.1f s, measurement %.1f s\n", generation, measurement);
+  std::printf("glyphs %d (unsampled %d), top-1 %.2f%%, median best score %d\n", r.glyphs,
+              r.unsampled, 100.0 * r.TopOne(), r.median_best_score);
+  std::string misses;
+  for (const std::string& m : r.misses) misses += m + " ";
+  std::printf("first misses: %s\n", misses.c_str());
+  EXPECT_GT(r.glyphs, 25000);
+  EXPECT_GE(r.TopOne(), 0.98);
+}
+
+}  // namespace
+}  // namespace mirrit::modelgen
