@@ -127,12 +127,24 @@ TEST_F(DownloadTest, ImageWithHolesAndOutOfOrderRecordsArrivesByteExact) {
   EXPECT_EQ(p[41], 0x40);
   EXPECT_EQ(Big16(p, 44), expected.size());
   EXPECT_EQ(std::vector<uint8_t>(p.begin() + 46, p.end()), expected);
-  // No link reset precedes a download, even on new firmware.
+  // No link reset precedes a download (see also the firmware table below).
   EXPECT_EQ(sim_.UsbCalls().at(0).operation, OSTREL_SIM_BULK_WRITE);
   const std::vector<ostrel_test::UsbCall> reads = sim_.CallsOf(OSTREL_SIM_BULK_READ);
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_EQ(reads[0].length, 46);
   EXPECT_EQ(reads[0].timeout_ms, 5000);
+}
+
+TEST_F(DownloadTest, NoLinkResetPrecedesADownloadAtAnyFirmware) {
+  for (uint16_t firmware : {0x300, 0x310, 0x311}) {
+    SCOPED_TRACE(firmware);
+    SetUp();
+    Open(firmware);
+    gen_SetCurCardName("AT24C02");
+    ASSERT_EQ(gen_Init(), 0);
+    EXPECT_TRUE(sim_.CallsOf(OSTREL_SIM_CONTROL_WRITE).empty());
+    EXPECT_EQ(sim_.UsbCalls().at(0).operation, OSTREL_SIM_BULK_WRITE);
+  }
 }
 
 TEST_F(DownloadTest, ProgramIsChosenByTheExactCardName) {
