@@ -289,6 +289,60 @@ TEST_F(PostgresRunTest, CancelInsideARowReadFieldByFieldKeepsTheWholeRowsRead) {
   EXPECT_EQ(list.row(2), (RowDataList::Row{"3", "r3"}));
 }
 
+// The window's cancel lands just after the run has seen that a batch gave
+// rows and before it reads them.
+class CancelBeforeTheFetch : public ServerSession {
+ public:
+  CancelBeforeTheFetch(ServerSession& session, RunControl& control) : session_(session), control_(control) {}
+  const ServerDialect& dialect() const override { return session_.dialect(); }
+  bool IsOpen() const override { return session_.IsOpen(); }
+  void Close() override { session_.Close(); }
+  CallOutcome Reopen() override { return session_.Reopen(); }
+  CallOutcome ExecuteNoRecords(const std::string& sql) override { return session_.ExecuteNoRecords(sql); }
+  std::string CurrentDatabase() override { return session_.CurrentDatabase(); }
+  std::unique_ptr<ServerCommand> NewCommand() override {
+    return std::make_unique<Command>(session_.NewCommand(), control_);
+  }
+
+ private:
+  class Command : public ServerCommand {
+   public:
+    Command(std::unique_ptr<ServerCommand> command, RunControl& control)
+        : command_(std::move(command)), control_(control) {}
+    CallOutcome Execute(const std::string& batch) override { return command_->Execute(batch); }
+    CallOutcome NextResult() override { return command_->NextResult(); }
+    bool HasResult() const override { return command_->HasResult(); }
+    bool IsRowSet() override {
+      bool rows = command_->IsRowSet();
+      if (rows) control_.Cancel();
+      return rows;
+    }
+    ResultRows& Rows() override { return command_->Rows(); }
+    long long RowsAffected() override { return command_->RowsAffected(); }
+    void CloseResult() override { command_->CloseResult(); }
+    void Cancel() override { command_->Cancel(); }
+
+   private:
+    std::unique_ptr<ServerCommand> command_;
+    RunControl& control_;
+  };
+
+  ServerSession& session_;
+  RunControl& control_;
+};
+
+TEST_F(PostgresRunTest, CancelJustBeforeTheFetchIsNoError) {
+  OPEN_OR_SKIP();
+  RunControl control;
+  CancelBeforeTheFetch session(*session_, control);
+  RunReport report = RunBatches(session, RunRequest{"select n from generate_series(1, 1000) n\r\ngo\r\nselect 2"}, control);
+  EXPECT_EQ(report.messages, (std::vector<std::string>{"用户已取消查询"}));
+  EXPECT_TRUE(report.results.empty());
+  EXPECT_FALSE(report.has_errors);
+  EXPECT_TRUE(report.cancelled);
+  EXPECT_EQ(report.timings_ms.size(), 1u);
+}
+
 TEST_F(PostgresRunTest, TerminatedBackendIsFatalAndTheNextRunReconnects) {
   OPEN_OR_SKIP();
   RunReport pid_report = Run("select pg_backend_pid()");

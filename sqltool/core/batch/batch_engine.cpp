@@ -53,6 +53,8 @@ void FetchResult(RunContext& run, ServerCommand& command) {
     run.report.results.push_back(std::move(list));
     if (completed) run.AddMessage(RowsAffectedText(static_cast<long long>(fetched)));
   } catch (const RowFetchError& e) {
+    // The cancel reached the result before its first row; that is no error.
+    if (e.outcome().status == CallStatus::kCancelled) return;
     run.report.has_errors = true;
     if (e.outcome().records.empty() && !e.outcome().connection_lost) {
       run.AddMessage(e.what());
