@@ -22,10 +22,14 @@ bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WIT
 // Owns one statement handle.
 class StatementHandle {
  public:
-  explicit StatementHandle(SQLHDBC dbc) {
+  StatementHandle(SQLHDBC dbc, std::chrono::seconds timeout) {
     if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_))) {
       stmt_ = SQL_NULL_HSTMT;
       throw DbError("cannot allocate an ODBC statement", ReadDiagnostics(SQL_HANDLE_DBC, dbc));
+    }
+    if (timeout.count() > 0) {
+      SQLSetStmtAttr(stmt_, SQL_ATTR_QUERY_TIMEOUT,
+                     reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout.count())), 0);
     }
   }
   ~StatementHandle() {
@@ -345,7 +349,7 @@ Connection::~Connection() {
 }
 
 long long Connection::Execute(std::string_view sql, const Params& params) {
-  StatementHandle stmt(dbc_);
+  StatementHandle stmt(dbc_, command_timeout_);
   Run(stmt, sql, params);
   SQLLEN count = -1;
   if (!Succeeded(SQLRowCount(stmt.get(), &count))) count = -1;
@@ -353,7 +357,7 @@ long long Connection::Execute(std::string_view sql, const Params& params) {
 }
 
 Rows Connection::Query(std::string_view sql, const Params& params) {
-  StatementHandle stmt(dbc_);
+  StatementHandle stmt(dbc_, command_timeout_);
   Run(stmt, sql, params);
   return FetchAll(stmt);
 }

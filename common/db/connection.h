@@ -83,6 +83,10 @@ class Connection {
   // False once the driver reports the connection dead.
   bool Alive() const;
 
+  // Each later statement is cancelled by the driver once it has run this
+  // long (a dataset's command timeout); zero means no limit, the default.
+  void SetCommandTimeout(std::chrono::seconds timeout) { command_timeout_ = timeout; }
+
   // Raw handles for code that drives ODBC itself (the SQL query tool).
   SQLHDBC handle() const { return dbc_; }
 
@@ -94,6 +98,7 @@ class Connection {
   Dialect dialect_ = Dialect::kOther;
   std::string dbms_name_;
   bool in_transaction_ = false;
+  std::chrono::seconds command_timeout_{0};
 };
 
 // Rolls back on scope exit unless Commit() was called.

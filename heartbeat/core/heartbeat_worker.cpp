@@ -56,6 +56,8 @@ void Run(const std::shared_ptr<HeartbeatWorker::State>& state) {
   std::unique_ptr<db::Connection> connection;
   try {
     connection = db::OpenHotelDatabase(state->udl_path);
+    // A database that stops answering ends the worker instead of holding it.
+    connection->SetCommandTimeout(std::chrono::seconds(100));
   } catch (const std::exception&) {
     state->memo->Add(LocalTimeStamp() + kConnectFailedText);
     state->MarkEnded();

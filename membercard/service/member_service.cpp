@@ -86,6 +86,8 @@ std::optional<std::string> PostForm(const ServiceSettings& settings, const std::
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, settings.connect_timeout_ms);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, settings.timeout_ms);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  // The base address names a web service: never a file or another scheme.
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);

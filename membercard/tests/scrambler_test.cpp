@@ -12,7 +12,7 @@ static std::string Unscramble(const std::string& scrambled, const ScrambleConsta
   for (char ch : scrambled) {
     auto output = static_cast<std::uint8_t>(ch);
     out += static_cast<char>(output ^ (key >> 8));
-    key = static_cast<std::uint16_t>((key + output) * c.multiplier + c.increment);
+    key = static_cast<std::uint16_t>((static_cast<std::uint32_t>(key) + output) * c.multiplier + c.increment);
   }
   return out;
 }
