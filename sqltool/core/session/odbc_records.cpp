@@ -19,7 +19,9 @@ constexpr SQLSMALLINT kDiagSsSeverity = -1151;
 constexpr SQLSMALLINT kDiagSsProcName = -1153;
 constexpr SQLSMALLINT kDiagSsLine = -1154;
 
-constexpr SQLSMALLINT kMaxRecords = 64;
+// A batch that prints in a loop leaves one record per PRINT: read every
+// record the driver can number, not just the first few.
+constexpr SQLSMALLINT kMaxRecords = 32767;
 constexpr SQLSMALLINT kMessageUnits = 2048;
 
 bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
@@ -46,7 +48,8 @@ std::string TextField(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record, SQ
 std::vector<ServerRecord> ReadServerRecords(SQLSMALLINT type, SQLHANDLE handle) {
   std::vector<ServerRecord> records;
   if (handle == SQL_NULL_HANDLE) return records;
-  for (SQLSMALLINT i = 1; i <= kMaxRecords; ++i) {
+  for (int n = 1; n <= kMaxRecords; ++n) {
+    const auto i = static_cast<SQLSMALLINT>(n);
     SQLWCHAR state[6] = {};
     SQLINTEGER native = 0;
     SQLWCHAR message[kMessageUnits] = {};
