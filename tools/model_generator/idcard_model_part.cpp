@@ -6,7 +6,6 @@
 #include "recognition/idcard/classifier/class_numbers.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 #include "recognition/idcard/classifier/data_files.h"
-#include "recognition/idcard/classifier/feature_projection.h"
 #include "recognition/idcard/classifier/file_bytes.h"
 #include "recognition/idcard/classifier/idcard_trained_sections.h"
 #include "tools/model_generator/glyph_sample.h"
@@ -49,23 +48,15 @@ CharacterPlan PlanCharacters(int hanzi_limit) {
   return plan;
 }
 
-// Sample vectors of one character through the engine's projection, chosen
-// by a filter on (font, variant).
+// Sample vectors of one character (projected as the engine projects),
+// chosen by a filter on (font, variant).
 template <typename Keep>
 std::vector<Prototype> Vectors(const CharacterSamples& samples,
-                               idcard::ProjectionWeightBytes weights, Keep keep) {
+                               const std::vector<Prototype>& projected, Keep keep) {
   std::vector<Prototype> vectors;
-  for (std::size_t i = 0; i < samples.features.size(); ++i) {
-    if (!keep(samples.font_of[i], samples.variant_of[i])) continue;
-    Prototype v;
-    idcard::ProjectFeaturesWith(weights, samples.features[i], v);
-    vectors.push_back(v);
-  }
+  for (std::size_t i = 0; i < projected.size(); ++i)
+    if (keep(samples.font_of[i], samples.variant_of[i])) vectors.push_back(projected[i]);
   return vectors;
-}
-
-auto AllSamples() {
-  return [](int, int) { return true; };
 }
 
 void Put(std::vector<std::uint8_t>& bytes, std::size_t offset, const Prototype& p) {
@@ -74,14 +65,14 @@ void Put(std::vector<std::uint8_t>& bytes, std::size_t offset, const Prototype& 
 
 // The prototype of an extra set entry: the n-th entry of a class draws from
 // alternating fonts and, from the third on, from the larger sizes only.
-Prototype ExtraPrototype(const CharacterSamples& samples, idcard::ProjectionWeightBytes weights,
+Prototype ExtraPrototype(const CharacterSamples& samples, const std::vector<Prototype>& projected,
                          int occurrence, int font_count, int variant_count) {
   const int font = occurrence % font_count;
   const bool larger_half = (occurrence / font_count) % 2 == 1;
-  auto vectors = Vectors(samples, weights, [&](int f, int v) {
+  auto vectors = Vectors(samples, projected, [&](int f, int v) {
     return f == font && (!larger_half || v >= variant_count / 2);
   });
-  if (vectors.empty()) vectors = Vectors(samples, weights, AllSamples());
+  if (vectors.empty()) vectors = projected;
   return MeanPrototype(vectors);
 }
 
@@ -99,7 +90,8 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output,
   }
 
   const ProjectionFitResult fit = FitProjection(samples, kWithinSamplesPerCharacter);
-  const idcard::ProjectionWeightBytes weights(fit.weight_bytes.data(), fit.weight_bytes.size());
+  std::vector<std::vector<Prototype>> projected;
+  for (const CharacterSamples& s : samples) projected.push_back(ProjectAll(fit.weight_bytes, s.features));
 
   // Main and sub-prototypes of every class; unrendered classes stay blank.
   std::vector<std::uint8_t> dictionary(idcard::kIdcDictionarySize, 0);
@@ -111,7 +103,7 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output,
     const bool hanzi = idcard::IsHanziClass(c);
     auto& fits = hanzi ? hanzi_fits : alnum_fits;
     if (!fits.count(cp)) {
-      const auto vectors = Vectors(samples[found->second], weights, AllSamples());
+      const auto& vectors = projected[found->second];
       fits[cp] = {MeanPrototype(vectors),
                   SubPrototypes(vectors, hanzi ? idcard::kHanziSubPrototypeCount
                                                : idcard::kAlnumSubPrototypeCount)};
@@ -138,10 +130,10 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output,
     std::map<int, int> seen;
     for (int c : class_map) {
       const char32_t cp = CodepointOfClass(c);
-      const CharacterSamples& s = samples[plan.index_of.at(cp)];
-      const int fonts = static_cast<int>(plan.sources[plan.index_of.at(cp)].fonts.size());
-      const Prototype p =
-          ExtraPrototype(s, weights, seen[c]++, fonts, static_cast<int>(variants.size()));
+      const std::size_t i = plan.index_of.at(cp);
+      const int fonts = static_cast<int>(plan.sources[i].fonts.size());
+      const Prototype p = ExtraPrototype(samples[i], projected[i], seen[c]++, fonts,
+                                         static_cast<int>(variants.size()));
       bytes.insert(bytes.end(), p.begin(), p.end());
     }
     return bytes;

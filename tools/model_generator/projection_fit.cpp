@@ -119,4 +119,27 @@ ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& character
   return result;
 }
 
+std::vector<idcard::GlyphVector> ProjectAll(const std::vector<std::uint8_t>& weight_bytes,
+                                            const std::vector<idcard::FeatureBlock>& features) {
+  const std::size_t plane = idcard::kProjectionWeightsSize / 2;
+  MatrixXd w(kFeatures, kOutputs);
+  for (int k = 0; k < kOutputs; ++k)
+    for (int m = 0; m < kFeatures; ++m)
+      w(m, k) = (weight_bytes[k * kFeatures + m] | weight_bytes[plane + k * kFeatures + m] << 8) -
+                32768;
+  MatrixXd x(static_cast<Eigen::Index>(features.size()), kFeatures);
+  for (std::size_t s = 0; s < features.size(); ++s)
+    for (int m = 0; m < kFeatures; ++m) x(static_cast<Eigen::Index>(s), m) = features[s][m];
+  // Integer sums below 2^31: exact in double.
+  const MatrixXd sums = x * w;
+  std::vector<idcard::GlyphVector> vectors(features.size());
+  for (std::size_t s = 0; s < features.size(); ++s)
+    for (int k = 0; k < kOutputs; ++k) {
+      const auto sum = static_cast<long long>(sums(static_cast<Eigen::Index>(s), k));
+      const long long v = (sum >> 13) + 128;
+      vectors[s][k] = static_cast<std::uint8_t>(v <= 0 ? 0 : v >= 255 ? 255 : v);
+    }
+  return vectors;
+}
+
 }  // namespace mirrit::modelgen

@@ -23,4 +23,9 @@ struct ProjectionFitResult {
 ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters,
                                   int within_samples);
 
+// Projects feature blocks exactly as the engine's ProjectFeaturesWith does
+// (the same integer sums, arithmetic shift and clamp), many at a time.
+std::vector<idcard::GlyphVector> ProjectAll(const std::vector<std::uint8_t>& weight_bytes,
+                                            const std::vector<idcard::FeatureBlock>& features);
+
 }  // namespace mirrit::modelgen
