@@ -28,7 +28,7 @@ struct RenderStyle {
 
 class FontFace {
  public:
-  // Opens face `index` of the file at `path`; nullopt when FreeType cannot.
+  // Opens face `index` of the file at `path`; nullptr when FreeType cannot.
   static std::unique_ptr<FontFace> Open(const std::string& path, int index);
   ~FontFace();
   FontFace(const FontFace&) = delete;

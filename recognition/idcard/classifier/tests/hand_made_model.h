@@ -53,8 +53,8 @@ inline void SetPrototype(int c, int offset, std::size_t from = 0, std::size_t to
   FillBytes(HanziPrototype(c) + from, to - from, static_cast<std::uint8_t>(kQuery + offset));
 }
 
-// Gives class c a sub-prototype at exactly `distance` (a perfect square
-// times 1, placed in one byte) from the query.
+// Gives class c a sub-prototype at distance root^2 from the query (one byte
+// differs by root).
 inline void SetSubDistance(int c, int root) {
   FillBytes(HanziSubPrototype(c, 2), kVectorSize, kQuery);
   Mutable(HanziSubPrototype(c, 2))[7] = static_cast<std::uint8_t>(kQuery + root);
