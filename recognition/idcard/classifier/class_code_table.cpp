@@ -93,15 +93,16 @@ std::string ClassText(int c) {
 
 int ClassOfCode(std::uint16_t code) {
   // Code -> class, built once; own positions win over repeats.
-  static const auto* const lookup = [] {
-    auto* table = new std::array<std::int16_t, 65536>;
-    table->fill(-1);
+  // Static storage, so the table goes with the library when it is unloaded.
+  static const std::array<std::int16_t, 65536> lookup = [] {
+    std::array<std::int16_t, 65536> table;
+    table.fill(-1);
     for (int c = kClassCount - 1; c >= 0; --c)
-      if (ClassCodeTable[c] != 0 && ((*table)[ClassCodeTable[c]] < 0 || !IsRepeat(c)))
-        (*table)[ClassCodeTable[c]] = static_cast<std::int16_t>(c);
+      if (ClassCodeTable[c] != 0 && (table[ClassCodeTable[c]] < 0 || !IsRepeat(c)))
+        table[ClassCodeTable[c]] = static_cast<std::int16_t>(c);
     return table;
   }();
-  return (*lookup)[code];
+  return lookup[code];
 }
 
 std::optional<std::vector<int>> ClassesOfText(std::string_view utf8) {
