@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "mobilepay/protocol/answer_layout.h"
 #include "mobilepay/protocol/request.h"
 
 namespace zenoby {
@@ -13,6 +14,11 @@ namespace zenoby {
 // The `length` bytes of `text` from `offset`, cut at the end of `text`;
 // empty when `offset` lies beyond it.
 std::string_view FieldAt(std::string_view text, std::size_t offset, std::size_t length);
+
+// The same for a field of a fixed text layout.
+inline std::string_view Take(std::string_view text, TextField field) {
+  return FieldAt(text, field.offset, field.length);
+}
 
 // `text` without leading and trailing spaces.
 std::string_view TrimSpaces(std::string_view text);

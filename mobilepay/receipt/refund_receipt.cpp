@@ -13,10 +13,6 @@ constexpr TextField kTotalAmount{76, 12};
 constexpr TextField kRefundAmount{88, 12};
 constexpr TextField kOperatorNumber{100, 12};
 
-std::string_view Take(std::string_view text, TextField field) {
-  return FieldAt(text, field.offset, field.length);
-}
-
 }  // namespace
 
 std::vector<std::string> RefundReceiptLines(const ReceiptSource& source) {

@@ -10,10 +10,6 @@ namespace {
 constexpr TextField kTerminalNumber{14, 6};
 constexpr TextField kOperatorNumber{20, 6};
 
-std::string_view Take(std::string_view text, TextField field) {
-  return FieldAt(text, field.offset, field.length);
-}
-
 }  // namespace
 
 std::vector<std::string> SaleReceiptLines(const ReceiptSource& source) {
