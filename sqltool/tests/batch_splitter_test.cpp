@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korvan::sqltool {
+namespace lunvar::testing {
 namespace {
 
 struct SplitCase {
@@ -51,4 +51,4 @@ TEST(SplitLinesTest, FollowsStringListRules) {
 }
 
 }  // namespace
-}  // namespace korvan::sqltool
+}  // namespace lunvar::testing

@@ -4,7 +4,7 @@
 
 #include "sqltool/core/rows/row_data_list.h"
 
-namespace korvan::sqltool {
+namespace lunvar::testing {
 namespace {
 
 std::string Repeat(const std::string& s, int n) {
@@ -91,4 +91,4 @@ TEST(RowDataListTest, ColumnNameOutsideTheColumnsRaises) {
 }
 
 }  // namespace
-}  // namespace korvan::sqltool
+}  // namespace lunvar::testing

@@ -7,7 +7,7 @@
 #include "sqltool/core/batch/query_runner.h"
 #include "sqltool/core/batch/server_messages.h"
 
-namespace korvan::sqltool {
+namespace lunvar::testing {
 namespace {
 
 TEST(FixedTextsTest, EveryTextConvertsToGbk) {
@@ -15,11 +15,11 @@ TEST(FixedTextsTest, EveryTextConvertsToGbk) {
       kStatusReady, kStatusExecuting, kStatusCancelling, kStatusDoneWithErrors, kStatusCancelled, kStatusDone,
       kNoMessageText, kCancelledText, RowsAffectedText(3),
       FormatServerRecord(ServerRecord{"42000", 208, 16, 1, 2, "p", "t"}, RecordKind::kError), "耗时: "};
-  for (const std::string& text : texts) EXPECT_TRUE(text::Utf8ToGbk(text).has_value()) << text;
+  for (const std::string& text : texts) EXPECT_TRUE(korvan::text::Utf8ToGbk(text).has_value()) << text;
 }
 
 TEST(FixedTextsTest, RowsAffectedLineUsesFullWidthParentheses) {
-  auto gbk = text::Utf8ToGbk(RowsAffectedText(3));
+  auto gbk = korvan::text::Utf8ToGbk(RowsAffectedText(3));
   ASSERT_TRUE(gbk.has_value());
   EXPECT_EQ(gbk->substr(0, 4), "\r\n\xA3\xA8");
   EXPECT_EQ(gbk->substr(gbk->size() - 4), "\xA3\xA9\r\n");
@@ -27,8 +27,8 @@ TEST(FixedTextsTest, RowsAffectedLineUsesFullWidthParentheses) {
 
 TEST(FixedTextsTest, StatusTextsAsGbkBytes) {
   // "批查询已完成." in GBK.
-  EXPECT_EQ(text::Utf8ToGbk(kStatusDone), std::string("\xC5\xFA\xB2\xE9\xD1\xAF\xD2\xD1\xCD\xEA\xB3\xC9."));
+  EXPECT_EQ(korvan::text::Utf8ToGbk(kStatusDone), std::string("\xC5\xFA\xB2\xE9\xD1\xAF\xD2\xD1\xCD\xEA\xB3\xC9."));
 }
 
 }  // namespace
-}  // namespace korvan::sqltool
+}  // namespace lunvar::testing

@@ -12,11 +12,11 @@
 #include "sqltool/core/session/odbc_session.h"
 #include "sqltool/tests/window_events.h"
 
-namespace korvan::sqltool {
+namespace lunvar::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using db::testing::Engine;
+using korvan::db::testing::Engine;
 using testing::WindowEvents;
 
 const std::string kRows3 = "\r\n（所影响的行数为 3 行）\r\n";
@@ -26,7 +26,7 @@ class PostgresRunTest : public ::testing::Test {
   // Opens the window's session on a fresh scratch database; false (with the
   // test skipped or failed) when there is no test server.
   bool Open(const std::string& extra_attributes = "") {
-    scratch_ = db::testing::ScratchDatabase::Make(Engine::kPostgres);
+    scratch_ = korvan::db::testing::ScratchDatabase::Make(Engine::kPostgres);
     if (!scratch_) return false;
     session_ = OdbcSession::Open(scratch_->connection_string() + extra_attributes, PostgresDialect());
     return true;
@@ -49,15 +49,15 @@ class PostgresRunTest : public ::testing::Test {
   }
   bool Running() { return !observer_->Query(running_query_).empty(); }
 
-  std::unique_ptr<db::testing::ScratchDatabase> scratch_;
+  std::unique_ptr<korvan::db::testing::ScratchDatabase> scratch_;
   std::unique_ptr<OdbcSession> session_;
-  std::unique_ptr<db::Connection> observer_;
+  std::unique_ptr<korvan::db::Connection> observer_;
   std::string running_query_;
 };
 
 #define OPEN_OR_SKIP(...)                                                                   \
   if (!Open(__VA_ARGS__)) {                                                                 \
-    if (db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set";         \
+    if (korvan::db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set";         \
     GTEST_SKIP() << "no PostgreSQL test server (KORVAN_TEST_PG_DSN)";                       \
   }
 
@@ -183,9 +183,9 @@ TEST_F(PostgresRunTest, CancelEndsALongStatementAndRunsNoFurtherBatch) {
 }
 
 TEST(PostgresFetchCancelTest, CancelDuringALongFetchKeepsThePartialGrid) {
-  auto scratch = db::testing::ScratchDatabase::Make(Engine::kPostgres);
+  auto scratch = korvan::db::testing::ScratchDatabase::Make(Engine::kPostgres);
   if (!scratch) {
-    if (db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set";
+    if (korvan::db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set";
     GTEST_SKIP() << "no PostgreSQL test server (KORVAN_TEST_PG_DSN)";
   }
   // Rows come from a server cursor in small blocks, so the fetch is long.
@@ -206,7 +206,7 @@ TEST(PostgresFetchCancelTest, CancelDuringALongFetchKeepsThePartialGrid) {
   std::set<std::string> fetches;
   auto deadline = std::chrono::steady_clock::now() + 20s;
   while (fetches.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-    db::Rows activity = observer->Query(
+    korvan::db::Rows activity = observer->Query(
         "select query_start::text from pg_stat_activity where pid = " + std::to_string(std::stol(pid)) +
         " and query like 'fetch%' and state <> 'active'");
     if (!activity.empty()) fetches.insert(activity[0][0].AsText());
@@ -367,4 +367,4 @@ TEST_F(PostgresRunTest, TerminatedBackendIsFatalAndTheNextRunReconnects) {
 }
 
 }  // namespace
-}  // namespace korvan::sqltool
+}  // namespace lunvar::testing

@@ -10,7 +10,7 @@
 #include "sqltool/tests/scripted_session.h"
 #include "sqltool/tests/window_events.h"
 
-namespace korvan::sqltool {
+namespace lunvar::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -285,4 +285,4 @@ TEST(WindowTest, StatusAndPage) {
 }
 
 }  // namespace
-}  // namespace korvan::sqltool
+}  // namespace lunvar::testing

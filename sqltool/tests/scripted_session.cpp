@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace korvan::sqltool::testing {
+namespace lunvar::testing {
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -196,4 +196,4 @@ CallOutcome ScriptedSession::ExecuteNoRecords(const std::string& sql) {
 
 std::unique_ptr<ServerCommand> ScriptedSession::NewCommand() { return std::make_unique<ScriptedCommand>(*this); }
 
-}  // namespace korvan::sqltool::testing
+}  // namespace lunvar::testing

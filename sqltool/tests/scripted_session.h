@@ -12,7 +12,7 @@
 
 #include "sqltool/core/session/server_session.h"
 
-namespace korvan::sqltool::testing {
+namespace lunvar::testing {
 
 using Cell = std::optional<std::string>;  // nullopt: NULL
 
@@ -85,4 +85,4 @@ class ScriptedSession : public ServerSession {
   bool reopen_opens_ = true;
 };
 
-}  // namespace korvan::sqltool::testing
+}  // namespace lunvar::testing

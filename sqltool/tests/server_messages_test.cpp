@@ -4,7 +4,7 @@
 
 #include "sqltool/tests/scripted_session.h"
 
-namespace korvan::sqltool {
+namespace lunvar::testing {
 namespace {
 
 using testing::SqlServerRecord;
@@ -125,4 +125,4 @@ TEST(IsCancelStateTest, OperationCancelledAndQueryCancelledOnRequest) {
 }
 
 }  // namespace
-}  // namespace korvan::sqltool
+}  // namespace lunvar::testing

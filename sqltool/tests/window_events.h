@@ -10,7 +10,7 @@
 
 #include "sqltool/core/batch/query_runner.h"
 
-namespace korvan::sqltool::testing {
+namespace lunvar::testing {
 
 class WindowEvents : public QueryRunnerEvents {
  public:
@@ -45,4 +45,4 @@ inline FinishedRun RunInWindow(QueryRunner& runner, WindowEvents& events, const 
   return runner.FinishRun();
 }
 
-}  // namespace korvan::sqltool::testing
+}  // namespace lunvar::testing

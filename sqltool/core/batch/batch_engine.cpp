@@ -7,7 +7,7 @@
 #include "sqltool/core/batch/batch_splitter.h"
 #include "sqltool/core/batch/server_messages.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 namespace {
 
 // Everything one run shares between its steps.
@@ -166,4 +166,4 @@ RunReport RunBatches(ServerSession& session, const RunRequest& request, RunContr
   return std::move(run.report);
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -9,7 +9,7 @@
 #include "sqltool/core/rows/row_data_list.h"
 #include "sqltool/core/session/server_session.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 struct RunRequest {
   std::string script;
@@ -29,4 +29,4 @@ std::string RowsAffectedText(long long rows);
 // Message added when the user cancelled the run.
 inline constexpr const char* kCancelledText = "用户已取消查询";
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

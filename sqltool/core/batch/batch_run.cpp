@@ -1,6 +1,6 @@
 #include "sqltool/core/batch/batch_run.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 BatchRun::BatchRun(ServerSession& session, RunRequest request, RunListener& listener)
     : thread_([this, &session, request = std::move(request), &listener] {
@@ -22,4 +22,4 @@ void BatchRun::Join() {
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

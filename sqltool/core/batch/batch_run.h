@@ -8,7 +8,7 @@
 #include "sqltool/core/batch/run_control.h"
 #include "sqltool/core/batch/run_report.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // Implemented by whoever started the run (the query window).
 class RunListener {
@@ -41,4 +41,4 @@ class BatchRun {
   std::thread thread_;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -1,6 +1,6 @@
 #include "sqltool/core/batch/batch_splitter.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 namespace {
 
 // Blanks and control characters, as a string trim takes them.
@@ -60,4 +60,4 @@ std::vector<std::string> SplitBatches(std::string_view script) {
   return batches;
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

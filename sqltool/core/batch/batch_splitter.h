@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // Breaks `text` into lines the way a string list takes a whole text: a line
 // ends at CR, at LF or at CR LF; a line break at the very end adds no empty
@@ -23,4 +23,4 @@ std::vector<std::string> SplitBatches(std::string_view script);
 // True when `line` is a batch separator.
 bool IsGoLine(std::string_view line);
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -2,7 +2,7 @@
 
 #include "sqltool/core/batch/batch_splitter.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 std::vector<std::string> MessagePaneLines(const RunReport& report) {
   std::string text;
@@ -107,4 +107,4 @@ void QueryRunner::RunEnded(RunReport report) {
   events_.RunEnded();
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -16,7 +16,7 @@
 #include "sqltool/core/rows/row_data_list.h"
 #include "sqltool/core/session/server_session.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // Status bar texts of a window.
 inline constexpr const char* kStatusReady = "就绪";
@@ -105,4 +105,4 @@ class QueryRunner : private RunListener {
   std::optional<RunReport> report_;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

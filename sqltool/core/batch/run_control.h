@@ -7,7 +7,7 @@
 
 #include "sqltool/core/session/server_command.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // The lock guards the command reference only: Cancel calls the command's
 // Cancel inside it, and the run detaches the command inside it before the
@@ -41,4 +41,4 @@ class RunControl {
   ServerCommand* command_ = nullptr;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

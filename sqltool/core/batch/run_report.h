@@ -6,7 +6,7 @@
 
 #include "sqltool/core/rows/row_data_list.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 struct RunReport {
   // Message texts in order; an entry may hold CR LF pairs.
@@ -21,4 +21,4 @@ struct RunReport {
   bool fatal = false;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -1,6 +1,6 @@
 #include "sqltool/core/batch/server_messages.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 std::string FormatServerRecord(const ServerRecord& record, RecordKind kind) {
   switch (kind) {
@@ -44,4 +44,4 @@ Collection CollectRecords(const CallOutcome& outcome, const ServerDialect& diale
   return collection;
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -7,7 +7,7 @@
 #include "sqltool/core/session/server_dialect.h"
 #include "sqltool/core/session/server_record.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // What a call's records amount to.
 enum class CollectionKind {
@@ -32,4 +32,4 @@ std::string FormatServerRecord(const ServerRecord& record, RecordKind kind);
 // outranks errors.
 Collection CollectRecords(const CallOutcome& outcome, const ServerDialect& dialect);
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -1,6 +1,6 @@
 #include "sqltool/core/rows/cell_text.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 namespace {
 
 // Bytes of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
@@ -53,4 +53,4 @@ std::string ValueCellText(const FieldValue& value) {
   return value.text;
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

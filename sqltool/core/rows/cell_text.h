@@ -7,7 +7,7 @@
 
 #include "sqltool/core/session/result_rows.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // Cell text of a NULL value, on both paths.
 inline constexpr std::string_view kNullText = "NULL";
@@ -39,4 +39,4 @@ std::string BoundCellText(const BoundField& field, ColumnClass kind);
 // The cell text of a field read on its own: "NULL", "(Blob)" or the text.
 std::string ValueCellText(const FieldValue& value);
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -5,7 +5,7 @@
 
 #include "sqltool/core/rows/cell_text.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 FetchPath FetchPathForVersion(std::string_view version) {
   double number = 0;
@@ -62,4 +62,4 @@ bool RowDataList::FetchByValue(ResultRows& rows, const std::atomic<bool>& cancel
   }
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -11,7 +11,7 @@
 
 #include "sqltool/core/session/result_rows.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // How rows are read: bound, every column as text in a buffer of fixed size;
 // or field by field, each value whole (binary data as "(Blob)").
@@ -52,4 +52,4 @@ class RowDataList {
   std::vector<Row> rows_;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

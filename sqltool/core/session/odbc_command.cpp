@@ -7,7 +7,7 @@
 #include "common/db/wide_text.h"
 #include "sqltool/core/session/odbc_records.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 namespace {
 
 bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
@@ -17,7 +17,7 @@ bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WIT
 OdbcCommand::OdbcCommand(SQLHDBC dbc) : dbc_(dbc) {
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_))) {
     stmt_ = SQL_NULL_HSTMT;
-    throw db::DbError("cannot allocate an ODBC statement", db::ReadDiagnostics(SQL_HANDLE_DBC, dbc_));
+    throw korvan::db::DbError("cannot allocate an ODBC statement", korvan::db::ReadDiagnostics(SQL_HANDLE_DBC, dbc_));
   }
 }
 
@@ -30,7 +30,7 @@ void OdbcCommand::DropRows() { rows_.reset(); }
 
 CallOutcome OdbcCommand::Execute(const std::string& batch) {
   CloseResult();
-  db::internal::WideString text = db::internal::ToWide(batch);
+  korvan::db::internal::WideString text = korvan::db::internal::ToWide(batch);
   SQLRETURN rc = SQLExecDirectW(stmt_, text.data(), static_cast<SQLINTEGER>(text.size()));
   CallOutcome outcome = OutcomeOf(rc, SQL_HANDLE_STMT, stmt_, dbc_, cancel_requested_.load());
   has_result_ = outcome.status == CallStatus::kOk;
@@ -84,4 +84,4 @@ void OdbcCommand::Cancel() {
   SQLCancel(stmt_);
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

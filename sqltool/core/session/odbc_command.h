@@ -10,12 +10,12 @@
 #include "sqltool/core/session/odbc_rows.h"
 #include "sqltool/core/session/server_command.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // The connection handle must outlive the command.
 class OdbcCommand : public ServerCommand {
  public:
-  // Throws db::DbError when no statement handle can be had.
+  // Throws korvan::db::DbError when no statement handle can be had.
   explicit OdbcCommand(SQLHDBC dbc);
   ~OdbcCommand() override;
   OdbcCommand(const OdbcCommand&) = delete;
@@ -42,4 +42,4 @@ class OdbcCommand : public ServerCommand {
   std::unique_ptr<OdbcRows> rows_;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -3,7 +3,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-namespace korvan::sqltool {
+namespace lunvar {
 namespace {
 
 constexpr long kPrintedText = 0;
@@ -76,4 +76,4 @@ std::string CleanMessageText(std::string_view message) {
   return text;
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

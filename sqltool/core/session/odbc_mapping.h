@@ -27,7 +27,7 @@
 #include "sqltool/core/session/server_dialect.h"
 #include "sqltool/core/session/server_record.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 enum class RecordKind {
   kInformation,    // text alone
@@ -48,4 +48,4 @@ ColumnClass ColumnClassOf(SQLSMALLINT sql_type);
 // with line breaks as CR LF.
 std::string CleanMessageText(std::string_view message);
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -8,10 +8,10 @@
 #include "common/db/wide_text.h"
 #include "sqltool/core/session/odbc_mapping.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 namespace {
 
-using db::internal::FromWide;
+using korvan::db::internal::FromWide;
 
 // Diagnostic fields of SQL Server drivers (FreeTDS has them too).
 constexpr SQLSMALLINT kDiagSsMsgState = -1150;
@@ -90,4 +90,4 @@ CallOutcome OutcomeOf(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, SQLHDBC 
   return outcome;
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -9,7 +9,7 @@
 
 #include "sqltool/core/session/server_record.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 std::vector<ServerRecord> ReadServerRecords(SQLSMALLINT handle_type, SQLHANDLE handle);
 
@@ -20,4 +20,4 @@ CallOutcome OutcomeOf(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle, S
 // True when the driver says the connection is dead.
 bool ConnectionDead(SQLHDBC dbc);
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -7,10 +7,10 @@
 #include "sqltool/core/session/odbc_mapping.h"
 #include "sqltool/core/session/odbc_records.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 namespace {
 
-using db::internal::FromWide;
+using korvan::db::internal::FromWide;
 
 bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
@@ -120,7 +120,7 @@ FieldValue OdbcRows::Read(std::size_t column) {
     return value;
   }
   SQLWCHAR chunk[1024];
-  db::internal::WideString whole;
+  korvan::db::internal::WideString whole;
   while (whole.size() < kMaxValueUnits) {
     SQLLEN indicator = 0;
     SQLRETURN rc = SQLGetData(stmt_, number, SQL_C_WCHAR, chunk, sizeof chunk, &indicator);
@@ -144,4 +144,4 @@ FieldValue OdbcRows::Read(std::size_t column) {
   return value;
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

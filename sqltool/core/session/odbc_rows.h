@@ -8,7 +8,7 @@
 
 #include "sqltool/core/session/result_rows.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // Reads the result the statement stands on. The statement and connection
 // handles and the cancel flag must outlive the object; the columns bound by
@@ -45,4 +45,4 @@ class OdbcRows : public ResultRows {
   std::vector<SQLLEN> indicators_;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -8,7 +8,7 @@
 #include "sqltool/core/session/odbc_mapping.h"
 #include "sqltool/core/session/odbc_records.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 namespace {
 
 bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
@@ -34,11 +34,11 @@ class ScratchStatement {
 
 std::unique_ptr<OdbcSession> OdbcSession::Open(const std::string& connection_string, const ServerDialect& dialect,
                                                std::chrono::seconds login_timeout) {
-  auto connection = db::Connection::Open(connection_string, login_timeout);
+  auto connection = korvan::db::Connection::Open(connection_string, login_timeout);
   return std::make_unique<OdbcSession>(std::move(connection), connection_string, dialect, login_timeout);
 }
 
-OdbcSession::OdbcSession(std::unique_ptr<db::Connection> connection, std::string connection_string,
+OdbcSession::OdbcSession(std::unique_ptr<korvan::db::Connection> connection, std::string connection_string,
                          const ServerDialect& dialect, std::chrono::seconds login_timeout)
     : connection_(std::move(connection)),
       connection_string_(std::move(connection_string)),
@@ -48,10 +48,10 @@ OdbcSession::OdbcSession(std::unique_ptr<db::Connection> connection, std::string
 CallOutcome OdbcSession::Reopen() {
   CallOutcome outcome;
   try {
-    connection_ = db::Connection::Open(connection_string_, login_timeout_);
-  } catch (const db::DbError& e) {
+    connection_ = korvan::db::Connection::Open(connection_string_, login_timeout_);
+  } catch (const korvan::db::DbError& e) {
     outcome.status = CallStatus::kFailed;
-    for (const db::Diagnostic& d : e.diagnostics()) {
+    for (const korvan::db::Diagnostic& d : e.diagnostics()) {
       ServerRecord record;
       record.sqlstate = d.sqlstate;
       record.native = d.native;
@@ -80,13 +80,13 @@ CallOutcome OdbcSession::ExecuteNoRecords(const std::string& sql) {
     outcome.status = CallStatus::kFailed;
     return outcome;
   }
-  db::internal::WideString text = db::internal::ToWide(sql);
+  korvan::db::internal::WideString text = korvan::db::internal::ToWide(sql);
   SQLRETURN rc = SQLExecDirectW(stmt.get(), text.data(), static_cast<SQLINTEGER>(text.size()));
   return OutcomeOf(rc, SQL_HANDLE_STMT, stmt.get(), dbc, false);
 }
 
 std::unique_ptr<ServerCommand> OdbcSession::NewCommand() {
-  if (connection_ == nullptr) throw db::DbError("the connection is closed");
+  if (connection_ == nullptr) throw korvan::db::DbError("the connection is closed");
   return std::make_unique<OdbcCommand>(connection_->handle());
 }
 
@@ -99,7 +99,7 @@ std::string OdbcSession::CurrentDatabase() {
   }
   std::size_t units = bytes < 0 ? 0 : static_cast<std::size_t>(bytes) / sizeof(SQLWCHAR);
   if (units > 255) units = 255;
-  return db::internal::FromWide(name, units);
+  return korvan::db::internal::FromWide(name, units);
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

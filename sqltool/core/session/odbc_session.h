@@ -8,7 +8,7 @@
 #include "common/db/connection.h"
 #include "sqltool/core/session/server_session.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // How long opening a connection may wait for the server.
 inline constexpr std::chrono::seconds kLoginTimeout{15};
@@ -17,11 +17,11 @@ inline constexpr std::chrono::seconds kLoginTimeout{15};
 // kept only to open the connection again and is never shown.
 class OdbcSession : public ServerSession {
  public:
-  // Opens a connection; throws db::DbError when that fails.
+  // Opens a connection; throws korvan::db::DbError when that fails.
   static std::unique_ptr<OdbcSession> Open(const std::string& connection_string, const ServerDialect& dialect,
                                            std::chrono::seconds login_timeout = kLoginTimeout);
   // Takes a connection already open with `connection_string`.
-  OdbcSession(std::unique_ptr<db::Connection> connection, std::string connection_string,
+  OdbcSession(std::unique_ptr<korvan::db::Connection> connection, std::string connection_string,
               const ServerDialect& dialect, std::chrono::seconds login_timeout = kLoginTimeout);
 
   const ServerDialect& dialect() const override { return dialect_; }
@@ -33,13 +33,13 @@ class OdbcSession : public ServerSession {
   std::string CurrentDatabase() override;
 
   // The open connection, or null.
-  db::Connection* connection() const { return connection_.get(); }
+  korvan::db::Connection* connection() const { return connection_.get(); }
 
  private:
-  std::unique_ptr<db::Connection> connection_;
+  std::unique_ptr<korvan::db::Connection> connection_;
   const std::string connection_string_;
   const ServerDialect& dialect_;
   const std::chrono::seconds login_timeout_;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

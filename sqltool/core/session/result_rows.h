@@ -13,7 +13,7 @@
 
 #include "sqltool/core/session/server_record.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // What a column holds, as far as showing it goes.
 enum class ColumnClass {
@@ -77,4 +77,4 @@ class ResultRows {
   virtual FieldValue Read(std::size_t column) = 0;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

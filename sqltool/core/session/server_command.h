@@ -6,7 +6,7 @@
 #include "sqltool/core/session/result_rows.h"
 #include "sqltool/core/session/server_record.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // Lives for one run and is used from the run's thread, except Cancel, which
 // any thread may call while the command lives (the caller keeps it alive
@@ -37,4 +37,4 @@ class ServerCommand {
   virtual void Cancel() = 0;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

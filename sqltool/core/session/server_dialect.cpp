@@ -1,6 +1,6 @@
 #include "sqltool/core/session/server_dialect.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 const ServerDialect& SqlServerDialect() {
   static const ServerDialect dialect{
@@ -22,4 +22,4 @@ const ServerDialect& PostgresDialect() {
   return dialect;
 }
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 struct ServerDialect {
   std::string_view name;
@@ -25,4 +25,4 @@ struct ServerDialect {
 const ServerDialect& SqlServerDialect();
 const ServerDialect& PostgresDialect();
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

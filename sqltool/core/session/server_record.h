@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // One error or information record. Fields a driver does not give stay 0 or
 // empty; `text` is UTF-8 without the driver's "[vendor][component]" tags.
@@ -32,4 +32,4 @@ struct CallOutcome {
   bool connection_lost = false;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar

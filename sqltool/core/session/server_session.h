@@ -10,7 +10,7 @@
 #include "sqltool/core/session/server_dialect.h"
 #include "sqltool/core/session/server_record.h"
 
-namespace korvan::sqltool {
+namespace lunvar {
 
 // Used from one thread at a time: the window's thread while idle, the run's
 // thread while a run is under way.
@@ -35,4 +35,4 @@ class ServerSession {
   virtual std::string CurrentDatabase() = 0;
 };
 
-}  // namespace korvan::sqltool
+}  // namespace lunvar
