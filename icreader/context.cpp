@@ -1,4 +1,4 @@
-#include "context.h"
+#include "icreader/context.h"
 
 namespace ostrel {
 

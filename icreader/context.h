@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "link/packet.h"
-#include "templates/info_file.h"
-#include "usb/usb_link.h"
+#include "icreader/link/packet.h"
+#include "icreader/templates/info_file.h"
+#include "icreader/usb/usb_link.h"
 
 namespace ostrel {
 

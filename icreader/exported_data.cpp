@@ -1,5 +1,5 @@
 // The library's exported variables. Hosts read and write them directly.
-#include "ostrel.h"
+#include "icreader/include/ostrel.h"
 
 int32_t g_Status = 0;
 uint8_t g_SendNr = 0;

@@ -1,11 +1,11 @@
 // The classic reader API: opening the reader, card presence, buzzer and card
 // power.
-#include "context.h"
-#include "link/firmware_probe.h"
-#include "link/link_mode.h"
-#include "link/status.h"
-#include "link/transport.h"
-#include "ostrel.h"
+#include "icreader/context.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/link/firmware_probe.h"
+#include "icreader/link/link_mode.h"
+#include "icreader/link/status.h"
+#include "icreader/link/transport.h"
 
 namespace ostrel {
 

@@ -1,6 +1,6 @@
 // Entry points of serial card-reader libraries that hosts still link
 // against; the USB reader has nothing behind them.
-#include "ostrel.h"
+#include "icreader/include/ostrel.h"
 
 namespace {
 constexpr int16_t kDone = 0;

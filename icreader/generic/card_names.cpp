@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "common/text/gbk.h"
-#include "generic/card_layer.h"
-#include "ostrel.h"
-#include "templates/card_tables.h"
+#include "icreader/generic/card_layer.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/templates/card_tables.h"
 
 namespace ostrel {
 

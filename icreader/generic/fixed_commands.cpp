@@ -1,9 +1,9 @@
 // Reader commands that need no card program and no template.
 #include <cstring>
 
-#include "link/status.h"
-#include "link/transport.h"
-#include "ostrel.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/link/status.h"
+#include "icreader/link/transport.h"
 
 namespace ostrel {
 

@@ -1,8 +1,8 @@
 // Opening and closing info.inf, and the calls of the serial-port era that a
 // USB reader no longer needs.
-#include "context.h"
-#include "ostrel.h"
-#include "templates/card_tables.h"
+#include "icreader/context.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/templates/card_tables.h"
 
 int32_t KORVAN_STDCALL gen_FileOpen(void) {
   ostrel::InfoFile& info = ostrel::Context().info;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
-#include "generic/card_layer.h"
-#include "link/transport.h"
-#include "ostrel.h"
-#include "templates/function_template.h"
+#include "icreader/context.h"
+#include "icreader/generic/card_layer.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/link/transport.h"
+#include "icreader/templates/function_template.h"
 
 namespace ostrel {
 

@@ -35,7 +35,7 @@ extern "C" {
 
 #define OSTREL_FUNCTION(result, name, parameters) KORVAN_EXPORT result KORVAN_STDCALL name parameters;
 #define OSTREL_DATA(type, name, bounds) KORVAN_EXPORT extern type name bounds;
-#include "ostrel_exports.inc"
+#include "icreader/include/ostrel_exports.inc"
 #undef OSTREL_FUNCTION
 #undef OSTREL_DATA
 

@@ -1,4 +1,4 @@
-#include "link/checksum.h"
+#include "icreader/link/checksum.h"
 
 namespace ostrel {
 

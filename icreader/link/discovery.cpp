@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "context.h"
-#include "link/packet.h"
-#include "link/status.h"
-#include "link/transport.h"
-#include "ostrel.h"
+#include "icreader/context.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/link/packet.h"
+#include "icreader/link/status.h"
+#include "icreader/link/transport.h"
 
 namespace ostrel {
 

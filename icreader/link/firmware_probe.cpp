@@ -1,9 +1,9 @@
-#include "link/firmware_probe.h"
+#include "icreader/link/firmware_probe.h"
 
 #include <cstdint>
 
-#include "context.h"
-#include "ostrel.h"
+#include "icreader/context.h"
+#include "icreader/include/ostrel.h"
 
 namespace ostrel {
 

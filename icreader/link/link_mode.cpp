@@ -1,11 +1,11 @@
-#include "link/link_mode.h"
+#include "icreader/link/link_mode.h"
 
 #include <array>
 #include <cstring>
 
-#include "context.h"
-#include "link/status.h"
-#include "ostrel.h"
+#include "icreader/context.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/link/status.h"
 
 namespace ostrel {
 

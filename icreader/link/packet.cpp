@@ -1,8 +1,8 @@
-#include "link/packet.h"
+#include "icreader/link/packet.h"
 
 #include <cstring>
 
-#include "link/checksum.h"
+#include "icreader/link/checksum.h"
 
 namespace ostrel {
 

@@ -1,15 +1,15 @@
-#include "link/transport.h"
+#include "icreader/link/transport.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 
-#include "context.h"
-#include "link/checksum.h"
-#include "link/link_mode.h"
-#include "link/packet.h"
-#include "link/status.h"
-#include "ostrel.h"
+#include "icreader/context.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/link/checksum.h"
+#include "icreader/link/link_mode.h"
+#include "icreader/link/packet.h"
+#include "icreader/link/status.h"
 
 namespace ostrel {
 

@@ -1,16 +1,16 @@
-#include "program/download.h"
+#include "icreader/program/download.h"
 
 #include <algorithm>
 
-#include "context.h"
-#include "generic/card_layer.h"
-#include "link/link_mode.h"
-#include "link/packet.h"
-#include "link/status.h"
-#include "link/transport.h"
-#include "ostrel.h"
-#include "program/intel_hex.h"
-#include "templates/word_reader.h"
+#include "icreader/context.h"
+#include "icreader/generic/card_layer.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/link/link_mode.h"
+#include "icreader/link/packet.h"
+#include "icreader/link/status.h"
+#include "icreader/link/transport.h"
+#include "icreader/program/intel_hex.h"
+#include "icreader/templates/word_reader.h"
 
 namespace ostrel {
 

@@ -1,4 +1,4 @@
-#include "program/intel_hex.h"
+#include "icreader/program/intel_hex.h"
 
 #include <algorithm>
 

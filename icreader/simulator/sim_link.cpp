@@ -1,9 +1,9 @@
-#include "simulator/sim_link.h"
+#include "icreader/simulator/sim_link.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "simulator/sim_wire.h"
+#include "icreader/simulator/sim_wire.h"
 
 namespace ostrel_sim {
 

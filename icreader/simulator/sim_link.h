@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "simulator/ostrel_sim_control.h"
-#include "simulator/sim_reader.h"
+#include "icreader/simulator/ostrel_sim_control.h"
+#include "icreader/simulator/sim_reader.h"
 
 namespace ostrel_sim {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "common/platform/korvan_export.h"
-#include "ostrel_usb_driver.h"
-#include "simulator/ostrel_sim_control.h"
-#include "simulator/sim_link.h"
+#include "icreader/include/ostrel_usb_driver.h"
+#include "icreader/simulator/ostrel_sim_control.h"
+#include "icreader/simulator/sim_link.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "simulator/sim_reader.h"
+#include "icreader/simulator/sim_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "simulator/ostrel_sim_control.h"
-#include "simulator/sim_wire.h"
+#include "icreader/simulator/ostrel_sim_control.h"
+#include "icreader/simulator/sim_wire.h"
 
 namespace ostrel_sim {
 

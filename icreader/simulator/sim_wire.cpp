@@ -1,4 +1,4 @@
-#include "simulator/sim_wire.h"
+#include "icreader/simulator/sim_wire.h"
 
 namespace ostrel_sim {
 

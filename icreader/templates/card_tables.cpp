@@ -1,10 +1,10 @@
-#include "templates/card_tables.h"
+#include "icreader/templates/card_tables.h"
 
 #include <cstring>
 
 #include "common/text/gbk.h"
-#include "ostrel.h"
-#include "templates/word_reader.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/templates/word_reader.h"
 
 namespace ostrel {
 

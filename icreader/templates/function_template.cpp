@@ -1,4 +1,4 @@
-#include "templates/function_template.h"
+#include "icreader/templates/function_template.h"
 
 namespace ostrel {
 

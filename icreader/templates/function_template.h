@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "templates/word_reader.h"
+#include "icreader/templates/word_reader.h"
 
 namespace ostrel {
 

@@ -1,4 +1,4 @@
-#include "templates/info_file.h"
+#include "icreader/templates/info_file.h"
 
 #include <cstdlib>
 

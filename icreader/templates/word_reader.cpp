@@ -1,4 +1,4 @@
-#include "templates/word_reader.h"
+#include "icreader/templates/word_reader.h"
 
 #include <cctype>
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "link/checksum.h"
-#include "link/packet.h"
-#include "tests/sim_harness.h"
+#include "icreader/link/checksum.h"
+#include "icreader/link/packet.h"
+#include "icreader/tests/sim_harness.h"
 
 namespace ostrel {
 namespace {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "context.h"
-#include "link/status.h"
-#include "ostrel.h"
-#include "tests/sim_harness.h"
+#include "icreader/context.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/link/status.h"
+#include "icreader/tests/sim_harness.h"
 
 namespace ostrel {
 namespace {

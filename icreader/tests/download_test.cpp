@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
-#include "generic/card_layer.h"
-#include "link/status.h"
-#include "ostrel.h"
-#include "program/download.h"
-#include "program/intel_hex.h"
-#include "tests/sim_harness.h"
+#include "icreader/context.h"
+#include "icreader/generic/card_layer.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/link/status.h"
+#include "icreader/program/download.h"
+#include "icreader/program/intel_hex.h"
+#include "icreader/tests/sim_harness.h"
 
 namespace ostrel {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/module/module.h"
-#include "simulator/ostrel_sim_control.h"
+#include "icreader/simulator/ostrel_sim_control.h"
 
 namespace {
 

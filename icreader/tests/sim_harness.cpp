@@ -1,9 +1,9 @@
-#include "tests/sim_harness.h"
+#include "icreader/tests/sim_harness.h"
 
 #include <cstdlib>
 
-#include "context.h"
-#include "ostrel.h"
+#include "icreader/context.h"
+#include "icreader/include/ostrel.h"
 
 namespace ostrel_test {
 

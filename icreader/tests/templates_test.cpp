@@ -7,12 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "context.h"
-#include "ostrel.h"
-#include "templates/card_tables.h"
-#include "templates/function_template.h"
-#include "templates/word_reader.h"
-#include "tests/sim_harness.h"
+#include "icreader/context.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/templates/card_tables.h"
+#include "icreader/templates/function_template.h"
+#include "icreader/templates/word_reader.h"
+#include "icreader/tests/sim_harness.h"
 
 namespace ostrel {
 namespace {

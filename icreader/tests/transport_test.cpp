@@ -5,11 +5,11 @@
 #include <ctime>
 #include <vector>
 
-#include "context.h"
-#include "link/status.h"
-#include "link/transport.h"
-#include "ostrel.h"
-#include "tests/sim_harness.h"
+#include "icreader/context.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/link/status.h"
+#include "icreader/link/transport.h"
+#include "icreader/tests/sim_harness.h"
 
 namespace ostrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "usb/usb_link.h"
+#include "icreader/usb/usb_link.h"
 
 #include <cstdlib>
 

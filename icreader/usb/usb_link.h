@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "common/module/module.h"
-#include "ostrel_usb_driver.h"
+#include "icreader/include/ostrel_usb_driver.h"
 
 namespace ostrel {
 

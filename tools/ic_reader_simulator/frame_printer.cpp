@@ -1,4 +1,4 @@
-#include "frame_printer.h"
+#include "tools/ic_reader_simulator/frame_printer.h"
 
 #include <cstdint>
 

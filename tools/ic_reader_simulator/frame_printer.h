@@ -3,6 +3,6 @@
 
 #include <cstdio>
 
-#include "simulator/ostrel_sim_control.h"
+#include "icreader/simulator/ostrel_sim_control.h"
 
 void PrintMessage(std::FILE* out, const OstrelSimMessage& message);

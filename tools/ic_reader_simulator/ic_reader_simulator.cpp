@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "common/module/module.h"
-#include "frame_printer.h"
-#include "ostrel.h"
-#include "simulator/ostrel_sim_control.h"
+#include "icreader/include/ostrel.h"
+#include "icreader/simulator/ostrel_sim_control.h"
+#include "tools/ic_reader_simulator/frame_printer.h"
 
 namespace {
 
