@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 CloseDialog::CloseDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
@@ -38,4 +38,4 @@ void CloseDialog::showEvent(QShowEvent* event) {
   cancel_->setFocus();
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

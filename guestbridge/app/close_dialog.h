@@ -9,7 +9,7 @@
 
 class QPushButton;
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 class CloseDialog : public QDialog {
   Q_OBJECT
@@ -33,4 +33,4 @@ class CloseDialog : public QDialog {
   QString answer_;
 };
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -40,7 +40,7 @@ int TickLimit() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace korvan::guestbridge;
+  using namespace tavik;
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral(TAVIK_PROGRAM_NAME));
   app.setQuitOnLastWindowClosed(true);

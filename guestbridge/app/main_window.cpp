@@ -16,7 +16,7 @@
 
 #include "guestbridge/app/close_dialog.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 namespace {
 
 // The window's font family, with the CJK fonts of the system standing in.
@@ -119,4 +119,4 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

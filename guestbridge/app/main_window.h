@@ -19,7 +19,7 @@ class QPlainTextEdit;
 class QSystemTrayIcon;
 class QTimer;
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 class CloseDialog;
 
@@ -67,4 +67,4 @@ class MainWindow : public QMainWindow {
   QSystemTrayIcon* tray_ = nullptr;
 };
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -5,7 +5,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent) {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -39,4 +39,4 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(p
 
 SingleInstance::~SingleInstance() = default;
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

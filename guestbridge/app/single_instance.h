@@ -13,7 +13,7 @@
 
 class QLocalServer;
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 class SingleInstance : public QObject {
   Q_OBJECT
@@ -37,4 +37,4 @@ class SingleInstance : public QObject {
   bool first_ = false;
 };
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

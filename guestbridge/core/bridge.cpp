@@ -5,7 +5,7 @@
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/departure_export.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 namespace {
 
 struct TickStep {
@@ -27,20 +27,19 @@ void TickContext::LogStamped(std::string_view text) const { Log(StampedLine(now(
 StepResult ConnectHotelDatabase(TickContext& context) {
   context.hotel.reset();
   try {
-    context.hotel = db::OpenHotelDatabase(context.settings.data_link);
-  } catch (const db::DbError&) {
+    context.hotel = korvan::db::OpenHotelDatabase(context.settings.data_link);
+  } catch (const korvan::db::DbError&) {
     context.Log(kHotelConnectFailed);
     return StepResult::kEndTick;
   }
   return StepResult::kContinue;
 }
 
-Bridge::Bridge(TavikSettings settings, std::string workstation, LogSink log,
-               std::function<db::Timestamp()> now)
+Bridge::Bridge(TavikSettings settings, std::string workstation, LogSink log, std::function<korvan::db::Timestamp()> now)
     : context_{.settings = std::move(settings),
                .workstation = std::move(workstation),
                .log = std::move(log),
-               .now = now ? std::move(now) : std::function<db::Timestamp()>(LocalNow),
+               .now = now ? std::move(now) : std::function<korvan::db::Timestamp()>(LocalNow),
                .hotel = nullptr} {}
 
 TickResult Bridge::RunTick() {
@@ -57,4 +56,4 @@ TickResult Bridge::RunTick() {
   return TickResult::kDone;
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

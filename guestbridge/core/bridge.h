@@ -1,7 +1,7 @@
 // The bridge: one tick connects to the hotel database, exports departures
 // and imports police check-ins, in that order.
 //
-// A Bridge is used from one thread. RunTick() throws (db::DbError,
+// A Bridge is used from one thread. RunTick() throws (korvan::db::DbError,
 // std::exception) for any failure other than the ones it logs itself; the
 // caller reports it and the next tick starts afresh.
 #pragma once
@@ -12,14 +12,13 @@
 #include "guestbridge/core/tick_context.h"
 #include "guestbridge/core/tick_result.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 class Bridge {
  public:
   // `log` receives each log line; `now` is the local clock (LocalNow when
   // empty).
-  Bridge(TavikSettings settings, std::string workstation, LogSink log,
-         std::function<db::Timestamp()> now = {});
+  Bridge(TavikSettings settings, std::string workstation, LogSink log, std::function<korvan::db::Timestamp()> now = {});
   Bridge(const Bridge&) = delete;
   Bridge& operator=(const Bridge&) = delete;
 
@@ -35,4 +34,4 @@ class Bridge {
 // on failure logs the message and ends the tick.
 StepResult ConnectHotelDatabase(TickContext& context);
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

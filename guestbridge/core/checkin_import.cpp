@@ -3,7 +3,7 @@
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/document_type.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 namespace {
 
 std::string Trimmed(std::string text) {
@@ -17,7 +17,7 @@ std::string_view Slice(std::string_view text, std::size_t from, std::size_t leng
   return text.substr(from, length);
 }
 
-std::string FirstText(const db::Rows& rows, std::string_view column) {
+std::string FirstText(const korvan::db::Rows& rows, std::string_view column) {
   if (rows.empty()) return {};
   return Trimmed(rows.front()[column].AsText());
 }
@@ -25,14 +25,14 @@ std::string FirstText(const db::Rows& rows, std::string_view column) {
 void AppendCheckIn(TickContext& context, const PoliceCheckIn& check_in) {
   std::string checked_in = FormatCompact(check_in.checked_in);
   context.hotel->AppendRow("jqgasj", {
-                                         {"jqname", db::Value(ImportedName(check_in))},
-                                         {"jqzjhm", db::Value(check_in.document_number)},
-                                         {"jqdizh", db::Value(check_in.address)},
-                                         {"jqrzsj", db::Value(checked_in)},
-                                         {"jqzkls", db::Value(check_in.serial)},
-                                         {"jqfaha", db::Value(check_in.room)},
-                                         {"jqzjlb", db::Value(HotelDocumentType(check_in.document_type))},
-                                         {"JQJIQM", db::Value(context.workstation)},
+                                         {"jqname", korvan::db::Value(ImportedName(check_in))},
+                                         {"jqzjhm", korvan::db::Value(check_in.document_number)},
+                                         {"jqdizh", korvan::db::Value(check_in.address)},
+                                         {"jqrzsj", korvan::db::Value(checked_in)},
+                                         {"jqzkls", korvan::db::Value(check_in.serial)},
+                                         {"jqfaha", korvan::db::Value(check_in.room)},
+                                         {"jqzjlb", korvan::db::Value(HotelDocumentType(check_in.document_type))},
+                                         {"JQJIQM", korvan::db::Value(context.workstation)},
                                      });
   context.LogStamped("  " + check_in.room + " " + check_in.name + " " + check_in.document_number +
                      "  " + checked_in + " " + check_in.serial + " " + check_in.address);
@@ -40,33 +40,32 @@ void AppendCheckIn(TickContext& context, const PoliceCheckIn& check_in) {
 
 }  // namespace
 
-std::string ClampImportSince(std::string_view stored, const db::Timestamp& now) {
+std::string ClampImportSince(std::string_view stored, const korvan::db::Timestamp& now) {
   std::string floor = FormatCompact(AddDays(now, -2));
   if (stored.empty() || !(stored > std::string_view(floor))) return floor;
   return std::string(stored);
 }
 
-db::Timestamp SinceTime(std::string_view since, const db::Timestamp& now) {
+korvan::db::Timestamp SinceTime(std::string_view since, const korvan::db::Timestamp& now) {
   std::string_view second = Slice(since, 12, 2);
   return BuildDateTime(Slice(since, 0, 4), Slice(since, 4, 2), Slice(since, 6, 2), Slice(since, 8, 2),
                        Slice(since, 10, 2), second.empty() ? std::string_view("00") : second, now);
 }
 
-ImportPosition ReadImportPosition(db::Connection& hotel, const std::string& workstation,
-                                  const db::Timestamp& now) {
+ImportPosition ReadImportPosition(korvan::db::Connection& hotel, const std::string& workstation,
+                                  const korvan::db::Timestamp& now) {
   ImportPosition position;
-  std::string stored = FirstText(
-      hotel.Query("select max(jqrzsj) jqrzsj from jqgasj where JQJIQM=? or JQJIQM=''",
-                  {db::Value(workstation)}),
-      "jqrzsj");
+  std::string stored = FirstText(hotel.Query("select max(jqrzsj) jqrzsj from jqgasj where JQJIQM=? or JQJIQM=''",
+                                             {korvan::db::Value(workstation)}),
+                                 "jqrzsj");
   position.since = ClampImportSince(stored, now);
   position.since_time = SinceTime(position.since, now);
   // Both workstation conditions belong to the same check-in time; without
   // the parentheses every row of an empty key would count, whatever its time.
-  position.last_serial = FirstText(
-      hotel.Query("select max(jqzkls) jqzkls from jqgasj where jqrzsj=? and (JQJIQM=? or JQJIQM='')",
-                  {db::Value(position.since), db::Value(workstation)}),
-      "jqzkls");
+  position.last_serial =
+      FirstText(hotel.Query("select max(jqzkls) jqzkls from jqgasj where jqrzsj=? and (JQJIQM=? or JQJIQM='')",
+                            {korvan::db::Value(position.since), korvan::db::Value(workstation)}),
+                "jqzkls");
   return position;
 }
 
@@ -76,14 +75,14 @@ std::string ImportedName(const PoliceCheckIn& check_in) {
 }
 
 StepResult ImportCheckIns(TickContext& context) {
-  std::unique_ptr<db::Connection> police;
+  std::unique_ptr<korvan::db::Connection> police;
   try {
     police = OpenPoliceDatabase(context.settings);
-  } catch (const db::DbError&) {
+  } catch (const korvan::db::DbError&) {
     context.Log(kPoliceConnectFailed);
     return StepResult::kStopTimer;
   }
-  db::Connection& hotel = *context.hotel;
+  korvan::db::Connection& hotel = *context.hotel;
   ImportPosition position = ReadImportPosition(hotel, context.workstation, context.now());
   std::vector<PoliceCheckIn> check_ins = NewCheckIns(ReadCheckIns(*police), position);
   context.LogStamped(kRecordCount + std::to_string(check_ins.size()));
@@ -95,4 +94,4 @@ StepResult ImportCheckIns(TickContext& context) {
   return StepResult::kContinue;
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -8,19 +8,19 @@
 #include "guestbridge/core/police_database.h"
 #include "guestbridge/core/tick_context.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 // The import's starting time as YYYYMMDDHHNNSS: the stored high-water mark,
 // or two days before `now` when the mark is empty or not later than that.
-std::string ClampImportSince(std::string_view stored, const db::Timestamp& now);
+std::string ClampImportSince(std::string_view stored, const korvan::db::Timestamp& now);
 
 // The date-time of a YYYYMMDDHHNNSS text (seconds "00" when missing), or
 // `now` when the text is no valid date-time.
-db::Timestamp SinceTime(std::string_view since, const db::Timestamp& now);
+korvan::db::Timestamp SinceTime(std::string_view since, const korvan::db::Timestamp& now);
 
 // Reads this workstation's import position from jqgasj.
-ImportPosition ReadImportPosition(db::Connection& hotel, const std::string& workstation,
-                                  const db::Timestamp& now);
+ImportPosition ReadImportPosition(korvan::db::Connection& hotel, const std::string& workstation,
+                                  const korvan::db::Timestamp& now);
 
 // The jqgasj name of a registration: xm, or xm1 + " " + xm2 when xm is empty.
 std::string ImportedName(const PoliceCheckIn& check_in);
@@ -29,4 +29,4 @@ std::string ImportedName(const PoliceCheckIn& check_in);
 // the message and stops the timer.
 StepResult ImportCheckIns(TickContext& context);
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

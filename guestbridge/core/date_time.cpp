@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-namespace korvan::guestbridge {
+namespace tavik {
 namespace {
 
 using std::chrono::days;
@@ -87,4 +87,4 @@ Timestamp BuildDateTime(std::string_view year, std::string_view month, std::stri
   return t;
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

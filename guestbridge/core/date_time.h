@@ -11,9 +11,9 @@
 
 #include "common/db/value.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
-using db::Timestamp;
+using korvan::db::Timestamp;
 
 // The current local time of this machine, to the millisecond.
 Timestamp LocalNow();
@@ -44,4 +44,4 @@ Timestamp BuildDateTime(std::string_view year, std::string_view month, std::stri
 // True when the fields form a real calendar date and a time of day.
 bool IsValid(const Timestamp& t);
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

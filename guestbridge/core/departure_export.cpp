@@ -8,10 +8,10 @@
 #include "guestbridge/core/package_name.h"
 #include "guestbridge/core/police_package.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 namespace {
 
-DepartedGuest GuestOf(const db::Row& row, const db::Timestamp& departure) {
+DepartedGuest GuestOf(const korvan::db::Row& row, const korvan::db::Timestamp& departure) {
   return DepartedGuest{
       .document_number = row["jqzjhm"].AsText(),
       .name = row["jqzhwm"].AsText(),
@@ -24,10 +24,10 @@ DepartedGuest GuestOf(const db::Row& row, const db::Timestamp& departure) {
 
 }  // namespace
 
-ExportPosition ReadExportPosition(db::Connection& hotel, const db::Timestamp& now) {
+ExportPosition ReadExportPosition(korvan::db::Connection& hotel, const korvan::db::Timestamp& now) {
   ExportPosition position;
-  db::Rows newest = hotel.Query("select max(JQDATE) JQDATE from WZTavik");
-  std::optional<db::Timestamp> marker;
+  korvan::db::Rows newest = hotel.Query("select max(JQDATE) JQDATE from WZTavik");
+  std::optional<korvan::db::Timestamp> marker;
   if (!newest.empty()) marker = newest.front()["JQDATE"].AsTimestamp();
   if (marker) {
     position.since = *marker;
@@ -38,27 +38,27 @@ ExportPosition ReadExportPosition(db::Connection& hotel, const db::Timestamp& no
   // Bound as a typed date-time with its milliseconds: a text without them
   // would never equal the stored time, and that guest would go out again on
   // every tick.
-  db::Rows ids = hotel.Query("select max(jqhjid) jqhjid from WZTavik where JQDATE=?",
-                             {db::Value(position.since)});
+  korvan::db::Rows ids =
+      hotel.Query("select max(jqhjid) jqhjid from WZTavik where JQDATE=?", {korvan::db::Value(position.since)});
   if (!ids.empty()) position.last_id = ids.front()["jqhjid"].AsInt();
   return position;
 }
 
 StepResult ExportDepartures(TickContext& context) {
   if (context.settings.export_prefix.empty()) return StepResult::kContinue;
-  db::Connection& hotel = *context.hotel;
+  korvan::db::Connection& hotel = *context.hotel;
   ExportPosition position = ReadExportPosition(hotel, context.now());
 
   // Departures at the same time are taken in ID order, so that the marker of
   // the last one written is also the highest ID at that time.
-  db::Rows departures = hotel.Query(
+  korvan::db::Rows departures = hotel.Query(
       "select * from JQZDHJ where (jqtfbz='2' or jqtfbz='1') and "
       "(JQLIQI>? or (JQLIQI=? and ID>?)) order by JQLIQI, ID",
-      {db::Value(position.since), db::Value(position.since), db::Value(position.last_id)});
+      {korvan::db::Value(position.since), korvan::db::Value(position.since), korvan::db::Value(position.last_id)});
 
   const PackageHead head{context.settings.hotel_code, context.settings.package_serial};
-  for (const db::Row& row : departures) {
-    std::optional<db::Timestamp> departure = row["JQLIQI"].AsTimestamp();
+  for (const korvan::db::Row& row : departures) {
+    std::optional<korvan::db::Timestamp> departure = row["JQLIQI"].AsTimestamp();
     if (!departure) throw std::runtime_error("JQZDHJ: departure time is not a date-time");
     std::string file_name =
         PackageFileName(context.settings.export_prefix, *departure, row["JQFAHA"].AsText());
@@ -74,13 +74,13 @@ StepResult ExportDepartures(TickContext& context) {
         context.LogStamped(kPackageSaveFailed);
         return StepResult::kContinue;
       case PackageWrite::kWritten:
-        context.LogStamped(text::GbkToUtf8Lossy(file_name) + kPackageWritten);
+        context.LogStamped(korvan::text::GbkToUtf8Lossy(file_name) + kPackageWritten);
         break;
     }
-    hotel.AppendRow("WZTavik", {{"JQDATE", db::Value(*departure)},
-                                {"JQHJID", db::Value(static_cast<long long>(row["ID"].AsInt()))}});
+    hotel.AppendRow("WZTavik", {{"JQDATE", korvan::db::Value(*departure)},
+                                {"JQHJID", korvan::db::Value(static_cast<long long>(row["ID"].AsInt()))}});
   }
   return StepResult::kContinue;
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -6,18 +6,18 @@
 
 #include "guestbridge/core/tick_context.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 // Where the previous export stopped: the departure time of the newest marker
 // and the highest guest ID exported at that time.
 struct ExportPosition {
-  db::Timestamp since;
+  korvan::db::Timestamp since;
   std::int64_t last_id = 0;
 };
 
 // Reads the position from WZTavik; with no marker, two days before `now`
 // (whole seconds).
-ExportPosition ReadExportPosition(db::Connection& hotel, const db::Timestamp& now);
+ExportPosition ReadExportPosition(korvan::db::Connection& hotel, const korvan::db::Timestamp& now);
 
 // The export step of a tick. Skipped when no export folder is configured.
 // Ends the tick at a departure whose package file already exists. A package
@@ -25,4 +25,4 @@ ExportPosition ReadExportPosition(db::Connection& hotel, const db::Timestamp& no
 // that the next tick tries the same guest again, and the tick goes on.
 StepResult ExportDepartures(TickContext& context);
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -1,6 +1,6 @@
 #include "guestbridge/core/document_type.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 namespace {
 
 struct Mapping {
@@ -24,4 +24,4 @@ std::string HotelDocumentType(std::string_view police_code) {
   return std::string(police_code);
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

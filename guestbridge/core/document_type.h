@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 // The hotel's code for a police document-type code: the first matching entry
 // of the mapping table wins; a code the table does not name stays as it is.
 std::string HotelDocumentType(std::string_view police_code);
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

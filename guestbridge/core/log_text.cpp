@@ -2,12 +2,12 @@
 
 #include "guestbridge/core/date_time.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
-std::string StampedLine(const db::Timestamp& now, std::string_view text) {
+std::string StampedLine(const korvan::db::Timestamp& now, std::string_view text) {
   std::string line = FormatLogStamp(now);
   line += text;
   return line;
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -8,7 +8,7 @@
 
 #include "common/db/value.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 // Receives each log line, newest last. The window puts it on top.
 using LogSink = std::function<void(const std::string& line)>;
@@ -26,6 +26,6 @@ inline constexpr char kPackageWritten[] = "写入成功";
 inline constexpr char kRecordCount[] = " 记录数：";
 
 // The local time stamp followed directly by `text`.
-std::string StampedLine(const db::Timestamp& now, std::string_view text);
+std::string StampedLine(const korvan::db::Timestamp& now, std::string_view text);
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

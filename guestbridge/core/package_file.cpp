@@ -6,7 +6,7 @@
 #include <random>
 #include <system_error>
 
-namespace korvan::guestbridge {
+namespace tavik {
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,4 +68,4 @@ PackageWrite WritePackageFile(const std::string& path, std::string_view bytes) {
   return PackageWrite::kFailed;
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

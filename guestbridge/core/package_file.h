@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 enum class PackageWrite {
   kWritten,        // the file now holds `bytes`
@@ -23,4 +23,4 @@ bool PackageFileExists(const std::string& path);
 // Writes `bytes` to `path` (bytes of the file system's name).
 PackageWrite WritePackageFile(const std::string& path, std::string_view bytes);
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -3,7 +3,7 @@
 #include "common/text/gbk.h"
 #include "guestbridge/core/date_time.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 std::string RoomForFileName(std::string_view room_utf8) {
   // Replace in UTF-8 first: a GBK trail byte can equal '\\', never '/'.
@@ -14,10 +14,10 @@ std::string RoomForFileName(std::string_view room_utf8) {
     bool unsafe = c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f;
     cleaned.push_back(unsafe ? '_' : c);
   }
-  return text::Utf8ToGbkLossy(cleaned);
+  return korvan::text::Utf8ToGbkLossy(cleaned);
 }
 
-std::string PackageFileName(std::string_view prefix, const db::Timestamp& departure,
+std::string PackageFileName(std::string_view prefix, const korvan::db::Timestamp& departure,
                             std::string_view room_utf8) {
   std::string name(prefix);
   name += "LGY";
@@ -28,4 +28,4 @@ std::string PackageFileName(std::string_view prefix, const db::Timestamp& depart
   return name;
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

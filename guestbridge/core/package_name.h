@@ -6,7 +6,7 @@
 
 #include "common/db/value.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 // The room number as it may appear inside a file name, in GBK: path
 // separators ('/', '\\') and control characters become '_', so that a room
@@ -17,7 +17,7 @@ std::string RoomForFileName(std::string_view room_utf8);
 // prefix + "LGY" + departure as YYYYMMDDHHNNSSZZZ + "-" + room + ".XML".
 // `prefix` is taken as it stands (bytes of the settings file); the result is
 // the file's path in GBK bytes.
-std::string PackageFileName(std::string_view prefix, const db::Timestamp& departure,
+std::string PackageFileName(std::string_view prefix, const korvan::db::Timestamp& departure,
                             std::string_view room_utf8);
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

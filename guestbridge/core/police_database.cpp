@@ -6,7 +6,7 @@
 
 #include "guestbridge/core/date_time.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 namespace {
 
 bool FitsConnectionString(const std::string& value) {
@@ -19,28 +19,28 @@ std::string PoliceConnectionString(const TavikSettings& settings) {
   for (const std::string* value :
        {&settings.police_driver, &settings.police_path, &settings.police_password}) {
     if (!FitsConnectionString(*value)) {
-      throw db::DbError("police database setting holds ';', '{' or '}'");
+      throw korvan::db::DbError("police database setting holds ';', '{' or '}'");
     }
   }
   return "Driver={" + settings.police_driver + "};Database=" + settings.police_path +
          ";UID=Admin;PWD=" + settings.police_password + ";";
 }
 
-std::unique_ptr<db::Connection> OpenPoliceDatabase(const TavikSettings& settings) {
+std::unique_ptr<korvan::db::Connection> OpenPoliceDatabase(const TavikSettings& settings) {
   std::error_code error;
   if (settings.police_path.empty() ||
       !std::filesystem::is_regular_file(settings.police_path, error)) {
-    throw db::DbError("police database file not found");
+    throw korvan::db::DbError("police database file not found");
   }
-  return db::Connection::Open(PoliceConnectionString(settings));
+  return korvan::db::Connection::Open(PoliceConnectionString(settings));
 }
 
-std::vector<PoliceCheckIn> ReadCheckIns(db::Connection& police) {
-  db::Rows rows = police.Query("select fh, xm, xm1, xm2, sfzh, rzsj, zklsh, zz, zjlx from jb_tab");
+std::vector<PoliceCheckIn> ReadCheckIns(korvan::db::Connection& police) {
+  korvan::db::Rows rows = police.Query("select fh, xm, xm1, xm2, sfzh, rzsj, zklsh, zz, zjlx from jb_tab");
   std::vector<PoliceCheckIn> result;
   result.reserve(rows.size());
-  for (const db::Row& row : rows) {
-    std::optional<db::Timestamp> checked_in = row["rzsj"].AsTimestamp();
+  for (const korvan::db::Row& row : rows) {
+    std::optional<korvan::db::Timestamp> checked_in = row["rzsj"].AsTimestamp();
     if (!checked_in) continue;  // no time: never newer than anything
     result.push_back(PoliceCheckIn{
         .room = row["fh"].AsText(),
@@ -71,4 +71,4 @@ std::vector<PoliceCheckIn> NewCheckIns(std::vector<PoliceCheckIn> all, const Imp
   return all;
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

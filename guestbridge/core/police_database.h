@@ -12,7 +12,7 @@
 #include "common/db/connection.h"
 #include "guestbridge/core/settings.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 // One row of jb_tab; texts in UTF-8.
 struct PoliceCheckIn {
@@ -21,7 +21,7 @@ struct PoliceCheckIn {
   std::string name_first_part;  // xm1
   std::string name_second_part; // xm2
   std::string document_number;  // sfzh
-  db::Timestamp checked_in;     // rzsj
+  korvan::db::Timestamp checked_in;  // rzsj
   std::string serial;           // zklsh
   std::string address;          // zz
   std::string document_type;    // zjlx
@@ -31,25 +31,25 @@ struct PoliceCheckIn {
 // text, the same time as a date-time, and the highest serial imported at it.
 struct ImportPosition {
   std::string since;
-  db::Timestamp since_time;
+  korvan::db::Timestamp since_time;
   std::string last_serial;
 };
 
 // The ODBC connection string of the police database (driver, file path,
-// password). Throws db::DbError when a value cannot be written into one
+// password). Throws korvan::db::DbError when a value cannot be written into one
 // (';', '{' or '}'). The result holds the password: never log it.
 std::string PoliceConnectionString(const TavikSettings& settings);
 
-// Opens the police database. Throws db::DbError when the file does not exist
+// Opens the police database. Throws korvan::db::DbError when the file does not exist
 // (some drivers would quietly create an empty one) or the driver refuses it.
-std::unique_ptr<db::Connection> OpenPoliceDatabase(const TavikSettings& settings);
+std::unique_ptr<korvan::db::Connection> OpenPoliceDatabase(const TavikSettings& settings);
 
 // Every registration in jb_tab that has a check-in time, in table order.
-std::vector<PoliceCheckIn> ReadCheckIns(db::Connection& police);
+std::vector<PoliceCheckIn> ReadCheckIns(korvan::db::Connection& police);
 
 // The registrations after `position`: checked in later than since_time, or
 // in the same second as `since` with a serial above last_serial (compared as
 // text). Ordered by check-in time, then serial.
 std::vector<PoliceCheckIn> NewCheckIns(std::vector<PoliceCheckIn> all, const ImportPosition& position);
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -6,7 +6,7 @@
 
 #include "guestbridge/core/date_time.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 namespace {
 
 struct DocDeleter {
@@ -95,4 +95,4 @@ std::optional<std::string> PackageBytes(const PackageHead& head, const DepartedG
   return std::string(reinterpret_cast<const char*>(memory), static_cast<std::size_t>(size));
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -9,7 +9,7 @@
 
 #include "common/db/value.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 // The two values that identify the hotel in every package head.
 struct PackageHead {
@@ -24,11 +24,11 @@ struct DepartedGuest {
   std::string sex;
   std::string room;
   std::string native_place;
-  db::Timestamp departure;
+  korvan::db::Timestamp departure;
 };
 
 // The whole package file as GBK bytes (XML declaration with encoding "GBK",
 // one element per line), or nullopt when the document cannot be serialised.
 std::optional<std::string> PackageBytes(const PackageHead& head, const DepartedGuest& guest);
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -4,7 +4,7 @@
 
 #include "common/ini/ini_file.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 namespace {
 
 std::string EnvironmentOr(const char* name, std::string_view fallback) {
@@ -25,7 +25,7 @@ std::string TrimSpaces(std::string text) {
 
 TavikSettings LoadSettings(const std::filesystem::path& program_folder,
                            std::string_view default_police_password) {
-  ini::IniFile ini = ini::IniFile::Load(program_folder / kSettingsFileName);
+  korvan::ini::IniFile ini = korvan::ini::IniFile::Load(program_folder / kSettingsFileName);
   TavikSettings settings;
   settings.export_prefix = TrimSpaces(ini.ReadString(kSettingsSection, "XMLPATH", ""));
   settings.police_path = TrimSpaces(ini.ReadString(kSettingsSection, "GaxtPath", ""));
@@ -36,4 +36,4 @@ TavikSettings LoadSettings(const std::filesystem::path& program_folder,
   return settings;
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

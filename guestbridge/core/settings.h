@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 inline constexpr char kSettingsFileName[] = "Tavik.INF";
 inline constexpr char kSettingsSection[] = "Tavik";
@@ -48,4 +48,4 @@ struct TavikSettings {
 TavikSettings LoadSettings(const std::filesystem::path& program_folder,
                            std::string_view default_police_password);
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

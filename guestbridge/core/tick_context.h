@@ -10,17 +10,17 @@
 #include "guestbridge/core/log_text.h"
 #include "guestbridge/core/settings.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 struct TickContext {
   TavikSettings settings;
   std::string workstation;  // the computer name, the key of this workstation's imports
   LogSink log;
   // The local clock; tests may replace it.
-  std::function<db::Timestamp()> now;
+  std::function<korvan::db::Timestamp()> now;
   // The hotel database, reopened at the start of every tick and left open
   // until the next one.
-  std::unique_ptr<db::Connection> hotel;
+  std::unique_ptr<korvan::db::Connection> hotel;
 
   void Log(const std::string& line) const {
     if (log) log(line);
@@ -35,4 +35,4 @@ enum class StepResult {
   kStopTimer,  // the tick ends and no further tick may run
 };
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -1,6 +1,6 @@
 #include "guestbridge/core/tick_runner.h"
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 bool TickRunner::Run(const std::function<void()>& tick) {
   if (running_) return false;
@@ -13,4 +13,4 @@ bool TickRunner::Run(const std::function<void()>& tick) {
   return true;
 }
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

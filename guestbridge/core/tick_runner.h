@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace korvan::guestbridge {
+namespace tavik {
 
 class TickRunner {
  public:
@@ -18,4 +18,4 @@ class TickRunner {
   bool running_ = false;
 };
 
-}  // namespace korvan::guestbridge
+}  // namespace tavik

@@ -5,16 +5,16 @@
 
 #include "guestbridge/core/date_time.h"
 
-namespace korvan::guestbridge::testing {
+namespace tavik::testing {
 
 namespace fs = std::filesystem;
-using db::Value;
+using korvan::db::Value;
 
-bool BridgeFixture::SetUp(db::testing::Engine hotel_engine) {
-  hotel_db = db::testing::ScratchDatabase::Make(hotel_engine);
+bool BridgeFixture::SetUp(korvan::db::testing::Engine hotel_engine) {
+  hotel_db = korvan::db::testing::ScratchDatabase::Make(hotel_engine);
   if (!hotel_db) return false;
   hotel = hotel_db->Connect();
-  const char* timestamp = hotel_engine == db::testing::Engine::kPostgres ? "timestamp(3)" : "timestamp";
+  const char* timestamp = hotel_engine == korvan::db::testing::Engine::kPostgres ? "timestamp(3)" : "timestamp";
   hotel->Execute(std::string("create table JQZDHJ (ID integer, jqtfbz varchar(2), JQLIQI ") + timestamp +
                  ", JQFAHA varchar(40), jqzjhm varchar(30), jqzhwm varchar(60), jqxibi varchar(4), "
                  "jqjigu varchar(60))");
@@ -23,13 +23,13 @@ bool BridgeFixture::SetUp(db::testing::Engine hotel_engine) {
       "create table jqgasj (jqname varchar(60), jqzjhm varchar(30), jqdizh varchar(120), "
       "jqrzsj varchar(14), jqzkls varchar(30), jqfaha varchar(20), jqzjlb varchar(4), JQJIQM varchar(50))");
 
-  folder = std::make_unique<db::testing::TempDir>();
+  folder = std::make_unique<korvan::db::testing::TempDir>();
   drop = folder->path() / "drop";
   fs::create_directory(drop);
   hotel_db->WriteDataLink(folder->path() / "KORVAN.udl");
 
   fs::path police_path = folder->path() / "police.db";
-  police = db::Connection::Open("Driver=SQLite3;Database=" + police_path.string() + ";");
+  police = korvan::db::Connection::Open("Driver=SQLite3;Database=" + police_path.string() + ";");
   police->Execute(
       "create table jb_tab (fh text, xm text, xm1 text, xm2 text, sfzh text, rzsj timestamp, "
       "zklsh text, zz text, zjlx text)");
@@ -89,7 +89,7 @@ std::string BridgeFixture::ReadFile(const fs::path& path) const {
 
 std::vector<std::string> BridgeFixture::Markers() {
   std::vector<std::string> out;
-  for (const db::Row& row : hotel->Query("select JQDATE, JQHJID from WZTavik order by JQDATE, JQHJID")) {
+  for (const korvan::db::Row& row : hotel->Query("select JQDATE, JQHJID from WZTavik order by JQDATE, JQHJID")) {
     out.push_back(FormatLogStamp(*row["JQDATE"].AsTimestamp()) + "|" + row["JQHJID"].AsText());
   }
   return out;
@@ -97,9 +97,9 @@ std::vector<std::string> BridgeFixture::Markers() {
 
 std::vector<std::string> BridgeFixture::Imported() {
   std::vector<std::string> out;
-  for (const db::Row& row : hotel->Query(
-           "select jqname, jqzjhm, jqdizh, jqrzsj, jqzkls, jqfaha, jqzjlb, JQJIQM from jqgasj "
-           "where jqname <> 'earlier' order by jqrzsj, jqzkls")) {
+  for (const korvan::db::Row& row :
+       hotel->Query("select jqname, jqzjhm, jqdizh, jqrzsj, jqzkls, jqfaha, jqzjlb, JQJIQM from jqgasj "
+                    "where jqname <> 'earlier' order by jqrzsj, jqzkls")) {
     std::string line;
     for (std::size_t i = 0; i < row.size(); ++i) line += (i ? "|" : "") + row[i].AsText();
     out.push_back(line);
@@ -113,4 +113,4 @@ std::vector<std::string> BridgeFixture::TakeLog() {
   return out;
 }
 
-}  // namespace korvan::guestbridge::testing
+}  // namespace tavik::testing

@@ -13,12 +13,12 @@
 #include "common/db/testing/test_databases.h"
 #include "guestbridge/core/bridge.h"
 
-namespace korvan::guestbridge::testing {
+namespace tavik::testing {
 
 struct Departure {
   int id;
   std::string flag;
-  db::Timestamp left;
+  korvan::db::Timestamp left;
   std::string room;
   std::string name = "张三";
 };
@@ -28,7 +28,7 @@ struct PoliceRow {
   std::string name = "";
   std::string name1 = "";
   std::string name2 = "";
-  db::Timestamp checked_in;
+  korvan::db::Timestamp checked_in;
   std::string serial;
   std::string type = "11";
   std::string document = "330302199001011234";
@@ -40,7 +40,7 @@ class BridgeFixture {
   static constexpr char kWorkstation[] = "DESK1";
 
   // False when the hotel engine is not available (no PostgreSQL server).
-  bool SetUp(db::testing::Engine hotel_engine);
+  bool SetUp(korvan::db::testing::Engine hotel_engine);
 
   // Runs one tick with a fresh Bridge; all progress lives in the databases.
   TickResult Tick();
@@ -59,15 +59,15 @@ class BridgeFixture {
   std::vector<std::string> TakeLog();
 
   TavikSettings settings;
-  db::Timestamp now{};
-  std::unique_ptr<db::testing::ScratchDatabase> hotel_db;
-  std::unique_ptr<db::Connection> hotel;
-  std::unique_ptr<db::Connection> police;
-  std::unique_ptr<db::testing::TempDir> folder;
+  korvan::db::Timestamp now{};
+  std::unique_ptr<korvan::db::testing::ScratchDatabase> hotel_db;
+  std::unique_ptr<korvan::db::Connection> hotel;
+  std::unique_ptr<korvan::db::Connection> police;
+  std::unique_ptr<korvan::db::testing::TempDir> folder;
   std::filesystem::path drop;
 
  private:
   std::vector<std::string> log_;
 };
 
-}  // namespace korvan::guestbridge::testing
+}  // namespace tavik::testing

@@ -13,21 +13,21 @@
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/log_text.h"
 
-namespace korvan::guestbridge {
+namespace tavik::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using db::Timestamp;
-using db::testing::Engine;
+using korvan::db::Timestamp;
+using korvan::db::testing::Engine;
 using testing::BridgeFixture;
 using testing::Departure;
 using testing::PoliceRow;
 
-#define KORVAN_HOTEL_ON(engine)                                                              \
-  if (!f.SetUp(engine)) {                                                                    \
-    if (engine == Engine::kPostgres && db::testing::PostgresRequired())                      \
-      FAIL() << "KORVAN_TEST_PG_DSN is not set";                                             \
-    GTEST_SKIP() << "no PostgreSQL test server (KORVAN_TEST_PG_DSN)";                        \
+#define KORVAN_HOTEL_ON(engine)                                                 \
+  if (!f.SetUp(engine)) {                                                       \
+    if (engine == Engine::kPostgres && korvan::db::testing::PostgresRequired()) \
+      FAIL() << "KORVAN_TEST_PG_DSN is not set";                                \
+    GTEST_SKIP() << "no PostgreSQL test server (KORVAN_TEST_PG_DSN)";           \
   }
 
 Timestamp Minutes(const Timestamp& t, long long minutes, int ms = 0) {
@@ -79,7 +79,7 @@ TEST_P(BridgeTest, ExportsEachDepartureOnceInTimeAndIdOrder) {
   // The escaped name survives the GBK file.
   std::string bytes = f.ReadFile(f.drop / PackageName(b, "302"));
   EXPECT_NE(bytes.find("Tom &amp; &lt;Jerry&gt;"), std::string::npos) << bytes;
-  EXPECT_NE(bytes.find(text::Gbk("<lgyLDSJ Name=\"离店时间\">") + FormatMinutes(b) + "</lgyLDSJ>"),
+  EXPECT_NE(bytes.find(korvan::text::Gbk("<lgyLDSJ Name=\"离店时间\">") + FormatMinutes(b) + "</lgyLDSJ>"),
             std::string::npos);
 
   // Nothing new: the millisecond marker holds, the second tick writes nothing.
@@ -286,11 +286,11 @@ TEST_P(BridgeTest, OtherDatabaseErrorsReachTheCaller) {
   BridgeFixture f;
   KORVAN_HOTEL_ON(GetParam());
   f.hotel->Execute("drop table WZTavik");
-  EXPECT_THROW(f.Tick(), db::DbError);
+  EXPECT_THROW(f.Tick(), korvan::db::DbError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hotel, BridgeTest, ::testing::Values(Engine::kPostgres, Engine::kSqlite),
-                         [](const auto& info) { return db::testing::EngineName(info.param); });
+                         [](const auto& info) { return korvan::db::testing::EngineName(info.param); });
 
 }  // namespace
-}  // namespace korvan::guestbridge
+}  // namespace tavik::testing

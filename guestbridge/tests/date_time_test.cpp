@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korvan::guestbridge {
+namespace tavik::testing {
 namespace {
 
 const Timestamp kSample{2014, 4, 16, 10, 20, 30, 45};
@@ -65,4 +65,4 @@ TEST(BuildDateTime, ValidTextsOrTheFallback) {
 TEST(LocalNow, IsAValidTime) { EXPECT_TRUE(IsValid(LocalNow())); }
 
 }  // namespace
-}  // namespace korvan::guestbridge
+}  // namespace tavik::testing

@@ -7,10 +7,10 @@
 #include "guestbridge/core/checkin_import.h"
 #include "guestbridge/core/police_database.h"
 
-namespace korvan::guestbridge {
+namespace tavik::testing {
 namespace {
 
-using db::Timestamp;
+using korvan::db::Timestamp;
 const Timestamp kNow{2014, 4, 16, 10, 20, 30, 45};
 
 TEST(ImportSince, StoredMarkOrTwoDaysAgo) {
@@ -80,21 +80,21 @@ TEST(PoliceConnection, SettingsThatWouldChangeTheStringAreRefused) {
   for (const char* bad : {"/a;Driver=x", "/a{b", "/a}b"}) {
     TavikSettings t = s;
     t.police_path = bad;
-    EXPECT_THROW(PoliceConnectionString(t), db::DbError) << bad;
+    EXPECT_THROW(PoliceConnectionString(t), korvan::db::DbError) << bad;
     t = s;
     t.police_password = bad;
-    EXPECT_THROW(PoliceConnectionString(t), db::DbError) << bad;
+    EXPECT_THROW(PoliceConnectionString(t), korvan::db::DbError) << bad;
   }
 }
 
 TEST(PoliceConnection, TheAccessDriverRefusesAFileThatIsNoDatabase) {
-  db::testing::TempDir folder;
+  korvan::db::testing::TempDir folder;
   TavikSettings s;  // the production driver, MDBTools
   s.police_password = "trawn_qb";
   s.police_path = (folder.path() / "police.mdb").string();
   std::ofstream(s.police_path, std::ios::binary) << std::string(4096, '\x5a');
-  EXPECT_THROW(OpenPoliceDatabase(s), db::DbError);
+  EXPECT_THROW(OpenPoliceDatabase(s), korvan::db::DbError);
 }
 
 }  // namespace
-}  // namespace korvan::guestbridge
+}  // namespace tavik::testing

@@ -12,7 +12,7 @@
 
 #include "guestbridge/app/close_dialog.h"
 
-namespace korvan::guestbridge {
+namespace tavik::testing {
 namespace {
 
 class MainWindowTest : public ::testing::Test {
@@ -20,7 +20,7 @@ class MainWindowTest : public ::testing::Test {
   static void SetUpTestSuite() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
-    static char name[] = "guestbridge_window_test";
+    static char name[] = "tavik_window_test";
     static char* argv[] = {name, nullptr};
     app_ = new QApplication(argc, argv);
   }
@@ -156,4 +156,4 @@ TEST_F(MainWindowTest, NoTickStartsWhileTheErrorBoxIsOpen) {
 }
 
 }  // namespace
-}  // namespace korvan::guestbridge
+}  // namespace tavik::testing

@@ -16,11 +16,11 @@
 #include "guestbridge/core/package_name.h"
 #include "guestbridge/core/police_package.h"
 
-namespace korvan::guestbridge {
+namespace tavik::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using db::Timestamp;
+using korvan::db::Timestamp;
 
 const Timestamp kDeparture{2014, 4, 16, 10, 20, 30, 45};
 
@@ -48,7 +48,7 @@ TEST(PackageFileName, PrefixStampRoomAndExtension) {
 
 TEST(PackageFileName, RoomIsWrittenInGbk) {
   EXPECT_EQ(PackageFileName("/d/", kDeparture, "贵宾1"),
-            "/d/LGY20140416102030045-" + text::Gbk("贵宾1") + ".XML");
+            "/d/LGY20140416102030045-" + korvan::text::Gbk("贵宾1") + ".XML");
 }
 
 const PackageHead kHead{"3303020001", "1234567890123456789012"};
@@ -101,7 +101,7 @@ TEST(PolicePackage, DeclarationOrderLabelsAndValues) {
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->rfind("<?xml version=\"1.0\" encoding=\"GBK\"?>\n", 0), 0u) << *bytes;
   // The labels are stored in GBK, not UTF-8.
-  EXPECT_NE(bytes->find("<lgyXM Name=\"" + text::Gbk("姓名") + "\">" + text::Gbk("张三") + "</lgyXM>"),
+  EXPECT_NE(bytes->find("<lgyXM Name=\"" + korvan::text::Gbk("姓名") + "\">" + korvan::text::Gbk("张三") + "</lgyXM>"),
             std::string::npos);
   EXPECT_EQ(bytes->find("姓名"), std::string::npos);
 
@@ -218,4 +218,4 @@ TEST_F(PackageFileTest, MissingFolderFailsCleanly) {
 }
 
 }  // namespace
-}  // namespace korvan::guestbridge
+}  // namespace tavik::testing

@@ -9,7 +9,7 @@
 #include "common/text/gbk.h"
 #include "guestbridge/core/document_type.h"
 
-namespace korvan::guestbridge {
+namespace tavik::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,9 +35,9 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, ReadsTrimmedPathsFromTheFile) {
-  WriteIni("[Tavik]\r\nXMLPATH=  /srv/" + text::Gbk("公安") + "/drop/  \r\nGaxtPath= /srv/police.mdb\r\n");
+  WriteIni("[Tavik]\r\nXMLPATH=  /srv/" + korvan::text::Gbk("公安") + "/drop/  \r\nGaxtPath= /srv/police.mdb\r\n");
   TavikSettings s = LoadSettings(folder_, "trawn_qb");
-  EXPECT_EQ(s.export_prefix, "/srv/" + text::Gbk("公安") + "/drop/");
+  EXPECT_EQ(s.export_prefix, "/srv/" + korvan::text::Gbk("公安") + "/drop/");
   EXPECT_EQ(s.police_path, "/srv/police.mdb");
   EXPECT_EQ(s.data_link, fs::path("KORVAN.udl"));
 }
@@ -74,4 +74,4 @@ TEST(DocumentType, PoliceCodesMapOnce) {
 }
 
 }  // namespace
-}  // namespace korvan::guestbridge
+}  // namespace tavik::testing

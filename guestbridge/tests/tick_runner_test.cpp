@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace korvan::guestbridge {
+namespace tavik::testing {
 namespace {
 
 TEST(TickRunner, RefusesATickInsideARunningOne) {
@@ -34,4 +34,4 @@ TEST(TickRunner, AThrowingTickDoesNotBlockTheNext) {
 }
 
 }  // namespace
-}  // namespace korvan::guestbridge
+}  // namespace tavik::testing
