@@ -11,7 +11,7 @@
 #include "membercard/service/member_service.h"
 #include "membercard/service/reply_scanner.h"
 
-namespace korvan::sobrel {
+namespace sobrel {
 namespace {
 
 std::unique_ptr<DataModule> g_module;
@@ -21,7 +21,7 @@ const char* const kCaption = "KORVAN";
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
 void ShowConnectFailure() {
-  ShowMessage(kCaption, text::Gbk("连接会员卡服务器失败，请检查网络是否正常或者服务器是否正常运行！"));
+  ShowMessage(kCaption, korvan::text::Gbk("连接会员卡服务器失败，请检查网络是否正常或者服务器是否正常运行！"));
 }
 
 bool MoneyOperation(const char* path, const char* card_number, double amount) {
@@ -69,9 +69,9 @@ bool Query(const char* query) {
 }
 
 }  // namespace
-}  // namespace korvan::sobrel
+}  // namespace sobrel
 
-using namespace korvan::sobrel;
+using namespace sobrel;
 
 KORVAN_EXTERN_C KORVAN_EXPORT void KORVAN_STDCALL OpenDataModule(void) {
   try {

@@ -11,15 +11,15 @@
 #include "common/text/gbk.h"
 #include "membercard/hooks/host_hooks.h"
 
-namespace korvan::sobrel {
+namespace sobrel {
 namespace {
 
 const char* const kCaption = "KORVAN";
 
-std::string Utf8(const std::string& gbk) { return text::GbkToUtf8Lossy(gbk); }
+std::string Utf8(const std::string& gbk) { return korvan::text::GbkToUtf8Lossy(gbk); }
 
 // Whole days since 1899-12-30, the day numbers the hotel tables keep.
-std::int64_t DayNumber(const db::Timestamp& t) {
+std::int64_t DayNumber(const korvan::db::Timestamp& t) {
   using namespace std::chrono;
   sys_days day{year{t.year} / month{static_cast<unsigned>(t.month)} / static_cast<unsigned>(t.day)};
   sys_days epoch{year{1899} / December / 30};
@@ -27,7 +27,7 @@ std::int64_t DayNumber(const db::Timestamp& t) {
 }
 
 // "YYMMDDHHNNSSZZZ"
-std::string CompactStamp(const db::Timestamp& t) {
+std::string CompactStamp(const korvan::db::Timestamp& t) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%02d%02d%02d%02d%02d%02d%03d", t.year % 100, t.month, t.day, t.hour,
                 t.minute, t.second, t.millisecond);
@@ -50,14 +50,14 @@ double Amount(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
 std::unique_ptr<DataModule> DataModule::Create() {
   std::unique_ptr<DataModule> module(new DataModule());
   try {
-    module->connection_ = db::OpenHotelDatabase(host::HostFolder() / "KORVAN.udl");
+    module->connection_ = korvan::db::OpenHotelDatabase(korvan::host::HostFolder() / "KORVAN.udl");
   } catch (const std::exception&) {
-    ShowMessage(kCaption, text::Gbk("加载动态链接库失败，请确认数据库连接是否正常！"));
+    ShowMessage(kCaption, korvan::text::Gbk("加载动态链接库失败，请确认数据库连接是否正常！"));
     RequestQuit();
     return module;
   }
-  ini::IniFile ini = ini::IniFile::Load(host::HostFolder() / "SystemPara.INF");
-  module->base_address_ = ini.ReadString("KORVAN", text::Gbk("外接地址"), "");
+  korvan::ini::IniFile ini = korvan::ini::IniFile::Load(korvan::host::HostFolder() / "SystemPara.INF");
+  module->base_address_ = ini.ReadString("KORVAN", korvan::text::Gbk("外接地址"), "");
   try {
     module->ReadStationCode();
   } catch (const std::exception&) {
@@ -67,20 +67,20 @@ std::unique_ptr<DataModule> DataModule::Create() {
 }
 
 void DataModule::ReadStationCode() {
-  db::Rows rows = connection_->Query("select * from csjdcs where cscssx='CSBIHA'  and cszhta=1 ");
-  std::string code = rows.empty() ? std::string() : text::Utf8ToGbkLossy(rows.front()["cschar"].AsText());
+  korvan::db::Rows rows = connection_->Query("select * from csjdcs where cscssx='CSBIHA'  and cszhta=1 ");
+  std::string code = rows.empty() ? std::string() : korvan::text::Utf8ToGbkLossy(rows.front()["cschar"].AsText());
   std::size_t begin = code.find_first_not_of(" \t\r\n");
   std::size_t end = code.find_last_not_of(" \t\r\n");
   code = begin == std::string::npos ? std::string() : code.substr(begin, end - begin + 1);
-  station_code_ = code.empty() ? "999" : code.substr(0, text::GbkPrefixLength(code, 3));
+  station_code_ = code.empty() ? "999" : code.substr(0, korvan::text::GbkPrefixLength(code, 3));
 }
 
 std::optional<std::string> DataModule::WorkstationStationCode() {
   if (!connection_) return std::nullopt;
   try {
-    db::Rows rows = connection_->Query("select * from CSLQSZ where csjiqm=?", {host::ComputerName()});
+    korvan::db::Rows rows = connection_->Query("select * from CSLQSZ where csjiqm=?", {korvan::host::ComputerName()});
     if (rows.empty()) return std::string();
-    return text::Utf8ToGbkLossy(rows.front()["csloqu"].AsText());
+    return korvan::text::Utf8ToGbkLossy(rows.front()["csloqu"].AsText());
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -89,7 +89,7 @@ std::optional<std::string> DataModule::WorkstationStationCode() {
 void DataModule::WriteRechargeRecord(int type, const std::string& card_number, const std::string& remark,
                                      std::int64_t balance_cents, std::int64_t amount_cents) {
   (void)type;  // the row is posted with ICTYPE 0, whatever kind of event it logs
-  db::Timestamp now = db::Timestamp::Now();
+  korvan::db::Timestamp now = korvan::db::Timestamp::Now();
   connection_->AppendRow("icxfjl", {{"ICCODE", Utf8(card_number)},
                                     {"ICDATE", now},
                                     {"ICTYPE", 0},
@@ -116,10 +116,10 @@ bool DataModule::UpdateMemberMirror(const MemberRecord& member) {
   if (!connection_) return false;
   bool log_needed = false;
   try {
-    db::Transaction transaction(*connection_);
-    db::Rows rows = connection_->Query("select * from xshyzl where xshybh=?", {Utf8(member.card_number)});
+    korvan::db::Transaction transaction(*connection_);
+    korvan::db::Rows rows = connection_->Query("select * from xshyzl where xshybh=?", {Utf8(member.card_number)});
     if (rows.empty()) {
-      db::Timestamp server = connection_->ServerClock();
+      korvan::db::Timestamp server = connection_->ServerClock();
       connection_->AppendRow("xshyzl", {{"xsinus", true},
                                         {"xsxsry", ""},
                                         {"xstype", ""},
@@ -150,11 +150,12 @@ bool DataModule::UpdateMemberMirror(const MemberRecord& member) {
                             Utf8(member.card_number)});
     }
     if (log_needed) {
-      std::string remark = text::Gbk("调整 卡号 ") + member.card_number + text::Gbk(" 用户名：") + member.name;
+      std::string remark =
+          korvan::text::Gbk("调整 卡号 ") + member.card_number + korvan::text::Gbk(" 用户名：") + member.name;
       try {
         WriteRechargeRecord(1, member.card_number, remark, member.balance_cents, 0);
       } catch (const std::exception&) {
-        ShowMessage(kCaption, text::Gbk("记录充值记录错误！"));
+        ShowMessage(kCaption, korvan::text::Gbk("记录充值记录错误！"));
         return false;  // the transaction rolls the mirror back
       }
     }
@@ -165,4 +166,4 @@ bool DataModule::UpdateMemberMirror(const MemberRecord& member) {
   }
 }
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

@@ -15,7 +15,7 @@
 #include "common/db/connection.h"
 #include "membercard/data/scrambler.h"
 
-namespace korvan::sobrel {
+namespace sobrel {
 
 // A member as the service reports it (GBK texts); the balance is
 // residueAmount + freezeAmount in cents.
@@ -55,10 +55,10 @@ class DataModule {
   void WriteRechargeRecord(int type, const std::string& card_number, const std::string& remark,
                            std::int64_t balance_cents, std::int64_t amount_cents);
 
-  std::unique_ptr<db::Connection> connection_;
+  std::unique_ptr<korvan::db::Connection> connection_;
   std::string base_address_;
   std::string station_code_;
   ScrambleConstants scramble_ = ScrambleConstants::FromEnvironment();
 };
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

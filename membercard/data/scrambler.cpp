@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace korvan::sobrel {
+namespace sobrel {
 namespace {
 
 std::uint16_t EnvWord(const char* name, std::uint16_t fallback) {
@@ -45,4 +45,4 @@ std::string ScrambleToHex(std::string_view text, const ScrambleConstants& consta
   return hex;
 }
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvan::sobrel {
+namespace sobrel {
 
 struct ScrambleConstants {
   std::uint16_t seed;
@@ -24,4 +24,4 @@ std::string ScrambleText(std::string_view text, std::uint16_t seed, const Scramb
 // ScrambleText with the configured seed, as upper-case hexadecimal (2n digits).
 std::string ScrambleToHex(std::string_view text, const ScrambleConstants& constants);
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

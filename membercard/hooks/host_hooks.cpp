@@ -6,7 +6,7 @@
 
 #include "common/text/gbk.h"
 
-namespace korvan::sobrel {
+namespace sobrel {
 namespace {
 
 std::atomic<SobrelMessageHook> g_message_hook{nullptr};
@@ -21,7 +21,8 @@ void ShowMessage(std::string_view gbk_caption, std::string_view gbk_text) {
     hook(caption.c_str(), text.c_str());
     return;
   }
-  std::fprintf(stderr, "%s: %s\n", text::GbkToUtf8Lossy(caption).c_str(), text::GbkToUtf8Lossy(text).c_str());
+  std::fprintf(stderr, "%s: %s\n", korvan::text::GbkToUtf8Lossy(caption).c_str(),
+               korvan::text::GbkToUtf8Lossy(text).c_str());
 }
 
 void RequestQuit() {
@@ -37,4 +38,4 @@ bool QuitRequested() { return g_quit_requested; }
 void SetMessageHook(SobrelMessageHook hook) { g_message_hook = hook; }
 void SetQuitHook(SobrelQuitHook hook) { g_quit_hook = hook; }
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

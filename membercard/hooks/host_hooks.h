@@ -6,7 +6,7 @@
 
 #include "membercard/include/sobrel.h"
 
-namespace korvan::sobrel {
+namespace sobrel {
 
 // Calls the installed message hook with GBK caption and text; by default the
 // two are written to stderr.
@@ -20,4 +20,4 @@ bool QuitRequested();
 void SetMessageHook(SobrelMessageHook hook);
 void SetQuitHook(SobrelQuitHook hook);
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

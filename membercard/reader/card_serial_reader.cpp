@@ -6,7 +6,7 @@
 #include "common/module/module.h"
 #include "membercard/reader/rc500usb_abi.h"
 
-namespace korvan::sobrel {
+namespace sobrel {
 namespace {
 
 struct ReaderDriver {
@@ -20,7 +20,7 @@ struct ReaderDriver {
   Rc500ExitFn exit;
 };
 
-bool Bind(const module::Module& module, ReaderDriver& d) {
+bool Bind(const korvan::module::Module& module, ReaderDriver& d) {
   d.init = module.Get<Rc500InitFn>("RC500USB_init");
   d.reset = module.Get<Rc500ResetFn>("RC500USB_reset");
   d.request = module.Get<Rc500RequestFn>("RC500USB_request");
@@ -37,11 +37,11 @@ bool Bind(const module::Module& module, ReaderDriver& d) {
 std::filesystem::path ReaderDriverPath() {
   const char* configured = std::getenv("SOBREL_READER_DRIVER");
   if (configured != nullptr && configured[0] != '\0') return configured;
-  return host::ModuleFolderOf(reinterpret_cast<const void*>(&ReaderDriverPath)) / "RC500USB.so";
+  return korvan::host::ModuleFolderOf(reinterpret_cast<const void*>(&ReaderDriverPath)) / "RC500USB.so";
 }
 
 std::int32_t ReadCardSerial(const std::filesystem::path& driver_path, std::uint32_t* serial) {
-  auto module = module::Module::Open(driver_path);
+  auto module = korvan::module::Module::Open(driver_path);
   ReaderDriver d{};
   if (!module || !Bind(*module, d)) return kNoCard;
 
@@ -70,4 +70,4 @@ std::int32_t ReadCardSerial(const std::filesystem::path& driver_path, std::uint3
   return result;
 }
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

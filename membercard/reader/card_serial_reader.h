@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace korvan::sobrel {
+namespace sobrel {
 
 // Result codes of a card-serial read.
 enum CardReadResult : std::int32_t {
@@ -24,4 +24,4 @@ std::filesystem::path ReaderDriverPath();
 // kNoCard without any call.
 std::int32_t ReadCardSerial(const std::filesystem::path& driver, std::uint32_t* serial);
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

@@ -8,7 +8,7 @@
 
 #include "common/text/gbk.h"
 
-namespace korvan::sobrel {
+namespace sobrel {
 namespace {
 
 std::string Env(const char* name, const char* fallback) {
@@ -66,7 +66,7 @@ std::optional<std::string> PostForm(const ServiceSettings& settings, const std::
 
   std::string body;
   for (const auto& [name, value] : fields) {
-    std::string utf8 = text::GbkToUtf8Lossy(value);
+    std::string utf8 = korvan::text::GbkToUtf8Lossy(value);
     std::unique_ptr<char, CurlStringDeleter> escaped(
         curl_easy_escape(curl.get(), utf8.data(), static_cast<int>(utf8.size())));
     if (!escaped) return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<std::string> PostForm(const ServiceSettings& settings, const std::
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
   if (curl_easy_perform(c) != CURLE_OK) return std::nullopt;
-  return text::Utf8ToGbkLossy(reply);
+  return korvan::text::Utf8ToGbkLossy(reply);
 }
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace korvan::sobrel {
+namespace sobrel {
 
 struct ServiceSettings {
   std::string base_address;  // from SystemPara.INF; paths are appended directly
@@ -36,4 +36,4 @@ std::optional<std::string> PostForm(const ServiceSettings& settings, const std::
 // significant digits, "." as decimal separator whatever the locale.
 std::string FormatAmount(double amount);
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

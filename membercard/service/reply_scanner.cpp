@@ -1,6 +1,6 @@
 #include "membercard/service/reply_scanner.h"
 
-namespace korvan::sobrel {
+namespace sobrel {
 
 std::string ScanReply(std::string_view reply, const ReplyKey& key) {
   std::string quoted = std::string("\"") + key.name + "\"";
@@ -13,4 +13,4 @@ std::string ScanReply(std::string_view reply, const ReplyKey& key) {
   return std::string(reply.substr(start, end - start));
 }
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

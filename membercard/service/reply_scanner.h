@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvan::sobrel {
+namespace sobrel {
 
 struct ReplyKey {
   const char* name;        // without quotes
@@ -30,4 +30,4 @@ inline constexpr ReplyKey kDescKey{"desc", 8, '"'};
 // terminator follows the value's start.
 std::string ScanReply(std::string_view reply, const ReplyKey& key);
 
-}  // namespace korvan::sobrel
+}  // namespace sobrel

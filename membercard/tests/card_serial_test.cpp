@@ -6,7 +6,7 @@
 
 #include "membercard/include/sobrel.h"
 
-namespace {
+namespace sobrel::testing {
 
 class CardSerialTest : public ::testing::Test {
  protected:
@@ -63,4 +63,4 @@ TEST_F(CardSerialTest, MissingDriverIsNoCard) {
   EXPECT_EQ(HybhRead(&serial), 50);
 }
 
-}  // namespace
+}  // namespace sobrel::testing

@@ -14,11 +14,10 @@
 #include "common/text/gbk.h"
 #include "membercard/include/sobrel.h"
 
-using namespace korvan;
-using db::testing::Engine;
+using korvan::db::testing::Engine;
 using korvan::text::Gbk;
 
-namespace {
+namespace sobrel::testing {
 
 std::vector<std::pair<std::string, std::string>> g_messages;  // caption, text (GBK)
 int g_quit_requests = 0;
@@ -75,13 +74,13 @@ class FakeService {
 class SobrelTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
-    db_ = db::testing::ScratchDatabase::Make(GetParam());
+    db_ = korvan::db::testing::ScratchDatabase::Make(GetParam());
     if (!db_) {
-      if (db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set";
+      if (korvan::db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set";
       GTEST_SKIP() << "no PostgreSQL test server";
     }
     connection_ = db_->Connect();
-    const bool pg = connection_->dialect() == db::Dialect::kPostgreSql;
+    const bool pg = connection_->dialect() == korvan::db::Dialect::kPostgreSql;
     const std::string ts = pg ? "timestamp(3)" : "datetime", flag = pg ? "boolean" : "bit";
     for (const std::string& ddl : {
              std::string("create table CSLQSZ (csjiqm varchar(50), csloqu varchar(10))"),
@@ -99,7 +98,7 @@ class SobrelTest : public ::testing::TestWithParam<Engine> {
              " STATION varchar(10))"}) {
       connection_->Execute(ddl);
     }
-    connection_->AppendRow("CSLQSZ", {{"csjiqm", host::ComputerName()}, {"csloqu", "07"}});
+    connection_->AppendRow("CSLQSZ", {{"csjiqm", korvan::host::ComputerName()}, {"csloqu", "07"}});
     connection_->AppendRow("csjdcs", {{"cscssx", "CSBIHA"}, {"cszhta", 1}, {"cschar", " 12345 "}});
     db_->WriteDataLink(host_.path() / "KORVAN.udl");
     std::ofstream(host_.path() / "SystemPara.INF", std::ios::binary)
@@ -118,10 +117,10 @@ class SobrelTest : public ::testing::TestWithParam<Engine> {
     return connection_->Query("select count(*) from " + table)[0][0].AsInt();
   }
 
-  db::testing::TempDir host_;
+  korvan::db::testing::TempDir host_;
   FakeService service_;
-  std::unique_ptr<db::testing::ScratchDatabase> db_;
-  std::unique_ptr<db::Connection> connection_;
+  std::unique_ptr<korvan::db::testing::ScratchDatabase> db_;
+  std::unique_ptr<korvan::db::Connection> connection_;
 };
 
 const std::string kConnectFailure = Gbk("连接会员卡服务器失败，请检查网络是否正常或者服务器是否正常运行！");
@@ -218,9 +217,9 @@ TEST_P(SobrelTest, QueryMirrorsTheMemberAndLogsBalanceChanges) {
   EXPECT_EQ(requests[0].path, "/ebusiness/query.do");
   EXPECT_EQ(requests[0].body, "queryInfo=A001&queryType=1");
 
-  db::Rows rows = connection_->Query("select * from xshyzl");
+  korvan::db::Rows rows = connection_->Query("select * from xshyzl");
   ASSERT_EQ(rows.size(), 1u);
-  const db::Row& m = rows[0];
+  const korvan::db::Row& m = rows[0];
   EXPECT_EQ(m["xshybh"].AsText(), "A001");
   EXPECT_EQ(m["xsname"].AsText(), "李雷");
   EXPECT_EQ(m["xslxfs"].AsText(), "13900000000");
@@ -237,14 +236,14 @@ TEST_P(SobrelTest, QueryMirrorsTheMemberAndLogsBalanceChanges) {
   EXPECT_GT(m["XSCREATE"].AsInt(), 46000);  // a day in this century
   EXPECT_EQ(Count("icxfjl"), 1);
   EXPECT_EQ(Count("CSEMPO"), 1);
-  db::Row log = connection_->Query("select * from icxfjl")[0];
+  korvan::db::Row log = connection_->Query("select * from icxfjl")[0];
   EXPECT_EQ(log["ICCODE"].AsText(), "A001");
   EXPECT_DOUBLE_EQ(log["ICYUER"].AsDouble(), 15.0);
   EXPECT_DOUBLE_EQ(log["ICJINE"].AsDouble(), 0.0);
   EXPECT_EQ(log["ICCZYH"].AsText(), "8888");
   EXPECT_EQ(log["ICMKBM"].AsText(), "O000");
   EXPECT_EQ(log["ICBEZH"].AsText(), "调整 卡号 A001 用户名：李雷");
-  db::Row shadow = connection_->Query("select * from CSEMPO")[0];
+  korvan::db::Row shadow = connection_->Query("select * from CSEMPO")[0];
   EXPECT_EQ(shadow["ICCODE"].AsText().size(), 8u);
   EXPECT_EQ(shadow["ICYUER"].AsText().size(), 10u);  // "15.00" scrambled
 
@@ -295,6 +294,6 @@ TEST_P(SobrelTest, CallsBeforeOpenOrWithoutDatabaseAnswerFalse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SobrelTest, ::testing::Values(Engine::kSqlite, Engine::kPostgres),
-                         [](const auto& info) { return db::testing::EngineName(info.param); });
+                         [](const auto& info) { return korvan::db::testing::EngineName(info.param); });
 
-}  // namespace
+}  // namespace sobrel::testing

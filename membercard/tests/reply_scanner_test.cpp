@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace korvan::sobrel;
+using namespace sobrel;
+
+namespace sobrel::testing {
 
 TEST(ReplyScanner, TakesValuesByPositionNotByParsing) {
   struct Case {
@@ -25,3 +27,5 @@ TEST(ReplyScanner, TakesValuesByPositionNotByParsing) {
   };
   for (const Case& c : cases) EXPECT_EQ(ScanReply(c.reply, c.key), c.expected) << c.reply;
 }
+
+}  // namespace sobrel::testing

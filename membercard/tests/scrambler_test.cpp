@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace korvan::sobrel;
+using namespace sobrel;
+
+namespace sobrel::testing {
 
 // The inverse, written from the rule: input = output XOR high byte of the key,
 // and the key moves on with the output byte.
@@ -38,3 +40,5 @@ TEST(Scrambler, ConstantsAreSettings) {
   unsetenv("SOBREL_SCRAMBLE_M");
   unsetenv("SOBREL_SCRAMBLE_A");
 }
+
+}  // namespace sobrel::testing
