@@ -7,11 +7,11 @@
 #include "heartbeat/core/pendri_session.h"
 #include "heartbeat/window/heartbeat_window.h"
 
-using korvan::pendri::PendriSession;
+using pendri::PendriSession;
 
 KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL RunPendri(int32_t) {
   try {
-    return PendriSession::Instance().Start(korvan::pendri::CreateHeartbeatWindow) ? 1 : 0;
+    return PendriSession::Instance().Start(pendri::CreateHeartbeatWindow) ? 1 : 0;
   } catch (...) {
     return 0;
   }

@@ -4,7 +4,7 @@
 
 #include "common/db/value.h"
 
-namespace korvan::pendri {
+namespace pendri {
 
 std::vector<std::string> HeartbeatMemo::SetListener(Listener listener) {
   std::lock_guard lock(mutex_);
@@ -28,11 +28,11 @@ std::vector<std::string> HeartbeatMemo::Lines() const {
 }
 
 std::string LocalTimeStamp() {
-  db::Timestamp now = db::Timestamp::Now();
+  korvan::db::Timestamp now = korvan::db::Timestamp::Now();
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
                 now.minute, now.second);
   return buffer;
 }
 
-}  // namespace korvan::pendri
+}  // namespace pendri

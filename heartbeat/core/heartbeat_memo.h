@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace korvan::pendri {
+namespace pendri {
 
 class HeartbeatMemo {
  public:
@@ -35,4 +35,4 @@ class HeartbeatMemo {
 // lines start with.
 std::string LocalTimeStamp();
 
-}  // namespace korvan::pendri
+}  // namespace pendri

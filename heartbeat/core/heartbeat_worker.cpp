@@ -7,7 +7,7 @@
 #include "common/db/data_link.h"
 #include "common/host/computer_name.h"
 
-namespace korvan::pendri {
+namespace pendri {
 
 const char* const kConnectFailedText = " 连接本地数据库服务器失败";
 const char* const kWriteFailedText = " 写入心跳记录失败";
@@ -45,17 +45,17 @@ namespace {
 
 // Writes one row unless a stop came while the server clock was read; answers
 // whether it wrote.
-bool WriteHeartbeat(db::Connection& connection, const HeartbeatWorker::State& state) {
-  db::Timestamp server_time = connection.ServerClock();
+bool WriteHeartbeat(korvan::db::Connection& connection, const HeartbeatWorker::State& state) {
+  korvan::db::Timestamp server_time = connection.ServerClock();
   if (state.StopRequested()) return false;
-  connection.AppendRow("CSYSJD", {{"CSJDSJ", server_time}, {"CSJIQM", host::ComputerName()}});
+  connection.AppendRow("CSYSJD", {{"CSJDSJ", server_time}, {"CSJIQM", korvan::host::ComputerName()}});
   return true;
 }
 
 void Run(const std::shared_ptr<HeartbeatWorker::State>& state) {
-  std::unique_ptr<db::Connection> connection;
+  std::unique_ptr<korvan::db::Connection> connection;
   try {
-    connection = db::OpenHotelDatabase(state->udl_path);
+    connection = korvan::db::OpenHotelDatabase(state->udl_path);
     // A database that stops answering ends the worker instead of holding it.
     connection->SetCommandTimeout(std::chrono::seconds(100));
   } catch (const std::exception&) {
@@ -122,4 +122,4 @@ long long HeartbeatWorker::RowsWritten() const {
   return state_->rows;
 }
 
-}  // namespace korvan::pendri
+}  // namespace pendri

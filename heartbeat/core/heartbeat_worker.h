@@ -16,7 +16,7 @@
 
 #include "heartbeat/core/heartbeat_memo.h"
 
-namespace korvan::pendri {
+namespace pendri {
 
 // What one memo line says when the hotel database cannot be reached.
 extern const char* const kConnectFailedText;
@@ -53,4 +53,4 @@ class HeartbeatWorker {
   std::thread thread_;
 };
 
-}  // namespace korvan::pendri
+}  // namespace pendri

@@ -4,7 +4,7 @@
 
 #include "common/host/host_folder.h"
 
-namespace korvan::pendri {
+namespace pendri {
 
 PendriSession& PendriSession::Instance() {
   static PendriSession session;
@@ -27,7 +27,7 @@ bool PendriSession::Start(const std::function<bool(PendriSession&)>& create_wind
   if (started_) return false;
   try {
     started_ = true;
-    worker_ = std::make_unique<HeartbeatWorker>(host::HostFolder() / "KORVAN.udl", memo_, interval);
+    worker_ = std::make_unique<HeartbeatWorker>(korvan::host::HostFolder() / "KORVAN.udl", memo_, interval);
     if (create_window) create_window(*this);
     return true;
   } catch (const std::exception&) {
@@ -46,4 +46,4 @@ void PendriSession::Close() {
   }
 }
 
-}  // namespace korvan::pendri
+}  // namespace pendri

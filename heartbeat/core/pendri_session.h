@@ -16,7 +16,7 @@
 #include "heartbeat/core/heartbeat_memo.h"
 #include "heartbeat/core/heartbeat_worker.h"
 
-namespace korvan::pendri {
+namespace pendri {
 
 class PendriSession {
  public:
@@ -50,4 +50,4 @@ class PendriSession {
   std::function<void()> quit_handler_;
 };
 
-}  // namespace korvan::pendri
+}  // namespace pendri

@@ -7,14 +7,14 @@
 #include "common/db/connection.h"
 #include "common/db/testing/test_databases.h"
 
-namespace korvan::pendri::testing {
+namespace pendri::testing {
 
-inline void CreateHeartbeatTable(db::Connection& connection, bool with_name_column = true) {
-  const bool pg = connection.dialect() == db::Dialect::kPostgreSql;
+inline void CreateHeartbeatTable(korvan::db::Connection& connection, bool with_name_column = true) {
+  const bool pg = connection.dialect() == korvan::db::Dialect::kPostgreSql;
   std::string sql = std::string("create table CSYSJD (") + (pg ? "id serial primary key" : "id integer primary key autoincrement") +
                     ", CSJDSJ " + (pg ? "timestamp(3)" : "datetime") +
                     (with_name_column ? ", CSJIQM varchar(50)" : "") + ", CSBZ varchar(10) default 'x')";
   connection.Execute(sql);
 }
 
-}  // namespace korvan::pendri::testing
+}  // namespace pendri::testing

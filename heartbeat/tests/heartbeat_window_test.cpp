@@ -12,6 +12,8 @@
 #include "common/text/gbk.h"
 #include "heartbeat/include/pendri.h"
 
+namespace pendri::testing {
+
 TEST(HeartbeatWindow, ShowsTheConnectFailureAndQuitsTheHostOnClose) {
   korvan::db::testing::TempDir host;  // no KORVAN.udl in it
   setenv("KORVAN_HOST_DIR", host.path().c_str(), 1);
@@ -48,3 +50,5 @@ TEST(HeartbeatWindow, ShowsTheConnectFailureAndQuitsTheHostOnClose) {
   EXPECT_EQ(app.exec(), 0);
   EXPECT_EQ(RunPendri(0), 0);
 }
+
+}  // namespace pendri::testing

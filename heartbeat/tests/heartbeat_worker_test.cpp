@@ -10,17 +10,16 @@
 #include "common/host/computer_name.h"
 #include "heartbeat/tests/heartbeat_fixture.h"
 
-using namespace korvan;
 using namespace std::chrono_literals;
-using db::testing::Engine;
+using korvan::db::testing::Engine;
 using pendri::HeartbeatMemo;
 using pendri::HeartbeatWorker;
 
-namespace {
+namespace pendri::testing {
 
 class HeartbeatWorkerTest : public ::testing::TestWithParam<Engine> {
  protected:
-  db::testing::TempDir host_;
+  korvan::db::testing::TempDir host_;
   std::shared_ptr<HeartbeatMemo> memo_ = std::make_shared<HeartbeatMemo>();
   std::filesystem::path udl() const { return host_.path() / "KORVAN.udl"; }
 };
@@ -36,12 +35,12 @@ TEST_P(HeartbeatWorkerTest, WritesServerTimeAndWorkstationAtEachInterval) {
   worker.RequestStop();
   ASSERT_TRUE(worker.WaitEnded(2s));
 
-  db::Rows rows = connection->Query("select CSJDSJ, CSJIQM, CSBZ from CSYSJD order by id");
+  korvan::db::Rows rows = connection->Query("select CSJDSJ, CSJIQM, CSBZ from CSYSJD order by id");
   EXPECT_GE(rows.size(), 2u);  // about five; a loaded machine may manage fewer
   EXPECT_LE(rows.size(), 6u);
   EXPECT_EQ(static_cast<long long>(rows.size()), worker.RowsWritten());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i]["CSJIQM"].AsText(), host::ComputerName());
+    EXPECT_EQ(rows[i]["CSJIQM"].AsText(), korvan::host::ComputerName());
     EXPECT_EQ(rows[i]["CSBZ"].AsText(), "x");  // other columns keep their defaults
     ASSERT_TRUE(rows[i]["CSJDSJ"].AsTimestamp());
     if (i > 0) {
@@ -70,10 +69,10 @@ TEST_P(HeartbeatWorkerTest, FailedInsertEndsTheWorkerWithAMemoLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HeartbeatWorkerTest, ::testing::Values(Engine::kSqlite, Engine::kPostgres),
-                         [](const auto& info) { return db::testing::EngineName(info.param); });
+                         [](const auto& info) { return korvan::db::testing::EngineName(info.param); });
 
 TEST(HeartbeatWorker, MissingDataLinkGivesOneMemoLineAndNoRow) {
-  db::testing::TempDir host;
+  korvan::db::testing::TempDir host;
   auto memo = std::make_shared<HeartbeatMemo>();
   HeartbeatWorker worker(host.path() / "KORVAN.udl", memo, 50ms);
   ASSERT_TRUE(worker.WaitEnded(5s));
@@ -94,10 +93,10 @@ TEST(HeartbeatWorker, MissingDataLinkGivesOneMemoLineAndNoRow) {
 }
 
 TEST(HeartbeatWorker, StopIsImmediateEvenWithALongInterval) {
-  auto db = db::testing::ScratchDatabase::Make(Engine::kSqlite);
+  auto db = korvan::db::testing::ScratchDatabase::Make(Engine::kSqlite);
   auto connection = db->Connect();
   pendri::testing::CreateHeartbeatTable(*connection);
-  db::testing::TempDir host;
+  korvan::db::testing::TempDir host;
   db->WriteDataLink(host.path() / "KORVAN.udl");
   auto memo = std::make_shared<HeartbeatMemo>();
   HeartbeatWorker worker(host.path() / "KORVAN.udl", memo, 10s);
@@ -137,4 +136,4 @@ TEST(HeartbeatMemo, ListenerTakesOverFromTheLinesAlreadyThere) {
   }
 }
 
-}  // namespace
+}  // namespace pendri::testing

@@ -7,14 +7,15 @@
 #include "heartbeat/include/pendri.h"
 #include "heartbeat/tests/heartbeat_fixture.h"
 
-using namespace korvan;
 using namespace std::chrono_literals;
 
+namespace pendri::testing {
+
 TEST(RunPendri, StartsOnceBeatsEveryTwoSecondsAndStopsOnClose) {
-  auto db = db::testing::ScratchDatabase::Make(db::testing::Engine::kSqlite);
+  auto db = korvan::db::testing::ScratchDatabase::Make(korvan::db::testing::Engine::kSqlite);
   auto connection = db->Connect();
   pendri::testing::CreateHeartbeatTable(*connection);
-  db::testing::TempDir host;
+  korvan::db::testing::TempDir host;
   db->WriteDataLink(host.path() / "KORVAN.udl");
   setenv("KORVAN_HOST_DIR", host.path().c_str(), 1);
 
@@ -30,7 +31,7 @@ TEST(RunPendri, StartsOnceBeatsEveryTwoSecondsAndStopsOnClose) {
   std::this_thread::sleep_for(2500ms);
   EXPECT_EQ(count(), rows);
 
-  db::Rows times = connection->Query("select CSJDSJ from CSYSJD order by id");
+  korvan::db::Rows times = connection->Query("select CSJDSJ from CSYSJD order by id");
   ASSERT_EQ(times.size(), 2u);
   auto first = *times[0][0].AsTimestamp(), second = *times[1][0].AsTimestamp();
   long long gap_ms = ((second.minute * 60 + second.second) * 1000 + second.millisecond) -
@@ -44,3 +45,5 @@ TEST(RunPendri, StartsOnceBeatsEveryTwoSecondsAndStopsOnClose) {
   EXPECT_EQ(memo[0], '\0');
   EXPECT_EQ(RunPendri(0), 0);  // the heartbeat is not started again
 }
+
+}  // namespace pendri::testing

@@ -14,7 +14,7 @@
 
 #include "heartbeat/core/pendri_session.h"
 
-namespace korvan::pendri {
+namespace pendri {
 
 HeartbeatWindow::HeartbeatWindow(PendriSession& session) : session_(session) {
   setObjectName("FrmSyncPendri");
@@ -90,4 +90,4 @@ bool CreateHeartbeatWindow(PendriSession& session) {
   return true;
 }
 
-}  // namespace korvan::pendri
+}  // namespace pendri

@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSystemTrayIcon;
 
-namespace korvan::pendri {
+namespace pendri {
 
 class PendriSession;
 
@@ -39,4 +39,4 @@ class HeartbeatWindow : public QWidget {
 // false (and nothing created) otherwise.
 bool CreateHeartbeatWindow(PendriSession& session);
 
-}  // namespace korvan::pendri
+}  // namespace pendri
