@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace sobrel;
 
 namespace sobrel::testing {
@@ -29,6 +31,13 @@ TEST(Scrambler, FollowsTheRunningKeyRule) {
   EXPECT_EQ(hex.size(), 10u);
   EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
   EXPECT_EQ(Unscramble(ScrambleText("A001\xC4\xD0", c.seed, c), c), "A001\xC4\xD0");
+}
+
+// Stored shadow-log rows were written with the default constants; a change to
+// them (or to the rule) would make every existing row unreadable.
+TEST(Scrambler, DefaultConstantsGiveTheKnownValue) {
+  for (const char* name : {"SOBREL_SCRAMBLE_SEED", "SOBREL_SCRAMBLE_M", "SOBREL_SCRAMBLE_A"}) unsetenv(name);
+  EXPECT_EQ(ScrambleToHex("12.50", ScrambleConstants::FromEnvironment()), "0B869CCA8F");
 }
 
 TEST(Scrambler, ConstantsAreSettings) {
