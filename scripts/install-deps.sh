@@ -9,7 +9,7 @@ packages=(
   libtiff-dev libjpeg-dev libtiff-tools libjpeg-turbo-progs
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc tdsodbc odbc-mdbtools sqlite3
   postgresql
-  libcurl4-openssl-dev libcpp-httplib-dev libxml2-dev libxml2-utils
+  libcurl4-openssl-dev libcpp-httplib-dev libxml2-dev libxml2-utils libssl-dev
   qt6-base-dev
   libfreetype-dev libeigen3-dev fonts-wqy-zenhei fonts-wqy-microhei fonts-ocr-b
 )

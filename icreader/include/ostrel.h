@@ -28,6 +28,7 @@
 #include <stdint.h>
 
 #include "common/platform/korvan_export.h"
+#include "icreader/include/ostrel_cpucard_types.h"
 
 #ifdef __cplusplus
 extern "C" {
