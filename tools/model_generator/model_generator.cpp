@@ -1,6 +1,6 @@
 #include "tools/model_generator/model_generator.h"
 
-#include "recognition/idcard/classifier/file_bytes.h"
+#include "recognition/shared/file_bytes.h"
 #include "tools/model_generator/idcard_model_part.h"
 
 namespace mirrit::modelgen {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "recognition/idcard/classifier/trained_file.h"
+#include "recognition/shared/trained_file.h"
 
 namespace mirrit::modelgen {
 

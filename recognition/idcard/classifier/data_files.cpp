@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "recognition/idcard/classifier/class_prior_table.h"
-#include "recognition/idcard/classifier/file_bytes.h"
 #include "recognition/idcard/classifier/idcard_model.h"
-#include "recognition/idcard/classifier/trained_file.h"
+#include "recognition/shared/file_bytes.h"
+#include "recognition/shared/trained_file.h"
 
 namespace mirrit::idcard {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "recognition/travel/ocr/ocr_records.h"
 #include "recognition/travel/document/travel_doc_slots.h"
+#include "recognition/travel/model/ocr_records.h"
 
 namespace mirrit::travel {
 

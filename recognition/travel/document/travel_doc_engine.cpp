@@ -5,8 +5,8 @@
 
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
-#include "recognition/travel/ocr/data_file_loaders.h"
-#include "recognition/travel/ocr/travel_engine_state.h"
+#include "recognition/travel/model/data_file_loaders.h"
+#include "recognition/travel/model/travel_engine_state.h"
 
 namespace mirrit::travel {
 namespace {

@@ -60,25 +60,4 @@ int16_t LastLabelRow(const int16_t* image, int stride, int left, int up_to, int 
   return static_cast<int16_t>(from);
 }
 
-int CountInkInWindow(const int16_t* image, int stride, int left, int top, int right,
-                     int bottom) {
-  int count = 0;
-  for (int y = top; y <= bottom; ++y) {
-    const int16_t* row = Pixel(image, stride, 0, y);
-    for (int x = left; x <= right; ++x) {
-      if (row[x] > 0) ++count;
-    }
-  }
-  return count;
-}
-
-void RightRunLengths(int16_t* image, int width, int height) {
-  for (int y = 0; y < height; ++y) {
-    int16_t* row = image + static_cast<std::ptrdiff_t>(y) * width;
-    for (int x = width - 2; x >= 0; --x) {
-      if (row[x] != 0 && row[x + 1] != 0) row[x] = static_cast<int16_t>(row[x] + row[x + 1]);
-    }
-  }
-}
-
 }  // namespace mirrit::travel

@@ -1,9 +1,11 @@
 // Scans of a 16-bit label image (ocr_records.h, LabelImage): where the ink
-// of a label range begins inside a window, how much ink a window holds, and
-// the run lengths used by segmentation. `stride` is the image width in
-// elements. A pixel "holds a label in lo..hi" when lo + 1 <= value <= hi + 1.
-// Window bounds are inclusive and must lie inside the image; the caller
-// guarantees it. The column/row scans answer a 16-bit value.
+// of a label range begins inside a window. The ink count of a window and the
+// run lengths used by segmentation are shared stage helpers
+// (recognition/shared/ink_count.h, recognition/shared/run_lengths.h).
+// `stride` is the image width in elements. A pixel "holds a label in
+// lo..hi" when lo + 1 <= value <= hi + 1. Window bounds are inclusive and
+// must lie inside the image; the caller guarantees it. The column/row
+// scans answer a 16-bit value.
 #pragma once
 
 #include <cstdint>
@@ -29,15 +31,5 @@ int16_t FirstLabelRow(const int16_t* image, int stride, int left, int from, int 
 // bottom-most); `from` when none does.
 int16_t LastLabelRow(const int16_t* image, int stride, int left, int up_to, int right,
                      int from, int lo, int hi);
-
-// Number of pixels greater than 0 in the window; 0 when bottom < top or
-// right < left.
-int CountInkInWindow(const int16_t* image, int stride, int left, int top, int right,
-                     int bottom);
-
-// In every row, from the second-to-last column leftwards, a nonzero pixel
-// whose right neighbour is nonzero becomes the sum of both: on a 0/1 image
-// each ink pixel then holds the length of its run to the run's right end.
-void RightRunLengths(int16_t* image, int width, int height);
 
 }  // namespace mirrit::travel

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "recognition/travel/ocr/ocr_records.h"
+#include "recognition/travel/model/ocr_records.h"
 
 namespace mirrit::travel {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "recognition/idcard/classifier/data_files.h"
-#include "recognition/idcard/classifier/file_bytes.h"
 #include "recognition/idcard/classifier/idcard_model.h"
-#include "recognition/idcard/classifier/trained_file.h"
+#include "recognition/shared/file_bytes.h"
+#include "recognition/shared/trained_file.h"
 #include "scratch_folder.h"
 #include "tools/model_generator/model_generator.h"
 

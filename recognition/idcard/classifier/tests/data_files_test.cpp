@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "recognition/idcard/classifier/idcard_model.h"
-#include "recognition/idcard/classifier/trained_file.h"
-#include "temp_folder.h"
+#include "recognition/shared/tests/temp_folder.h"
+#include "recognition/shared/trained_file.h"
 
 namespace mirrit::idcard {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "recognition/idcard/classifier/data_files.h"
 #include "recognition/idcard/classifier/idcard_trained_sections.h"
-#include "recognition/idcard/classifier/trained_file.h"
+#include "recognition/shared/trained_file.h"
 
 namespace mirrit::testing {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <set>
 #include <string>
@@ -8,11 +9,18 @@
 #include "recognition/travel/document/document_kinds.h"
 #include "recognition/travel/document/find_text.h"
 #include "recognition/travel/document/tests/code_line_fixture.h"
+#include "recognition/travel/document/travel_doc_slots.h"
 
 namespace mirrit::travel {
 namespace {
 
 using testing::G;
+
+// The formatters and the front ends address the slot block by offset.
+TEST(TravelDocSlotsLayout, BlockAndBoxOffsets) {
+  EXPECT_EQ(sizeof(TravelDocSlots), 4896u);
+  EXPECT_EQ(offsetof(TravelDocSlot, left), 256u);
+}
 
 TEST(CountryNames, RowsHoldTheirCodesAndGbkNames) {
   const struct {

@@ -9,9 +9,9 @@
 
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
-#include "recognition/travel/ocr/ocr_tables.h"
-#include "recognition/travel/ocr/tests/travel_data_folder.h"
-#include "recognition/travel/ocr/travel_engine_state.h"
+#include "recognition/travel/model/ocr_tables.h"
+#include "recognition/travel/model/tests/travel_data_folder.h"
+#include "recognition/travel/model/travel_engine_state.h"
 
 namespace mirrit::travel {
 namespace {

@@ -1,9 +1,9 @@
-// Small numeric helpers of the travel recogniser. Pure functions.
+// Small numeric helpers of the recognition stages. Pure functions.
 #pragma once
 
 #include <cstdint>
 
-namespace mirrit::travel {
+namespace mirrit {
 
 // Nearest int, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 int RoundToInt(float x);
@@ -19,4 +19,4 @@ int ArgMaxByte(const uint8_t* values, int n);
 int ArgMinInt(const int32_t* values, int n);
 int ArgMinByte(const uint8_t* values, int n);
 
-}  // namespace mirrit::travel
+}  // namespace mirrit

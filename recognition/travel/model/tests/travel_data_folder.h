@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "recognition/idcard/classifier/trained_file.h"
-#include "recognition/travel/ocr/data_file_loaders.h"
-#include "recognition/travel/ocr/travel_trained_sections.h"
+#include "recognition/shared/trained_file.h"
+#include "recognition/travel/model/data_file_loaders.h"
+#include "recognition/travel/model/travel_trained_sections.h"
 
 namespace mirrit::travel::testing {
 

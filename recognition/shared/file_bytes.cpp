@@ -1,4 +1,4 @@
-#include "recognition/idcard/classifier/file_bytes.h"
+#include "recognition/shared/file_bytes.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,4 +1,4 @@
-// Sections of trained.dat (recognition/idcard/classifier/trained_file.h)
+// Sections of trained.dat (recognition/shared/trained_file.h)
 // that the travel-document engine reads. They hold the trained tables that
 // must match the prototypes of hitking.dat and dragon.dat and the key that
 // legindex.dat was scrambled with; the model generator writes them together

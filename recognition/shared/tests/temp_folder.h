@@ -13,7 +13,7 @@ namespace mirrit::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "idcard-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "mirrit-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }

@@ -1,4 +1,4 @@
-#include "recognition/api/text_helpers.h"
+#include "recognition/shared/text_helpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,15 +95,6 @@ int32_t MaxBottom(const int32_t* boxes, int32_t first, int32_t end) {
   int32_t bottom = 0;
   for (int32_t i = first; i < end; ++i) bottom = std::max(bottom, boxes[4 * i + 3]);
   return bottom;
-}
-
-void FillRunLengths(int16_t* values, int32_t count) {
-  for (int32_t i = 1; i < count; ++i) {
-    if (values[i] != 0) values[i] = static_cast<int16_t>(values[i - 1] + 1);
-  }
-  for (int32_t i = count - 2; i >= 0; --i) {
-    if (values[i] != 0 && values[i + 1] != 0) values[i] = values[i + 1];
-  }
 }
 
 }  // namespace mirrit

@@ -1,4 +1,4 @@
-#include "recognition/travel/ocr/travel_engine_state.h"
+#include "recognition/travel/model/travel_engine_state.h"
 
 namespace mirrit::travel {
 

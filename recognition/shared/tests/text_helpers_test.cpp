@@ -1,4 +1,4 @@
-#include "recognition/api/text_helpers.h"
+#include "recognition/shared/text_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -115,23 +115,6 @@ TEST(BoxExtremesTest, MinTopAndMaxBottom) {
   EXPECT_EQ(MinTop(boxes, 2, 2), 10000);
   EXPECT_EQ(MaxBottom(boxes, 0, 2), 44);
   EXPECT_EQ(MaxBottom(boxes, 3, 1), 0);
-}
-
-TEST(FillRunLengthsTest, EveryElementHoldsItsRunLength) {
-  struct Case {
-    std::vector<int16_t> values, expected;
-  } cases[] = {
-      {{1, 1, 0, 1, 1, 1, 0}, {2, 2, 0, 3, 3, 3, 0}},
-      {{0, 1}, {0, 1}},
-      {{1}, {1}},
-      {{}, {}},
-      {{1, 1, 1, 1}, {4, 4, 4, 4}},
-      {{0, 0, 1, 0, 1}, {0, 0, 1, 0, 1}},
-  };
-  for (Case& c : cases) {
-    FillRunLengths(c.values.data(), static_cast<int32_t>(c.values.size()));
-    EXPECT_EQ(c.values, c.expected);
-  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "recognition/travel/ocr/data_file.h"
+#include "recognition/travel/model/data_file.h"
 
 namespace mirrit::travel {
 

@@ -1,9 +1,9 @@
-#include "recognition/idcard/classifier/trained_file.h"
+#include "recognition/shared/trained_file.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "recognition/idcard/classifier/file_bytes.h"
+#include "recognition/shared/file_bytes.h"
 
 namespace mirrit {
 namespace {

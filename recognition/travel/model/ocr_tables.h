@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 
-#include "recognition/travel/ocr/ocr_records.h"
-#include "recognition/travel/ocr/travel_trained_sections.h"
+#include "recognition/travel/model/ocr_records.h"
+#include "recognition/travel/model/travel_trained_sections.h"
 
 namespace mirrit::travel {
 

@@ -1,4 +1,4 @@
-#include "recognition/travel/ocr/ocr_tables.h"
+#include "recognition/travel/model/ocr_tables.h"
 
 #include <cstring>
 #include <memory>

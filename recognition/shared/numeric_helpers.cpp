@@ -1,8 +1,8 @@
-#include "recognition/travel/ocr/numeric_helpers.h"
+#include "recognition/shared/numeric_helpers.h"
 
 #include <cmath>
 
-namespace mirrit::travel {
+namespace mirrit {
 namespace {
 
 inline constexpr int kShortIndexLimit = 32767;
@@ -28,4 +28,4 @@ int ArgMaxByte(const uint8_t* values, int n) { return ArgBest(values, ShortCount
 int ArgMinInt(const int32_t* values, int n) { return ArgBest(values, n, false); }
 int ArgMinByte(const uint8_t* values, int n) { return ArgBest(values, ShortCount(n), false); }
 
-}  // namespace mirrit::travel
+}  // namespace mirrit

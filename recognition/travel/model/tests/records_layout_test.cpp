@@ -4,8 +4,7 @@
 
 #include <cstddef>
 
-#include "recognition/travel/document/travel_doc_slots.h"
-#include "recognition/travel/ocr/ocr_records.h"
+#include "recognition/travel/model/ocr_records.h"
 
 namespace mirrit::travel {
 namespace {
@@ -38,8 +37,6 @@ TEST(RecordLayout, FieldOffsets) {
       {"RegionBox", sizeof(RegionBox), 10},
       {"TextLineChar.marks", offsetof(TextLineChar, marks), 16},
       {"TextLineChar.kind", offsetof(TextLineChar, kind), 30},
-      {"TravelDocSlots", sizeof(TravelDocSlots), 4896},
-      {"TravelDocSlot.left", offsetof(TravelDocSlot, left), 256},
   };
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
 }

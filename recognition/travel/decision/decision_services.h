@@ -1,5 +1,5 @@
-// What the line and field recognisers ask of the character decision code
-// (recognition/travel/decision): decide the characters of one segmented
+// What the line and field recognisers ask of the character decision code,
+// which this folder provides: decide the characters of one segmented
 // Latin/code line or Chinese/mixed field strip.
 //
 // The caller owns every buffer: the label image (cell i's ink holds label
@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "recognition/travel/ocr/ocr_records.h"
+#include "recognition/travel/model/ocr_records.h"
 
 namespace mirrit::travel {
 

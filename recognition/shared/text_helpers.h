@@ -1,5 +1,5 @@
-// Small helpers over GBK text, over the cell text of recognised lines and
-// over projection profiles, shared by both recognition engines.
+// Small helpers over GBK text and over the cell text and character boxes of
+// recognised lines, shared by both recognition engines.
 //
 // GBK text is zero-terminated; a byte of 0x80 or above starts a two-byte
 // character. Cell text holds two bytes per character cell: a Chinese
@@ -49,9 +49,5 @@ int32_t CountDigitCells(const char* cells, int32_t count);
 int32_t MinTop(const int32_t* boxes, int32_t first, int32_t end);
 // Largest bottom of boxes first .. end - 1, 0 when first >= end.
 int32_t MaxBottom(const int32_t* boxes, int32_t first, int32_t end);
-
-// Values are 0 or 1 on entry; afterwards every element of a run of non-zero
-// elements holds the length of its run and zeros stay 0.
-void FillRunLengths(int16_t* values, int32_t count);
 
 }  // namespace mirrit

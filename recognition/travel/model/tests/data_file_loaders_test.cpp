@@ -1,4 +1,4 @@
-#include "recognition/travel/ocr/data_file_loaders.h"
+#include "recognition/travel/model/data_file_loaders.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "recognition/travel/ocr/ocr_tables.h"
-#include "recognition/travel/ocr/tests/travel_data_folder.h"
+#include "recognition/travel/model/ocr_tables.h"
+#include "recognition/travel/model/tests/travel_data_folder.h"
 
 namespace mirrit::travel {
 namespace {

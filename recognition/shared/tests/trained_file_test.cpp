@@ -1,8 +1,8 @@
-#include "recognition/idcard/classifier/trained_file.h"
+#include "recognition/shared/trained_file.h"
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "recognition/shared/tests/temp_folder.h"
 
 namespace mirrit {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "recognition/travel/ocr/recog_flags.h"
+#include "recognition/travel/model/recog_flags.h"
 
 namespace mirrit::travel {
 
