@@ -66,7 +66,8 @@ class ScriptedSession : public ServerSession {
   CallOutcome Reopen() override;
   CallOutcome ExecuteNoRecords(const std::string& sql) override;
   std::unique_ptr<ServerCommand> NewCommand() override;
-  std::string CurrentDatabase() override { return "master"; }
+  std::string CurrentDatabase() override { return current_database_; }
+  void set_current_database(std::string name) { current_database_ = std::move(name); }
 
   // Used by the scripted command.
   const ScriptedAnswer* Find(const std::string& sql) const;
@@ -83,6 +84,7 @@ class ScriptedSession : public ServerSession {
   int reopen_count_ = 0;
   CallOutcome reopen_outcome_;
   bool reopen_opens_ = true;
+  std::string current_database_ = "master";
 };
 
 }  // namespace lunvar::testing

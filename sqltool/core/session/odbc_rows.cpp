@@ -31,7 +31,12 @@ OdbcRows::OdbcRows(SQLHSTMT stmt, SQLHDBC dbc, const std::atomic<bool>& cancel_r
     if (!Succeeded(rc)) Fail(rc, "cannot describe a result column");
     std::size_t units = name_length < 0 ? 0 : static_cast<std::size_t>(name_length);
     if (units > 255) units = 255;
-    columns_.push_back(ResultColumn{FromWide(name, units), ColumnClassOf(type)});
+    columns_.push_back(ResultColumn{.name = FromWide(name, units),
+                                    .kind = ColumnClassOf(type),
+                                    .sql_type = type,
+                                    .size = static_cast<long long>(size),
+                                    .decimal_digits = digits,
+                                    .nullable = nullable == SQL_NULLABLE});
   }
 }
 

@@ -22,9 +22,16 @@ enum class ColumnClass {
   kOther,   // numbers, dates, flags and every other type
 };
 
+// A column as the driver describes it: the ODBC SQL type with its size
+// (characters for text, digits for numbers), decimal digits and whether it
+// may hold NULL.
 struct ResultColumn {
   std::string name;
   ColumnClass kind = ColumnClass::kOther;
+  int sql_type = 0;
+  long long size = 0;
+  int decimal_digits = 0;
+  bool nullable = false;
 };
 
 enum class FieldState { kOk, kTruncated, kNull, kError };

@@ -1,0 +1,48 @@
+// What a result grid decides without drawing: its shape, its column widths
+// and the text of a selection. Reads the texts of the RowDataList in place.
+//
+// Grid column 0 holds row numbers and grid row 0 the titles; data row r,
+// column c sits at grid row r + 1, grid column c + 1.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "sqltool/core/rows/row_data_list.h"
+
+namespace lunvar {
+
+// Width in pixels of a text in the grid's font.
+using TextWidth = std::function<int(std::string_view)>;
+
+inline constexpr int kMaxColumnWidth = 400;
+inline constexpr int kRowNumberMinWidth = 25;
+inline constexpr int kCellPadding = 5;
+inline constexpr int kGridRowHeight = 18;
+
+struct GridShape {
+  int columns = 1;  // row-number column included
+  int rows = 1;     // title row included
+};
+
+// The data columns plus the row numbers; the rows plus the titles, with one
+// empty row when the result has none.
+GridShape ShapeOf(const RowDataList& rows);
+
+// Width of data column `column`: the widest text of the data rows from
+// top_row - 1 to top_row + visible_rows + 9 (grid rows, top_row >= 1) plus
+// padding, 400 as soon as one is wider than 400, and never narrower than the
+// title plus padding.
+int ColumnWidth(const RowDataList& rows, std::size_t column, int top_row, int visible_rows, const TextWidth& width);
+
+// Width of the row-number column with grid row `top_row` at the top: the
+// last number in view plus padding, at least 25.
+int RowNumberWidth(int top_row, int visible_rows, const TextWidth& width);
+
+// Data rows top..bottom and columns left..right (inclusive, data indices):
+// each row's texts joined by tabs and followed by CR LF. Rows and columns
+// past the data give nothing.
+std::string SelectionAsText(const RowDataList& rows, int left, int top, int right, int bottom);
+
+}  // namespace lunvar
