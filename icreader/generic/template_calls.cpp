@@ -7,6 +7,7 @@
 
 #include "icreader/context.h"
 #include "icreader/generic/card_layer.h"
+#include "icreader/generic/template_calls.h"
 #include "icreader/include/ostrel.h"
 #include "icreader/link/transport.h"
 #include "icreader/templates/function_template.h"
@@ -20,8 +21,8 @@ enum class CallKind { kRead, kWrite, kAuthentication };
 // The caller's buffers of one template call. Null buffers add nothing.
 struct CallArguments {
   CallKind kind;
-  const uint8_t* command = nullptr;
-  const uint8_t* address = nullptr;
+  ByteBlock command{.bytes = nullptr, .size = ByteBlock::kUnbounded};
+  ByteBlock address{.bytes = nullptr, .size = ByteBlock::kUnbounded};
   const uint8_t* send = nullptr;
   int32_t send_length = 0;
   int32_t reply_length = 0;
@@ -36,15 +37,18 @@ void AppendBytes(std::vector<uint8_t>* data, const uint8_t* bytes, int32_t count
   if (bytes != nullptr && count > 0) data->insert(data->end(), bytes, bytes + count);
 }
 
-void AppendParameter(std::vector<uint8_t>* data, const TemplateParameter& parameter, const CallArguments& call) {
+// False when the width asks for more bytes than the caller's block holds.
+bool AppendBlock(std::vector<uint8_t>* data, ByteBlock block, int32_t width) {
+  if (block.bytes != nullptr && static_cast<std::size_t>(width) > block.size) return false;
+  AppendBytes(data, block.bytes, width);
+  return true;
+}
+
+bool AppendParameter(std::vector<uint8_t>* data, const TemplateParameter& parameter, const CallArguments& call) {
   const bool sends = call.kind != CallKind::kRead;
   switch (parameter.name) {
-    case ParameterName::kCommand:
-      AppendBytes(data, call.command, parameter.width);
-      break;
-    case ParameterName::kAddress:
-      AppendBytes(data, call.address, parameter.width);
-      break;
+    case ParameterName::kCommand: return AppendBlock(data, call.command, parameter.width);
+    case ParameterName::kAddress: return AppendBlock(data, call.address, parameter.width);
     case ParameterName::kSendBuffer:
       if (sends) AppendBytes(data, call.send, call.send_length);
       break;
@@ -54,73 +58,89 @@ void AppendParameter(std::vector<uint8_t>* data, const TemplateParameter& parame
     case ParameterName::kReplyLength:
       if (!sends) AppendLength(data, call.reply_length, parameter.width);
       break;
-    case ParameterName::kOther:
-      break;
+    case ParameterName::kOther: break;
   }
+  return true;
 }
 
 std::optional<FunctionTemplate> FindBlock(const std::string& info, int32_t function_id) {
   return FunctionTemplate::FindFunctionBlock(info, CurrentCardName(), function_id);
 }
 
-int32_t RunTemplate(int32_t function_id, const CallArguments& call, uint8_t* reply) {
+TemplateOutcome RunTemplate(int32_t function_id, const CallArguments& call, uint8_t* reply) {
+  const TemplateOutcome refused{.result = 1, .exchanged = false};
   if (call.send_length < 0 || call.send_length > 0xFFFF || call.reply_length < 0 || call.reply_length > 0xFFFF) {
-    return 1;
+    return refused;
   }
   const std::optional<std::string> info = Context().info.Contents();
-  if (!info) return 1;
+  if (!info) return refused;
   std::optional<FunctionTemplate> block = FindBlock(*info, function_id);
-  if (!block) return 1;
+  if (!block) return refused;
   int32_t count = 0;
-  if (!block->ReadSendCount(&count)) return 1;
+  if (!block->ReadSendCount(&count)) return refused;
   std::vector<uint8_t> data;
   for (int32_t i = 0; i < count; ++i) {
     TemplateParameter parameter;
-    if (!block->ReadParameter(&parameter)) return 1;
-    AppendParameter(&data, parameter, call);
+    if (!block->ReadParameter(&parameter)) return refused;
+    if (!AppendParameter(&data, parameter, call)) return refused;
   }
   const int32_t timeout = block->ReadTimeout();
   // Anything over the frame limit is refused by the transport.
   const auto length = static_cast<uint16_t>(std::min<std::size_t>(data.size(), 0xFFFF));
   Transact(block->command(), block->sub(), data.data(), length, reply,
            call.kind == CallKind::kWrite ? 0 : static_cast<uint16_t>(call.reply_length), timeout);
-  return g_Status != 0 ? 1 : 0;
+  return {.result = g_Status != 0 ? 1 : 0, .exchanged = true};
 }
+
+ByteBlock Unsized(const uint8_t* bytes) { return {.bytes = bytes, .size = ByteBlock::kUnbounded}; }
 
 }  // namespace
 
-}  // namespace ostrel
-
-using ostrel::CallArguments;
-using ostrel::CallKind;
-
-int32_t KORVAN_STDCALL gen_Read(int32_t function_id, const uint8_t* command, const uint8_t* address,
-                                uint8_t* reply, int32_t reply_length) {
+TemplateOutcome TemplateRead(int32_t function_id, ByteBlock command, ByteBlock address, uint8_t* reply,
+                             int32_t reply_length) {
   const CallArguments call{
       .kind = CallKind::kRead, .command = command, .address = address, .reply_length = reply_length};
-  return ostrel::RunTemplate(function_id, call, reply);
+  return RunTemplate(function_id, call, reply);
 }
 
-int32_t KORVAN_STDCALL gen_Write(int32_t function_id, const uint8_t* command, const uint8_t* address,
-                                 const uint8_t* send, int32_t send_length) {
-  const CallArguments call{.kind = CallKind::kWrite,
-                           .command = command,
-                           .address = address,
-                           .send = send,
-                           .send_length = send_length};
-  return ostrel::RunTemplate(function_id, call, nullptr);
+TemplateOutcome TemplateWrite(int32_t function_id, ByteBlock command, ByteBlock address, const uint8_t* send,
+                              int32_t send_length) {
+  const CallArguments call{
+      .kind = CallKind::kWrite, .command = command, .address = address, .send = send, .send_length = send_length};
+  return RunTemplate(function_id, call, nullptr);
 }
 
-int32_t KORVAN_STDCALL gen_Authentication(int32_t function_id, const uint8_t* command, const uint8_t* address,
-                                          const uint8_t* send, int32_t send_length, uint8_t* reply,
-                                          int32_t reply_length) {
+TemplateOutcome TemplateAuthentication(int32_t function_id, ByteBlock command, ByteBlock address, const uint8_t* send,
+                                       int32_t send_length, uint8_t* reply, int32_t reply_length) {
   const CallArguments call{.kind = CallKind::kAuthentication,
                            .command = command,
                            .address = address,
                            .send = send,
                            .send_length = send_length,
                            .reply_length = reply_length};
-  return ostrel::RunTemplate(function_id, call, reply);
+  return RunTemplate(function_id, call, reply);
+}
+
+}  // namespace ostrel
+
+int32_t KORVAN_STDCALL gen_Read(int32_t function_id, const uint8_t* command, const uint8_t* address, uint8_t* reply,
+                                int32_t reply_length) {
+  return ostrel::TemplateRead(function_id, ostrel::Unsized(command), ostrel::Unsized(address), reply, reply_length)
+      .result;
+}
+
+int32_t KORVAN_STDCALL gen_Write(int32_t function_id, const uint8_t* command, const uint8_t* address,
+                                 const uint8_t* send, int32_t send_length) {
+  return ostrel::TemplateWrite(function_id, ostrel::Unsized(command), ostrel::Unsized(address), send, send_length)
+      .result;
+}
+
+int32_t KORVAN_STDCALL gen_Authentication(int32_t function_id, const uint8_t* command, const uint8_t* address,
+                                          const uint8_t* send, int32_t send_length, uint8_t* reply,
+                                          int32_t reply_length) {
+  return ostrel::TemplateAuthentication(function_id, ostrel::Unsized(command), ostrel::Unsized(address), send,
+                                        send_length, reply, reply_length)
+      .result;
 }
 
 int32_t KORVAN_STDCALL gen_GetHexInfo(int32_t function_id, uint8_t* first24, uint32_t* values4, uint8_t* second24,
@@ -137,8 +157,8 @@ int32_t KORVAN_STDCALL gen_GetHexInfo(int32_t function_id, uint8_t* first24, uin
   if (values4 != nullptr) {
     for (int i = 0; i < 4; ++i) {
       const uint8_t* v = reply + 24 + 4 * i;
-      values4[i] = static_cast<uint32_t>(v[0]) | static_cast<uint32_t>(v[1]) << 8 |
-                   static_cast<uint32_t>(v[2]) << 16 | static_cast<uint32_t>(v[3]) << 24;
+      values4[i] = static_cast<uint32_t>(v[0]) | static_cast<uint32_t>(v[1]) << 8 | static_cast<uint32_t>(v[2]) << 16 |
+                   static_cast<uint32_t>(v[3]) << 24;
     }
   }
   if (second24 != nullptr) std::memcpy(second24, reply + 40, 24);

@@ -23,6 +23,14 @@
  * or of another type than the program's, 0x33 for an address out of range,
  * 0x34 for an unknown sub-function.
  *
+ * Chip cards (every card name of the test installation but "CPUCARD") are
+ * served under command 0x51 with the function ID as sub byte; their data is
+ * [command bytes][address block][length high, low][send data], the widths
+ * as the installation's info.inf gives them. A chip card inserted without
+ * memory gets its chip's whole memory, erased, and factory codes (see the
+ * chip files under chips/); chip_value and set_chip_value reach the codes,
+ * counters, protection, fuses and cryptographic values the chip keeps.
+ *
  * Log pointers stay valid until the next reset() or clear_log(). */
 #ifndef OSTREL_SIM_CONTROL_H_
 #define OSTREL_SIM_CONTROL_H_
@@ -33,7 +41,7 @@
 extern "C" {
 #endif
 
-#define OSTREL_SIM_CONTROL_ABI 1u
+#define OSTREL_SIM_CONTROL_ABI 2u
 #define OSTREL_SIM_CONTROL_SYMBOL "ostrel_sim_control"
 
 /* Operations in the USB call log. */
@@ -70,6 +78,32 @@ enum {
   OSTREL_SIM_SAFE_FLAG = 4,
   OSTREL_SIM_NUMBER = 5 /* last byte of the address discovery gave it */
 };
+
+/* Chip values for chip_value / set_chip_value; `index` picks the zone or
+ * password set where a chip has several. */
+enum {
+  OSTREL_SIM_CHIP_CODE = 1,           /* secret code / PSC (write code of a set) */
+  OSTREL_SIM_CHIP_CODE_COUNTER = 2,   /* its error or attempt counter, as stored */
+  OSTREL_SIM_CHIP_READ_CODE = 3,      /* read code of a password set */
+  OSTREL_SIM_CHIP_READ_COUNTER = 4,   /* its attempt counter */
+  OSTREL_SIM_CHIP_ERASE_KEY = 5,
+  OSTREL_SIM_CHIP_ERASE_COUNTER = 6,
+  OSTREL_SIM_CHIP_PROTECTION = 7,     /* protection bits or bytes */
+  OSTREL_SIM_CHIP_FUSE = 8,           /* fuse byte; 0 while unblown */
+  OSTREL_SIM_CHIP_GC = 9,             /* secret seed */
+  OSTREL_SIM_CHIP_CI = 10,            /* cryptogram */
+  OSTREL_SIM_CHIP_AUTH_COUNTER = 11,  /* authentication attempt counter */
+  OSTREL_SIM_CHIP_STATUS = 12,        /* DataFlash status byte */
+  OSTREL_SIM_CHIP_ACCESS = 13,        /* access register of a zone */
+  OSTREL_SIM_CHIP_IDENTITY = 14       /* Nc, the card identification */
+};
+
+/* One decoded chip function as the card program received it. */
+typedef struct OstrelSimChipRequest {
+  int32_t function_id;
+  int32_t address; /* the address block as a big-endian number */
+  int32_t length;  /* the length field */
+} OstrelSimChipRequest;
 
 typedef struct OstrelSimUsbCall {
   int32_t operation;    /* OSTREL_SIM_CONTROL_READ ... */
@@ -111,6 +145,12 @@ typedef struct OstrelSimControl {
   int32_t (*message_count)(void);
   int32_t (*message)(int32_t index, OstrelSimMessage* out);
   void (*clear_log)(void);
+  /* Copies a chip value; answers its length (-1: no such value). */
+  int32_t (*chip_value)(int32_t reader, int32_t which, int32_t index, uint8_t* buffer, int32_t capacity);
+  /* Sets a chip value of exactly its length; answers 0, or -1. */
+  int32_t (*set_chip_value)(int32_t reader, int32_t which, int32_t index, const uint8_t* bytes, int32_t length);
+  int32_t (*chip_request_count)(int32_t reader);
+  int32_t (*chip_request)(int32_t reader, int32_t index, OstrelSimChipRequest* out);
 } OstrelSimControl;
 
 #ifdef __cplusplus

@@ -51,6 +51,7 @@ void SimLink::Reset() {
 void SimLink::ClearLog() {
   usb_calls_.clear();
   messages_.clear();
+  for (SimReader& reader : readers_) reader.chip_requests.clear();
 }
 
 SimReader* SimLink::Reader(int32_t index) {

@@ -2,9 +2,12 @@
 // and the control table tests use.
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "common/platform/korvan_export.h"
 #include "icreader/include/ostrel_usb_driver.h"
+#include "icreader/simulator/chips/chip_model.h"
 #include "icreader/simulator/ostrel_sim_control.h"
 #include "icreader/simulator/sim_link.h"
 
@@ -37,10 +40,9 @@ void SetFirmware(int32_t reader, uint16_t firmware) {
 void InsertCard(int32_t reader, const char* card_type, const uint8_t* memory, int32_t size) {
   SimReader* r = Link().Reader(reader);
   if (r == nullptr) return;
-  r->card_present = true;
-  r->card_type = card_type != nullptr ? card_type : "";
-  r->card_memory.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
-  if (memory != nullptr && size > 0) std::memcpy(r->card_memory.data(), memory, static_cast<std::size_t>(size));
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(std::max(size, 0)), 0);
+  if (memory != nullptr && size > 0) std::memcpy(bytes.data(), memory, static_cast<std::size_t>(size));
+  r->InsertCard(card_type != nullptr ? card_type : "", std::move(bytes));
 }
 
 void RemoveCard(int32_t reader) {
@@ -63,7 +65,8 @@ int32_t Program(int32_t reader, uint8_t* buffer, int32_t capacity) {
   SimReader* r = Link().Reader(reader);
   if (r == nullptr) return 0;
   if (buffer != nullptr && capacity > 0) {
-    std::memcpy(buffer, r->program.data(), std::min<std::size_t>(r->program.size(), static_cast<std::size_t>(capacity)));
+    std::memcpy(buffer, r->program.data(),
+                std::min<std::size_t>(r->program.size(), static_cast<std::size_t>(capacity)));
   }
   return static_cast<int32_t>(r->program.size());
 }
@@ -111,6 +114,45 @@ int32_t Message(int32_t index, OstrelSimMessage* out) {
 
 void ClearLog() { Link().ClearLog(); }
 
+std::span<uint8_t> ChipValue(int32_t reader, int32_t which, int32_t index) {
+  SimReader* r = Link().Reader(reader);
+  if (r == nullptr || !r->card_present) return {};
+  const ostrel_sim::ChipModel* model = ostrel_sim::ChipModelFor(r->card_type);
+  if (model == nullptr) return {};
+  ostrel_sim::ChipCard card{r->card_type, r->card_memory, r->chip};
+  return model->field(card, which, index);
+}
+
+int32_t GetChipValue(int32_t reader, int32_t which, int32_t index, uint8_t* buffer, int32_t capacity) {
+  const std::span<uint8_t> value = ChipValue(reader, which, index);
+  if (value.empty()) return -1;
+  if (buffer != nullptr && capacity > 0) {
+    std::memcpy(buffer, value.data(), std::min<std::size_t>(value.size(), static_cast<std::size_t>(capacity)));
+  }
+  return static_cast<int32_t>(value.size());
+}
+
+int32_t SetChipValue(int32_t reader, int32_t which, int32_t index, const uint8_t* bytes, int32_t length) {
+  const std::span<uint8_t> value = ChipValue(reader, which, index);
+  if (value.empty() || bytes == nullptr || length < 0 || static_cast<std::size_t>(length) != value.size()) return -1;
+  std::memcpy(value.data(), bytes, value.size());
+  return 0;
+}
+
+int32_t ChipRequestCount(int32_t reader) {
+  SimReader* r = Link().Reader(reader);
+  return r == nullptr ? 0 : static_cast<int32_t>(r->chip_requests.size());
+}
+
+int32_t ChipRequest(int32_t reader, int32_t index, OstrelSimChipRequest* out) {
+  SimReader* r = Link().Reader(reader);
+  if (r == nullptr || out == nullptr || index < 0 || static_cast<std::size_t>(index) >= r->chip_requests.size()) {
+    return 1;
+  }
+  *out = r->chip_requests[static_cast<std::size_t>(index)];
+  return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -142,6 +184,10 @@ const OstrelSimControl ostrel_sim_control = {
     .message_count = MessageCount,
     .message = Message,
     .clear_log = ClearLog,
+    .chip_value = GetChipValue,
+    .set_chip_value = SetChipValue,
+    .chip_request_count = ChipRequestCount,
+    .chip_request = ChipRequest,
 };
 
 }  // extern "C"

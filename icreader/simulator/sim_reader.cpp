@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "icreader/simulator/chips/chip_model.h"
 #include "icreader/simulator/ostrel_sim_control.h"
 #include "icreader/simulator/sim_wire.h"
 
@@ -52,6 +53,17 @@ std::string SimReader::ProgramCardType() const {
   return std::string(reinterpret_cast<const char*>(program.data()) + 5, length);
 }
 
+void SimReader::InsertCard(const std::string& type, std::vector<uint8_t> memory) {
+  card_present = true;
+  card_type = type;
+  card_memory = std::move(memory);
+  chip = ChipState{};
+  if (const ChipModel* model = ChipModelFor(card_type)) {
+    ChipCard card{card_type, card_memory, chip};
+    model->insert(card);
+  }
+}
+
 Answer SimReader::Download(const std::vector<uint8_t>& image) {
   program = image;
   ++downloads;
@@ -61,23 +73,15 @@ Answer SimReader::Download(const std::vector<uint8_t>& image) {
 Answer SimReader::Execute(uint8_t command, uint8_t sub, const std::vector<uint8_t>& data) {
   Answer answer;
   switch (command) {
-    case kCardPower:
-      card_power = data.empty() ? 0 : data[0];
-      return answer;
+    case kCardPower: card_power = data.empty() ? 0 : data[0]; return answer;
     case kGetInfo:
       PutField(&answer.data, "OSTREL SIMULATED READER", 70);
       answer.data.push_back(static_cast<uint8_t>(firmware >> 8));
       answer.data.push_back(static_cast<uint8_t>(firmware));
       return answer;
-    case kBeep:
-      ++beeps;
-      return answer;
-    case kSafeFlag:
-      safe_flag = data.empty() ? 0 : data[0];
-      return answer;
-    case kGetMemory:
-      answer.data = {0x7F, 0x00};
-      return answer;
+    case kBeep: ++beeps; return answer;
+    case kSafeFlag: safe_flag = data.empty() ? 0 : data[0]; return answer;
+    case kGetMemory: answer.data = {0x7F, 0x00}; return answer;
     case kCheckCard: {
       int32_t forced = 0;
       if (Consume(OSTREL_SIM_FAULT_CHECK_ANSWER, &forced)) {
@@ -87,11 +91,13 @@ Answer SimReader::Execute(uint8_t command, uint8_t sub, const std::vector<uint8_
       }
       return answer;
     }
-    case kCardCommand:
-      break;
-    default:
-      answer.status = kUnknownFunction;
-      return answer;
+    case kCardCommand: break;
+    case kChipCommand: {
+      const std::string served = ProgramCardType();
+      if (program.empty() || served.empty()) return {kNoProgram, {}};
+      return RunChipFunction(*this, served, sub, data);
+    }
+    default: answer.status = kUnknownFunction; return answer;
   }
 
   const std::string served = ProgramCardType();
@@ -114,15 +120,12 @@ Answer SimReader::Execute(uint8_t command, uint8_t sub, const std::vector<uint8_
   const std::size_t length = Big16(&data[2]);
   if (address + length > card_memory.size()) return {kOutOfRange, {}};
   switch (sub) {
-    case 0x01:
-      answer.data.assign(card_memory.begin() + address, card_memory.begin() + address + length);
-      return answer;
+    case 0x01: answer.data.assign(card_memory.begin() + address, card_memory.begin() + address + length); return answer;
     case 0x02:
       if (data.size() != 4 + length) return {kOutOfRange, {}};
       std::copy(data.begin() + 4, data.end(), card_memory.begin() + address);
       return answer;
-    default:
-      return {kUnknownFunction, {}};
+    default: return {kUnknownFunction, {}};
   }
 }
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "icreader/simulator/chips/chip_state.h"
+#include "icreader/simulator/ostrel_sim_control.h"
+
 namespace ostrel_sim {
 
 struct Answer {
@@ -28,6 +31,8 @@ struct SimReader {
   bool card_present = false;
   std::string card_type;
   std::vector<uint8_t> card_memory;
+  ChipState chip;
+  std::vector<OstrelSimChipRequest> chip_requests;  // decoded chip functions since the last clear_log
 
   std::vector<uint8_t> program;  // empty: none loaded
   int32_t beeps = 0;
@@ -45,6 +50,9 @@ struct SimReader {
   // True (and one use consumed) when `fault` is armed.
   bool Consume(int32_t fault, int32_t* value = nullptr);
   bool Silent() const;
+
+  // Inserts a card; a chip card gets its model's layout.
+  void InsertCard(const std::string& type, std::vector<uint8_t> memory);
 
   // The card type the loaded program serves ("" when none or not ours).
   std::string ProgramCardType() const;

@@ -1,0 +1,67 @@
+// Every memory-chip export, written out by family, is in the built library
+// and in the export list: a name dropped from the list fails here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ostrel::testing {
+namespace {
+
+struct Family {
+  const char* name;
+  std::vector<std::string> exports;
+};
+
+const Family kFamilies[] = {
+    {"AT24C",
+     {"srd_24c01a", "swr_24c01a", "chk_24c01a", "srd_24c02",  "swr_24c02",  "chk_24c02",  "srd_24c04",  "swr_24c04",
+      "chk_24c04",  "srd_24c08",  "swr_24c08",  "chk_24c08",  "srd_24c16",  "swr_24c16",  "chk_24c16",  "srd_24c32",
+      "swr_24c32",  "chk_24c32",  "srd_24c64",  "swr_24c64",  "chk_24c64",  "srd_24c128", "swr_24c128", "chk_24c128",
+      "srd_24c256", "swr_24c256", "chk_24c256", "srd_24c512", "swr_24c512", "chk_24c512"}},
+};
+
+std::set<std::string> Lines(FILE* file) {
+  std::set<std::string> names;
+  char line[512];
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    std::istringstream fields(line);
+    std::string address, type, name;
+    fields >> address >> type >> name;
+    if (!name.empty()) names.insert(name);
+  }
+  return names;
+}
+
+TEST(ChipExportsTest, EveryFamilyExportIsListedAndDefined) {
+  std::set<std::string> listed;
+  std::ifstream list(OSTREL_EXPORT_NAMES);
+  for (std::string line; std::getline(list, line);) listed.insert(line);
+  const std::string command = std::string("nm -D --defined-only '") + OSTREL_LIBRARY + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  ASSERT_TRUE(pipe);
+  const std::set<std::string> defined = Lines(pipe.get());
+  std::size_t total = 0;
+  for (const Family& family : kFamilies) {
+    SCOPED_TRACE(family.name);
+    for (const std::string& name : family.exports) {
+      EXPECT_EQ(listed.count(name), 1u) << name;
+      EXPECT_EQ(defined.count(name), 1u) << name;
+    }
+    total += family.exports.size();
+  }
+  const std::set<std::string> unique_names = [] {
+    std::set<std::string> names;
+    for (const Family& family : kFamilies) names.insert(family.exports.begin(), family.exports.end());
+    return names;
+  }();
+  EXPECT_EQ(unique_names.size(), total);  // no name written twice
+}
+
+}  // namespace
+}  // namespace ostrel::testing
