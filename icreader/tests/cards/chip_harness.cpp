@@ -62,9 +62,17 @@ EditedInstallation::EditedInstallation(const std::string& name, const std::strin
   std::stringstream text;
   text << in.rdbuf();
   std::string info = text.str();
-  const std::size_t at = info.find(from);
+  // The installation's lines end in CR LF.
+  const auto crlf = [](std::string lines) {
+    for (std::size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at + 2)) {
+      lines.insert(at, "\r");
+    }
+    return lines;
+  };
+  const std::string from_lines = crlf(from);
+  const std::size_t at = info.find(from_lines);
   EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) info.replace(at, from.size(), to);
+  if (at != std::string::npos) info.replace(at, from_lines.size(), crlf(to));
   std::ofstream(folder_ / "info.inf", std::ios::binary | std::ios::trunc) << info;
   setenv("OSTREL_DATFILES", folder_.c_str(), 1);
 }
