@@ -6,6 +6,7 @@
 
 #include "recognition/api/document_api.h"
 #include "recognition/idcard/document/idcard_engine.h"
+#include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/tests/idcard_data_folder.h"
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "recognition/scanner/page_transfer.h"
@@ -22,6 +23,7 @@ const RecognitionEngines kIdCardEngineOnly = {
 };
 
 TEST(IdCardEngineFlowTest, DataFolderScanAndEngineCodes) {
+  idcard::ResetIdCardEngineState();
   testing::FakeScannerHarness harness(MIRRIT_FAKE_SCANNER_DRIVER);
   harness.AttachIda3();
   std::vector<uint8_t> rows(400 * 260, 0x90);
@@ -51,6 +53,7 @@ TEST(IdCardEngineFlowTest, DataFolderScanAndEngineCodes) {
   EXPECT_EQ(api.RecogIdcardOnlyAll(harness.File("none.bmp").c_str(), record, 0, 0x3F, nullptr),
             idcard::kKind1ImageNotLoaded);
   unsetenv("MIRRIT_DATA_DIR");
+  idcard::ResetIdCardEngineState();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Entry of the ID-card engine: one-time initialisation from the data folder
 // and recognition of one card image file into IdCardSlots.
 //
-// The engine keeps process-wide state (its loaded data and working buffers);
-// it is not reentrant and callers serialise their calls.
+// The engine keeps its state in one process-wide object
+// (idcard_engine_state.h) beside its loaded data; it is not reentrant and
+// callers serialise their calls.
 #pragma once
 
 #include "recognition/idcard/document/idcard_slots.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text/gbk.h"
+#include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/tests/idcard_data_folder.h"
 
 namespace mirrit::idcard {
@@ -10,9 +11,16 @@ namespace {
 
 using korvan::text::Gbk;
 
-// The engine initialises once per process, so the failing folders come first
-// and the successful initialisation last, in one test.
-TEST(IdCardEngineInitTest, EachMissingOrMisSizedFileFailsWithItsCodeThenItInitialisesOnce) {
+// Every test starts from an engine that is not initialised.
+class IdCardEngineInitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetIdCardEngineState(); }
+  void TearDown() override { ResetIdCardEngineState(); }
+};
+
+// The engine initialises once, so the failing folders come first and the
+// successful initialisation last, in one test.
+TEST_F(IdCardEngineInitTest, EachMissingOrMisSizedFileFailsWithItsCodeThenItInitialisesOnce) {
   struct Case {
     const char* what;
     void (*spoil)(const testing::IdCardDataFolder&);
@@ -51,7 +59,7 @@ TEST(IdCardEngineInitTest, EachMissingOrMisSizedFileFailsWithItsCodeThenItInitia
   EXPECT_EQ(InitIdCardEngine("/nonexistent"), 0);
 }
 
-TEST(IdCardEngineInitTest, TrailingSlashIsDropped) {
+TEST_F(IdCardEngineInitTest, TrailingSlashIsDropped) {
   testing::IdCardDataFolder folder;
   ASSERT_EQ(InitIdCardEngine((folder.path().string() + "/").c_str()), 0);
   EXPECT_EQ(std::string(IdCardDataFolder()), folder.path().string());
