@@ -14,13 +14,13 @@ void SelectChip(std::string_view card) {
   EnsureInitialised();
 }
 
-std::vector<uint8_t> BigEndian(uint32_t value, std::size_t width) {
+std::vector<uint8_t> BigEndian(uint64_t value, std::size_t width) {
   std::vector<uint8_t> bytes(width);
   for (std::size_t i = 0; i < width; ++i) bytes[width - 1 - i] = static_cast<uint8_t>(value >> (8 * i));
   return bytes;
 }
 
-TemplateOutcome Move(const Transfer& transfer, uint32_t address, uint8_t* buffer, int32_t length) {
+TemplateOutcome Move(const Transfer& transfer, uint64_t address, uint8_t* buffer, int32_t length) {
   const std::vector<uint8_t> block = BigEndian(address, transfer.address_width);
   const ByteBlock address_block = transfer.address_width == 0 ? NoBlock() : Block(block);
   if (transfer.direction == Direction::kRead) {
@@ -39,7 +39,7 @@ void ForceReinitForRetry() { ForceReinit(); }
 namespace {
 
 // The probe of both probing sequences: true when the sequence may go on.
-bool Probe(const Transfer& transfer, uint32_t address, uint8_t* buffer, int32_t probe_length) {
+bool Probe(const Transfer& transfer, uint64_t address, uint8_t* buffer, int32_t probe_length) {
   const TemplateOutcome probe = Move(transfer, address, buffer, probe_length);
   if (probe.result == 0) return true;
   if (!ProgramMissing(probe)) return false;
@@ -49,23 +49,23 @@ bool Probe(const Transfer& transfer, uint32_t address, uint8_t* buffer, int32_t 
 
 }  // namespace
 
-int16_t ProbeAndChunk(const Transfer& transfer, uint32_t address, uint8_t* buffer, int32_t length, int32_t chunk) {
+int16_t ProbeAndChunk(const Transfer& transfer, uint64_t address, uint8_t* buffer, int32_t length, int32_t chunk) {
   if (!Probe(transfer, address, buffer, 1)) return kFailed;
   int32_t position = 0;
   while (length - position > chunk) {
-    if (Move(transfer, address + static_cast<uint32_t>(position), buffer == nullptr ? nullptr : buffer + position,
+    if (Move(transfer, address + static_cast<uint64_t>(position), buffer == nullptr ? nullptr : buffer + position,
              chunk)
             .result != 0) {
       return kFailed;
     }
     position += chunk;
   }
-  return Result(Move(transfer, address + static_cast<uint32_t>(position),
+  return Result(Move(transfer, address + static_cast<uint64_t>(position),
                      buffer == nullptr ? nullptr : buffer + position, length - position)
                     .result == 0);
 }
 
-int16_t ProbeThenWhole(const Transfer& transfer, uint32_t address, uint8_t* buffer, int32_t length,
+int16_t ProbeThenWhole(const Transfer& transfer, uint64_t address, uint8_t* buffer, int32_t length,
                        int32_t probe_length) {
   if (!Probe(transfer, address, buffer, probe_length)) return kFailed;
   return Result(Move(transfer, address, buffer, length).result == 0);

@@ -21,7 +21,7 @@ inline int16_t Result(bool ok) { return ok ? kDone : kFailed; }
 void SelectChip(std::string_view card);
 
 // Big-endian address bytes of `value`, `width` bytes long.
-std::vector<uint8_t> BigEndian(uint32_t value, std::size_t width);
+std::vector<uint8_t> BigEndian(uint64_t value, std::size_t width);
 
 inline ByteBlock Block(const std::vector<uint8_t>& bytes) { return {.bytes = bytes.data(), .size = bytes.size()}; }
 inline ByteBlock NoBlock() { return {}; }
@@ -38,7 +38,7 @@ struct Transfer {
 
 // Runs `transfer` for `length` bytes at card address `address` from or to
 // `buffer` (null for requests that carry only a count).
-TemplateOutcome Move(const Transfer& transfer, uint32_t address, uint8_t* buffer, int32_t length);
+TemplateOutcome Move(const Transfer& transfer, uint64_t address, uint8_t* buffer, int32_t length);
 
 // True when a failed call should be repeated after a new program download:
 // the reader itself answered that it lacks the card program.
@@ -46,10 +46,10 @@ bool ProgramMissing(const TemplateOutcome& outcome);
 
 // Probe-and-chunk: a one-byte probe, then chunks of `chunk` bytes from the
 // caller's address, the last transfer between 1 and `chunk` bytes.
-int16_t ProbeAndChunk(const Transfer& transfer, uint32_t address, uint8_t* buffer, int32_t length, int32_t chunk);
+int16_t ProbeAndChunk(const Transfer& transfer, uint64_t address, uint8_t* buffer, int32_t length, int32_t chunk);
 
 // Probe-then-whole: a probe of `probe_length` bytes, then the whole length.
-int16_t ProbeThenWhole(const Transfer& transfer, uint32_t address, uint8_t* buffer, int32_t length,
+int16_t ProbeThenWhole(const Transfer& transfer, uint64_t address, uint8_t* buffer, int32_t length,
                        int32_t probe_length = 1);
 
 // The download of ForceReinit, for RetryOnce.

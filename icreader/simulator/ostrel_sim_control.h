@@ -101,8 +101,8 @@ enum {
 /* One decoded chip function as the card program received it. */
 typedef struct OstrelSimChipRequest {
   int32_t function_id;
-  int32_t address; /* the address block as a big-endian number */
   int32_t length;  /* the length field */
+  int64_t address; /* the address block as a big-endian number */
 } OstrelSimChipRequest;
 
 typedef struct OstrelSimUsbCall {

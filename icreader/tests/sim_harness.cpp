@@ -72,9 +72,9 @@ std::vector<uint8_t> Simulator::Program(int32_t reader) const {
 }
 
 std::vector<uint8_t> Simulator::CardMemory(int32_t reader) const {
-  std::vector<uint8_t> memory(70000);
-  const int32_t size = control_->card_memory(reader, memory.data(), static_cast<int32_t>(memory.size()));
-  memory.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+  const int32_t size = control_->card_memory(reader, nullptr, 0);
+  std::vector<uint8_t> memory(size < 0 ? 0 : static_cast<std::size_t>(size));
+  control_->card_memory(reader, memory.data(), static_cast<int32_t>(memory.size()));
   return memory;
 }
 

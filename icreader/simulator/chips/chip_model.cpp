@@ -8,7 +8,7 @@ namespace ostrel_sim {
 
 namespace {
 
-constexpr const ChipModel* kModels[] = {&kAt24cChip};
+constexpr const ChipModel* kModels[] = {&kAt24cChip, &kAt45Chip};
 
 bool Decode(const ChipOperation& operation, const std::vector<uint8_t>& data, ChipRequest* request) {
   const std::size_t header = operation.command_width + operation.address_width + 2u;
@@ -44,7 +44,7 @@ Answer RunChipFunction(SimReader& reader, const std::string& program_type, uint8
   ChipRequest request;
   if (!Decode(*operation, data, &request)) return {kStatusUnknownFunction, {}};
   reader.chip_requests.push_back(
-      {.function_id = function_id, .address = static_cast<int32_t>(request.address), .length = request.length});
+      {.function_id = function_id, .length = request.length, .address = static_cast<int64_t>(request.address)});
   if (!reader.card_present) return {kStatusWrongCard, {}};
   if (!operation->any_card && reader.card_type != program_type) return {kStatusWrongCard, {}};
   ChipCard card{reader.card_type, reader.card_memory, reader.chip};
@@ -76,6 +76,15 @@ Answer WriteBytes(std::vector<uint8_t>* to, std::size_t address, const ChipReque
 std::span<uint8_t> Bytes(std::vector<uint8_t>& area, std::size_t address, std::size_t length) {
   if (address > area.size() || length > area.size() - address) return {};
   return std::span<uint8_t>(area).subspan(address, length);
+}
+
+Answer Identify(ChipCard& card, const ChipRequest& request) {
+  if (request.length != 1) return {kStatusOutOfRange, {}};
+  uint8_t code = 0;
+  if (card.type == "SLE4442") code = 1;
+  if (card.type == "AT45D041") code = 2;
+  if (card.type == "AT45DB161") code = 3;
+  return Reply({code});
 }
 
 uint8_t CountDown(uint8_t counter) { return static_cast<uint8_t>(counter & (counter - 1)); }

@@ -37,7 +37,7 @@ struct ChipCard {
 };
 
 struct ChipRequest {
-  uint32_t address = 0;
+  uint64_t address = 0;
   int32_t length = 0;
   std::vector<uint8_t> command;
   std::vector<uint8_t> data;
@@ -81,9 +81,13 @@ Answer ReadBytes(const std::vector<uint8_t>& from, std::size_t address, int32_t 
 Answer WriteBytes(std::vector<uint8_t>* to, std::size_t address, const ChipRequest& request);
 bool InRange(const std::vector<uint8_t>& area, std::size_t address, int32_t length);
 std::span<uint8_t> Bytes(std::vector<uint8_t>& area, std::size_t address, std::size_t length);
+// The card-type code a card program's identification answers: 1 SLE4442,
+// 2 AT45D041, 3 AT45DB161, 0 anything else.
+Answer Identify(ChipCard& card, const ChipRequest& request);
 // The eight-step counter: one set bit less (0xFF -> 0xFE -> 0xFC ... 0).
 uint8_t CountDown(uint8_t counter);
 
 extern const ChipModel kAt24cChip;
+extern const ChipModel kAt45Chip;
 
 }  // namespace ostrel_sim

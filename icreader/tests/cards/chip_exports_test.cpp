@@ -24,6 +24,9 @@ const Family kFamilies[] = {
       "chk_24c04",  "srd_24c08",  "swr_24c08",  "chk_24c08",  "srd_24c16",  "swr_24c16",  "chk_24c16",  "srd_24c32",
       "swr_24c32",  "chk_24c32",  "srd_24c64",  "swr_24c64",  "chk_24c64",  "srd_24c128", "swr_24c128", "chk_24c128",
       "srd_24c256", "swr_24c256", "chk_24c256", "srd_24c512", "swr_24c512", "chk_24c512"}},
+    {"AT45",
+     {"srd_45d041", "swr_45d041", "srdp_45d041", "swrp_45d041", "ser_45d041", "rdstatus_45d041", "chk_45d041",
+      "srd_45db161", "swr_45db161", "ser_45db161", "chk_45db161"}},
 };
 
 std::set<std::string> Lines(FILE* file) {

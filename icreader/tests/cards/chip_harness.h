@@ -16,7 +16,7 @@ namespace ostrel::testing {
 
 struct ChipCall {
   int32_t function_id;
-  int32_t address;
+  int64_t address;
   int32_t length;
   bool operator==(const ChipCall&) const = default;
 };
