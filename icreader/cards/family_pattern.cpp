@@ -71,6 +71,21 @@ int16_t ProbeThenWhole(const Transfer& transfer, uint64_t address, uint8_t* buff
   return Result(Move(transfer, address, buffer, length).result == 0);
 }
 
+TemplateOutcome MoveOnce(const Transfer& transfer, uint64_t address, uint8_t* buffer, int32_t length) {
+  return RetryOnce([&] { return Move(transfer, address, buffer, length); });
+}
+
+TemplateOutcome SendOnce(int32_t function_id, ByteBlock address, const uint8_t* send, int32_t send_length) {
+  return RetryOnce([&] { return TemplateWrite(function_id, NoBlock(), address, send, send_length); });
+}
+
+TemplateOutcome ExchangeOnce(int32_t function_id, ByteBlock address, const uint8_t* send, int32_t send_length,
+                             uint8_t* reply, int32_t reply_length, uint8_t preset) {
+  std::fill_n(reply, reply_length, preset);
+  return RetryOnce(
+      [&] { return TemplateAuthentication(function_id, NoBlock(), address, send, send_length, reply, reply_length); });
+}
+
 int16_t CardCheck(std::string_view card) {
   SelectChip(card);
   if (gen_CheckCard(0) != 0) return kFailed;

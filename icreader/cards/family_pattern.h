@@ -65,6 +65,13 @@ TemplateOutcome RetryOnce(Call call) {
   return call();
 }
 
+// Retry-once forms of the single exchanges the families make.
+TemplateOutcome MoveOnce(const Transfer& transfer, uint64_t address, uint8_t* buffer, int32_t length);
+TemplateOutcome SendOnce(int32_t function_id, ByteBlock address, const uint8_t* send, int32_t send_length);
+// gen_Authentication: `reply` is preset to `preset` before the exchange.
+TemplateOutcome ExchangeOnce(int32_t function_id, ByteBlock address, const uint8_t* send, int32_t send_length,
+                             uint8_t* reply, int32_t reply_length, uint8_t preset = 0);
+
 // The card check of every chk_ export.
 int16_t CardCheck(std::string_view card);
 

@@ -89,5 +89,6 @@ uint8_t CountDown(uint8_t counter);
 
 extern const ChipModel kAt24cChip;
 extern const ChipModel kAt45Chip;
+extern const ChipModel kAt88sc102Chip;
 
 }  // namespace ostrel_sim

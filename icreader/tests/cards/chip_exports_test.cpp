@@ -27,6 +27,9 @@ const Family kFamilies[] = {
     {"AT45",
      {"srd_45d041", "swr_45d041", "srdp_45d041", "swrp_45d041", "ser_45d041", "rdstatus_45d041", "chk_45d041",
       "srd_45db161", "swr_45db161", "ser_45db161", "chk_45db161"}},
+    {"AT88SC102",
+     {"srd_102", "swr_102", "ser_102", "csc_102", "wsc_102", "rsc_102", "rsct_102", "cesc_102", "wesc_102", "resc_102",
+      "resct_102", "fakefus_102", "clrrd_102", "clrpr_102", "psnl_102", "chk_102"}},
 };
 
 std::set<std::string> Lines(FILE* file) {

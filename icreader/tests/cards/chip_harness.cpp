@@ -42,6 +42,14 @@ void ChipCardTest::SetMemory(std::size_t address, const std::vector<uint8_t>& by
   sim_->insert_card(0, inserted_.c_str(), memory.data(), static_cast<int32_t>(memory.size()));
 }
 
+std::vector<uint8_t> ChipCardTest::MemoryAt(std::size_t address, std::size_t length) const {
+  const std::vector<uint8_t> memory = Memory();
+  EXPECT_LE(address + length, memory.size());
+  if (address + length > memory.size()) return {};
+  return std::vector<uint8_t>(memory.begin() + static_cast<std::ptrdiff_t>(address),
+                              memory.begin() + static_cast<std::ptrdiff_t>(address + length));
+}
+
 std::vector<uint8_t> ChipCardTest::Value(int32_t which, int32_t index) const {
   std::vector<uint8_t> value(512);
   const int32_t length = sim_->chip_value(0, which, index, value.data(), static_cast<int32_t>(value.size()));

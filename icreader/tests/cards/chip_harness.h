@@ -32,6 +32,7 @@ class ChipCardTest : public ostrel_test::SimulatedReaderTest {
   std::vector<ChipCall> Calls() const;
   void ClearCalls() const { sim_->clear_log(); }
   std::vector<uint8_t> Memory() const { return sim_.CardMemory(0); }
+  std::vector<uint8_t> MemoryAt(std::size_t address, std::size_t length) const;
   // Re-inserts the card with these bytes changed: set chip values after.
   void SetMemory(std::size_t address, const std::vector<uint8_t>& bytes);
   std::vector<uint8_t> Value(int32_t which, int32_t index = 0) const;
