@@ -1,7 +1,7 @@
-// Preparing a card image for the page flows: load, reduce colour to one
-// channel, turn portrait images into landscape.
+// Preparing a card image for the page flow of its kind: load, reduce colour
+// to one channel, turn portrait images into landscape.
 #include "recognition/idcard/document/idcard_engine.h"
-#include "recognition/idcard/document/page_flows.h"
+#include "recognition/idcard/document/kinds/card_page_kind_ops.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/image/image_ops.h"
 
@@ -18,61 +18,44 @@ struct Pixels {
   }
 };
 
-int RecogCardKind1File(const char* image_path, const char* save_back_path, const char* box_image_path,
-                       IdCardSlots* slots) {
-  slots->Clear();
-  Pixels loaded;
-  int32_t width = 0, height = 0, depth = 0;
-  if (LoadImageFile(image_path, &loaded.data, &width, &height, &depth) != 0) return kKind1ImageNotLoaded;
-  if (depth == 24) {
-    KeepFirstChannel(loaded.data, width, height);
-    depth = 8;
-  }
-  Pixels landscape;
-  int32_t landscape_width = 0, landscape_height = 0;
-  const int turned =
-      MakeLandscapeChecked(loaded.data, width, height, depth, &landscape.data, &landscape_width, &landscape_height);
-  loaded.Reset();
-  if (turned != 0) return kKind1ImageUnusable;
-  slots->Clear();
-  const int result =
-      RunKind1PageFlow(landscape.data, landscape_width, landscape_height, slots, save_back_path, box_image_path);
-  if (result == 0) TrimNationSuffix(slots);
-  return result;
-}
+constexpr const CardPageKindOps* kKinds[] = {&kKind1Card, &kKind2Card};
 
-int RecogCardKind2File(const char* image_path, const char* save_back_path, const char* box_image_path,
-                       IdCardSlots* slots) {
+int RunCardPageKind(const CardPageKindOps& ops, const char* image_path, const char* save_back_path,
+                    const char* box_image_path, IdCardSlots* slots) {
+  if (ops.clears_slots_on_entry) slots->Clear();
   Pixels loaded;
   int32_t width = 0, height = 0, depth = 0;
-  if (LoadImageFile(image_path, &loaded.data, &width, &height, &depth) != 0) return kKind2ImageNotLoaded;
+  if (LoadImageFile(image_path, &loaded.data, &width, &height, &depth) != 0) return ops.not_loaded;
   if (depth == 24) {
     KeepFirstChannel(loaded.data, width, height);
     depth = 8;
   }
-  if (depth != 8) return kKind2DepthUnsupported;
+  if (depth != 8) return ops.depth_unsupported;
   Pixels landscape;
   int32_t landscape_width = 0, landscape_height = 0;
   const int turned = MakeLandscape(loaded.data, width, height, &landscape.data, &landscape_width, &landscape_height);
   loaded.Reset();
-  if (turned != 0) return kKind2OutOfMemory;
+  if (turned != 0) return ops.not_turned;
   slots->Clear();
-  const int result =
-      IsKind2BackSide(landscape.data, landscape_width, landscape_height) != 0
-          ? ReadKind2Back(landscape.data, landscape_width, landscape_height, slots, save_back_path, box_image_path)
-          : ReadKind2Front(landscape.data, landscape_width, landscape_height, slots, save_back_path, box_image_path);
+  const int result = ops.read(landscape.data, landscape_width, landscape_height, slots, save_back_path, box_image_path);
   if (result == 0) TrimNationSuffix(slots);
   return result;
 }
 
 }  // namespace
 
+const CardPageKindOps* FindCardPageKind(int kind) {
+  for (const CardPageKindOps* ops : kKinds) {
+    if (ops->kind == kind) return ops;
+  }
+  return nullptr;
+}
+
 int RecogIdCardFile(const char* image_path, int kind, const char* save_back_path, const char* box_image_path,
                     IdCardSlots* slots) {
-  if (slots == nullptr) return kKind2OutOfMemory;
-  if (kind == kCardKind1) return RecogCardKind1File(image_path, save_back_path, box_image_path, slots);
-  if (kind == kCardKind2) return RecogCardKind2File(image_path, save_back_path, box_image_path, slots);
-  return kKind2OutOfMemory;
+  const CardPageKindOps* ops = FindCardPageKind(kind);
+  if (slots == nullptr || ops == nullptr) return kKind2OutOfMemory;
+  return RunCardPageKind(*ops, image_path, save_back_path, box_image_path, slots);
 }
 
 }  // namespace mirrit::idcard
