@@ -32,6 +32,11 @@ bool OpensForReading(const char* path) {
   return true;
 }
 
+// How the ID-card exports call the engine.
+constexpr DocumentApi::IdCardCall kScannedKind1Card = {.kind = 1, .save_back_over_image = true, .copy_message = true};
+constexpr DocumentApi::IdCardCall kKind1CardFile = {.kind = 1, .save_back_over_image = false, .copy_message = true};
+constexpr DocumentApi::IdCardCall kKind2Card = {.kind = 2, .save_back_over_image = false, .copy_message = false};
+
 }  // namespace
 
 std::string RecognitionDataFolder() {
@@ -102,11 +107,12 @@ int DocumentApi::FinishRecord(const char* image_path, const char* record, int32_
 }
 
 // The engine call and what follows it, common to the ID-card exports.
-int DocumentApi::IdCardFlow(const char* image_path, char* record, int32_t write_text, uint32_t selection, int kind,
-                            const char* save_back_path, const char* box_image_path, bool copy_message) {
-  const int result = engines_.recog_idcard(image_path, kind, save_back_path, box_image_path, &idcard_slots_);
+int DocumentApi::IdCardFlow(const IdCardCall& call, const char* image_path, char* record, int32_t write_text,
+                            uint32_t selection, const char* box_image_path) {
+  const char* save_back_path = call.save_back_over_image ? image_path : nullptr;
+  const int result = engines_.recog_idcard(image_path, call.kind, save_back_path, box_image_path, &idcard_slots_);
   if (result != 0) {
-    if (copy_message) {
+    if (call.copy_message) {
       SetResultField(record, kFieldExtra1,
                      korvan::text::FieldText(idcard_slots_.Slot(idcard::kSlotMessage),
                                              idcard::IdCardSlots::SlotSize(idcard::kSlotMessage)));
@@ -129,7 +135,7 @@ int DocumentApi::RecogIdcardExAll(const char* image_path, char* record, int32_t 
   if (type != 1 && type != 3) return kScanOrTypeFailed;
   if (driver_->ScanImageEx(image_path, type, kFeedBackOut) != 0) return kScanOrTypeFailed;
   if (!idcard_.initialised()) return kNotInitialised;
-  return IdCardFlow(image_path, record, write_text, selection, 1, image_path, box_image_path, true);
+  return IdCardFlow(kScannedKind1Card, image_path, record, write_text, selection, box_image_path);
 }
 
 int DocumentApi::RecogIdcardRe(const char* image_path, char* record, int32_t write_text, uint32_t selection,
@@ -141,7 +147,7 @@ int DocumentApi::RecogIdcardRe(const char* image_path, char* record, int32_t wri
   if (type != 1 && type != 3) return kScanOrTypeFailed;
   if (driver_->ScanImageEx(image_path, type, feed_mode & 0xFF) != 0) return kScanOrTypeFailed;
   if (!idcard_.initialised()) return kNotInitialised;
-  return IdCardFlow(image_path, record, write_text, selection, 1, image_path, box_image_path, true);
+  return IdCardFlow(kScannedKind1Card, image_path, record, write_text, selection, box_image_path);
 }
 
 int DocumentApi::RecogIdcardOnlyAll(const char* image_path, char* record, int32_t write_text, uint32_t selection,
@@ -149,7 +155,7 @@ int DocumentApi::RecogIdcardOnlyAll(const char* image_path, char* record, int32_
   idcard_slots_.Clear();
   std::memset(record, 0, kResultRecordSize);
   if (!ScannerReady() || !idcard_.initialised()) return kNotInitialised;
-  return IdCardFlow(image_path, record, write_text, selection, 1, nullptr, box_image_path, true);
+  return IdCardFlow(kKind1CardFile, image_path, record, write_text, selection, box_image_path);
 }
 
 int DocumentApi::RecogNewIdMirrit(const char* image_path, char* record, int32_t write_text, uint32_t selection,
@@ -159,7 +165,7 @@ int DocumentApi::RecogNewIdMirrit(const char* image_path, char* record, int32_t 
   if (!ScannerReady()) return kNoScanner;
   if (driver_->ScanImageEx(image_path, 6, kFeedBackOut) != 0) return kScanOrTypeFailed;
   if (!idcard_.initialised()) return kNotInitialised;
-  return IdCardFlow(image_path, record, write_text, selection, 2, nullptr, box_image_path, false);
+  return IdCardFlow(kKind2Card, image_path, record, write_text, selection, box_image_path);
 }
 
 int DocumentApi::RecogNewIdcardOnlyAll(const char* image_path, char* record, int32_t write_text, uint32_t selection,
@@ -167,7 +173,7 @@ int DocumentApi::RecogNewIdcardOnlyAll(const char* image_path, char* record, int
   idcard_slots_.Clear();
   std::memset(record, 0, kResultRecordSize);
   if (!ScannerReady() || !idcard_.initialised()) return kNotInitialised;
-  return IdCardFlow(image_path, record, write_text, selection, 2, nullptr, box_image_path, false);
+  return IdCardFlow(kKind2Card, image_path, record, write_text, selection, box_image_path);
 }
 
 int DocumentApi::TravelExport(const TravelFlow& flow, const char* image_path, char* record, int32_t write_text,
@@ -203,58 +209,128 @@ int DocumentApi::TravelExport(const TravelFlow& flow, const char* image_path, ch
 
 namespace {
 
-// Travel document kinds of the engine. The flows below list, in order:
-// check before zeroing, answer when absent, engine test in that check, scan
-// type (0 none), file test, kind, box path passed, formatter.
+// Travel document kinds of the engine.
 constexpr int kKindCodeRegion = 1, kKindPassport = 2, kKindHkMacao = 3, kKindTaiwan = 5;
 
 }  // namespace
 
 int DocumentApi::RecogPassPortAll(const char* image_path, char* record, int32_t write_text, uint32_t selection,
                                   const char* box_image_path) {
-  static constexpr TravelFlow kFlow{false, 4, false, 2, false, kKindPassport, true, TravelFormatter::kPassport};
+  static constexpr TravelFlow kFlow = {
+      .check_before_zeroing = false,
+      .absent_code = 4,
+      .absent_if_uninitialised = false,
+      .scan_type = 2,
+      .test_file = false,
+      .kind = kKindPassport,
+      .pass_box = true,
+      .formatter = TravelFormatter::kPassport,
+  };
   return TravelExport(kFlow, image_path, record, write_text, selection, box_image_path);
 }
 
 int DocumentApi::RecogPassPortOnlyAll(const char* image_path, char* record, int32_t write_text, uint32_t selection,
                                       const char* box_image_path) {
-  static constexpr TravelFlow kFlow{true, 3, false, 0, true, kKindPassport, true, TravelFormatter::kPassport};
+  static constexpr TravelFlow kFlow = {
+      .check_before_zeroing = true,
+      .absent_code = 3,
+      .absent_if_uninitialised = false,
+      .scan_type = 0,
+      .test_file = true,
+      .kind = kKindPassport,
+      .pass_box = true,
+      .formatter = TravelFormatter::kPassport,
+  };
   return TravelExport(kFlow, image_path, record, write_text, selection, box_image_path);
 }
 
 int DocumentApi::RecogPassPortAllRegion(const char* image_path, char* record, int32_t write_text,
                                         uint32_t selection) {
-  static constexpr TravelFlow kFlow{false, 4, false, 9, false, kKindCodeRegion, false, TravelFormatter::kPassport};
+  static constexpr TravelFlow kFlow = {
+      .check_before_zeroing = false,
+      .absent_code = 4,
+      .absent_if_uninitialised = false,
+      .scan_type = 9,
+      .test_file = false,
+      .kind = kKindCodeRegion,
+      .pass_box = false,
+      .formatter = TravelFormatter::kPassport,
+  };
   return TravelExport(kFlow, image_path, record, write_text, selection, nullptr);
 }
 
 int DocumentApi::RecogPassPortOnlyAllRegion(const char* image_path, char* record, int32_t write_text,
                                             uint32_t selection) {
-  static constexpr TravelFlow kFlow{true, 3, false, 0, true, kKindCodeRegion, false, TravelFormatter::kPassport};
+  static constexpr TravelFlow kFlow = {
+      .check_before_zeroing = true,
+      .absent_code = 3,
+      .absent_if_uninitialised = false,
+      .scan_type = 0,
+      .test_file = true,
+      .kind = kKindCodeRegion,
+      .pass_box = false,
+      .formatter = TravelFormatter::kPassport,
+  };
   return TravelExport(kFlow, image_path, record, write_text, selection, nullptr);
 }
 
 int DocumentApi::RecogTbzAll(const char* image_path, char* record, int32_t write_text, uint32_t selection,
                              const char* box_image_path) {
-  static constexpr TravelFlow kFlow{false, 4, false, 8, false, kKindTaiwan, true, TravelFormatter::kTaiwanPermit};
+  static constexpr TravelFlow kFlow = {
+      .check_before_zeroing = false,
+      .absent_code = 4,
+      .absent_if_uninitialised = false,
+      .scan_type = 8,
+      .test_file = false,
+      .kind = kKindTaiwan,
+      .pass_box = true,
+      .formatter = TravelFormatter::kTaiwanPermit,
+  };
   return TravelExport(kFlow, image_path, record, write_text, selection, box_image_path);
 }
 
 int DocumentApi::RecogTbzOnlyAll(const char* image_path, char* record, int32_t write_text, uint32_t selection,
                                  const char* box_image_path) {
-  static constexpr TravelFlow kFlow{false, 3, true, 0, false, kKindTaiwan, true, TravelFormatter::kTaiwanPermit};
+  static constexpr TravelFlow kFlow = {
+      .check_before_zeroing = false,
+      .absent_code = 3,
+      .absent_if_uninitialised = true,
+      .scan_type = 0,
+      .test_file = false,
+      .kind = kKindTaiwan,
+      .pass_box = true,
+      .formatter = TravelFormatter::kTaiwanPermit,
+  };
   return TravelExport(kFlow, image_path, record, write_text, selection, box_image_path);
 }
 
 int DocumentApi::RecogFxzAll(const char* image_path, char* record, int32_t write_text, uint32_t selection,
                              const char* box_image_path) {
-  static constexpr TravelFlow kFlow{false, 4, false, 6, false, kKindHkMacao, true, TravelFormatter::kHkMacaoPermit};
+  static constexpr TravelFlow kFlow = {
+      .check_before_zeroing = false,
+      .absent_code = 4,
+      .absent_if_uninitialised = false,
+      .scan_type = 6,
+      .test_file = false,
+      .kind = kKindHkMacao,
+      .pass_box = true,
+      .formatter = TravelFormatter::kHkMacaoPermit,
+  };
   return TravelExport(kFlow, image_path, record, write_text, selection, box_image_path);
 }
 
 int DocumentApi::RecogFxzOnlyAll(const char* image_path, char* record, int32_t write_text, uint32_t selection,
                                  const char* box_image_path) {
-  static constexpr TravelFlow kFlow{false, 4, false, 0, false, kKindHkMacao, true, TravelFormatter::kHkMacaoPermit};
+  static constexpr TravelFlow kFlow = {
+      .check_before_zeroing = false,
+      .absent_code = 4,
+      .absent_if_uninitialised = false,
+      .scan_type = 0,
+      .test_file = false,
+      .kind = kKindHkMacao,
+      .pass_box = true,
+      .formatter = TravelFormatter::kHkMacaoPermit,
+  };
   return TravelExport(kFlow, image_path, record, write_text, selection, box_image_path);
 }
 

@@ -91,6 +91,13 @@ class DocumentApi {
   bool travel_initialised() const { return travel_.initialised(); }
   const ScannerDriver* driver() const { return driver_.get(); }
 
+  // How an ID-card export calls the engine.
+  struct IdCardCall {
+    int kind;
+    bool save_back_over_image;  // the straightened image replaces the scanned file
+    bool copy_message;          // a failure copies the engine's message into the record
+  };
+
  private:
   // How a travel export runs before its engine call.
   struct TravelFlow {
@@ -105,8 +112,8 @@ class DocumentApi {
   };
 
   bool ScannerReady() const;
-  int IdCardFlow(const char* image_path, char* record, int32_t write_text, uint32_t selection, int kind,
-                 const char* save_back_path, const char* box_image_path, bool copy_message);
+  int IdCardFlow(const IdCardCall& call, const char* image_path, char* record, int32_t write_text,
+                 uint32_t selection, const char* box_image_path);
   int TravelExport(const TravelFlow& flow, const char* image_path, char* record, int32_t write_text,
                    uint32_t selection, const char* box_image_path);
   static int FinishRecord(const char* image_path, const char* record, int32_t write_text);
