@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "recognition/idcard/classifier/glyph_types.h"
-#include "tools/model_generator/font_face.h"
+#include "tools/model_generator/render_variants.h"
 
 namespace mirrit::modelgen {
 

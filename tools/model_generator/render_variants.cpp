@@ -8,9 +8,6 @@ constexpr int kMeasurementSizes[] = {30, 34, 39, 43, 47};
 
 }  // namespace
 
-FontSpec HanziFont() { return {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", 0}; }
-FontSpec DigitFont() { return {"/usr/share/fonts/opentype/ocr-b/OCRB.otf", 0}; }
-
 std::vector<Variant> TrainingVariants() {
   std::vector<Variant> variants;
   for (int size : kTrainingSizes)

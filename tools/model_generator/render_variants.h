@@ -5,19 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "tools/model_generator/font_face.h"
+#include "tools/fonts/font_face.h"
 
 namespace mirrit::modelgen {
 
-struct FontSpec {
-  std::string path;
-  int index;  // face in a collection
-};
-
-// Hanzi (and a second drawing of digits and capitals): WenQuanYi Zen Hei.
-FontSpec HanziFont();
-// Digits and capitals as the ID number prints them: OCR-B.
-FontSpec DigitFont();
+using fonts::DigitFont;
+using fonts::FontFace;
+using fonts::FontSpec;
+using fonts::GreyBitmap;
+using fonts::HanziFont;
+using fonts::RenderStyle;
 
 // One drawing: style plus the coverage threshold of the binarisation.
 struct Variant {

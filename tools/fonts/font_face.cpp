@@ -1,10 +1,10 @@
-#include "tools/model_generator/font_face.h"
+#include "tools/fonts/font_face.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
-namespace mirrit::modelgen {
+namespace mirrit::fonts {
 
 struct FontFace::Handles {
   FT_Library library = nullptr;
@@ -50,7 +50,13 @@ std::optional<GreyBitmap> FontFace::Render(char32_t codepoint, const RenderStyle
     const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
     std::copy(row, row + out.width, out.pixels.begin() + static_cast<std::ptrdiff_t>(r) * out.width);
   }
+  out.left = face->glyph->bitmap_left;
+  out.top = face->glyph->bitmap_top;
+  out.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
   return out;
 }
 
-}  // namespace mirrit::modelgen
+FontSpec HanziFont() { return {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", 0}; }
+FontSpec DigitFont() { return {"/usr/share/fonts/opentype/ocr-b/OCRB.otf", 0}; }
+
+}  // namespace mirrit::fonts

@@ -1,6 +1,7 @@
 // A FreeType face opened from a font file, rendering single characters as
 // anti-aliased grey bitmaps. Owns its FreeType library instance, so faces
-// can be used on different threads (one face per thread).
+// can be used on different threads (one face per thread). Shared by the
+// recognition model generator and the test-image renderers.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +10,19 @@
 #include <string>
 #include <vector>
 
-namespace mirrit::modelgen {
+namespace mirrit::fonts {
 
 // 8-bit coverage, row-major, 0 = paper, 255 = full ink.
 struct GreyBitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;
+  // Placement against the pen position on the baseline, in pixels: the
+  // bitmap's left column lies `left` right of the pen, its top row `top`
+  // above the baseline; the pen then moves on by `advance`.
+  int left = 0;
+  int top = 0;
+  int advance = 0;
 };
 
 // How one character is drawn.
@@ -46,4 +53,15 @@ class FontFace {
   std::unique_ptr<Handles> handles_;
 };
 
-}  // namespace mirrit::modelgen
+// A font file and the face inside it.
+struct FontSpec {
+  std::string path;
+  int index;  // face in a collection
+};
+
+// Hanzi (and a second drawing of digits and capitals): WenQuanYi Zen Hei.
+FontSpec HanziFont();
+// Digits and capitals as the ID number prints them: OCR-B.
+FontSpec DigitFont();
+
+}  // namespace mirrit::fonts
