@@ -1,0 +1,229 @@
+#include "tools/card_renderer/card_renderer.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "recognition/image/image_file_io.h"
+
+namespace mirrit::cardrender {
+namespace {
+
+struct VariantInfo {
+  Variant variant;
+  const char* name;
+  const char* extension;
+  int depth;
+};
+
+constexpr VariantInfo kVariants[] = {
+    {Variant::kStraight, "straight", ".bmp", 8},
+    {Variant::kSkew, "skew", ".bmp", 8},
+    {Variant::kUpsideDown, "upside_down", ".bmp", 8},
+    {Variant::kNoise, "noise", ".bmp", 8},
+    {Variant::kBlur, "blur", ".bmp", 8},
+    {Variant::kJpeg, "jpeg", ".jpg", 8},
+    {Variant::kColour24, "colour24", ".bmp", 24},
+    {Variant::kTiff8, "tiff8", ".tif", 8},
+    {Variant::kTiff24, "tiff24", ".tif", 24},
+    {Variant::kTouchingDigits, "touching_digits", ".bmp", 8},
+    {Variant::kBrokenHanzi, "broken_hanzi", ".bmp", 8},
+};
+
+const VariantInfo& Info(Variant v) {
+  for (const VariantInfo& i : kVariants)
+    if (i.variant == v) return i;
+  return kVariants[0];
+}
+
+// Noise from the sum of four uniforms (close enough to a normal shape).
+void AddNoise(Canvas& card, int sigma, std::uint64_t seed) {
+  if (sigma <= 0) return;
+  SeededRandom rng(seed ^ 0xA11CEull);
+  for (int y = 0; y < card.height(); ++y)
+    for (int x = 0; x < card.width(); ++x) {
+      const int sum = rng.Below(256) + rng.Below(256) + rng.Below(256) + rng.Below(256) - 510;
+      card.At(x, y) += static_cast<float>(sum) * static_cast<float>(sigma) / 148.0f;
+    }
+}
+
+void Blur(Canvas& card) {
+  const Canvas src = card;
+  for (int y = 1; y + 1 < card.height(); ++y)
+    for (int x = 1; x + 1 < card.width(); ++x) {
+      float sum = 0.0f;
+      static const int k[3] = {1, 2, 1};
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) sum += src.At(x + dx, y + dy) * static_cast<float>(k[dx + 1] * k[dy + 1]);
+      card.At(x, y) = sum / 16.0f;
+    }
+}
+
+// Places the card in the scan window, turned by `skew` radians (engine
+// sign) about the window centre; everything outside the card is 255.
+Canvas Compose(const Canvas& card, const ScanGeometry& scan, double skew) {
+  Canvas out(scan.width, scan.height, 255.0f);
+  const double c = std::cos(skew), s = std::sin(skew);
+  const double cx = (scan.width - 1) / 2.0, cy = (scan.height - 1) / 2.0;
+  for (int y = 0; y < scan.height; ++y) {
+    for (int x = 0; x < scan.width; ++x) {
+      const double qx = x - cx, qy = y - cy;
+      const double u = cx + c * qx - s * qy - scan.card_x;
+      const double v = cy + s * qx + c * qy - scan.card_y;
+      if (u < 0.0 || v < 0.0 || u > card.width() - 1 || v > card.height() - 1) continue;
+      const int u0 = static_cast<int>(u), v0 = static_cast<int>(v);
+      const int u1 = std::min(u0 + 1, card.width() - 1), v1 = std::min(v0 + 1, card.height() - 1);
+      const float fu = static_cast<float>(u - u0), fv = static_cast<float>(v - v0);
+      const float top = card.At(u0, v0) * (1 - fu) + card.At(u1, v0) * fu;
+      const float bottom = card.At(u0, v1) * (1 - fu) + card.At(u1, v1) * fu;
+      out.At(x, y) = top * (1 - fv) + bottom * fv;
+    }
+  }
+  return out;
+}
+
+Canvas HalfTurned(const Canvas& in) {
+  Canvas out(in.width(), in.height(), 255.0f);
+  for (int y = 0; y < in.height(); ++y)
+    for (int x = 0; x < in.width(); ++x) out.At(in.width() - 1 - x, in.height() - 1 - y) = in.At(x, y);
+  return out;
+}
+
+const char* FaceSide(Face f) { return f == Face::kKind2Back ? "back" : "front"; }
+int FaceKind(Face f) { return f == Face::kKind1Front ? 1 : 2; }
+
+}  // namespace
+
+const char* VariantName(Variant v) { return Info(v).name; }
+const char* VariantExtension(Variant v) { return Info(v).extension; }
+int VariantDepth(Variant v) { return Info(v).depth; }
+
+std::optional<Variant> VariantFromName(const std::string& name) {
+  for (const VariantInfo& i : kVariants)
+    if (name == i.name) return i.variant;
+  return std::nullopt;
+}
+
+const std::vector<Variant>& AllVariants() {
+  static const std::vector<Variant> all = [] {
+    std::vector<Variant> v;
+    for (const VariantInfo& i : kVariants) v.push_back(i.variant);
+    return v;
+  }();
+  return all;
+}
+
+RenderRequest VariantRequest(Face face, bool ida3, Variant variant, std::uint64_t seed) {
+  RenderRequest r;
+  r.face = face;
+  r.ida3 = ida3;
+  r.seed = seed;
+  r.variant = variant;
+  switch (variant) {
+    case Variant::kSkew: {
+      SeededRandom rng(seed ^ 0x5EEDull);
+      if (face == Face::kKind2Back) {
+        r.skew_degrees = (rng.Chance(50) ? 1 : -1) * 0.1 * rng.Between(1, 3);
+      } else {
+        // Outside the 0.2-degree dead band, inside the turning band.
+        const double lo = face == Face::kKind1Front ? -2.3 : -2.8;
+        const bool negative = rng.Chance(45);
+        const double magnitude = 0.3 + rng.Below(1000) / 1000.0 * ((negative ? -lo : 3.0) - 0.3);
+        r.skew_degrees = negative ? -magnitude : magnitude;
+      }
+      break;
+    }
+    case Variant::kUpsideDown:
+      r.upside_down = true;
+      break;
+    case Variant::kNoise:
+      r.noise_sigma = 12;
+      break;
+    case Variant::kBlur:
+      r.blur = true;
+      break;
+    case Variant::kTouchingDigits:
+      r.print.touching_digits = true;
+      break;
+    case Variant::kBrokenHanzi:
+      r.print.broken_hanzi = true;
+      break;
+    default:
+      break;
+  }
+  return r;
+}
+
+std::optional<RenderedCard> RenderCard(TextDrawer& drawer, const RenderRequest& request) {
+  const ScanGeometry scan = ScanGeometryFor(request.face, request.ida3);
+  const CardContent content = MakeCardContent(FaceKind(request.face), request.seed);
+  CardDrawing drawing = LayOutFace(drawer, request.face, content, scan, request.print, request.seed);
+  if (request.blur) Blur(drawing.card);
+  AddNoise(drawing.card, request.noise_sigma, request.seed);
+  drawing.card.Clamp(0.0f, 250.0f);
+
+  const double skew = request.skew_degrees * std::numbers::pi / 180.0;
+  Canvas scan_image = Compose(drawing.card, scan, skew);
+  if (request.upside_down) scan_image = HalfTurned(scan_image);
+
+  RenderedCard out;
+  out.image = ToEngineImage(scan_image);
+  out.violations = drawing.violations;
+  CardTruth& t = out.truth;
+  t.kind = FaceKind(request.face);
+  t.side = FaceSide(request.face);
+  t.scanner = request.face == Face::kKind1Front || !request.ida3 ? "FS533" : "IDA3";
+  t.variant = VariantName(request.variant);
+  t.width = scan.width;
+  t.height = scan.height;
+  t.skew_degrees = request.skew_degrees;
+  t.skew_radians = skew;
+  t.centre_x = (scan.width - 1) / 2.0;
+  t.centre_y = (scan.height - 1) / 2.0;
+  t.upside_down = request.upside_down;
+  if (!drawing.portrait.Empty()) t.portrait = scan.ToEngine(drawing.portrait);
+  for (const LaidOutLine& l : drawing.lines) t.lines.push_back({l.field, scan.ToEngine(l.box), l.text});
+  t.slots = drawing.slots;
+  return out;
+}
+
+std::optional<RenderedCard> RenderTextLine(TextDrawer& drawer, Face face, const std::string& field,
+                                           std::uint64_t seed) {
+  const ScanGeometry scan = ScanGeometryFor(face, false);
+  const CardContent content = MakeCardContent(FaceKind(face), seed);
+  CardDrawing drawing = LayOutFace(drawer, face, content, scan, {}, seed);
+  for (const LaidOutLine& l : drawing.lines) {
+    if (l.field != field) continue;
+    constexpr int kMargin = 20;
+    const PixelBox crop = {std::max(0, l.box.left - kMargin), std::min(kCardWidth - 1, l.box.right + kMargin),
+                           std::max(0, l.box.top - kMargin), std::min(kCardHeight - 1, l.box.bottom + kMargin)};
+    Canvas line(crop.Width(), crop.Height(), 255.0f);
+    for (int y = 0; y < crop.Height(); ++y)
+      for (int x = 0; x < crop.Width(); ++x) line.At(x, y) = drawing.card.At(crop.left + x, crop.top + y);
+    RenderedCard out;
+    out.image = ToEngineImage(line);
+    CardTruth& t = out.truth;
+    t.kind = FaceKind(face);
+    t.side = "line";
+    t.variant = field;
+    t.width = crop.Width();
+    t.height = crop.Height();
+    t.centre_x = (t.width - 1) / 2.0;
+    t.centre_y = (t.height - 1) / 2.0;
+    const ScanGeometry local = {crop.Width(), crop.Height(), -crop.left, -crop.top};
+    t.lines.push_back({l.field, local.ToEngine(l.box), l.text});
+    return out;
+  }
+  return std::nullopt;
+}
+
+int SaveRenderedCard(const RenderedCard& card, const std::string& path, int depth) {
+  const EngineImage image = depth == 24 ? ToColour(card.image) : card.image;
+  const int rc = SaveImageFile(path.c_str(), image.pixels.data(), image.width, image.height, image.depth);
+  if (rc != 0) return rc;
+  CardTruth truth = card.truth;
+  const auto slash = path.find_last_of('/');
+  truth.file = slash == std::string::npos ? path : path.substr(slash + 1);
+  return WriteTruthFile(path + ".truth", truth) ? 0 : -1;
+}
+
+}  // namespace mirrit::cardrender

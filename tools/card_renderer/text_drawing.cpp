@@ -1,0 +1,140 @@
+#include "tools/card_renderer/text_drawing.h"
+
+#include <functional>
+
+namespace mirrit::cardrender {
+namespace {
+
+struct Piece {
+  PixelBox box;
+};
+
+// 8-connected pieces of the bitmap's pixels covered by half or more.
+std::vector<Piece> InkPieces(const fonts::GreyBitmap& bm) {
+  std::vector<int> label(bm.pixels.size(), 0);
+  std::vector<Piece> pieces;
+  std::vector<int> stack;
+  for (int y = 0; y < bm.height; ++y) {
+    for (int x = 0; x < bm.width; ++x) {
+      const int i = y * bm.width + x;
+      if (bm.pixels[i] < 128 || label[i] != 0) continue;
+      Piece piece;
+      label[i] = static_cast<int>(pieces.size()) + 1;
+      stack.push_back(i);
+      while (!stack.empty()) {
+        const int j = stack.back();
+        stack.pop_back();
+        const int jx = j % bm.width, jy = j / bm.width;
+        piece.box.Add(jx, jy);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = jx + dx, ny = jy + dy;
+            if (nx < 0 || ny < 0 || nx >= bm.width || ny >= bm.height) continue;
+            const int k = ny * bm.width + nx;
+            if (bm.pixels[k] >= 128 && label[k] == 0) {
+              label[k] = label[i];
+              stack.push_back(k);
+            }
+          }
+      }
+      pieces.push_back(piece);
+    }
+  }
+  return pieces;
+}
+
+void BridgeTallPieces(fonts::GreyBitmap& bm) {
+  PixelBox span;
+  int tall = 0;
+  for (const Piece& p : InkPieces(bm)) {
+    if (p.box.Height() * 10 >= bm.height * 6) {
+      ++tall;
+      span.Unite(p.box);
+    }
+  }
+  if (tall < 2) return;
+  const int mid = bm.height / 2;
+  for (int y = std::max(0, mid - 3); y <= std::min(bm.height - 1, mid + 3); ++y)
+    for (int x = span.left; x <= span.right; ++x) bm.pixels[y * bm.width + x] = 255;
+}
+
+void CutGap(fonts::GreyBitmap& bm) {
+  const int mid = bm.width / 2;
+  for (int y = 0; y < bm.height; ++y)
+    for (int x = mid; x < std::min(bm.width, mid + 2); ++x) bm.pixels[y * bm.width + x] = 0;
+}
+
+}  // namespace
+
+std::vector<char32_t> DecodeUtf8(const std::string& text) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) {
+      ++i;
+      continue;
+    }
+    char32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+std::unique_ptr<TextDrawer> TextDrawer::Open() {
+  const fonts::FontSpec h = fonts::HanziFont(), a = fonts::DigitFont();
+  auto hanzi = fonts::FontFace::Open(h.path, h.index);
+  auto ascii = fonts::FontFace::Open(a.path, a.index);
+  if (!hanzi || !ascii) return nullptr;
+  return std::unique_ptr<TextDrawer>(new TextDrawer(std::move(hanzi), std::move(ascii)));
+}
+
+DrawnText TextDrawer::Draw(Canvas& canvas, const std::string& text, int x, int baseline, const TextStyle& style,
+                           bool dry_run) {
+  DrawnText drawn;
+  int pen = x;
+  for (char32_t cp : DecodeUtf8(text)) {
+    const bool ascii = cp < 0x80;
+    if (cp == U' ') {
+      pen += (style.ascii_pitch > 0 ? style.ascii_pitch : style.pixel_size / 2);
+      drawn.chars.push_back({});
+      continue;
+    }
+    fonts::FontFace& face = ascii ? *ascii_ : *hanzi_;
+    const int size = ascii && style.ascii_size > 0 ? style.ascii_size : style.pixel_size;
+    auto bm = face.Render(cp, {size, style.embolden_64, 0, 0});
+    if (!bm) {
+      drawn.chars.push_back({});
+      continue;
+    }
+    if (style.bridge_pieces) BridgeTallPieces(*bm);
+    if (style.broken && !ascii) CutGap(*bm);
+    int origin = pen;
+    int advance = bm->advance + style.spacing;
+    if (ascii && style.ascii_pitch > 0) {
+      // Centre the glyph in its fixed cell.
+      origin = pen + (style.ascii_pitch - bm->width) / 2 - bm->left;
+      advance = style.ascii_pitch;
+    }
+    PixelBox box;
+    for (int r = 0; r < bm->height; ++r) {
+      for (int c = 0; c < bm->width; ++c) {
+        const int v = bm->pixels[r * bm->width + c];
+        if (v == 0) continue;
+        const int px = origin + bm->left + c;
+        const int py = baseline - bm->top + r;
+        if (!dry_run) canvas.Blend(px, py, v / 255.0f, style.ink);
+        if (v >= 128) box.Add(px, py);
+      }
+    }
+    drawn.chars.push_back(box);
+    drawn.box.Unite(box);
+    pen += advance;
+  }
+  drawn.end_x = pen;
+  return drawn;
+}
+
+}  // namespace mirrit::cardrender

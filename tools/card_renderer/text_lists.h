@@ -1,0 +1,37 @@
+// Word lists of the synthetic cards (UTF-8). Every character in them is a
+// GB2312 character that the ID-card classifier can propose, and the names,
+// nations and addresses are written as the engine's corrections expect them,
+// so a correct reading is never "corrected" away.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mirrit::cardrender {
+
+// Single-character surnames.
+const std::vector<std::string>& Surnames();
+// Characters of given names.
+const std::vector<std::string>& GivenNameChars();
+// The 56 nations, in the engine's list order.
+const std::vector<std::string>& Nations();
+// The nations the cards are printed with: all but those holding a character
+// the classifier never proposes (傈僳).
+const std::vector<std::string>& DrawnNations();
+
+// A place of the address lists: province text as printed (with its suffix),
+// and the cities or counties beneath it (with their suffixes), with the
+// six-digit region code the ID number starts with.
+struct Province {
+  std::string name;  // e.g. "浙江省"
+  std::string code;  // first two digits of the region code
+  std::vector<std::string> places;  // e.g. "杭州市", "建德市"
+};
+const std::vector<Province>& Provinces();
+
+// Street-level pieces of an address.
+const std::vector<std::string>& Towns();    // e.g. "城关镇"
+const std::vector<std::string>& Streets();  // e.g. "人民路"
+const std::vector<std::string>& Villages(); // e.g. "新村"
+
+}  // namespace mirrit::cardrender
