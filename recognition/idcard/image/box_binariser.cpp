@@ -1,0 +1,122 @@
+#include "recognition/idcard/image/box_binariser.h"
+
+#include <algorithm>
+#include <new>
+
+#include "recognition/idcard/image/smoothing_filters.h"
+
+namespace mirrit::idcard {
+namespace {
+
+constexpr int kBlock = 16;
+constexpr int kBackgroundRows = 8;
+
+// Threshold of one 16 x 16 block from the histogram of its halved values.
+int BlockThreshold(const uint8_t* pixels, int32_t stride, int32_t x0, int32_t y0) {
+  int32_t hist[128] = {};
+  for (int y = 0; y < kBlock; ++y)
+    for (int x = 0; x < kBlock; ++x) ++hist[pixels[static_cast<int64_t>(y0 + y) * stride + x0 + x] / 2];
+  // C[k]: pixels with a value of at least k; S[k]: their sum.
+  int64_t count[129] = {}, sum[129] = {};
+  for (int k = 127; k >= 0; --k) {
+    count[k] = count[k + 1] + hist[k];
+    sum[k] = sum[k + 1] + static_cast<int64_t>(k) * hist[k];
+  }
+  int k = 0;
+  while (k < 128 && count[k] > 203) ++k;
+  int64_t best = -1;
+  int best_k = 0;
+  for (; k < 128 && count[k] > 53; ++k) {
+    const int64_t low = sum[0] - sum[k];
+    const int64_t score = low * low / (256 - count[k]) + sum[k] * sum[k] / count[k];
+    if (score > best) {
+      best = score;
+      best_k = k;
+    }
+  }
+  // A block without a score (flat, or nearly so) has nothing to separate.
+  return best < 0 ? 0 : 2 * best_k;
+}
+
+}  // namespace
+
+int BinariseBox(const uint8_t* image, int32_t width, int32_t height, const PixelWindow& box,
+                std::vector<uint8_t>* bitmap, int offset) {
+  bitmap->clear();
+  if (image == nullptr || box.left < 0 || box.top < 0 || box.right >= width || box.bottom >= height ||
+      box.right < box.left || box.bottom < box.top)
+    return -1;
+  const int32_t w = box.right - box.left + 1, h = box.bottom - box.top + 1;
+  const int32_t stride = GreyStride(w), src_stride = GreyStride(width), out_stride = BitmapStride(w);
+  std::vector<uint8_t> work;
+  std::vector<int16_t> thresholds;
+  try {
+    work.assign(static_cast<std::size_t>(stride) * h, 255);
+    thresholds.assign(static_cast<std::size_t>(w) * h, 0);
+    bitmap->assign(static_cast<std::size_t>(out_stride) * h, 0);
+  } catch (const std::bad_alloc&) {
+    bitmap->clear();
+    return -1;
+  }
+  for (int32_t y = 0; y < h; ++y)
+    std::copy_n(image + static_cast<int64_t>(box.top + y) * src_stride + box.left, w,
+                work.begin() + static_cast<int64_t>(y) * stride);
+  SmoothFilter3x3(work.data(), w, h);
+
+  const int32_t bw = w / kBlock, bh = h / kBlock;
+  if (bw == 0 || bh == 0) return 0;  // no full block: all background
+  std::vector<int> centre(static_cast<std::size_t>(bw) * bh);
+  for (int32_t by = 0; by < bh; ++by)
+    for (int32_t bx = 0; bx < bw; ++bx)
+      centre[by * bw + bx] = BlockThreshold(work.data(), stride, bx * kBlock, by * kBlock);
+  auto at = [&](int32_t bx, int32_t by) { return centre[std::clamp(by, 0, bh - 1) * bw + std::clamp(bx, 0, bw - 1)]; };
+
+  // Interpolation between every 2 x 2 neighbouring centres: down the two
+  // columns, then across by rounded midpoints.
+  for (int32_t by = 0; by < std::max(1, bh - 1); ++by) {
+    const bool last_row_of_cells = by + 1 >= bh - 1;
+    for (int32_t bx = 0; bx < std::max(1, bw - 1); ++bx) {
+      const int a = at(bx, by), b = at(bx + 1, by), c = at(bx, by + 1), d = at(bx + 1, by + 1);
+      const int rows = last_row_of_cells ? kBlock + 1 : kBlock;
+      for (int r = 0; r < rows; ++r) {
+        const int32_t y = kBlock / 2 + by * kBlock + r;
+        if (y >= h) break;
+        int v[17];
+        v[0] = (16 * a + r * (c - a) + 8) / 16;
+        v[16] = (16 * b + r * (d - b) + 8) / 16;
+        v[8] = (v[0] + v[16] + 1) / 2;
+        v[4] = (v[0] + v[8] + 1) / 2;
+        v[12] = (v[8] + v[16] + 1) / 2;
+        for (int p = 2; p < 16; p += 4) v[p] = (v[p - 2] + v[p + 2] + 1) / 2;
+        for (int p = 1; p < 16; p += 2) v[p] = (v[p - 1] + v[p + 1] + 1) / 2;
+        for (int p = 0; p <= 16; ++p) {
+          const int32_t x = kBlock / 2 + bx * kBlock + p;
+          if (x < w) thresholds[static_cast<std::size_t>(y) * w + x] = static_cast<int16_t>(v[p]);
+        }
+      }
+    }
+  }
+  // Outside the lattice: the nearest lattice value.
+  const int32_t x_first = kBlock / 2, y_first = kBlock / 2;
+  const int32_t x_last = std::min(w - 1, kBlock / 2 + (bw - 1) * kBlock);
+  const int32_t y_last = std::min(h - 1, kBlock / 2 + (bh - 1) * kBlock);
+  for (int32_t y = 0; y < h; ++y) {
+    const int32_t sy = std::clamp(y, y_first, y_last);
+    for (int32_t x = 0; x < w; ++x) {
+      const int32_t sx = std::clamp(x, x_first, x_last);
+      if (sx != x || sy != y) thresholds[static_cast<std::size_t>(y) * w + x] = thresholds[static_cast<std::size_t>(sy) * w + sx];
+    }
+  }
+
+  for (int32_t y = kBackgroundRows; y < h - kBackgroundRows; ++y) {
+    const uint8_t* row = work.data() + static_cast<int64_t>(y) * stride;
+    uint8_t* out = bitmap->data() + static_cast<int64_t>(y) * out_stride;
+    for (int32_t x = 0; x < w; ++x) {
+      const int t = thresholds[static_cast<std::size_t>(y) * w + x];
+      if (t > 0 && row[x] < t - offset) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+    }
+  }
+  return 0;
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,258 @@
+#include "recognition/idcard/image/field_binariser.h"
+
+#include <algorithm>
+#include <new>
+
+#include "recognition/idcard/image/image_types.h"
+
+namespace mirrit::idcard {
+namespace {
+
+constexpr int kBandWidth = 64;
+constexpr int kBandReach = 60;
+
+// The window copied out of the image, outside pixels white.
+struct Window {
+  int32_t w = 0;
+  int32_t h = 0;
+  std::vector<uint8_t> px;  // row-major, row 0 = window top (lowest buffer row)
+  uint8_t At(int32_t x, int32_t y) const { return px[static_cast<std::size_t>(y) * w + x]; }
+};
+
+int ColumnsThreshold(const Window& win, int32_t x0, int32_t x1) {
+  int64_t hist[256] = {};
+  x0 = std::max(0, x0);
+  x1 = std::min(win.w - 1, x1);
+  for (int32_t y = 0; y < win.h; ++y)
+    for (int32_t x = x0; x <= x1; ++x) ++hist[win.At(x, y)];
+  return LowerOtsuThreshold(hist);
+}
+
+struct ColumnRun {
+  int32_t start;
+  int32_t end;  // inclusive
+  bool gap;
+};
+
+// Steps 3 and 4: gaps of blank columns (narrow ones and short ones at the
+// left edge do not count) and the text runs between them.
+std::vector<ColumnRun> ColumnRuns(const std::vector<uint8_t>& ink, int32_t w, int32_t h) {
+  std::vector<bool> blank(static_cast<std::size_t>(w), true);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      if (ink[static_cast<std::size_t>(y) * w + x]) blank[x] = false;
+  std::vector<bool> gap(static_cast<std::size_t>(w), false);
+  for (int32_t x = 0; x < w;) {
+    if (!blank[x]) {
+      ++x;
+      continue;
+    }
+    const int32_t start = x;
+    while (x < w && blank[x]) ++x;
+    const int32_t length = x - start;
+    const bool counts = length >= 13 && !(length <= 20 && start < 6);
+    if (counts)
+      for (int32_t k = start; k < x; ++k) gap[k] = true;
+  }
+  std::vector<ColumnRun> runs;
+  for (int32_t x = 0; x < w;) {
+    const int32_t start = x;
+    const bool g = gap[x];
+    while (x < w && gap[x] == g) ++x;
+    runs.push_back({start, x - 1, g});
+  }
+  return runs;
+}
+
+void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out, int32_t left,
+              int32_t top, int32_t right, int32_t bottom) {
+  out->clear();
+  if (right < left || bottom < top) return;
+  const int32_t w = right - left + 1, h = bottom - top + 1;
+  try {
+    out->assign(static_cast<std::size_t>(w) * h, 0);
+  } catch (const std::bad_alloc&) {
+    out->clear();
+    return;
+  }
+  if (w > kMaxFieldWindowWidth || image == nullptr) return;
+  Window win;
+  std::vector<uint8_t> ink, result;
+  try {
+    win.w = w;
+    win.h = h;
+    win.px.assign(static_cast<std::size_t>(w) * h, 255);
+    ink.assign(win.px.size(), 0);
+    result.assign(win.px.size(), 0);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  const int32_t stride = GreyStride(width);
+  for (int32_t y = 0; y < h; ++y) {
+    const int32_t sy = top + y;
+    if (sy < 0 || sy >= height) continue;
+    for (int32_t x = 0; x < w; ++x) {
+      const int32_t sx = left + x;
+      if (sx >= 0 && sx < width) win.px[static_cast<std::size_t>(y) * w + x] = image[static_cast<int64_t>(sy) * stride + sx];
+    }
+  }
+  // Step 1: the global threshold.
+  const int t0 = ColumnsThreshold(win, 0, w - 1);
+  // Step 2: band thresholds.
+  for (int32_t band = 0; band < w; band += kBandWidth) {
+    const int32_t band_end = std::min(w - 1, band + kBandWidth - 1);
+    const int tb = ColumnsThreshold(win, band - kBandReach, band_end + kBandReach);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = band; x <= band_end; ++x) {
+        const int v = win.At(x, y);
+        ink[static_cast<std::size_t>(y) * w + x] = v <= tb && v <= t0 + 15;
+      }
+  }
+  // Steps 3-5: second pass by text runs and medium gaps.
+  for (const ColumnRun& run : ColumnRuns(ink, w, h)) {
+    const int32_t length = run.end - run.start + 1;
+    if (run.gap) {
+      const bool medium = length >= 15 && length <= 55 && run.end < w - 1 - 10;
+      if (!medium) continue;
+      const int tc = ColumnsThreshold(win, run.start - 5, run.end + 5);
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = run.start; x <= run.end; ++x) {
+          const int v = win.At(x, y);
+          if (v <= tc - 5 && v <= t0 + 20) result[static_cast<std::size_t>(y) * w + x] = 1;
+        }
+      continue;
+    }
+    int32_t first_row = h, last_row = -1;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = run.start; x <= run.end; ++x)
+        if (ink[static_cast<std::size_t>(y) * w + x]) {
+          first_row = std::min(first_row, y);
+          last_row = std::max(last_row, y);
+        }
+    const int32_t span = last_row - first_row;
+    const bool narrow_middle = length >= 26 && length <= 46 && run.start > w / 3 && run.end <= 4 * w / 5;
+    if (!(span > 12 || (narrow_middle && span > 5))) continue;
+    for (int32_t r = 0; r < h; r += 2) {
+      for (int32_t c = run.start; c <= run.end; c += 2) {
+        const int32_t x0 = std::max(0, c - 4), x1 = std::min(w - 1, c + 5);
+        const int32_t y0 = std::max(0, r - 4), y1 = std::min(h - 1, r + 5);
+        int darkest = 255;
+        int64_t sum = 0;
+        for (int32_t y = y0; y <= y1; ++y)
+          for (int32_t x = x0; x <= x1; ++x) {
+            const int v = win.At(x, y);
+            darkest = std::min(darkest, v);
+            sum += v;
+          }
+        if (darkest >= t0 + 5) continue;
+        const int mean = static_cast<int>(sum / ((x1 - x0 + 1) * (y1 - y0 + 1)));
+        for (int32_t y = r; y <= std::min(h - 1, r + 1); ++y)
+          for (int32_t x = c; x <= std::min(run.end, c + 1); ++x) {
+            const int v = win.At(x, y);
+            if (v <= mean && v < t0 + 15) result[static_cast<std::size_t>(y) * w + x] = 1;
+          }
+      }
+    }
+  }
+  // Step 6: isolated ink (neighbours weighing 5 or less: 2 each for the
+  // four sides, 1 each for the diagonals) becomes white.
+  const std::vector<uint8_t> before = result;
+  for (int32_t y = 1; y + 1 < h; ++y)
+    for (int32_t x = 1; x + 1 < w; ++x) {
+      auto at = [&](int32_t xx, int32_t yy) { return static_cast<int>(before[static_cast<std::size_t>(yy) * w + xx]); };
+      if (!at(x, y)) continue;
+      const int weight = 2 * (at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1)) + at(x - 1, y - 1) +
+                         at(x + 1, y - 1) + at(x - 1, y + 1) + at(x + 1, y + 1);
+      if (weight <= 5) result[static_cast<std::size_t>(y) * w + x] = 0;
+    }
+  // Step 7: rows in reverse order.
+  for (int32_t y = 0; y < h; ++y)
+    std::copy_n(result.begin() + static_cast<int64_t>(y) * w, w, out->begin() + static_cast<int64_t>(h - 1 - y) * w);
+}
+
+}  // namespace
+
+void WindowHistogram(const uint8_t* image, int32_t width, int32_t height, int32_t left, int32_t top, int32_t right,
+                     int32_t bottom, int64_t hist[256]) {
+  std::fill(hist, hist + 256, 0);
+  if (right < left || bottom < top) return;
+  const int32_t stride = GreyStride(width);
+  for (int32_t y = top; y <= bottom; ++y)
+    for (int32_t x = left; x <= right; ++x) {
+      const bool inside = image != nullptr && x >= 0 && y >= 0 && x < width && y < height;
+      ++hist[inside ? image[static_cast<int64_t>(y) * stride + x] : 255];
+    }
+}
+
+int LowerOtsuThreshold(const int64_t hist[256]) {
+  int64_t total = 0, sum = 0;
+  for (int i = 0; i < 256; ++i) {
+    total += hist[i];
+    sum += static_cast<int64_t>(i) * hist[i];
+  }
+  const int64_t limit = 7 * total / 10;
+  int64_t n = 0, s = 0, best = -1;
+  int threshold = 0;
+  for (int j = 0; j < 256; ++j) {
+    n += hist[j];
+    s += static_cast<int64_t>(j) * hist[j];
+    if (n == 0) continue;
+    if (n > limit) break;
+    const int64_t upper = sum - s;
+    const int64_t score = upper * upper / (total - n) + s * s / n;
+    if (score > best) {
+      best = score;
+      threshold = j;
+    }
+  }
+  return threshold;
+}
+
+void BinariseFieldWindow(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out,
+                         int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  Binarise(image, width, height, out, left, top, right, bottom);
+}
+
+void BinariseFieldWindow16(const uint8_t* image, int32_t width, int32_t height, std::vector<int16_t>* out,
+                           int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  std::vector<uint8_t> bytes;
+  Binarise(image, width, height, &bytes, left, top, right, bottom);
+  out->assign(bytes.begin(), bytes.end());
+}
+
+void CopyIntoBordered16(int16_t* buffer, int32_t buffer_width, int32_t buffer_height, const int16_t* source) {
+  if (buffer == nullptr || buffer_width <= 0 || buffer_height <= 0) return;
+  std::fill(buffer, buffer + static_cast<int64_t>(buffer_width) * buffer_height, int16_t{0});
+  const int32_t w = buffer_width - 2, h = buffer_height - 2;
+  if (w <= 0 || h <= 0 || source == nullptr) return;
+  for (int32_t y = 0; y < h; ++y)
+    std::copy_n(source + static_cast<int64_t>(y) * w, w, buffer + static_cast<int64_t>(y + 1) * buffer_width + 1);
+}
+
+int HasTwoTallBands(const uint8_t* image, int32_t width, int32_t height, int32_t left, int32_t top, int32_t bottom) {
+  if (bottom - top + 1 > 201 || bottom < top) return 0;
+  const int32_t right = std::min(width - 1, left + 120);
+  int64_t hist[256];
+  WindowHistogram(image, width, height, left, top, right, bottom, hist);
+  const int t = LowerOtsuThreshold(hist);
+  const int32_t stride = GreyStride(width);
+  int long_runs = 0, run = 0;
+  for (int32_t y = top; y <= bottom + 1; ++y) {
+    bool inked = false;
+    if (y <= bottom && y >= 0 && y < height && image != nullptr)
+      for (int32_t x = std::max(0, left); x <= right; ++x)
+        if (image[static_cast<int64_t>(y) * stride + x] < t) {
+          inked = true;
+          break;
+        }
+    if (inked) {
+      ++run;
+    } else {
+      if (run > 34) ++long_runs;
+      run = 0;
+    }
+  }
+  return long_runs > 1 ? 1 : 0;
+}
+
+}  // namespace mirrit::idcard

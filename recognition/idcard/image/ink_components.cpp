@@ -1,0 +1,140 @@
+#include "recognition/idcard/image/ink_components.h"
+
+#include <algorithm>
+#include <new>
+#include <queue>
+
+namespace mirrit::idcard {
+namespace {
+
+struct Run {
+  int32_t start;
+  int32_t end;
+  int32_t slot;
+};
+
+class RunCollector {
+ public:
+  RunCollector(int32_t width, int32_t height)
+      : slot_limit_(std::min<int64_t>(static_cast<int64_t>((width + 1) / 2) * ((height + 1) / 2),
+                                      kMaxComponentSlots)) {}
+
+  // Adds the runs of one row; false when the collection must fail.
+  bool AddRow(int32_t y, std::vector<Run>& current) {
+    for (Run& run : current) {
+      int32_t owner = -1;
+      for (const Run& above : previous_) {
+        if (std::min(above.end, run.end) - std::max(above.start, run.start) < -1) continue;
+        if (owner < 0) {
+          owner = above.slot;
+        } else if (above.slot != owner) {
+          Absorb(owner, above.slot, current);
+        }
+      }
+      if (owner < 0) {
+        owner = TakeSlot();
+        if (owner < 0) return false;
+        slots_[owner] = {run.start, run.end, y, y, 0};
+      }
+      InkComponent& c = slots_[owner];
+      c.left = std::min(c.left, run.start);
+      c.right = std::max(c.right, run.end);
+      c.bottom = y;
+      c.ink += run.end - run.start + 1;
+      run.slot = owner;
+    }
+    previous_.swap(current);
+    return true;
+  }
+
+  std::vector<InkComponent> Live() const {
+    std::vector<InkComponent> out;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+      if (live_[i]) out.push_back(slots_[i]);
+    return out;
+  }
+
+ private:
+  int32_t TakeSlot() {
+    if (!freed_.empty()) {
+      const int32_t s = freed_.top();
+      freed_.pop();
+      live_[s] = true;
+      return s;
+    }
+    if (static_cast<int64_t>(slots_.size()) >= slot_limit_) return -1;
+    slots_.push_back({});
+    live_.push_back(true);
+    return static_cast<int32_t>(slots_.size()) - 1;
+  }
+
+  void Absorb(int32_t owner, int32_t absorbed, std::vector<Run>& current) {
+    InkComponent& o = slots_[owner];
+    const InkComponent& a = slots_[absorbed];
+    o.left = std::min(o.left, a.left);
+    o.right = std::max(o.right, a.right);
+    o.top = std::min(o.top, a.top);
+    o.bottom = std::max(o.bottom, a.bottom);
+    o.ink += a.ink;
+    live_[absorbed] = false;
+    freed_.push(absorbed);
+    for (Run& r : previous_)
+      if (r.slot == absorbed) r.slot = owner;
+    for (Run& r : current)
+      if (r.slot == absorbed) r.slot = owner;
+  }
+
+  int64_t slot_limit_;
+  std::vector<InkComponent> slots_;
+  std::vector<bool> live_;
+  std::priority_queue<int32_t, std::vector<int32_t>, std::greater<int32_t>> freed_;
+  std::vector<Run> previous_;
+};
+
+template <typename IsInk>
+std::optional<std::vector<InkComponent>> Collect(int32_t width, int32_t height, IsInk is_ink) {
+  if (width <= 0 || height <= 0) return std::vector<InkComponent>{};
+  try {
+    RunCollector collector(width, height);
+    std::vector<Run> runs;
+    runs.reserve(kMaxRunsPerRow);
+    for (int32_t y = 0; y < height; ++y) {
+      runs.clear();
+      for (int32_t x = 0; x < width;) {
+        if (!is_ink(x, y)) {
+          ++x;
+          continue;
+        }
+        const int32_t start = x;
+        while (x < width && is_ink(x, y)) ++x;
+        if (static_cast<int32_t>(runs.size()) >= kMaxRunsPerRow) return std::nullopt;
+        runs.push_back({start, x - 1, -1});
+      }
+      if (!collector.AddRow(y, runs)) return std::nullopt;
+    }
+    return collector.Live();
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<InkComponent>> CollectInkComponents(const uint8_t* image, int32_t width, int32_t height,
+                                                              int threshold) {
+  if (image == nullptr) return std::nullopt;
+  const int32_t stride = GreyStride(width);
+  return Collect(width, height,
+                 [&](int32_t x, int32_t y) { return image[static_cast<int64_t>(y) * stride + x] < threshold; });
+}
+
+std::optional<std::vector<InkComponent>> CollectBitmapComponents(const uint8_t* bitmap, int32_t width,
+                                                                 int32_t height) {
+  if (bitmap == nullptr) return std::nullopt;
+  const int32_t stride = BitmapStride(width);
+  return Collect(width, height, [&](int32_t x, int32_t y) {
+    return (bitmap[static_cast<int64_t>(y) * stride + (x >> 3)] & (0x80 >> (x & 7))) != 0;
+  });
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,16 @@
+// 3 x 3 smoothing filters of 8-bit engine images, in place. The outer rows
+// and columns keep their values; nothing changes when the copy buffer
+// cannot be allocated.
+#pragma once
+
+#include <cstdint>
+
+namespace mirrit::idcard {
+
+// Each inner pixel becomes (sum of its 3 x 3 neighbourhood + 5) / 9.
+void MeanFilter3x3(uint8_t* image, int32_t width, int32_t height);
+
+// Weights 1 2 1 / 2 4 2 / 1 2 1, the sum shifted right by 4.
+void SmoothFilter3x3(uint8_t* image, int32_t width, int32_t height);
+
+}  // namespace mirrit::idcard

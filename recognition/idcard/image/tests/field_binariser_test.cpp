@@ -1,0 +1,164 @@
+#include "recognition/idcard/image/field_binariser.h"
+
+#include <gtest/gtest.h>
+
+#include "recognition/idcard/image/tests/grey_fixture.h"
+
+namespace mirrit::idcard::testing {
+namespace {
+
+// Output rows are reversed: output row r is window row h - 1 - r.
+bool InkAt(const std::vector<uint8_t>& out, int32_t w, int32_t h, int32_t x, int32_t window_row) {
+  return out[static_cast<std::size_t>(h - 1 - window_row) * w + x] != 0;
+}
+
+TEST(LowerOtsuThresholdTest, LooksOnlyAtTheDarkerPixels) {
+  int64_t hist[256] = {};
+  hist[40] = 30;
+  hist[220] = 70;
+  EXPECT_EQ(LowerOtsuThreshold(hist), 40);  // two levels: the ink value
+  int64_t none[256] = {};
+  EXPECT_EQ(LowerOtsuThreshold(none), 0);
+  // Large windows do not overflow.
+  int64_t big[256] = {};
+  big[30] = 4'000'000;
+  big[90] = 2'000'000;
+  big[230] = 20'000'000;
+  const int t = LowerOtsuThreshold(big);
+  EXPECT_GE(t, 30);
+  EXPECT_LT(t, 230);
+}
+
+int WholeWindowThreshold(const GreyFixture& img) {
+  int64_t hist[256];
+  WindowHistogram(img.pixels.data(), img.width, img.height, 0, 0, img.width - 1, img.height - 1, hist);
+  return LowerOtsuThreshold(hist);
+}
+
+// A field line: two text runs of anti-aliased strokes on textured paper
+// with a blank gap of `gap` columns of lighter paper between them; with
+// `faint`, a faint character in the middle of the gap whose core is a
+// little lighter than the first pass accepts (global threshold + 18) but
+// darker than its local threshold - 5.
+struct FieldLine {
+  FieldLine(int32_t gap, bool faint) : img(420, 60, 220) {
+    for (int32_t x = 0; x < 420; ++x)
+      for (int32_t y = 0; y < 60; ++y) img.At(x, y) = static_cast<uint8_t>(214 + (x * 7 + y * 3) % 9);
+    int32_t last = 0;
+    for (int32_t x = 20; x <= 140; x += 8) {
+      Stroke(x);
+      last = x + 4;
+    }
+    const int32_t gap_start = last + 1, gap_end = gap_start + gap - 1;
+    for (int32_t x = gap_end + 3; x + 4 < 410; x += 8) Stroke(x);
+    for (int32_t x = gap_start; x <= gap_end; ++x)
+      for (int32_t y = 0; y < 60; ++y) img.At(x, y) = static_cast<uint8_t>(240 + (x + y) % 3);
+    mid = (gap_start + gap_end) / 2;
+    if (!faint) return;
+    // The character shifts the global threshold: settle its grey on the
+    // threshold it leads to.
+    const GreyFixture plain = img;
+    int t0 = WholeWindowThreshold(plain);
+    for (int i = 0; i < 10; ++i) {
+      img = plain;
+      img.Fill(mid - 3, mid + 3, 18, 42, static_cast<uint8_t>(t0 + 30));
+      img.Fill(mid - 2, mid + 2, 20, 40, static_cast<uint8_t>(t0 + 18));
+      const int settled = WholeWindowThreshold(img);
+      if (settled == t0) break;
+      t0 = settled;
+    }
+  }
+  void Stroke(int32_t x) {
+    for (int32_t y = 12; y <= 47; ++y) {
+      img.At(x - 2, y) = static_cast<uint8_t>(150 + (y * 13 + x) % 60);
+      img.At(x - 1, y) = static_cast<uint8_t>(70 + (y * 17 + x) % 80);
+      for (int32_t k = 0; k < 3; ++k) img.At(x + k, y) = static_cast<uint8_t>(40 + (y + k) % 11);
+      img.At(x + 3, y) = static_cast<uint8_t>(70 + (y * 7 + x) % 80);
+      img.At(x + 4, y) = static_cast<uint8_t>(150 + (y * 11 + x) % 60);
+    }
+  }
+  GreyFixture img;
+  int32_t mid = 0;
+};
+
+TEST(BinariseFieldWindowTest, MediumGapPassFindsAFaintCharacter) {
+  // In a 30-column gap (a medium gap) the faint character is found again;
+  // in a 70-column gap it stays white.
+  for (int32_t gap : {30, 70}) {
+    FieldLine line(gap, true);
+    GreyFixture& img = line.img;
+    ASSERT_EQ(img.At(line.mid, 30), WholeWindowThreshold(img) + 18);
+    std::vector<uint8_t> out;
+    BinariseFieldWindow(img.pixels.data(), img.width, img.height, &out, 0, 0, 419, 59);
+    ASSERT_EQ(out.size(), 420u * 60u);
+    EXPECT_TRUE(InkAt(out, 420, 60, 21, 30));
+    EXPECT_FALSE(InkAt(out, 420, 60, 25, 30));
+    EXPECT_EQ(InkAt(out, 420, 60, line.mid, 30), gap == 30) << gap;
+    EXPECT_FALSE(InkAt(out, 420, 60, line.mid - 8, 30)) << gap;
+  }
+}
+
+TEST(BinariseFieldWindowTest, LonePixelsDisappearAndWideWindowsStayWhite) {
+  GreyFixture img(200, 40, 220);
+  img.Fill(20, 120, 10, 30, 60);
+  img.At(150, 20) = 10;
+  std::vector<uint8_t> out;
+  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &out, 0, 0, 199, 39);
+  EXPECT_FALSE(InkAt(out, 200, 40, 150, 20));
+
+  GreyFixture wide(1600, 30, 220);
+  wide.Fill(100, 1400, 5, 25, 40);
+  BinariseFieldWindow(wide.pixels.data(), wide.width, wide.height, &out, 0, 0, 1500, 29);
+  ASSERT_EQ(out.size(), 1501u * 30u);
+  for (uint8_t v : out) ASSERT_EQ(v, 0);
+}
+
+TEST(BinariseFieldWindowTest, PixelsOutsideTheImageArePaper) {
+  // The window reaches 20 columns and 10 rows past the image on every side:
+  // the strokes are found where they are and the outside stays white.
+  const GreyFixture img = FieldLine(30, true).img;
+  std::vector<uint8_t> wide;
+  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &wide, -20, -10, 439, 69);
+  ASSERT_EQ(wide.size(), 460u * 80u);
+  EXPECT_TRUE(InkAt(wide, 460, 80, 21 + 20, 30 + 10));
+  EXPECT_FALSE(InkAt(wide, 460, 80, 5, 5));
+  EXPECT_FALSE(InkAt(wide, 460, 80, 450, 75));
+}
+
+TEST(BinariseFieldWindow16Test, MatchesTheByteVersionAndBorders) {
+  const GreyFixture img = FieldLine(30, true).img;
+  std::vector<uint8_t> bytes;
+  std::vector<int16_t> words;
+  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &bytes, 10, 5, 300, 50);
+  BinariseFieldWindow16(img.pixels.data(), img.width, img.height, &words, 10, 5, 300, 50);
+  ASSERT_EQ(bytes.size(), words.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], words[i]);
+  const std::vector<int16_t> src = {1, 2, 3, 4, 5, 6};
+  std::vector<int16_t> bordered(5 * 4, 9);
+  CopyIntoBordered16(bordered.data(), 5, 4, src.data());
+  const std::vector<int16_t> expected = {0, 0, 0, 0, 0, 0, 1, 2, 3, 0, 0, 4, 5, 6, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(bordered, expected);
+}
+
+TEST(HasTwoTallBandsTest, CountsBandsLongerThan34Rows) {
+  // Anti-aliased ink (a range of greys): a two-level window would answer
+  // its ink value and nothing is darker than that.
+  auto band = [](GreyFixture& g, int32_t top, int32_t bottom) {
+    for (int32_t y = top; y <= bottom; ++y)
+      for (int32_t x = 10; x <= 60; ++x) g.At(x, y) = static_cast<uint8_t>(30 + (x + y) % 40);
+  };
+  GreyFixture img(200, 120, 220);
+  band(img, 5, 44);
+  band(img, 60, 99);
+  EXPECT_EQ(HasTwoTallBands(img.pixels.data(), 200, 120, 0, 0, 119), 1);
+  GreyFixture one(200, 120, 220);
+  band(one, 5, 44);
+  band(one, 60, 80);
+  EXPECT_EQ(HasTwoTallBands(one.pixels.data(), 200, 120, 0, 0, 119), 0);
+  // Taller than 201 rows: 0. A window at the right edge is clipped.
+  EXPECT_EQ(HasTwoTallBands(img.pixels.data(), 200, 120, 0, 0, 202), 0);
+  EXPECT_EQ(HasTwoTallBands(img.pixels.data(), 200, 120, 150, 0, 119), 0);
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing
