@@ -5,9 +5,11 @@
 // The field order and widths are binding for both sides; array sizes are
 // limits of the design. Every 16-bit field is signed. Coordinates are
 // 0-based column and row indexes inside the image a record belongs to, with
-// inclusive bounds. Where the recogniser's older names differ from the
-// decision code's, the older name is kept as an alias (a type alias, or an
-// accessor returning a reference to the same field).
+// inclusive bounds. Every field has one name; a word whose meaning changes
+// with the phase of the recognition is an anonymous union with one named
+// member per phase, and each phase reads and writes its own member only.
+// The recogniser's and the decision code's names of two record types are
+// both kept (MixedCellResult, FieldLineStats).
 #pragma once
 
 #include <cstddef>
@@ -47,19 +49,9 @@ struct LabelImage {
 };
 
 // ---------------------------------------------------------------------------
-// CharCell: one segmented cell (nine 16-bit fields).
-//   gap            blank columns between this cell and the previous one,
-//                  written by the decision loops; the entries after the last
-//                  cell get 255 as sentinels
-//   prepass_char   line loop: character of the cell's best class (0 for
-//                  none); field loop: pre-pass character code (ASCII byte,
-//                  or a GBK character with its lead byte in the low half).
-//                  Older name: mark.
-//   prepass_score  before the pre-pass: the segmentation's keep flag (1 kept,
-//                  0 dropped); line loop: best score; field loop: pre-pass
-//                  class. Older name: keep.
-// Arrays are ordered by each cell's leftmost ink column (then its top-most
-// ink pixel in that column).
+// CharCell: one segmented cell (nine 16-bit fields). Arrays are ordered by
+// each cell's leftmost ink column (then its top-most ink pixel in that
+// column).
 struct CharCell {
   int16_t left;
   int16_t right;
@@ -67,12 +59,19 @@ struct CharCell {
   int16_t bottom;
   int16_t width;   // right - left + 1
   int16_t height;  // bottom - top + 1
+  // Blank columns between this cell and the previous one, written by the
+  // decision loops; the entries after the last cell get 255 as sentinels.
   int16_t gap;
+  // The cell's pre-pass character: in the line loop the character of its
+  // best class (0 for none); in the field loop its character code (an ASCII
+  // byte, or a GBK character with its lead byte in the low half).
   int16_t prepass_char;
-  int16_t prepass_score;
-
-  int16_t& mark() { return prepass_char; }
-  int16_t& keep() { return prepass_score; }
+  // The last word, by phase.
+  union {
+    int16_t keep;           // segmentation, before the pre-pass: 1 kept, 0 dropped
+    int16_t best_score;     // line loop: the score of the best class
+    int16_t prepass_class;  // field loop: the pre-pass class
+  };
 };
 static_assert(sizeof(CharCell) == 18);
 
@@ -134,7 +133,7 @@ inline constexpr int kCodeLineMaxChars = 44;  // a line keeps at most 44
 struct LineResult {
   CharBox box[kLineBoxRoom];
   char text[kLineTextRoom];  // zero-terminated
-  int32_t length;            // decided characters; at most 44 on return
+  int32_t count;             // decided characters in box and text; at most 44 on return
 
   // Line statistics (41 words).
   int32_t code_char_count;
@@ -169,8 +168,6 @@ struct LineResult {
   int32_t line_mode;     // 0 plain text, 1 and 2 code lines, 3 other
   int32_t caller_value;  // passed through by the region line recogniser
   GapMemoEntry* gap_memo;
-
-  int32_t& count() { return length; }
 };
 static_assert(offsetof(LineResult, band_top) - offsetof(LineResult, code_char_count) == 28 * 4);
 static_assert(offsetof(LineResult, current) - offsetof(LineResult, code_char_count) == 41 * 4);
@@ -246,14 +243,14 @@ struct ClassCache {
 // ---------------------------------------------------------------------------
 // FieldCell: one output entry of the field recogniser. The output array has
 // room for kFieldCellRoom entries, allocated (not cleared) by its caller.
-//   tag     kind byte set by the decision code (older name: kind)
+//   kind    kind byte set by the decision code
 //   spare   a word no one reads
 //   marks   0, or 2, 16, 32 and 4096 set by the field-line marks
-//   extra   prior of the best hanzi class, or 100 for ASCII and fixed-class
-//           entries (older name: score, the entry's own score)
+//   extra   the entry's own score: the prior of the best hanzi class, or 100
+//           for ASCII and fixed-class entries
 struct FieldCell {
-  uint8_t tag;
-  uint8_t tag_pad;
+  uint8_t kind;
+  uint8_t kind_pad;
   int16_t top;
   int16_t left;   // the field recogniser adds the strip's first column
   int16_t right;
@@ -265,35 +262,31 @@ struct FieldCell {
   int16_t extra;
   int16_t cls[kCandidateCount];    // mixed classes, best first
   int16_t score[kCandidateCount];  // raw distances; 500 = empty candidate
-
-  uint8_t& kind() { return tag; }
 };
 static_assert(offsetof(FieldCell, marks) == 16);
 static_assert(offsetof(FieldCell, cls) == 22);
 inline constexpr int kFieldCellRoom = 256;
 
 // ---------------------------------------------------------------------------
-// SpanResult: a reading by the mixed classifier (older name:
-// MixedCellResult).
+// SpanResult: a reading by the mixed classifier (the recogniser's name for
+// the record: MixedCellResult).
 //   norm_score  best raw score / 4 for a hanzi class, / 5 for an ASCII class;
 //               500 = rejected
-//   extra       prior of the best hanzi class (older: the sub-prototype index
-//               of the best class, the auxiliary value)
-//   valid       1 once the cell was examined (older name: done)
+//   extra       prior of the best hanzi class (the hanzi classifier's
+//               auxiliary value)
+//   valid       1 once the cell was examined
 struct SpanResult {
   int16_t norm_score;
   int16_t cls[kCandidateCount];
   int16_t raw_score[kCandidateCount];
   int16_t extra;
   int16_t valid;
-
-  int16_t& done() { return valid; }
 };
 static_assert(sizeof(SpanResult) == 46);
 using MixedCellResult = SpanResult;
 
-// FieldState: per-strip statistics of a field (older name: FieldLineStats,
-// seven words). The field recogniser zeroes it before the decision.
+// FieldState: per-strip statistics of a field, seven words (the
+// recogniser's name for the record: FieldLineStats). The field recogniser zeroes it before the decision.
 struct FieldState {
   int32_t estimated_width;
   int32_t largest_width;

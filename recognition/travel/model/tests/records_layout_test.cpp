@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <type_traits>
 
 #include "recognition/travel/model/ocr_records.h"
 
 namespace mirrit::travel {
 namespace {
+
+// The recogniser's and the decision code's names of the same records.
+static_assert(std::is_same_v<FieldLineStats, FieldState>);
+static_assert(std::is_same_v<MixedCellResult, SpanResult>);
 
 TEST(RecordLayout, FieldOffsets) {
   const struct {
@@ -17,10 +22,13 @@ TEST(RecordLayout, FieldOffsets) {
   } cases[] = {
       {"CharCell", sizeof(CharCell), 18},
       {"CharCell.gap", offsetof(CharCell, gap), 12},
-      {"CharCell.prepass_score", offsetof(CharCell, prepass_score), 16},
+      {"CharCell.prepass_char", offsetof(CharCell, prepass_char), 14},
+      {"CharCell.keep", offsetof(CharCell, keep), 16},
+      {"CharCell.best_score", offsetof(CharCell, best_score), 16},
+      {"CharCell.prepass_class", offsetof(CharCell, prepass_class), 16},
       {"CandidateList", sizeof(CandidateList), 48},
       {"LineResult.text", offsetof(LineResult, text), 256 * 12},
-      {"LineResult.length", offsetof(LineResult, length), 256 * 12 + 256},
+      {"LineResult.count", offsetof(LineResult, count), 256 * 12 + 256},
       {"LineResult.band_top", offsetof(LineResult, band_top), 256 * 12 + 256 + 4 + 28 * 4},
       {"LineResult.current", offsetof(LineResult, current), 256 * 12 + 256 + 4 + 41 * 4},
       {"LineResult.gap_memo_count", offsetof(LineResult, gap_memo_count),
@@ -28,6 +36,7 @@ TEST(RecordLayout, FieldOffsets) {
       {"LineWorkState decision state",
        offsetof(LineWorkState, cache) - offsetof(LineWorkState, quad_width), 888},
       {"ClassCacheEntry.used", offsetof(ClassCacheEntry, used), 56},
+      {"FieldCell.kind", offsetof(FieldCell, kind), 0},
       {"FieldCell.top", offsetof(FieldCell, top), 2},
       {"FieldCell.width", offsetof(FieldCell, width), 12},
       {"FieldCell.extra", offsetof(FieldCell, extra), 20},
@@ -39,24 +48,6 @@ TEST(RecordLayout, FieldOffsets) {
       {"TextLineChar.kind", offsetof(TextLineChar, kind), 30},
   };
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
-}
-
-TEST(RecordLayout, OlderNamesAliasTheSameFields) {
-  CharCell cell{};
-  cell.mark() = 7;
-  cell.keep() = 1;
-  EXPECT_EQ(cell.prepass_char, 7);
-  EXPECT_EQ(cell.prepass_score, 1);
-  FieldCell field{};
-  field.kind() = 3;
-  EXPECT_EQ(field.tag, 3);
-  MixedCellResult mixed{};
-  mixed.done() = 1;
-  EXPECT_EQ(mixed.valid, 1);
-  LineResult line{};
-  line.count() = 44;
-  EXPECT_EQ(line.length, 44);
-  static_assert(std::is_same_v<FieldLineStats, FieldState>);
 }
 
 }  // namespace
