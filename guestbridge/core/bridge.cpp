@@ -30,6 +30,7 @@ StepResult ConnectHotelDatabase(TickContext& context) {
     context.hotel = korvan::db::OpenHotelDatabase(context.settings.data_link);
   } catch (const korvan::db::DbError&) {
     context.Log(kHotelConnectFailed);
+    context.failed = true;
     return StepResult::kEndTick;
   }
   return StepResult::kContinue;
@@ -43,17 +44,18 @@ Bridge::Bridge(TavikSettings settings, std::string workstation, LogSink log, std
                .hotel = nullptr} {}
 
 TickResult Bridge::RunTick() {
+  context_.failed = false;
   for (const TickStep& step : kTickSteps) {
     switch (step.run(context_)) {
       case StepResult::kContinue:
         continue;
       case StepResult::kEndTick:
-        return TickResult::kDone;
+        return context_.failed ? TickResult::kFailed : TickResult::kDone;
       case StepResult::kStopTimer:
         return TickResult::kStopTimer;
     }
   }
-  return TickResult::kDone;
+  return context_.failed ? TickResult::kFailed : TickResult::kDone;
 }
 
 }  // namespace tavik

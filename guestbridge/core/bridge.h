@@ -2,8 +2,9 @@
 // and imports police check-ins, in that order.
 //
 // A Bridge is used from one thread. RunTick() throws (korvan::db::DbError,
-// std::exception) for any failure other than the ones it logs itself; the
-// caller reports it and the next tick starts afresh.
+// std::exception) for any failure other than the ones it logs itself, and
+// answers kFailed after a failure it logged; the caller reports a thrown
+// failure and the next tick starts afresh.
 #pragma once
 
 #include <functional>

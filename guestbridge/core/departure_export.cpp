@@ -1,6 +1,9 @@
 #include "guestbridge/core/departure_export.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 #include "common/text/gbk.h"
 #include "guestbridge/core/date_time.h"
@@ -20,6 +23,38 @@ DepartedGuest GuestOf(const korvan::db::Row& row, const korvan::db::Timestamp& d
       .native_place = row["jqjigu"].AsText(),
       .departure = departure,
   };
+}
+
+struct Departure {
+  korvan::db::Timestamp time;  // to the millisecond, as the marker keeps it
+  std::int64_t id;
+  korvan::db::Row row;
+};
+
+// The departures after `position`, at millisecond precision on both sides:
+// a departure column may keep finer times (PostgreSQL timestamp, SQL Server
+// datetime2) than the marker and the package name do, and comparing the
+// finer time with the marker would select a departure already sent on every
+// later tick. Within one millisecond departures go in ID order, so that the
+// marker of the last one sent is also the highest ID at that time.
+std::vector<Departure> DeparturesAfter(korvan::db::Connection& hotel, const ExportPosition& position) {
+  korvan::db::Rows rows = hotel.Query(
+      "select * from JQZDHJ where (jqtfbz='2' or jqtfbz='1') and "
+      "(JQLIQI>=? or (JQLIQI>=? and ID>?)) order by JQLIQI, ID",
+      {korvan::db::Value(AddMilliseconds(position.since, 1)), korvan::db::Value(position.since),
+       korvan::db::Value(position.last_id)});
+  std::vector<Departure> departures;
+  departures.reserve(rows.size());
+  for (korvan::db::Row& row : rows) {
+    std::optional<korvan::db::Timestamp> time = row["JQLIQI"].AsTimestamp();
+    if (!time) throw std::runtime_error("JQZDHJ: departure time is not a date-time");
+    std::int64_t id = row["ID"].AsInt();
+    departures.push_back(Departure{.time = *time, .id = id, .row = std::move(row)});
+  }
+  std::stable_sort(departures.begin(), departures.end(), [](const Departure& a, const Departure& b) {
+    return std::tie(a.time, a.id) < std::tie(b.time, b.id);
+  });
+  return departures;
 }
 
 }  // namespace
@@ -48,37 +83,39 @@ StepResult ExportDepartures(TickContext& context) {
   if (context.settings.export_prefix.empty()) return StepResult::kContinue;
   korvan::db::Connection& hotel = *context.hotel;
   ExportPosition position = ReadExportPosition(hotel, context.now());
-
-  // Departures at the same time are taken in ID order, so that the marker of
-  // the last one written is also the highest ID at that time.
-  korvan::db::Rows departures = hotel.Query(
-      "select * from JQZDHJ where (jqtfbz='2' or jqtfbz='1') and "
-      "(JQLIQI>? or (JQLIQI=? and ID>?)) order by JQLIQI, ID",
-      {korvan::db::Value(position.since), korvan::db::Value(position.since), korvan::db::Value(position.last_id)});
+  std::vector<Departure> departures = DeparturesAfter(hotel, position);
 
   const PackageHead head{context.settings.hotel_code, context.settings.package_serial};
-  for (const korvan::db::Row& row : departures) {
-    std::optional<korvan::db::Timestamp> departure = row["JQLIQI"].AsTimestamp();
-    if (!departure) throw std::runtime_error("JQZDHJ: departure time is not a date-time");
-    std::string file_name =
-        PackageFileName(context.settings.export_prefix, *departure, row["JQFAHA"].AsText());
-    if (PackageFileExists(file_name)) return StepResult::kEndTick;
-
-    std::optional<std::string> bytes = PackageBytes(head, GuestOf(row, *departure));
+  for (const Departure& departure : departures) {
+    const korvan::db::Row& row = departure.row;
+    std::string file_name = PackageFileName(context.settings.export_prefix, departure.time, row["JQFAHA"].AsText());
+    std::optional<std::string> bytes = PackageBytes(head, GuestOf(row, departure.time));
     if (!bytes) throw std::runtime_error("the police package could not be built");
 
     switch (WritePackageFile(file_name, *bytes)) {
       case PackageWrite::kAlreadyExists:
-        return StepResult::kEndTick;
+        // The guest's own package without its marker: an earlier tick
+        // stopped between the two. Writing it again would send the guest
+        // twice once the police system has taken the first copy.
+        if (!PackageFileHolds(file_name, *bytes)) {
+          context.LogStamped(korvan::text::GbkToUtf8Lossy(file_name) + kPackageNameTaken);
+          context.failed = true;
+          return StepResult::kEndTick;
+        }
+        context.LogStamped(korvan::text::GbkToUtf8Lossy(file_name) + kPackageMarkerRestored);
+        break;
       case PackageWrite::kFailed:
         context.LogStamped(kPackageSaveFailed);
+        context.failed = true;
         return StepResult::kContinue;
       case PackageWrite::kWritten:
         context.LogStamped(korvan::text::GbkToUtf8Lossy(file_name) + kPackageWritten);
         break;
     }
-    hotel.AppendRow("WZTavik", {{"JQDATE", korvan::db::Value(*departure)},
-                                {"JQHJID", korvan::db::Value(static_cast<long long>(row["ID"].AsInt()))}});
+    // Each marker is committed on its own, so that a tick that stops half
+    // way keeps every guest it has sent.
+    hotel.AppendRow("WZTavik", {{"JQDATE", korvan::db::Value(departure.time)},
+                                {"JQHJID", korvan::db::Value(static_cast<long long>(departure.id))}});
   }
   return StepResult::kContinue;
 }

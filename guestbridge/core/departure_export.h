@@ -20,9 +20,11 @@ struct ExportPosition {
 ExportPosition ReadExportPosition(korvan::db::Connection& hotel, const korvan::db::Timestamp& now);
 
 // The export step of a tick. Skipped when no export folder is configured.
-// Ends the tick at a departure whose package file already exists. A package
-// that cannot be saved is logged and leaves no marker; export stops there so
-// that the next tick tries the same guest again, and the tick goes on.
+// A departure whose own package is already in the drop folder gets its
+// missing marker (logged) and the export goes on; a file of that name
+// holding anything else ends the tick (logged, failed). A package that
+// cannot be saved is logged and leaves no marker; export stops there so that
+// the next tick tries the same guest again, and the tick goes on (failed).
 StepResult ExportDepartures(TickContext& context);
 
 }  // namespace tavik

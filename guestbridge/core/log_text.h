@@ -22,6 +22,13 @@ inline constexpr char kPoliceConnectFailed[] = "连接公安数据出错，请�
 inline constexpr char kPackageSaveFailed[] = " 系统找不到指定路径";
 // After the time stamp and the file name: a package was saved.
 inline constexpr char kPackageWritten[] = "写入成功";
+// After the time stamp and the file name: the guest's own package was
+// already in the drop folder (a tick stopped between the file and its
+// marker); the missing marker is written now and the export goes on.
+inline constexpr char kPackageMarkerRestored[] = "已存在，补写离店标记";
+// After the time stamp and the file name: a file of that name holds another
+// record; the export waits there until the file is gone.
+inline constexpr char kPackageNameTaken[] = "已存在，且不是该旅客的数据包，导出暂停";
 // After the time stamp, before the count: police check-ins found.
 inline constexpr char kRecordCount[] = " 记录数：";
 

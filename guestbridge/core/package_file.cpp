@@ -40,6 +40,16 @@ bool PackageFileExists(const std::string& path) {
   return fs::exists(fs::symlink_status(path, error));
 }
 
+bool PackageFileHolds(const std::string& path, std::string_view bytes) {
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(path, error))) return false;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  std::string held(bytes.size() + 1, '\0');
+  std::size_t n = std::fread(held.data(), 1, held.size(), file.get());
+  return n == bytes.size() && std::string_view(held.data(), n) == bytes;
+}
+
 PackageWrite WritePackageFile(const std::string& path, std::string_view bytes) {
   if (PackageFileExists(path)) return PackageWrite::kAlreadyExists;
   fs::path target(path);

@@ -23,4 +23,8 @@ bool PackageFileExists(const std::string& path);
 // Writes `bytes` to `path` (bytes of the file system's name).
 PackageWrite WritePackageFile(const std::string& path, std::string_view bytes);
 
+// True when `path` is a regular file holding exactly `bytes`. Reads no more
+// than one byte past their length.
+bool PackageFileHolds(const std::string& path, std::string_view bytes);
+
 }  // namespace tavik

@@ -21,6 +21,8 @@ struct TickContext {
   // The hotel database, reopened at the start of every tick and left open
   // until the next one.
   std::unique_ptr<korvan::db::Connection> hotel;
+  // Set by a step that logged a failure; cleared when a tick starts.
+  bool failed = false;
 
   void Log(const std::string& line) const {
     if (log) log(line);

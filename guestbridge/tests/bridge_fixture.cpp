@@ -10,11 +10,12 @@ namespace tavik::testing {
 namespace fs = std::filesystem;
 using korvan::db::Value;
 
-bool BridgeFixture::SetUp(korvan::db::testing::Engine hotel_engine) {
+bool BridgeFixture::SetUp(korvan::db::testing::Engine hotel_engine, const char* time_type) {
   hotel_db = korvan::db::testing::ScratchDatabase::Make(hotel_engine);
   if (!hotel_db) return false;
   hotel = hotel_db->Connect();
   const char* timestamp = hotel_engine == korvan::db::testing::Engine::kPostgres ? "timestamp(3)" : "timestamp";
+  if (time_type != nullptr) timestamp = time_type;
   hotel->Execute(std::string("create table JQZDHJ (ID integer, jqtfbz varchar(2), JQLIQI ") + timestamp +
                  ", JQFAHA varchar(40), jqzjhm varchar(30), jqzhwm varchar(60), jqxibi varchar(4), "
                  "jqjigu varchar(60))");
@@ -57,6 +58,14 @@ void BridgeFixture::AddDeparture(const Departure& d) {
       "values (?, ?, ?, ?, ?, ?, ?, ?)",
       {Value(d.id), Value(d.flag), Value(d.left), Value(d.room), Value("33030219900101" + std::to_string(1000 + d.id)),
        Value(d.name), Value("男"), Value("浙江温州")});
+}
+
+void BridgeFixture::AddDepartureAt(int id, const std::string& time, const std::string& room) {
+  bool pg = hotel_db->engine() == korvan::db::testing::Engine::kPostgres;
+  hotel->Execute(
+      std::string("insert into JQZDHJ (ID, jqtfbz, JQLIQI, JQFAHA, jqzjhm, jqzhwm) values (?, '1', ") +
+          (pg ? "cast(? as timestamp)" : "?") + ", ?, ?, ?)",
+      {Value(id), Value(time), Value(room), Value("33030219900101" + std::to_string(1000 + id)), Value("张三")});
 }
 
 void BridgeFixture::AddPoliceRow(const PoliceRow& r) {

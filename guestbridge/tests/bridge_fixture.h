@@ -40,12 +40,17 @@ class BridgeFixture {
   static constexpr char kWorkstation[] = "DESK1";
 
   // False when the hotel engine is not available (no PostgreSQL server).
-  bool SetUp(korvan::db::testing::Engine hotel_engine);
+  // `time_type` is the hotel's date-time column type; the default keeps
+  // milliseconds on PostgreSQL.
+  bool SetUp(korvan::db::testing::Engine hotel_engine, const char* time_type = nullptr);
 
   // Runs one tick with a fresh Bridge; all progress lives in the databases.
   TickResult Tick();
 
   void AddDeparture(const Departure& d);
+  // A departure at a time given as text ("YYYY-MM-DD HH:NN:SS.ffffff"), so
+  // that it may be finer than a millisecond.
+  void AddDepartureAt(int id, const std::string& time, const std::string& room);
   void AddPoliceRow(const PoliceRow& r);
   void AddImported(const std::string& checked_in, const std::string& serial, const std::string& workstation);
 

@@ -96,7 +96,69 @@ TEST_P(BridgeTest, ExportsEachDepartureOnceInTimeAndIdOrder) {
   EXPECT_EQ(f.Markers().back(), Marker(ms, 8));
 }
 
-TEST_P(BridgeTest, AnExistingPackageEndsTheTickBeforeTheImport) {
+// Departure columns finer than the marker (PostgreSQL `timestamp` keeps
+// microseconds): each guest goes out once although the police system takes
+// every file away between the ticks.
+TEST_P(BridgeTest, DeparturesFinerThanAMillisecondGoOutOnce) {
+  BridgeFixture f;
+  if (!f.SetUp(GetParam(), "timestamp")) {
+    if (GetParam() == Engine::kPostgres && korvan::db::testing::PostgresRequired()) FAIL() << "no PostgreSQL";
+    GTEST_SKIP() << "no PostgreSQL test server (KORVAN_TEST_PG_DSN)";
+  }
+  const Timestamp a = Minutes(f.now, -60, 45), b = Minutes(f.now, -30, 700);
+  f.AddDepartureAt(1, a.ToString() + "123", "301");
+  f.AddDepartureAt(2, a.ToString() + "900", "302");
+  // In one millisecond the lower ID goes first, whatever the finer order.
+  f.AddDepartureAt(5, b.ToString() + "100", "305");
+  f.AddDepartureAt(4, b.ToString() + "900", "304");
+
+  EXPECT_EQ(f.Tick(), TickResult::kDone);
+  EXPECT_EQ(f.TakeLog(), (std::vector<std::string>{Written(f, a, "301"), Written(f, a, "302"), Written(f, b, "304"),
+                                                   Written(f, b, "305"), RecordCount(f, 0)}));
+  const std::vector<std::string> markers{Marker(a, 1), Marker(a, 2), Marker(b, 4), Marker(b, 5)};
+  EXPECT_EQ(f.Markers(), markers);
+  for (int tick = 2; tick <= 3; ++tick) {
+    for (const std::string& name : f.DropFolderNames()) fs::remove(f.drop / name);  // the police collector
+    EXPECT_EQ(f.Tick(), TickResult::kDone) << tick;
+    EXPECT_EQ(f.TakeLog(), std::vector<std::string>{RecordCount(f, 0)}) << tick;
+    EXPECT_TRUE(f.DropFolderNames().empty()) << tick;
+    EXPECT_EQ(f.Markers(), markers) << tick;
+  }
+
+  // A later guest in the marker's millisecond, with a higher ID, still follows.
+  f.AddDepartureAt(6, b.ToString() + "500", "306");
+  f.Tick();
+  EXPECT_EQ(f.TakeLog(), (std::vector<std::string>{Written(f, b, "306"), RecordCount(f, 0)}));
+}
+
+// A tick that stopped between a package and its marker (the database went
+// away) leaves the guest's own file behind: the next tick writes the missing
+// marker, says so, and goes on with the export and the import.
+TEST_P(BridgeTest, APackageWithoutItsMarkerGetsItAndTheTickGoesOn) {
+  BridgeFixture f;
+  KORVAN_HOTEL_ON(GetParam());
+  const Timestamp a = Minutes(f.now, -60), b = Minutes(f.now, -30), c = Minutes(f.now, -20);
+  f.AddDeparture({.id = 1, .flag = "1", .left = a, .room = "301"});
+  f.AddDeparture({.id = 2, .flag = "1", .left = b, .room = "302"});
+  f.Tick();
+  f.hotel->Execute("delete from WZTavik where JQHJID=2");
+  const std::string package = f.ReadFile(f.drop / PackageName(b, "302"));
+  f.TakeLog();
+
+  f.AddDeparture({.id = 3, .flag = "1", .left = c, .room = "303"});
+  f.AddPoliceRow({.room = "501", .name = "李四", .checked_in = Minutes(f.now, -15), .serial = "0001"});
+  EXPECT_EQ(f.Tick(), TickResult::kDone);
+  std::vector<std::string> log = f.TakeLog();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0], FormatLogStamp(f.now) + (f.drop / PackageName(b, "302")).string() + kPackageMarkerRestored);
+  EXPECT_EQ(log[1], Written(f, c, "303"));
+  EXPECT_EQ(log[2], RecordCount(f, 1));
+  EXPECT_EQ(f.Markers(), (std::vector<std::string>{Marker(a, 1), Marker(b, 2), Marker(c, 3)}));
+  EXPECT_EQ(f.ReadFile(f.drop / PackageName(b, "302")), package);  // not written again
+  EXPECT_EQ(f.Imported().size(), 1u);
+}
+
+TEST_P(BridgeTest, AFileOfAnotherRecordEndsTheTickBeforeTheImport) {
   BridgeFixture f;
   KORVAN_HOTEL_ON(GetParam());
   const Timestamp a = Minutes(f.now, -60), b = Minutes(f.now, -30), c = Minutes(f.now, -20);
@@ -106,8 +168,10 @@ TEST_P(BridgeTest, AnExistingPackageEndsTheTickBeforeTheImport) {
   f.AddPoliceRow({.room = "501", .name = "李四", .checked_in = Minutes(f.now, -15), .serial = "0001"});
   std::ofstream(f.drop / PackageName(b, "302")) << "collected later";
 
-  f.Tick();
-  EXPECT_EQ(f.TakeLog(), std::vector<std::string>{Written(f, a, "301")});
+  EXPECT_EQ(f.Tick(), TickResult::kFailed);
+  EXPECT_EQ(f.TakeLog(), (std::vector<std::string>{
+                             Written(f, a, "301"),
+                             FormatLogStamp(f.now) + (f.drop / PackageName(b, "302")).string() + kPackageNameTaken}));
   EXPECT_EQ(f.Markers(), std::vector<std::string>{Marker(a, 1)});
   EXPECT_TRUE(f.Imported().empty());
   EXPECT_EQ(f.ReadFile(f.drop / PackageName(b, "302")), "collected later");
@@ -127,7 +191,7 @@ TEST_P(BridgeTest, AFailedSaveLeavesTheGuestForALaterTick) {
   f.AddDeparture({.id = 2, .flag = "1", .left = b, .room = "302"});
   fs::remove(f.drop);
 
-  f.Tick();
+  EXPECT_EQ(f.Tick(), TickResult::kFailed);
   EXPECT_EQ(f.TakeLog(), (std::vector<std::string>{FormatLogStamp(f.now) + kPackageSaveFailed, RecordCount(f, 0)}));
   EXPECT_TRUE(f.Markers().empty());
 
@@ -277,7 +341,7 @@ TEST_P(BridgeTest, AMissingDataLinkEndsTheTick) {
   KORVAN_HOTEL_ON(GetParam());
   f.AddDeparture({.id = 1, .flag = "1", .left = Minutes(f.now, -60), .room = "301"});
   f.settings.data_link = f.folder->path() / "nowhere" / "KORVAN.udl";
-  EXPECT_EQ(f.Tick(), TickResult::kDone);
+  EXPECT_EQ(f.Tick(), TickResult::kFailed);
   EXPECT_EQ(f.TakeLog(), std::vector<std::string>{kHotelConnectFailed});
   EXPECT_TRUE(f.DropFolderNames().empty());
 }
