@@ -1,8 +1,9 @@
 // tavik / tavik2: the guest-register bridge program. The two builds differ
 // only in the police database password they default to.
 //
-// TAVIK_TICKS=N (N > 0) runs N ticks, then exits; log lines are also written
-// to standard output. For unattended runs such as the sample.
+// TAVIK_TICKS=N (N > 0) runs N ticks, then exits, with status 1 when any tick
+// failed; log lines are also written to standard output. For unattended runs
+// such as the sample.
 #include <QApplication>
 #include <QString>
 
@@ -56,19 +57,15 @@ int main(int argc, char** argv) {
       LoadSettings(korvan::host::HostFolder(), TAVIK_DEFAULT_POLICE_PASSWORD);
 
   MainWindow* window_ptr = nullptr;
-  Bridge bridge(std::move(settings), korvan::host::ComputerName(),
-                [&window_ptr, max_ticks](const std::string& line) {
-                  if (window_ptr != nullptr) window_ptr->AppendLog(QString::fromUtf8(line));
-                  if (max_ticks > 0) {
-                    std::fprintf(stdout, "%s\n", line.c_str());
-                    std::fflush(stdout);
-                  }
-                });
+  Bridge bridge(std::move(settings), korvan::host::ComputerName(), [&window_ptr](const std::string& line) {
+    if (window_ptr != nullptr) window_ptr->AppendLog(QString::fromUtf8(line));
+  });
   MainWindow window([&bridge] { return bridge.RunTick(); }, max_ticks);
   window_ptr = &window;
   // exit(), not quit(): quit() would first try to close the window, which
   // asks for confirmation.
-  QObject::connect(&window, &MainWindow::finished, &app, [] { QCoreApplication::exit(0); });
+  QObject::connect(&window, &MainWindow::finished, &app,
+                   [&window] { QCoreApplication::exit(window.failedTicks() > 0 ? 1 : 0); });
   QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
     window.showNormal();
     window.raise();

@@ -15,6 +15,8 @@
 #include <exception>
 
 #include "guestbridge/app/close_dialog.h"
+#include "guestbridge/core/date_time.h"
+#include "guestbridge/core/log_text.h"
 
 namespace tavik {
 namespace {
@@ -68,6 +70,10 @@ MainWindow::MainWindow(Tick tick, int max_ticks, QWidget* parent)
 }
 
 void MainWindow::AppendLog(const QString& line) {
+  if (max_ticks_ > 0) {
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+  }
   QTextCursor cursor(log_->document());
   cursor.movePosition(QTextCursor::Start);
   cursor.insertText(line + QLatin1Char('\n'));
@@ -92,8 +98,10 @@ void MainWindow::RunTick() {
       result = tick_();
     } catch (const std::exception& error) {
       ReportError(QString::fromUtf8(error.what()));
+      result = TickResult::kFailed;
     }
     ++ticks_run_;
+    if (result != TickResult::kDone) ++failed_ticks_;
     if (result == TickResult::kStopTimer) timer_->stop();
     if (max_ticks_ > 0 && (ticks_run_ >= max_ticks_ || result == TickResult::kStopTimer)) {
       timer_->stop();
@@ -105,6 +113,7 @@ void MainWindow::RunTick() {
 void MainWindow::ReportError(const QString& message) {
   if (max_ticks_ > 0) {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    AppendLog(QString::fromStdString(StampedLine(LocalNow(), " ")) + message);
     return;
   }
   QMessageBox::critical(this, QCoreApplication::applicationName(), message);

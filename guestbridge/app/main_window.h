@@ -3,8 +3,9 @@
 //
 // The window does not own the bridge; it calls the tick function it was
 // given. With a tick limit (unattended runs), the window emits finished()
-// after that many ticks or when the timer stops for good, and reports tick
-// errors on stderr instead of in a modal box.
+// after that many ticks or when the timer stops for good, writes every log
+// line to standard output too, and reports a tick's error on stderr and in
+// the log instead of in a modal box.
 #pragma once
 
 #include <QMainWindow>
@@ -47,6 +48,8 @@ class MainWindow : public QMainWindow {
   QTimer* timer() const { return timer_; }
   CloseDialog* closeDialog() const { return close_dialog_; }
   int ticksRun() const { return ticks_run_; }
+  // Ticks that threw, logged a failure or stopped the timer for good.
+  int failedTicks() const { return failed_ticks_; }
 
  signals:
   void finished();
@@ -60,6 +63,7 @@ class MainWindow : public QMainWindow {
   Tick tick_;
   const int max_ticks_;
   int ticks_run_ = 0;
+  int failed_ticks_ = 0;
   TickRunner runner_;
   QPlainTextEdit* log_;
   QTimer* timer_;

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
-
 #include <stdexcept>
 
 #include "guestbridge/app/close_dialog.h"
@@ -129,10 +129,15 @@ TEST_F(MainWindowTest, AStoppedTimerStaysOffAndErrorsEndOnlyTheTick) {
   window.RunTick();
   EXPECT_TRUE(window.timer()->isActive());
   EXPECT_EQ(window.ticksRun(), 1);
+  EXPECT_EQ(window.failedTicks(), 1);
+  EXPECT_TRUE(window.LogText().startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
+      << window.LogText().toStdString();
+  EXPECT_TRUE(window.LogText().endsWith(QStringLiteral(" database gone\n"))) << window.LogText().toStdString();
   fail = false;
   window.RunTick();
   EXPECT_FALSE(window.timer()->isActive());
   EXPECT_EQ(window.timer()->interval(), 5000);
+  EXPECT_EQ(window.failedTicks(), 2);  // a stopped timer counts as a failure too
 }
 
 TEST_F(MainWindowTest, NoTickStartsWhileTheErrorBoxIsOpen) {
