@@ -18,7 +18,10 @@ TEST(Gbk, RefusesInvalidInput) {
   EXPECT_FALSE(GbkToUtf8("a\xC4").has_value());    // lead byte without trail
   EXPECT_FALSE(Utf8ToGbk("\xF0\x9F\x98\x80").has_value());  // not in GBK
   EXPECT_EQ(GbkToUtf8Lossy("a\xC4"), "a?");
-  EXPECT_EQ(Utf8ToGbkLossy("x\xF0\x9F\x98\x80y").substr(0, 2), "x?");
+  EXPECT_EQ(Utf8ToGbkLossy("x\xF0\x9F\x98\x80y"), "x?y");
+  // One mark per character GBK cannot hold, one per stray byte.
+  EXPECT_EQ(Utf8ToGbkLossy("Niño"), "Ni?o");
+  EXPECT_EQ(Utf8ToGbkLossy("a\xC3\x28男\xE7\x94"), "a?(\xC4\xD0?");
 }
 
 TEST(Gbk, FieldCopyCutsAtCharacterBoundaryAndTerminates) {

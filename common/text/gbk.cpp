@@ -62,7 +62,31 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
   return out;
 }
 
-std::string ConvertLossy(const char* to, const char* from, std::string_view in) {
+// Bytes of the UTF-8 character at the start of `text`: a lead byte with the
+// continuation bytes that follow it, at most a character's worth. A stray or
+// cut character counts once too.
+std::size_t Utf8CharacterLength(std::string_view text) {
+  auto lead = static_cast<unsigned char>(text.front());
+  std::size_t expected = 1;
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    expected = 4;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    expected = 3;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    expected = 2;
+  }
+  std::size_t length = 1;
+  while (length < expected && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+    ++length;
+  }
+  return length;
+}
+
+std::size_t SingleByte(std::string_view) { return 1; }
+
+// `bad_length` tells how many input bytes one '?' stands for.
+std::string ConvertLossy(const char* to, const char* from, std::string_view in,
+                         std::size_t (*bad_length)(std::string_view)) {
   std::string result;
   while (!in.empty()) {
     Converter converter(to, from);
@@ -72,7 +96,8 @@ std::string ConvertLossy(const char* to, const char* from, std::string_view in) 
     result += out;
     if (ok) break;
     result += '?';
-    in.remove_prefix(consumed + 1);
+    in.remove_prefix(consumed);
+    in.remove_prefix(in.empty() ? 0 : bad_length(in));
   }
   return result;
 }
@@ -81,8 +106,8 @@ std::string ConvertLossy(const char* to, const char* from, std::string_view in) 
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8); }
 std::optional<std::string> GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk); }
-std::string Utf8ToGbkLossy(std::string_view utf8) { return ConvertLossy("GBK", "UTF-8", utf8); }
-std::string GbkToUtf8Lossy(std::string_view gbk) { return ConvertLossy("UTF-8", "GBK", gbk); }
+std::string Utf8ToGbkLossy(std::string_view utf8) { return ConvertLossy("GBK", "UTF-8", utf8, Utf8CharacterLength); }
+std::string GbkToUtf8Lossy(std::string_view gbk) { return ConvertLossy("UTF-8", "GBK", gbk, SingleByte); }
 
 std::string Gbk(std::string_view utf8_literal) {
   auto converted = Utf8ToGbk(utf8_literal);

@@ -16,9 +16,11 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8);
 // Converts GBK to UTF-8. Returns nullopt on an invalid or truncated sequence.
 std::optional<std::string> GbkToUtf8(std::string_view gbk);
 
-// Like the two above, but a text that cannot be converted yields the longest
-// convertible prefix followed by '?' for each bad byte; never fails. For log
-// lines and messages where something readable beats nothing.
+// Like the two above, but never fail: what cannot be converted becomes '?'
+// and the rest is kept. From UTF-8 one '?' stands for each character GBK
+// cannot hold and for each byte that starts no valid UTF-8 character; from
+// GBK, for each bad byte. For names, log lines and messages where something
+// readable beats nothing.
 std::string Utf8ToGbkLossy(std::string_view utf8);
 std::string GbkToUtf8Lossy(std::string_view gbk);
 

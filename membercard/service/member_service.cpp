@@ -92,6 +92,12 @@ std::optional<std::string> PostForm(const ServiceSettings& settings, const std::
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
   if (curl_easy_perform(c) != CURLE_OK) return std::nullopt;
+  // Only a 2xx reply carries the service's answer; a redirect's body is
+  // no answer of it, and no redirect is followed.
+  long status = 0;
+  if (curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 200 || status > 299) {
+    return std::nullopt;
+  }
   return korvan::text::Utf8ToGbkLossy(reply);
 }
 

@@ -27,8 +27,8 @@ struct ServiceSettings {
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 // Posts the fields to base address + path. Returns the reply body as GBK, or
-// nullopt when the request fails in any way (no connection, time-out, an
-// HTTP error status, a reply body over 1 MiB).
+// nullopt when the request fails in any way (no connection, time-out, a
+// status other than 2xx, a reply body over 1 MiB). Redirects are not followed.
 std::optional<std::string> PostForm(const ServiceSettings& settings, const std::string& path,
                                     const FormFields& fields);
 

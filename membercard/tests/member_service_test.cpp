@@ -37,6 +37,7 @@ class FakeService {
       requests_.push_back({req.path, req.body, req.get_header_value("Authorization")});
       if (delay_ms_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms_));
       res.status = status_;
+      if (status_ / 100 == 3) res.set_header("Location", "/moved" + req.path);
       res.set_content(reply_, "application/json;charset=UTF-8");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -194,6 +195,18 @@ TEST_P(SobrelTest, ServiceFailuresShowTheConnectionMessage) {
   for (const auto& m : g_messages) EXPECT_EQ(m.second, kConnectFailure);
 }
 
+TEST_P(SobrelTest, RedirectsAreFailedRequestsAndNotFollowed) {
+  OpenDataModule();
+  for (int status : {301, 302, 303, 307, 308}) {
+    g_messages.clear();
+    service_.Answer(R"({"code":1,"message":"ok"})", status);
+    EXPECT_EQ(HybhXfjz("A001", "", 1), 0) << status;
+    ASSERT_EQ(g_messages.size(), 1u) << status;
+    EXPECT_EQ(g_messages[0].second, kConnectFailure) << status;
+  }
+  for (const Request& r : service_.Requests()) EXPECT_EQ(r.path, "/ebusiness/consume.do");
+}
+
 TEST_P(SobrelTest, EndlessReplyIsAFailedRequest) {
   OpenDataModule();
   // A member-card reply is a few hundred bytes; a service that streams
@@ -257,6 +270,16 @@ TEST_P(SobrelTest, QueryMirrorsTheMemberAndLogsBalanceChanges) {
   EXPECT_EQ(Count("icxfjl"), 2);
   EXPECT_EQ(Count("CSEMPO"), 2);
   EXPECT_EQ(Count("xshyzl"), 1);
+}
+
+TEST_P(SobrelTest, NameCharactersOutsideGbkBecomeOneMarkEach) {
+  OpenDataModule();
+  std::string reply = kMemberReply;
+  reply.replace(reply.find("李雷"), std::string("李雷").size(), "Niño 😀李");
+  service_.Answer(reply);
+  ASSERT_EQ(HybhQuery("A001"), 1);
+  EXPECT_EQ(connection_->Query("select xsname from xshyzl")[0][0].AsText(), "Ni?o ?李");
+  EXPECT_EQ(connection_->Query("select ICBEZH from icxfjl")[0][0].AsText(), "调整 卡号 A001 用户名：Ni?o ?李");
 }
 
 TEST_P(SobrelTest, FailedLogLeavesNoPartialChange) {
