@@ -30,6 +30,11 @@ const Family kFamilies[] = {
     {"AT88SC102",
      {"srd_102", "swr_102", "ser_102", "csc_102", "wsc_102", "rsc_102", "rsct_102", "cesc_102", "wesc_102", "resc_102",
       "resct_102", "fakefus_102", "clrrd_102", "clrpr_102", "psnl_102", "chk_102"}},
+    {"SLE4428/SLE4442",
+     {"srd_4428", "swr_4428", "wrwpb_4428", "pwr_4428", "rdwpb_4428", "csc_4428", "wsc_4428", "rsc_4428", "rsct_4428",
+      "chk_4428", "srd_4442", "swr_4442", "pwr_4442", "prd_4442", "csc_4442", "wsc_4442", "rsc_4442", "rsct_4442",
+      "chk_4442"}},
+    {"probe", {"get_cardtype"}},
 };
 
 std::set<std::string> Lines(FILE* file) {

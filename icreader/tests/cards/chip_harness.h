@@ -37,6 +37,9 @@ class ChipCardTest : public ostrel_test::SimulatedReaderTest {
   void SetMemory(std::size_t address, const std::vector<uint8_t>& bytes);
   std::vector<uint8_t> Value(int32_t which, int32_t index = 0) const;
   void SetValue(int32_t which, const std::vector<uint8_t>& bytes, int32_t index = 0) const;
+  bool ExpectedProgramLoaded(const std::string& card) const {
+    return sim_.Program(0) == ostrel_test::ExpectedProgram(card);
+  }
   int32_t Downloads() const { return sim_->counter(0, OSTREL_SIM_DOWNLOADS); }
 
  private:
