@@ -5,6 +5,7 @@
 
 #include "icreader/simulator/chips/chip_model.h"
 #include "icreader/simulator/ostrel_sim_control.h"
+#include "icreader/simulator/sim_cpucard.h"
 #include "icreader/simulator/sim_wire.h"
 
 namespace ostrel_sim {
@@ -115,6 +116,7 @@ Answer SimReader::Execute(uint8_t command, uint8_t sub, const std::vector<uint8_
     return answer;
   }
   if (!card_present || card_type != served) return {kWrongCard, {}};
+  if (cpu_card && served == "CPUCARD") return cpu_card->RunProgram(sub, data, safe_flag != 0);
   if (data.size() < 4) return {kUnknownFunction, {}};
   const std::size_t address = Big16(&data[0]);
   const std::size_t length = Big16(&data[2]);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct ArmedFault {
   int32_t value = 0;
 };
 
+class SimCpuCard;
+
 struct SimReader {
   std::array<uint8_t, 6> id{};
   uint16_t firmware = 0x300;
@@ -33,6 +36,7 @@ struct SimReader {
   std::vector<uint8_t> card_memory;
   ChipState chip;
   std::vector<OstrelSimChipRequest> chip_requests;  // decoded chip functions since the last clear_log
+  std::shared_ptr<SimCpuCard> cpu_card;  // the card behind the "CPUCARD" program
 
   std::vector<uint8_t> program;  // empty: none loaded
   int32_t beeps = 0;
