@@ -45,12 +45,12 @@ function(korvan_shared_library target)
 endfunction()
 
 # korvan_test(<target> LABELS <label>... SOURCES ... LIBS ... [ENVIRONMENT k=v...])
-# One GoogleTest executable; every test in it is registered with ctest under
-# the given labels.
+# One GoogleTest executable, linked with the common test support; every test
+# in it is registered with ctest under the given labels.
 function(korvan_test target)
   cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} korvan_test_support GTest::gtest GTest::gtest_main)
   set(props LABELS "${ARG_LABELS}")
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")

@@ -6,16 +6,17 @@
 #include "common/host/computer_name.h"
 #include "common/host/host_folder.h"
 #include "common/module/module.h"
+#include "common/testing/scoped_env.h"
 
 using korvan::module::Module;
 
 TEST(HostFolder, IsTheProgramFolderUnlessOverridden) {
-  unsetenv("KORVAN_HOST_DIR");
+  korvan::testing::ScopedEnv env;
+  env.Unset("KORVAN_HOST_DIR");
   auto exe = std::filesystem::read_symlink("/proc/self/exe");
   EXPECT_EQ(korvan::host::HostFolder(), exe.parent_path());
-  setenv("KORVAN_HOST_DIR", "/tmp/korvan-host", 1);
-  EXPECT_EQ(korvan::host::HostFolder(), "/tmp/korvan-host");
-  unsetenv("KORVAN_HOST_DIR");
+  env.Set("KORVAN_HOST_DIR", "/srv/korvan-host");
+  EXPECT_EQ(korvan::host::HostFolder(), "/srv/korvan-host");
 }
 
 TEST(ComputerName, FitsFiftyByteBuffer) {

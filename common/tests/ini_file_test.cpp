@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 
 using korvan::ini::IniFile;
@@ -28,7 +29,8 @@ TEST(IniFile, ReadsLikeWindowsProfiles) {
 TEST(IniFile, GbkSectionsAndKeysMatchAsBytes) {
   // "基地址" (base address) as a GBK key in a GBK section.
   std::string text = "[" + Gbk("会员卡") + "]\n" + Gbk("基地址") + "=http://h/\n";
-  auto path = std::filesystem::temp_directory_path() / "korvan_ini_gbk_test.ini";
+  korvan::testing::TempDir dir("korvan-ini");
+  auto path = dir.path() / "gbk.ini";
   {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -37,7 +39,6 @@ TEST(IniFile, GbkSectionsAndKeysMatchAsBytes) {
   EXPECT_TRUE(ini.Loaded());
   EXPECT_EQ(ini.ReadString(Gbk("会员卡"), Gbk("基地址"), ""), "http://h/");
   EXPECT_EQ(ini.ReadString(Gbk("会员卡"), Gbk("基址"), "none"), "none");
-  std::filesystem::remove(path);
 }
 
 TEST(IniFile, MissingFileGivesDefaults) {

@@ -24,7 +24,7 @@ bool BridgeFixture::SetUp(korvan::db::testing::Engine hotel_engine, const char* 
       "create table jqgasj (jqname varchar(60), jqzjhm varchar(30), jqdizh varchar(120), "
       "jqrzsj varchar(14), jqzkls varchar(30), jqfaha varchar(20), jqzjlb varchar(4), JQJIQM varchar(50))");
 
-  folder = std::make_unique<korvan::db::testing::TempDir>();
+  folder = std::make_unique<::korvan::testing::TempDir>();
   drop = folder->path() / "drop";
   fs::create_directory(drop);
   hotel_db->WriteDataLink(folder->path() / "KORVAN.udl");

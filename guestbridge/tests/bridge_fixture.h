@@ -68,7 +68,7 @@ class BridgeFixture {
   std::unique_ptr<korvan::db::testing::ScratchDatabase> hotel_db;
   std::unique_ptr<korvan::db::Connection> hotel;
   std::unique_ptr<korvan::db::Connection> police;
-  std::unique_ptr<korvan::db::testing::TempDir> folder;
+  std::unique_ptr<::korvan::testing::TempDir> folder;
   std::filesystem::path drop;
 
  private:

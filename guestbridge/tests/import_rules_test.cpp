@@ -88,7 +88,7 @@ TEST(PoliceConnection, SettingsThatWouldChangeTheStringAreRefused) {
 }
 
 TEST(PoliceConnection, TheAccessDriverRefusesAFileThatIsNoDatabase) {
-  korvan::db::testing::TempDir folder;
+  ::korvan::testing::TempDir folder;
   TavikSettings s;  // the production driver, MDBTools
   s.police_password = "trawn_qb";
   s.police_path = (folder.path() / "police.mdb").string();

@@ -9,13 +9,15 @@
 #include <cstdlib>
 
 #include "common/db/testing/test_databases.h"
+#include "common/testing/child_process.h"
 #include "common/text/gbk.h"
 #include "heartbeat/include/pendri.h"
 
 namespace pendri::testing {
 
-TEST(HeartbeatWindow, ShowsTheConnectFailureAndQuitsTheHostOnClose) {
-  korvan::db::testing::TempDir host;  // no KORVAN.udl in it
+// The heartbeat starts once per process: each run of the test gets its own.
+void ShowsTheConnectFailureAndQuitsTheHostOnClose() {
+  ::korvan::testing::TempDir host;  // no KORVAN.udl in it
   setenv("KORVAN_HOST_DIR", host.path().c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int argc = 1;
@@ -50,5 +52,7 @@ TEST(HeartbeatWindow, ShowsTheConnectFailureAndQuitsTheHostOnClose) {
   EXPECT_EQ(app.exec(), 0);
   EXPECT_EQ(RunPendri(0), 0);
 }
+
+TEST(HeartbeatWindow, ShowsTheConnectFailureAndQuitsTheHostOnClose) { ::korvan::testing::ExpectPassesInChildProcess(ShowsTheConnectFailureAndQuitsTheHostOnClose); }
 
 }  // namespace pendri::testing

@@ -19,7 +19,7 @@ namespace pendri::testing {
 
 class HeartbeatWorkerTest : public ::testing::TestWithParam<Engine> {
  protected:
-  korvan::db::testing::TempDir host_;
+  ::korvan::testing::TempDir host_;
   std::shared_ptr<HeartbeatMemo> memo_ = std::make_shared<HeartbeatMemo>();
   std::filesystem::path udl() const { return host_.path() / "KORVAN.udl"; }
 };
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, HeartbeatWorkerTest, ::testing::Values(Engine:
                          [](const auto& info) { return korvan::db::testing::EngineName(info.param); });
 
 TEST(HeartbeatWorker, MissingDataLinkGivesOneMemoLineAndNoRow) {
-  korvan::db::testing::TempDir host;
+  ::korvan::testing::TempDir host;
   auto memo = std::make_shared<HeartbeatMemo>();
   HeartbeatWorker worker(host.path() / "KORVAN.udl", memo, 50ms);
   ASSERT_TRUE(worker.WaitEnded(5s));
@@ -96,7 +96,7 @@ TEST(HeartbeatWorker, StopIsImmediateEvenWithALongInterval) {
   auto db = korvan::db::testing::ScratchDatabase::Make(Engine::kSqlite);
   auto connection = db->Connect();
   pendri::testing::CreateHeartbeatTable(*connection);
-  korvan::db::testing::TempDir host;
+  ::korvan::testing::TempDir host;
   db->WriteDataLink(host.path() / "KORVAN.udl");
   auto memo = std::make_shared<HeartbeatMemo>();
   HeartbeatWorker worker(host.path() / "KORVAN.udl", memo, 10s);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "common/testing/child_process.h"
 #include "heartbeat/include/pendri.h"
 #include "heartbeat/tests/heartbeat_fixture.h"
 
@@ -11,11 +12,12 @@ using namespace std::chrono_literals;
 
 namespace pendri::testing {
 
-TEST(RunPendri, StartsOnceBeatsEveryTwoSecondsAndStopsOnClose) {
+// The heartbeat starts once per process: each run of the test gets its own.
+void StartsOnceBeatsEveryTwoSecondsAndStopsOnClose() {
   auto db = korvan::db::testing::ScratchDatabase::Make(korvan::db::testing::Engine::kSqlite);
   auto connection = db->Connect();
   pendri::testing::CreateHeartbeatTable(*connection);
-  korvan::db::testing::TempDir host;
+  ::korvan::testing::TempDir host;
   db->WriteDataLink(host.path() / "KORVAN.udl");
   setenv("KORVAN_HOST_DIR", host.path().c_str(), 1);
 
@@ -45,5 +47,7 @@ TEST(RunPendri, StartsOnceBeatsEveryTwoSecondsAndStopsOnClose) {
   EXPECT_EQ(memo[0], '\0');
   EXPECT_EQ(RunPendri(0), 0);  // the heartbeat is not started again
 }
+
+TEST(RunPendri, StartsOnceBeatsEveryTwoSecondsAndStopsOnClose) { ::korvan::testing::ExpectPassesInChildProcess(StartsOnceBeatsEveryTwoSecondsAndStopsOnClose); }
 
 }  // namespace pendri::testing

@@ -118,7 +118,7 @@ class SobrelTest : public ::testing::TestWithParam<Engine> {
     return connection_->Query("select count(*) from " + table)[0][0].AsInt();
   }
 
-  korvan::db::testing::TempDir host_;
+  ::korvan::testing::TempDir host_;
   FakeService service_;
   std::unique_ptr<korvan::db::testing::ScratchDatabase> db_;
   std::unique_ptr<korvan::db::Connection> connection_;

@@ -1,15 +1,12 @@
 #include "common/db/testing/test_databases.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 
 #include "common/db/data_link.h"
 #include "common/db/wide_text.h"
 #include "common/ini/ini_file.h"
+#include "common/testing/unique_name.h"
 
 namespace korvan::db::testing {
 namespace {
@@ -17,12 +14,6 @@ namespace {
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string(v) : std::string();
-}
-
-std::string UniqueSuffix() {
-  static std::atomic<int> counter{0};
-  std::random_device rd;
-  return std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(rd() % 100000);
 }
 
 // Replaces (or adds) the Database attribute of an ODBC connection string.
@@ -58,28 +49,17 @@ std::string EngineName(Engine engine) { return engine == Engine::kSqlite ? "SQLi
 
 bool PostgresRequired() { return Env("KORVAN_REQUIRE_PG") == "1"; }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "korvan-test.XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 std::unique_ptr<ScratchDatabase> ScratchDatabase::Make(Engine engine) {
   std::unique_ptr<ScratchDatabase> db(new ScratchDatabase());
   db->engine_ = engine;
   if (engine == Engine::kSqlite) {
-    db->folder_ = std::make_unique<TempDir>();
+    db->folder_ = std::make_unique<korvan::testing::TempDir>("korvan-db");
     db->attributes_ = "Driver=SQLite3;Database=" + (db->folder_->path() / "hotel.db").string() + ";";
     return db;
   }
   std::string admin = Env("KORVAN_TEST_PG_DSN");
   if (admin.empty()) return nullptr;
-  db->postgres_name_ = "korvan_scratch_" + UniqueSuffix();
+  db->postgres_name_ = korvan::testing::UniqueName("korvan_scratch");
   auto connection = Connection::Open(WithLogin(admin));
   connection->Execute("create database " + db->postgres_name_);
   db->attributes_ = WithDatabase(admin, db->postgres_name_);

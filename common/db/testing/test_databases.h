@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/db/connection.h"
+#include "common/testing/temp_dir.h"
 
 namespace korvan::db::testing {
 
@@ -23,19 +24,6 @@ std::string EngineName(Engine engine);
 // True when KORVAN_REQUIRE_PG=1: a PostgreSQL test must fail, not skip,
 // when the test server is missing.
 bool PostgresRequired();
-
-// A temporary folder removed with its contents when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class ScratchDatabase {
  public:
@@ -64,7 +52,7 @@ class ScratchDatabase {
   Engine engine_ = Engine::kSqlite;
   std::string attributes_;
   std::string postgres_name_;
-  std::unique_ptr<TempDir> folder_;
+  std::unique_ptr<korvan::testing::TempDir> folder_;
 };
 
 // Writes `oledb` as a data-link file.

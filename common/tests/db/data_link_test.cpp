@@ -6,11 +6,14 @@
 #include <fstream>
 
 #include "common/db/testing/test_databases.h"
+#include "common/testing/scoped_env.h"
+#include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 
 using namespace korvan::db;
 using korvan::db::testing::Engine;
-using korvan::db::testing::TempDir;
+using korvan::testing::ScopedEnv;
+using korvan::testing::TempDir;
 using korvan::db::testing::WriteDataLinkFile;
 
 namespace {
@@ -18,9 +21,10 @@ namespace {
 class DataLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    unsetenv("KORVAN_DB_USER");
-    unsetenv("KORVAN_DB_PASSWORD");
+    env_.Unset("KORVAN_DB_USER");
+    env_.Unset("KORVAN_DB_PASSWORD");
   }
+  ScopedEnv env_;
   TempDir dir_;
 };
 
@@ -43,8 +47,8 @@ TEST_F(DataLinkTest, MapsProvidersToOdbcWithTheForcedLogin) {
   };
   for (const Case& c : cases) EXPECT_EQ(ConnectionStringFromOleDb(c.oledb), c.expected) << c.oledb;
 
-  setenv("KORVAN_DB_USER", "night", 1);
-  setenv("KORVAN_DB_PASSWORD", "p;w}d", 1);
+  env_.Set("KORVAN_DB_USER", "night");
+  env_.Set("KORVAN_DB_PASSWORD", "p;w}d");
   EXPECT_EQ(ConnectionStringFromOleDb("Provider=MSDASQL;Driver=SQLite3;Database=/x"),
             "Driver=SQLite3;Database=/x;UID=night;PWD={p;w}}d};");
 }
