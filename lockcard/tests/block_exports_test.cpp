@@ -65,11 +65,11 @@ TEST_F(KesloBlockTest, BlockCommandsPassTheStatusByteOnRaw) {
 TEST_F(KesloBlockTest, ReadMifsKeepsTheCurrentPort) {
   InsertCard(CardType::k1K);
   ASSERT_EQ(SetBuzzerSound(kPort, 1), 0);
-  ::setenv("KESLO_PORT_PATTERN", ("COM1=" + encoder_->SlavePath() + ",COM9=" + encoder_->SlavePath()).c_str(), 1);
+  env_.Set("KESLO_PORT_PATTERN", "COM1=" + encoder_->SlavePath() + ",COM9=" + encoder_->SlavePath());
   uint8_t buffer[20];
   ASSERT_EQ(ReadMIFS(9, 4, kTransport, buffer), 0);
   // With port 9 gone only an unchanged current port still answers.
-  ::setenv("KESLO_PORT_PATTERN", ("COM1=" + encoder_->SlavePath()).c_str(), 1);
+  env_.Set("KESLO_PORT_PATTERN", "COM1=" + encoder_->SlavePath());
   char version[11];
   EXPECT_EQ(GetEquipmentVersion(0, version), 0);
 }
@@ -137,9 +137,9 @@ TEST_F(KesloBlockTest, DiversifiedKeyEndsUpInTheTrailer) {
 TEST_F(KesloBlockTest, ScrambleSettingMustMatchTheEncoder) {
   InsertCard(CardType::k1K);
   char text[33];
-  ::setenv("KESLO_SCRAMBLE_XOR", "000000000000", 1);
+  env_.Set("KESLO_SCRAMBLE_XOR", "000000000000");
   EXPECT_EQ(ReadBlock(kPort, 0, 4, kTransport, text), sim::kStatusAuthFailed);
-  ::unsetenv("KESLO_SCRAMBLE_XOR");
+  env_.Unset("KESLO_SCRAMBLE_XOR");
   EXPECT_EQ(ReadBlock(kPort, 0, 4, kTransport, text), 0);
 }
 

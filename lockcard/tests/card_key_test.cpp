@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/testing/scoped_env.h"
 #include "lockcard/card/block_layout.h"
 #include "lockcard/card/card_key.h"
 #include "lockcard/settings/keslo_settings.h"
@@ -61,17 +62,18 @@ TEST(KesloSettingsTest, MalformedValuesAreRefused) {
 }
 
 TEST(KesloSettingsTest, EnvironmentOverridesAndFallsBack) {
-  ::setenv("KESLO_SCRAMBLE_XOR", "000000000000", 1);
-  ::setenv("KESLO_SCRAMBLE_ADD", "000000000000", 1);
+  korvan::testing::ScopedEnv env;
+  env.Set("KESLO_SCRAMBLE_XOR", "000000000000");
+  env.Set("KESLO_SCRAMBLE_ADD", "000000000000");
   EXPECT_EQ(ScrambleKey({0x01, 0, 0, 0, 0, 0x80}, ScrambleSetting()), (KeyBytes{0x01, 0, 0, 0, 0, 0x80}));
-  ::setenv("KESLO_SCRAMBLE_ADD", "nonsense", 1);
+  env.Set("KESLO_SCRAMBLE_ADD", "nonsense");
   EXPECT_EQ(ScrambleSetting().a, Defaults().a);
   EXPECT_EQ(ScrambleSetting().x, Defaults().x);
-  ::unsetenv("KESLO_SCRAMBLE_XOR");
-  ::unsetenv("KESLO_SCRAMBLE_ADD");
-  ::setenv("KESLO_DLL_VERSION", std::string(50, 'v').c_str(), 1);
+  env.Unset("KESLO_SCRAMBLE_XOR");
+  env.Unset("KESLO_SCRAMBLE_ADD");
+  env.Set("KESLO_DLL_VERSION", std::string(50, 'v'));
   EXPECT_EQ(DllVersionSetting().size(), kMaxVersionTextLength);
-  ::unsetenv("KESLO_DLL_VERSION");
+  env.Unset("KESLO_DLL_VERSION");
   EXPECT_EQ(DllVersionSetting(), kDefaultDllVersion);
 }
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/testing/scoped_env.h"
+#include "common/testing/temp_dir.h"
 #include "keslo.h"
 #include "lockcard/tests/encoder_fixture.h"
 
@@ -81,11 +83,11 @@ TEST_F(KesloDeviceTest, EquipmentVersionText) {
 }
 
 TEST_F(KesloDeviceTest, PortsThatDoNotExistOrAreBusy) {
-  ::setenv("KESLO_PORT_PATTERN", "/nonexistent/tty{n}", 1);
+  env_.Set("KESLO_PORT_PATTERN", "/nonexistent/tty{n}");
   EXPECT_EQ(SetBuzzerSound(1, 1), 2);
-  ::setenv("KESLO_PORT_PATTERN", "/dev/null", 1);  // no serial device
+  env_.Set("KESLO_PORT_PATTERN", "/dev/null");  // no serial device
   EXPECT_EQ(SetBuzzerSound(1, 1), 2);
-  ::setenv("KESLO_PORT_PATTERN", ("COM1=" + encoder_->SlavePath()).c_str(), 1);
+  env_.Set("KESLO_PORT_PATTERN", "COM1=" + encoder_->SlavePath());
   EXPECT_EQ(SetBuzzerSound(0, 1), 2);
 
   // Another user holds the device.
@@ -104,8 +106,9 @@ TEST_F(KesloDeviceTest, PortsThatDoNotExistOrAreBusy) {
 
 TEST(KesloFreshLibraryTest, VersionBeforeAnySearchUsesPortZero) {
   // A private copy of the library starts with its own, untouched state.
-  const auto copy = std::filesystem::temp_directory_path() /
-                    ("keslo_fresh_" + std::to_string(::getpid()) + ".so");
+  korvan::testing::TempDir folder("keslo-fresh");
+  korvan::testing::ScopedEnv env;
+  const auto copy = folder.path() / "libkeslo.so";
   std::filesystem::copy_file(KESLO_LIBRARY_PATH, copy, std::filesystem::copy_options::overwrite_existing);
   void* handle = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(handle, nullptr) << ::dlerror();
@@ -115,7 +118,7 @@ TEST(KesloFreshLibraryTest, VersionBeforeAnySearchUsesPortZero) {
   // Every port from 1 on leads to a working encoder; only port 0 has none.
   sim::PtyEncoder encoder;
   ASSERT_TRUE(encoder.ok());
-  ::setenv("KESLO_PORT_PATTERN", encoder.SlavePath().c_str(), 1);
+  env.Set("KESLO_PORT_PATTERN", encoder.SlavePath());
   char text[11] = "untouched";
   EXPECT_EQ(fn(0, text), 2);
   EXPECT_STREQ(text, "untouched");
@@ -127,7 +130,6 @@ TEST(KesloFreshLibraryTest, VersionBeforeAnySearchUsesPortZero) {
   EXPECT_EQ(fn(0, text), 0);
   EXPECT_STREQ(text, "57EN1.05");
   ::dlclose(handle);
-  std::filesystem::remove(copy);
 }
 
 TEST(KesloNotSupportedTest, AlwaysAnswer121) {
@@ -138,10 +140,8 @@ TEST(KesloNotSupportedTest, AlwaysAnswer121) {
 }
 
 // Several simulated encoders on several ports.
-class KesloPortSearchTest : public ::testing::Test {
+class KesloPortSearchTest : public KesloEnvironmentTest {
  protected:
-  void SetUp() override { ClearKesloEnvironment(); }
-
   sim::PtyEncoder& Add(Fault fault) {
     encoders_.push_back(std::make_unique<sim::PtyEncoder>());
     auto& e = *encoders_.back();
@@ -154,7 +154,7 @@ class KesloPortSearchTest : public ::testing::Test {
     for (const auto& [n, e] : ports) {
       setting += "COM" + std::to_string(n) + "=" + e->SlavePath() + ",";
     }
-    ::setenv("KESLO_PORT_PATTERN", setting.c_str(), 1);
+    env_.Set("KESLO_PORT_PATTERN", setting);
   }
   static size_t RequestCount(sim::PtyEncoder& e) {
     return e.With([](sim::EncoderFirmware& f) { return f.requests().size(); });

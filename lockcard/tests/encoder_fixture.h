@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/scoped_env.h"
 #include "lockcard/simulator/pty_encoder.h"
 
 namespace keslo::test {
@@ -20,24 +21,29 @@ using sim::Fault;
 using sim::FaultPlan;
 using Bytes = std::vector<uint8_t>;
 
-inline void ClearKesloEnvironment() {
-  for (const char* name : {"KESLO_PORT_PATTERN", "KESLO_SCRAMBLE_XOR", "KESLO_SCRAMBLE_ADD",
-                           "KESLO_DIVERSIFY_MAP", "KESLO_XORSS_KEY", "KESLO_CHECK_SEED",
-                           "KESLO_DLL_VERSION"}) {
-    ::unsetenv(name);
+// Starts every test without KESLO_ settings and puts the environment back
+// afterwards.
+class KesloEnvironmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"KESLO_PORT_PATTERN", "KESLO_SCRAMBLE_XOR", "KESLO_SCRAMBLE_ADD", "KESLO_DIVERSIFY_MAP",
+                             "KESLO_XORSS_KEY", "KESLO_CHECK_SEED", "KESLO_DLL_VERSION"}) {
+      env_.Unset(name);
+    }
   }
-}
+  korvan::testing::ScopedEnv env_;
+};
 
-class EncoderTest : public ::testing::Test {
+class EncoderTest : public KesloEnvironmentTest {
  protected:
   static constexpr int32_t kPort = 1;
   static constexpr const char* kTransport = "FFFFFFFFFFFF";
 
   void SetUp() override {
-    ClearKesloEnvironment();
+    KesloEnvironmentTest::SetUp();
     encoder_ = std::make_unique<sim::PtyEncoder>();
     ASSERT_TRUE(encoder_->ok());
-    ::setenv("KESLO_PORT_PATTERN", ("COM1=" + encoder_->SlavePath()).c_str(), 1);
+    env_.Set("KESLO_PORT_PATTERN", "COM1=" + encoder_->SlavePath());
   }
 
   void InsertCard(CardType type, std::array<uint8_t, 4> uid = {0x00, 0x00, 0x01, 0x00}) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/testing/scoped_env.h"
 #include "lockcard/simulator/encoder_firmware.h"
 #include "lockcard/simulator/sim_wire.h"
 
@@ -117,11 +118,12 @@ TEST(KesloSimulatorTest, KeysAreCheckedAgainstTheSectorTrailer) {
 }
 
 TEST(KesloSimulatorTest, TablesFromTheEnvironmentUnscrambleKeys) {
-  ::setenv("KESLO_SCRAMBLE_XOR", "010203040506", 1);
-  ::setenv("KESLO_SCRAMBLE_ADD", "FFFEFDFCFBFA", 1);
+  korvan::testing::ScopedEnv env;
+  env.Set("KESLO_SCRAMBLE_XOR", "010203040506");
+  env.Set("KESLO_SCRAMBLE_ADD", "FFFEFDFCFBFA");
   EncoderFirmware f(KeyTablesFromEnvironment());
-  ::unsetenv("KESLO_SCRAMBLE_XOR");
-  ::unsetenv("KESLO_SCRAMBLE_ADD");
+  env.Unset("KESLO_SCRAMBLE_XOR");
+  env.Unset("KESLO_SCRAMBLE_ADD");
   // plain 80 00 00 00 00 01 -> bits reversed 01 00 00 00 00 80 -> bytes
   // reversed 80 00 00 00 00 01 -> XOR 81 02 03 04 05 07 -> add
   // 80 00 00 00 00 01.

@@ -6,16 +6,14 @@
 #include <sstream>
 #include <string>
 
+#include "common/testing/temp_dir.h"
 #include "keslo.h"
 #include "lockcard/tests/encoder_fixture.h"
 
 namespace keslo::test {
 namespace {
 
-class KesloUtilityTest : public ::testing::Test {
- protected:
-  void SetUp() override { ClearKesloEnvironment(); }
-};
+class KesloUtilityTest : public KesloEnvironmentTest {};
 
 TEST_F(KesloUtilityTest, HexToDec) {
   EXPECT_EQ(HexToDec("1A"), 26u);
@@ -35,7 +33,7 @@ TEST_F(KesloUtilityTest, XorssUsesTheKeySetting) {
   EXPECT_STREQ(out, "A53C1E60");
   ASSERT_EQ(XORSS("", "", out), 0);
   EXPECT_STREQ(out, "5AC3E19F");
-  ::setenv("KESLO_XORSS_KEY", "00000001", 1);
+  env_.Set("KESLO_XORSS_KEY", "00000001");
   ASSERT_EQ(XORSS("1234", "1", out), 0);
   EXPECT_STREQ(out, "00001234");
 }
@@ -59,7 +57,7 @@ TEST_F(KesloUtilityTest, XorDataCheck) {
     ASSERT_EQ(XORDataCheck(text), 0);
     EXPECT_STREQ(text, c.out) << c.in;
   }
-  ::setenv("KESLO_CHECK_SEED", "00", 1);
+  env_.Set("KESLO_CHECK_SEED", "00");
   char text[8] = "1234";
   XORDataCheck(text);
   EXPECT_STREQ(text, "26");
@@ -73,8 +71,8 @@ TEST_F(KesloUtilityTest, NumberAndXor) {
 }
 
 TEST_F(KesloUtilityTest, AppendTexCreatesAndAppends) {
-  const auto dir = std::filesystem::temp_directory_path() / ("keslo_append_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  korvan::testing::TempDir folder("keslo-append");
+  const auto& dir = folder.path();
   const std::string path = (dir / "log.txt").string();
   EXPECT_EQ(AppendTex(path.c_str(), "first"), 0);
   EXPECT_EQ(AppendTex(path.c_str(), "-second"), 0);
@@ -83,14 +81,13 @@ TEST_F(KesloUtilityTest, AppendTexCreatesAndAppends) {
   content << in.rdbuf();
   EXPECT_EQ(content.str(), "first-second");
   EXPECT_EQ(AppendTex((dir / "missing" / "x.txt").c_str(), "lost"), 0);  // failure is not reported
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(KesloUtilityTest, DllVersion) {
   char out[32] = {};
   ASSERT_EQ(GetDllVersion(out), 0);
   EXPECT_STREQ(out, "Keslo 1.0.0");
-  ::setenv("KESLO_DLL_VERSION", "Hotel build 7", 1);
+  env_.Set("KESLO_DLL_VERSION", "Hotel build 7");
   ASSERT_EQ(GetDllVersion(out), 0);
   EXPECT_STREQ(out, "Hotel build 7");
 }

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/testing/scoped_env.h"
+
 extern char** environ;
 
 namespace {
@@ -76,8 +78,9 @@ std::string RunCheck(const std::string& device, int* status) {
 }
 
 TEST(KesloHandRunTest, CheckProgramIssuesAndReadsAKeyCard) {
-  ::unsetenv("KESLO_SCRAMBLE_XOR");
-  ::unsetenv("KESLO_SCRAMBLE_ADD");
+  korvan::testing::ScopedEnv env;
+  env.Unset("KESLO_SCRAMBLE_XOR");
+  env.Unset("KESLO_SCRAMBLE_ADD");
   SimulatorProcess simulator;
   ASSERT_TRUE(simulator.ok());
   const std::string device = simulator.ReadLine();
