@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/testing/scoped_env.h"
 #include "membercard/include/sobrel.h"
 
 namespace sobrel::testing {
@@ -15,17 +16,17 @@ class CardSerialTest : public ::testing::Test {
     ASSERT_NE(handle_, nullptr);
     configure_ = reinterpret_cast<void (*)(int, int, int, uint32_t)>(dlsym(handle_, "FakeRc500Configure"));
     log_ = reinterpret_cast<int (*)(char*, int)>(dlsym(handle_, "FakeRc500Log"));
-    setenv("SOBREL_READER_DRIVER", FAKE_READER_PATH, 1);
+    env_.Set("SOBREL_READER_DRIVER", FAKE_READER_PATH);
   }
   void TearDown() override {
     if (handle_) dlclose(handle_);
-    unsetenv("SOBREL_READER_DRIVER");
   }
   std::string Log() {
     char buffer[1024];
     log_(buffer, sizeof buffer);
     return buffer;
   }
+  ::korvan::testing::ScopedEnv env_;
   void* handle_ = nullptr;
   void (*configure_)(int, int, int, uint32_t) = nullptr;
   int (*log_)(char*, int) = nullptr;
@@ -55,11 +56,11 @@ TEST_F(CardSerialTest, ResultsAndDriverCallOrder) {
 }
 
 TEST_F(CardSerialTest, MissingDriverIsNoCard) {
-  setenv("SOBREL_READER_DRIVER", "/nonexistent/RC500USB.so", 1);
+  env_.Set("SOBREL_READER_DRIVER", "/nonexistent/RC500USB.so");
   uint32_t serial = 7;
   EXPECT_EQ(HybhRead(&serial), 50);
   EXPECT_EQ(serial, 7u);
-  setenv("SOBREL_READER_DRIVER", "RC500USB.so", 1);  // a bare name is never searched for
+  env_.Set("SOBREL_READER_DRIVER", "RC500USB.so");  // a bare name is never searched for
   EXPECT_EQ(HybhRead(&serial), 50);
 }
 

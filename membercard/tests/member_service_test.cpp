@@ -11,6 +11,7 @@
 
 #include "common/db/testing/test_databases.h"
 #include "common/host/computer_name.h"
+#include "common/testing/scoped_env.h"
 #include "common/text/gbk.h"
 #include "membercard/include/sobrel.h"
 
@@ -104,7 +105,8 @@ class SobrelTest : public ::testing::TestWithParam<Engine> {
     db_->WriteDataLink(host_.path() / "KORVAN.udl");
     std::ofstream(host_.path() / "SystemPara.INF", std::ios::binary)
         << "[KORVAN]\r\n" << Gbk("外接地址") << "=http://127.0.0.1:" << service_.port() << "\r\n";
-    setenv("KORVAN_HOST_DIR", host_.path().c_str(), 1);
+    env_.Set("KORVAN_HOST_DIR", host_.path());
+    env_.Unset("SOBREL_TIMEOUT_MS");
     g_messages.clear();
     g_quit_requests = 0;
     SobrelSetMessageHook(RecordMessage);
@@ -112,12 +114,12 @@ class SobrelTest : public ::testing::TestWithParam<Engine> {
   }
   void TearDown() override {
     CloseDataModule();
-    unsetenv("SOBREL_TIMEOUT_MS");
   }
   long long Count(const std::string& table) {
     return connection_->Query("select count(*) from " + table)[0][0].AsInt();
   }
 
+  ::korvan::testing::ScopedEnv env_;
   ::korvan::testing::TempDir host_;
   FakeService service_;
   std::unique_ptr<korvan::db::testing::ScratchDatabase> db_;
@@ -182,7 +184,7 @@ TEST_P(SobrelTest, ServiceFailuresShowTheConnectionMessage) {
   OpenDataModule();
   service_.Answer(R"({"code":1})", 500);
   EXPECT_EQ(HybhJedj("A001", "", 1), 0);
-  setenv("SOBREL_TIMEOUT_MS", "300", 1);
+  env_.Set("SOBREL_TIMEOUT_MS", "300");
   service_.Answer(R"({"code":1,"message":"late"})");
   service_.Delay(2000);
   auto started = std::chrono::steady_clock::now();

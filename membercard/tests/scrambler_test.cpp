@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "common/testing/scoped_env.h"
+
 using namespace sobrel;
 
 namespace sobrel::testing {
@@ -36,18 +38,17 @@ TEST(Scrambler, FollowsTheRunningKeyRule) {
 // Stored shadow-log rows were written with the default constants; a change to
 // them (or to the rule) would make every existing row unreadable.
 TEST(Scrambler, DefaultConstantsGiveTheKnownValue) {
-  for (const char* name : {"SOBREL_SCRAMBLE_SEED", "SOBREL_SCRAMBLE_M", "SOBREL_SCRAMBLE_A"}) unsetenv(name);
+  ::korvan::testing::ScopedEnv env;
+  for (const char* name : {"SOBREL_SCRAMBLE_SEED", "SOBREL_SCRAMBLE_M", "SOBREL_SCRAMBLE_A"}) env.Unset(name);
   EXPECT_EQ(ScrambleToHex("12.50", ScrambleConstants::FromEnvironment()), "0B869CCA8F");
 }
 
 TEST(Scrambler, ConstantsAreSettings) {
-  setenv("SOBREL_SCRAMBLE_SEED", "0x0100", 1);
-  setenv("SOBREL_SCRAMBLE_M", "1", 1);
-  setenv("SOBREL_SCRAMBLE_A", "0", 1);
+  ::korvan::testing::ScopedEnv env;
+  env.Set("SOBREL_SCRAMBLE_SEED", "0x0100");
+  env.Set("SOBREL_SCRAMBLE_M", "1");
+  env.Set("SOBREL_SCRAMBLE_A", "0");
   EXPECT_EQ(ScrambleToHex("AB", ScrambleConstants::FromEnvironment()), "4043");
-  unsetenv("SOBREL_SCRAMBLE_SEED");
-  unsetenv("SOBREL_SCRAMBLE_M");
-  unsetenv("SOBREL_SCRAMBLE_A");
 }
 
 }  // namespace sobrel::testing
