@@ -1,4 +1,4 @@
-#include "fake_payment_server.h"
+#include "mobilepay/tests/fake_payment_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,6 +1,5 @@
-#include "host_folder_fixture.h"
+#include "mobilepay/tests/host_folder_fixture.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -8,18 +7,7 @@
 
 namespace zenoby::testing {
 
-void HostFolderTest::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zenoby-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  folder_ = pattern;
-  ::setenv("KORVAN_HOST_DIR", folder_.c_str(), 1);
-}
-
-void HostFolderTest::TearDown() {
-  ::unsetenv("KORVAN_HOST_DIR");
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
+void HostFolderTest::SetUp() { env_.Set("KORVAN_HOST_DIR", folder_.string()); }
 
 void HostFolderTest::WriteConfig(const std::string& content) const { WriteFileBytes(PathOf("wec.ini"), content); }
 

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "common/testing/scoped_env.h"
+#include "common/testing/temp_dir.h"
+
 namespace zenoby::testing {
 
 class HostFolderTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   std::filesystem::path PathOf(const char* name) const { return folder_ / name; }
 
@@ -24,7 +26,9 @@ class HostFolderTest : public ::testing::Test {
   void WriteStandardConfig(std::uint16_t port, const std::string& merchant_code = "M12345",
                            int timeout_ms = 1000) const;
 
-  std::filesystem::path folder_;
+  korvan::testing::TempDir host_{"zenoby"};
+  korvan::testing::ScopedEnv env_;
+  const std::filesystem::path folder_ = host_.path();
 };
 
 std::string ReadFileBytes(const std::filesystem::path& path);

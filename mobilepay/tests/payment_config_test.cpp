@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host_folder_fixture.h"
+#include "mobilepay/tests/host_folder_fixture.h"
 
 namespace zenoby {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fake_payment_server.h"
-#include "host_folder_fixture.h"
+#include "mobilepay/tests/fake_payment_server.h"
+#include "mobilepay/tests/host_folder_fixture.h"
 #include "mobilepay/include/zenoby.h"
-#include "payment_answers.h"
+#include "mobilepay/tests/payment_answers.h"
 
 namespace zenoby::testing {
 namespace {
