@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "guestbridge/core/package_file.h"
 #include "guestbridge/core/package_name.h"
@@ -172,12 +173,6 @@ TEST(PolicePackage, EmptyRoomAndDamagedTexts) {
 
 class PackageFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavik-package-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
@@ -188,7 +183,8 @@ class PackageFileTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  fs::path folder_;
+  ::korvan::testing::TempDir host_{"tavik-package"};
+  const fs::path folder_ = host_.path();
 };
 
 TEST_F(PackageFileTest, WritesWholeFileAndLeavesNoTemporary) {

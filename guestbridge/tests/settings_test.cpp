@@ -1,11 +1,12 @@
 #include "guestbridge/core/settings.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "common/testing/scoped_env.h"
+#include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "guestbridge/core/document_type.h"
 
@@ -17,21 +18,16 @@ namespace fs = std::filesystem;
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavik-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    for (const char* name : kVariables) unsetenv(name);
-  }
-  void TearDown() override {
-    fs::remove_all(folder_);
-    for (const char* name : kVariables) unsetenv(name);
+    for (const char* name : kVariables) env_.Unset(name);
   }
   void WriteIni(const std::string& bytes) {
     std::ofstream(folder_ / "Tavik.INF", std::ios::binary) << bytes;
   }
   static constexpr const char* kVariables[] = {"TAVIK_POLICE_DRIVER", "TAVIK_POLICE_PASSWORD",
                                                "TAVIK_HOTEL_CODE", "TAVIK_PACKAGE_SERIAL"};
-  fs::path folder_;
+  ::korvan::testing::ScopedEnv env_;
+  ::korvan::testing::TempDir host_{"tavik-settings"};
+  const fs::path folder_ = host_.path();
 };
 
 TEST_F(SettingsTest, ReadsTrimmedPathsFromTheFile) {
@@ -53,10 +49,10 @@ TEST_F(SettingsTest, MissingFileAndUnsetVariablesGiveDefaults) {
 }
 
 TEST_F(SettingsTest, EnvironmentOverridesDefaults) {
-  setenv("TAVIK_POLICE_DRIVER", "SQLite3", 1);
-  setenv("TAVIK_POLICE_PASSWORD", "secret", 1);
-  setenv("TAVIK_HOTEL_CODE", "3303020001", 1);
-  setenv("TAVIK_PACKAGE_SERIAL", "", 1);  // empty: the default
+  env_.Set("TAVIK_POLICE_DRIVER", "SQLite3");
+  env_.Set("TAVIK_POLICE_PASSWORD", "secret");
+  env_.Set("TAVIK_HOTEL_CODE", "3303020001");
+  env_.Set("TAVIK_PACKAGE_SERIAL", "");  // empty: the default
   TavikSettings s = LoadSettings(folder_, "trawn_qb");
   EXPECT_EQ(s.police_driver, "SQLite3");
   EXPECT_EQ(s.police_password, "secret");
