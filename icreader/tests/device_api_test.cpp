@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/testing/temp_dir.h"
 #include "icreader/context.h"
 #include "icreader/include/ostrel.h"
 #include "icreader/link/status.h"
@@ -110,9 +111,8 @@ TEST_F(DeviceApiTest, DiscoveryEndsAtAReaderReportingFailure) {
 }
 
 TEST_F(DeviceApiTest, InitWithoutInfoFileStillOpensTheReader) {
-  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "ostrel_no_datfiles";
-  std::filesystem::create_directories(empty);
-  setenv("OSTREL_DATFILES", empty.c_str(), 1);
+  korvan::testing::TempDir empty("ostrel-no-datfiles");
+  env_.Set("OSTREL_DATFILES", empty.path());
   sim_.AddReader(1, 0x300);
   EXPECT_EQ(ic_init(0, 0), 1);
   sim_->clear_log();

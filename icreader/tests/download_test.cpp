@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/temp_dir.h"
 #include "icreader/context.h"
 #include "icreader/generic/card_layer.h"
 #include "icreader/include/ostrel.h"
@@ -230,21 +231,16 @@ TEST_F(DownloadTest, FailedDownloadStillMarksTheProgramAsTried) {
 
 class ScratchDatfiles {
  public:
-  ScratchDatfiles() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("ostrel_download_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    setenv("OSTREL_DATFILES", folder_.c_str(), 1);
-  }
-  ~ScratchDatfiles() { std::filesystem::remove_all(folder_); }
+  // The fixture puts OSTREL_DATFILES back after the test.
+  ScratchDatfiles() { setenv("OSTREL_DATFILES", folder_.c_str(), 1); }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(folder_ / name, std::ios::binary) << text;
   }
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
-  std::filesystem::path folder_;
+  korvan::testing::TempDir scratch_{"ostrel-download"};
+  const std::filesystem::path folder_ = scratch_.path();
 };
 
 TEST_F(DownloadTest, UnsafeOrBadProgramFilesAreNotDownloaded) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/module/module.h"
+#include "common/testing/scoped_env.h"
 #include "icreader/simulator/ostrel_sim_control.h"
 
 namespace {
@@ -51,8 +52,9 @@ TEST(ExportsTest, HeaderListAndLibraryAgreeOnDataSymbols) {
 }
 
 TEST(ExportsTest, LibraryOpensTheSimulatedReader) {
-  setenv("OSTREL_USB_DRIVER", OSTREL_SIM_MODULE, 1);
-  setenv("OSTREL_DATFILES", OSTREL_TEST_DATFILES, 1);
+  korvan::testing::ScopedEnv env;
+  env.Set("OSTREL_USB_DRIVER", OSTREL_SIM_MODULE);
+  env.Set("OSTREL_DATFILES", OSTREL_TEST_DATFILES);
   auto simulator = korvan::module::Module::Open(OSTREL_SIM_MODULE);
   ASSERT_TRUE(simulator);
   auto* sim = static_cast<const OstrelSimControl*>(simulator->Symbol(OSTREL_SIM_CONTROL_SYMBOL));

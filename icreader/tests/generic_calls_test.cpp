@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "common/testing/temp_dir.h"
 #include "icreader/context.h"
 #include "icreader/include/ostrel.h"
 #include "icreader/link/status.h"
@@ -19,22 +20,18 @@ using ostrel_test::Message;
 // A private installation written by the test.
 class ScratchInstallation {
  public:
+  // The fixture puts OSTREL_DATFILES back after the test.
   explicit ScratchInstallation(const std::string& info) {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("ostrel_scratch_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
     Write("info.inf", info);
     setenv("OSTREL_DATFILES", folder_.c_str(), 1);
   }
-  ~ScratchInstallation() { std::filesystem::remove_all(folder_); }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(folder_ / name, std::ios::binary) << text;
   }
 
  private:
-  std::filesystem::path folder_;
+  korvan::testing::TempDir scratch_{"ostrel-scratch"};
+  const std::filesystem::path folder_ = scratch_.path();
 };
 
 constexpr const char* kFrameInfo =

@@ -95,6 +95,8 @@ void ResetLibrary() {
 }
 
 void SimulatedReaderTest::SetUp() {
+  env_.Set("OSTREL_USB_DRIVER", OSTREL_SIM_MODULE);
+  env_.Set("OSTREL_DATFILES", OSTREL_TEST_DATFILES);
   ResetLibrary();
   sim_->reset();
 }

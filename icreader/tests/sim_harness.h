@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/module/module.h"
+#include "common/testing/scoped_env.h"
 #include "icreader/simulator/ostrel_sim_control.h"
 
 namespace ostrel_test {
@@ -64,6 +65,8 @@ class SimulatedReaderTest : public ::testing::Test {
   // succeed; then clears the simulator's log.
   void Open(uint16_t firmware = 0x300, int readers = 1);
 
+  // The reader settings as they were before the test, put back after it.
+  korvan::testing::ScopedEnv env_;
   Simulator sim_;
 };
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/testing/temp_dir.h"
 #include "icreader/context.h"
 #include "icreader/include/ostrel.h"
 #include "icreader/templates/card_tables.h"
@@ -240,9 +241,8 @@ TEST_F(InfoFileTest, OpensTheInstallationsInfoFileAndLoadsTheTables) {
 }
 
 TEST_F(InfoFileTest, MissingInfoFileFailsTheOpen) {
-  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "ostrel_empty_datfiles";
-  std::filesystem::create_directories(empty);
-  setenv("OSTREL_DATFILES", empty.c_str(), 1);
+  korvan::testing::TempDir empty("ostrel-empty-datfiles");
+  env_.Set("OSTREL_DATFILES", empty.path());
   EXPECT_EQ(gen_FileOpen(), 1);
 }
 
