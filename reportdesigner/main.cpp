@@ -3,8 +3,8 @@
 // opens an empty report; a file that is not a report ends the program before
 // any window opens.
 
-#include "core/report_launch.h"
-#include "designer/launcher.h"
+#include "reportdesigner/core/report_launch.h"
+#include "reportdesigner/designer/launcher.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/attribute_text.h"
+#include "reportdesigner/core/attribute_text.h"
 
 namespace quorlan {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/iconv_codec.h"
+#include "reportdesigner/core/iconv_codec.h"
 
 #include <iconv.h>
 

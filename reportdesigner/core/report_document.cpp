@@ -1,7 +1,7 @@
-#include "core/report_document.h"
+#include "reportdesigner/core/report_document.h"
 
-#include "core/attribute_text.h"
-#include "core/report_parser.h"
+#include "reportdesigner/core/attribute_text.h"
+#include "reportdesigner/core/report_parser.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 // Nothing in the report is ever run; scripts are just attribute text.
 #pragma once
 
-#include "core/report_element.h"
-#include "core/text_encoding.h"
+#include "reportdesigner/core/report_element.h"
+#include "reportdesigner/core/text_encoding.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/report_launch.h"
+#include "reportdesigner/core/report_launch.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 // Which report the launcher opens for the path it was started with.
 #pragma once
 
-#include "core/report_document.h"
+#include "reportdesigner/core/report_document.h"
 
 #include <QString>
 

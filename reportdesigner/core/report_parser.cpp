@@ -1,6 +1,6 @@
-#include "core/report_parser.h"
+#include "reportdesigner/core/report_parser.h"
 
-#include "core/attribute_text.h"
+#include "reportdesigner/core/attribute_text.h"
 
 #include <QXmlStreamReader>
 

@@ -2,7 +2,7 @@
 // attribute value in that text.
 #pragma once
 
-#include "core/report_element.h"
+#include "reportdesigner/core/report_element.h"
 
 #include <QString>
 

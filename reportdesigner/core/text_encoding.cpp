@@ -1,6 +1,6 @@
-#include "core/text_encoding.h"
+#include "reportdesigner/core/text_encoding.h"
 
-#include "core/iconv_codec.h"
+#include "reportdesigner/core/iconv_codec.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "designer/designer_prompts.h"
+#include "reportdesigner/designer/designer_prompts.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

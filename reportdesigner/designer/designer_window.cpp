@@ -1,6 +1,6 @@
-#include "designer/designer_window.h"
+#include "reportdesigner/designer/designer_window.h"
 
-#include "designer/property_value_delegate.h"
+#include "reportdesigner/designer/property_value_delegate.h"
 
 #include <QAction>
 #include <QCloseEvent>

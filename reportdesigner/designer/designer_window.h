@@ -4,8 +4,8 @@
 // A thin view over ReportDocument, which does all reading and writing.
 #pragma once
 
-#include "core/report_document.h"
-#include "designer/designer_prompts.h"
+#include "reportdesigner/core/report_document.h"
+#include "reportdesigner/designer/designer_prompts.h"
 
 #include <QMainWindow>
 

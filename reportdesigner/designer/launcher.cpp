@@ -1,6 +1,6 @@
-#include "designer/launcher.h"
+#include "reportdesigner/designer/launcher.h"
 
-#include "designer/designer_window.h"
+#include "reportdesigner/designer/designer_window.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // The launcher's run: the designer over one report, until it closes.
 #pragma once
 
-#include "core/report_document.h"
-#include "designer/designer_prompts.h"
+#include "reportdesigner/core/report_document.h"
+#include "reportdesigner/designer/designer_prompts.h"
 
 namespace quorlan {
 

@@ -1,4 +1,4 @@
-#include "designer/property_value_delegate.h"
+#include "reportdesigner/designer/property_value_delegate.h"
 
 #include <QPlainTextEdit>
 

@@ -1,8 +1,8 @@
-#include "designer/designer_window.h"
+#include "reportdesigner/designer/designer_window.h"
 
-#include "designer/property_value_delegate.h"
-#include "tests/qt_test_application.h"
-#include "tests/report_fixture.h"
+#include "reportdesigner/designer/property_value_delegate.h"
+#include "reportdesigner/tests/qt_test_application.h"
+#include "reportdesigner/tests/report_fixture.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "designer/launcher.h"
+#include "reportdesigner/designer/launcher.h"
 
-#include "core/report_launch.h"
-#include "designer/designer_window.h"
-#include "tests/qt_test_application.h"
-#include "tests/report_fixture.h"
+#include "reportdesigner/core/report_launch.h"
+#include "reportdesigner/designer/designer_window.h"
+#include "reportdesigner/tests/qt_test_application.h"
+#include "reportdesigner/tests/report_fixture.h"
 
 #include <QApplication>
 #include <QDialog>

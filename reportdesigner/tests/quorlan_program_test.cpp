@@ -1,5 +1,5 @@
 // Runs the quorlan program itself, as the front-desk host starts it.
-#include "tests/report_fixture.h"
+#include "reportdesigner/tests/report_fixture.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,7 +1,7 @@
-#include "core/report_document.h"
+#include "reportdesigner/core/report_document.h"
 
 #include "common/text/gbk.h"
-#include "tests/report_fixture.h"
+#include "reportdesigner/tests/report_fixture.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>

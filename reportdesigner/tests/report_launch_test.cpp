@@ -1,6 +1,6 @@
-#include "core/report_launch.h"
+#include "reportdesigner/core/report_launch.h"
 
-#include "tests/report_fixture.h"
+#include "reportdesigner/tests/report_fixture.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "core/text_encoding.h"
+#include "reportdesigner/core/text_encoding.h"
 
 #include <gtest/gtest.h>
 
