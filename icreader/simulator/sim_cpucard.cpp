@@ -145,6 +145,10 @@ void SimCpuCard::Case3(const ByteString& apdu) {
   } else {
     response = Execute(command);
   }
+  int32_t cut = 0;
+  if (response.sw == 0x9000 && !response.data.empty() && TakeFault(OSTREL_SIM_CPU_FAULT_RESPONSE_LENGTH, &cut)) {
+    response.data.resize(std::min(response.data.size(), static_cast<std::size_t>(cut)));
+  }
   int32_t announced = 0;
   if (response.sw == 0x9000 && TakeFault(OSTREL_SIM_CPU_FAULT_ANNOUNCE, &announced)) {
     response.data.resize(static_cast<std::size_t>(announced == 0 ? 256 : announced), 0);
@@ -157,7 +161,6 @@ void SimCpuCard::Case3(const ByteString& apdu) {
 }
 
 CardResponse SimCpuCard::Execute(const CardCommand& command) {
-  int32_t cut = 0;
   CardResponse response;
   switch (command.ins) {
     case 0x20: response = Verify(command); break;
@@ -179,9 +182,6 @@ CardResponse SimCpuCard::Execute(const CardCommand& command) {
     case 0x54: response = Debit(command); break;
     case 0x5A: response = TransactionProof(command); break;
     default: response.sw = 0x6D00;
-  }
-  if (response.sw == 0x9000 && TakeFault(OSTREL_SIM_CPU_FAULT_RESPONSE_LENGTH, &cut)) {
-    response.data.resize(std::min(response.data.size(), static_cast<std::size_t>(cut)));
   }
   return response;
 }

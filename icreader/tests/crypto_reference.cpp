@@ -32,6 +32,11 @@ Bytes Hex(const char* text) {
   return out;
 }
 
+Bytes Cat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 Bytes RefDes(const Bytes& key8, const Bytes& block, bool encrypt) {
   DES_key_schedule schedule = Schedule(key8.data());
   DES_cblock in, out;

@@ -9,6 +9,7 @@ namespace ostrel_test {
 using Bytes = std::vector<uint8_t>;
 
 Bytes Hex(const char* text);
+Bytes Cat(Bytes a, const Bytes& b);
 
 // Single DES ECB of one 8-byte block.
 Bytes RefDes(const Bytes& key8, const Bytes& block, bool encrypt);
