@@ -38,6 +38,15 @@ std::unique_ptr<OdbcSession> OdbcSession::Open(const std::string& connection_str
   return std::make_unique<OdbcSession>(std::move(connection), connection_string, dialect, login_timeout);
 }
 
+std::unique_ptr<OdbcSession> OdbcSession::OpenAny(const std::string& connection_string,
+                                                  std::chrono::seconds login_timeout) {
+  auto connection = korvan::db::Connection::Open(connection_string, login_timeout);
+  const ServerDialect* dialect = &SqlServerDialect();
+  if (connection->dialect() == korvan::db::Dialect::kPostgreSql) dialect = &PostgresDialect();
+  if (connection->dialect() == korvan::db::Dialect::kSqlite) dialect = &SqliteDialect();
+  return std::make_unique<OdbcSession>(std::move(connection), connection_string, *dialect, login_timeout);
+}
+
 OdbcSession::OdbcSession(std::unique_ptr<korvan::db::Connection> connection, std::string connection_string,
                          const ServerDialect& dialect, std::chrono::seconds login_timeout)
     : connection_(std::move(connection)),

@@ -20,6 +20,10 @@ class OdbcSession : public ServerSession {
   // Opens a connection; throws korvan::db::DbError when that fails.
   static std::unique_ptr<OdbcSession> Open(const std::string& connection_string, const ServerDialect& dialect,
                                            std::chrono::seconds login_timeout = kLoginTimeout);
+  // Opens a connection and picks the dialect from the server it reached
+  // (SQL Server, PostgreSQL or SQLite; others are treated as SQL Server).
+  static std::unique_ptr<OdbcSession> OpenAny(const std::string& connection_string,
+                                              std::chrono::seconds login_timeout = kLoginTimeout);
   // Takes a connection already open with `connection_string`.
   OdbcSession(std::unique_ptr<korvan::db::Connection> connection, std::string connection_string,
               const ServerDialect& dialect, std::chrono::seconds login_timeout = kLoginTimeout);

@@ -1,0 +1,142 @@
+#include "sqltool/app/connect/connect_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <thread>
+
+#include "sqltool/app/connect/wait_window.h"
+#include "sqltool/core/connect/server_name.h"
+#include "sqltool/core/session/odbc_session.h"
+
+namespace lunvar {
+
+SessionOpener OdbcSessionOpener() {
+  return [](const std::string& connection_string) -> std::unique_ptr<ServerSession> {
+    return OdbcSession::OpenAny(connection_string);
+  };
+}
+
+ConnectDialog::ConnectDialog(const FormVariant& forms, UserPrompts& prompts, SessionOpener opener, QWidget* parent)
+    : QDialog(parent), prompts_(prompts), opener_(std::move(opener)) {
+  setWindowTitle(QStringLiteral("连接到"));
+  setFont(SongFont(forms.dialog_font_pixels));
+  resize(342, 262);
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  auto* server_label = new QLabel(QStringLiteral("SQL Servers(&S):"), this);
+  servers_ = new QComboBox(this);
+  servers_->setEditable(true);
+  server_label->setBuddy(servers_);
+  auto* browse = new QPushButton(QStringLiteral("..."), this);  // has no action
+  QFont bold = browse->font();
+  bold.setBold(true);
+  browse->setFont(bold);
+  grid->addWidget(server_label, 0, 0);
+  grid->addWidget(servers_, 0, 1);
+  grid->addWidget(browse, 0, 2);
+  layout->addLayout(grid);
+  layout->addWidget(new QLabel(QStringLiteral("连接使用:"), this));
+  windows_auth_ = new QRadioButton(forms.windows_auth_text, this);
+  sql_auth_ = new QRadioButton(forms.sql_auth_text, this);
+  windows_auth_->setChecked(true);
+  layout->addWidget(windows_auth_);
+  layout->addWidget(sql_auth_);
+  auto* login = new QGridLayout;
+  auto* user_label = new QLabel(QStringLiteral("登录名(&L):"), this);
+  user_ = new QLineEdit(this);
+  user_label->setBuddy(user_);
+  auto* password_label = new QLabel(QStringLiteral("密码(&P):"), this);
+  password_ = new QLineEdit(this);
+  password_->setEchoMode(QLineEdit::Password);
+  password_label->setBuddy(password_);
+  login->addWidget(user_label, 0, 0);
+  login->addWidget(user_, 0, 1);
+  login->addWidget(password_label, 1, 0);
+  login->addWidget(password_, 1, 1);
+  layout->addLayout(login);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* ok = new QPushButton(QStringLiteral("确定"), this);
+  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+  ok->setObjectName(forms.plain_dialog_buttons ? QStringLiteral("BtnOK") : QStringLiteral("BitBtnOk"));
+  cancel->setObjectName(forms.plain_dialog_buttons ? QStringLiteral("BtnCancel") : QStringLiteral("BitBtnCancel"));
+  if (forms.plain_dialog_buttons) {
+    ok->setDefault(true);
+  } else {
+    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  }
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &ConnectDialog::Connect);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(windows_auth_, &QRadioButton::toggled, this, &ConnectDialog::UpdateAuthControls);
+  connect(sql_auth_, &QRadioButton::toggled, this, &ConnectDialog::UpdateAuthControls);
+  UpdateAuthControls();
+}
+
+bool ConnectDialog::IsSqlAuth() const { return sql_auth_->isChecked(); }
+
+std::string ConnectDialog::GetServerName() const { return ServerNameFor(servers_->currentText().toStdString()); }
+
+std::string ConnectDialog::GetLoginUser() const { return user_->text().toStdString(); }
+
+std::string ConnectDialog::GetPassword() const { return password_->text().toStdString(); }
+
+ServerLogin ConnectDialog::Login() const {
+  return ServerLogin{.server = GetServerName(), .user = GetLoginUser(), .password = GetPassword(),
+                     .sql_auth = IsSqlAuth()};
+}
+
+void ConnectDialog::UpdateAuthControls() {
+  const bool sql = IsSqlAuth();
+  for (QLineEdit* edit : {user_, password_}) {
+    edit->setEnabled(sql);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, sql ? palette.color(QPalette::Active, QPalette::Base)
+                                         : palette.color(QPalette::Active, QPalette::Button));
+    edit->setPalette(palette);
+  }
+}
+
+void ConnectDialog::Connect() {
+  session_.reset();
+  std::string connection_string;
+  try {
+    connection_string = BuildConnectionString(Login(), kQueryApplicationName, OdbcDriverName());
+  } catch (const ConnectionStringError& e) {
+    prompts_.Tell(e.what());
+    return;
+  }
+  WaitWindow wait(this);
+  wait_ = &wait;
+  std::unique_ptr<ServerSession> opened;
+  std::string error;
+  std::thread worker([&, opener = opener_] {
+    try {
+      opened = opener(connection_string);
+    } catch (const std::exception& e) {
+      error = e.what();
+      if (error.empty()) error = "the connection failed";
+    }
+    // Ends the wait window's modal loop on the window's thread.
+    QMetaObject::invokeMethod(&wait, "reject", Qt::QueuedConnection);
+  });
+  wait.exec();
+  worker.join();
+  wait_ = nullptr;
+  if (!error.empty()) prompts_.Tell(error);
+  if (opened == nullptr) return;
+  session_ = std::move(opened);
+  connection_string_ = std::move(connection_string);
+  accept();
+}
+
+}  // namespace lunvar

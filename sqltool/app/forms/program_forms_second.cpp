@@ -1,0 +1,7 @@
+#include "sqltool/app/forms/form_variant.h"
+
+namespace lunvar {
+
+const FormVariant& ProgramForms() { return SecondBuildForms(); }
+
+}  // namespace lunvar
