@@ -32,13 +32,14 @@ inline QApplication& App() {
   return *app;
 }
 
-// Serves queued calls until `done` holds or 30 s have passed.
+// Serves queued calls and deferred deletions until `done` holds or 30 s have passed.
 inline bool WaitFor(const std::function<bool()>& done) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {
     if (timer.elapsed() > 30000) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QThread::msleep(5);
   }
   return true;

@@ -40,23 +40,27 @@ TEST(SqlQuotingTest, TemplateValuesAreNeverReadAgain) {
 TEST(ConnectionStringTest, ValuesAreBracedAsTheDriverReadsThem) {
   struct Case {
     DriverGrammar grammar;
+    const char* key;
     const char* value;
     const char* item;  // nullptr: refused
   };
   const Case cases[] = {
-      {DriverGrammar::kFreeTds, "secret", "PWD={secret};"},
-      {DriverGrammar::kFreeTds, "x;Database=other", "PWD={x;Database=other};"},
-      {DriverGrammar::kFreeTds, "a}b", "PWD={a}b};"},
-      {DriverGrammar::kFreeTds, "a};Database=other", nullptr},
-      {DriverGrammar::kPostgres, "x;Database=other", "PWD={x;Database=other};"},
-      {DriverGrammar::kPostgres, "a};b", "PWD={a}};b};"},
-      {DriverGrammar::kPostgres, "}", "PWD={}}};"},
+      {DriverGrammar::kFreeTds, "PWD", "secret", "PWD={secret};"},
+      {DriverGrammar::kFreeTds, "PWD", "x;Database=other", "PWD={x;Database=other};"},
+      {DriverGrammar::kFreeTds, "UID", "a}b", "UID={a}b};"},
+      {DriverGrammar::kFreeTds, "PWD", "a};Database=other", nullptr},
+      {DriverGrammar::kPostgres, "PWD", "x;Database=other", "PWD={x;Database=other};"},
+      {DriverGrammar::kPostgres, "PWD", "a};b", "PWD={a}};b};"},
+      {DriverGrammar::kPostgres, "PWD", "}", "PWD={}}};"},
+      {DriverGrammar::kPostgres, "UID", "guest", "UID=guest;"},
+      {DriverGrammar::kPostgres, "UID", "a;Database=other", nullptr},
+      {DriverGrammar::kPostgres, "Server", "{db}", nullptr},
   };
   for (const Case& c : cases) {
     if (c.item == nullptr) {
-      EXPECT_THROW(ConnectionItem("PWD", c.value, c.grammar), ConnectionStringError) << c.value;
+      EXPECT_THROW(ConnectionItem(c.key, c.value, c.grammar), ConnectionStringError) << c.value;
     } else {
-      EXPECT_EQ(ConnectionItem("PWD", c.value, c.grammar), c.item) << c.value;
+      EXPECT_EQ(ConnectionItem(c.key, c.value, c.grammar), c.item) << c.value;
     }
   }
   EXPECT_THROW(ConnectionItem("PWD", std::string("a\0b", 3), DriverGrammar::kPostgres), ConnectionStringError);
@@ -70,7 +74,7 @@ TEST(ConnectionStringTest, LoginsAndApplicationNames) {
   EXPECT_EQ(BuildConnectionString(windows, kBrowserApplicationName, "FreeTDS"),
             "Driver={FreeTDS};Server={db1};Trusted_Connection=Yes;APP={Tamblor-对象浏览器};");
   EXPECT_EQ(BuildConnectionString(sql, kQueryApplicationName, "PostgreSQL Unicode"),
-            "Driver={PostgreSQL Unicode};Server={db1};Port={1433};UID={sa};PWD={p;w};");
+            "Driver={PostgreSQL Unicode};Server=db1;Port=1433;UID=sa;PWD={p;w};");
   EXPECT_EQ(GrammarOf("PostgreSQL ANSI"), DriverGrammar::kPostgres);
   EXPECT_EQ(GrammarOf("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so"), DriverGrammar::kFreeTds);
 }

@@ -17,18 +17,17 @@ AboutBox::AboutBox(const FormVariant& forms, const QString& driver_manager_versi
   panel->setFrameShadow(QFrame::Sunken);
   auto* labels = new QVBoxLayout(panel);
   labels->addWidget(new QLabel(QStringLiteral("Tamblor  ADO实现"), panel));
-  version_ = new QLabel(panel);
-  version_->setObjectName(QStringLiteral("LblADOVer"));
-  version_->setStyleSheet(QStringLiteral("color: purple"));
   if (forms.plain_about_box) {
     labels->addWidget(new QLabel(QStringLiteral("版本 1.00"), panel));
     labels->addWidget(new QLabel(QStringLiteral("ADO版本"), panel));
     labels->addWidget(new QLabel(QString(), panel));
-    version_->setText(driver_manager_version);
+    version_ = new QLabel(driver_manager_version, panel);
   } else {
     labels->addWidget(new QLabel(QStringLiteral("版本 1.00  2010.5.5"), panel));
-    version_->setText(QStringLiteral("ADO版本：") + driver_manager_version);
+    version_ = new QLabel(QStringLiteral("ADO版本：") + driver_manager_version, panel);
   }
+  version_->setObjectName(QStringLiteral("LblADOVer"));
+  version_->setStyleSheet(QStringLiteral("color: purple"));
   labels->addWidget(version_);
   layout->addWidget(panel);
   auto* ok = new QPushButton(QStringLiteral("确定"), this);

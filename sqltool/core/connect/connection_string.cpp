@@ -32,21 +32,24 @@ DriverGrammar GrammarOf(std::string_view driver) {
 }
 
 std::string ConnectionItem(std::string_view key, std::string_view value, DriverGrammar grammar) {
-  if (value.find('\0') != std::string_view::npos) {
-    throw ConnectionStringError(std::string(key) + ": the value holds a zero character");
-  }
+  auto refuse = [&](const char* why) { return ConnectionStringError(std::string(key) + ": " + why); };
+  if (value.find('\0') != std::string_view::npos) throw refuse("the value holds a zero character");
   std::string braced;
   if (grammar == DriverGrammar::kFreeTds) {
     // The driver ends a braced value at the first "};" and knows no escape.
-    if (value.find("};") != std::string_view::npos) {
-      throw ConnectionStringError(std::string(key) + ": the driver cannot take a value containing \"};\"");
-    }
+    if (value.find("};") != std::string_view::npos) throw refuse("the driver cannot take a value containing \"};\"");
     braced = value;
-  } else {
+  } else if (key == "PWD" || key == "Driver") {
     for (char c : value) {
       braced += c;
       if (c == '}') braced += '}';
     }
+  } else {
+    // The PostgreSQL driver reads braces around the password only; other
+    // values run to the next ";".
+    if (value.find(';') != std::string_view::npos) throw refuse("the driver cannot take a value containing \";\"");
+    if (!value.empty() && value.front() == '{') throw refuse("the driver cannot take a value starting with \"{\"");
+    return std::string(key) + "=" + std::string(value) + ";";
   }
   return std::string(key) + "={" + braced + "};";
 }

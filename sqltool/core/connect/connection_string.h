@@ -2,9 +2,9 @@
 // or picks in the object browser.
 //
 // The driver is named by LUNVAR_ODBC_DRIVER (default: the FreeTDS driver).
-// Every value is wrapped in braces as the driver's grammar requires, so a
-// password such as "x;Database=other" stays a password; a value the driver
-// cannot carry is refused. The string may hold a password: it is never logged
+// Every value is written as the driver's grammar requires (in braces where
+// the driver reads them), so a password such as "x;Database=other" stays a
+// password; a value the driver cannot carry is refused. The string may hold a password: it is never logged
 // or shown.
 #pragma once
 
@@ -24,7 +24,7 @@ inline constexpr const char* kDefaultOdbcDriver = "FreeTDS";
 // How a driver reads its connection string.
 enum class DriverGrammar {
   kFreeTds,   // braced values end at "};", no escape
-  kPostgres,  // braced values, "}" doubled inside
+  kPostgres,  // braces (with "}" doubled) around the password only
 };
 
 struct ServerLogin {
