@@ -136,7 +136,11 @@ void SimCpuCard::Case2(const ByteString& header) {
 void SimCpuCard::Case3(const ByteString& apdu) {
   CardCommand command{.cla = apdu[0], .ins = apdu[1], .p1 = apdu[2], .p2 = apdu[3], .data = {}, .le = {}};
   command.data.assign(apdu.begin() + 5, apdu.end());
-  if (TakeFault(OSTREL_SIM_CPU_FAULT_COMMAND_DATA) && !command.data.empty()) command.data.back() ^= 0x01;
+  auto corrupt = faults_.find(OSTREL_SIM_CPU_FAULT_COMMAND_DATA);
+  if (corrupt != faults_.end() && corrupt->second-- <= 0) {
+    faults_.erase(corrupt);
+    if (!command.data.empty()) command.data.back() ^= 0x01;
+  }
   response_.clear();
   CardResponse response;
   int32_t forced = 0;
