@@ -189,6 +189,11 @@ TEST_F(CpuCardTest, RawExchangesAndReaderFailures) {
   uint8_t challenge[8] = {};
   EXPECT_EQ(cpu_apdu2_mod(1, 0x00, 0x84, 0x00, 0x00, 8, challenge, sw), 0);
   EXPECT_EQ(Sw(sw), Hex("9000"));
+  // A failed exchange inside the safe bracket still closes it.
+  card_->set_fault(0, OSTREL_SIM_CPU_FAULT_SHORT_ANSWER, 3);
+  EXPECT_EQ(cpu_apdu2_mod(1, 0x00, 0x84, 0x00, 0x00, 8, challenge, sw), -1);
+  EXPECT_EQ(sim_->counter(0, OSTREL_SIM_SAFE_FLAG), 0);
+  EXPECT_NE(g_Status, 0);
   EXPECT_EQ(chk_cpu(1), 0);
   uint16_t version = 0;
   EXPECT_EQ(MCU_SoftWare_Ver(&version), 0);
@@ -202,10 +207,11 @@ TEST_F(CpuCardTest, RawExchangesAndReaderFailures) {
 TEST_F(CpuCardTest, NamedCommandsReachTheCpuCardAfterAnotherCardType) {
   OpenCard();
   card_->set_pin(0, 1, Hex("123456").data(), 3, 3);
-  // A memory-card family selected its card and loaded its program.
-  gen_SetCurCardName("AT24C02");
-  g_Init = 0;
-  ASSERT_EQ(gen_Init(), 0);
+  // A memory-card call selects its card type and loads its program (and
+  // fails: the card in the reader is a CPU card).
+  uint8_t byte = 0;
+  EXPECT_EQ(srd_24c02(1, 0, 1, &byte), -1);
+  EXPECT_STREQ(g_szCurCardName, "AT24C02");
   ClearLog();
   uint8_t sw[2] = {};
   EXPECT_EQ(Verify_PIN(1, 3, Hex("123456").data(), sw), 0);

@@ -211,6 +211,39 @@ TEST_F(EpurseTest, RefusalsSendNothing) {
   }
 }
 
+TEST_F(EpurseTest, AnswersOfAnotherLengthAreRefused) {
+  OpenPurse(kLoadKey16, kPurchaseKey16);
+  card_->set_purse(0, 1, 500, 0);
+  // A load of serial 0 whose proof the card keeps.
+  ASSERT_EQ(Loading(Load(1, kLoadKey16, 5)), 0);
+  const Bytes serial = Hex("0000");
+  const Bytes expected(8, 0);
+  struct Case {
+    const char* name;
+    int32_t fault;
+    int32_t value;
+    std::function<int16_t()> call;
+  };
+  const Case cases[] = {
+      {"load INITIALIZE of 32 bytes", OSTREL_SIM_CPU_FAULT_ANNOUNCE, 32, [&] { return Loading(Load(1, kLoadKey16, 5)); }},
+      {"load INITIALIZE of 12 bytes", OSTREL_SIM_CPU_FAULT_RESPONSE_LENGTH, 12,
+       [&] { return Loading(Load(1, kLoadKey16, 5)); }},
+      {"purchase INITIALIZE of 16 bytes", OSTREL_SIM_CPU_FAULT_ANNOUNCE, 16,
+       [&] { return PurCash(Purchase(1, 1, kPurchaseKey16, 5)); }},
+      {"proof of 9 bytes", OSTREL_SIM_CPU_FAULT_ANNOUNCE, 9,
+       [&] { return Get_Trade_Proof(1, serial.data(), expected.data(), sw_); }},
+  };
+  for (const Case& c : cases) {
+    ClearLog();
+    card_->set_fault(0, c.fault, c.value);
+    EXPECT_EQ(c.call(), 1) << c.name;
+    EXPECT_EQ(Sw(sw_), Hex("6F00")) << c.name;
+    // Nothing follows the refused answer.
+    EXPECT_EQ(Apdus().size(), 2u) << c.name;
+  }
+  EXPECT_EQ(card_->balance(0, 1), 505u);
+}
+
 TEST_F(EpurseTest, AfterBalanceWrapsLikeTheCard) {
   OpenPurse(kLoadKey16, kPurchaseKey16);
   card_->set_purse(0, 1, 0xFFFFFF00u, 0);

@@ -3,7 +3,9 @@
 //   ic_reader_simulator [--readers N] [--firmware 0xNNN] [--card NAME|none]
 //
 // Opens the readers (ic_init), asks for the card, beeps, powers the card on
-// and off and, with a card, loads its program and reads its first 16 bytes;
+// and off and, with a memory card, loads its program and reads its first 16
+// bytes (with CPUCARD: resets the CPU card, selects its MF, asks for a
+// challenge and reads its purse balance);
 // then prints every frame of the session. info.inf and the card programs come
 // from OSTREL_DATFILES, by default the sample installation of the source tree.
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "common/module/module.h"
 #include "icreader/include/ostrel.h"
 #include "icreader/simulator/ostrel_sim_control.h"
+#include "tools/ic_reader_simulator/cpucard_session.h"
 #include "tools/ic_reader_simulator/frame_printer.h"
 
 namespace {
@@ -74,7 +77,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < options.readers; ++i) {
     const uint8_t id[6] = {'O', 'S', 'I', 'M', 0, static_cast<uint8_t>(i + 1)};
     const int32_t reader = sim->add_reader(id, options.firmware);
-    if (options.card != "none") {
+    if (options.card == "CPUCARD") {
+      if (!InsertCpuCard(*module, reader)) return 1;
+    } else if (options.card != "none") {
       std::vector<uint8_t> memory(256);
       for (std::size_t b = 0; b < memory.size(); ++b) memory[b] = static_cast<uint8_t>(b);
       sim->insert_card(reader, options.card.c_str(), memory.data(), static_cast<int32_t>(memory.size()));
@@ -89,7 +94,9 @@ int main(int argc, char** argv) {
   Report("dv_beep", dv_beep(1, 10));
   Report("turn_on", turn_on(1));
   Report("turn_off", turn_off(1));
-  if (options.card != "none") {
+  if (options.card == "CPUCARD") {
+    RunCpuCardSession();
+  } else if (options.card != "none") {
     gen_SetCurCardName(options.card.c_str());
     Report("gen_Init", gen_Init());
     uint8_t data[16] = {};
