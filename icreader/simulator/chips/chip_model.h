@@ -90,6 +90,7 @@ uint8_t CountDown(uint8_t counter);
 extern const ChipModel kAt24cChip;
 extern const ChipModel kAt45Chip;
 extern const ChipModel kAt88sc102Chip;
+extern const ChipModel kAt88sc1604Chip;
 extern const ChipModel kSle4428Chip;
 extern const ChipModel kSle4442Chip;
 
