@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "common/testing/scoped_env.h"
 #include "sqltool/app/connect/wait_window.h"
 #include "sqltool/app/main/about_box.h"
 #include "sqltool/app/main/main_window.h"
@@ -44,9 +45,8 @@ class ConnectTest : public ::testing::Test {
       if (korvan::db::testing::PostgresRequired()) FAIL() << "the test PostgreSQL is not set up";
       GTEST_SKIP() << "no test PostgreSQL";
     }
-    setenv("LUNVAR_ODBC_DRIVER", "PostgreSQL Unicode", 1);
+    env_.Set("LUNVAR_ODBC_DRIVER", "PostgreSQL Unicode");
   }
-  void TearDown() override { unsetenv("LUNVAR_ODBC_DRIVER"); }
 
   void Fill(ConnectDialog& dialog, const std::string& password) {
     dialog.server_box()->setEditText(QString::fromStdString(login_->server));
@@ -55,6 +55,7 @@ class ConnectTest : public ::testing::Test {
     dialog.password_edit()->setText(QString::fromStdString(password));
   }
 
+  korvan::testing::ScopedEnv env_;
   std::optional<PasswordLogin> login_;
   TestPrompts prompts_;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/testing/temp_dir.h"
 #include "sqltool/app/window/query_window.h"
 #include "sqltool/core/session/server_query.h"
 #include "sqltool/tests/app_test_support.h"
@@ -177,7 +178,7 @@ class ScriptFileTest : public QueryWindowTest {
   static void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  korvan::db::testing::TempDir folder_;
+  korvan::testing::TempDir folder_{"lunvar-scripts"};
   fs::path previous_;
 };
 
