@@ -44,7 +44,8 @@ void ExpectedAnswer(uint8_t p1, int key_length, const uint8_t* key, uint8_t* cha
 
 // Key record byte 0 carries the secure-messaging bits of the mode.
 void MarkRecord(uint8_t* record, int32_t mode) {
-  if (mode == ostrel::kSmEnciphered || mode == ostrel::kSmEncipheredMac) record[0] = static_cast<uint8_t>(record[0] + mode);
+  if (mode == ostrel::kSmEnciphered || mode == ostrel::kSmEncipheredMac)
+    record[0] = static_cast<uint8_t>(record[0] + mode);
 }
 
 }  // namespace
@@ -60,8 +61,8 @@ int16_t KORVAN_STDCALL Ext_Authen(uint8_t key_id, const uint8_t* key, uint8_t* s
   return static_cast<int16_t>(ostrel::CheckSw(result, sw));
 }
 
-int16_t KORVAN_STDCALL Inter_Authen(uint8_t p1, uint8_t p2, uint8_t key_length, const uint8_t* key,
-                                    uint8_t* challenge, uint8_t* sw) {
+int16_t KORVAN_STDCALL Inter_Authen(uint8_t p1, uint8_t p2, uint8_t key_length, const uint8_t* key, uint8_t* challenge,
+                                    uint8_t* sw) {
   // Only algorithms 0-2 have an answer that proves the card's key.
   if (p1 > 2 || key == nullptr || challenge == nullptr) return Refuse(sw);
   ostrel::SelectCpuCard();

@@ -23,8 +23,7 @@ int16_t Case3(ApduHeader header, const std::vector<uint8_t>& data, uint8_t* sw) 
   return static_cast<int16_t>(ostrel::CheckSw(result, sw));
 }
 
-int16_t Case4(ApduHeader header, const std::vector<uint8_t>& data, uint8_t* length, uint8_t* response,
-              uint8_t* sw) {
+int16_t Case4(ApduHeader header, const std::vector<uint8_t>& data, uint8_t* length, uint8_t* response, uint8_t* sw) {
   ostrel::SelectCpuCard();
   const int result = ostrel::ApduCase4(Bracket::kPlain, header, static_cast<int>(data.size()), data.data(), 0,
                                        ostrel::ResponseLimit(0), length, response, sw);
@@ -73,8 +72,8 @@ int16_t KORVAN_STDCALL Select_File_FID(uint16_t file_id, uint8_t* length, uint8_
   return Case4({0x00, 0xA4, 0x00, 0x00}, {High(file_id), Low(file_id)}, length, response, sw);
 }
 
-int16_t KORVAN_STDCALL Select_File_Name(uint8_t name_length, const uint8_t* name, uint8_t* length,
-                                        uint8_t* response, uint8_t* sw) {
+int16_t KORVAN_STDCALL Select_File_Name(uint8_t name_length, const uint8_t* name, uint8_t* length, uint8_t* response,
+                                        uint8_t* sw) {
   if (name_length > ostrel::kMaxCommandData || (name == nullptr && name_length > 0)) return Refuse(sw);
   return Case4({0x00, 0xA4, 0x04, 0x00}, std::vector<uint8_t>(name, name + name_length), length, response, sw);
 }

@@ -88,8 +88,7 @@ int16_t KORVAN_STDCALL cpu_apdu4(int32_t, uint8_t cla, uint8_t ins, uint8_t p1, 
   return Apdu4(Bracket::kPlain, {cla, ins, p1, p2}, lc, data, le, length, response, sw);
 }
 
-int16_t KORVAN_STDCALL cpu_apdu1_mod(int32_t, uint8_t cla, uint8_t ins, uint8_t p1, uint8_t p2, uint8_t,
-                                     uint8_t* sw) {
+int16_t KORVAN_STDCALL cpu_apdu1_mod(int32_t, uint8_t cla, uint8_t ins, uint8_t p1, uint8_t p2, uint8_t, uint8_t* sw) {
   return Apdu2(Bracket::kSafe, {cla, ins, p1, p2}, 0, nullptr, sw);
 }
 int16_t KORVAN_STDCALL cpu_apdu2_mod(int32_t, uint8_t cla, uint8_t ins, uint8_t p1, uint8_t p2, uint8_t le,
@@ -101,8 +100,7 @@ int16_t KORVAN_STDCALL cpu_apdu3_mod(int32_t, uint8_t cla, uint8_t ins, uint8_t 
   return Apdu3(Bracket::kSafe, {cla, ins, p1, p2}, lc, data, sw);
 }
 int16_t KORVAN_STDCALL cpu_apdu4_mod(int32_t, uint8_t cla, uint8_t ins, uint8_t p1, uint8_t p2, uint8_t lc,
-                                     const uint8_t* data, uint8_t le, uint8_t* length, uint8_t* response,
-                                     uint8_t* sw) {
+                                     const uint8_t* data, uint8_t le, uint8_t* length, uint8_t* response, uint8_t* sw) {
   return Apdu4(Bracket::kSafe, {cla, ins, p1, p2}, lc, data, le, length, response, sw);
 }
 

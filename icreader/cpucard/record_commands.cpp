@@ -10,8 +10,8 @@ constexpr uint8_t kByRecordNumber = 4;
 uint8_t BinaryP1(uint8_t sfi) { return static_cast<uint8_t>(0x80 + (sfi & 0x1F)); }
 uint8_t RecordP2(uint8_t sfi, uint8_t reference) { return static_cast<uint8_t>((sfi & 0x1F) * 8 + reference); }
 
-int16_t Write(const ostrel::ApduHeader& header, int32_t length, const uint8_t* data, uint8_t mode,
-              uint8_t key_length, const uint8_t* key, uint8_t* sw) {
+int16_t Write(const ostrel::ApduHeader& header, int32_t length, const uint8_t* data, uint8_t mode, uint8_t key_length,
+              const uint8_t* key, uint8_t* sw) {
   if (data == nullptr && length > 0) {
     ostrel::SetRefused(sw);
     return 1;
@@ -47,9 +47,8 @@ int16_t KORVAN_STDCALL Update_Var_Record(uint8_t sfi, uint8_t record, uint8_t re
   return Write({0x00, 0xDC, record, RecordP2(sfi, reference)}, length, data, mode, key_length, key, sw);
 }
 
-int16_t KORVAN_STDCALL Read_Fixed_Record(uint8_t sfi, uint8_t record, uint8_t le, uint8_t* length,
-                                         uint8_t* response, uint8_t mode, uint8_t key_length, const uint8_t* key,
-                                         uint8_t* sw) {
+int16_t KORVAN_STDCALL Read_Fixed_Record(uint8_t sfi, uint8_t record, uint8_t le, uint8_t* length, uint8_t* response,
+                                         uint8_t mode, uint8_t key_length, const uint8_t* key, uint8_t* sw) {
   return Read({0x00, 0xB2, record, RecordP2(sfi, kByRecordNumber)}, le, length, response, mode, key_length, key, sw);
 }
 

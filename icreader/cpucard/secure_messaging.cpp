@@ -57,8 +57,7 @@ int ProtectedRead(int mode, const ApduHeader& header, uint8_t le, uint8_t* lengt
   CommandMac(command, kMacLength, 0, nullptr, challenge, key_length, key, mac);
   std::vector<uint8_t> answer(kMaxResponse);
   uint8_t length = 0;
-  const int result =
-      ApduCase4(Bracket::kPlain, command, kMacLength, mac, le, kMaxResponse, &length, answer.data(), sw);
+  const int result = ApduCase4(Bracket::kPlain, command, kMacLength, mac, le, kMaxResponse, &length, answer.data(), sw);
   if (CheckSw(result, sw) != 0) return 1;
   answer.resize(length);
   std::vector<uint8_t> plain;
@@ -145,15 +144,14 @@ int SecureWrite(int mode, const ApduHeader& header, int lc, const uint8_t* data,
   const ApduHeader command = Protected(header);
   uint8_t mac[4];
   switch (mode) {
-    case kSmPlain:
-      return CheckSw(ApduCase3(Bracket::kPlain, header, lc, data, sw), sw);
+    case kSmPlain: return CheckSw(ApduCase3(Bracket::kPlain, header, lc, data, sw), sw);
     case kSmEnciphered: {
       const std::vector<uint8_t> block = EncipherCommandData(static_cast<uint8_t>(lc), data, key_length, key);
       return CheckSw(ApduCase3(Bracket::kPlain, command, static_cast<int>(block.size()), block.data(), sw), sw);
     }
     case kSmMac: {
-      CommandMac(command, static_cast<uint8_t>(length), static_cast<std::size_t>(lc), data, challenge, key_length,
-                 key, mac);
+      CommandMac(command, static_cast<uint8_t>(length), static_cast<std::size_t>(lc), data, challenge, key_length, key,
+                 mac);
       return CheckSw(ApduCase3Mac(command, length, data, mac, sw), sw);
     }
     case kSmEncipheredMac: {
@@ -167,8 +165,8 @@ int SecureWrite(int mode, const ApduHeader& header, int lc, const uint8_t* data,
   }
 }
 
-int SecureRead(int mode, const ApduHeader& header, uint8_t le, uint8_t* length_out, uint8_t* response,
-               int key_length, const uint8_t* key, uint8_t* sw) {
+int SecureRead(int mode, const ApduHeader& header, uint8_t le, uint8_t* length_out, uint8_t* response, int key_length,
+               const uint8_t* key, uint8_t* sw) {
   if (mode != kSmPlain && key == nullptr) {
     SetRefused(sw);
     return 1;
@@ -177,13 +175,10 @@ int SecureRead(int mode, const ApduHeader& header, uint8_t le, uint8_t* length_o
   uint8_t challenge[kChallengeLength] = {};
   if (mode != kSmPlain && !FetchChallenge(kChallengeLength, challenge, sw)) return 1;
   switch (mode) {
-    case kSmPlain:
-      return PlainRead(header, le, length_out, response, sw);
+    case kSmPlain: return PlainRead(header, le, length_out, response, sw);
     case kSmMac:
-    case kSmEncipheredMac:
-      return ProtectedRead(mode, header, le, length_out, response, key_length, key, challenge, sw);
-    default:
-      return 1;
+    case kSmEncipheredMac: return ProtectedRead(mode, header, le, length_out, response, key_length, key, challenge, sw);
+    default: return 1;
   }
 }
 

@@ -55,8 +55,8 @@ int SecureWrite(int mode, const ApduHeader& header, int lc, const uint8_t* data,
 // selected first. At most Le bytes (256 when Le is 0) go to `response` and
 // their count to *length_out. 0 on success, else 1; a failed MAC check
 // leaves the card's 90 00 in `sw`.
-int SecureRead(int mode, const ApduHeader& header, uint8_t le, uint8_t* length_out, uint8_t* response,
-               int key_length, const uint8_t* key, uint8_t* sw);
+int SecureRead(int mode, const ApduHeader& header, uint8_t le, uint8_t* length_out, uint8_t* response, int key_length,
+               const uint8_t* key, uint8_t* sw);
 
 // GET CHALLENGE of `length` bytes into `challenge`; true on 90 00.
 bool FetchChallenge(uint8_t length, uint8_t* challenge, uint8_t* sw);

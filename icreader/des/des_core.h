@@ -23,8 +23,7 @@ void BuildDesSchedule(uint32_t schedule[kScheduleWords], const uint8_t key[kDesB
 // half: words 0-31 encrypt, words 32-63 decrypt. Blocks are big-endian: byte
 // 0 is the most significant byte of the left half. `in` and `out` may be the
 // same block.
-void DesBlock(const uint32_t half_schedule[kHalfScheduleWords], const uint8_t in[kDesBlock],
-              uint8_t out[kDesBlock]);
+void DesBlock(const uint32_t half_schedule[kHalfScheduleWords], const uint8_t in[kDesBlock], uint8_t out[kDesBlock]);
 
 // One-call forms over a fresh schedule.
 void DesEncrypt(const uint8_t key[kDesBlock], const uint8_t in[kDesBlock], uint8_t out[kDesBlock]);

@@ -1,8 +1,8 @@
 // Conversions between bytes and hexadecimal text for the host.
 #include <cstring>
 
-#include "icreader/program/intel_hex.h"
 #include "icreader/include/ostrel.h"
+#include "icreader/program/intel_hex.h"
 
 namespace {
 

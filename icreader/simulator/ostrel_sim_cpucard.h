@@ -44,13 +44,15 @@ extern "C" {
 
 /* Faults of the card, each for its next chance. */
 enum {
-  OSTREL_SIM_CPU_FAULT_MAC1 = 1,            /* INITIALIZE FOR LOAD answers a wrong MAC1 */
-  OSTREL_SIM_CPU_FAULT_MAC2 = 2,            /* DEBIT answers a wrong MAC2 */
-  OSTREL_SIM_CPU_FAULT_TAC = 3,             /* CREDIT or DEBIT answers a wrong TAC */
-  OSTREL_SIM_CPU_FAULT_RESPONSE_MAC = 4,    /* a protected read answers a wrong MAC */
-  OSTREL_SIM_CPU_FAULT_COMMAND_DATA = 5,    /* after `value` case-3 commands, the next one's last data byte arrives flipped */
-  OSTREL_SIM_CPU_FAULT_SW = 6,              /* the next command answers SW `value` (SW1 * 256 + SW2) */
-  OSTREL_SIM_CPU_FAULT_ANNOUNCE = 7,        /* the next response left for GET RESPONSE is announced as 61 `value` (cut or zero-filled) */
+  OSTREL_SIM_CPU_FAULT_MAC1 = 1,         /* INITIALIZE FOR LOAD answers a wrong MAC1 */
+  OSTREL_SIM_CPU_FAULT_MAC2 = 2,         /* DEBIT answers a wrong MAC2 */
+  OSTREL_SIM_CPU_FAULT_TAC = 3,          /* CREDIT or DEBIT answers a wrong TAC */
+  OSTREL_SIM_CPU_FAULT_RESPONSE_MAC = 4, /* a protected read answers a wrong MAC */
+  OSTREL_SIM_CPU_FAULT_COMMAND_DATA =
+      5,                       /* after `value` case-3 commands, the next one's last data byte arrives flipped */
+  OSTREL_SIM_CPU_FAULT_SW = 6, /* the next command answers SW `value` (SW1 * 256 + SW2) */
+  OSTREL_SIM_CPU_FAULT_ANNOUNCE =
+      7, /* the next response left for GET RESPONSE is announced as 61 `value` (cut or zero-filled) */
   OSTREL_SIM_CPU_FAULT_ATR_LENGTH = 8,      /* the next reset announces an ATR of `value` bytes */
   OSTREL_SIM_CPU_FAULT_SHORT_ANSWER = 9,    /* the next `value` pipe reads answer one byte less than asked */
   OSTREL_SIM_CPU_FAULT_PROTECTED_LD = 10,   /* the next enciphered answer carries Ld `value` */

@@ -67,8 +67,7 @@ Answer SimCpuCard::PipeWrite(uint8_t pipe, const ByteString& bytes, bool safe_fl
       if (bytes.size() < 5 || bytes.size() != 5u + bytes[4]) return {kBadRequest, {}};
       Case3(bytes);
       return {};
-    default:
-      return {kBadRequest, {}};
+    default: return {kBadRequest, {}};
   }
 }
 

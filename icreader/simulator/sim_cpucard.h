@@ -26,7 +26,7 @@ struct CardCommand {
   uint8_t ins = 0;
   uint8_t p1 = 0;
   uint8_t p2 = 0;
-  ByteString data;             // case 3 and 4
+  ByteString data;        // case 3 and 4
   std::optional<int> le;  // case 2: P3 (0 means 256)
 };
 
@@ -59,7 +59,7 @@ struct Purse {
 // A transaction started by INITIALIZE and waiting for CREDIT or DEBIT.
 struct PendingTransaction {
   bool load = false;
-  uint8_t type = 0;             // application type 1 or 2
+  uint8_t type = 0;              // application type 1 or 2
   uint8_t transaction_type = 0;  // byte inside the MACs
   ByteString amount, terminal_id, session_key;
   uint16_t serial = 0;
@@ -113,7 +113,8 @@ class SimCpuCard {
   // Secure messaging of a command with CLA + 4: checks the MAC and/or
   // deciphers the data as `protection` says; nullopt when that fails.
   std::optional<ByteString> OpenCommand(const CardCommand& command, uint8_t protection, const ByteString& key);
-  ByteString ProtectAnswer(const ByteString& plain, uint8_t protection, const ByteString& key, const ByteString& challenge);
+  ByteString ProtectAnswer(const ByteString& plain, uint8_t protection, const ByteString& key,
+                           const ByteString& challenge);
   ByteString TakeChallenge();
   ByteString Random(std::size_t count);
   DedicatedFile* FindDf(DedicatedFile* from, uint16_t fid);

@@ -26,7 +26,8 @@ std::optional<int32_t> ProtectionKeyId(uint8_t key_byte) {
 }
 
 ByteString Iv(const ByteString& challenge) {
-  ByteString iv(challenge.begin(), challenge.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(4, challenge.size())));
+  ByteString iv(challenge.begin(),
+                challenge.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(4, challenge.size())));
   iv.resize(8, 0);
   return iv;
 }
@@ -165,19 +166,16 @@ CardResponse SimCpuCard::CreateFile(const CardCommand& command) {
       ef.record_length = d[2];
       break;
     case 0x2C:
-    case 0x3F:
-      ef.size = size;
-      break;
-    case 0x2F:
-      break;
-    default:
-      return Status(0x6A80);
+    case 0x3F: ef.size = size; break;
+    case 0x2F: break;
+    default: return Status(0x6A80);
   }
   current_->efs[sfi] = std::move(ef);
   return Status(0x9000);
 }
 
-std::optional<ByteString> SimCpuCard::OpenCommand(const CardCommand& command, uint8_t protection, const ByteString& key) {
+std::optional<ByteString> SimCpuCard::OpenCommand(const CardCommand& command, uint8_t protection,
+                                                  const ByteString& key) {
   const ByteString challenge = TakeChallenge();
   if (challenge.size() < 4) return std::nullopt;
   ByteString data = command.data;
@@ -197,7 +195,8 @@ std::optional<ByteString> SimCpuCard::OpenCommand(const CardCommand& command, ui
   return data;
 }
 
-ByteString SimCpuCard::ProtectAnswer(const ByteString& plain, uint8_t protection, const ByteString& key, const ByteString& challenge) {
+ByteString SimCpuCard::ProtectAnswer(const ByteString& plain, uint8_t protection, const ByteString& key,
+                                     const ByteString& challenge) {
   ByteString body = plain;
   if (protection & kProtectEnciphered) {
     body = SimEncipher(key, plain);
@@ -328,7 +327,8 @@ CardResponse SimCpuCard::FileCommand(const CardCommand& command) {
     case 0xB0: {
       if (command.p2 >= ef.size) return Status(0x6B00);
       const std::size_t rest = ef.size - command.p2;
-      const std::size_t count = secure ? std::min(rest, kMaxProtectedRead) : static_cast<std::size_t>(command.le.value_or(static_cast<int>(rest)));
+      const std::size_t count = secure ? std::min(rest, kMaxProtectedRead)
+                                       : static_cast<std::size_t>(command.le.value_or(static_cast<int>(rest)));
       if (count > rest) return Status(static_cast<uint16_t>(0x6C00 | (rest & 0xFF)));
       plain.assign(ef.bytes.begin() + command.p2, ef.bytes.begin() + command.p2 + static_cast<std::ptrdiff_t>(count));
       break;

@@ -30,7 +30,7 @@ uint32_t Number(const ByteString& bytes) {
 
 ByteString Slice(const ByteString& bytes, std::size_t offset, std::size_t count) {
   return ByteString(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-               bytes.begin() + static_cast<std::ptrdiff_t>(offset + count));
+                    bytes.begin() + static_cast<std::ptrdiff_t>(offset + count));
 }
 
 ByteString Join(std::initializer_list<ByteString> parts) {
@@ -81,8 +81,9 @@ CardResponse SimCpuCard::Initialize(const CardCommand& command) {
     transaction.transaction_type = command.p2;
     transaction.serial = purse.online_serial;
     transaction.session_key = SimCipher(*key, Join({random, Big(purse.online_serial, 2), {0x80, 0x00}}), true);
-    ByteString mac1 = SimMac(transaction.session_key, kZeroIv,
-                        Join({Big(purse.balance, 4), transaction.amount, {transaction.type}, transaction.terminal_id}));
+    ByteString mac1 =
+        SimMac(transaction.session_key, kZeroIv,
+               Join({Big(purse.balance, 4), transaction.amount, {transaction.type}, transaction.terminal_id}));
     if (TakeFault(OSTREL_SIM_CPU_FAULT_MAC1)) mac1[0] ^= 0x01;
     pending_ = transaction;
     return CardResponse{.data = Join({Big(purse.balance, 4), Big(purse.online_serial, 2), {0x01, 0x00}, random, mac1}),
@@ -96,9 +97,10 @@ CardResponse SimCpuCard::Initialize(const CardCommand& command) {
   transaction.serial = purse.offline_serial;
   transaction.session_key = random;  // the session key needs the terminal serial of the DEBIT
   pending_ = transaction;
-  return CardResponse{.data = Join({Big(purse.balance, 4), Big(purse.offline_serial, 2),
-                                    Big(purse.overdraft_limit, 3), {0x01, 0x00}, random}),
-                      .sw = 0x9000};
+  return CardResponse{
+      .data = Join(
+          {Big(purse.balance, 4), Big(purse.offline_serial, 2), Big(purse.overdraft_limit, 3), {0x01, 0x00}, random}),
+      .sw = 0x9000};
 }
 
 CardResponse SimCpuCard::Credit(const CardCommand& command) {
@@ -109,9 +111,9 @@ CardResponse SimCpuCard::Credit(const CardCommand& command) {
   pending_.reset();
   const ByteString date = Slice(d, 0, 4);
   const ByteString time = Slice(d, 4, 3);
-  const ByteString expected = SimMac(transaction.session_key, kZeroIv,
-                                Join({transaction.amount, {transaction.transaction_type}, transaction.terminal_id, date,
-                                      time}));
+  const ByteString expected =
+      SimMac(transaction.session_key, kZeroIv,
+             Join({transaction.amount, {transaction.transaction_type}, transaction.terminal_id, date, time}));
   if (expected != Slice(d, 7, 4)) return Status(0x9302);
   Purse& purse = PurseOf(transaction.type);
   // The balance is kept modulo 2^32 like the host's record.
@@ -119,9 +121,14 @@ CardResponse SimCpuCard::Credit(const CardCommand& command) {
   ++purse.online_serial;
   const ByteString* tac_key = Key(kTacKey);
   ByteString tac = tac_key == nullptr ? ByteString(4, 0)
-                                 : SimMac(ReducedTacKey(*tac_key), kZeroIv,
-                                          Join({Big(purse.balance, 4), Big(transaction.serial, 2), transaction.amount,
-                                                {transaction.transaction_type}, transaction.terminal_id, date, time}));
+                                      : SimMac(ReducedTacKey(*tac_key), kZeroIv,
+                                               Join({Big(purse.balance, 4),
+                                                     Big(transaction.serial, 2),
+                                                     transaction.amount,
+                                                     {transaction.transaction_type},
+                                                     transaction.terminal_id,
+                                                     date,
+                                                     time}));
   proofs_[{transaction.transaction_type, transaction.serial}] = Join({Slice(d, 7, 4), tac});
   if (TakeFault(OSTREL_SIM_CPU_FAULT_TAC)) tac[0] ^= 0x01;
   return CardResponse{.data = tac, .sw = 0x9000};
@@ -138,9 +145,9 @@ CardResponse SimCpuCard::Debit(const CardCommand& command) {
   const ByteString time = Slice(d, 8, 3);
   const ByteString session_key =
       SimCipher(*Key(kPurchaseKey), Join({transaction.session_key, Big(transaction.serial, 2), Slice(d, 2, 2)}), true);
-  const ByteString expected = SimMac(session_key, kZeroIv,
-                                Join({transaction.amount, {transaction.transaction_type}, transaction.terminal_id, date,
-                                      time}));
+  const ByteString expected =
+      SimMac(session_key, kZeroIv,
+             Join({transaction.amount, {transaction.transaction_type}, transaction.terminal_id, date, time}));
   if (expected != Slice(d, 11, 4)) return Status(0x9302);
   Purse& purse = PurseOf(transaction.type);
   if (Number(transaction.amount) > purse.balance) return Status(0x9401);
@@ -148,9 +155,13 @@ CardResponse SimCpuCard::Debit(const CardCommand& command) {
   ++purse.offline_serial;
   const ByteString* tac_key = Key(kTacKey);
   ByteString tac = tac_key == nullptr ? ByteString(4, 0)
-                                 : SimMac(ReducedTacKey(*tac_key), kZeroIv,
-                                          Join({transaction.amount, {transaction.transaction_type},
-                                                transaction.terminal_id, terminal_serial, date, time}));
+                                      : SimMac(ReducedTacKey(*tac_key), kZeroIv,
+                                               Join({transaction.amount,
+                                                     {transaction.transaction_type},
+                                                     transaction.terminal_id,
+                                                     terminal_serial,
+                                                     date,
+                                                     time}));
   ByteString mac2 = SimMac(session_key, kZeroIv, transaction.amount);
   proofs_[{transaction.transaction_type, transaction.serial}] = Join({mac2, tac});
   if (TakeFault(OSTREL_SIM_CPU_FAULT_TAC)) tac[0] ^= 0x01;

@@ -105,7 +105,8 @@ TEST_F(CpuCardTest, EdgeCasesOfTheNamedCommands) {
   EXPECT_EQ(Apdus()[0], Hex("0084000004"));
 
   ClearLog();
-  EXPECT_EQ(Create_DF_File(0x1001, 0x0200, 0xF0, 0xF1, 16, reinterpret_cast<const uint8_t*>("ADF.HOTEL.GUESTS"), sw), 0);
+  EXPECT_EQ(Create_DF_File(0x1001, 0x0200, 0xF0, 0xF1, 16, reinterpret_cast<const uint8_t*>("ADF.HOTEL.GUESTS"), sw),
+            0);
   const std::vector<Bytes> create = Apdus();
   ASSERT_EQ(create.size(), 1u);
   EXPECT_EQ(Bytes(create[0].begin(), create[0].begin() + 13), Hex("80E0100118 380200F0F1FFFFFF"));
@@ -279,8 +280,8 @@ TEST_F(CpuCardTest, FilesAreCreatedWrittenAndRead) {
 
   // The DF is found again by name; a card error comes back unchanged.
   const std::string name = "HOTEL.APP";
-  EXPECT_EQ(Select_File_Name(static_cast<uint8_t>(name.size()), reinterpret_cast<const uint8_t*>(name.data()),
-                             &length, response.data(), sw),
+  EXPECT_EQ(Select_File_Name(static_cast<uint8_t>(name.size()), reinterpret_cast<const uint8_t*>(name.data()), &length,
+                             response.data(), sw),
             0);
   EXPECT_EQ(Read_Fixed_Record(6, 9, 8, &length, response.data(), 0, 0, nullptr, sw), 1);
   EXPECT_EQ(Sw(sw), Hex("6A83"));

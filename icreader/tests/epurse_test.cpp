@@ -64,9 +64,7 @@ class EpurseTest : public CpuCardTest {
     return static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
   }
 
-  Bytes RecordBytes(std::size_t from, std::size_t count) const {
-    return Bytes(record_ + from, record_ + from + count);
-  }
+  Bytes RecordBytes(std::size_t from, std::size_t count) const { return Bytes(record_ + from, record_ + from + count); }
 
   uint8_t record_[18] = {};
   uint8_t sw_[2] = {};
@@ -81,7 +79,8 @@ TEST_F(EpurseTest, LoadsPurchasesAndWithdrawals) {
     uint32_t amount;
   };
   // Both application types, with triple and single DES load keys.
-  const LoadCase loads[] = {{1, kLoadKey16, 250}, {2, kLoadKey16, 70000}, {1, Bytes(kLoadKey16.begin(), kLoadKey16.begin() + 8), 5}};
+  const LoadCase loads[] = {
+      {1, kLoadKey16, 250}, {2, kLoadKey16, 70000}, {1, Bytes(kLoadKey16.begin(), kLoadKey16.begin() + 8), 5}};
   for (const LoadCase& c : loads) {
     if (c.key.size() == 8) card_->set_key(0, 0x100, c.key.data(), 8);
     const uint32_t before = card_->balance(0, c.type);
@@ -225,7 +224,8 @@ TEST_F(EpurseTest, AnswersOfAnotherLengthAreRefused) {
     std::function<int16_t()> call;
   };
   const Case cases[] = {
-      {"load INITIALIZE of 32 bytes", OSTREL_SIM_CPU_FAULT_ANNOUNCE, 32, [&] { return Loading(Load(1, kLoadKey16, 5)); }},
+      {"load INITIALIZE of 32 bytes", OSTREL_SIM_CPU_FAULT_ANNOUNCE, 32,
+       [&] { return Loading(Load(1, kLoadKey16, 5)); }},
       {"load INITIALIZE of 12 bytes", OSTREL_SIM_CPU_FAULT_RESPONSE_LENGTH, 12,
        [&] { return Loading(Load(1, kLoadKey16, 5)); }},
       {"purchase INITIALIZE of 16 bytes", OSTREL_SIM_CPU_FAULT_ANNOUNCE, 16,

@@ -67,7 +67,8 @@ TEST(CardCipherTest, EncipheredBlocksAndProtectedAnswers) {
       {"MAC only", ostrel::kSmMac, with_mac(Hex("AABBCC")), true},
       {"shorter than its MAC", ostrel::kSmMac, Hex("AABBCC"), false},
       {"wrong MAC", ostrel::kSmMac, Hex("AABBCC00000000"), false},
-      {"enciphered, whole block", ostrel::kSmEncipheredMac, with_mac(RefDes(kKey8, Hex("03AABBCC80000000"), true)), true},
+      {"enciphered, whole block", ostrel::kSmEncipheredMac, with_mac(RefDes(kKey8, Hex("03AABBCC80000000"), true)),
+       true},
       {"enciphered, not whole blocks", ostrel::kSmEncipheredMac, with_mac(Hex("0102030405060708 09")), false},
       {"Ld past the block", ostrel::kSmEncipheredMac, with_mac(RefDes(kKey8, Hex("C8AABBCC80000000"), true)), false},
   };
