@@ -8,8 +8,8 @@ namespace ostrel_sim {
 
 namespace {
 
-constexpr const ChipModel* kModels[] = {&kAt24cChip,      &kAt45Chip,    &kAt88sc102Chip,
-                                        &kAt88sc1604Chip, &kSle4428Chip, &kSle4442Chip};
+constexpr const ChipModel* kModels[] = {&kAt24cChip,   &kAt45Chip,    &kAt88sc102Chip, &kAt88sc1604Chip,
+                                        &kSle4404Chip, &kSle4406Chip, &kSle4428Chip,   &kSle4442Chip};
 
 bool Decode(const ChipOperation& operation, const std::vector<uint8_t>& data, ChipRequest* request) {
   const std::size_t header = operation.command_width + operation.address_width + 2u;

@@ -91,6 +91,8 @@ extern const ChipModel kAt24cChip;
 extern const ChipModel kAt45Chip;
 extern const ChipModel kAt88sc102Chip;
 extern const ChipModel kAt88sc1604Chip;
+extern const ChipModel kSle4404Chip;
+extern const ChipModel kSle4406Chip;
 extern const ChipModel kSle4428Chip;
 extern const ChipModel kSle4442Chip;
 
