@@ -4,6 +4,7 @@
 #include "guestbridge/core/checkin_import.h"
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/departure_export.h"
+#include "guestbridge/core/hotel_journal.h"
 
 namespace tavik {
 namespace {
@@ -28,6 +29,7 @@ StepResult ConnectHotelDatabase(TickContext& context) {
   context.hotel.reset();
   try {
     context.hotel = korvan::db::OpenHotelDatabase(context.settings.data_link);
+    UseWriteAheadLog(*context.hotel);
   } catch (const korvan::db::DbError&) {
     context.Log(kHotelConnectFailed);
     context.failed = true;
