@@ -7,6 +7,7 @@
 # test database, and exports KORVAN_TEST_PG_DSN (an ODBC connection string);
 # the login KORVAN_TEST_PG_PASSWORD_USER must give KORVAN_TEST_PG_PASSWORD.
 # pg_harness_stop stops the server and removes the folder.
+# PG_HARNESS_FSYNC=on keeps the server's disk syncs (default off: tests only).
 
 pg_harness_start() {
   local bindir
@@ -30,7 +31,7 @@ pg_harness_start() {
   # One login that must give its password, so that a wrong one can fail.
   "${run_as[@]}" sed -i '1i host all lunvar_pw 127.0.0.1/32 scram-sha-256' "$PG_HARNESS_DIR/data/pg_hba.conf"
   "${run_as[@]}" "$bindir/pg_ctl" -D "$PG_HARNESS_DIR/data" -l "$PG_HARNESS_DIR/server.log" -w \
-    -o "-h 127.0.0.1 -p $port -k $PG_HARNESS_DIR -c fsync=off -c max_connections=200" start >/dev/null
+    -o "-h 127.0.0.1 -p $port -k $PG_HARNESS_DIR -c fsync=${PG_HARNESS_FSYNC:-off} -c max_connections=200" start >/dev/null
   local user=${KORVAN_DB_USER:-kor} password=${KORVAN_DB_PASSWORD:-kor730528}
   "${run_as[@]}" "$bindir/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres \
     -c "create role \"$user\" login superuser password '$password'" \
