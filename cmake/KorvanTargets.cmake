@@ -6,6 +6,7 @@
 # linker version script, so nothing else (not even inline C++ runtime code)
 # leaks into the table.
 #
+# The list's path is kept in the target property KORVAN_EXPORTS.
 # A ctest named <target>_export_list (label: LABEL, else OUTPUT_NAME, else
 # the target) checks with nm that the built library defines exactly those
 # names.
@@ -29,7 +30,7 @@ function(korvan_shared_library target)
   file(WRITE ${script} "${body}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_EXPORTS})
   target_link_options(${target} PRIVATE "-Wl,--version-script=${script}" "-Wl,--no-undefined")
-  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script} KORVAN_EXPORTS ${ARG_EXPORTS})
 
   set(label ${target})
   if(ARG_OUTPUT_NAME)

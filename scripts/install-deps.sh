@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the sample need.
 # Run as root on Debian 12. Safe to run again.
+#   install-deps.sh [GROUP...]
+# adds the packages of the named groups: "fuzz" (clang and libFuzzer, for
+# scripts/fuzz.sh) and "package" (the Debian packaging tools, for
+# scripts/package.sh).
 set -euo pipefail
 
 packages=(
@@ -13,6 +17,13 @@ packages=(
   qt6-base-dev
   libfreetype-dev libeigen3-dev fonts-wqy-zenhei fonts-wqy-microhei fonts-ocr-b
 )
+for group in "$@"; do
+  case $group in
+    fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+    package) packages+=(dpkg-dev file) ;;
+    *) echo "install-deps: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,13 +7,15 @@
 // bytes (with CPUCARD: resets the CPU card, selects its MF, asks for a
 // challenge and reads its purse balance);
 // then prints every frame of the session. info.inf and the card programs come
-// from OSTREL_DATFILES, by default the sample installation of the source tree.
+// from OSTREL_DATFILES, by default the sample installation of the source tree
+// (of the package, for the installed program).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/host/host_folder.h"
 #include "common/module/module.h"
 #include "icreader/include/ostrel.h"
 #include "icreader/simulator/ostrel_sim_control.h"
@@ -47,6 +49,15 @@ bool ParseOptions(int argc, char** argv, Options* options) {
   return true;
 }
 
+// The build-tree program names its module and sample folder by absolute
+// path; the installed one by paths relative to its own folder, so that a
+// package works wherever it is unpacked.
+std::string BesideProgram(const char* path) {
+  if (path[0] == '/') return path;
+  const auto folder = korvan::host::ModuleFolderOf(reinterpret_cast<const void*>(&BesideProgram));
+  return (folder / path).lexically_normal().string();
+}
+
 void Report(const char* call, long result) {
   std::printf("%-28s -> %ld (status %02X)\n", call, result, static_cast<unsigned>(g_Status));
 }
@@ -59,18 +70,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--readers 1-8] [--firmware 0xNNN] [--card NAME|none]\n", argv[0]);
     return 2;
   }
-  setenv("OSTREL_USB_DRIVER", OSTREL_SIM_MODULE, 1);
-  setenv("OSTREL_DATFILES", OSTREL_SAMPLE_DATFILES, 0);
+  const std::string module_path = BesideProgram(OSTREL_SIM_MODULE);
+  setenv("OSTREL_USB_DRIVER", module_path.c_str(), 1);
+  setenv("OSTREL_DATFILES", BesideProgram(OSTREL_SAMPLE_DATFILES).c_str(), 0);
 
   std::string error;
-  auto module = korvan::module::Module::Open(OSTREL_SIM_MODULE, &error);
+  auto module = korvan::module::Module::Open(module_path, &error);
   if (!module) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   const auto* sim = static_cast<const OstrelSimControl*>(module->Symbol(OSTREL_SIM_CONTROL_SYMBOL));
   if (sim == nullptr || sim->abi_version != OSTREL_SIM_CONTROL_ABI) {
-    std::fprintf(stderr, "%s is not a simulated reader module\n", OSTREL_SIM_MODULE);
+    std::fprintf(stderr, "%s is not a simulated reader module\n", module_path.c_str());
     return 1;
   }
   sim->reset();
