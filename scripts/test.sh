@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs the whole test suite,
 # with a private PostgreSQL server for the database tests.
-# Extra arguments go to ctest (e.g. -L keslo).
+# Extra arguments go to ctest (e.g. -L keslo). A run without arguments then
+# replays the fuzz corpora (scripts/fuzz.sh 0), so every past finding stays
+# fixed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVAN_BUILD_DIR:-$root/build}
@@ -18,5 +20,8 @@ export QT_QPA_PLATFORM=offscreen
 # Sanitizer builds: ignore leaks inside third-party libraries only.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
-cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"
+(cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@")
+if (($# == 0)); then
+  echo "== fuzz corpus replay"
+  bash "$root/scripts/fuzz.sh" 0
+fi
