@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "recognition/idcard/classifier/data_files.h"
-#include "recognition/idcard/classifier/trained_file.h"
+#include "recognition/shared/trained_file.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "recognition/idcard/classifier/idcard_trained_sections.h"
-#include "recognition/idcard/classifier/trained_file.h"
-#include "recognition/travel/ocr/travel_trained_sections.h"
+#include "recognition/shared/trained_file.h"
+#include "recognition/travel/model/travel_trained_sections.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const auto file = mirrit::TrainedFile::Parse(std::vector<uint8_t>(data, data + size));

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "recognition/idcard/classifier/trained_file.h"
-#include "recognition/travel/ocr/data_file_loaders.h"
-#include "recognition/travel/ocr/ocr_tables.h"
+#include "recognition/shared/trained_file.h"
+#include "recognition/travel/model/data_file_loaders.h"
+#include "recognition/travel/model/ocr_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace korvan::fuzzing;
