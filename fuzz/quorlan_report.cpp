@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "core/report_document.h"
+#include "reportdesigner/core/report_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
