@@ -72,7 +72,7 @@ class DocumentApiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_engines = FakeEngines{};
-    setenv("MIRRIT_DATA_DIR", harness_.root().c_str(), 1);
+    env_.Set("MIRRIT_DATA_DIR", harness_.root());
     harness_.AttachFs533();
     page_rows_.assign(40 * 30, 0x55);
     harness_.control().pages[0] = {page_rows_.data(), 40, 30, 40, kFs533LeadIn};
@@ -80,7 +80,6 @@ class DocumentApiTest : public ::testing::Test {
     image_ = harness_.File("card.bmp");
     box_ = harness_.File("box.bmp");
   }
-  void TearDown() override { unsetenv("MIRRIT_DATA_DIR"); }
 
   void Load() {
     ASSERT_EQ(api_.LoadIdcardLibrary(), 0);
@@ -96,6 +95,7 @@ class DocumentApiTest : public ::testing::Test {
   }
 
   testing::FakeScannerHarness harness_{MIRRIT_FAKE_SCANNER_DRIVER};
+  ::korvan::testing::ScopedEnv env_;
   std::vector<uint8_t> page_rows_;
   DocumentApi api_{kFakeEngines};
   std::string image_, box_;
@@ -340,7 +340,7 @@ TEST_F(DocumentApiTest, LoadAnswersOneForEnginesAndTwoForTheScanner) {
   for (const Case& c : cases) {
     testing::FakeScannerHarness harness(MIRRIT_FAKE_SCANNER_DRIVER);
     harness.AttachFs533();
-    setenv("MIRRIT_DATA_DIR", harness.root().c_str(), 1);
+    env_.Set("MIRRIT_DATA_DIR", harness.root());
     g_engines = FakeEngines{};
     g_engines.init_idcard_result = c.init_idcard;
     g_engines.init_travel_result = c.init_travel;
@@ -356,14 +356,14 @@ TEST_F(DocumentApiTest, LoadAnswersOneForEnginesAndTwoForTheScanner) {
 }
 
 TEST_F(DocumentApiTest, DataFolderComesFromTheSettingOrTheHostFolder) {
-  unsetenv("MIRRIT_DATA_DIR");
-  setenv("KORVAN_HOST_DIR", "/srv/host", 1);
+  env_.Unset("MIRRIT_DATA_DIR");
+  env_.Set("KORVAN_HOST_DIR", "/srv/host");
   EXPECT_EQ(RecognitionDataFolder(), "/srv/host");
   ASSERT_EQ(api_.LoadIdcardLibrary(), 0);
   EXPECT_EQ(g_engines.init_folder, "/srv/host");
-  unsetenv("KORVAN_HOST_DIR");
+  env_.Unset("KORVAN_HOST_DIR");
   // A folder that does not fit the 256-byte folder buffer is refused.
-  setenv("MIRRIT_DATA_DIR", ("/" + std::string(255, 'd')).c_str(), 1);
+  env_.Set("MIRRIT_DATA_DIR", "/" + std::string(255, 'd'));
   DocumentApi api(kFakeEngines);
   g_engines.init_idcard_calls = 0;
   EXPECT_EQ(api.LoadIdcardLibrary(), 1);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/testing/scoped_env.h"
 #include "recognition/api/document_api.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
@@ -23,6 +24,7 @@ const RecognitionEngines kIdCardEngineOnly = {
 };
 
 TEST(IdCardEngineFlowTest, DataFolderScanAndEngineCodes) {
+  ::korvan::testing::ScopedEnv env;
   idcard::ResetIdCardEngineState();
   testing::FakeScannerHarness harness(MIRRIT_FAKE_SCANNER_DRIVER);
   harness.AttachIda3();
@@ -30,7 +32,7 @@ TEST(IdCardEngineFlowTest, DataFolderScanAndEngineCodes) {
   harness.control().pages[0] = {rows.data(), 400, 260, 400, kIda3FrontLeadIn};
   harness.control().pages[1] = harness.control().pages[0];
   testing::IdCardDataFolder data;
-  setenv("MIRRIT_DATA_DIR", (data.path().string() + "/").c_str(), 1);
+  env.Set("MIRRIT_DATA_DIR", data.path().string() + "/");
 
   DocumentApi api(kIdCardEngineOnly);
   data.Remove(idcard::kIdcDictionaryFileName);
@@ -52,7 +54,7 @@ TEST(IdCardEngineFlowTest, DataFolderScanAndEngineCodes) {
   EXPECT_EQ(api.RecogNewIdcardOnlyAll(image.c_str(), record, 0, 0x3F, nullptr), idcard::kCardNotRead);
   EXPECT_EQ(api.RecogIdcardOnlyAll(harness.File("none.bmp").c_str(), record, 0, 0x3F, nullptr),
             idcard::kKind1ImageNotLoaded);
-  unsetenv("MIRRIT_DATA_DIR");
+  env.Unset("MIRRIT_DATA_DIR");
   idcard::ResetIdCardEngineState();
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "common/testing/scoped_env.h"
 #include "recognition/idcard/document/tests/idcard_data_folder.h"
 
 namespace {
@@ -71,10 +72,11 @@ using Recog7 = int32_t (*)(const char*, char*, int32_t, int32_t, int32_t, const 
 using Plain = int32_t (*)();
 
 TEST_F(LoadedLibraryTest, AnswersBeforeLoadIdcardLibrary) {
+  ::korvan::testing::ScopedEnv env;
   mirrit::testing::IdCardDataFolder sysfs;  // an empty USB tree
   std::filesystem::remove_all(sysfs.path());
   std::filesystem::create_directories(sysfs.path());
-  setenv("MIRRIT_SYSFS_ROOT", sysfs.path().c_str(), 1);
+  env.Set("MIRRIT_SYSFS_ROOT", sysfs.path());
 
   EXPECT_STREQ(Get<const char* (*)()>("GetVersionInfo")(), "Version 2.1.3");
   char record[1072];
@@ -93,18 +95,17 @@ TEST_F(LoadedLibraryTest, AnswersBeforeLoadIdcardLibrary) {
   EXPECT_EQ(Get<Plain>("FeedBackScanner")(), 0);
   EXPECT_EQ(Get<Plain>("CalibrateScanner")(), 8);
   EXPECT_EQ(Get<Plain>("FreeIdcardLibrary")(), 0);
-  unsetenv("MIRRIT_SYSFS_ROOT");
 }
 
 TEST_F(LoadedLibraryTest, LoadAnswersOneWhileAnEngineCannotInitialise) {
+  ::korvan::testing::ScopedEnv env;
   mirrit::testing::IdCardDataFolder data;
-  setenv("MIRRIT_DATA_DIR", data.path().c_str(), 1);
+  env.Set("MIRRIT_DATA_DIR", data.path());
   data.Remove(mirrit::idcard::kPairIndexFileName);
   EXPECT_EQ(Get<Plain>("LoadIdcardLibrary")(), 1);  // the ID-card engine: Dst2.dat missing
   data.WriteAll();
   // The ID-card data is complete now; the travel engine has no data files.
   EXPECT_EQ(Get<Plain>("LoadIdcardLibrary")(), 1);
-  unsetenv("MIRRIT_DATA_DIR");
 }
 
 }  // namespace

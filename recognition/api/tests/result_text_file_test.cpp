@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/api/result_record.h"
 
@@ -18,17 +19,13 @@ using korvan::text::Gbk;
 
 class ResultTextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirrit-text-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    std::memset(record_, 0, sizeof record_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { std::memset(record_, 0, sizeof record_); }
   std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  std::filesystem::path dir_;
+  korvan::testing::TempDir folder_{"mirrit-text"};
+  const std::filesystem::path dir_ = folder_.path();
   char record_[kResultRecordSize];
 };
 

@@ -1,4 +1,4 @@
-// Small helpers shared by the image tests: a private temporary folder,
+// Small helpers shared by the image tests: the common temporary folder,
 // patterned test images, whole-file reads and running a command line tool.
 #pragma once
 
@@ -10,24 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/temp_dir.h"
 #include "recognition/image/image_buffer.h"
 
 namespace mirrit::testing {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirrit-image-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using ::korvan::testing::TempDir;
 
 // An image whose every byte (padding included) depends on its position.
 inline std::vector<uint8_t> Pattern(int32_t width, int32_t height, int32_t depth, int seed = 0) {

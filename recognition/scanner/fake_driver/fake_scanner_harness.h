@@ -4,7 +4,6 @@
 #pragma once
 
 #include <dlfcn.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/testing/scoped_env.h"
+#include "common/testing/temp_dir.h"
 #include "recognition/scanner/fake_driver/fake_scanner_control.h"
 
 namespace mirrit::testing {
@@ -21,15 +22,13 @@ class FakeScannerHarness {
   // `module` is the fake driver module file; FS533.so and IDA3.so in the
   // driver folder both link to `driver_module` (default: the same file).
   explicit FakeScannerHarness(const std::string& module, const std::string& driver_module = "") {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirrit-scanner-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
     std::filesystem::create_directories(Sysfs());
     std::filesystem::create_directories(Drivers());
     const std::string target = driver_module.empty() ? module : driver_module;
     std::filesystem::create_symlink(target, Drivers() / "FS533.so");
     std::filesystem::create_symlink(target, Drivers() / "IDA3.so");
-    setenv("MIRRIT_SYSFS_ROOT", Sysfs().c_str(), 1);
-    setenv("MIRRIT_DRIVER_DIR", Drivers().c_str(), 1);
+    env_.Set("MIRRIT_SYSFS_ROOT", Sysfs());
+    env_.Set("MIRRIT_DRIVER_DIR", Drivers());
     handle_ = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) throw std::runtime_error("cannot open the fake scanner driver");
     auto block = reinterpret_cast<FakeScannerControlBlock_fn>(dlsym(handle_, "FakeScannerControlBlock"));
@@ -37,12 +36,7 @@ class FakeScannerHarness {
     control_ = block();
     reset_();
   }
-  ~FakeScannerHarness() {
-    unsetenv("MIRRIT_SYSFS_ROOT");
-    unsetenv("MIRRIT_DRIVER_DIR");
-    dlclose(handle_);
-    std::filesystem::remove_all(root_);
-  }
+  ~FakeScannerHarness() { dlclose(handle_); }
   FakeScannerHarness(const FakeScannerHarness&) = delete;
   FakeScannerHarness& operator=(const FakeScannerHarness&) = delete;
 
@@ -86,7 +80,9 @@ class FakeScannerHarness {
   }
 
  private:
-  std::filesystem::path root_;
+  korvan::testing::TempDir folder_{"mirrit-scanner"};
+  const std::filesystem::path root_ = folder_.path();
+  korvan::testing::ScopedEnv env_;
   void* handle_ = nullptr;
   FakeScannerControl* control_ = nullptr;
   FakeScannerReset_fn reset_ = nullptr;

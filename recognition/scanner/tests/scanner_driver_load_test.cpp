@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/testing/scoped_env.h"
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "recognition/scanner/scanner_driver.h"
 
@@ -45,10 +46,11 @@ TEST(ScannerDriverLoadTest, FailuresLeaveNothingLoaded) {
 }
 
 TEST(ScannerDriverLoadTest, ModulesComeFromTheDriverFolderOrBesideTheLibrary) {
-  setenv("MIRRIT_DRIVER_DIR", "/opt/scanner", 1);
+  ::korvan::testing::ScopedEnv env;
+  env.Set("MIRRIT_DRIVER_DIR", "/opt/scanner");
   EXPECT_EQ(Fs533Driver().module_path(), "/opt/scanner/FS533.so");
   EXPECT_EQ(Ida3Driver().module_path(), "/opt/scanner/IDA3.so");
-  unsetenv("MIRRIT_DRIVER_DIR");
+  env.Unset("MIRRIT_DRIVER_DIR");
   // Linked statically into this test, so "beside the library" is the test's folder.
   EXPECT_EQ(DriverModuleFolder(), std::filesystem::read_symlink("/proc/self/exe").parent_path());
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing/scoped_env.h"
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "recognition/scanner/scanner_driver.h"
 
@@ -42,11 +43,12 @@ TEST(UsbScannerDetectionTest, FirstImagingDeviceDecides) {
 }
 
 TEST(UsbScannerDetectionTest, UnreadableTreeOrDetails) {
+  ::korvan::testing::ScopedEnv env;
   testing::FakeScannerHarness harness(MIRRIT_FAKE_SCANNER_DRIVER);
   harness.AddUsbDevice("1-1", "0a82", "5303");
   std::filesystem::remove(harness.Sysfs() / "1-1" / "idProduct");
   EXPECT_EQ(CheckScannerPresent(), kNoDeviceDetails);
-  setenv("MIRRIT_SYSFS_ROOT", (harness.root() / "missing").c_str(), 1);
+  env.Set("MIRRIT_SYSFS_ROOT", harness.root() / "missing");
   EXPECT_EQ(CheckScannerPresent(), kNoDeviceList);
 }
 
@@ -78,7 +80,8 @@ TEST(UsbScannerDetectionTest, DetectScannerKeepsReplacesOrDropsTheHeldDriver) {
 }
 
 TEST(UsbScannerDetectionTest, DefaultRootIsTheSystemTree) {
-  unsetenv("MIRRIT_SYSFS_ROOT");
+  ::korvan::testing::ScopedEnv env;
+  env.Unset("MIRRIT_SYSFS_ROOT");
   EXPECT_EQ(UsbDevicesRoot(), "/sys/bus/usb/devices");
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recognition/shared/tests/temp_folder.h"
+#include "common/testing/temp_dir.h"
 
 namespace mirrit {
 namespace {
@@ -14,7 +14,7 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
 }
 
 TEST(TrainedFileTest, WrittenSectionsReadBackByTag) {
-  testing::TempFolder folder;
+  ::korvan::testing::TempDir folder;
   TrainedFileWriter writer;
   ASSERT_TRUE(writer.Add("ONE", Bytes({1, 2, 3})));
   ASSERT_TRUE(writer.Add("EIGHTCHR", Bytes({})));
@@ -42,7 +42,7 @@ TEST(TrainedFileTest, WriterRefusesBadTags) {
 }
 
 TEST(TrainedFileTest, MissingFileIsNotRead) {
-  testing::TempFolder folder;
+  ::korvan::testing::TempDir folder;
   EXPECT_FALSE(TrainedFile::Read(folder.File("none.dat")).has_value());
 }
 

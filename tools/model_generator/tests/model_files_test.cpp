@@ -2,17 +2,17 @@
 
 #include <filesystem>
 
+#include "common/testing/temp_dir.h"
 #include "recognition/idcard/classifier/data_files.h"
 #include "recognition/idcard/classifier/idcard_model.h"
 #include "recognition/shared/file_bytes.h"
 #include "recognition/shared/trained_file.h"
-#include "scratch_folder.h"
 #include "tools/model_generator/model_generator.h"
 
 namespace mirrit::modelgen {
 namespace {
 
-using testing::ScratchFolder;
+using ::korvan::testing::TempDir;
 
 constexpr int kSmallModel = 40;  // hanzi classes rendered
 
@@ -32,8 +32,8 @@ bool Generate(const std::string& folder, int threads) {
 }
 
 TEST(ModelFilesTest, SmallModelHasTheEngineLayout) {
-  ScratchFolder folder;
-  ASSERT_TRUE(Generate(folder.path(), 2));
+  TempDir folder;
+  ASSERT_TRUE(Generate(folder.path().string(), 2));
   EXPECT_EQ(std::filesystem::file_size(folder.File("idcdic.dat")), idcard::kIdcDictionarySize);
   EXPECT_EQ(std::filesystem::file_size(folder.File("Dst1.dat")), idcard::kPairFileSize);
   EXPECT_EQ(std::filesystem::file_size(folder.File("Dst2.dat")), idcard::kPairFileSize);
@@ -45,8 +45,8 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayout) {
   EXPECT_EQ(trained->Section(idcard::kExtraDigitSectionTag)->size(),
             idcard::kExtraDigitPrototypesSize);
 
-  ASSERT_EQ(idcard::LoadIdcDictionary(folder.path().c_str()), 0);
-  ASSERT_EQ(idcard::LoadPairDictionary(folder.path().c_str()), 0);
+  ASSERT_EQ(idcard::LoadIdcDictionary(folder.path().string().c_str()), 0);
+  ASSERT_EQ(idcard::LoadPairDictionary(folder.path().string().c_str()), 0);
   // Rendered classes have prototypes inside the byte range (no clipped
   // output); classes left out of the small model stay blank.
   for (int c = 0; c < kSmallModel; ++c)
@@ -60,9 +60,9 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayout) {
 }
 
 TEST(ModelFilesTest, GenerationIsDeterministic) {
-  ScratchFolder one, two;
-  ASSERT_TRUE(Generate(one.path(), 1));
-  ASSERT_TRUE(Generate(two.path(), 3));
+  TempDir one, two;
+  ASSERT_TRUE(Generate(one.path().string(), 1));
+  ASSERT_TRUE(Generate(two.path().string(), 3));
   for (const char* name : {"idcdic.dat", "Dst1.dat", "Dst2.dat", "trained.dat"})
     EXPECT_EQ(Read(one.File(name)), Read(two.File(name))) << name;
 }

@@ -1,3 +1,4 @@
+#include "common/testing/temp_dir.h"
 #include "tools/model_generator/model_measurement.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,11 @@
 
 #include "recognition/idcard/classifier/data_files.h"
 #include "tools/model_generator/model_generator.h"
-#include "scratch_folder.h"
 
 namespace mirrit::modelgen {
 namespace {
 
-using testing::ScratchFolder;
+using ::korvan::testing::TempDir;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -23,17 +23,17 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // back by the engine's loaders and measured at sizes, weights and
 // placements the generator did not use.
 TEST(ModelMeasurementTest, FullModelReadsUnseenDrawings) {
-  ScratchFolder folder;
+  TempDir folder;
   GeneratorOptions options;
-  options.output_folder = folder.path();
+  options.output_folder = folder.path().string();
   options.threads = 2;
   const auto start = std::chrono::steady_clock::now();
   std::string error;
   ASSERT_TRUE(GenerateModel(options, &error)) << error;
   const double generation = SecondsSince(start);
 
-  ASSERT_EQ(idcard::LoadIdcDictionary(folder.path().c_str()), 0);
-  ASSERT_EQ(idcard::LoadPairDictionary(folder.path().c_str()), 0);
+  ASSERT_EQ(idcard::LoadIdcDictionary(folder.path().string().c_str()), 0);
+  ASSERT_EQ(idcard::LoadPairDictionary(folder.path().string().c_str()), 0);
 
   const auto measure_start = std::chrono::steady_clock::now();
   const MeasurementResult r = MeasureLoadedModel(MeasurementVariants(), 2);

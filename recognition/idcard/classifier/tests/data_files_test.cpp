@@ -2,12 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/testing/temp_dir.h"
 #include "recognition/idcard/classifier/idcard_model.h"
-#include "recognition/shared/tests/temp_folder.h"
 #include "recognition/shared/trained_file.h"
 
 namespace mirrit::idcard {
 namespace {
+
+using TempDir = ::korvan::testing::TempDir;
+
+void Write(const TempDir& folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(folder.File(name), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 std::vector<std::uint8_t> Filled(std::size_t size, std::uint8_t seed) {
   std::vector<std::uint8_t> bytes(size);
@@ -27,13 +38,13 @@ std::vector<std::uint8_t> TrainedBytes(std::size_t projection_size, bool with_di
 
 class DataFilesTest : public ::testing::Test {
  protected:
-  void WriteGoodFolder(const testing::TempFolder& f, std::uint8_t seed) {
-    f.Write(kIdcDictionaryFileName, Filled(kIdcDictionarySize, seed));
-    f.Write(kTrainedFileName, TrainedBytes(kProjectionWeightsSize, true, seed));
-    f.Write(kPairListsFileName, Filled(kPairFileSize, seed));
-    f.Write(kPairIndexFileName, Filled(kPairFileSize, seed + 3));
+  void WriteGoodFolder(const TempDir& f, std::uint8_t seed) {
+    Write(f, kIdcDictionaryFileName, Filled(kIdcDictionarySize, seed));
+    Write(f, kTrainedFileName, TrainedBytes(kProjectionWeightsSize, true, seed));
+    Write(f, kPairListsFileName, Filled(kPairFileSize, seed));
+    Write(f, kPairIndexFileName, Filled(kPairFileSize, seed + 3));
   }
-  testing::TempFolder folder_;
+  TempDir folder_;
 };
 
 TEST_F(DataFilesTest, LoadsAllRegionsAndSections) {
@@ -56,13 +67,13 @@ TEST_F(DataFilesTest, LoadsAllRegionsAndSections) {
 
 TEST_F(DataFilesTest, TrailingSeparatorIsAccepted) {
   WriteGoodFolder(folder_, 1);
-  EXPECT_EQ(LoadIdcDictionary((folder_.path() + "/").c_str()), 0);
-  EXPECT_EQ(LoadPairDictionary((folder_.path() + "/").c_str()), 0);
+  EXPECT_EQ(LoadIdcDictionary((folder_.path().string() + "/").c_str()), 0);
+  EXPECT_EQ(LoadPairDictionary((folder_.path().string() + "/").c_str()), 0);
 }
 
 // Every broken folder fails with 1 and leaves the loaded model as it was.
 TEST_F(DataFilesTest, BadDictionaryFoldersFailAndChangeNothing) {
-  testing::TempFolder good;
+  TempDir good;
   WriteGoodFolder(good, 40);
   ASSERT_EQ(LoadIdcDictionary(good.path().c_str()), 0);
   const std::uint8_t before = HanziPrototype(3)[3];
@@ -70,33 +81,33 @@ TEST_F(DataFilesTest, BadDictionaryFoldersFailAndChangeNothing) {
 
   struct Case {
     const char* what;
-    void (*prepare)(const testing::TempFolder&);
+    void (*prepare)(const TempDir&);
   };
   const Case cases[] = {
-      {"no idcdic.dat", [](const testing::TempFolder& f) {
+      {"no idcdic.dat", [](const TempDir& f) {
          std::filesystem::remove(f.File(kIdcDictionaryFileName));
        }},
-      {"short idcdic.dat", [](const testing::TempFolder& f) {
-         f.Write(kIdcDictionaryFileName, Filled(kIdcDictionarySize - 1, 9));
+      {"short idcdic.dat", [](const TempDir& f) {
+         Write(f, kIdcDictionaryFileName, Filled(kIdcDictionarySize - 1, 9));
        }},
-      {"long idcdic.dat", [](const testing::TempFolder& f) {
-         f.Write(kIdcDictionaryFileName, Filled(kIdcDictionarySize + 1, 9));
+      {"long idcdic.dat", [](const TempDir& f) {
+         Write(f, kIdcDictionaryFileName, Filled(kIdcDictionarySize + 1, 9));
        }},
-      {"no trained.dat", [](const testing::TempFolder& f) {
+      {"no trained.dat", [](const TempDir& f) {
          std::filesystem::remove(f.File(kTrainedFileName));
        }},
-      {"short projection", [](const testing::TempFolder& f) {
-         f.Write(kTrainedFileName, TrainedBytes(kProjectionWeightsSize - 2, true, 9));
+      {"short projection", [](const TempDir& f) {
+         Write(f, kTrainedFileName, TrainedBytes(kProjectionWeightsSize - 2, true, 9));
        }},
-      {"no digit set", [](const testing::TempFolder& f) {
-         f.Write(kTrainedFileName, TrainedBytes(kProjectionWeightsSize, false, 9));
+      {"no digit set", [](const TempDir& f) {
+         Write(f, kTrainedFileName, TrainedBytes(kProjectionWeightsSize, false, 9));
        }},
-      {"garbage trained.dat", [](const testing::TempFolder& f) {
-         f.Write(kTrainedFileName, Filled(100, 9));
+      {"garbage trained.dat", [](const TempDir& f) {
+         Write(f, kTrainedFileName, Filled(100, 9));
        }},
   };
   for (const Case& c : cases) {
-    testing::TempFolder f;
+    TempDir f;
     WriteGoodFolder(f, 9);
     c.prepare(f);
     EXPECT_EQ(LoadIdcDictionary(f.path().c_str()), 1) << c.what;
@@ -118,19 +129,19 @@ TEST_F(DataFilesTest, PairDictionaryFailures) {
       {"Dst2 too long", kPairFileSize, kPairFileSize + 2},
   };
   for (const Case& c : cases) {
-    testing::TempFolder f;
-    if (c.lists_size) f.Write(kPairListsFileName, Filled(c.lists_size, 1));
-    if (c.index_size) f.Write(kPairIndexFileName, Filled(c.index_size, 1));
+    TempDir f;
+    if (c.lists_size) Write(f, kPairListsFileName, Filled(c.lists_size, 1));
+    if (c.index_size) Write(f, kPairIndexFileName, Filled(c.index_size, 1));
     EXPECT_EQ(LoadPairDictionary(f.path().c_str()), 1) << c.what;
   }
 }
 
 TEST_F(DataFilesTest, ShortPairFilesLeaveTheRestZero) {
-  folder_.Write(kPairListsFileName, Filled(kPairFileSize, 5));
-  folder_.Write(kPairIndexFileName, Filled(kPairFileSize, 5));
+  Write(folder_, kPairListsFileName, Filled(kPairFileSize, 5));
+  Write(folder_, kPairIndexFileName, Filled(kPairFileSize, 5));
   ASSERT_EQ(LoadPairDictionary(folder_.path().c_str()), 0);
-  folder_.Write(kPairListsFileName, {0xFF, 0xFF, 0x01});
-  folder_.Write(kPairIndexFileName, {});
+  Write(folder_, kPairListsFileName, {0xFF, 0xFF, 0x01});
+  Write(folder_, kPairIndexFileName, {});
   ASSERT_EQ(LoadPairDictionary(folder_.path().c_str()), 0);
   const IdCardModel& model = LoadedIdCardModel();
   EXPECT_EQ(model.pair_lists[0], 0xFF);

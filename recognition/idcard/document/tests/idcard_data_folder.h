@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/temp_dir.h"
 #include "recognition/idcard/classifier/data_files.h"
 #include "recognition/idcard/classifier/idcard_trained_sections.h"
 #include "recognition/shared/trained_file.h"
@@ -18,12 +19,7 @@ namespace mirrit::testing {
 
 class IdCardDataFolder {
  public:
-  IdCardDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirrit-data-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    WriteAll();
-  }
-  ~IdCardDataFolder() { std::filesystem::remove_all(path_); }
+  IdCardDataFolder() { WriteAll(); }
   IdCardDataFolder(const IdCardDataFolder&) = delete;
   IdCardDataFolder& operator=(const IdCardDataFolder&) = delete;
 
@@ -55,7 +51,8 @@ class IdCardDataFolder {
   }
 
  private:
-  std::filesystem::path path_;
+  korvan::testing::TempDir folder_{"mirrit-data"};
+  const std::filesystem::path path_ = folder_.path();
 };
 
 }  // namespace mirrit::testing

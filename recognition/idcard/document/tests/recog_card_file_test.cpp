@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/testing/temp_dir.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/image/image_file_io.h"
 
@@ -12,18 +13,14 @@ namespace {
 
 class RecogCardFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirrit-card-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Image(const char* name, int32_t width, int32_t height, int32_t depth) {
     const std::string path = (dir_ / name).string();
     std::vector<uint8_t> pixels(ImageBytes(width, height, depth), 0x80);
     EXPECT_EQ(SaveImageFile(path.c_str(), pixels.data(), width, height, depth), 0);
     return path;
   }
-  std::filesystem::path dir_;
+  korvan::testing::TempDir folder_{"mirrit-card"};
+  const std::filesystem::path dir_ = folder_.path();
 };
 
 TEST_F(RecogCardFileTest, CodesPerKindAndImage) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/temp_dir.h"
 #include "recognition/shared/trained_file.h"
 #include "recognition/travel/model/data_file_loaders.h"
 #include "recognition/travel/model/travel_trained_sections.h"
@@ -18,15 +19,7 @@ namespace mirrit::travel::testing {
 
 class TravelDataFolder {
  public:
-  TravelDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "travel-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TravelDataFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  TravelDataFolder() = default;
   TravelDataFolder(const TravelDataFolder&) = delete;
   TravelDataFolder& operator=(const TravelDataFolder&) = delete;
 
@@ -112,7 +105,8 @@ class TravelDataFolder {
   }
 
  private:
-  std::string path_;
+  korvan::testing::TempDir folder_{"travel"};
+  const std::string path_ = folder_.path().string();
 };
 
 }  // namespace mirrit::travel::testing
