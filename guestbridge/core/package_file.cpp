@@ -2,18 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <system_error>
+
+#include "common/file/file_handle.h"
 
 namespace tavik {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // A name in the drop folder that the police system does not collect.
 fs::path TemporaryName(const fs::path& folder) {
@@ -26,11 +23,11 @@ fs::path TemporaryName(const fs::path& folder) {
 
 // Creates `path` (never an existing one) holding `bytes`.
 bool WriteNewFile(const fs::path& path, std::string_view bytes) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wbx"));
+  korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "wbx");
   if (!file) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
             std::fflush(file.get()) == 0;
-  return std::fclose(file.release()) == 0 && ok;
+  return file.Close() && ok;
 }
 
 }  // namespace
@@ -43,7 +40,7 @@ bool PackageFileExists(const std::string& path) {
 bool PackageFileHolds(const std::string& path, std::string_view bytes) {
   std::error_code error;
   if (!fs::is_regular_file(fs::symlink_status(path, error))) return false;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "rb");
   if (!file) return false;
   std::string held(bytes.size() + 1, '\0');
   std::size_t n = std::fread(held.data(), 1, held.size(), file.get());

@@ -3,18 +3,14 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include "common/file/file_handle.h"
 
 namespace zenoby {
 namespace {
 
 // Lines of the settings file hold at most 79 characters.
 constexpr int kLineBufferSize = 80;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -31,7 +27,7 @@ std::string_view NextWord(std::string_view line, std::size_t* pos) {
 }  // namespace
 
 int ReadIniValue(const std::filesystem::path& path, std::string_view key, std::string* value) {
-  File file(std::fopen(path.c_str(), "rb"));
+  korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "rb");
   if (!file) return kIniCannotOpen;
   if (value == nullptr) return kIniNotFound;
 

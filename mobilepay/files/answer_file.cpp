@@ -1,21 +1,13 @@
 #include "mobilepay/files/answer_file.h"
 
 #include <cstdio>
-#include <memory>
+
+#include "common/file/file_handle.h"
 
 namespace zenoby {
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
-
 int WriteAnswerFile(const std::filesystem::path& path, std::string_view text) {
-  File file(std::fopen(path.c_str(), "rb+"));
-  if (!file) file.reset(std::fopen(path.c_str(), "wb+"));
+  korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "rb+");
+  if (!file) file = korvan::file::FileHandle::Open(path, "wb+");
   if (!file) return -1;
   if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) return -1;
   return std::fflush(file.get()) == 0 ? 0 : -1;

@@ -2,8 +2,8 @@
 // per pixel with the 40-byte information header.
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
+#include "common/file/file_handle.h"
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_formats.h"
 
@@ -13,11 +13,6 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kInfoHeaderBytes = 40;
 constexpr std::size_t kHeaderBytes = kFileHeaderBytes + kInfoHeaderBytes;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t Le32(const uint8_t* p) {
@@ -51,7 +46,7 @@ std::size_t PaletteBytes(int32_t depth) { return depth == 1 ? 8 : depth == 8 ? 1
 // The pixel-data offset field is not consulted (files from the scanner driver
 // and from SaveBmp always place the pixels there).
 int ReadPixels(const char* path, int32_t depth, uint8_t** pixels, int32_t* width, int32_t* height) {
-  File file(std::fopen(path, "rb"));
+  korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "rb");
   if (!file) return 1;
   uint8_t header[kHeaderBytes + 1024];
   const std::size_t prefix = kHeaderBytes + PaletteBytes(depth);
@@ -79,7 +74,7 @@ int ReadPixels(const char* path, int32_t depth, uint8_t** pixels, int32_t* width
 int LoadBmp(const char* path, uint8_t** pixels, int32_t* width, int32_t* height, int32_t* depth) {
   uint8_t header[kHeaderBytes];
   {
-    File file(std::fopen(path, "rb"));
+    korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "rb");
     if (!file) return -10;
     if (std::fread(header, 1, sizeof header, file.get()) != sizeof header) return -20;
   }
@@ -118,13 +113,13 @@ int SaveBmp(const char* path, const uint8_t* pixels, int32_t width, int32_t heig
     palette[0] = palette[1] = palette[2] = 255;  // index 0 white, index 1 black
   }
 
-  File file(std::fopen(path, "wb"));
+  korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "wb");
   if (!file) return 1;
   if (std::fwrite(header, 1, offset, file.get()) != offset ||
       std::fwrite(pixels, 1, pixel_bytes, file.get()) != pixel_bytes) {
     return 1;
   }
-  return std::fclose(file.release()) == 0 ? 0 : 1;
+  return file.Close() ? 0 : 1;
 }
 
 }  // namespace mirrit::detail

@@ -1,21 +1,13 @@
 #include "recognition/shared/file_bytes.h"
 
 #include <cstdio>
-#include <memory>
+
+#include "common/file/file_handle.h"
 
 namespace mirrit {
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
-
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
                                                        std::size_t max_size) {
-  FilePtr file(std::fopen(path.c_str(), "rb"));
+  korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "rb");
   if (!file) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[65536];
@@ -32,11 +24,11 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
 }
 
 bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-  FilePtr file(std::fopen(path.c_str(), "wb"));
+  korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "wb");
   if (!file) return false;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
     return false;
-  return std::fclose(file.release()) == 0;
+  return file.Close();
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
