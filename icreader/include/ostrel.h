@@ -17,6 +17,13 @@
  * 100 x 50 bytes, gen_GetInfo 72 bytes, gen_GetHexInfo 24, 4 x 4, 24 and 80
  * bytes, lib_ver 2 bytes.
  *
+ * CPU cards (card type "CPUCARD"): a status word buffer holds 2 bytes, a
+ * response buffer Le bytes (256 when Le is 0, and for Select_File_FID and
+ * Select_File_Name), an ATR buffer 33 bytes, an Inter_Authen challenge 8
+ * bytes, a load record 18 and a purchase record 17 bytes; the argument
+ * blocks are in ostrel_cpucard_types.h. A DES key schedule holds 64 32-bit
+ * words (256 bytes).
+ *
  * The reader is reached through a USB driver module (see
  * ostrel_usb_driver.h) loaded from OSTREL_USB_DRIVER, by default EasyD12.so
  * beside this library. Command templates come from info.inf in the folder
