@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "recognition/idcard/segmentation/segmentation_context.h"
+
 namespace mirrit::idcard {
 
 inline constexpr int kIdCardDataFolderRoom = 256;  // 255 characters and the zero
@@ -19,7 +21,9 @@ inline constexpr int kIdCardDataFolderRoom = 256;  // 255 characters and the zer
 // (recognition/idcard/image, recognition/idcard/segmentation); the page
 // flows hand each stage the members it works on, so no stage includes this
 // header.
-struct IdCardEngineContext {};
+struct IdCardEngineContext {
+  SegmentationContext segmentation;
+};
 
 struct IdCardEngineState {
   bool initialised = false;  // true once the data files were loaded

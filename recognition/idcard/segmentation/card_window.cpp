@@ -1,0 +1,125 @@
+#include "recognition/idcard/segmentation/card_window.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "recognition/idcard/segmentation/large_components.h"
+#include "recognition/shared/numeric_helpers.h"
+#include "recognition/shared/run_lengths.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// Portrait sizes: first pass, and the smaller second-pass block.
+bool PortraitSize(int32_t w, int32_t h) { return h >= 300 && h <= 400 && w >= 200 && w <= 350; }
+bool SmallPortraitSize(int32_t w, int32_t h) { return h >= 150 && h <= 399 && w >= 200 && w <= 349; }
+
+// Left half and low (an upside-down card), or left third and high.
+bool PortraitPlace(int32_t left, int32_t top, int32_t cw, int32_t ch) {
+  return (left > cw / 2 && top > 15 && top < ch / 4) || (left < cw / 3 && top > std::min(ch / 3, 250));
+}
+
+// Longest run of white pixels among `count` values read by `at`.
+template <typename At>
+int32_t LongestWhiteRun(std::vector<int16_t>& work, int32_t count, At at) {
+  for (int32_t k = 0; k < count; ++k) work[k] = at(k) == 255 ? 1 : 0;
+  FillRunLengths(work.data(), count);
+  return count > 0 ? work[ArgMaxShort(work.data(), count)] : 0;
+}
+
+}  // namespace
+
+bool LocatePortraitBlock(uint8_t* grey, int32_t width, const PixelWindow& window, PixelWindow& portrait,
+                         int threshold, SegmentTable& table) {
+  const int32_t cw = window.right - window.left + 1, ch = window.bottom - window.top + 1;
+  if (cw <= 0 || ch <= 0) return true;
+  const int32_t stride = GreyStride(width);
+  std::vector<int16_t> mask;
+  try {
+    mask.assign(static_cast<std::size_t>(cw) * ch, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int32_t y = 0; y < ch; ++y) {
+    const uint8_t* row = grey + static_cast<int64_t>(window.top + y) * stride + window.left;
+    for (int32_t x = 0; x < cw; ++x) mask[static_cast<std::size_t>(y) * cw + x] = row[x] < threshold ? 1 : 0;
+  }
+  KeepLongStrokes(mask.data(), cw, ch);
+  const int count = LabelLargeComponents(mask.data(), cw, ch, table);
+
+  bool found = false;
+  auto take = [&](int k) {
+    portrait = {table.left[k] + window.left, table.right[k] + window.left, table.top[k] + window.top,
+                table.bottom[k] + window.top};
+    found = true;
+  };
+  std::vector<bool> whiten(static_cast<std::size_t>(count) + 1, false);
+  bool any_whitened = false;
+  for (int k = 0; k < count; ++k) {
+    const int32_t w = table.width[k], h = table.height[k];
+    if (!found && PortraitSize(w, h) && PortraitPlace(table.left[k], table.top[k], cw, ch)) take(k);
+    if (h > 400 || (w > 500 && h > 70)) {
+      whiten[k + 1] = true;
+      any_whitened = true;
+    }
+  }
+  if (any_whitened) {
+    for (int32_t y = 0; y < ch; ++y) {
+      uint8_t* row = grey + static_cast<int64_t>(window.top + y) * stride + window.left;
+      for (int32_t x = 0; x < cw; ++x) {
+        const int16_t label = mask[static_cast<std::size_t>(y) * cw + x];
+        if (label > 0 && whiten[label]) row[x] = 255;
+      }
+    }
+  }
+  for (int k = 1; !found && count > 1 && k < count; ++k)
+    if (SmallPortraitSize(table.width[k], table.height[k]) && PortraitPlace(table.left[k], table.top[k], cw, ch))
+      take(k);
+  return true;
+}
+
+int TrimCardWindow(uint8_t* grey, int32_t width, PixelWindow& window, PixelWindow& portrait, int threshold,
+                   SegmentTable& table) {
+  if (!LocatePortraitBlock(grey, width, window, portrait, threshold, table)) return -1;
+  const int32_t cw = window.right - window.left + 1, ch = window.bottom - window.top + 1;
+  const int32_t stride = GreyStride(width);
+  std::vector<int16_t> work;
+  try {
+    work.resize(static_cast<std::size_t>(std::max(cw, ch)) + 1);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  auto pixel = [&](int32_t x, int32_t y) { return grey[static_cast<int64_t>(y) * stride + x]; };
+  auto column_open = [&](int32_t x) {
+    return LongestWhiteRun(work, window.bottom - window.top + 1, [&](int32_t k) { return pixel(x, window.top + k); }) >=
+           ch / 3;
+  };
+  auto row_open = [&](int32_t y) {
+    return LongestWhiteRun(work, window.right - window.left + 1, [&](int32_t k) { return pixel(window.left + k, y); }) >=
+           cw / 3;
+  };
+  for (int32_t x = window.right - cw / 3; x <= window.right - 1; ++x)
+    if (x >= window.left && column_open(x)) {
+      window.right = x;
+      break;
+    }
+  for (int32_t x = window.left + cw / 3; x >= window.left + 1; --x)
+    if (x <= window.right && column_open(x)) {
+      window.left = x;
+      break;
+    }
+  for (int32_t y = window.bottom - ch / 3; y <= window.bottom - 1; ++y)
+    if (y >= window.top && row_open(y)) {
+      window.bottom = y;
+      break;
+    }
+  for (int32_t y = window.top + ch / 3; y >= window.top + 1; --y)
+    if (y <= window.bottom && row_open(y)) {
+      window.top = y;
+      break;
+    }
+  return 0;
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,180 @@
+#include "recognition/idcard/segmentation/large_components.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "recognition/shared/run_lengths.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// First-pass labels stop short of this value.
+constexpr int kLabelLimit = 8190;
+// A component is large when max - min exceeds this in either direction.
+constexpr int kLargeExtent = 40;
+// Runs longer than this survive the long-stroke filter.
+constexpr int kLongStroke = 30;
+
+struct Box {
+  int32_t left, right, top, bottom;
+  void Add(int32_t l, int32_t r, int32_t y) {
+    left = std::min(left, l);
+    right = std::max(right, r);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  void Unite(const Box& b) {
+    left = std::min(left, b.left);
+    right = std::max(right, b.right);
+    top = std::min(top, b.top);
+    bottom = std::max(bottom, b.bottom);
+  }
+};
+
+}  // namespace
+
+int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTable& table) {
+  if (mask == nullptr || width <= 0 || height <= 0) return 0;
+  std::vector<Box> boxes;
+  std::vector<int16_t> root;
+  try {
+    boxes.assign(kLabelLimit + 1, Box{width, 0, height, 0});
+    root.resize(kLabelLimit + 1);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  auto px = [&](int32_t x, int32_t y) -> int16_t& { return mask[static_cast<int64_t>(y) * width + x]; };
+
+  // Run lengths, then the first pass: one label per run, taken from the
+  // row above at the run's first pixel.
+  RightRunLengths(mask, width, height);
+  int next = 1;
+  bool overflow = false;
+  for (int32_t y = 0; y < height && !overflow; ++y) {
+    for (int32_t x = 0; x < width;) {
+      const int16_t length = px(x, y);
+      if (length <= 0) {
+        ++x;
+        continue;
+      }
+      int label = 0;
+      if (y > 0) {
+        if (x > 0 && px(x - 1, y - 1) > 0) label = px(x - 1, y - 1);
+        else if (px(x, y - 1) > 0) label = px(x, y - 1);
+        else if (x + 1 < width && px(x + 1, y - 1) > 0) label = px(x + 1, y - 1);
+      }
+      if (label == 0) {
+        if (next >= kLabelLimit) {
+          for (int32_t yy = y; yy < height; ++yy) std::fill_n(&px(0, yy), width, int16_t{0});
+          overflow = true;
+          break;
+        }
+        label = next++;
+      }
+      const int32_t end = std::min(width, x + length);
+      for (int32_t k = x; k < end; ++k) px(k, y) = static_cast<int16_t>(label);
+      boxes[label].Add(x, end - 1, y);
+      x = end;
+    }
+  }
+
+  // Second pass: merge the labels that touch, the whole table rewritten on
+  // each union (bounded by the label count).
+  for (int i = 0; i <= kLabelLimit; ++i) root[i] = static_cast<int16_t>(i);
+  for (int32_t y = 1; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const int16_t v = px(x, y);
+      if (v <= 0) continue;
+      const int16_t own = root[v];
+      int16_t n = 0;
+      if (x > 0 && px(x - 1, y - 1) > 0) n = px(x - 1, y - 1);
+      else if (px(x, y - 1) > 0) n = px(x, y - 1);
+      if ((n == 0 || root[n] == own) && x + 1 < width && px(x + 1, y - 1) > 0) n = px(x + 1, y - 1);
+      if (n == 0 || root[n] == own) continue;
+      const int16_t target = root[n];
+      for (int i = 1; i < next; ++i)
+        if (root[i] == own) root[i] = target;
+      boxes[target].Unite(boxes[own]);
+    }
+  }
+
+  // Renumbering from the left, column by column.
+  std::vector<int16_t> final_number(kLabelLimit + 1, 0);
+  std::vector<Box> numbered;
+  for (int32_t x = 0; x < width; ++x) {
+    for (int32_t y = 0; y < height; ++y) {
+      const int16_t v = px(x, y);
+      if (v <= 0) continue;
+      const int16_t r = root[v];
+      if (final_number[r] != 0 || static_cast<int>(numbered.size()) >= kLabelLimit) continue;
+      numbered.push_back(boxes[r]);
+      final_number[r] = static_cast<int16_t>(numbered.size());
+    }
+  }
+
+  // Selection of the large components, in that order.
+  std::vector<int16_t> entry(numbered.size() + 1, 0);
+  int kept = 0;
+  for (std::size_t i = 0; i < numbered.size() && kept < kMaxLargeComponents; ++i) {
+    const Box& b = numbered[i];
+    if (b.right - b.left <= kLargeExtent && b.bottom - b.top <= kLargeExtent) continue;
+    table.left[kept] = static_cast<int16_t>(b.left);
+    table.right[kept] = static_cast<int16_t>(b.right);
+    table.top[kept] = static_cast<int16_t>(b.top);
+    table.bottom[kept] = static_cast<int16_t>(b.bottom);
+    table.width[kept] = static_cast<int16_t>(b.right - b.left + 1);
+    table.height[kept] = static_cast<int16_t>(b.bottom - b.top + 1);
+    ++kept;
+    entry[i + 1] = static_cast<int16_t>(kept);
+  }
+  for (int64_t i = 0; i < static_cast<int64_t>(width) * height; ++i) {
+    const int16_t v = mask[i];
+    mask[i] = v > 0 ? entry[final_number[root[v]]] : 0;
+  }
+  return kept;
+}
+
+void RowRunLengthsFull(const int16_t* source, int32_t width, int32_t height, int16_t* destination) {
+  for (int32_t y = 0; y < height; ++y) {
+    const int16_t* s = source + static_cast<int64_t>(y) * width;
+    int16_t* d = destination + static_cast<int64_t>(y) * width;
+    for (int32_t x = 0; x < width; ++x) d[x] = s[x] != 0 ? static_cast<int16_t>((x > 0 ? d[x - 1] : 0) + 1) : 0;
+    for (int32_t x = width - 2; x >= 0; --x)
+      if (d[x] != 0 && d[x + 1] != 0) d[x] = d[x + 1];
+  }
+}
+
+void ColumnRunLengthsFull(const int16_t* source, int32_t width, int32_t height, int16_t* destination) {
+  for (int32_t x = 0; x < width; ++x) {
+    for (int32_t y = 0; y < height; ++y) {
+      const int64_t i = static_cast<int64_t>(y) * width + x;
+      destination[i] = source[i] != 0 ? static_cast<int16_t>((y > 0 ? destination[i - width] : 0) + 1) : 0;
+    }
+    for (int32_t y = height - 2; y >= 0; --y) {
+      const int64_t i = static_cast<int64_t>(y) * width + x;
+      if (destination[i] != 0 && destination[i + width] != 0) destination[i] = destination[i + width];
+    }
+  }
+}
+
+void KeepLongStrokes(int16_t* mask, int32_t width, int32_t height) {
+  if (mask == nullptr || width <= 0 || height <= 0) return;
+  std::vector<int16_t> rows, columns;
+  try {
+    rows.resize(static_cast<std::size_t>(width) * height);
+    columns.resize(rows.size());
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  RowRunLengthsFull(mask, width, height, rows.data());
+  ColumnRunLengthsFull(mask, width, height, columns.data());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i] <= kLongStroke && columns[i] <= kLongStroke) mask[i] = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    int16_t* row = mask + static_cast<int64_t>(y) * width;
+    for (int32_t x = 1; x + 1 < width; ++x) row[x] = static_cast<int16_t>((row[x - 1] + row[x] + row[x + 1]) / 2);
+  }
+}
+
+}  // namespace mirrit::idcard

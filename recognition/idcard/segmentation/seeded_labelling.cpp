@@ -1,0 +1,105 @@
+#include "recognition/idcard/segmentation/seeded_labelling.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace mirrit::idcard {
+
+void RowRunLengthsRight(const int16_t* source, int32_t width, int32_t height, int16_t* destination) {
+  std::copy_n(source, static_cast<int64_t>(width) * height, destination);
+  for (int32_t y = 0; y < height; ++y) {
+    int16_t* d = destination + static_cast<int64_t>(y) * width;
+    for (int32_t x = width - 2; x >= 0; --x)
+      if (d[x] != 0) d[x] = static_cast<int16_t>(d[x + 1] + 1);
+  }
+}
+
+int LabelRunsSeeded(int16_t* labels, int32_t width, int32_t height, const int16_t* run_lengths) {
+  auto at = [&](int32_t x, int32_t y) -> int16_t& { return labels[static_cast<int64_t>(y) * width + x]; };
+  int highest = 1;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t j = 0; j < width;) {
+      if (at(j, y) != 1) {
+        ++j;
+        continue;
+      }
+      const int32_t length = std::max<int32_t>(1, run_lengths[static_cast<int64_t>(y) * width + j]);
+      const int32_t end = std::min(width, j + length);
+      int seed = 0;
+      if (y > 0) {
+        if (j > 0 && at(j - 1, y - 1) > 1) seed = at(j - 1, y - 1);
+        else if (end < width && at(end, y - 1) > 1) seed = at(end, y - 1);
+      }
+      for (int32_t k = j; k < end && seed == 0; ++k) {
+        if (at(k, y) > 1) seed = at(k, y);
+        else if (y > 0 && at(k, y - 1) > 1) seed = at(k, y - 1);
+      }
+      if (seed == 0) {
+        if (highest >= kMaxSeededLabel) {
+          for (int32_t k = j; k < end; ++k)
+            if (at(k, y) == 1) at(k, y) = 0;
+          j = end;
+          continue;
+        }
+        seed = ++highest;
+      }
+      const auto label = static_cast<int16_t>(seed);
+      auto take = [&](int32_t x, int32_t yy) {
+        if (x >= 0 && x < width && at(x, yy) == 1) at(x, yy) = label;
+      };
+      for (int32_t k = j; k < end; ++k) {
+        for (int32_t yy = y; yy >= 0 && at(k, yy) != 0; --yy) {
+          take(k, yy);
+          take(k - 1, yy);
+          take(k + 1, yy);
+        }
+        for (int32_t yy = y + 1; yy < height && at(k, yy) != 0; ++yy) {
+          take(k, yy);
+          take(k - 1, yy);
+          take(k + 1, yy);
+        }
+      }
+      j = end;
+    }
+  }
+  if (highest <= 1) return highest;
+
+  // Final merge of touching labels. Scanning in order, a neighbour's label
+  // is renamed everywhere to the scanning pixel's current label; the
+  // renames are kept in a union-find with a name per set and applied in one
+  // rewrite, which gives the same image as rewriting it on every merge.
+  std::vector<int32_t> parent(static_cast<std::size_t>(highest) + 1), name(parent.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  std::iota(name.begin(), name.end(), 0);
+  auto find = [&](int32_t v) {
+    while (parent[v] != v) {
+      parent[v] = parent[parent[v]];
+      v = parent[v];
+    }
+    return v;
+  };
+  auto current = [&](int16_t v) { return v > 1 ? name[find(v)] : static_cast<int32_t>(v); };
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x + 1 < width; ++x) {
+      const int16_t v = at(x, y);
+      if (v <= 1) continue;
+      for (int32_t dy : {0, -1, 1}) {
+        const int32_t ny = y + dy;
+        if (ny < 0 || ny >= height) continue;
+        const int16_t n = at(x + 1, ny);
+        if (n <= 1) continue;
+        const int32_t mine = current(v);
+        if (current(n) == mine) continue;
+        const int32_t a = find(v), b = find(n);
+        parent[b] = a;
+        name[a] = mine;
+      }
+    }
+  }
+  for (int64_t i = 0; i < static_cast<int64_t>(width) * height; ++i)
+    if (labels[i] > 1) labels[i] = static_cast<int16_t>(current(labels[i]));
+  return highest;
+}
+
+}  // namespace mirrit::idcard

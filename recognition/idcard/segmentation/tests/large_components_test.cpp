@@ -1,0 +1,99 @@
+#include "recognition/idcard/segmentation/large_components.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace mirrit::idcard::testing {
+namespace {
+
+struct Mask {
+  Mask(int32_t w, int32_t h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, 0) {}
+  int16_t& At(int32_t x, int32_t y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  void Fill(int32_t l, int32_t r, int32_t t, int32_t b) {
+    for (int32_t y = t; y <= b; ++y)
+      for (int32_t x = l; x <= r; ++x) At(x, y) = 1;
+  }
+  int32_t width, height;
+  std::vector<int16_t> pixels;
+};
+
+TEST(LabelLargeComponentsTest, KeepsComponentsMoreThan41PixelsAcross) {
+  struct Case {
+    int32_t w, h;
+    int kept;
+  };
+  // 41 x 41 (max - min = 40) is not large; 42 columns or 42 rows is.
+  for (const Case& c : {Case{41, 41, 0}, Case{42, 5, 1}, Case{5, 42, 1}, Case{42, 42, 1}}) {
+    Mask m(60, 60);
+    m.Fill(3, 3 + c.w - 1, 4, 4 + c.h - 1);
+    SegmentTable table;
+    EXPECT_EQ(LabelLargeComponents(m.pixels.data(), 60, 60, table), c.kept) << c.w << "x" << c.h;
+    if (c.kept) {
+      EXPECT_EQ(table.left[0], 3);
+      EXPECT_EQ(table.width[0], c.w);
+      EXPECT_EQ(table.height[0], c.h);
+      EXPECT_EQ(m.At(3, 4), 1);
+    } else {
+      EXPECT_EQ(m.At(3, 4), 0);
+    }
+  }
+  Mask empty(30, 30);
+  SegmentTable table;
+  EXPECT_EQ(LabelLargeComponents(empty.pixels.data(), 30, 30, table), 0);
+  for (int16_t v : empty.pixels) EXPECT_EQ(v, 0);
+}
+
+TEST(LabelLargeComponentsTest, AUShapeEndsAsOneComponentNumberedFromTheLeft) {
+  Mask m(120, 80);
+  m.Fill(60, 64, 0, 59);   // left arm, starting in row 0
+  m.Fill(90, 94, 0, 59);   // right arm: its own first-pass label
+  m.Fill(60, 94, 60, 65);  // joining bottom
+  m.Fill(5, 50, 10, 12);   // a bar further left: number 1
+  SegmentTable table;
+  ASSERT_EQ(LabelLargeComponents(m.pixels.data(), 120, 80, table), 2);
+  EXPECT_EQ(table.left[0], 5);
+  EXPECT_EQ(table.left[1], 60);
+  EXPECT_EQ(table.right[1], 94);
+  EXPECT_EQ(table.top[1], 0);
+  EXPECT_EQ(table.bottom[1], 65);
+  EXPECT_EQ(m.At(92, 3), 2);
+  EXPECT_EQ(m.At(62, 3), 2);
+  EXPECT_EQ(m.At(7, 11), 1);
+}
+
+TEST(LabelLargeComponentsTest, OnlyTheFirstThousandFromTheLeftAreKept) {
+  // 1001 vertical bars 42 rows tall, one every 2 columns.
+  Mask m(2004, 44);
+  for (int32_t k = 0; k < 1001; ++k) m.Fill(2 * k, 2 * k, 1, 42);
+  SegmentTable table;
+  ASSERT_EQ(LabelLargeComponents(m.pixels.data(), 2004, 44, table), 1000);
+  EXPECT_EQ(table.left[999], 1998);
+  EXPECT_EQ(m.At(1998, 5), 1000);
+  EXPECT_EQ(m.At(2000, 5), 0);
+}
+
+TEST(KeepLongStrokesTest, ClearsShortStrokesAndKeepsFrameLines) {
+  Mask m(100, 60);
+  m.Fill(10, 12, 10, 35);  // a text stroke: 26 rows, 3 columns
+  m.Fill(20, 50, 40, 40);  // a 31-column rule
+  m.Fill(60, 61, 5, 55);   // a 51-row frame line
+  KeepLongStrokes(m.pixels.data(), 100, 60);
+  EXPECT_EQ(m.At(11, 20), 0);
+  EXPECT_EQ(m.At(35, 40), 1);
+  EXPECT_EQ(m.At(60, 30), 1);
+  EXPECT_EQ(m.At(61, 30), 1);
+}
+
+TEST(RunLengthsFullTest, EveryPixelHoldsItsRunLength) {
+  const std::vector<int16_t> src = {1, 1, 0, 1, 1, 1,  //
+                                    1, 0, 0, 0, 1, 0};
+  std::vector<int16_t> rows(12), columns(12);
+  RowRunLengthsFull(src.data(), 6, 2, rows.data());
+  ColumnRunLengthsFull(src.data(), 6, 2, columns.data());
+  EXPECT_EQ(rows, (std::vector<int16_t>{2, 2, 0, 3, 3, 3, 1, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(columns, (std::vector<int16_t>{2, 1, 0, 1, 2, 1, 2, 0, 0, 0, 2, 0}));
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing
