@@ -25,7 +25,10 @@ void PaintPaper(Canvas& card, std::uint64_t seed) {
 }
 
 ScanGeometry ScanGeometryFor(Face face, bool ida3) {
-  if (face == Face::kKind1Front) return {1110, 780, 50, 71};
+  // Kind 1: the card lies near the right end of the window (the text
+  // window of the straightening ends 20 columns inside a card edge that
+  // is close to the image edge).
+  if (face == Face::kKind1Front) return {1110, 780, 80, 71};
   if (ida3) return {1035, 780, 12, 71};
   return {1050, 660, 20, 11};
 }

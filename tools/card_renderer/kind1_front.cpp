@@ -29,12 +29,17 @@ constexpr int kAddressBase = 280;
 constexpr int kAddressPitch = 55;
 constexpr int kValidityBase = 505;
 constexpr int kNumberBase = 590;
-constexpr float kInk = 40.0f;
+constexpr float kInk = 30.0f;
+
+// Print strokes of about two pixels: thinner ones vanish in the engine's
+// smoothing before binarisation.
+constexpr int kEmbolden64 = 64;
 
 TextStyle Label() {
   TextStyle s;
   s.pixel_size = kLabelSize;
   s.ink = kInk;
+  s.embolden_64 = kEmbolden64;
   return s;
 }
 
@@ -44,6 +49,7 @@ TextStyle Value(const PrintOptions& o) {
   s.ascii_size = kValueSize;
   s.ink = kInk;
   s.spacing = 2;
+  s.embolden_64 = kEmbolden64;
   s.broken = o.broken_hanzi;
   return s;
 }
