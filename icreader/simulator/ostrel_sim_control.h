@@ -67,7 +67,9 @@ enum {
   OSTREL_SIM_FAULT_LATE = 7,         /* the reply comes after the next request */
   OSTREL_SIM_FAULT_BULK_WRITE = 8,   /* link: the next bulk writes fail */
   OSTREL_SIM_FAULT_BULK_READ = 9,    /* link: the next bulk reads fail */
-  OSTREL_SIM_FAULT_CHECK_ANSWER = 10 /* card checks answer the byte `value` */
+  OSTREL_SIM_FAULT_CHECK_ANSWER = 10, /* card checks answer the byte `value` */
+  OSTREL_SIM_FAULT_AUTH_COUNTER = 11  /* secure memories: authentications leave the
+                                         attempt counter at `value` */
 };
 
 /* Counters of a reader. */

@@ -3,8 +3,8 @@
 //   ic_reader_simulator [--readers N] [--firmware 0xNNN] [--card NAME|none]
 //
 // Opens the readers (ic_init), asks for the card, beeps, powers the card on
-// and off and, with a memory card, loads its program and reads its first 16
-// bytes (with CPUCARD: resets the CPU card, selects its MF, asks for a
+// and off and, with a memory card (any chip card name of the installation),
+// reads its first bytes through the chip family's export (with CPUCARD: resets the CPU card, selects its MF, asks for a
 // challenge and reads its purse balance);
 // then prints every frame of the session. info.inf and the card programs come
 // from OSTREL_DATFILES, by default the sample installation of the source tree
@@ -30,6 +30,46 @@ struct Options {
   std::string card = "AT24C02";
 };
 
+// The first bytes of each chip card, read through its family's export (which
+// also selects the card type and loads its program).
+struct ChipRead {
+  const char* card;
+  const char* label;
+  int length;
+  int16_t (*read)(uint8_t* data);
+};
+
+const ChipRead kChipReads[] = {
+    {"AT24C01A", "srd_24c01a (16 bytes at 0)", 16, [](uint8_t* d) { return srd_24c01a(1, 0, 16, d); }},
+    {"AT24C02", "srd_24c02 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_24c02(1, 0, 16, d); }},
+    {"AT24C04", "srd_24c04 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_24c04(1, 0, 16, d); }},
+    {"AT24C08", "srd_24c08 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_24c08(1, 0, 16, d); }},
+    {"AT24C16", "srd_24c16 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_24c16(1, 0, 16, d); }},
+    {"AT24C32", "srd_24c32 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_24c32(1, 0, 16, d); }},
+    {"AT24C64", "srd_24c64 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_24c64(1, 0, 16, d); }},
+    {"AT24C128", "srd_24c128 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_24c128(1, 0, 16, d); }},
+    {"AT24C256", "srd_24c256 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_24c256(1, 0, 16, d); }},
+    {"AT24C512", "srd_24c512 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_24c512(1, 0, 16, d); }},
+    {"AT45D041", "srd_45d041 (page 0, 16 bytes)", 16, [](uint8_t* d) { return srd_45d041(1, 0, 0, 16, d); }},
+    {"AT45DB161", "srd_45db161 (page 0, 16 bytes)", 16, [](uint8_t* d) { return srd_45db161(1, 0, 0, 16, d); }},
+    {"AT88SC102", "srd_102 (zone 0, 16 bytes)", 16, [](uint8_t* d) { return srd_102(1, 0, 0, 16, d); }},
+    {"AT88SC153", "srd_153 (zone 0, 16 bytes)", 16, [](uint8_t* d) { return srd_153(1, 0, 0, 16, d); }},
+    {"AT88SC1608", "srd_1608 (zone 0, 16 bytes)", 16, [](uint8_t* d) { return srd_1608(1, 0, 0, 16, d); }},
+    {"AT88SC1604", "srd_1604 (zone 0, 16 bytes)", 16, [](uint8_t* d) { return srd_1604(1, 0, 0, 16, d); }},
+    {"AT88SC1604B", "srd_1604b (zone 0, 16 bytes)", 16, [](uint8_t* d) { return srd_1604b(1, 0, 0, 16, d); }},
+    {"SLE4404", "srd_4404 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_4404(1, 0, 16, d); }},
+    {"SLE4406", "srd_4406 (13 bytes at 0)", 13, [](uint8_t* d) { return srd_4406(1, 0, 13, d); }},
+    {"SLE4428", "srd_4428 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_4428(1, 0, 16, d); }},
+    {"SLE4442", "srd_4442 (16 bytes at 0)", 16, [](uint8_t* d) { return srd_4442(1, 0, 16, d); }},
+};
+
+const ChipRead* FindChipRead(const std::string& card) {
+  for (const ChipRead& chip : kChipReads) {
+    if (card == chip.card) return &chip;
+  }
+  return nullptr;
+}
+
 bool ParseOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
@@ -42,6 +82,9 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->firmware = static_cast<uint16_t>(std::strtoul(value, nullptr, 0));
     } else if (flag == "--card") {
       options->card = value;
+      if (options->card != "none" && options->card != "CPUCARD" && FindChipRead(options->card) == nullptr) {
+        return false;
+      }
     } else {
       return false;
     }
@@ -109,13 +152,11 @@ int main(int argc, char** argv) {
   if (options.card == "CPUCARD") {
     RunCpuCardSession();
   } else if (options.card != "none") {
-    gen_SetCurCardName(options.card.c_str());
-    Report("gen_Init", gen_Init());
+    const ChipRead* chip = FindChipRead(options.card);
     uint8_t data[16] = {};
-    const uint8_t address[2] = {0, 0};
-    Report("gen_Read (function 2, 16 bytes)", gen_Read(2, nullptr, address, data, sizeof data));
+    Report(chip->label, chip->read(data));
     std::printf("%-28s   ", "");
-    for (uint8_t b : data) std::printf(" %02X", b);
+    for (int i = 0; i < chip->length; ++i) std::printf(" %02X", data[i]);
     std::printf("\n");
   }
   ic_exit(1);

@@ -8,8 +8,9 @@ namespace ostrel_sim {
 
 namespace {
 
-constexpr const ChipModel* kModels[] = {&kAt24cChip,   &kAt45Chip,    &kAt88sc102Chip, &kAt88sc1604Chip,
-                                        &kSle4404Chip, &kSle4406Chip, &kSle4428Chip,   &kSle4442Chip};
+constexpr const ChipModel* kModels[] = {&kAt24cChip,     &kAt45Chip,       &kAt88sc102Chip, &kAt88sc1604Chip,
+                                        &kAt88sc153Chip, &kAt88sc1608Chip, &kSle4404Chip,   &kSle4406Chip,
+                                        &kSle4428Chip,   &kSle4442Chip};
 
 bool Decode(const ChipOperation& operation, const std::vector<uint8_t>& data, ChipRequest* request) {
   const std::size_t header = operation.command_width + operation.address_width + 2u;
@@ -48,7 +49,7 @@ Answer RunChipFunction(SimReader& reader, const std::string& program_type, uint8
       {.function_id = function_id, .length = request.length, .address = static_cast<int64_t>(request.address)});
   if (!reader.card_present) return {kStatusWrongCard, {}};
   if (!operation->any_card && reader.card_type != program_type) return {kStatusWrongCard, {}};
-  ChipCard card{reader.card_type, reader.card_memory, reader.chip};
+  ChipCard card{reader.card_type, reader.card_memory, reader.chip, &reader};
   return operation->run(card, request);
 }
 

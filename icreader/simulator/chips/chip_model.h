@@ -34,6 +34,7 @@ struct ChipCard {
   const std::string& type;
   std::vector<uint8_t>& memory;
   ChipState& state;
+  SimReader* reader = nullptr;  // for chip faults; null outside a request
 };
 
 struct ChipRequest {
@@ -91,6 +92,8 @@ extern const ChipModel kAt24cChip;
 extern const ChipModel kAt45Chip;
 extern const ChipModel kAt88sc102Chip;
 extern const ChipModel kAt88sc1604Chip;
+extern const ChipModel kAt88sc153Chip;
+extern const ChipModel kAt88sc1608Chip;
 extern const ChipModel kSle4404Chip;
 extern const ChipModel kSle4406Chip;
 extern const ChipModel kSle4428Chip;

@@ -30,6 +30,18 @@ const Family kFamilies[] = {
     {"AT88SC102",
      {"srd_102", "swr_102", "ser_102", "csc_102", "wsc_102", "rsc_102", "rsct_102", "cesc_102", "wesc_102", "resc_102",
       "resct_102", "fakefus_102", "clrrd_102", "clrpr_102", "psnl_102", "chk_102"}},
+    {"AT88SC153",
+     {"srd_153",        "swr_153",      "rcfg_153",     "wrcfg_153",     "rfuse_153", "rar_153",     "rdcr_153",
+      "rdNc_153",       "wrNc_153",     "rdCi_153",     "wrCi_153",      "wrGc_153",  "rrsc_153",    "rwsc_153",
+      "rrsct_153",      "rwsct_153",    "crsc_153",     "cwsc_153",      "wrsc_153",  "wwsc_153",    "wronly_153",
+      "wrprotect_153",  "enlock_153",   "pswto_153",    "wrAOW_153",     "wrATE_153", "enrdpsw_153", "enwrpsw_153",
+      "setpswnums_153", "setupUAT_153", "setupUCR_153", "setsupmag_153", "psnl_153",  "chk_153"}},
+    {"AT88SC1608",
+     {"srd_1608",   "swr_1608",   "rcfg_1608",    "wrCfg_1608",   "rfuse_1608", "rar_1608",    "rdNc_1608",
+      "wrNc_1608",  "rdCi_1608",  "wrCi_1608",    "wrGc_1608",    "rrsc_1608",  "rwsc_1608",   "rrsct_1608",
+      "rwsct_1608", "wrsc_1608",  "wwsc_1608",    "crsc_1608",    "cwsc_1608",  "wronly_1608", "wrprotect_1608",
+      "pswto_1608", "wrATE_1608", "enrdpsw_1608", "enwrpsw_1608", "psnl_1608",  "chk_1608"}},
+    {"authentication", {"SetInit", "Authenticate", "auth_153", "auth_1608"}},
     {"AT88SC1604/AT88SC1604B",
      {"srd_1604",    "swr_1604",    "ser_1604",   "csc_1604",   "wsc_1604",     "cesc_1604",   "wesc_1604",
       "rsc_1604",    "rsct_1604",   "resc_1604",  "resct_1604", "fakefus_1604", "clrrd_1604",  "clrpr_1604",
@@ -83,6 +95,7 @@ TEST(ChipExportsTest, EveryFamilyExportIsListedAndDefined) {
     return names;
   }();
   EXPECT_EQ(unique_names.size(), total);  // no name written twice
+  EXPECT_EQ(total, 199u);
 }
 
 }  // namespace
