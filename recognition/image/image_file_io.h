@@ -18,9 +18,9 @@
 //   -200 unknown extension
 //   -20  loading: BMP bit count not 1, 8 or 24, a BMP header or pixel area
 //        that cannot be used (short file, width or height not positive or
-//        too large), TIFF width missing, JPEG that cannot be decoded or whose
-//        component count is not 1 or 3; saving: JPEG of a depth other than 8
-//        or 24
+//        too large), TIFF width missing, JPEG that cannot be decoded or
+//        ends before its picture does, or whose component count is not 1 or
+//        3; saving: JPEG of a depth other than 8 or 24
 //   -15, -30, -40, -50, -60, -70, -80  TIFF loading: no first directory,
 //        height, bits per sample, samples per pixel, photometric missing, out
 //        of memory, sample layout not supported (or the scanlines cannot be

@@ -7,6 +7,7 @@
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_formats.h"
@@ -27,9 +28,17 @@ struct JumpingErrorManager {
 // Warnings and trace messages go nowhere: a host library prints nothing.
 void IgnoreMessage(j_common_ptr) {}
 
+// A file that ends before its picture does is an error: libjpeg would make
+// up every missing row, as many as the header claims, so that a few bytes
+// could cost the time and memory of a picture 30000 pixels square.
+void RefuseEarlyEnd(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JumpOnError(info);
+}
+
 void InstallErrorManager(JumpingErrorManager* manager) {
   jpeg_std_error(&manager->base);
   manager->base.error_exit = JumpOnError;
+  manager->base.emit_message = RefuseEarlyEnd;
   manager->base.output_message = IgnoreMessage;
 }
 

@@ -108,15 +108,9 @@ TEST(JpegFileTest, DecoderErrorsAnswerMinusTwentyAndTheProcessGoesOn) {
     testing::WriteAll(path, c.file);
     uint8_t* loaded = nullptr;
     int32_t w, h, d;
-    const int result = LoadImageFile(path.c_str(), &loaded, &w, &h, &d);
-    // A scan cut short is padded by libjpeg with a warning; anything fatal is -20.
-    if (result != 0) {
-      EXPECT_EQ(result, -20) << c.what;
-      EXPECT_EQ(loaded, nullptr);
-    } else {
-      EXPECT_STREQ(c.what, "cut in the scan");
-      FreeBuffer(loaded);
-    }
+    // A scan cut short is refused too, not padded with made-up rows.
+    EXPECT_EQ(LoadImageFile(path.c_str(), &loaded, &w, &h, &d), -20) << c.what;
+    EXPECT_EQ(loaded, nullptr);
   }
 }
 
