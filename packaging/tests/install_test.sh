@@ -45,7 +45,9 @@ done
 # designer refusing a file that is not a report before any window opens.
 output=$(env -u OSTREL_DATFILES -u OSTREL_USB_DRIVER LD_LIBRARY_PATH="$lib" \
            "$bin/ostrel_ic_reader_simulator" --readers 1 --card AT24C04 2>&1) || fail "ostrel_ic_reader_simulator: $output"
-grep -Eq 'gen_Read.*-> 0 \(status 00\)' <<<"$output" || fail "ostrel_ic_reader_simulator did not read the card: $output"
+# The simulated card holds bytes 0, 1, 2, ...: a read that succeeded shows them.
+grep -A1 -E -- '-> 0 \(status 00\)$' <<<"$output" | grep -Eq '^ +00 01 02 03' ||
+  fail "ostrel_ic_reader_simulator did not read the card: $output"
 echo "not a report" >"$work/plain.txt"
 if QT_QPA_PLATFORM=offscreen "$bin/quorlan" "$work/plain.txt" 2>"$work/quorlan.err"; then
   fail "quorlan opened a file that is not a report"
