@@ -34,8 +34,6 @@ bool ProgramMissing(const TemplateOutcome& outcome) {
   return outcome.result != 0 && outcome.exchanged && g_Status == status::kProgramMissing;
 }
 
-void ForceReinitForRetry() { ForceReinit(); }
-
 namespace {
 
 // The probe of both probing sequences: true when the sequence may go on.

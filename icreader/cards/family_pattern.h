@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "icreader/generic/template_calls.h"
+#include "icreader/program/download.h"
 
 namespace ostrel::cards {
 
@@ -52,16 +53,13 @@ int16_t ProbeAndChunk(const Transfer& transfer, uint64_t address, uint8_t* buffe
 int16_t ProbeThenWhole(const Transfer& transfer, uint64_t address, uint8_t* buffer, int32_t length,
                        int32_t probe_length = 1);
 
-// The download of ForceReinit, for RetryOnce.
-void ForceReinitForRetry();
-
 // Retry-once: the call, and once more after a new download when the reader
 // lacked the program. `call` answers a TemplateOutcome.
 template <typename Call>
 TemplateOutcome RetryOnce(Call call) {
   TemplateOutcome outcome = call();
   if (outcome.result == 0 || !ProgramMissing(outcome)) return outcome;
-  ForceReinitForRetry();
+  ForceReinit();
   return call();
 }
 

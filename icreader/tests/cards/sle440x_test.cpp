@@ -34,9 +34,12 @@ TEST_F(Sle440xTest, Sle4404ReadsWritesAndErasesBehindTheProbe) {
   EXPECT_EQ(srd_4404(0, 0, 0, data.data()), -1);
   EXPECT_TRUE(Calls().empty());
 
-  ASSERT_EQ(ser_4404(0, 20, 3), 0);
-  EXPECT_EQ(Calls(), (std::vector<ChipCall>{{2, 0, 1}, {4, 20, 0}, {4, 21, 0}, {4, 22, 0}}));
-  EXPECT_EQ(MemoryAt(20, 3), std::vector<uint8_t>(3, 0xFF));
+  std::vector<uint8_t> zeros(2, 0x00);
+  ASSERT_EQ(swr_4404(0, 11, 2, zeros.data()), 0);
+  ClearCalls();
+  ASSERT_EQ(ser_4404(0, 10, 3), 0);
+  EXPECT_EQ(Calls(), (std::vector<ChipCall>{{2, 0, 1}, {4, 10, 0}, {4, 11, 0}, {4, 12, 0}}));
+  EXPECT_EQ(MemoryAt(10, 3), std::vector<uint8_t>(3, 0xFF));
 }
 
 TEST_F(Sle440xTest, Sle4404CodesKeysAndCounters) {
