@@ -101,6 +101,12 @@ int LoadTravelTrainedTables(const char* folder) {
     return 1;
   }
 
+  const auto scale = file->Section(kModelScaleTag);
+  if (!scale || scale->size() != kModelScaleSize) return 1;
+  const uint32_t model_scale = LittleEndian32(scale->data());
+  if (model_scale < kModelScaleMin || model_scale > kModelScaleMax) return 1;
+  t.model_scale = model_scale;
+
   const auto starts = file->Section(kHanziStartTag);
   if (!starts || starts->size() != kHanziStartSize) return 1;
   for (int c = 0; c < kHanziStartEntries; ++c) {

@@ -65,6 +65,7 @@ struct TrainedTravelTables {
   uint8_t special_hanzi[kSpecialHanziCount][kGlyphVectorSize];
   uint8_t symbol_prototypes[kSymbolPrototypeCount][kGlyphVectorSize];
   uint8_t leg_index_key[kLegIndexKeySize];
+  uint32_t model_scale;  // thousandths; 0 until loaded, read as 1000
 };
 
 struct OcrTables {

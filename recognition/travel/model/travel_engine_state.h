@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "recognition/travel/model/classifier_ops.h"
 #include "recognition/travel/model/recog_flags.h"
 
 namespace mirrit::travel {
@@ -18,6 +19,9 @@ struct TravelEngineState {
   int32_t initialised = 0;  // 1 once the data files were loaded
   char data_folder[kDataFolderRoom] = {};
   RecogFlags flags;
+  // The classifier operations in use; null selects the production table
+  // (recognition/travel/decision/production_classifier_ops.h).
+  const ClassifierOps* classifier_ops = nullptr;
 };
 
 TravelEngineState& TravelEngine();
@@ -26,7 +30,7 @@ TravelEngineState& TravelEngine();
 inline RecogFlags& EngineFlags() { return TravelEngine().flags; }
 
 // Puts the state back to how the process starts (not ready, no folder, all
-// flags 0). For tests: the engine never goes back once it is ready.
+// flags 0, the production classifier operations). For tests: the engine never goes back once it is ready.
 void ResetTravelEngineState();
 
 }  // namespace mirrit::travel

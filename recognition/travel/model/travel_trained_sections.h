@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace mirrit::travel {
 
@@ -50,5 +51,17 @@ inline constexpr std::size_t kSymbolPrototypesSize = 16 * 64;
 // key byte i mod 256, by exclusive-or).
 inline constexpr char kLegIndexKeyTag[] = "TVLGKEY";
 inline constexpr std::size_t kLegIndexKeySize = 256;
+
+// ModelScale: one uint32, the model's distance scale k in thousandths
+// (1000 = 1), 100 to 100,000. The character decision rules compare scores
+// with fixed numbers chosen for a model whose distances run k times below
+// this one's; the classifier operations multiply every distance they hand
+// to the decision code by k. The generator writes it from its own held-out
+// measurement.
+inline constexpr char kModelScaleTag[] = "TVSCALE";
+inline constexpr std::size_t kModelScaleSize = 4;
+inline constexpr uint32_t kModelScaleMin = 100;
+inline constexpr uint32_t kModelScaleMax = 100000;
+inline constexpr uint32_t kModelScaleUnit = 1000;
 
 }  // namespace mirrit::travel

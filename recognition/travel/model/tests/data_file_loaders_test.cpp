@@ -146,6 +146,7 @@ TEST(LoadTravelTrainedTables, RefusesMissingWrongSizedOrOutOfRangeSections) {
   ASSERT_EQ(LoadTravelTrainedTables(folder.path().c_str()), 0);
   EXPECT_EQ(Tables().trained.cluster_start[96], 31480);
   EXPECT_EQ(Tables().trained.hanzi_sub_start[1], 5u);
+  EXPECT_EQ(Tables().trained.model_scale, 2100u);
 
   auto with = [](const std::string& tag, std::vector<uint8_t> bytes) {
     auto sections = TravelDataFolder::TrainedSections();
@@ -186,6 +187,10 @@ TEST(LoadTravelTrainedTables, RefusesMissingWrongSizedOrOutOfRangeSections) {
       {"cluster start beyond members", clusters_with(96, 31481)},
       {"cluster starts not ascending", clusters_with(3, 60000)},
       {"hanzi start beyond prototypes", descending_starts},
+      {"no model scale", without(kModelScaleTag)},
+      {"model scale below 0.1", with(kModelScaleTag, {99, 0, 0, 0})},
+      {"model scale above 100", with(kModelScaleTag, {0xA1, 0x86, 0x01, 0})},
+      {"model scale of 5 bytes", with(kModelScaleTag, {0xE8, 0x03, 0, 0, 0})},
   };
   for (const auto& c : cases) {
     folder.WriteTrained(c.sections);

@@ -70,6 +70,7 @@ class TravelDataFolder {
         {kSpecialHanziTag, Pattern(kSpecialHanziSize, 3)},
         {kSymbolPrototypesTag, Pattern(kSymbolPrototypesSize, 4)},
         {kLegIndexKeyTag, LegKey()},
+        {kModelScaleTag, {0x34, 0x08, 0, 0}},  // k = 2.1
     };
   }
 

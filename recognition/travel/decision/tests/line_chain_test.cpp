@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recognition/travel/decision/line_chain.h"
+#include "recognition/travel/decision/tests/line_harness.h"
+
+namespace mirrit::travel::testing {
+namespace {
+
+TEST(LineDecisionChain, EntriesStandInChainOrder) {
+  const std::vector<std::string> expected = {
+      "PrescreenLineCell", "RetryWithoutDetachedPart", "ResolveOpeningBracket",
+      "ReadPAsZeroAbovePart", "DecideNarrowStrokeCell", "MergeFragmentRun", "DecideCellPair",
+      "MergeAtSignFragments", "SplitAfterSlash", "DispatchWideCellRules", "SplitCellInHalves",
+      "MergeTopFragment", "dot adjustment", "MergeSmallFragments", "SplitAtTwoFifths",
+      "SplitWideCellByPieces", "SplitIntoEqualParts", "MergeStackedDots",
+      "ReclassifyBelowDetachedTop", "SplitDashIntoHalves", "SplitUIntoIJ", "ResolveCapitalC",
+      "SplitTouchingPairGroup", "MergeIntoCapitalM", "MergePunctuationFragment",
+      "ResolveCapitalH", "SplitQIntoZeroAndMark", "SplitCapitalM", "PeelWideM",
+      "MergeCapitalLWithNext", "ReadSWithoutLeftColumn", "SplitAtDigitWidth",
+      "SplitZIntoTwoAndMark", "SplitPercentIntoDigits", "SplitBIntoEDash",
+      "MergeNWithBarIntoM", "SplitRAndJoinNext", "SplitAIntoSlashOne", "SplitWAtBottomGap",
+      "MergeOrSplitByShape", "SplitCellAtProfilePeaks", "MergeTWithNext",
+      "ResolveDotBeforeStroke", "MergeCommaFragments", "MergeColonOrSmallPair",
+      "dropped dash", "SplitCapitalJ", "MergeColonIntoThree", "SplitByLearnedWidth",
+      "SplitLComma", "SplitCellAtBottomPeak", "MergeByPairOrTriple", "SplitAtCapitalWidth",
+      "@ adjustment", "ExtendToDescenderY", "ApplyWideCellSplitGroup", "SplitAtRememberedWidth",
+      "SplitByGapPieces", "SplitAtInnerGapPeak", "DropSpecksAndPeelWidePart",
+      "MergeWithNextCell", "ResolveRejectedCell", "DropStrayMark"};
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(kLineChainEntries));
+  std::vector<std::string> by_value, by_record, without_char;
+  for (int k = 0; k < kLineChainEntries; ++k) {
+    const LineChainEntry& e = kLineChain[k];
+    EXPECT_EQ(e.name, expected[k]) << "entry " << k;
+    const int set = (e.by_char != nullptr) + (e.by_record != nullptr) +
+                    (e.without_char != nullptr) + (e.adjustment != nullptr);
+    EXPECT_EQ(set, 1) << e.name;
+    if (e.index == IndexPassing::kByValue) by_value.push_back(e.name);
+    if (e.by_record != nullptr) by_record.push_back(e.name);
+    if (e.without_char != nullptr) without_char.push_back(e.name);
+  }
+  EXPECT_EQ(by_value, (std::vector<std::string>{"SplitUIntoIJ", "ReadSWithoutLeftColumn",
+                                                "SplitBIntoEDash", "SplitWAtBottomGap"}));
+  EXPECT_EQ(by_record,
+            (std::vector<std::string>{"PrescreenLineCell", "RetryWithoutDetachedPart",
+                                      "ExtendToDescenderY", "DropSpecksAndPeelWidePart",
+                                      "ResolveRejectedCell", "DropStrayMark"}));
+  EXPECT_EQ(without_char, std::vector<std::string>{"MergeTopFragment"});
+}
+
+// The adjustments act on the cell under way when the chain reaches them;
+// the rules around them pass every cell until their groups are built.
+TEST(LineDecisionChain, AdjustmentsChangeOrDropTheCell) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    int index;
+    int ch;
+    int best_class;
+    int answer;
+    int ch_after;
+  };
+  const std::vector<std::string> low_dot = {"AAA.....", "AAA.....", "AAA.....", "AAA.....",
+                                            "AAA.....", "AAA.....", "AAA..BB.", "AAA..BB."};
+  const std::vector<std::string> high_dot = {"AAA..BB.", "AAA..BB.", "AAA.....", "AAA.....",
+                                             "AAA.....", "AAA.....", "AAA.....", "AAA....."};
+  const std::vector<std::string> raised_dash = {"....BB....", "A.......CC", "A.......CC",
+                                                "A.......CC", "A.......CC", "A.......CC"};
+  const std::vector<std::string> level_dash = {"A.......CC", "A...BB..CC", "A.......CC",
+                                               "A.......CC", "A.......CC", "A.......CC"};
+  const Case cases[] = {
+      {"a 2 x 2 cell low in the band reads '.'", low_dot, 1, 'x', 0, 0, '.'},
+      {"a 2 x 2 cell high in the band keeps its character", high_dot, 1, 'x', 0, 0, 'x'},
+      {"a dash above both neighbours is dropped", raised_dash, 1, '-', 12, 1, '-'},
+      {"a dash level with its neighbours is kept", level_dash, 1, '-', 12, 0, '-'},
+      {"class 121 without a character reads '@'", low_dot, 0, 0, 121, 0, '@'},
+      {"class 121 with a character keeps it", low_dot, 0, 'Q', 121, 0, 'Q'},
+  };
+  for (const Case& c : cases) {
+    LineHarness h(c.rows);
+    LineContext ctx = h.Context();
+    ctx.index = c.index;
+    ctx.current.ch = c.ch;
+    h.result.current.cls[0] = static_cast<int16_t>(c.best_class);
+    EXPECT_EQ(RunLineChain(ctx), c.answer) << c.what;
+    EXPECT_EQ(ctx.current.ch, c.ch_after) << c.what;
+    EXPECT_EQ(ctx.index, c.index) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
