@@ -27,14 +27,23 @@ std::string Trim(std::string_view s) {
   return std::string(s);
 }
 
-// Splits "k=v;k2='v;2';k3={x}" into attributes; quotes and braces protect ';'.
+// Splits "k=v;k2='v;2';k3={x}" into attributes. ';' ends every attribute
+// except inside a quoted or braced value, so a segment without '=' ("x;" or
+// ";;") carries nothing and never joins the next key. Keys cannot be quoted
+// in an ODBC connection string: one holding a brace is refused.
 std::vector<Attribute> SplitAttributes(std::string_view text) {
   std::vector<Attribute> attributes;
   std::size_t i = 0;
   while (i < text.size()) {
-    std::size_t eq = text.find('=', i);
-    if (eq == std::string_view::npos) break;
+    std::size_t eq = text.find_first_of("=;", i);
+    if (eq == std::string_view::npos || text[eq] == ';') {
+      i = eq == std::string_view::npos ? text.size() : eq + 1;
+      continue;
+    }
     std::string key = Trim(text.substr(i, eq - i));
+    if (key.find_first_of("{}") != std::string::npos) {
+      throw DbError("the data link holds an attribute name that cannot be passed on: " + key);
+    }
     std::size_t j = eq + 1;
     while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
     std::string value;
@@ -62,7 +71,6 @@ std::vector<Attribute> SplitAttributes(std::string_view text) {
       value = Trim(text.substr(j, end - j));
       i = semi == std::string_view::npos ? text.size() : semi + 1;
     }
-    // Skip empty segments such as ";;".
     if (!key.empty()) attributes.push_back(Attribute{key, value});
   }
   return attributes;
@@ -97,10 +105,16 @@ std::string ProviderBase(std::string provider) {
   return Trim(provider);
 }
 
+// Keys by which a link could name a login of its own; the forced login is
+// the only one a connection gets.
 bool IsLoginKey(std::string_view key) {
-  return EqualsIgnoringAsciiCase(key, "UID") || EqualsIgnoringAsciiCase(key, "PWD") ||
-         EqualsIgnoringAsciiCase(key, "User ID") || EqualsIgnoringAsciiCase(key, "Password") ||
-         EqualsIgnoringAsciiCase(key, "User") || EqualsIgnoringAsciiCase(key, "Username");
+  static const char* const kKeys[] = {"UID",      "PWD",          "User ID",           "Password",
+                                      "User",     "Username",     "Trusted_Connection", "Integrated Security",
+                                      "Authentication"};
+  for (const char* k : kKeys) {
+    if (EqualsIgnoringAsciiCase(key, k)) return true;
+  }
+  return false;
 }
 
 // Attributes of the OLE DB layer that mean nothing to an ODBC driver.

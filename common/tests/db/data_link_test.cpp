@@ -53,6 +53,30 @@ TEST_F(DataLinkTest, MapsProvidersToOdbcWithTheForcedLogin) {
             "Driver=SQLite3;Database=/x;UID=night;PWD={p;w}}d};");
 }
 
+TEST_F(DataLinkTest, PassThroughCarriesNoLoginOfItsOwn) {
+  const std::string forced = "UID=kor;PWD=kor730528;";
+  struct Case {
+    std::string oledb;
+    std::string expected;
+  } cases[] = {
+      // A segment without '=' must not join the next key.
+      {"Provider=MSDASQL;Driver=SQLite3;x;UID=evil;Database=/srv/h.db", "Driver=SQLite3;Database=/srv/h.db;"},
+      {"Provider=MSDASQL;Driver=SQLite3;;PWD=x;Database=/srv/h.db", "Driver=SQLite3;Database=/srv/h.db;"},
+      {"Provider=MSDASQL;Driver=SQLite3; x ;; uid =evil;Database=/srv/h.db", "Driver=SQLite3;Database=/srv/h.db;"},
+      {"Provider=MSDASQL;Extended Properties=\"DRIVER={PostgreSQL Unicode};x;UID=evil;SERVER=db\"",
+       "DRIVER=PostgreSQL Unicode;SERVER=db;"},
+      {"Provider=MSDASQL;Extended Properties=\"DSN=hotel;;pwd=x;Username=evil;Trusted_Connection=yes\"", "DSN=hotel;"},
+      // A value holding ';' or '=' stays one braced value.
+      {"Provider=MSDASQL;Driver=SQLite3;Database=\"/srv/a;UID=evil\"", "Driver=SQLite3;Database={/srv/a;UID=evil};"},
+      {"Provider=MSDASQL;Extended Properties='Driver=SQLite3;Database={/srv/b;PWD=x}'",
+       "Driver=SQLite3;Database={/srv/b;PWD=x};"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConnectionStringFromOleDb(c.oledb), c.expected + forced) << c.oledb;
+  // Names cannot be braced in ODBC: a link whose name holds a brace is refused.
+  EXPECT_THROW(ConnectionStringFromOleDb("Provider=MSDASQL;Driver=SQLite3;{UID}=evil;Database=/x"), DbError);
+  EXPECT_THROW(ConnectionStringFromOleDb("Provider=MSDASQL;Extended Properties=\"Driver=SQLite3;U}ID=x\""), DbError);
+}
+
 TEST_F(DataLinkTest, RefusesWhatItCannotMap) {
   EXPECT_THROW(ConnectionStringFromOleDb("Data Source=x"), DbError);
   EXPECT_THROW(ConnectionStringFromOleDb("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb"), DbError);
