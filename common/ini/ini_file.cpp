@@ -1,6 +1,8 @@
 #include "common/ini/ini_file.h"
 
+#include <cctype>
 #include <charconv>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -106,18 +108,22 @@ long long IniFile::ReadInteger(std::string_view section, std::string_view key, l
     negative = s.front() == '-';
     s.remove_prefix(1);
   }
+  auto hex_digit_at = [&s](std::size_t i) { return i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i])); };
   int base = 10;
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') && hex_digit_at(2)) {
     base = 16;
     s.remove_prefix(2);
-  } else if (s.size() > 1 && s[0] == '$') {
+  } else if (!s.empty() && s[0] == '$' && hex_digit_at(1)) {
     base = 16;
     s.remove_prefix(1);
   }
-  long long result = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), result, base);
-  if (s.empty() || ec != std::errc() || ptr != s.data() + s.size()) return fallback;
-  return negative ? -result : result;
+  // The magnitude is unsigned: a second sign is no digit.
+  unsigned long long magnitude = 0;
+  if (std::from_chars(s.data(), s.data() + s.size(), magnitude, base).ec != std::errc()) return fallback;
+  constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+  if (!negative) return magnitude <= kMax ? static_cast<long long>(magnitude) : fallback;
+  if (magnitude > kMax + 1) return fallback;
+  return magnitude == kMax + 1 ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude);
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {

@@ -32,8 +32,9 @@ class IniFile {
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) const;
-  // Decimal, or hexadecimal with a "0x" or "$" prefix; a value that is not a
-  // whole number gives the fallback.
+  // One optional sign, then decimal digits, or hexadecimal ones after "0x"
+  // or "$". As Windows reads numbers, what follows the leading digits is
+  // ignored; a value without them, or beyond a long long, gives the fallback.
   long long ReadInteger(std::string_view section, std::string_view key, long long fallback) const;
   // An integer value: nonzero is true. Anything else gives the fallback.
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;

@@ -19,11 +19,42 @@ TEST(IniFile, ReadsLikeWindowsProfiles) {
   EXPECT_EQ(ini.ReadInteger("main", "PORT", 0), 31);  // first match wins
   EXPECT_EQ(ini.ReadString("main", "quoted", ""), "a b");
   EXPECT_EQ(ini.ReadInteger("main", "neg", 0), -5);
-  EXPECT_EQ(ini.ReadInteger("main", "bad", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("main", "bad", 7), 12);  // the leading digits
   EXPECT_EQ(ini.ReadInteger("main", "extra", 0), 1);  // repeated section merges
   EXPECT_EQ(ini.ReadString("other", "path", "dflt"), "dflt");
   EXPECT_TRUE(ini.ReadBool("main", "extra", false));
   EXPECT_FALSE(ini.ReadBool("main", "missing", false));
+}
+
+TEST(IniFile, NumbersTakeOneSignAndTheLeadingDigits) {
+  struct Case {
+    const char* value;
+    long long expected;
+  } cases[] = {
+      {"42", 42},
+      {"+42", 42},
+      {"-42", -42},
+      {"0x1f", 31},
+      {"-0x10", -16},
+      {"$FF", 255},
+      {"12 34", 12},
+      {"9223372036854775807", 9223372036854775807LL},
+      {"-9223372036854775808", -9223372036854775807LL - 1},
+      {"0x", 0},  // the leading "0"
+      {"0x-5", 0},
+      {"--5", 7},
+      {"+-5", 7},
+      {"--9223372036854775808", 7},
+      {"9223372036854775808", 7},
+      {"-9223372036854775809", 7},
+      {"$", 7},
+      {"x12", 7},
+      {"", 7},
+  };
+  for (const Case& c : cases) {
+    IniFile ini = IniFile::Parse(std::string("[s]\nk=") + c.value + "\n");
+    EXPECT_EQ(ini.ReadInteger("s", "k", 7), c.expected) << c.value;
+  }
 }
 
 TEST(IniFile, GbkSectionsAndKeysMatchAsBytes) {
