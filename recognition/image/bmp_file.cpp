@@ -39,6 +39,15 @@ BmpHeader ParseHeader(const uint8_t* bytes) {
   return {static_cast<int32_t>(Le32(info + 4)), static_cast<int32_t>(Le32(info + 8)), Le16(info + 14)};
 }
 
+// Bytes from the current position to the end of `file`.
+std::size_t RemainingBytes(std::FILE* file) {
+  const long here = std::ftell(file);
+  if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+  const long end = std::ftell(file);
+  if (end < here || std::fseek(file, here, SEEK_SET) != 0) return 0;
+  return static_cast<std::size_t>(end - here);
+}
+
 std::size_t PaletteBytes(int32_t depth) { return depth == 1 ? 8 : depth == 8 ? 1024 : 0; }
 
 // The reader of one depth: opens the file again, reads the headers, skips the
@@ -57,6 +66,9 @@ int ReadPixels(const char* path, int32_t depth, uint8_t** pixels, int32_t* width
   // trusted for the size of the pixel area.
   const std::size_t bytes = ImageBytes(parsed.width, parsed.height, depth);
   if (bytes == 0) return -20;
+  // Nor is a size the file cannot hold: 54 bytes could otherwise ask for
+  // gigabytes before one pixel is read.
+  if (bytes > RemainingBytes(file.get())) return -20;
   uint8_t* buffer = AllocateImage(bytes);
   if (buffer == nullptr) return depth == 24 ? 3 : 2;
   if (std::fread(buffer, 1, bytes, file.get()) != bytes) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/testing/child_process.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/image/tests/image_test_support.h"
 
@@ -129,6 +130,24 @@ TEST(BmpReadTest, BadFilesAnswerCodesWithoutOverrun) {
     EXPECT_EQ(LoadImageFile(path.c_str(), &pixels, &w, &h, &d), c.code) << c.what;
     EXPECT_EQ(pixels, nullptr) << c.what;
   }
+}
+
+TEST(BmpReadTest, HeaderPromisingMorePixelsThanTheFileHoldsIsRefusedBeforeAllocating) {
+  if (!testing::AddressSpaceCanBeCapped()) GTEST_SKIP() << "address space cannot be capped in this build";
+  testing::TempDir dir;
+  const std::string path = dir.File("huge.bmp");
+  // 30000 x 30000 at 24 bits: 2.7 GB promised by a 254-byte file.
+  std::vector<uint8_t> file = Header(30000, 30000, 24, 54);
+  file.resize(file.size() + 200, 0x80);
+  testing::WriteAll(path, file);
+  korvan::testing::ExpectPassesInChildProcess([&path] {
+    ASSERT_TRUE(testing::CapAddressSpace(256u << 20));
+    uint8_t* pixels = nullptr;
+    int32_t w, h, d;
+    // 3 would mean the reader tried to allocate the promised size.
+    EXPECT_EQ(LoadImageFile(path.c_str(), &pixels, &w, &h, &d), -20);
+    EXPECT_EQ(pixels, nullptr);
+  });
 }
 
 }  // namespace

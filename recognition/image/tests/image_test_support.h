@@ -2,6 +2,9 @@
 // patterned test images, whole-file reads and running a command line tool.
 #pragma once
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +49,28 @@ inline std::vector<uint8_t> ReadAll(const std::string& path) {
 inline void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// True where CapAddressSpace works: sanitizer builds reserve terabytes of
+// address space up front.
+inline bool AddressSpaceCanBeCapped() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#else
+  return true;
+#endif
+}
+
+// Caps this process's address space at what it uses now plus `headroom`, so
+// that any larger allocation fails at once. For a test body run in a child
+// process of its own.
+inline bool CapAddressSpace(std::size_t headroom) {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  if (!(statm >> pages)) return false;
+  const rlim_t cap = static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + headroom);
+  const rlimit limit{cap, cap};
+  return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
 // Runs a shell command and returns its standard output.
