@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,38 @@ int32_t DepthOf(uint16_t bits, uint16_t samples, uint16_t photometric) {
   return 0;
 }
 
+// The most pixel bytes one stored byte can stand for under `compression`.
+// Codecs not listed are held to one bit per row at least, as fax coding is.
+uint64_t MaxExpansion(uint16_t compression, uint64_t row_bytes) {
+  switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;  // two bytes repeat one byte 128 times
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;  // deflate's own limit
+    case COMPRESSION_LZW: return 4096;      // a code stands for at most 4096 bytes
+    default: return row_bytes * 8;
+  }
+}
+
+// True when the strips stored in the file can hold `rows` rows of
+// `row_bytes`: a header alone must not make the reader allocate gigabytes.
+bool StripsCanHold(TIFF* tiff, const char* path, uint64_t row_bytes, uint32_t rows) {
+  std::error_code error;
+  const uint64_t file_size = std::filesystem::file_size(path, error);
+  if (error) return false;
+  uint64_t stored = 0;
+  for (uint32_t strip = 0; strip < TIFFNumberOfStrips(tiff); ++strip) {
+    const uint64_t offset = TIFFGetStrileOffset(tiff, strip);
+    if (offset >= file_size) continue;
+    stored += std::min<uint64_t>(TIFFGetStrileByteCount(tiff, strip), file_size - offset);
+  }
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+  const uint64_t expansion = MaxExpansion(compression, row_bytes);
+  const uint64_t promised = row_bytes * rows;
+  return (promised + expansion - 1) / expansion <= stored;
+}
+
 }  // namespace
 
 int LoadTiff(const char* path, uint8_t** pixels, int32_t* width, int32_t* height, int32_t* depth) {
@@ -73,11 +106,12 @@ int LoadTiff(const char* path, uint8_t** pixels, int32_t* width, int32_t* height
   const std::size_t bytes = ImageBytes(iw, ih, d);
   if (bytes == 0) return -80;
   const std::size_t stride = static_cast<std::size_t>(ImageStride(iw, d));
+  const tmsize_t line_size = TIFFScanlineSize(tiff.get());
+  if (line_size <= 0) return -80;
+  if (!StripsCanHold(tiff.get(), path, static_cast<uint64_t>(line_size), h)) return -80;
 
   Pixels buffer(AllocateImage(bytes));
   if (!buffer) return -70;
-  const tmsize_t line_size = TIFFScanlineSize(tiff.get());
-  if (line_size <= 0) return -80;
   std::vector<uint8_t> line(static_cast<std::size_t>(line_size));
   const std::size_t copy = std::min(stride, line.size());
   for (int32_t i = 0; i < ih; ++i) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/testing/child_process.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/image/tests/image_test_support.h"
 
@@ -191,6 +192,44 @@ TEST(TiffFileTest, UnsupportedLayoutsAndFilesAnswerCodes) {
   uint8_t* pixels = nullptr;
   int32_t w, h, d;
   EXPECT_EQ(LoadImageFile(junk.c_str(), &pixels, &w, &h, &d), -10);
+}
+
+TEST(TiffFileTest, HeaderPromisingMorePixelsThanTheStripsHoldIsRefusedBeforeAllocating) {
+  if (!testing::AddressSpaceCanBeCapped()) GTEST_SKIP() << "address space cannot be capped in this build";
+  testing::TempDir dir;
+  struct Case {
+    const char* what;
+    uint16_t compression;
+    uint16_t bits;
+  } cases[] = {
+      {"uncompressed grey", COMPRESSION_NONE, 8},
+      {"deflated grey", COMPRESSION_ADOBE_DEFLATE, 8},
+      {"Group 4 bilevel", COMPRESSION_CCITTFAX4, 1},
+  };
+  for (const Case& c : cases) {
+    // 30000 x 30000 pixels (112 MB bilevel, 900 MB grey) in one 16-byte strip.
+    const std::string path = dir.File("huge.tif");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 30000u);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 30000u);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, c.bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, c.compression);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 30000u);
+    std::vector<uint8_t> strip(16, 0);
+    ASSERT_EQ(TIFFWriteRawStrip(tiff, 0, strip.data(), static_cast<tmsize_t>(strip.size())), 16);
+    TIFFClose(tiff);
+    korvan::testing::ExpectPassesInChildProcess([&path, &c] {
+      ASSERT_TRUE(testing::CapAddressSpace(64u << 20));
+      uint8_t* pixels = nullptr;
+      int32_t w, h, d;
+      // -70 would mean the reader tried to allocate the promised size.
+      EXPECT_EQ(LoadImageFile(path.c_str(), &pixels, &w, &h, &d), -80) << c.what;
+      EXPECT_EQ(pixels, nullptr);
+    });
+  }
 }
 
 }  // namespace
