@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       document->SetAttributeValue(e, a, QStringLiteral("<&\"edited\"\u00e9\u4e2d>"), &error);
     }
   }
-  document->ToBytes();
+  // Loading and editing keep the text encodable: a report that no longer
+  // encodes could not be saved.
+  if (!document->ToBytes()) __builtin_trap();
   return 0;
 }

@@ -1,11 +1,11 @@
 #include "reportdesigner/core/report_document.h"
 
 #include "reportdesigner/core/attribute_text.h"
+#include "reportdesigner/core/report_file_writer.h"
 #include "reportdesigner/core/report_parser.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -119,12 +119,11 @@ bool ReportDocument::SetAttributeValue(int element, int attribute, const QString
   return true;
 }
 
-QByteArray ReportDocument::ToBytes() const {
+std::optional<QByteArray> ReportDocument::ToBytes() const {
   // Loading checked that the text encodes, and edits add only characters the
-  // encoding has (others become references), so this cannot fail.
-  std::optional<QByteArray> bytes = encoding_.Encode(text_);
-  Q_ASSERT(bytes.has_value());
-  return bytes.value_or(QByteArray());
+  // encoding has (others become references); should it fail all the same, a
+  // save must fail rather than write an empty report.
+  return encoding_.Encode(text_);
 }
 
 bool ReportDocument::SaveAs(const QString& path, QString* error) {
@@ -132,12 +131,7 @@ bool ReportDocument::SaveAs(const QString& path, QString* error) {
     *error = QStringLiteral("no file name");
     return false;
   }
-  const QByteArray bytes = ToBytes();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    *error = file.errorString();
-    return false;
-  }
+  if (!WriteReportFile(path, ToBytes(), error)) return false;
   file_name_ = path;
   modified_ = false;
   return true;

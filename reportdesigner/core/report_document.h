@@ -62,13 +62,14 @@ class ReportDocument {
   bool SetAttributeValue(int element, int attribute, const QString& value, QString* error);
 
   // The bytes of the report file as it stands: the file as read, with the
-  // edited values replaced, in the file's encoding.
-  QByteArray ToBytes() const;
+  // edited values replaced, in the file's encoding. Nullopt when the text
+  // does not encode (loading and editing keep it encodable).
+  std::optional<QByteArray> ToBytes() const;
 
   // Writes the report to `path` (replacing the file only once all of it is
   // written), then remembers `path` as the file name and clears the modified
-  // flag. Returns false and sets *error when the file cannot be written; the
-  // document is then unchanged.
+  // flag. Returns false and sets *error when the report cannot be encoded or
+  // the file cannot be written; the document and the file are then unchanged.
   bool SaveAs(const QString& path, QString* error);
 
  private:

@@ -1,6 +1,7 @@
 #include "reportdesigner/core/report_document.h"
 
 #include "common/text/gbk.h"
+#include "reportdesigner/core/report_file_writer.h"
 #include "reportdesigner/tests/report_fixture.h"
 
 #include <QStringEncoder>
@@ -138,7 +139,7 @@ TEST(ReportDocumentTest, AnEditChangesOnlyThatValue) {
     expected.replace(old_text, new_text);
     EXPECT_EQ(document.ToBytes(), Encode(form.form, expected));
 
-    std::map<std::pair<int, QString>, QString> after = AllValues(Load(document.ToBytes()));
+    std::map<std::pair<int, QString>, QString> after = AllValues(Load(document.ToBytes().value()));
     const std::pair<int, QString> edited{memo, QStringLiteral("Text")};
     EXPECT_EQ(after[edited], new_value);
     after[edited] = before.at(edited);
@@ -169,10 +170,10 @@ TEST(ReportDocumentTest, EditsInAnyOrderKeepLaterValuesInPlace) {
     ASSERT_TRUE(document.SetAttributeValue(edit.element, edit.attribute, edit.value, &error));
     expected[{edit.element, document.Element(edit.element).attributes[static_cast<size_t>(edit.attribute)].name}] =
         edit.value;
-    EXPECT_EQ(AllValues(Load(document.ToBytes())), expected);
+    EXPECT_EQ(AllValues(Load(document.ToBytes().value())), expected);
   }
-  EXPECT_TRUE(document.ToBytes().contains("PaperHeight = '2' >"));
-  EXPECT_TRUE(document.ToBytes().contains("PaperWidth=\"it's\""));
+  EXPECT_TRUE(document.ToBytes()->contains("PaperHeight = '2' >"));
+  EXPECT_TRUE(document.ToBytes()->contains("PaperWidth=\"it's\""));
 }
 
 TEST(ReportDocumentTest, CharactersTheFileCannotHoldBecomeReferences) {
@@ -180,8 +181,8 @@ TEST(ReportDocumentTest, CharactersTheFileCannotHoldBecomeReferences) {
   const int memo = FindNamed(document, QStringLiteral("Memo1"));
   QString error;
   ASSERT_TRUE(document.SetAttributeValue(memo, 2, QStringLiteral("房 \U0001F600"), &error));
-  EXPECT_TRUE(document.ToBytes().contains(QByteArray("Text=\"\xB7\xBF &#128512;\"")));
-  EXPECT_EQ(Load(document.ToBytes()).Element(memo).attributes[2].value, QStringLiteral("房 \U0001F600"));
+  EXPECT_TRUE(document.ToBytes()->contains(QByteArray("Text=\"\xB7\xBF &#128512;\"")));
+  EXPECT_EQ(Load(document.ToBytes().value()).Element(memo).attributes[2].value, QStringLiteral("房 \U0001F600"));
 }
 
 TEST(ReportDocumentTest, RefusedEditsLeaveTheDocumentAsItWas) {
@@ -263,7 +264,7 @@ TEST(ReportDocumentTest, EmptyReportHasOnlyItsRootAndNoName) {
   EXPECT_EQ(empty.Element(0).tag, QStringLiteral("TfrxReport"));
   EXPECT_TRUE(empty.FileName().isEmpty());
   EXPECT_FALSE(empty.IsModified());
-  EXPECT_EQ(Load(empty.ToBytes()).ElementCount(), 1);
+  EXPECT_EQ(Load(empty.ToBytes().value()).ElementCount(), 1);
 }
 
 class ReportFileTest : public ::testing::Test {
@@ -283,11 +284,9 @@ TEST_F(ReportFileTest, ReadsAFileAndRemembersItsName) {
 
 TEST_F(ReportFileTest, FilesThatCannotBeReadAreErrors) {
   const QString garbage = WriteFile(dir_, QStringLiteral("garbage.fr3"), QByteArray("not a report"));
-  const QString locked = WriteFile(dir_, QStringLiteral("locked.fr3"), SampleReportText().toUtf8());
-  QFile::setPermissions(locked, QFileDevice::Permissions());
-  const bool can_lock = !QFile(locked).open(QIODevice::ReadOnly);  // root reads anything
-  for (const QString& path : {garbage, dir_.path(), dir_.filePath(QStringLiteral("missing.fr3")), locked}) {
-    if (path == locked && !can_lock) continue;
+  // A path under a file cannot be opened, not even by root.
+  const QString unreadable = garbage + QStringLiteral("/report.fr3");
+  for (const QString& path : {garbage, dir_.path(), dir_.filePath(QStringLiteral("missing.fr3")), unreadable}) {
     SCOPED_TRACE(path.toStdString());
     QString error;
     EXPECT_FALSE(ReportDocument::FromFile(path, &error).has_value());
@@ -323,6 +322,16 @@ TEST_F(ReportFileTest, AFailedSaveChangesNothing) {
     EXPECT_EQ(document->FileName(), path);
     EXPECT_TRUE(document->IsModified());
   }
+}
+
+TEST_F(ReportFileTest, AReportThatCannotBeEncodedIsNeverWritten) {
+  const QString path = WriteFile(dir_, QStringLiteral("a.fr3"), SampleReportText().toUtf8());
+  QString error;
+  EXPECT_FALSE(WriteReportFile(path, std::nullopt, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(ReadFile(path), SampleReportText().toUtf8());  // no empty report in its place
+  EXPECT_TRUE(WriteReportFile(path, QByteArray("<TfrxReport/>"), &error)) << error.toStdString();
+  EXPECT_EQ(ReadFile(path), QByteArray("<TfrxReport/>"));
 }
 
 }  // namespace
