@@ -82,14 +82,18 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output,
                          std::string* error) {
   const CharacterPlan plan = PlanCharacters(options.hanzi_limit);
   const std::vector<Variant> variants = TrainingVariants();
+  ReportProgress(options, "idcard: rendering " + std::to_string(plan.sources.size()) + " characters in " +
+                              std::to_string(variants.size()) + " variants");
   const std::vector<CharacterSamples> samples =
       RenderCharacters(plan.sources, variants, options.threads);
   if (samples.empty()) {
     *error = "a font cannot be opened";
     return false;
   }
+  ReportProgress(options, "idcard: " + std::to_string(samples.size()) + " characters rendered");
 
   const ProjectionFitResult fit = FitProjection(samples, kWithinSamplesPerCharacter);
+  ReportProgress(options, "idcard: projection fitted");
   std::vector<std::vector<Prototype>> projected;
   for (const CharacterSamples& s : samples) projected.push_back(ProjectAll(fit.weight_bytes, s.features));
 
@@ -141,6 +145,7 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output,
   const std::vector<std::uint8_t> extra_hanzi = extra_set(idcard::ExtraHanziClassMap());
   const std::vector<std::uint8_t> extra_digits = extra_set(idcard::ExtraDigitClassMap());
 
+  ReportProgress(options, "idcard: prototypes fitted");
   const PairDictionaryFiles pairs = BuildPairDictionary(kPlaceNames);
 
   const std::string& dir = output.folder;
@@ -150,6 +155,8 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output,
     *error = "cannot write to " + dir;
     return false;
   }
+  ReportProgress(options, std::string("idcard: ") + idcard::kIdcDictionaryFileName + ", " +
+                              idcard::kPairListsFileName + " and " + idcard::kPairIndexFileName + " written");
   output.trained.Add(idcard::kProjectionSectionTag, fit.weight_bytes);
   output.trained.Add(idcard::kExtraHanziSectionTag, extra_hanzi);
   output.trained.Add(idcard::kExtraDigitSectionTag, extra_digits);

@@ -1,5 +1,6 @@
 // mirrit_model_generator OUTPUT_FOLDER [--threads N]
-// Writes a complete recognition data folder rendered from the system fonts.
+// Writes a complete recognition data folder rendered from the system fonts,
+// creating the folder when missing; each step is reported on stderr.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--threads N]\n", argv[0]);
     return 2;
   }
+  options.progress = [](const std::string& step) { std::fprintf(stderr, "%s\n", step.c_str()); };
   std::string error;
   if (!mirrit::modelgen::GenerateModel(options, &error)) {
     std::fprintf(stderr, "model generation failed: %s\n", error.c_str());

@@ -4,6 +4,7 @@
 // part writes idcdic.dat, Dst1.dat and Dst2.dat.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "recognition/shared/trained_file.h"
@@ -16,7 +17,14 @@ struct GeneratorOptions {
   // When positive, only the first hanzi_limit hanzi classes are rendered and
   // the others get blank prototypes: a small model for tests of the files.
   int hanzi_limit = 0;
+  // Told each step of the work as it is done (classes rendered, fits, files
+  // written); may be empty.
+  std::function<void(const std::string&)> progress;
 };
+
+inline void ReportProgress(const GeneratorOptions& options, const std::string& step) {
+  if (options.progress) options.progress(step);
+}
 
 // What the parts write into.
 struct ModelOutput {
@@ -30,7 +38,8 @@ struct ModelPart {
   bool (*generate)(const GeneratorOptions& options, ModelOutput& output, std::string* error);
 };
 
-// Runs every part, then writes trained.dat. The folder must exist.
+// Creates the output folder when missing (refusing at once a folder that
+// cannot be made or written to), runs every part, then writes trained.dat.
 bool GenerateModel(const GeneratorOptions& options, std::string* error);
 
 }  // namespace mirrit::modelgen

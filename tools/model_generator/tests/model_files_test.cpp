@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "common/testing/temp_dir.h"
 #include "recognition/idcard/classifier/data_files.h"
@@ -20,24 +23,36 @@ std::vector<std::uint8_t> Read(const std::string& path) {
   return ReadFileBytes(path, 64u << 20).value_or(std::vector<std::uint8_t>{});
 }
 
-bool Generate(const std::string& folder, int threads) {
+bool Generate(const std::string& folder, int threads, std::vector<std::string>* steps = nullptr) {
   GeneratorOptions options;
   options.output_folder = folder;
   options.threads = threads;
   options.hanzi_limit = kSmallModel;
+  if (steps != nullptr) options.progress = [steps](const std::string& step) { steps->push_back(step); };
   std::string error;
   const bool ok = GenerateModel(options, &error);
   EXPECT_TRUE(ok) << error;
   return ok;
 }
 
-TEST(ModelFilesTest, SmallModelHasTheEngineLayout) {
-  TempDir folder;
-  ASSERT_TRUE(Generate(folder.path().string(), 2));
-  EXPECT_EQ(std::filesystem::file_size(folder.File("idcdic.dat")), idcard::kIdcDictionarySize);
-  EXPECT_EQ(std::filesystem::file_size(folder.File("Dst1.dat")), idcard::kPairFileSize);
-  EXPECT_EQ(std::filesystem::file_size(folder.File("Dst2.dat")), idcard::kPairFileSize);
-  const auto trained = TrainedFile::Read(folder.File("trained.dat"));
+TEST(ModelFilesTest, SmallModelHasTheEngineLayoutInAFolderItCreates) {
+  TempDir parent;
+  const std::filesystem::path made = parent.path() / "new" / "model";
+  std::vector<std::string> steps;
+  ASSERT_TRUE(Generate(made.string(), 2, &steps));
+  auto file = [&made](const char* name) { return (made / name).string(); };
+  // Every step is reported, the files last.
+  ASSERT_EQ(steps.size(), 6u);
+  EXPECT_EQ(steps[0].rfind("idcard: rendering ", 0), 0u) << steps[0];
+  EXPECT_NE(steps[1].find("characters rendered"), std::string::npos) << steps[1];
+  EXPECT_EQ(steps[2], "idcard: projection fitted");
+  EXPECT_EQ(steps[3], "idcard: prototypes fitted");
+  EXPECT_EQ(steps[4], "idcard: idcdic.dat, Dst1.dat and Dst2.dat written");
+  EXPECT_EQ(steps[5], "trained.dat written");
+  EXPECT_EQ(std::filesystem::file_size(file("idcdic.dat")), idcard::kIdcDictionarySize);
+  EXPECT_EQ(std::filesystem::file_size(file("Dst1.dat")), idcard::kPairFileSize);
+  EXPECT_EQ(std::filesystem::file_size(file("Dst2.dat")), idcard::kPairFileSize);
+  const auto trained = TrainedFile::Read(file("trained.dat"));
   ASSERT_TRUE(trained.has_value());
   EXPECT_EQ(trained->Section(idcard::kProjectionSectionTag)->size(), idcard::kProjectionWeightsSize);
   EXPECT_EQ(trained->Section(idcard::kExtraHanziSectionTag)->size(),
@@ -45,8 +60,8 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayout) {
   EXPECT_EQ(trained->Section(idcard::kExtraDigitSectionTag)->size(),
             idcard::kExtraDigitPrototypesSize);
 
-  ASSERT_EQ(idcard::LoadIdcDictionary(folder.path().string().c_str()), 0);
-  ASSERT_EQ(idcard::LoadPairDictionary(folder.path().string().c_str()), 0);
+  ASSERT_EQ(idcard::LoadIdcDictionary(made.string().c_str()), 0);
+  ASSERT_EQ(idcard::LoadPairDictionary(made.string().c_str()), 0);
   // Rendered classes have prototypes inside the byte range (no clipped
   // output); classes left out of the small model stay blank.
   for (int c = 0; c < kSmallModel; ++c)
@@ -67,13 +82,18 @@ TEST(ModelFilesTest, GenerationIsDeterministic) {
     EXPECT_EQ(Read(one.File(name)), Read(two.File(name))) << name;
 }
 
-TEST(ModelFilesTest, MissingFolderFails) {
+TEST(ModelFilesTest, AFolderThatCannotBeMadeIsRefusedBeforeAnyWork) {
+  TempDir parent;
+  std::ofstream(parent.File("file")) << "x";
   GeneratorOptions options;
-  options.output_folder = "/nonexistent/model";
+  options.output_folder = parent.File("file/model");  // under a file: not even root makes it
   options.hanzi_limit = 5;
+  std::vector<std::string> steps;
+  options.progress = [&steps](const std::string& step) { steps.push_back(step); };
   std::string error;
   EXPECT_FALSE(GenerateModel(options, &error));
-  EXPECT_NE(error.find("idcard"), std::string::npos);
+  EXPECT_NE(error.find(options.output_folder), std::string::npos) << error;
+  EXPECT_TRUE(steps.empty());  // nothing rendered
 }
 
 }  // namespace
