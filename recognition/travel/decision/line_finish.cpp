@@ -1,0 +1,307 @@
+// FinishLineByMode: code-line positions and letter case.
+#include "recognition/travel/decision/line_finish.h"
+
+#include <cstdlib>
+
+#include "recognition/travel/decision/decision_services.h"
+#include "recognition/travel/decision/text_tests.h"
+#include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/char_predicates.h"
+
+namespace mirrit::travel {
+namespace {
+
+int DigitMapping(int c) {
+  switch (c) {
+    case 'O': case 'D': return '0';
+    case 'B': return '8';
+    case 'S': return '5';
+    case 'Z': return '2';
+    case 'I': return '1';
+    default: return c;
+  }
+}
+
+int CapitalMapping(int c) {
+  switch (c) {
+    case '0': return 'O';
+    case '1': return 'I';
+    case '8': return 'B';
+    case '6': return 'G';
+    case '2': return 'Z';
+    case '5': return 'S';
+    case '7': return 'T';
+    default: return c;
+  }
+}
+
+bool Capital(int c) { return IsUpperChar(c) != 0; }
+bool Digit(int c) { return IsDigitChar(c) != 0; }
+
+// Outcome of one neighbour test: change, keep, or no evidence.
+enum class Verdict { kChange, kKeep, kNone };
+
+// The next or previous character of a set, skipping nothing; -1 when none.
+using Search = int (*)(const char*, int);
+
+int Find(LineTextView& line, Search search, int i) { return search(line.text(), i); }
+
+bool IsJ(LineTextView& line, int k) { return line.ch(k) == 'j'; }
+
+void FinishMode1(LineTextView& line) {
+  const int n = line.length();
+  if (n > 2) {
+    for (int i = 2; i < n; ++i) {
+      if (line.ch(i) == '0') line.set(i, 'O');
+    }
+  }
+  if (EngineFlags().MixedCaseFlag == 0) return;
+  for (int i = 0; i < n; ++i) {
+    const int c = line.ch(i);
+    if (IsSmallLikeCap(c) || c == 'p') {
+      DecideSmallCase(line, i);
+    } else if (IsCapLikeSmall(c)) {
+      DecideCapitalCase(line, i);
+    }
+  }
+}
+
+void FinishMode3(LineTextView& line) {
+  for (int i = 0; i < line.length(); ++i) {
+    const int c = line.ch(i);
+    if (i == 7) {
+      if (c != 'F') line.set(i, 'M');
+    } else if (i == 15) {
+      if (c != 'H') line.set(i, 'M');
+    } else {
+      line.set(i, DigitMapping(c));
+    }
+  }
+}
+
+void FixLetterOrDigitByHeight(LineTextView& line, int i) {
+  const int c = line.ch(i);
+  const int prev = line.ch(i - 1), next = line.ch(i + 1);
+  if (c == 'O') {
+    if ((Capital(prev) && line.top(i - 1) - line.top(i) >= 3 &&
+         line.hgt(i - 1) > line.hgt(i) + 1) ||
+        (Capital(next) && line.top(i + 1) - line.top(i) >= 3 &&
+         line.hgt(i + 1) > line.hgt(i) + 1) ||
+        (Digit(next) && line.hgt(i) >= line.hgt(i + 1) - 1) ||
+        (Digit(prev) && line.hgt(i) >= line.hgt(i - 1) - 1)) {
+      line.set(i, '0');
+    }
+  } else if (c == '0') {
+    if ((Capital(prev) && line.hgt(i - 1) >= line.hgt(i) - 1) ||
+        (Capital(next) && line.hgt(i + 1) >= line.hgt(i) - 1) ||
+        (Digit(next) && line.top(i) - line.top(i + 1) >= 3 &&
+         line.hgt(i + 1) > line.hgt(i) + 1) ||
+        (Digit(prev) && line.top(i) - line.top(i - 1) >= 3 &&
+         line.hgt(i - 1) > line.hgt(i) + 1)) {
+      line.set(i, 'O');
+    }
+  }
+}
+
+void FinishCodeLine(LineTextView& line) {
+  const int n = line.length();
+  if (line.ch(30) == 'Z') line.set(30, '2');
+  if (n >= 43) {
+    for (int i = 2; i <= 9; ++i) {
+      if (line.ch(i) == 'O') line.set(i, '0');
+    }
+    for (int i = 10; i <= 12; ++i) line.set(i, CapitalMapping(line.ch(i)));
+    for (int i = 13; i <= 31; ++i) line.set(i, DigitMapping(line.ch(i)));
+    line.set(n - 2, DigitMapping(line.ch(n - 2)));
+    line.set(n - 1, DigitMapping(line.ch(n - 1)));
+    if (line.ch(32) == '0') line.set(32, 'O');
+    if (line.ch(33) == '0' && (Capital(line.ch(32)) || Capital(line.ch(34)))) line.set(33, 'O');
+    if (n - 2 > 33) {
+      for (int i = 33; i <= n - 3; ++i) FixLetterOrDigitByHeight(line, i);
+    }
+  }
+  if (n == 36) {
+    if (line.ch(0) == 'O' && Digit(line.ch(1))) line.set(0, '0');
+    for (int i = 2; i <= 7; ++i) {
+      if (line.ch(i) == 'O') line.set(i, '0');
+    }
+  }
+  for (int i = 35; i <= n - 3; ++i) {
+    const int c = line.ch(i);
+    if (c == '0' && Capital(line.ch(i - 1)) && Capital(line.ch(i + 1)) && Digit(line.ch(i + 2)) &&
+        std::abs(line.top(i - 1) - line.top(i + 1)) <= 1 &&
+        line.top(i + 1) - line.top(i + 2) >= 3 &&
+        std::abs(line.bottom(i - 1) - line.bottom(i + 1)) <= 1 &&
+        line.bottom(i - 1) == line.bottom(i) && std::abs(line.top(i - 1) - line.top(i)) <= 1) {
+      line.set(i, 'O');
+    } else if (c == 'O' && Digit(line.ch(i - 1)) && Capital(line.ch(i + 1)) &&
+               std::abs(line.top(i) - line.top(i + 1)) <= 1 &&
+               line.top(i + 2) - line.top(i) >= 3 &&
+               std::abs(line.bottom(i) - line.bottom(i + 1)) <= 1) {
+      line.set(i, '0');
+    }
+  }
+}
+
+// Applies a verdict: the character changes case, or stays.
+int Apply(LineTextView& line, int i, Verdict v, bool to_small) {
+  if (v == Verdict::kChange) {
+    line.set(i, to_small ? ToLowerChar(line.ch(i)) : ToUpperChar(line.ch(i)));
+  }
+  return v == Verdict::kNone ? 0 : 1;
+}
+
+}  // namespace
+
+int DecideCapitalCase(LineTextView& line, int i) {
+  const int top = line.top(i);
+  auto d = [&](int k) { return top - line.top(k); };
+  auto small = [&] { return Apply(line, i, Verdict::kChange, true); };
+  auto keep = [&] { return Apply(line, i, Verdict::kKeep, true); };
+  if (i > 0) {
+    if (line.ch(i - 1) == 'u' && line.top(i - 1) == top) return small();
+    if (IsCapWithDistinctSmall(line.ch(i - 1)) && line.top(i - 1) == top) return keep();
+    if (top - line.top(i - 1) > 2 && line.ch(i - 1) == 'j') return small();
+  }
+  if (line.ch(i + 1) == 'S' && top - line.top(i + 1) > 4) return small();
+
+  int k = Find(line, NextReferenceCapital, i);
+  if (k >= 0 && k - i <= 4) {
+    if (d(k) > 3) return small();
+    if (line.bottom(i) - top > 35) return keep();
+    if (d(k) == 3) return small();
+    if (std::abs(d(k)) <= 1) return keep();
+  }
+  k = Find(line, NextShortSmall, i);
+  if (k >= 0 && k - i <= 6) {
+    if (std::abs(d(k)) <= 1) return small();
+    if (d(k) <= -3) return keep();
+  }
+  k = Find(line, NextDescenderSmall, i);
+  if (k >= 0 && !IsJ(line, k) && k - i < 4) {
+    if (std::abs(d(k)) <= 1) return small();
+    if (d(k) <= -3) return keep();
+  }
+  k = Find(line, NextAscenderSmall, i);
+  if (k >= 0 && k - i < 6) {
+    if (d(k) > 2) return small();
+    if (std::abs(d(k)) <= 1) return keep();
+  }
+  k = Find(line, PrevReferenceCapital, i);
+  if (k >= 0 && (i - k < 4 || k == 0)) {
+    if (d(k) > 2) return small();
+    if (std::abs(d(k)) <= 1) return keep();
+  }
+  k = Find(line, PrevShortSmall, i);
+  if (k >= 0 && i - k <= 4) {
+    if (std::abs(d(k)) <= 1) return small();
+    if (d(k) <= -3) return keep();
+  }
+  k = Find(line, PrevDescenderSmall, i);
+  if (k >= 0 && !IsJ(line, k) && i - k < 4) {
+    if (std::abs(d(k)) <= 1) return small();
+    if (d(k) <= -3) return keep();
+  }
+  k = Find(line, PrevAscenderSmall, i);
+  if (k >= 0 && i - k < 4) {
+    if (d(k) > 2) return small();
+    if (std::abs(d(k)) <= 1) return keep();
+  }
+  if (line.ch(i - 1) == 's' && std::abs(top - line.top(i - 1)) <= 1) return small();
+  return 0;
+}
+
+int DecideSmallCase(LineTextView& line, int i) {
+  const int top = line.top(i);
+  auto d = [&](int k) { return top - line.top(k); };
+  auto capital = [&] { return Apply(line, i, Verdict::kChange, false); };
+  auto keep = [&] { return Apply(line, i, Verdict::kKeep, false); };
+  if (i > 0) {
+    const int prev = line.ch(i - 1);
+    if (IsShortSmall(prev) && std::abs(d(i - 1)) <= 1) return keep();
+    if (IsCapLikeSmall(prev) || IsCapWithDistinctSmall(prev)) {
+      if (d(i - 1) > 1 && line.bottom(i) - top < 50) return keep();
+      if (std::abs(d(i - 1)) <= 1) return capital();
+    }
+  }
+  if (i > 1 && IsCapWithDistinctSmall(line.ch(i - 2)) && d(i - 2) > 1) return keep();
+  if (IsSmallLikeCap(line.ch(i + 1)) && d(i + 1) <= -5) return capital();
+  if ((IsAscenderSmall(line.ch(i + 1)) && d(i + 1) > 3) ||
+      (IsAscenderSmall(line.ch(i - 1)) && d(i - 1) > 3)) {
+    return keep();
+  }
+  int k = Find(line, NextReferenceCapital, i);
+  if (k >= 0 && k - i <= 4) {
+    if (d(k) <= 1 || (d(k) == 2 && line.bottom(k) - line.top(k) > 50)) return capital();
+    if (d(k) > 2) return keep();
+  } else if (k >= 0 && i <= 1 && k <= 6 && std::abs(d(k)) <= 1) {
+    return capital();
+  }
+  k = Find(line, NextShortSmall, i);
+  if (k >= 0 && k - i < 4) {
+    if ((d(k) <= -3 && top < 12) || d(k) <= -5) return capital();
+    if (std::abs(d(k)) <= 1) return keep();
+  }
+  k = Find(line, NextDescenderSmall, i);
+  if (k >= 0 && !IsJ(line, k) && k - i < 4) {
+    if (d(k) <= -3) return capital();
+    if (std::abs(d(k)) <= 1) return keep();
+  }
+  k = Find(line, NextAscenderSmall, i);
+  if (k >= 0 && k - i < 4) {
+    if (std::abs(d(k)) <= 1) return capital();
+    if (d(k) > 2) return keep();
+  }
+  k = Find(line, PrevReferenceCapital, i);
+  if (k >= 0 && i - k <= 6) {
+    if (d(k) <= 1) return capital();
+    if (d(k) > 2) return keep();
+  }
+  k = Find(line, PrevShortSmall, i);
+  if (k >= 0 && i - k < 4) {
+    if (d(k) <= -3) return capital();
+    if (std::abs(d(k)) <= 1) return keep();
+  }
+  k = Find(line, PrevDescenderSmall, i);
+  if (k >= 0 && !IsJ(line, k) && i - k < 4) {
+    if (d(k) <= -3) return capital();
+    if (std::abs(d(k)) <= 1) return keep();
+  }
+  k = Find(line, PrevAscenderSmall, i);
+  if (k >= 0 && i - k < 4) {
+    if (std::abs(d(k)) <= 1) return capital();
+    if (d(k) > 2) return keep();
+  }
+  const int next = line.ch(i + 1), prev = line.ch(i - 1);
+  const LineResult& r = line.result();
+  const bool capital_evidence =
+      ((Capital(next) || next == 'l') && line.ch(i + 2) == 'P' && std::abs(d(i + 1)) <= 1 &&
+       std::abs(d(i + 2)) <= 1) ||
+      (next == 't' && Digit(prev) && d(i + 1) <= -3) ||
+      (i > 1 && line.ch(i - 2) == 'P' && (prev == ',' || prev == '.') &&
+       line.top(i - 2) >= top) ||
+      (i > 1 && Capital(prev) && top <= 1 && line.top(i - 1) <= 1) ||
+      (top <= 1 && next == 'l' && line.top(i + 1) <= 1) ||
+      (r.curved_digit_top <= 2 && std::abs(top - r.curved_digit_top) <= 1) ||
+      (Digit(next) && top <= line.top(i + 1) && top <= r.band_top);
+  if (capital_evidence) return capital();
+  return 0;
+}
+
+void FinishLineByMode(int16_t*, int, int, CharCell*, LineResult* result, LineWorkState*) {
+  if (result == nullptr) return;
+  LineTextView line(*result);
+  switch (result->line_mode) {
+    case 1:
+      FinishMode1(line);
+      break;
+    case 3:
+      FinishMode3(line);
+      break;
+    default:
+      FinishCodeLine(line);
+      break;
+  }
+}
+
+}  // namespace mirrit::travel
