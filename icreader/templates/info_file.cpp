@@ -12,12 +12,6 @@ void Anchor() {}
 constexpr const char* kInfoFileName = "info.inf";
 constexpr const char* kSystemDataFolder = "/usr/share/ostrel/datfiles";
 
-std::unique_ptr<std::FILE, void (*)(std::FILE*)> OpenForReading(const std::filesystem::path& path) {
-  return {std::fopen(path.c_str(), "rb"), [](std::FILE* file) {
-            if (file != nullptr) std::fclose(file);
-          }};
-}
-
 std::optional<std::string> ReadAll(std::FILE* file, std::size_t max_size) {
   if (std::fseek(file, 0, SEEK_SET) != 0) return std::nullopt;
   std::string text;
@@ -47,11 +41,8 @@ bool InfoFile::Open() {
   file_.reset();
   for (const std::filesystem::path& folder : {DataFolder(), SystemDataFolder()}) {
     if (folder.empty()) continue;
-    std::FILE* file = std::fopen((folder / kInfoFileName).c_str(), "rb");
-    if (file != nullptr) {
-      file_.reset(file);
-      return true;
-    }
+    file_ = korvan::file::FileHandle::Open(folder / kInfoFileName, "rb");
+    if (file_) return true;
   }
   return false;
 }
@@ -64,7 +55,7 @@ std::optional<std::string> InfoFile::Contents() const {
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t max_size) {
-  auto file = OpenForReading(path);
+  korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "rb");
   if (!file) return std::nullopt;
   return ReadAll(file.get(), max_size);
 }

@@ -7,9 +7,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
+
+#include "common/file/file_handle.h"
 
 namespace ostrel {
 
@@ -32,17 +33,14 @@ class InfoFile {
   // any file opened before. Answers true when a file is open.
   bool Open();
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return static_cast<bool>(file_); }
 
   // The whole file, read from its start; nullopt when none is open, on a read
   // error or when it is too long.
   std::optional<std::string> Contents() const;
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  korvan::file::FileHandle file_;
 };
 
 // Reads a whole file (at most max_size bytes); nullopt when it cannot be read

@@ -10,7 +10,7 @@ std::string DataFilePath(const char* folder, const char* name) {
 }
 
 DataFile::DataFile(const char* folder, const char* name)
-    : file_(std::fopen(DataFilePath(folder, name).c_str(), "rb")) {}
+    : file_(korvan::file::FileHandle::Open(DataFilePath(folder, name), "rb")) {}
 
 bool DataFile::ReadExact(void* out, std::size_t size) {
   if (!file_) return false;

@@ -3,8 +3,9 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <string>
+
+#include "common/file/file_handle.h"
 
 namespace mirrit::travel {
 
@@ -16,7 +17,7 @@ class DataFile {
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
 
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return static_cast<bool>(file_); }
 
   // Reads exactly `size` bytes into `out`; false when the file ends first
   // or a read fails.
@@ -27,10 +28,7 @@ class DataFile {
   bool ReadAllWithin(void* out, std::size_t room, std::size_t* read);
 
  private:
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  korvan::file::FileHandle file_;
 };
 
 // folder + "/" + name.
