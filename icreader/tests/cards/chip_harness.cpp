@@ -4,8 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "icreader/include/ostrel.h"
 
 namespace ostrel::testing {
@@ -63,8 +61,7 @@ void ChipCardTest::SetValue(int32_t which, const std::vector<uint8_t>& bytes, in
 }
 
 EditedInstallation::EditedInstallation(const std::string& name, const std::string& from, const std::string& to) {
-  folder_ = std::filesystem::temp_directory_path() / ("ostrel_chips_" + name + "_" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder_);
+  folder_ = scratch_.path() / name;
   std::filesystem::copy(ostrel_test::TestDatfiles(), folder_);
   std::ifstream in(folder_ / "info.inf", std::ios::binary);
   std::stringstream text;
@@ -87,7 +84,6 @@ EditedInstallation::EditedInstallation(const std::string& name, const std::strin
 
 EditedInstallation::~EditedInstallation() {
   setenv("OSTREL_DATFILES", ostrel_test::TestDatfiles().c_str(), 1);
-  std::filesystem::remove_all(folder_);
 }
 
 std::vector<uint8_t> Counting(std::size_t length, uint8_t first) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/temp_dir.h"
 #include "icreader/simulator/ostrel_sim_control.h"
 #include "icreader/tests/sim_harness.h"
 
@@ -54,6 +55,7 @@ class EditedInstallation {
   ~EditedInstallation();
 
  private:
+  korvan::testing::TempDir scratch_{"ostrel-chips"};
   std::filesystem::path folder_;
 };
 

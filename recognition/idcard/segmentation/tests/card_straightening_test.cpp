@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "common/testing/temp_dir.h"
 #include "recognition/idcard/image/ink_components.h"
 #include "recognition/idcard/image/otsu_threshold.h"
 #include "recognition/idcard/image/projection_angle_search.h"
@@ -43,13 +44,12 @@ Scan Render(const cardrender::RenderRequest& request) {
 
 // Through a JPEG file and back, as a scanner would deliver it.
 Scan ThroughJpeg(Scan scan) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("straighten_" + std::to_string(::getpid()) + ".jpg")).string();
+  korvan::testing::TempDir folder("straighten");
+  const std::string path = folder.File("scan.jpg");
   EXPECT_EQ(SaveImageFile(path.c_str(), scan.pixels.data(), scan.width, scan.height, 8), 0);
   uint8_t* pixels = nullptr;
   int32_t w = 0, h = 0, depth = 0;
   EXPECT_EQ(LoadImageFile(path.c_str(), &pixels, &w, &h, &depth), 0);
-  std::filesystem::remove(path);
   scan.pixels.assign(pixels, pixels + ImageBytes(w, h, depth));
   FreeBuffer(pixels);
   return scan;
