@@ -1,12 +1,18 @@
 #include "tools/card_renderer/card_renderer.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "recognition/idcard/classifier/class_code_table.h"
 #include "recognition/idcard/classifier/class_prior_table.h"
+#include "recognition/image/image_buffer.h"
+#include "recognition/image/image_file_io.h"
+#include "recognition/image/image_ops.h"
 #include "tools/card_renderer/card_content.h"
 #include "tools/card_renderer/text_lists.h"
 
@@ -173,6 +179,47 @@ TEST(CardRendererTest, SkewVariantsStayInsideTheTurningBand) {
     EXPECT_TRUE(k2 >= -2.8 && k2 <= 3.0 && std::fabs(k2) >= 0.3) << k2;
     EXPECT_LE(std::fabs(back), 0.3 + 1e-9);
   }
+}
+
+TEST(CardRendererTest, FileVariantsLoadBackToTheGreyImage) {
+  // 24-bit and TIFF files give the grey scan back (the engine keeps the
+  // first byte of a 24-bit pixel); the truth file lies beside the image.
+  const auto dir = std::filesystem::temp_directory_path() / ("card_renderer_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (Variant v : {Variant::kColour24, Variant::kTiff8, Variant::kTiff24}) {
+    const auto card = RenderCard(Drawer(), VariantRequest(Face::kKind2Front, false, v, 2));
+    ASSERT_TRUE(card.has_value());
+    const std::string path = (dir / (std::string(VariantName(v)) + VariantExtension(v))).string();
+    ASSERT_EQ(SaveRenderedCard(*card, path, VariantDepth(v)), 0) << VariantName(v);
+    uint8_t* pixels = nullptr;
+    int32_t w = 0, h = 0, depth = 0;
+    ASSERT_EQ(LoadImageFile(path.c_str(), &pixels, &w, &h, &depth), 0) << VariantName(v);
+    EXPECT_EQ(depth, VariantDepth(v));
+    if (depth == 24) {
+      // Ink stays dark and the outside white in every channel.
+      const int32_t stride = (3 * w + 3) / 4 * 4;
+      int dark_everywhere = 0;
+      for (int32_t row = 0; row < h; ++row)
+        for (int32_t x = 0; x < w; ++x) {
+          const uint8_t* p = pixels + static_cast<std::size_t>(row) * stride + 3 * x;
+          if (p[0] < 100 && p[1] < 100 && p[2] < 100) ++dark_everywhere;
+        }
+      EXPECT_GT(dark_everywhere, 0);
+      EXPECT_EQ(pixels[0], 255);
+      EXPECT_EQ(pixels[1], 255);
+      EXPECT_EQ(pixels[2], 255);
+      KeepFirstChannel(pixels, w, h);
+    }
+    const std::vector<uint8_t> loaded(pixels, pixels + mirrit::ImageBytes(w, h, 8));
+    FreeBuffer(pixels);
+    for (int32_t row = 0; row < h; ++row)
+      for (int32_t x = 0; x < w; ++x)
+        ASSERT_EQ(loaded[row * ((w + 3) / 4 * 4) + x], Pixel(card->image, x, row)) << VariantName(v);
+    const auto truth = ReadTruthFile(path + ".truth");
+    ASSERT_TRUE(truth.has_value());
+    EXPECT_EQ(truth->file, std::string(VariantName(v)) + VariantExtension(v));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CardTruthTest, FormatsAndParsesBack) {

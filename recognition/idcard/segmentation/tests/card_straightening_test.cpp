@@ -11,6 +11,7 @@
 #include "recognition/idcard/image/ink_components.h"
 #include "recognition/idcard/image/otsu_threshold.h"
 #include "recognition/idcard/image/projection_angle_search.h"
+#include "recognition/idcard/segmentation/corner_block.h"
 #include "recognition/idcard/segmentation/tests/rendered_card.h"
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
@@ -169,6 +170,15 @@ TEST(SkewEstimateTest, Kind2FrontComponentsGiveTheSkew) {
       const auto fine = ProjectionAngleSearch(*comps, *coarse - 2 * kDegree, *coarse + 2 * kDegree, 0.05 * kDegree, 2);
       ASSERT_TRUE(fine.has_value());
       EXPECT_NEAR(*fine / kDegree, skew, kSkewTolerance) << (ida3 ? "IDA3" : "FS533");
+    }
+  }
+}
+
+TEST(DetectCornerBlockTest, RenderedKind1FrontsShowNoCornerBlock) {
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    for (Variant v : {Variant::kStraight, Variant::kUpsideDown}) {
+      const Scan scan = Render(cardrender::VariantRequest(Face::kKind1Front, false, v, seed));
+      EXPECT_EQ(DetectCornerBlock(scan.pixels.data(), scan.width, scan.height), 0) << seed;
     }
   }
 }
