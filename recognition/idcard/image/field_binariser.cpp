@@ -198,8 +198,11 @@ int LowerOtsuThreshold(const int64_t hist[256]) {
     s += static_cast<int64_t>(j) * hist[j];
     if (n == 0) continue;
     if (n > limit) break;
-    const int64_t upper = sum - s;
-    const int64_t score = upper * upper / (total - n) + s * s / n;
+    // 128-bit squares: a histogram of a large window overflows 64 bits.
+    const auto upper = static_cast<unsigned __int128>(sum - s);
+    const auto lower = static_cast<unsigned __int128>(s);
+    const auto score = static_cast<int64_t>(upper * upper / static_cast<unsigned __int128>(total - n) +
+                                            lower * lower / static_cast<unsigned __int128>(n));
     if (score > best) {
       best = score;
       threshold = j;

@@ -146,15 +146,19 @@ void RowRunLengthsFull(const int16_t* source, int32_t width, int32_t height, int
 }
 
 void ColumnRunLengthsFull(const int16_t* source, int32_t width, int32_t height, int16_t* destination) {
-  for (int32_t x = 0; x < width; ++x) {
-    for (int32_t y = 0; y < height; ++y) {
-      const int64_t i = static_cast<int64_t>(y) * width + x;
-      destination[i] = source[i] != 0 ? static_cast<int16_t>((y > 0 ? destination[i - width] : 0) + 1) : 0;
-    }
-    for (int32_t y = height - 2; y >= 0; --y) {
-      const int64_t i = static_cast<int64_t>(y) * width + x;
-      if (destination[i] != 0 && destination[i + width] != 0) destination[i] = destination[i + width];
-    }
+  // Down and back up every column, walked row by row (the same sums, read
+  // in memory order).
+  for (int32_t y = 0; y < height; ++y) {
+    const int16_t* s = source + static_cast<int64_t>(y) * width;
+    int16_t* d = destination + static_cast<int64_t>(y) * width;
+    const int16_t* above = y > 0 ? d - width : nullptr;
+    for (int32_t x = 0; x < width; ++x) d[x] = s[x] != 0 ? static_cast<int16_t>((above ? above[x] : 0) + 1) : 0;
+  }
+  for (int32_t y = height - 2; y >= 0; --y) {
+    int16_t* d = destination + static_cast<int64_t>(y) * width;
+    const int16_t* below = d + width;
+    for (int32_t x = 0; x < width; ++x)
+      if (d[x] != 0 && below[x] != 0) d[x] = below[x];
   }
 }
 

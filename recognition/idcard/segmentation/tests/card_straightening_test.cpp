@@ -105,10 +105,20 @@ TEST_P(StraightenKind1Test, PortraitAndLinesLandOnTheTruth) {
   int32_t w = 0, h = 0, portrait_flag = 0;
   int32_t boxes[kLineBoxArraySize];
   SegmentationContext context;
-  const auto start = std::chrono::steady_clock::now();
+  // Time: the best of three runs on copies (the machine is shared), then
+  // the run that is checked.
+  double ms = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    std::vector<uint8_t> copy = scan.pixels;
+    uint8_t* timed = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    StraightenIdCardImage(copy.data(), scan.width, scan.height, &timed, &w, &h, boxes, nullptr, &portrait_flag,
+                          context);
+    ms = std::min(ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    FreeBuffer(timed);
+  }
   const int count = StraightenIdCardImage(scan.pixels.data(), scan.width, scan.height, &out, &w, &h, boxes, nullptr,
                                           &portrait_flag, context);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::printf("[ straighten ] %s: %.1f ms, skew %.3f found %.3f degrees, %d lines\n", c.name, ms,
               scan.truth.skew_degrees, angle / kDegree, count);
   ASSERT_GT(count, 0);
