@@ -9,33 +9,61 @@
 namespace mirrit::travel {
 namespace {
 
-int ClassifyLatinGlyphPending(const LatinGlyphRequest&, int16_t*, int16_t*) { return 0; }
+// The engine's classifiers, in the model's own distances. Until they are
+// built each one rejects: these are the only functions the binding
+// replaces; the wrappers below put the distances into decision units.
+int LatinGlyphClassifier(const LatinGlyphRequest&, int16_t*, int16_t*) { return 0; }
 
-int RecogLatinCellPending(const int16_t*, int, int, int, int, int, int, CandidateList* out, int) {
+int LatinCellClassifier(const int16_t*, int, int, int, int, int, int, CandidateList* out, int) {
   *out = CandidateList{};
   out->score[0] = kLatinRejectScore;
   return 0;
 }
 
-void RecogMixedCellPending(const int16_t*, int, int, int, int, int, int, int, int,
-                           const FieldState*, SpanResult* out, int) {
+void MixedCellClassifier(const int16_t*, int, int, int, int, int, int, int, int,
+                         const FieldState*, SpanResult* out, int) {
   out->norm_score = kMixedRejectScore;
   out->raw_score[0] = kMixedRejectScore;
   out->valid = 1;
 }
 
-int FindStackedSplitPending(const int16_t*, int, int, int, int, int, int, int) { return 0; }
+int StackedSplitFinder(const int16_t*, int, int, int, int, int, int, int) { return 0; }
 
-int CountGlyphHolesPending(const uint8_t*, int, int, int) { return 0; }
+int GlyphHoleCounter(const uint8_t*, int, int, int) { return 0; }
+
+int ClassifyLatinGlyphScaled(const LatinGlyphRequest& request, int16_t* classes,
+                             int16_t* distances) {
+  if (LatinGlyphClassifier(request, classes, distances) == 0) return 0;
+  ScaleCandidateDistances(classes, distances, kCandidateCount, ModelScale());
+  return 1;
+}
+
+int RecogLatinCellScaled(const int16_t* pixels, int stride, int label, int left, int top,
+                         int right, int bottom, CandidateList* out, int option) {
+  const int ch = LatinCellClassifier(pixels, stride, label, left, top, right, bottom, out, option);
+  ScaleCandidateDistances(out->cls, out->score, kCandidateCount, ModelScale());
+  return ch;
+}
+
+void RecogMixedCellScaled(const int16_t* pixels, int stride, int height, int first, int last,
+                          int left, int top, int right, int bottom, const FieldState* state,
+                          SpanResult* out, int option) {
+  MixedCellClassifier(pixels, stride, height, first, last, left, top, right, bottom, state, out,
+                      option);
+  ScaleCandidateDistances(out->cls, out->raw_score, kCandidateCount, ModelScale());
+  if (out->norm_score != kMixedRejectScore) {
+    out->norm_score = ScaleModelDistance(out->norm_score, ModelScale());
+  }
+}
 
 }  // namespace
 
 const ClassifierOps kProductionClassifierOps = {
-    .classify_latin_glyph = ClassifyLatinGlyphPending,
-    .recog_latin_cell = RecogLatinCellPending,
-    .recog_mixed_cell = RecogMixedCellPending,
-    .find_stacked_split = FindStackedSplitPending,
-    .count_glyph_holes = CountGlyphHolesPending,
+    .classify_latin_glyph = ClassifyLatinGlyphScaled,
+    .recog_latin_cell = RecogLatinCellScaled,
+    .recog_mixed_cell = RecogMixedCellScaled,
+    .find_stacked_split = StackedSplitFinder,
+    .count_glyph_holes = GlyphHoleCounter,
 };
 
 const ClassifierOps& ActiveClassifierOps() {

@@ -112,3 +112,42 @@ TEST(LineDecisionSupport, ColumnMarginsOfTheBand) {
 
 }  // namespace
 }  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+TEST(LineDecisionSupport, WindowShapeMeasures) {
+  // A "B"-like glyph: two equal bowls; a "2"-like waist; a straight stem.
+  const std::vector<std::string> bands = {"AAAA", "AAAA", "AAAA", "AAAA", "....",
+                                          "AAAA", "AAAA", "AAAA", "AAAA"};
+  LineHarness h(bands);
+  LineContext ctx = h.Context();
+  EXPECT_EQ(HasTwoEqualInkBands(ctx, 0, 0, 3, 8), 1);
+  EXPECT_EQ(HasTwoEqualInkBands(ctx, 0, 0, 3, 7), 0);  // 4 and 3 rows
+  EXPECT_EQ(CountFullColumns(ctx, 0, 0, 3, 8), 4);     // one row missing is allowed
+  EXPECT_EQ(CountFullColumns(ctx, 0, 0, 3, 3), 4);
+  EXPECT_EQ(CountColumnsWithTwoEntries(ctx, 0, 0, 3, 8), 0);  // the top row is no entry
+  EXPECT_EQ(CountColumnsWithThreeRuns(ctx, 0, 0, 3, 8), 0);
+  EXPECT_EQ(CountFullColumns(ctx, 3, 0, 2, 8), 0);
+
+  std::vector<std::string> stem;
+  for (int y = 0; y < 16; ++y) stem.push_back(y < 8 ? "AAA......" : "AAAAAAAAA");
+  LineHarness s(stem);
+  LineContext sctx = s.Context();
+  EXPECT_EQ(HasStraightLeftEdge(sctx, 0, 0, 8, 15), 1);
+  EXPECT_EQ(HasStraightLeftEdge(sctx, 0, 0, 8, 14), 0);  // 15 rows
+  EXPECT_EQ(IsLeftBottomEmpty(sctx, 0, 0, 8, 15), 0);
+
+  std::vector<std::string> waist;
+  for (int y = 0; y < 20; ++y) {
+    const int reach = (y >= 9 && y <= 10) ? 3 : 9;
+    waist.push_back(std::string(reach, 'A') + std::string(10 - reach, '.'));
+  }
+  LineHarness w(waist);
+  LineContext wctx = w.Context();
+  EXPECT_EQ(HasRightWaist(wctx, 0, 0, 9, 19), 1);
+  EXPECT_EQ(HasRightWaist(sctx, 0, 0, 8, 15), 0);
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
