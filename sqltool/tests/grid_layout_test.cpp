@@ -61,5 +61,17 @@ TEST(GridLayoutTest, SelectionAsTabsAndCrLf) {
   EXPECT_EQ(SelectionAsText(rows, 3, 2, 9, 9), "\r\n");
 }
 
+TEST(RowDataListTest, PackedRowsAroundOneLargerThanABlock) {
+  const std::string big(5u << 20, 'b');
+  RowDataList rows = MakeRows({"a", "b"}, {{"1", ""}, {"2", big}, {"3", std::nullopt}});
+  ASSERT_EQ(rows.row_count(), 3u);
+  EXPECT_EQ(rows.row(0), (RowDataList::Row{"1", ""}));
+  EXPECT_EQ(rows.cell(1, 1), big);
+  EXPECT_EQ(rows.row(2), (RowDataList::Row{"3", "NULL"}));
+  EXPECT_THROW(rows.cell(3, 0), std::out_of_range);
+  EXPECT_THROW(rows.cell(0, 2), std::out_of_range);
+  EXPECT_GE(rows.MemoryBytes(), big.size());
+}
+
 }  // namespace
 }  // namespace lunvar::testing

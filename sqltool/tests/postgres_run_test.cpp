@@ -41,7 +41,7 @@ class PostgresRunTest : public ::testing::Test {
   bool WaitUntilRunning(const std::string& prefix) {
     RunReport pid_report = Run("select pg_backend_pid()");
     if (pid_report.results.size() != 1) return false;
-    const std::string pid = pid_report.results[0].cell(0, 0);
+    const std::string pid(pid_report.results[0].cell(0, 0));
     observer_ = scratch_->Connect();
     running_query_ = "select 1 from pg_stat_activity where pid = " + std::to_string(std::stol(pid)) +
                      " and state = 'active' and query like '" + prefix + "%'";
@@ -193,7 +193,7 @@ TEST(PostgresFetchCancelTest, CancelDuringALongFetchKeepsThePartialGrid) {
   RunControl control;
   RunReport pid_report = RunBatches(*session, RunRequest{"select pg_backend_pid()", false, FetchPath::kBound}, control);
   ASSERT_EQ(pid_report.results.size(), 1u);
-  const std::string pid = pid_report.results[0].cell(0, 0);
+  const std::string pid(pid_report.results[0].cell(0, 0));
   auto observer = scratch->Connect();
 
   WindowEvents events;
@@ -347,7 +347,7 @@ TEST_F(PostgresRunTest, TerminatedBackendIsFatalAndTheNextRunReconnects) {
   OPEN_OR_SKIP();
   RunReport pid_report = Run("select pg_backend_pid()");
   ASSERT_EQ(pid_report.results.size(), 1u);
-  std::string pid = pid_report.results[0].cell(0, 0);
+  std::string pid(pid_report.results[0].cell(0, 0));
   scratch_->Connect()->Execute("select pg_terminate_backend(" + std::to_string(std::stol(pid)) + ")");
 
   WindowEvents events;

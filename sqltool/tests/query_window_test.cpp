@@ -51,6 +51,8 @@ class QueryWindowTest : public ::testing::TestWithParam<EngineCase> {
     window->editor()->setPlainText(QString::fromStdString(script));
     window->ExecuteQuery();
     ASSERT_TRUE(WaitFor([&] { return !window->executing(); }));
+    // Lay the new grids out (nested layouts take a pass each).
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   }
 
   std::unique_ptr<TestDatabase> database_;

@@ -18,7 +18,8 @@ QVariant RowDataModel::data(const QModelIndex& index, int role) const {
   const auto r = static_cast<std::size_t>(index.row());
   const auto c = static_cast<std::size_t>(index.column());
   if (r >= rows_.row_count() || c >= rows_.column_count()) return QVariant();
-  return QString::fromUtf8(rows_.cell(r, c));
+  const std::string_view text = rows_.cell(r, c);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QVariant RowDataModel::headerData(int section, Qt::Orientation orientation, int role) const {
