@@ -218,6 +218,7 @@ QueryWindow* MainWindow::AddQueryWindow(std::unique_ptr<ServerSession> session, 
   sub->setAttribute(Qt::WA_DeleteOnClose);
   connect(query, &QObject::destroyed, this, [this] { QueryDestroyed(); }, Qt::QueuedConnection);
   connect(query, &QueryWindow::databaseChanged, this, [this] { DatabaseChanged(); }, Qt::QueuedConnection);
+  connect(query, &QueryWindow::runFinished, this, &MainWindow::UpdateActions);
   sub->show();
   mdi_->setActiveSubWindow(sub);
   query->setFocus();

@@ -144,6 +144,7 @@ void QueryWindow::FinishRun() {
     UpdateCaption();
     emit databaseChanged();
   }
+  emit runFinished();
 }
 
 // Results.

@@ -76,6 +76,8 @@ class QueryWindow : public QWidget, private QueryRunnerEvents, private ClosingWi
  signals:
   void activated();
   void databaseChanged();
+  // A run's results and messages are shown.
+  void runFinished();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
