@@ -1,12 +1,11 @@
 #include "tools/card_renderer/card_renderer.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <set>
+
+#include "common/testing/temp_dir.h"
 
 #include "recognition/idcard/classifier/class_code_table.h"
 #include "recognition/idcard/classifier/class_prior_table.h"
@@ -184,12 +183,11 @@ TEST(CardRendererTest, SkewVariantsStayInsideTheTurningBand) {
 TEST(CardRendererTest, FileVariantsLoadBackToTheGreyImage) {
   // 24-bit and TIFF files give the grey scan back (the engine keeps the
   // first byte of a 24-bit pixel); the truth file lies beside the image.
-  const auto dir = std::filesystem::temp_directory_path() / ("card_renderer_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  korvan::testing::TempDir dir("card-renderer");
   for (Variant v : {Variant::kColour24, Variant::kTiff8, Variant::kTiff24}) {
     const auto card = RenderCard(Drawer(), VariantRequest(Face::kKind2Front, false, v, 2));
     ASSERT_TRUE(card.has_value());
-    const std::string path = (dir / (std::string(VariantName(v)) + VariantExtension(v))).string();
+    const std::string path = dir.File(std::string(VariantName(v)) + VariantExtension(v));
     ASSERT_EQ(SaveRenderedCard(*card, path, VariantDepth(v)), 0) << VariantName(v);
     uint8_t* pixels = nullptr;
     int32_t w = 0, h = 0, depth = 0;
@@ -219,7 +217,6 @@ TEST(CardRendererTest, FileVariantsLoadBackToTheGreyImage) {
     ASSERT_TRUE(truth.has_value());
     EXPECT_EQ(truth->file, std::string(VariantName(v)) + VariantExtension(v));
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(CardTruthTest, FormatsAndParsesBack) {
