@@ -92,3 +92,31 @@ TEST(LineDecisionChain, AdjustmentsChangeOrDropTheCell) {
 
 }  // namespace
 }  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+// The state a rule finds when the chain reaches it.
+TEST(LineDecisionChain, CellUnderWayIsPreparedAsTheLoopLeavesIt) {
+  LineHarness h({"AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB",
+                 "AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB",
+                 "AAAA...BBBBBB"});
+  h.Read("B", "HN", {30, 40});
+  h.Read("A", "I", {20});
+  LineContext ctx = h.CellUnderWay(1);
+  EXPECT_EQ(ctx.index, 1);
+  EXPECT_EQ(ctx.current.ch, 'H');
+  EXPECT_EQ(ctx.current.tight.left, 7);
+  EXPECT_EQ(ctx.current.tight.width, 6);
+  EXPECT_EQ(h.result.current.cls[1], 45);
+  EXPECT_EQ(h.result.current.extra[3], 1);
+  EXPECT_EQ(h.result.lookahead.score[0], 200);
+  EXPECT_EQ(h.cells[0].prepass_char, 'I');
+  EXPECT_EQ(h.cells[1].gap, 3);
+  EXPECT_EQ(h.cells[2].gap, 255);
+  EXPECT_EQ(h.CallsFor(1, 1, 7, 0, 12, 8), 1);  // the pre-pass reading, then the cache
+  EXPECT_EQ(RunLineChain(ctx), 0);
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing

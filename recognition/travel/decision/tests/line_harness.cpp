@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "recognition/travel/decision/cell_classification.h"
 #include "recognition/travel/decision/decision_services.h"
+#include "recognition/travel/decision/line_preparation.h"
 #include "recognition/travel/decision/window_measures.h"
 #include "recognition/travel/model/travel_engine_state.h"
 
@@ -272,6 +274,23 @@ LineContext LineHarness::Context(int option) {
     }
   }
   if (height <= 255) FillColumnMargins(ctx, result.band_top, result.band_bottom);
+  return ctx;
+}
+
+LineContext LineHarness::CellUnderWay(int k, int option) {
+  LineContext ctx = Context(option);
+  const int decided = result.count;
+  ResetLineStatistics(result, work);
+  result.count = decided;
+  EstimateTypicalWidth(cells.data(), count, result);
+  PreclassifyCells(ctx);
+  ctx.index = k;
+  PrepareCellState(ctx, k);
+  const CharCell& c = cells[k];
+  ctx.current.ch = ClassifyCellInContext(ctx, k, k, c.left, c.top, c.right, c.bottom,
+                                         &result.current, &ctx.current.tight);
+  result.current.extra[1] = result.recut_flag != 0 ? 1 : 0;
+  result.current.extra[3] = 1;
   return ctx;
 }
 

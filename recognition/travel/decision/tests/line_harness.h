@@ -123,6 +123,15 @@ class LineHarness {
   // The records as a context for calling single routines (index 0, the
   // three copies after the last cell written, column margins filled).
   LineContext Context(int option = 0);
+  // A context as the loop hands cell k to the rule chain: the gaps, the
+  // copies after the last cell and the column margins written, the line
+  // statistics at their start values, the class cache filled by the
+  // pre-pass, the cell state prepared, the cell classified into the current
+  // candidates and the current character record, and the candidates'
+  // second and fourth extra words set. Decided text may be put into
+  // `result` before the call (the statistics are reset first, so set it
+  // after when a rule needs them).
+  LineContext CellUnderWay(int k, int option = 0);
 
   RecogFlags& Flags();
   const std::vector<ScriptedCall>& Calls() const;
