@@ -81,8 +81,8 @@ void ApplyCodeLinePosition(CandidateList* list, int position) {
   }
   if (position >= 10 && position <= 12) {
     RunScan(list, CapitalScan);
-  } else if ((position >= 2 && position <= 5) || position == 9 ||
-             (position >= 13 && position <= 19) || (position >= 21 && position <= 27)) {
+  } else if ((position >= 2 && position <= 5) || position == 9 || (position >= 13 && position <= 19) ||
+             (position >= 21 && position <= 27)) {
     RunScan(list, DigitScan);
   } else {
     RunScan(list, CodeScan);
@@ -106,8 +106,7 @@ bool NeedsMainPartRetry(const LineContext& ctx, const CandidateList& list, int g
   const int s = list.score[0];
   if (s > 80 || c == 111) return true;
   if ((c == 5 || c == 21 || c == 64 || c == 78 || c == 83) && s >= 70) return true;
-  if (s >= 75 && (c == 0 || c == 39 || c == 41 || c == 47 || c == 70 || c == 71 || c == 80 ||
-                  c == 81)) {
+  if (s >= 75 && (c == 0 || c == 39 || c == 41 || c == 47 || c == 70 || c == 71 || c == 80 || c == 81)) {
     return true;
   }
   if (c == 156 && s > 65) return true;
@@ -157,13 +156,20 @@ void ReduceRawCandidates(const int16_t* classes, const int16_t* scores, Candidat
   }
 }
 
-int ClassifyGlyphRaw(const LineContext& ctx, uint8_t* glyph, int first, int last, int left,
-                     int top, int right, int bottom, int width, int height, int16_t* classes,
-                     int16_t* scores) {
-  const LatinGlyphRequest request = {.pixels = ctx.band, .stride = ctx.width, .first = first,
-                                     .last = last, .left = left, .top = top, .right = right,
-                                     .bottom = bottom, .glyph = glyph, .width = width,
-                                     .height = height, .option = ctx.option};
+int ClassifyGlyphRaw(const LineContext& ctx, uint8_t* glyph, int first, int last, int left, int top, int right,
+                     int bottom, int width, int height, int16_t* classes, int16_t* scores) {
+  const LatinGlyphRequest request = {.pixels = ctx.band,
+                                     .stride = ctx.width,
+                                     .first = first,
+                                     .last = last,
+                                     .left = left,
+                                     .top = top,
+                                     .right = right,
+                                     .bottom = bottom,
+                                     .glyph = glyph,
+                                     .width = width,
+                                     .height = height,
+                                     .option = ctx.option};
   return ctx.ops->classify_latin_glyph(request, classes, scores);
 }
 
@@ -172,8 +178,8 @@ void RejectCandidates(CandidateList* list) {
   list->score[0] = kLatinRejectScore;
 }
 
-int NormaliseCellGlyph(const LineContext& ctx, uint8_t* glyph, int first, int last, int left,
-                       int top, int right, int bottom, int* width, int* height) {
+int NormaliseCellGlyph(const LineContext& ctx, uint8_t* glyph, int first, int last, int left, int top, int right,
+                       int bottom, int* width, int* height) {
   std::memset(glyph, 0, kGlyphBytes);
   if (bottom < top) return 0;
   if (left < 0 || top < 0 || right >= ctx.width || bottom >= ctx.height) return 0;
@@ -202,19 +208,18 @@ int NormaliseCellGlyph(const LineContext& ctx, uint8_t* glyph, int first, int la
   return 1;
 }
 
-int ClassifyGlyph(const LineContext& ctx, uint8_t* glyph, int first, int last, int left, int top,
-                  int right, int bottom, int width, int height, CandidateList* list) {
+int ClassifyGlyph(const LineContext& ctx, uint8_t* glyph, int first, int last, int left, int top, int right, int bottom,
+                  int width, int height, CandidateList* list) {
   int16_t classes[kCandidateCount], scores[kCandidateCount];
-  if (ClassifyGlyphRaw(ctx, glyph, first, last, left, top, right, bottom, width, height, classes,
-                       scores) == 0) {
+  if (ClassifyGlyphRaw(ctx, glyph, first, last, left, top, right, bottom, width, height, classes, scores) == 0) {
     return 0;
   }
   ReduceRawCandidates(classes, scores, list);
   return 1;
 }
 
-int ClassifyCellInContext(LineContext& ctx, int first, int last, int left, int top, int right,
-                          int bottom, CandidateList* list, CharBox* tight) {
+int ClassifyCellInContext(LineContext& ctx, int first, int last, int left, int top, int right, int bottom,
+                          CandidateList* list, CharBox* tight) {
   const int given_top = top, given_bottom = bottom;
   if (!ClipToBand(ctx, &left, &top, &right, &bottom)) {
     RejectCandidates(list);
@@ -233,9 +238,8 @@ int ClassifyCellInContext(LineContext& ctx, int first, int last, int left, int t
 
   uint8_t glyph[kGlyphBytes];
   int gw = 0, gh = 0;
-  if (NormaliseCellGlyph(ctx, glyph, first, last, l, t, r, b, &gw, &gh) == 0 ||
-      w > kMaxTightWidth || h > kMaxTightHeight ||
-      (w > kMaxWidthInLowBand && ctx.height < kLowBandHeight)) {
+  if (NormaliseCellGlyph(ctx, glyph, first, last, l, t, r, b, &gw, &gh) == 0 || w > kMaxTightWidth ||
+      h > kMaxTightHeight || (w > kMaxWidthInLowBand && ctx.height < kLowBandHeight)) {
     RejectCandidates(list);
     return 0;
   }
@@ -263,12 +267,11 @@ int ClassifyCellInContext(LineContext& ctx, int first, int last, int left, int t
   return list->score[0] <= kLatinRejectScore ? ch : 0;
 }
 
-void DispatchClassGroupRules(LineContext& ctx, CandidateList* list, const CharBox& tight,
-                             int first, int last, const uint8_t* glyph) {
+void DispatchClassGroupRules(LineContext& ctx, CandidateList* list, const CharBox& tight, int first, int last,
+                             const uint8_t* glyph) {
   for (const ClassGroupEntry& entry : kClassGroupRules) {
     if (list->cls[0] < entry.first_class || list->cls[0] > entry.last_class) continue;
-    ClassGroupBox box{.ctx = ctx, .list = *list, .glyph = glyph, .tight = tight,
-                      .first = first, .last = last};
+    ClassGroupBox box{.ctx = ctx, .list = *list, .glyph = glyph, .tight = tight, .first = first, .last = last};
     entry.rule(box);
     break;
   }
@@ -308,8 +311,8 @@ void DispatchClassGroupRules(LineContext& ctx, CandidateList* list, const CharBo
     if (b - a < 15 || b - a < w - 4) return;
     for (int k = 0; k < kCandidateCount; ++k) {
       const int k_cls = list->cls[k];
-      if (k_cls == 15 || (k_cls >= 17 && k_cls <= 24) || k_cls == 27 ||
-          (k_cls >= 32 && k_cls <= 39) || (k_cls >= 41 && k_cls <= 58)) {
+      if (k_cls == 15 || (k_cls >= 17 && k_cls <= 24) || k_cls == 27 || (k_cls >= 32 && k_cls <= 39) ||
+          (k_cls >= 41 && k_cls <= 58)) {
         list->cls[0] = static_cast<int16_t>(k_cls);
         return;
       }

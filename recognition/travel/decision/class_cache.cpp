@@ -4,8 +4,8 @@
 
 namespace mirrit::travel {
 
-int LookupClassCache(const LineWorkState& work, int left, int top, int right, int bottom,
-                     int16_t* classes, int16_t* scores) {
+int LookupClassCache(const LineWorkState& work, int left, int top, int right, int bottom, int16_t* classes,
+                     int16_t* scores) {
   if (work.cache == nullptr) return 0;
   for (const ClassCacheEntry& e : work.cache->entry) {
     if (e.used == 0 || e.left != left || e.right != right || e.top != top || e.bottom != bottom) {
@@ -18,8 +18,8 @@ int LookupClassCache(const LineWorkState& work, int left, int top, int right, in
   return 0;
 }
 
-void StoreClassCache(LineWorkState& work, const int16_t* classes, const int16_t* scores, int left,
-                     int top, int right, int bottom) {
+void StoreClassCache(LineWorkState& work, const int16_t* classes, const int16_t* scores, int left, int top, int right,
+                     int bottom) {
   if (work.cache == nullptr) return;
   for (ClassCacheEntry& e : work.cache->entry) {
     if (e.used != 0) continue;

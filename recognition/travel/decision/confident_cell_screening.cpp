@@ -43,8 +43,7 @@ void JoinToLast(LineContext& ctx, int ch, int right) {
 
 void PairMerge(LineContext& ctx, const Neighbours& nb, int ch, int score) {
   const LineWorkState& w = *ctx.work;
-  AppendLineChar(ctx, ch, nb.c->left, w.pair_top, nb.n->right, w.pair_bottom, score, ctx.index,
-                 ctx.index + 1);
+  AppendLineChar(ctx, ch, nb.c->left, w.pair_top, nb.n->right, w.pair_bottom, score, ctx.index, ctx.index + 1);
   ++ctx.index;
 }
 
@@ -63,8 +62,8 @@ bool TryPairMerges(LineContext& ctx, const Neighbours& nb, int ch, const Reading
   if (n->gap == 0 && c.top == n->top && n->width <= 5 && n->height <= 3 && pc == 'r' && ps <= 45) {
     return merge('r');
   }
-  if (c.top <= 2 && pc == 'N' && n->gap == 0 && ps < rd.look_score - 5 && w.pair_width < 20 &&
-      rd.s0 > 55 && rd.look_ch == '4') {
+  if (c.top <= 2 && pc == 'N' && n->gap == 0 && ps < rd.look_score - 5 && w.pair_width < 20 && rd.s0 > 55 &&
+      rd.look_ch == '4') {
     return merge('N');
   }
   if (nb.p != nullptr && ch == ')' && pc == 'y' && n->gap == 0 && ps < 85 && c.top == nb.p->top &&
@@ -72,34 +71,32 @@ bool TryPairMerges(LineContext& ctx, const Neighbours& nb, int ch, const Reading
     return merge('y');
   }
   if (pc == '(' && (n->width <= 2 || c.width <= 2) && n->gap == 0 &&
-      ((ch == '(' && ps < 30) || (w.pair_width < 8 && ps < 60 && (ch == 'I' || ch == 'l') &&
-                                  c.height < 10 && n->left <= c.right))) {
+      ((ch == '(' && ps < 30) ||
+       (w.pair_width < 8 && ps < 60 && (ch == 'I' || ch == 'l') && c.height < 10 && n->left <= c.right))) {
     return merge('(');
   }
-  if (ch == 'l' && pc == 'k' && n->gap <= 1 && c.bottom == n->bottom && n->top - c.top > 4 &&
-      rd.look_ch == '(' && ps < 45) {
+  if (ch == 'l' && pc == 'k' && n->gap <= 1 && c.bottom == n->bottom && n->top - c.top > 4 && rd.look_ch == '(' &&
+      ps < 45) {
     return merge('k');
   }
-  if ((ch == 'l' || ch == 'I') && pc == 'e' && c.right > n->left && !IsWideCapChar(rd.look_ch) &&
-      ps < 65 && w.pair_width < 15) {
+  if ((ch == 'l' || ch == 'I') && pc == 'e' && c.right > n->left && !IsWideCapChar(rd.look_ch) && ps < 65 &&
+      w.pair_width < 15) {
     return merge('e');
   }
-  if (ch == 't' && n->gap == 0 && rd.look_score > 110 && nb.nn != nullptr && nb.nn->gap > 1 &&
-      w.pair_width <= 1 && ps < 90) {
+  if (ch == 't' && n->gap == 0 && rd.look_score > 110 && nb.nn != nullptr && nb.nn->gap > 1 && w.pair_width <= 1 &&
+      ps < 90) {
     ctx.result->pair.extra[2] = 'e';
     return merge('e');
   }
   if (!IsWideCapChar(ch) && pc == '@' && n->gap == 0 && rd.look_ch == 0 && ps < 70) {
     return merge('@');
   }
-  const bool thin_pair = (ch == 'l' || ch == 'I') && ps < 70 && std::abs(c.top - n->top) <= 1 &&
-                         w.pair_width < 14;
-  if (thin_pair && rd.look_ch == 'L' && 2 * n->width <= r.capital_width && pc == 'n' &&
-      w.pair_top > 4 && r.capital_top <= 2) {
+  const bool thin_pair = (ch == 'l' || ch == 'I') && ps < 70 && std::abs(c.top - n->top) <= 1 && w.pair_width < 14;
+  if (thin_pair && rd.look_ch == 'L' && 2 * n->width <= r.capital_width && pc == 'n' && w.pair_top > 4 &&
+      r.capital_top <= 2) {
     return merge('n');
   }
-  if (thin_pair && rd.look_score - ps > 25 && n->gap <= 1 && pc == 'H' &&
-      w.pair_top == r.capital_top) {
+  if (thin_pair && rd.look_score - ps > 25 && n->gap <= 1 && pc == 'H' && w.pair_top == r.capital_top) {
     return merge('H');
   }
   return false;
@@ -120,13 +117,12 @@ bool IsSpeck(const LineContext& ctx, const Neighbours& nb, const Readings& rd) {
       if (c.bottom < bb / 3) return true;
       if (c.bottom < bb / 2 && rd.pair_ch == rd.look_ch && IsWideCapChar(rd.pair_ch)) return true;
       if (c.bottom < bb / 2 && c.gap >= 8 && rd.pair_valid == 0) return true;
-      if (p->bottom - c.bottom > 10 && n->bottom - c.bottom > 10 && c.top - p->top > 10 &&
-          c.top - n->top > 10 && WideCapLetter(last) && WideCapLetter(n->prepass_char)) {
+      if (p->bottom - c.bottom > 10 && n->bottom - c.bottom > 10 && c.top - p->top > 10 && c.top - n->top > 10 &&
+          WideCapLetter(last) && WideCapLetter(n->prepass_char)) {
         return true;
       }
-      if (last_box != nullptr && last_box->right > c.left && n->gap > 0 &&
-          p->bottom - c.bottom > 5 && n->bottom - c.bottom > 5 && c.top - p->top > 6 &&
-          c.top - n->top > 6) {
+      if (last_box != nullptr && last_box->right > c.left && n->gap > 0 && p->bottom - c.bottom > 5 &&
+          n->bottom - c.bottom > 5 && c.top - p->top > 6 && c.top - n->top > 6) {
         return true;
       }
     }
@@ -137,8 +133,8 @@ bool IsSpeck(const LineContext& ctx, const Neighbours& nb, const Readings& rd) {
     }
     if (n->top - c.bottom > 7 && IsLetterChar(n->prepass_char)) return true;
   }
-  return IsWideCapChar(last) && c.height <= 2 && c.width <= 3 && c.bottom > p->bottom + 5 &&
-         c.bottom > n->bottom + 5 && std::abs(p->height - n->height) <= 2;
+  return IsWideCapChar(last) && c.height <= 2 && c.width <= 3 && c.bottom > p->bottom + 5 && c.bottom > n->bottom + 5 &&
+         std::abs(p->height - n->height) <= 2;
 }
 
 bool EndsWith(const LineResult& r, const char* tail) {
@@ -155,19 +151,18 @@ int ChangeCharacter(const LineContext& ctx, const Neighbours& nb, int ch, const 
   auto within = [](int a, int b) { return std::abs(a - b) <= 1; };
   switch (ch) {
     case 'g':
-      if ((rd.c1 == 82 || rd.c2 == 82) && p != nullptr && c.bottom == 0 &&
-          within(c.bottom, p->bottom) && IsSmallLikeCap(last) && within(c.top, p->top)) {
+      if ((rd.c1 == 82 || rd.c2 == 82) && p != nullptr && c.bottom == 0 && within(c.bottom, p->bottom) &&
+          IsSmallLikeCap(last) && within(c.top, p->top)) {
         return 's';
       }
       return ch;
     case 't':
-      if (p != nullptr && last == 'i' && c.top < p->top && 5 * c.width <= c.height &&
-          c.width < 5) {
+      if (p != nullptr && last == 'i' && c.top < p->top && 5 * c.width <= c.height && c.width < 5) {
         return 'l';
       }
-      if (p != nullptr && n != nullptr && rd.c1 == 16 && last == '1' && rd.look_ch >= '2' &&
-          rd.look_ch <= '9' && rd.s1 - rd.s0 <= 10 && within(c.top, p->top) &&
-          within(c.top, n->top) && within(c.bottom, p->bottom) && within(c.bottom, n->bottom)) {
+      if (p != nullptr && n != nullptr && rd.c1 == 16 && last == '1' && rd.look_ch >= '2' && rd.look_ch <= '9' &&
+          rd.s1 - rd.s0 <= 10 && within(c.top, p->top) && within(c.top, n->top) && within(c.bottom, p->bottom) &&
+          within(c.bottom, n->bottom)) {
         return '1';
       }
       return ch;
@@ -186,8 +181,7 @@ int ChangeCharacter(const LineContext& ctx, const Neighbours& nb, int ch, const 
       return ch;
     }
     default:
-      if (n != nullptr && IsCapWithDistinctSmall(rd.look_ch) && rd.look_valid > 0 &&
-          std::abs(c.width - n->width) < 2) {
+      if (n != nullptr && IsCapWithDistinctSmall(rd.look_ch) && rd.look_valid > 0 && std::abs(c.width - n->width) < 2) {
         return 'C';
       }
       return ch;
@@ -198,16 +192,14 @@ int ChangeCharacter(const LineContext& ctx, const Neighbours& nb, int ch, const 
 
 void ScreenAndAppendCell(LineContext& ctx, int ch) {
   const int i = ctx.index;
-  Neighbours nb{CellAt(ctx, i), CellAt(ctx, i - 1), CellAt(ctx, i - 2), CellAt(ctx, i + 1),
-                CellAt(ctx, i + 2)};
+  Neighbours nb{CellAt(ctx, i), CellAt(ctx, i - 1), CellAt(ctx, i - 2), CellAt(ctx, i + 1), CellAt(ctx, i + 2)};
   if (nb.c == nullptr) return;
   CharCell& c = *nb.c;
   LineResult& r = *ctx.result;
   const CandidateList& cur = r.current;
-  const Readings rd{r.pair.extra[2],     r.pair.score[0],     r.pair.extra[3],
-                    r.lookahead.extra[2], r.lookahead.score[0], r.lookahead.extra[3],
-                    cur.score[0],          cur.cls[1],          cur.score[1],
-                    cur.cls[2],            cur.score[2]};
+  const Readings rd{r.pair.extra[2],      r.pair.score[0],      r.pair.extra[3], r.lookahead.extra[2],
+                    r.lookahead.score[0], r.lookahead.extra[3], cur.score[0],    cur.cls[1],
+                    cur.score[1],         cur.cls[2],           cur.score[2]};
   const int last = LastChar(ctx);
   const CharBox* last_box = LastBox(ctx);
   const int bb = r.band_bottom;
@@ -215,20 +207,18 @@ void ScreenAndAppendCell(LineContext& ctx, int ch) {
   if (ch == ')' && last == '(' && c.gap <= 2) return JoinToLast(ctx, '0', c.right);
   if (TryPairMerges(ctx, nb, ch, rd)) return;
   if (i > 0 && IsSpeck(ctx, nb, rd)) return;
-  if (i > 1 && nb.p != nullptr && nb.pp != nullptr && nb.n != nullptr && last == ',' &&
-      ch == ',' && c.top == nb.p->top && c.gap <= 2 && c.bottom == nb.p->bottom && c.bottom < bb / 2 &&
-      c.width < 10 && (nb.p->bottom <= nb.pp->bottom / 2 || c.bottom <= nb.n->bottom / 2)) {
+  if (i > 1 && nb.p != nullptr && nb.pp != nullptr && nb.n != nullptr && last == ',' && ch == ',' &&
+      c.top == nb.p->top && c.gap <= 2 && c.bottom == nb.p->bottom && c.bottom < bb / 2 && c.width < 10 &&
+      (nb.p->bottom <= nb.pp->bottom / 2 || c.bottom <= nb.n->bottom / 2)) {
     return JoinToLast(ctx, '"', c.right);
   }
 
   const CharCell* n = nb.n;
-  if (last_box != nullptr && n != nullptr && ch == ',' && c.width < 4 && c.height < 4 &&
-      c.bottom < last_box->bottom && c.bottom < n->bottom && last == 'm' &&
-      c.left == last_box->right) {
+  if (last_box != nullptr && n != nullptr && ch == ',' && c.width < 4 && c.height < 4 && c.bottom < last_box->bottom &&
+      c.bottom < n->bottom && last == 'm' && c.left == last_box->right) {
     return;
   }
-  if (last_box == nullptr && n != nullptr && ch == '.' && c.width < 5 && c.height < 5 &&
-      n->gap > 30) {
+  if (last_box == nullptr && n != nullptr && ch == '.' && c.width < 5 && c.height < 5 && n->gap > 30) {
     return;
   }
   if (last_box == nullptr && n != nullptr && ch == '-' && c.height < 5 && n->gap > 35) return;
@@ -251,15 +241,13 @@ void ScreenAndAppendCell(LineContext& ctx, int ch) {
   }
   bool became_t = false;
   if (r.count >= 3 && EndsWith(r, ".s") && last_box != nullptr && c.top - last_box->top > 3 &&
-      (ch == 'l' || ch == 'I' || ch == '1') && rd.look_valid > 0 &&
-      (rd.look_ch == '.' || rd.look_ch == ',') &&
+      (ch == 'l' || ch == 'I' || ch == '1') && rd.look_valid > 0 && (rd.look_ch == '.' || rd.look_ch == ',') &&
       ((rd.c1 == 83 && rd.s1 < 50) || (rd.c2 == 83 && rd.s2 < 50))) {
     ch = 't';
     became_t = true;
   }
   if (!became_t && (ch == 'c' || ch == 'u')) {
-    c.top = static_cast<int16_t>(c.top + FindTopPartSplit(ctx, i, i, c.left, c.top, c.right,
-                                                          c.bottom));
+    c.top = static_cast<int16_t>(c.top + FindTopPartSplit(ctx, i, i, c.left, c.top, c.right, c.bottom));
     c.height = static_cast<int16_t>(c.bottom - c.top + 1);
   }
   AppendLineChar(ctx, ch, c.left, c.top, c.right, c.bottom, rd.s0, i, i);

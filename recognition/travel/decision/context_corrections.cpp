@@ -57,8 +57,7 @@ bool CorrectB(LineContext& ctx, LineTextView& v, const Position& p) {
     v.set(i, '8');
     return true;
   }
-  if (i > 4 && (StartsWithText(v.text_from(i - 4), "1000") ||
-                StartsWithText(v.text_from(i - 4), "l000"))) {
+  if (i > 4 && (StartsWithText(v.text_from(i - 4), "1000") || StartsWithText(v.text_from(i - 4), "l000"))) {
     v.set(i, '8');
     return true;
   }
@@ -101,8 +100,8 @@ void CorrectFiveOrSix(LineContext& ctx, LineTextView& v, const Position& p) {
   ReadBoxAgain(ctx, v, i, 1, v.length(), &list);
   const int cls = list.cls[1] != 20 ? list.cls[1] : (list.cls[2] != 20 ? list.cls[2] : list.cls[3]);
   if (cls == 38 && Capital(v.ch(i - 1)) && Capital(v.ch(i + 1)) && v.ch(i) == '6') v.set(i, 'G');
-  if (IsCapWithDistinctSmall(v.ch(i - 1)) && v.ch(i + 1) == 'A' && Letter(v.ch(i + 2)) &&
-      p.abs_a <= 1 && p.abs_b <= 1 && v.ch(i) == '5') {
+  if (IsCapWithDistinctSmall(v.ch(i - 1)) && v.ch(i + 1) == 'A' && Letter(v.ch(i + 2)) && p.abs_a <= 1 &&
+      p.abs_b <= 1 && v.ch(i) == '5') {
     v.set(i, 'S');
   }
 }
@@ -123,8 +122,8 @@ void CorrectOpenParen(LineTextView& v, const Position& p) {
     }
     return;
   }
-  if (IsCapWithDistinctSmall(prev) && (IsCapWithDistinctSmall(next) || next == '0') &&
-      3 * w >= 2 * h && p.abs_a <= 1 && p.abs_b <= 1 && !f && d >= -1 && d <= 1) {
+  if (IsCapWithDistinctSmall(prev) && (IsCapWithDistinctSmall(next) || next == '0') && 3 * w >= 2 * h && p.abs_a <= 1 &&
+      p.abs_b <= 1 && !f && d >= -1 && d <= 1) {
     v.set(i, 'C');
   }
 }
@@ -139,8 +138,7 @@ void CorrectCloseParen(LineTextView& v, const Position& p, int* open) {
   const int prev = v.ch(i - 1), next = v.ch(i + 1);
   const bool aligned = p.abs_a <= 1 && p.abs_b <= 1;
   if (i == 1 && Digit(v.ch(0)) && Digit(v.ch(2))) {
-    if (w <= 5 && aligned && std::abs(v.bottom(1) - v.bottom(0)) <= 1 &&
-        std::abs(v.bottom(1) - v.bottom(2)) <= 1) {
+    if (w <= 5 && aligned && std::abs(v.bottom(1) - v.bottom(0)) <= 1 && std::abs(v.bottom(1) - v.bottom(2)) <= 1) {
       v.set(i, '1');
     }
   } else if (IsCapWithDistinctSmall(prev) && Letter(next)) {
@@ -205,8 +203,7 @@ void CorrectGeneral(LineContext& ctx, LineTextView& v, const Position& p, int* o
   const int bb = ctx.result->band_bottom;
   const int w = v.w(i), h = v.h(i);
   if (c == '0') {
-    if (Capital(prev) && Capital(next) && prev != 'O' && prev != 'I' && next != 'O' &&
-        next != 'I' && p.abs_a <= 1) {
+    if (Capital(prev) && Capital(next) && prev != 'O' && prev != 'I' && next != 'O' && next != 'I' && p.abs_a <= 1) {
       v.set(i, 'O');
     }
     return;
@@ -226,8 +223,7 @@ void CorrectGeneral(LineContext& ctx, LineTextView& v, const Position& p, int* o
       }
       if (v.h(i - 1) / 3 < p.a && v.h(i - 1) / 3 < v.bottom(i - 1) - v.bottom(i)) v.set(i, '.');
       return;
-    default:
-      break;
+    default: break;
   }
   if ((prev == '\'' && c == '^' && p.abs_a <= 1 && std::abs(v.bottom(i - 1) - v.bottom(i)) < 2) ||
       (c == '-' && bb / 3 >= v.bottom(i) && w < 3 * h)) {
@@ -238,8 +234,8 @@ void CorrectGeneral(LineContext& ctx, LineTextView& v, const Position& p, int* o
     case 'F':
       if (w < 8 && prev == 'S' && next == 'N' && v.ch(i + 2) == 'A') {
         v.set(i, 'I');
-      } else if (v.left(i) - v.right(i - 1) > 60 && next == 'A' && v.ch(i + 2) == 'K' &&
-                 v.ch(i + 3) == '.' && Digit(v.ch(i + 4))) {
+      } else if (v.left(i) - v.right(i - 1) > 60 && next == 'A' && v.ch(i + 2) == 'K' && v.ch(i + 3) == '.' &&
+                 Digit(v.ch(i + 4))) {
         v.set(i + 2, 'X');
       }
       return;
@@ -250,18 +246,13 @@ void CorrectGeneral(LineContext& ctx, LineTextView& v, const Position& p, int* o
         v.set(i, '2');
       }
       return;
-    case '(':
-      *open = i;
-      return CorrectOpenParen(v, p);
-    case ')':
-      return CorrectCloseParen(v, p, open);
-    case 'I':
-      return CorrectCapitalI(v, p);
+    case '(': *open = i; return CorrectOpenParen(v, p);
+    case ')': return CorrectCloseParen(v, p, open);
+    case 'I': return CorrectCapitalI(v, p);
     case 'J':
       if (prev == '\'' && p.a <= 1 && 3 * p.abs_b + 3 >= 2 * h && p.b < 0) v.set(i, '\'');
       return;
-    case 'T':
-      return CorrectCapitalT(ctx, v, p);
+    case 'T': return CorrectCapitalT(ctx, v, p);
     case 'L':
       if ((Digit(next) || next == ')') && (Digit(prev) || prev == '-' || prev == ':') && w <= 8) {
         if ((v.w(i - 1) - w > 4 && TwoToNine(prev)) ||
@@ -274,13 +265,11 @@ void CorrectGeneral(LineContext& ctx, LineTextView& v, const Position& p, int* o
       if (prev == '1' && next == '0') {
         const int g2 = v.left(i + 2) - v.right(i + 1);
         if (!(g2 < 9 || 4 * (v.left(i + 1) - v.right(i)) >= g2)) v.set(i, '0');
-      } else if ((prev == '#' || prev == ':') && Digit(next) && OneOf(v.ch(i + 2), "-.") &&
-                 Digit(v.ch(i + 3))) {
+      } else if ((prev == '#' || prev == ':') && Digit(next) && OneOf(v.ch(i + 2), "-.") && Digit(v.ch(i + 3))) {
         v.set(i, '0');
       }
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -333,8 +322,7 @@ void CorrectAt(LineContext& ctx, LineTextView& v, int i, int* open) {
     case 'B':
       if (CorrectB(ctx, v, p)) return;
       break;
-    default:
-      break;
+    default: break;
   }
   const int now = v.ch(i);
   if (now == '5' || now == '6') return CorrectFiveOrSix(ctx, v, p);
@@ -368,14 +356,13 @@ int IsLetterContextAt(LineTextView& v, int i, int abs_a, int a, int abs_b, int b
       return 1;
     }
     const int before = v.ch(i - 2);
-    if (i > 1 && IsAscenderSmall(next) && Letter(v.ch(i + 2)) && next != 'l' && next != 'I' &&
-        Letter(before) && before != '1' && before != 'I' && (prev == '.' || Letter(prev))) {
+    if (i > 1 && IsAscenderSmall(next) && Letter(v.ch(i + 2)) && next != 'l' && next != 'I' && Letter(before) &&
+        before != '1' && before != 'I' && (prev == '.' || Letter(prev))) {
       return 1;
     }
   }
-  if (IsCapWithDistinctSmall(prev) && IsCapWithDistinctSmall(next) &&
-      !(prev == 'B' && next == 'B') && v.left(i) - v.right(i - 1) < 5 &&
-      v.left(i + 1) - v.right(i) < 5) {
+  if (IsCapWithDistinctSmall(prev) && IsCapWithDistinctSmall(next) && !(prev == 'B' && next == 'B') &&
+      v.left(i) - v.right(i - 1) < 5 && v.left(i + 1) - v.right(i) < 5) {
     return 1;
   }
   if (prev == 'i' && next == 'i' && a > 4 && b > 4 && v.ch(i) == '5') v.set(i, 's');
@@ -394,8 +381,8 @@ int DigitContextAt(LineTextView& v, int i) {
     return 2;
   }
   if (ch(i + 1) == '0' && OneOf(ch(i + 2), "fF") && OneOf(ch(i + 3), "tT") && d <= 1) return 2;
-  if (v.left(i) - v.right(i - 1) > 20 && (Letter(ch(i + 1)) || OneOf(ch(i + 1), ",.")) &&
-      Letter(ch(i + 3)) && (Letter(ch(i + 2)) || ch(i + 2) == '0')) {
+  if (v.left(i) - v.right(i - 1) > 20 && (Letter(ch(i + 1)) || OneOf(ch(i + 1), ",.")) && Letter(ch(i + 3)) &&
+      (Letter(ch(i + 2)) || ch(i + 2) == '0')) {
     return 2;
   }
   if (i >= 7 && DigitFree(v, i - 6, 6) && DigitFree(v, i, n - i)) return 2;
@@ -403,8 +390,7 @@ int DigitContextAt(LineTextView& v, int i) {
       v.left(i + 1) - v.right(i) < 5) {
     if (ch(i + 1) == '0') return 2;
   } else if (ch(i + 1) == '0' && ch(i - 1) == '0') {
-    if (i > 1 && IsCapWithDistinctSmall(ch(i - 2)) && Capital(ch(i + 2)) &&
-        IsWideCapChar(ch(i + 2))) {
+    if (i > 1 && IsCapWithDistinctSmall(ch(i - 2)) && Capital(ch(i + 2)) && IsWideCapChar(ch(i + 2))) {
       return 2;
     }
   }
@@ -418,8 +404,7 @@ int DigitContextAt(LineTextView& v, int i) {
         (Digit(next) || Digit(ch(i + 2)) || last || next == ',') && next != 'C') {
       return 1;
     }
-    if (next == 's' && (TwoToNine(ch(i + 2)) || ch(i + 2) == 'B') &&
-        std::abs(v.top(i) - v.top(i + 2)) <= 1) {
+    if (next == 's' && (TwoToNine(ch(i + 2)) || ch(i + 2) == 'B') && std::abs(v.top(i) - v.top(i + 2)) <= 1) {
       return 1;
     }
     if (prev == '(' && next >= '2' && next <= '8' && ch(i + 2) == ')') return 1;
@@ -427,8 +412,7 @@ int DigitContextAt(LineTextView& v, int i) {
   if ((ch(i - 1) == '-' || ch(i - 1) == ':') && Digit(ch(i + 1)) && Digit(ch(i + 2)) && g <= 1) {
     return 1;
   }
-  if (i > 2 && ch(i - 2) == '.' && ch(i - 1) == 'N' && ch(i + 1) == 't' &&
-      (ch(i + 2) == '.' || i + 2 == n)) {
+  if (i > 2 && ch(i - 2) == '.' && ch(i - 1) == 'N' && ch(i + 1) == 't' && (ch(i + 2) == '.' || i + 2 == n)) {
     v.set(i, 'e');
     return 2;
   }
@@ -462,8 +446,7 @@ int IsShorterThanCapitals(LineTextView& v, int i) {
     const int bottom_diff = std::abs(v.bottom(i) - v.bottom(i - 2));
     if (c2 == 'P' && top_diff > 3 && bottom_diff <= 1) return 1;
     const int next_c = v.ch(i + 1);
-    if (c2 >= '2' && c2 <= '6' && (next_c == '0' || TwoToNine(next_c)) &&
-        std::abs(top_diff) <= 1 && bottom_diff <= 1) {
+    if (c2 >= '2' && c2 <= '6' && (next_c == '0' || TwoToNine(next_c)) && std::abs(top_diff) <= 1 && bottom_diff <= 1) {
       return 1;
     }
   }

@@ -149,22 +149,19 @@ int DeepestTopGapColumn(const LineContext& ctx, int left, int top, int right, in
   return DeepestLast(TopGaps(ctx, w, e), 2, w.width() - 3);
 }
 
-int DeepestTopGapColumnFirst(const LineContext& ctx, int left, int top, int right, int bottom,
-                             int e) {
+int DeepestTopGapColumnFirst(const LineContext& ctx, int left, int top, int right, int bottom, int e) {
   Window w{left, top, right, bottom};
   if (!Usable(ctx, &w)) return 0;
   return DeepestFirstPositive(TopGaps(ctx, w, e), 2, w.width() - 2);
 }
 
-int DeepestBottomGapColumn(const LineContext& ctx, int left, int top, int right, int bottom,
-                           int e) {
+int DeepestBottomGapColumn(const LineContext& ctx, int left, int top, int right, int bottom, int e) {
   Window w{left, top, right, bottom};
   if (!Usable(ctx, &w) || w.width() < 3) return 0;
   return DeepestLast(BottomGaps(ctx, w, e), 2, w.width() - 2);
 }
 
-int DeepestBottomGapColumnFirst(const LineContext& ctx, int left, int top, int right, int bottom,
-                                int e) {
+int DeepestBottomGapColumnFirst(const LineContext& ctx, int left, int top, int right, int bottom, int e) {
   Window w{left, top, right, bottom};
   if (!Usable(ctx, &w)) return 0;
   return DeepestFirstPositive(BottomGaps(ctx, w, e), 2, w.width() - 2);
@@ -232,8 +229,7 @@ int FirstTopGapJump(const LineContext& ctx, int left, int top, int right, int bo
   return w.width() - 1;
 }
 
-int SplitAtTopGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e,
-                       int* first, int* last) {
+int SplitAtTopGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e, int* first, int* last) {
   first[0] = left;
   last[0] = right;
   Window w{left, top, right, bottom};
@@ -259,8 +255,8 @@ int SplitAtTopGapPeaks(const LineContext& ctx, int left, int top, int right, int
   return pieces;
 }
 
-int SplitAtBottomGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e,
-                          int* first, int* last) {
+int SplitAtBottomGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e, int* first,
+                          int* last) {
   first[0] = left;
   last[0] = right;
   Window w{left, top, right, bottom};
@@ -272,8 +268,7 @@ int SplitAtBottomGapPeaks(const LineContext& ctx, int left, int top, int right, 
   std::vector<int> b(n, 0);
   for (int x = w.left; x <= w.right; ++x) {
     int start = w.bottom - 2;
-    if (own(x - 1, start) && own(x + 1, start) && own(x - 1, start + 1) && own(x, start + 1) &&
-        own(x + 1, start + 1)) {
+    if (own(x - 1, start) && own(x + 1, start) && own(x - 1, start + 1) && own(x, start + 1) && own(x + 1, start + 1)) {
       start = w.bottom - 1;
     }
     int gap = 0;
@@ -300,8 +295,7 @@ int SplitAtBottomGapPeaks(const LineContext& ctx, int left, int top, int right, 
   return pieces;
 }
 
-int SplitAtGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e,
-                    int* first, int* last) {
+int SplitAtGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e, int* first, int* last) {
   first[0] = left;
   last[0] = right;
   Window w{left, top, right, bottom};
@@ -376,8 +370,7 @@ int RefineSplitColumn(const LineContext& ctx, int c, int k) {
   const Profile p(values);
   const int o = c - w.left;
   auto v = [&](int x) { return p.at(x); };
-  const auto p0 = v(o), m1 = v(o - 1), m2 = v(o - 2), m3 = v(o - 3), m4 = v(o - 4), p1 = v(o + 1),
-             p2 = v(o + 2);
+  const auto p0 = v(o), m1 = v(o - 1), m2 = v(o - 2), m3 = v(o - 3), m4 = v(o - 4), p1 = v(o + 1), p2 = v(o + 2);
   if (o > 0 && p0 && *p0 == 0 && m1 && *m1 == 0 && p1 && *p1 != 1) return cell->right;
   if (o >= 4 && *p0 <= 3) {
     if (*m4 > *m3 && *m4 > *m2 && *m4 > *m1 && *m4 > 10) return c - 4;

@@ -22,12 +22,9 @@ int FirstTopGapPeak(const LineContext& ctx, int left, int top, int right, int bo
 // Offsets of the deepest top or bottom gap (see each for the range and
 // ties).
 int DeepestTopGapColumn(const LineContext& ctx, int left, int top, int right, int bottom, int e);
-int DeepestTopGapColumnFirst(const LineContext& ctx, int left, int top, int right, int bottom,
-                             int e);
-int DeepestBottomGapColumn(const LineContext& ctx, int left, int top, int right, int bottom,
-                           int e);
-int DeepestBottomGapColumnFirst(const LineContext& ctx, int left, int top, int right, int bottom,
-                                int e);
+int DeepestTopGapColumnFirst(const LineContext& ctx, int left, int top, int right, int bottom, int e);
+int DeepestBottomGapColumn(const LineContext& ctx, int left, int top, int right, int bottom, int e);
+int DeepestBottomGapColumnFirst(const LineContext& ctx, int left, int top, int right, int bottom, int e);
 
 // First peak above 2 of top gap + bottom gap; 0 when none.
 int FirstVerticalGapPeak(const LineContext& ctx, int left, int top, int right, int bottom, int e);
@@ -47,12 +44,10 @@ int FirstTopGapJump(const LineContext& ctx, int left, int top, int right, int bo
 // Cuts at the peaks of a profile: the pieces' first and last columns into
 // first[] and last[] (room for kMaxPieces), at most 8 cuts; answers the
 // number of pieces.
-int SplitAtTopGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e,
-                       int* first, int* last);
-int SplitAtBottomGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e,
-                          int* first, int* last);
-int SplitAtGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e,
-                    int* first, int* last);
+int SplitAtTopGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e, int* first, int* last);
+int SplitAtBottomGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e, int* first,
+                          int* last);
+int SplitAtGapPeaks(const LineContext& ctx, int left, int top, int right, int bottom, int e, int* first, int* last);
 
 // Moves a split column c onto a deeper margin among c - 2 .. c (the line's
 // column margins) for windows 7 to 249 columns wide.

@@ -10,14 +10,18 @@ namespace {
 int ExtraClassChar(int cls) {
   switch (cls) {
     case 97: return '"';
-    case 98: case 154: return '(';
+    case 98:
+    case 154: return '(';
     case 99: return ')';
     case 103: return 'X';
     case 133: return 'm';
     case 142: return '0';
-    case 143: case 144: case 149: return ',';
+    case 143:
+    case 144:
+    case 149: return ',';
     case 145: return ':';
-    case 147: case 172: return '%';
+    case 147:
+    case 172: return '%';
     case 148: return '&';
     case 150: return ';';
     case 155: return '1';

@@ -26,17 +26,17 @@ void KeepStatistics(LineResult& r, int ch, int score, int width, int given_top, 
   }
   bool capital_width = false;
   switch (ch) {
-    case 'A': case 'B': case 'D': case 'F': case 'H': case 'N': case 'R': case 'T':
-      capital_width = confident;
-      break;
-    case 'E':
-      capital_width = (confident && width > r.capital_width) || (score >= 56 && score <= 79);
-      break;
-    case 'Y':
-      capital_width = score < 40;
-      break;
-    default:
-      break;
+    case 'A':
+    case 'B':
+    case 'D':
+    case 'F':
+    case 'H':
+    case 'N':
+    case 'R':
+    case 'T': capital_width = confident; break;
+    case 'E': capital_width = (confident && width > r.capital_width) || (score >= 56 && score <= 79); break;
+    case 'Y': capital_width = score < 40; break;
+    default: break;
   }
   if (capital_width) r.capital_width = width;
   if (capital_width || (ch == 'M' && confident) || (ch == 'E' && confident)) {
@@ -59,8 +59,8 @@ void KeepStatistics(LineResult& r, int ch, int score, int width, int given_top, 
 
 }  // namespace
 
-void AppendLineChar(LineContext& ctx, int ch, int left, int top, int right, int bottom, int score,
-                    int first, int last) {
+void AppendLineChar(LineContext& ctx, int ch, int left, int top, int right, int bottom, int score, int first,
+                    int last) {
   LineResult& r = *ctx.result;
   if (!PassesCodeLineFilter(r, ch)) return;
   if (r.count < 0 || r.count >= kMaxStoredChars) return;
@@ -68,8 +68,8 @@ void AppendLineChar(LineContext& ctx, int ch, int left, int top, int right, int 
   const int last_ch = LastChar(ctx);
   const CharBox* last_box = LastBox(ctx);
   int trimmed_bottom = bottom;
-  if (last_box != nullptr && IsDescenderSmall(last_ch) == 0 && bottom > last_box->bottom + 5 &&
-      IsShortSmall(ch) != 0 && IsWideCapChar(last_ch) != 0) {
+  if (last_box != nullptr && IsDescenderSmall(last_ch) == 0 && bottom > last_box->bottom + 5 && IsShortSmall(ch) != 0 &&
+      IsWideCapChar(last_ch) != 0) {
     const int up = FindBottomPartSplit(ctx, first, last, left, top, right, bottom);
     if (up > 0) trimmed_bottom = bottom - up;
   }

@@ -10,7 +10,6 @@ namespace mirrit::travel {
 // the box, merges "(" ")" into "0" and keeps the line statistics. Never
 // writes past the result's rooms: once 255 characters stand nothing more is
 // appended.
-void AppendLineChar(LineContext& ctx, int ch, int left, int top, int right, int bottom, int score,
-                    int first, int last);
+void AppendLineChar(LineContext& ctx, int ch, int left, int top, int right, int bottom, int score, int first, int last);
 
 }  // namespace mirrit::travel

@@ -100,10 +100,7 @@ int DroppedDashAdjustment(LineContext& ctx) {
   const CharCell* before = CellAt(ctx, ctx.index - 1);
   const CharCell* after = CellAt(ctx, ctx.index + 1);
   if (ctx.index <= 0 || before == nullptr || after == nullptr) return 0;
-  return ctx.current.ch == '-' && c.height <= 2 && c.bottom <= before->top &&
-                 c.bottom <= after->top
-             ? 1
-             : 0;
+  return ctx.current.ch == '-' && c.height <= 2 && c.bottom <= before->top && c.bottom <= after->top ? 1 : 0;
 }
 
 int AtSignAdjustment(LineContext& ctx) {

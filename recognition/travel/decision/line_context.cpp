@@ -6,8 +6,8 @@
 
 namespace mirrit::travel {
 
-LineContext MakeLineContext(int16_t* band, int width, int height, CharCell* cells, int count,
-                            LineResult* result, LineWorkState* work, int option) {
+LineContext MakeLineContext(int16_t* band, int width, int height, CharCell* cells, int count, LineResult* result,
+                            LineWorkState* work, int option) {
   LineContext ctx;
   ctx.band = band;
   ctx.width = width;

@@ -42,8 +42,8 @@ struct LineContext {
 
 // Builds a context over the caller's records with the engine's classifier
 // operations; the index starts at 0.
-LineContext MakeLineContext(int16_t* band, int width, int height, CharCell* cells, int count,
-                            LineResult* result, LineWorkState* work, int option);
+LineContext MakeLineContext(int16_t* band, int width, int height, CharCell* cells, int count, LineResult* result,
+                            LineWorkState* work, int option);
 
 // Cell k, or null when k lies outside 0..count + 2.
 CharCell* CellAt(const LineContext& ctx, int k);

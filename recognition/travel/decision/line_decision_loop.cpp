@@ -58,8 +58,7 @@ void WriteSentinels(LineContext& ctx) {
 
 void AppendCell(LineContext& ctx, int ch) {
   const CharCell& c = CurrentCell(ctx);
-  AppendLineChar(ctx, ch, c.left, c.top, c.right, c.bottom, ctx.result->current.score[0],
-                 ctx.index, ctx.index);
+  AppendLineChar(ctx, ch, c.left, c.top, c.right, c.bottom, ctx.result->current.score[0], ctx.index, ctx.index);
 }
 
 bool TextHolds(const LineResult& r, char ch) {
@@ -79,8 +78,7 @@ Step CodeLineOpening(LineContext& ctx) {
     return Step::kNextCell;
   }
   if (c.width <= 2 && next.gap > 0) return Step::kNextCell;
-  if (r.count < 10 && c.gap >= kRestartGap && flags.MixedCaseFlag == 0 &&
-      flags.WideGapFlag == 0) {
+  if (r.count < 10 && c.gap >= kRestartGap && flags.MixedCaseFlag == 0 && flags.WideGapFlag == 0) {
     r.count = 0;
   }
   if (flags.WideGapFlag != 0 && c.gap > kWideGap) {
@@ -110,8 +108,8 @@ Step CodeLineMode2(LineContext& ctx, int ch) {
     const CharCell* a = CellAt(ctx, i + 10);
     const CharCell* b = CellAt(ctx, i + 11);
     const CharCell* d = CellAt(ctx, i + 12);
-    if (a != nullptr && b != nullptr && d != nullptr && a->prepass_char == 'C' &&
-        b->prepass_char == 'H' && d->prepass_char == 'N') {
+    if (a != nullptr && b != nullptr && d != nullptr && a->prepass_char == 'C' && b->prepass_char == 'H' &&
+        d->prepass_char == 'N') {
       ctx.current.ch = 'G';
       AppendCell(ctx, 'G');
       return Step::kNextCell;
@@ -172,11 +170,10 @@ Step NarrowCell(LineContext& ctx) {
   LineResult& r = *ctx.result;
   const int right = ctx.cells[i + 3].right;
   CharBox tight;
-  const int ch = ClassifyCellInContext(ctx, i, i + 3, c.left, w.quad_top, right, w.quad_bottom,
-                                       &r.current, &tight);
+  const int ch = ClassifyCellInContext(ctx, i, i + 3, c.left, w.quad_top, right, w.quad_bottom, &r.current, &tight);
   if (ch == 'T' && r.current.score[0] <= 70) {
-    AppendLineChar(ctx, LatinClassChar(r.current.cls[0]), c.left, w.quad_top, right,
-                   w.quad_bottom, r.current.score[0], i, i);
+    AppendLineChar(ctx, LatinClassChar(r.current.cls[0]), c.left, w.quad_top, right, w.quad_bottom, r.current.score[0],
+                   i, i);
     ctx.index = i + 3;
   }
   return Step::kNextCell;
@@ -197,8 +194,8 @@ Step DecideCell(LineContext& ctx) {
   PrepareCellState(ctx, ctx.index);
 
   const CharCell& c = CurrentCell(ctx);
-  ctx.current.ch = ClassifyCellInContext(ctx, ctx.index, ctx.index, c.left, c.top, c.right,
-                                         c.bottom, &r.current, &ctx.current.tight);
+  ctx.current.ch = ClassifyCellInContext(ctx, ctx.index, ctx.index, c.left, c.top, c.right, c.bottom, &r.current,
+                                         &ctx.current.tight);
   if (r.line_mode == 2) {
     const Step step = CodeLineMode2(ctx, ctx.current.ch);
     if (step != Step::kDecide) return step;
@@ -217,11 +214,10 @@ Step DecideCell(LineContext& ctx) {
 
 }  // namespace
 
-void DecideLineCells(int16_t* band, int band_width, int band_height, CharCell* cells,
-                     int cell_count, LineResult* result, LineWorkState* work, int option) {
+void DecideLineCells(int16_t* band, int band_width, int band_height, CharCell* cells, int cell_count,
+                     LineResult* result, LineWorkState* work, int option) {
   if (band == nullptr || cells == nullptr || result == nullptr || work == nullptr) return;
-  LineContext ctx = MakeLineContext(band, band_width, band_height, cells, cell_count, result,
-                                    work, option);
+  LineContext ctx = MakeLineContext(band, band_width, band_height, cells, cell_count, result, work, option);
   ResetLineStatistics(*result, *work);
   if (GivesUp(ctx) || WriteGaps(ctx)) return;
   if (work->top_row == nullptr || work->bottom_gap == nullptr) return;
@@ -231,8 +227,7 @@ void DecideLineCells(int16_t* band, int band_width, int band_height, CharCell* c
   PreclassifyCells(ctx);
   WriteSentinels(ctx);
 
-  for (ctx.index = 0; ctx.index < ctx.count && result->count < kCodeLineMaxChars;
-       ++ctx.index) {
+  for (ctx.index = 0; ctx.index < ctx.count && result->count < kCodeLineMaxChars; ++ctx.index) {
     if (DecideCell(ctx) == Step::kEndLine) break;
   }
 }

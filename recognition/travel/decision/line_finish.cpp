@@ -13,7 +13,8 @@ namespace {
 
 int DigitMapping(int c) {
   switch (c) {
-    case 'O': case 'D': return '0';
+    case 'O':
+    case 'D': return '0';
     case 'B': return '8';
     case 'S': return '5';
     case 'Z': return '2';
@@ -83,21 +84,16 @@ void FixLetterOrDigitByHeight(LineTextView& line, int i) {
   const int c = line.ch(i);
   const int prev = line.ch(i - 1), next = line.ch(i + 1);
   if (c == 'O') {
-    if ((Capital(prev) && line.top(i - 1) - line.top(i) >= 3 &&
-         line.hgt(i - 1) > line.hgt(i) + 1) ||
-        (Capital(next) && line.top(i + 1) - line.top(i) >= 3 &&
-         line.hgt(i + 1) > line.hgt(i) + 1) ||
-        (Digit(next) && line.hgt(i) >= line.hgt(i + 1) - 1) ||
-        (Digit(prev) && line.hgt(i) >= line.hgt(i - 1) - 1)) {
+    if ((Capital(prev) && line.top(i - 1) - line.top(i) >= 3 && line.hgt(i - 1) > line.hgt(i) + 1) ||
+        (Capital(next) && line.top(i + 1) - line.top(i) >= 3 && line.hgt(i + 1) > line.hgt(i) + 1) ||
+        (Digit(next) && line.hgt(i) >= line.hgt(i + 1) - 1) || (Digit(prev) && line.hgt(i) >= line.hgt(i - 1) - 1)) {
       line.set(i, '0');
     }
   } else if (c == '0') {
     if ((Capital(prev) && line.hgt(i - 1) >= line.hgt(i) - 1) ||
         (Capital(next) && line.hgt(i + 1) >= line.hgt(i) - 1) ||
-        (Digit(next) && line.top(i) - line.top(i + 1) >= 3 &&
-         line.hgt(i + 1) > line.hgt(i) + 1) ||
-        (Digit(prev) && line.top(i) - line.top(i - 1) >= 3 &&
-         line.hgt(i - 1) > line.hgt(i) + 1)) {
+        (Digit(next) && line.top(i) - line.top(i + 1) >= 3 && line.hgt(i + 1) > line.hgt(i) + 1) ||
+        (Digit(prev) && line.top(i) - line.top(i - 1) >= 3 && line.hgt(i - 1) > line.hgt(i) + 1)) {
       line.set(i, 'O');
     }
   }
@@ -129,14 +125,12 @@ void FinishCodeLine(LineTextView& line) {
   for (int i = 35; i <= n - 3; ++i) {
     const int c = line.ch(i);
     if (c == '0' && Capital(line.ch(i - 1)) && Capital(line.ch(i + 1)) && Digit(line.ch(i + 2)) &&
-        std::abs(line.top(i - 1) - line.top(i + 1)) <= 1 &&
-        line.top(i + 1) - line.top(i + 2) >= 3 &&
-        std::abs(line.bottom(i - 1) - line.bottom(i + 1)) <= 1 &&
-        line.bottom(i - 1) == line.bottom(i) && std::abs(line.top(i - 1) - line.top(i)) <= 1) {
+        std::abs(line.top(i - 1) - line.top(i + 1)) <= 1 && line.top(i + 1) - line.top(i + 2) >= 3 &&
+        std::abs(line.bottom(i - 1) - line.bottom(i + 1)) <= 1 && line.bottom(i - 1) == line.bottom(i) &&
+        std::abs(line.top(i - 1) - line.top(i)) <= 1) {
       line.set(i, 'O');
     } else if (c == 'O' && Digit(line.ch(i - 1)) && Capital(line.ch(i + 1)) &&
-               std::abs(line.top(i) - line.top(i + 1)) <= 1 &&
-               line.top(i + 2) - line.top(i) >= 3 &&
+               std::abs(line.top(i) - line.top(i + 1)) <= 1 && line.top(i + 2) - line.top(i) >= 3 &&
                std::abs(line.bottom(i) - line.bottom(i + 1)) <= 1) {
       line.set(i, '0');
     }
@@ -226,8 +220,7 @@ int DecideSmallCase(LineTextView& line, int i) {
   }
   if (i > 1 && IsCapWithDistinctSmall(line.ch(i - 2)) && d(i - 2) > 1) return keep();
   if (IsSmallLikeCap(line.ch(i + 1)) && d(i + 1) <= -5) return capital();
-  if ((IsAscenderSmall(line.ch(i + 1)) && d(i + 1) > 3) ||
-      (IsAscenderSmall(line.ch(i - 1)) && d(i - 1) > 3)) {
+  if ((IsAscenderSmall(line.ch(i + 1)) && d(i + 1) > 3) || (IsAscenderSmall(line.ch(i - 1)) && d(i - 1) > 3)) {
     return keep();
   }
   int k = Find(line, NextReferenceCapital, i);
@@ -275,11 +268,9 @@ int DecideSmallCase(LineTextView& line, int i) {
   const int next = line.ch(i + 1), prev = line.ch(i - 1);
   const LineResult& r = line.result();
   const bool capital_evidence =
-      ((Capital(next) || next == 'l') && line.ch(i + 2) == 'P' && std::abs(d(i + 1)) <= 1 &&
-       std::abs(d(i + 2)) <= 1) ||
+      ((Capital(next) || next == 'l') && line.ch(i + 2) == 'P' && std::abs(d(i + 1)) <= 1 && std::abs(d(i + 2)) <= 1) ||
       (next == 't' && Digit(prev) && d(i + 1) <= -3) ||
-      (i > 1 && line.ch(i - 2) == 'P' && (prev == ',' || prev == '.') &&
-       line.top(i - 2) >= top) ||
+      (i > 1 && line.ch(i - 2) == 'P' && (prev == ',' || prev == '.') && line.top(i - 2) >= top) ||
       (i > 1 && Capital(prev) && top <= 1 && line.top(i - 1) <= 1) ||
       (top <= 1 && next == 'l' && line.top(i + 1) <= 1) ||
       (r.curved_digit_top <= 2 && std::abs(top - r.curved_digit_top) <= 1) ||
@@ -292,15 +283,9 @@ void FinishLineByMode(int16_t*, int, int, CharCell*, LineResult* result, LineWor
   if (result == nullptr) return;
   LineTextView line(*result);
   switch (result->line_mode) {
-    case 1:
-      FinishMode1(line);
-      break;
-    case 3:
-      FinishMode3(line);
-      break;
-    default:
-      FinishCodeLine(line);
-      break;
+    case 1: FinishMode1(line); break;
+    case 3: FinishMode3(line); break;
+    default: FinishCodeLine(line); break;
   }
 }
 

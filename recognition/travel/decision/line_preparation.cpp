@@ -177,8 +177,7 @@ void CutBelowBaseline(LineContext& ctx, int k) {
   if (p == nullptr || c == nullptr || c3 == nullptr) return;
   const int last_ch = LastChar(ctx);
   if (c->bottom < p->bottom + 3 || c->width < 5 || c->height < 8 || c->height > 120 ||
-      std::abs(c->bottom - c3->bottom) < 2 ||
-      !(IsLetterChar(last_ch) || IsDigitChar(last_ch) || last_ch == '#')) {
+      std::abs(c->bottom - c3->bottom) < 2 || !(IsLetterChar(last_ch) || IsDigitChar(last_ch) || last_ch == '#')) {
     return;
   }
   int left = c->left, top = c->top, right = c->right, bottom = c->bottom;
@@ -217,8 +216,7 @@ void DropRaisedTop(LineContext& ctx, int k) {
   const bool big = c->width >= 60 && c->height >= 25;
   const bool tall = c->height >= 2 * before->height && c->height >= 2 * after->height;
   if (!(big || tall) || before->top - c->top < 9 || after->top - c->top < 9) return;
-  c->top = static_cast<int16_t>(
-      c->top + FindTopPartSplit(ctx, k, k, c->left, c->top, c->right, c->bottom));
+  c->top = static_cast<int16_t>(c->top + FindTopPartSplit(ctx, k, k, c->left, c->top, c->right, c->bottom));
   c->height = static_cast<int16_t>(c->bottom - c->top + 1);
 }
 

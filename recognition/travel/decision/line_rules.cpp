@@ -61,16 +61,14 @@ bool KeepsShape(LineTextView& v, int i, int O, int Q, int J) {
   const int h = v.h(i);
   if (c == 'M' && Capital(next) && prev != '.') return true;
   if ((IsShortSmall(c) || IsSmallLikeCap(c)) && O > 4 && h > J / 3 && O <= (4 * J) / 5 &&
-      (IsCapWithDistinctSmall(prev) || IsSmallLikeCap(prev) || IsCapLikeSmall(prev) ||
-       prev == 'K')) {
+      (IsCapWithDistinctSmall(prev) || IsSmallLikeCap(prev) || IsCapLikeSmall(prev) || prev == 'K')) {
     return true;
   }
-  if ((IsAscenderSmall(prev) || IsCapWithDistinctSmall(prev) || prev == '0') &&
-      IsWideCapChar(c) && O > 4 && h > J / 3 && v.bottom(i) - v.bottom(i - 1) < 4) {
+  if ((IsAscenderSmall(prev) || IsCapWithDistinctSmall(prev) || prev == '0') && IsWideCapChar(c) && O > 4 &&
+      h > J / 3 && v.bottom(i) - v.bottom(i - 1) < 4) {
     return true;
   }
-  if ((IsShortSmall(prev) || prev == '0' || prev == 'S') && IsWideCapChar(c) && Q <= 2 &&
-      h > J / 3) {
+  if ((IsShortSmall(prev) || prev == '0' || prev == 'S') && IsWideCapChar(c) && Q <= 2 && h > J / 3) {
     return true;
   }
   if (prev == '/' && c == '/' && next == 'W') return true;
@@ -78,8 +76,7 @@ bool KeepsShape(LineTextView& v, int i, int O, int Q, int J) {
   if ((IsCapWithDistinctSmall(prev) || prev == '0') && IsCapWithDistinctSmall(c) && Q < 2) {
     return true;
   }
-  return c == '0' && IsAscenderSmall(prev) && IsAscenderSmall(next) &&
-         std::abs(v.bottom(i) - v.bottom(i - 1)) <= 1 &&
+  return c == '0' && IsAscenderSmall(prev) && IsAscenderSmall(next) && std::abs(v.bottom(i) - v.bottom(i - 1)) <= 1 &&
          std::abs(v.bottom(i) - v.bottom(i + 1)) <= 1;
 }
 
@@ -142,31 +139,28 @@ bool ZeroKept(LineTextView& v, int i) {
 
 }  // namespace
 
-LineContext MakeLineRuleContext(int16_t* band, int band_width, int band_height, CharCell* cells,
-                                LineResult* result, LineWorkState* work, int option) {
+LineContext MakeLineRuleContext(int16_t* band, int band_width, int band_height, CharCell* cells, LineResult* result,
+                                LineWorkState* work, int option) {
   const int cells_read = std::clamp(result->count, 0, kMaxLineCells);
   return MakeLineContext(band, band_width, band_height, cells, cells_read, result, work, option);
 }
 
-int ReadBoxAgain(LineContext& ctx, LineTextView& line, int i, int first, int last,
-                 CandidateList* list) {
+int ReadBoxAgain(LineContext& ctx, LineTextView& line, int i, int first, int last, CandidateList* list) {
   CharBox tight;
-  return ClassifyCellInContext(ctx, first, last, line.left(i), line.top(i), line.right(i),
-                               line.bottom(i), list, &tight);
+  return ClassifyCellInContext(ctx, first, last, line.left(i), line.top(i), line.right(i), line.bottom(i), list,
+                               &tight);
 }
 
 void PunctuateLine(LineContext& ctx) {
   LineTextView v(*ctx.result);
   const LineResult& r = *ctx.result;
   const int n = v.length();
-  if (v.ch(0) == 'I' && Digit(v.ch(2)) && 2 * v.h(0) <= v.h(2) &&
-      3 * (v.top(2) - v.top(0)) >= 2 * v.h(0)) {
+  if (v.ch(0) == 'I' && Digit(v.ch(2)) && 2 * v.h(0) <= v.h(2) && 3 * (v.top(2) - v.top(0)) >= 2 * v.h(0)) {
     v.set(0, '\'');
   }
   if (r.line_mode != 0) return;
   if (v.ch(0) == 'B' && Digit(v.ch(1)) && Digit(v.ch(2))) {
-    if (v.w(0) > r.digit_width && v.ch(n - 1) == '#' && IsNumericText(v.text() + 1, n - 1) &&
-        n < 5) {
+    if (v.w(0) > r.digit_width && v.ch(n - 1) == '#' && IsNumericText(v.text() + 1, n - 1) && n < 5) {
       return;
     }
     CandidateList list;
@@ -181,8 +175,7 @@ void PunctuateLine(LineContext& ctx) {
 void FixDigitLetterPairs(LineContext& ctx) {
   LineTextView v(*ctx.result);
   const int n = v.length();
-  if (n >= 2 && v.ch(n - 1) == 'I' &&
-      (Digit(v.ch(n - 2)) || (n > 2 && IsNumericText(v.text() + n - 3, 2)))) {
+  if (n >= 2 && v.ch(n - 1) == 'I' && (Digit(v.ch(n - 2)) || (n > 2 && IsNumericText(v.text() + n - 3, 2)))) {
     v.set(n - 1, '1');
   }
   if (n < 2) return;
@@ -225,24 +218,21 @@ void FixDigitLetterPairs(LineContext& ctx) {
         if (Digit(prev) && Digit(next) && std::abs(v.top(i - 1) - v.top(i)) <= 2 &&
             std::abs(v.top(i) - v.top(i + 1)) < 3) {
           v.set(i, '0');
-        } else if (i >= 2 && prev == 'O' && next == '1' && Digit(v.ch(i - 2)) &&
-                   Digit(v.ch(i + 2))) {
+        } else if (i >= 2 && prev == 'O' && next == '1' && Digit(v.ch(i - 2)) && Digit(v.ch(i + 2))) {
           v.set(i, '0');
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
 
-void ApplyLineRules(int16_t* band, int band_width, int band_height, CharCell* cells,
-                    LineResult* result, LineWorkState* work, int option) {
+void ApplyLineRules(int16_t* band, int band_width, int band_height, CharCell* cells, LineResult* result,
+                    LineWorkState* work, int option) {
   if (band == nullptr || cells == nullptr || result == nullptr || work == nullptr) return;
   KeepFullHeightCharacters(*result, band_height);
   if (result->line_mode == 1) return;
-  LineContext ctx =
-      MakeLineRuleContext(band, band_width, band_height, cells, result, work, option);
+  LineContext ctx = MakeLineRuleContext(band, band_width, band_height, cells, result, work, option);
   PunctuateLine(ctx);
   CorrectCharsInContext(ctx);
   FixDigitLetterPairs(ctx);

@@ -11,8 +11,8 @@ namespace mirrit::travel {
 // The context the line rules read boxes again with: the labels of the
 // decided characters' cells count, so the cell count is the line's length
 // (at most the 70 cells a line can hold; the callers' arrays hold more).
-LineContext MakeLineRuleContext(int16_t* band, int band_width, int band_height, CharCell* cells,
-                                LineResult* result, LineWorkState* work, int option);
+LineContext MakeLineRuleContext(int16_t* band, int band_width, int band_height, CharCell* cells, LineResult* result,
+                                LineWorkState* work, int option);
 
 void PunctuateLine(LineContext& ctx);
 void CorrectCharsInContext(LineContext& ctx);
@@ -26,7 +26,6 @@ int IsShorterThanCapitals(LineTextView& line, int i);
 
 // Reads box i of the line again over the labels of cells first..last into
 // *list; answers the character.
-int ReadBoxAgain(LineContext& ctx, LineTextView& line, int i, int first, int last,
-                 CandidateList* list);
+int ReadBoxAgain(LineContext& ctx, LineTextView& line, int i, int first, int last, CandidateList* list);
 
 }  // namespace mirrit::travel

@@ -36,8 +36,7 @@ bool RowBlank(const LineContext& ctx, int y, int left, int right) {
 
 }  // namespace
 
-void ReclassifyMainPart(LineContext& ctx, int first, int last, CandidateList* list,
-                        CharBox* tight) {
+void ReclassifyMainPart(LineContext& ctx, int first, int last, CandidateList* list, CharBox* tight) {
   if (first != last || LeftAlone(*list, *tight)) return;
   const int L = tight->left, T = tight->top, R = tight->right, B = tight->bottom;
   if (L < 0 || T < 0 || R >= ctx.width || B >= ctx.height || L > R || T > B) return;
@@ -64,13 +63,11 @@ void ReclassifyMainPart(LineContext& ctx, int first, int last, CandidateList* li
 
   uint8_t glyph[kGlyphBytes];
   int w = 0, h = 0;
-  if (NormaliseCellGlyph(ctx, glyph, first, last, part.left, part.top, part.right, part.bottom,
-                         &w, &h) == 0) {
+  if (NormaliseCellGlyph(ctx, glyph, first, last, part.left, part.top, part.right, part.bottom, &w, &h) == 0) {
     return;
   }
   CandidateList fresh;
-  if (ClassifyGlyph(ctx, glyph, first, last, part.left, part.top, part.right, part.bottom, w, h,
-                    &fresh) == 0) {
+  if (ClassifyGlyph(ctx, glyph, first, last, part.left, part.top, part.right, part.bottom, w, h, &fresh) == 0) {
     return;
   }
 
@@ -100,8 +97,8 @@ void ReclassifyMainPart(LineContext& ctx, int first, int last, CandidateList* li
   }
   if (IsAlnumChar(nc) && !IsOneOf(nc, {'i', 'I', '1', 'l', 'j', 'J'})) {
     if (ns < 50 || s - ns > 50) {
-      const bool drops_mark = ns < 30 && (fresh.cls[0] == 68 || fresh.cls[0] == 64) &&
-                              part.left < ctx.cells[first].left + 5;
+      const bool drops_mark =
+          ns < 30 && (fresh.cls[0] == 68 || fresh.cls[0] == 64) && part.left < ctx.cells[first].left + 5;
       accept();
       if (drops_mark) {
         CharCell& cell = ctx.cells[first];
@@ -111,8 +108,7 @@ void ReclassifyMainPart(LineContext& ctx, int first, int last, CandidateList* li
       return;
     }
   }
-  if ((nc == '(' && ns < 20 && s > 90 && LatinClassChar(list->cls[0]) == 0) ||
-      (nc == 'J' && ns < 30)) {
+  if ((nc == '(' && ns < 20 && s > 90 && LatinClassChar(list->cls[0]) == 0) || (nc == 'J' && ns < 30)) {
     accept();
     return;
   }

@@ -11,7 +11,6 @@ namespace mirrit::travel {
 // edges change in place, the line's re-cut flag becomes 1, and a confident
 // "e" or "a" below a mark moves the cell's top down for good. Only single
 // cells (first == last) are treated.
-void ReclassifyMainPart(LineContext& ctx, int first, int last, CandidateList* list,
-                        CharBox* tight);
+void ReclassifyMainPart(LineContext& ctx, int first, int last, CandidateList* list, CharBox* tight);
 
 }  // namespace mirrit::travel

@@ -20,8 +20,8 @@ int LatinCellClassifier(const int16_t*, int, int, int, int, int, int, CandidateL
   return 0;
 }
 
-void MixedCellClassifier(const int16_t*, int, int, int, int, int, int, int, int,
-                         const FieldState*, SpanResult* out, int) {
+void MixedCellClassifier(const int16_t*, int, int, int, int, int, int, int, int, const FieldState*, SpanResult* out,
+                         int) {
   out->norm_score = kMixedRejectScore;
   out->raw_score[0] = kMixedRejectScore;
   out->valid = 1;
@@ -31,25 +31,22 @@ int StackedSplitFinder(const int16_t*, int, int, int, int, int, int, int) { retu
 
 int GlyphHoleCounter(const uint8_t*, int, int, int) { return 0; }
 
-int ClassifyLatinGlyphScaled(const LatinGlyphRequest& request, int16_t* classes,
-                             int16_t* distances) {
+int ClassifyLatinGlyphScaled(const LatinGlyphRequest& request, int16_t* classes, int16_t* distances) {
   if (LatinGlyphClassifier(request, classes, distances) == 0) return 0;
   ScaleCandidateDistances(classes, distances, kCandidateCount, ModelScale());
   return 1;
 }
 
-int RecogLatinCellScaled(const int16_t* pixels, int stride, int label, int left, int top,
-                         int right, int bottom, CandidateList* out, int option) {
+int RecogLatinCellScaled(const int16_t* pixels, int stride, int label, int left, int top, int right, int bottom,
+                         CandidateList* out, int option) {
   const int ch = LatinCellClassifier(pixels, stride, label, left, top, right, bottom, out, option);
   ScaleCandidateDistances(out->cls, out->score, kCandidateCount, ModelScale());
   return ch;
 }
 
-void RecogMixedCellScaled(const int16_t* pixels, int stride, int height, int first, int last,
-                          int left, int top, int right, int bottom, const FieldState* state,
-                          SpanResult* out, int option) {
-  MixedCellClassifier(pixels, stride, height, first, last, left, top, right, bottom, state, out,
-                      option);
+void RecogMixedCellScaled(const int16_t* pixels, int stride, int height, int first, int last, int left, int top,
+                          int right, int bottom, const FieldState* state, SpanResult* out, int option) {
+  MixedCellClassifier(pixels, stride, height, first, last, left, top, right, bottom, state, out, option);
   ScaleCandidateDistances(out->cls, out->raw_score, kCandidateCount, ModelScale());
   if (out->norm_score != kMixedRejectScore) {
     out->norm_score = ScaleModelDistance(out->norm_score, ModelScale());
@@ -83,8 +80,7 @@ int16_t ScaleModelDistance(int raw, uint32_t scale_thousandths) {
   return static_cast<int16_t>(std::clamp<int64_t>(rounded, 0, INT16_MAX));
 }
 
-void ScaleCandidateDistances(const int16_t* classes, int16_t* distances, int n,
-                             uint32_t scale_thousandths) {
+void ScaleCandidateDistances(const int16_t* classes, int16_t* distances, int n, uint32_t scale_thousandths) {
   const bool all_zero = std::all_of(classes, classes + n, [](int16_t c) { return c == 0; });
   for (int k = 0; k < n; ++k) {
     if (distances[k] == kMixedRejectScore) continue;

@@ -27,7 +27,6 @@ int16_t ScaleModelDistance(int raw, uint32_t scale_thousandths);
 
 // Scales the n distances of a candidate list in place, except the reject
 // marks: 500, and 100 when every class is 0.
-void ScaleCandidateDistances(const int16_t* classes, int16_t* distances, int n,
-                             uint32_t scale_thousandths);
+void ScaleCandidateDistances(const int16_t* classes, int16_t* distances, int n, uint32_t scale_thousandths);
 
 }  // namespace mirrit::travel

@@ -22,8 +22,7 @@ int Px(const LineContext& ctx, int x, int y) {
 bool Holds(int value, int lo, int hi) { return value >= lo + 1 && value <= hi + 1; }
 
 // Pixels of labels lo..hi per row of the window, top row first.
-std::vector<int> LabelRowCounts(const LineContext& ctx, int lo, int hi, int left, int top,
-                                int right, int bottom) {
+std::vector<int> LabelRowCounts(const LineContext& ctx, int lo, int hi, int left, int top, int right, int bottom) {
   std::vector<int> counts(bottom - top + 1, 0);
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) counts[y - top] += Holds(Px(ctx, x, y), lo, hi) ? 1 : 0;
@@ -53,8 +52,7 @@ void RetightenCell(LineContext& ctx, int k, int c) {
   cell->height = static_cast<int16_t>(cell->bottom - cell->top + 1);
 }
 
-int FindTopPartSplit(const LineContext& ctx, int lo, int hi, int left, int top, int right,
-                     int bottom) {
+int FindTopPartSplit(const LineContext& ctx, int lo, int hi, int left, int top, int right, int bottom) {
   if (!ClipToBand(ctx, &left, &top, &right, &bottom)) return 0;
   const int rows = bottom - top + 1;
   if (right - left + 1 < 3 || rows < kMinSplitRows || rows > kMaxSplitRows) return 0;
@@ -79,8 +77,7 @@ int FindTopPartSplit(const LineContext& ctx, int lo, int hi, int left, int top, 
   return split ? j : 0;
 }
 
-int FindBottomPartSplit(const LineContext& ctx, int lo, int hi, int left, int top, int right,
-                        int bottom) {
+int FindBottomPartSplit(const LineContext& ctx, int lo, int hi, int left, int top, int right, int bottom) {
   if (!ClipToBand(ctx, &left, &top, &right, &bottom)) return 0;
   const int rows = bottom - top + 1;
   const int columns = right - left + 1;
@@ -111,8 +108,7 @@ void FillColumnMargins(const LineContext& ctx, int band_top, int band_bottom) {
       last = y;
     }
     ctx.work->top_row[x] = static_cast<uint8_t>(first);
-    ctx.work->bottom_gap[x] =
-        static_cast<uint8_t>(last < 0 ? ctx.height : band_bottom - last);
+    ctx.work->bottom_gap[x] = static_cast<uint8_t>(last < 0 ? ctx.height : band_bottom - last);
   }
 }
 
@@ -156,8 +152,7 @@ int ClassifyLowerPart(LineContext& ctx, int k, CandidateList* list, CharBox* tig
   if (cell == nullptr) return 0;
   int row = -1;
   for (int y = cell->top + 1; y <= cell->bottom; ++y) {
-    if (RowHasInk(ctx, y, cell->left, cell->right) &&
-        !RowHasInk(ctx, y - 1, cell->left, cell->right)) {
+    if (RowHasInk(ctx, y, cell->left, cell->right) && !RowHasInk(ctx, y - 1, cell->left, cell->right)) {
       row = y;
       break;
     }
@@ -171,10 +166,10 @@ int CountFullColumns(const LineContext& ctx, int left, int top, int right, int b
   int full = 0;
   for (int x = left; x <= right; ++x) {
     if (x < 0 || x >= ctx.width) continue;
-    full += CountInkInWindow(ctx.band, ctx.width, x, std::max(top, 0), x,
-                             std::min(bottom, ctx.height - 1)) >= bottom - top
-                ? 1
-                : 0;
+    full +=
+        CountInkInWindow(ctx.band, ctx.width, x, std::max(top, 0), x, std::min(bottom, ctx.height - 1)) >= bottom - top
+            ? 1
+            : 0;
   }
   return full;
 }

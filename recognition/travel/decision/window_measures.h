@@ -16,13 +16,11 @@ void RetightenCell(LineContext& ctx, int k, int c);
 // Offset from the top of the first ink row of a lower part that a blank run
 // near the top separates from a small upper part, or 0 (windows of at least
 // 3 columns and 8 to 240 rows).
-int FindTopPartSplit(const LineContext& ctx, int lo, int hi, int left, int top, int right,
-                     int bottom);
+int FindTopPartSplit(const LineContext& ctx, int lo, int hi, int left, int top, int right, int bottom);
 
 // Rows from the bottom row to the lowest ink row of an upper part above a
 // small lower part, or 0 (windows of at least 3 columns and 8 to 240 rows).
-int FindBottomPartSplit(const LineContext& ctx, int lo, int hi, int left, int top, int right,
-                        int bottom);
+int FindBottomPartSplit(const LineContext& ctx, int lo, int hi, int left, int top, int right, int bottom);
 
 // Per band column between band_top and band_bottom: the first ink row
 // (band_bottom + 1 when none) and the blank rows below the last ink (band

@@ -148,14 +148,20 @@ TEST(LineDecisionClassify, SharedAdjustmentsAfterTheClassGroupRules) {
     int best_score;
   };
   const Case cases[] = {
-      {"no character, '@' second: '@'", {"AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA"},
-       std::string("\x7F@", 2), {30, 35}, '@', 30},
-      {"a flat box 11 x 3 reads '-' with 30", {"AAAAAAAAAAA", "AAAAAAAAAAA", "AAAAAAAAAAA"},
-       "E", {60}, '-', 0},
-      {"a small wide capital reads the mark behind it",
-       {"AAAA", "AAAA", "AAAA"}, "H-", {40, 50}, '-', 40},
+      {"no character, '@' second: '@'",
+       {"AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA"},
+       std::string("\x7F@", 2),
+       {30, 35},
+       '@',
+       30},
+      {"a flat box 11 x 3 reads '-' with 30", {"AAAAAAAAAAA", "AAAAAAAAAAA", "AAAAAAAAAAA"}, "E", {60}, '-', 0},
+      {"a small wide capital reads the mark behind it", {"AAAA", "AAAA", "AAAA"}, "H-", {40, 50}, '-', 40},
       {"a small wide capital over a dash in a tall box reads 'I'",
-       {"AA", "AA", "AA", "AA", "AA"}, "E-", {40, 50}, 'I', 40},
+       {"AA", "AA", "AA", "AA", "AA"},
+       "E-",
+       {40, 50},
+       'I',
+       40},
   };
   for (const Case& c : cases) {
     LineHarness h(c.rows);
@@ -193,21 +199,16 @@ TEST(LineDecisionClassify, PoorReadingsRetryTheMainPart) {
   const Case cases[] = {
       {"'L' at 89 is left alone", MarkedCell(), "L", {89}, "E", 20, 'L', false, 0},
       {"'L' at 90 is retried", MarkedCell(), "L", {90}, "E", 20, 'E', true, 0},
-      {"a poor '#' whose part reads 'a' at 25 drops its mark", MarkedCell(), "#", {95}, "a", 25,
-       'a', true, 4},
-      {"the part starting 5 columns in keeps the mark", MarkedCell(5), "#", {95}, "a", 25, 'a',
-       true, 0},
-      {"a 'k' with 'x' second whose part reads 'x'", MarkedCell(), "kx", {95, 96}, "x", 60, 'x',
-       false, 0},
-      {"a 'Y' part at 80 replaces a reading at 90", MarkedCell(), "#", {90}, "Y", 80, 'Y', true,
-       0},
+      {"a poor '#' whose part reads 'a' at 25 drops its mark", MarkedCell(), "#", {95}, "a", 25, 'a', true, 4},
+      {"the part starting 5 columns in keeps the mark", MarkedCell(5), "#", {95}, "a", 25, 'a', true, 0},
+      {"a 'k' with 'x' second whose part reads 'x'", MarkedCell(), "kx", {95, 96}, "x", 60, 'x', false, 0},
+      {"a 'Y' part at 80 replaces a reading at 90", MarkedCell(), "#", {90}, "Y", 80, 'Y', true, 0},
   };
   for (const Case& c : cases) {
     LineHarness h(c.rows);
     h.Read("A", c.whole, c.whole_scores);
-    const CellRect main = {c.rows[5].find('A') == std::string::npos ? 0
-                                                                    : static_cast<int>(c.rows[5].find('A')),
-                           4, 7, 15};
+    const CellRect main = {c.rows[5].find('A') == std::string::npos ? 0 : static_cast<int>(c.rows[5].find('A')), 4, 7,
+                           15};
     h.ReadBox(0, 0, main.left, main.top, main.right, main.bottom, c.part, {c.part_score});
     const Reading r = ClassifyCell(h, 0);
     EXPECT_EQ(r.ch, c.ch) << c.what;
@@ -224,8 +225,8 @@ TEST(LineDecisionClassify, PoorReadingsRetryTheMainPart) {
 TEST(LineDecisionClassify, SmallOrSolidCellsAreNeverRetried) {
   const std::vector<std::vector<std::string>> shapes = {
       {"AAAAAAA", "AAAAAAA", ".......", "AAAAAAA", "AAAAAAA", "AAAAAAA", "AAAAAAA"},  // 7 x 7
-      {"AAAAAAAA", "AAAAAAAA", "AAAAAAAA", "AAAAAAAA", "AAAAAAAA", "AAAAAAAA", "AAAAAAAA",
-       "AAAAAAAA", "AAAAAAAA"},  // no blank row
+      {"AAAAAAAA", "AAAAAAAA", "AAAAAAAA", "AAAAAAAA", "AAAAAAAA", "AAAAAAAA", "AAAAAAAA", "AAAAAAAA",
+       "AAAAAAAA"},  // no blank row
   };
   for (const auto& rows : shapes) {
     LineHarness h(rows);

@@ -73,17 +73,21 @@ TEST(LineDecisionScreening, SpecksAndLoneMarksYieldNothing) {
   };
   const Case cases[] = {
       {"a speck high in the band below both tops",
-       {{'A', 2, 0, 9, 25}, {'B', 12, 6, 13, 7}, {'C', 16, 0, 23, 25}}, 1, 'x', "A", "A"},
+       {{'A', 2, 0, 9, 25}, {'B', 12, 6, 13, 7}, {'C', 16, 0, 23, 25}},
+       1,
+       'x',
+       "A",
+       "A"},
       {"the same cell low in the band",
-       {{'A', 2, 0, 9, 25}, {'B', 12, 24, 13, 25}, {'C', 16, 0, 23, 25}}, 1, 'x', "A", "Ax"},
-      {"a first '.' before 31 blank columns", {{'A', 2, 20, 3, 21}, {'B', 35, 0, 42, 25}}, 0,
-       '.', "", ""},
-      {"a first '.' before 30 blank columns", {{'A', 2, 20, 3, 21}, {'B', 34, 0, 41, 25}}, 0,
-       '.', "", "."},
-      {"a first '-' before 36 blank columns", {{'A', 2, 12, 5, 13}, {'B', 42, 0, 49, 25}}, 0,
-       '-', "", ""},
-      {"a first '-' before 35 blank columns", {{'A', 2, 12, 5, 13}, {'B', 41, 0, 48, 25}}, 0,
-       '-', "", "-"},
+       {{'A', 2, 0, 9, 25}, {'B', 12, 24, 13, 25}, {'C', 16, 0, 23, 25}},
+       1,
+       'x',
+       "A",
+       "Ax"},
+      {"a first '.' before 31 blank columns", {{'A', 2, 20, 3, 21}, {'B', 35, 0, 42, 25}}, 0, '.', "", ""},
+      {"a first '.' before 30 blank columns", {{'A', 2, 20, 3, 21}, {'B', 34, 0, 41, 25}}, 0, '.', "", "."},
+      {"a first '-' before 36 blank columns", {{'A', 2, 12, 5, 13}, {'B', 42, 0, 49, 25}}, 0, '-', "", ""},
+      {"a first '-' before 35 blank columns", {{'A', 2, 12, 5, 13}, {'B', 41, 0, 48, 25}}, 0, '-', "", "-"},
   };
   for (const Case& c : cases) {
     LineHarness h(Draw(60, 30, c.rects));
@@ -112,10 +116,7 @@ TEST(LineDecisionScreening, SplitsAnMAfterCalif0) {
 }
 
 TEST(LineDecisionScreening, SecondCommaMakesADoubleQuote) {
-  LineHarness h(Draw(40, 30, {{'A', 2, 0, 9, 25},
-                              {'B', 12, 1, 14, 4},
-                              {'C', 16, 1, 18, 4},
-                              {'D', 22, 0, 29, 25}}));
+  LineHarness h(Draw(40, 30, {{'A', 2, 0, 9, 25}, {'B', 12, 1, 14, 4}, {'C', 16, 1, 18, 4}, {'D', 22, 0, 29, 25}}));
   LineContext ctx = h.Context();
   h.result.capital_top = -1;
   h.result.capital_bottom = -1;

@@ -20,8 +20,7 @@ struct CharShape {
   int width = 8;
 };
 
-inline std::vector<CellRect> DecidedRects(const std::string& text,
-                                          const std::map<int, CharShape>& shapes) {
+inline std::vector<CellRect> DecidedRects(const std::string& text, const std::map<int, CharShape>& shapes) {
   std::vector<CellRect> rects;
   int left = 2;
   for (int k = 0; k < static_cast<int>(text.size()); ++k) {
@@ -35,14 +34,14 @@ inline std::vector<CellRect> DecidedRects(const std::string& text,
 
 class DecidedLine {
  public:
-  DecidedLine(const std::string& text, int mode, const std::map<int, CharShape>& shapes = {},
-              int band_height = 24)
-      : rects_(DecidedRects(text, shapes)),
-        h(rects_.back().right + 6, band_height, rects_, mode) {
+  DecidedLine(const std::string& text, int mode, const std::map<int, CharShape>& shapes = {}, int band_height = 24)
+      : rects_(DecidedRects(text, shapes)), h(rects_.back().right + 6, band_height, rects_, mode) {
     for (int k = 0; k < static_cast<int>(text.size()); ++k) {
       const CellRect& b = rects_[k];
-      h.result.box[k] = CharBox{static_cast<int16_t>(b.left), static_cast<int16_t>(b.top),
-                                static_cast<int16_t>(b.right), static_cast<int16_t>(b.bottom),
+      h.result.box[k] = CharBox{static_cast<int16_t>(b.left),
+                                static_cast<int16_t>(b.top),
+                                static_cast<int16_t>(b.right),
+                                static_cast<int16_t>(b.bottom),
                                 static_cast<int16_t>(b.right - b.left + 1),
                                 static_cast<int16_t>(b.bottom - b.top + 1)};
       h.result.text[k] = text[k];

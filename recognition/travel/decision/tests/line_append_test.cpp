@@ -11,8 +11,7 @@ namespace {
 
 // A band 80 x 40 whose ink is the given rectangles.
 struct AppendFixture {
-  explicit AppendFixture(const std::vector<CellRect>& ink, int mode = 0)
-      : h(80, 40, ink, mode), ctx(h.Context()) {}
+  explicit AppendFixture(const std::vector<CellRect>& ink, int mode = 0) : h(80, 40, ink, mode), ctx(h.Context()) {}
   void Append(int ch, const CellRect& b, int score = 20) {
     AppendLineChar(ctx, ch, b.left, b.top, b.right, b.bottom, score, 0, h.count - 1);
   }

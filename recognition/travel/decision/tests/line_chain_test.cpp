@@ -10,43 +10,85 @@ namespace mirrit::travel::testing {
 namespace {
 
 TEST(LineDecisionChain, EntriesStandInChainOrder) {
-  const std::vector<std::string> expected = {
-      "PrescreenLineCell", "RetryWithoutDetachedPart", "ResolveOpeningBracket",
-      "ReadPAsZeroAbovePart", "DecideNarrowStrokeCell", "MergeFragmentRun", "DecideCellPair",
-      "MergeAtSignFragments", "SplitAfterSlash", "DispatchWideCellRules", "SplitCellInHalves",
-      "MergeTopFragment", "dot adjustment", "MergeSmallFragments", "SplitAtTwoFifths",
-      "SplitWideCellByPieces", "SplitIntoEqualParts", "MergeStackedDots",
-      "ReclassifyBelowDetachedTop", "SplitDashIntoHalves", "SplitUIntoIJ", "ResolveCapitalC",
-      "SplitTouchingPairGroup", "MergeIntoCapitalM", "MergePunctuationFragment",
-      "ResolveCapitalH", "SplitQIntoZeroAndMark", "SplitCapitalM", "PeelWideM",
-      "MergeCapitalLWithNext", "ReadSWithoutLeftColumn", "SplitAtDigitWidth",
-      "SplitZIntoTwoAndMark", "SplitPercentIntoDigits", "SplitBIntoEDash",
-      "MergeNWithBarIntoM", "SplitRAndJoinNext", "SplitAIntoSlashOne", "SplitWAtBottomGap",
-      "MergeOrSplitByShape", "SplitCellAtProfilePeaks", "MergeTWithNext",
-      "ResolveDotBeforeStroke", "MergeCommaFragments", "MergeColonOrSmallPair",
-      "dropped dash", "SplitCapitalJ", "MergeColonIntoThree", "SplitByLearnedWidth",
-      "SplitLComma", "SplitCellAtBottomPeak", "MergeByPairOrTriple", "SplitAtCapitalWidth",
-      "@ adjustment", "ExtendToDescenderY", "ApplyWideCellSplitGroup", "SplitAtRememberedWidth",
-      "SplitByGapPieces", "SplitAtInnerGapPeak", "DropSpecksAndPeelWidePart",
-      "MergeWithNextCell", "ResolveRejectedCell", "DropStrayMark"};
+  const std::vector<std::string> expected = {"PrescreenLineCell",
+                                             "RetryWithoutDetachedPart",
+                                             "ResolveOpeningBracket",
+                                             "ReadPAsZeroAbovePart",
+                                             "DecideNarrowStrokeCell",
+                                             "MergeFragmentRun",
+                                             "DecideCellPair",
+                                             "MergeAtSignFragments",
+                                             "SplitAfterSlash",
+                                             "DispatchWideCellRules",
+                                             "SplitCellInHalves",
+                                             "MergeTopFragment",
+                                             "dot adjustment",
+                                             "MergeSmallFragments",
+                                             "SplitAtTwoFifths",
+                                             "SplitWideCellByPieces",
+                                             "SplitIntoEqualParts",
+                                             "MergeStackedDots",
+                                             "ReclassifyBelowDetachedTop",
+                                             "SplitDashIntoHalves",
+                                             "SplitUIntoIJ",
+                                             "ResolveCapitalC",
+                                             "SplitTouchingPairGroup",
+                                             "MergeIntoCapitalM",
+                                             "MergePunctuationFragment",
+                                             "ResolveCapitalH",
+                                             "SplitQIntoZeroAndMark",
+                                             "SplitCapitalM",
+                                             "PeelWideM",
+                                             "MergeCapitalLWithNext",
+                                             "ReadSWithoutLeftColumn",
+                                             "SplitAtDigitWidth",
+                                             "SplitZIntoTwoAndMark",
+                                             "SplitPercentIntoDigits",
+                                             "SplitBIntoEDash",
+                                             "MergeNWithBarIntoM",
+                                             "SplitRAndJoinNext",
+                                             "SplitAIntoSlashOne",
+                                             "SplitWAtBottomGap",
+                                             "MergeOrSplitByShape",
+                                             "SplitCellAtProfilePeaks",
+                                             "MergeTWithNext",
+                                             "ResolveDotBeforeStroke",
+                                             "MergeCommaFragments",
+                                             "MergeColonOrSmallPair",
+                                             "dropped dash",
+                                             "SplitCapitalJ",
+                                             "MergeColonIntoThree",
+                                             "SplitByLearnedWidth",
+                                             "SplitLComma",
+                                             "SplitCellAtBottomPeak",
+                                             "MergeByPairOrTriple",
+                                             "SplitAtCapitalWidth",
+                                             "@ adjustment",
+                                             "ExtendToDescenderY",
+                                             "ApplyWideCellSplitGroup",
+                                             "SplitAtRememberedWidth",
+                                             "SplitByGapPieces",
+                                             "SplitAtInnerGapPeak",
+                                             "DropSpecksAndPeelWidePart",
+                                             "MergeWithNextCell",
+                                             "ResolveRejectedCell",
+                                             "DropStrayMark"};
   ASSERT_EQ(expected.size(), static_cast<std::size_t>(kLineChainEntries));
   std::vector<std::string> by_value, by_record, without_char;
   for (int k = 0; k < kLineChainEntries; ++k) {
     const LineChainEntry& e = kLineChain[k];
     EXPECT_EQ(e.name, expected[k]) << "entry " << k;
-    const int set = (e.by_char != nullptr) + (e.by_record != nullptr) +
-                    (e.without_char != nullptr) + (e.adjustment != nullptr);
+    const int set =
+        (e.by_char != nullptr) + (e.by_record != nullptr) + (e.without_char != nullptr) + (e.adjustment != nullptr);
     EXPECT_EQ(set, 1) << e.name;
     if (e.index == IndexPassing::kByValue) by_value.push_back(e.name);
     if (e.by_record != nullptr) by_record.push_back(e.name);
     if (e.without_char != nullptr) without_char.push_back(e.name);
   }
-  EXPECT_EQ(by_value, (std::vector<std::string>{"SplitUIntoIJ", "ReadSWithoutLeftColumn",
-                                                "SplitBIntoEDash", "SplitWAtBottomGap"}));
-  EXPECT_EQ(by_record,
-            (std::vector<std::string>{"PrescreenLineCell", "RetryWithoutDetachedPart",
-                                      "ExtendToDescenderY", "DropSpecksAndPeelWidePart",
-                                      "ResolveRejectedCell", "DropStrayMark"}));
+  EXPECT_EQ(by_value, (std::vector<std::string>{"SplitUIntoIJ", "ReadSWithoutLeftColumn", "SplitBIntoEDash",
+                                                "SplitWAtBottomGap"}));
+  EXPECT_EQ(by_record, (std::vector<std::string>{"PrescreenLineCell", "RetryWithoutDetachedPart", "ExtendToDescenderY",
+                                                 "DropSpecksAndPeelWidePart", "ResolveRejectedCell", "DropStrayMark"}));
   EXPECT_EQ(without_char, std::vector<std::string>{"MergeTopFragment"});
 }
 
@@ -98,9 +140,8 @@ namespace {
 
 // The state a rule finds when the chain reaches it.
 TEST(LineDecisionChain, CellUnderWayIsPreparedAsTheLoopLeavesIt) {
-  LineHarness h({"AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB",
-                 "AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB",
-                 "AAAA...BBBBBB"});
+  LineHarness h({"AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB",
+                 "AAAA...BBBBBB", "AAAA...BBBBBB", "AAAA...BBBBBB"});
   h.Read("B", "HN", {30, 40});
   h.Read("A", "I", {20});
   LineContext ctx = h.CellUnderWay(1);

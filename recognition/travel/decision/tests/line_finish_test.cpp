@@ -37,10 +37,8 @@ TEST(LineDecisionFinish, CodeLinePositions) {
       {"mode 3", "O1234567O1234567", 3, "0123456M0123456M"},
       {"mode 3 keeps F and H", "O123456FO123456H", 3, "0123456F0123456H"},
       {"mode 2, 44 characters", mrz, 2, mrz_expected},
-      {"mode 0, 36 characters starting O1", "O1" + std::string(34, '<'), 0,
-       "01" + std::string(34, '<')},
-      {"mode 0, 35 characters starting O1", "O1" + std::string(33, '<'), 0,
-       "O1" + std::string(33, '<')},
+      {"mode 0, 36 characters starting O1", "O1" + std::string(34, '<'), 0, "01" + std::string(34, '<')},
+      {"mode 0, 35 characters starting O1", "O1" + std::string(33, '<'), 0, "O1" + std::string(33, '<')},
   };
   for (const Case& c : cases) {
     DecidedLine line(c.text, c.mode);

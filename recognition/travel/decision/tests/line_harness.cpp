@@ -38,8 +38,8 @@ int ScriptedLatinCell(const int16_t*, int, int, int, int, int, int, CandidateLis
   return 0;
 }
 
-void ScriptedMixedCell(const int16_t*, int, int, int, int, int, int, int, int, const FieldState*,
-                       SpanResult* out, int) {
+void ScriptedMixedCell(const int16_t*, int, int, int, int, int, int, int, int, const FieldState*, SpanResult* out,
+                       int) {
   out->norm_score = kMixedRejectScore;
   out->raw_score[0] = kMixedRejectScore;
   out->valid = 1;
@@ -76,11 +76,10 @@ void ScriptedClassifier::Clear() {
 
 void ScriptedClassifier::Add(const ScriptedReading& reading) { readings_.push_back(reading); }
 
-int ScriptedClassifier::CallsFor(int first, int last, int left, int top, int right,
-                                 int bottom) const {
+int ScriptedClassifier::CallsFor(int first, int last, int left, int top, int right, int bottom) const {
   return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const ScriptedCall& c) {
-    return c.first == first && c.last == last && c.left == left && c.top == top &&
-           c.right == right && c.bottom == bottom;
+    return c.first == first && c.last == last && c.left == left && c.top == top && c.right == right &&
+           c.bottom == bottom;
   }));
 }
 
@@ -128,8 +127,7 @@ LineHarness::LineHarness(const std::vector<std::string>& rows, int line_mode)
     }
   }
   for (const auto& [name, ink] : first_ink) names_.push_back(name);
-  std::sort(names_.begin(), names_.end(),
-            [&](char a, char b) { return first_ink[a] < first_ink[b]; });
+  std::sort(names_.begin(), names_.end(), [&](char a, char b) { return first_ink[a] < first_ink[b]; });
   count = static_cast<int>(names_.size());
   pixels.assign(static_cast<std::size_t>(width) * height, 0);
   for (int y = 0; y < height; ++y) {
@@ -140,16 +138,20 @@ LineHarness::LineHarness(const std::vector<std::string>& rows, int line_mode)
   cells.assign(count + kFieldSentinelCells, CharCell{});
   for (int k = 0; k < count; ++k) {
     const CellRect& b = boxes[names_[k]];
-    cells[k] = CharCell{static_cast<int16_t>(b.left), static_cast<int16_t>(b.right),
-                        static_cast<int16_t>(b.top), static_cast<int16_t>(b.bottom),
+    cells[k] = CharCell{static_cast<int16_t>(b.left),
+                        static_cast<int16_t>(b.right),
+                        static_cast<int16_t>(b.top),
+                        static_cast<int16_t>(b.bottom),
                         static_cast<int16_t>(b.right - b.left + 1),
-                        static_cast<int16_t>(b.bottom - b.top + 1), 0, 0, {1}};
+                        static_cast<int16_t>(b.bottom - b.top + 1),
+                        0,
+                        0,
+                        {1}};
   }
   Init(line_mode);
 }
 
-LineHarness::LineHarness(int band_width, int band_height, const std::vector<CellRect>& rects,
-                         int line_mode)
+LineHarness::LineHarness(int band_width, int band_height, const std::vector<CellRect>& rects, int line_mode)
     : result_storage(new LineResult{}), result(*result_storage) {
   width = band_width;
   height = band_height;
@@ -161,10 +163,15 @@ LineHarness::LineHarness(int band_width, int band_height, const std::vector<Cell
     for (int y = b.top; y <= b.bottom; ++y) {
       for (int x = b.left; x <= b.right; ++x) pixels[y * width + x] = static_cast<int16_t>(k + 1);
     }
-    cells[k] = CharCell{static_cast<int16_t>(b.left), static_cast<int16_t>(b.right),
-                        static_cast<int16_t>(b.top), static_cast<int16_t>(b.bottom),
+    cells[k] = CharCell{static_cast<int16_t>(b.left),
+                        static_cast<int16_t>(b.right),
+                        static_cast<int16_t>(b.top),
+                        static_cast<int16_t>(b.bottom),
                         static_cast<int16_t>(b.right - b.left + 1),
-                        static_cast<int16_t>(b.bottom - b.top + 1), 0, 0, {1}};
+                        static_cast<int16_t>(b.bottom - b.top + 1),
+                        0,
+                        0,
+                        {1}};
     names_.push_back('\0');
   }
   Init(line_mode);
@@ -221,8 +228,8 @@ void LineHarness::Read(std::string_view names, std::string_view chars, std::vect
   ReadBox(first, last, b.left, b.top, b.right, b.bottom, chars, std::move(scores));
 }
 
-void LineHarness::ReadBox(int first, int last, int left, int top, int right, int bottom,
-                          std::string_view chars, std::vector<int> scores) {
+void LineHarness::ReadBox(int first, int last, int left, int top, int right, int bottom, std::string_view chars,
+                          std::vector<int> scores) {
   ReadClasses(first, last, left, top, right, bottom, ClassesOf(chars), std::move(scores));
 }
 
@@ -231,9 +238,12 @@ void LineHarness::ReadClasses(int first, int last, int left, int top, int right,
   ScriptedReading r{};
   r.first = first;
   r.last = last;
-  r.box = CharBox{static_cast<int16_t>(left), static_cast<int16_t>(top),
-                  static_cast<int16_t>(right), static_cast<int16_t>(bottom),
-                  static_cast<int16_t>(right - left + 1), static_cast<int16_t>(bottom - top + 1)};
+  r.box = CharBox{static_cast<int16_t>(left),
+                  static_cast<int16_t>(top),
+                  static_cast<int16_t>(right),
+                  static_cast<int16_t>(bottom),
+                  static_cast<int16_t>(right - left + 1),
+                  static_cast<int16_t>(bottom - top + 1)};
   for (int k = 0; k < kCandidateCount; ++k) {
     const bool named = k < static_cast<int>(classes.size());
     r.cls[k] = named ? static_cast<int16_t>(classes[k]) : kFillerClass;
@@ -261,8 +271,7 @@ std::string LineHarness::Decide(int option) {
 }
 
 LineContext LineHarness::Context(int option) {
-  LineContext ctx = MakeLineContext(pixels.data(), width, height, cells.data(), count, &result,
-                                    &work, option);
+  LineContext ctx = MakeLineContext(pixels.data(), width, height, cells.data(), count, &result, &work, option);
   if (count > 0) {
     cells[0].gap = cells[0].left;
     for (int i = 1; i < count; ++i) {
@@ -287,8 +296,8 @@ LineContext LineHarness::CellUnderWay(int k, int option) {
   ctx.index = k;
   PrepareCellState(ctx, k);
   const CharCell& c = cells[k];
-  ctx.current.ch = ClassifyCellInContext(ctx, k, k, c.left, c.top, c.right, c.bottom,
-                                         &result.current, &ctx.current.tight);
+  ctx.current.ch =
+      ClassifyCellInContext(ctx, k, k, c.left, c.top, c.right, c.bottom, &result.current, &ctx.current.tight);
   result.current.extra[1] = result.recut_flag != 0 ? 1 : 0;
   result.current.extra[3] = 1;
   return ctx;
@@ -296,9 +305,7 @@ LineContext LineHarness::CellUnderWay(int k, int option) {
 
 RecogFlags& LineHarness::Flags() { return TravelEngine().flags; }
 
-const std::vector<ScriptedCall>& LineHarness::Calls() const {
-  return ScriptedClassifier::Instance().calls();
-}
+const std::vector<ScriptedCall>& LineHarness::Calls() const { return ScriptedClassifier::Instance().calls(); }
 
 int LineHarness::CallsFor(int first, int last, int left, int top, int right, int bottom) const {
   return ScriptedClassifier::Instance().CallsFor(first, last, left, top, right, bottom);

@@ -110,11 +110,11 @@ class LineHarness {
   // their joint tight box as the candidates `chars` with `scores`.
   void Read(std::string_view names, std::string_view chars, std::vector<int> scores = {});
   // Cells first..last read over an explicit tight box.
-  void ReadBox(int first, int last, int left, int top, int right, int bottom,
-               std::string_view chars, std::vector<int> scores = {});
+  void ReadBox(int first, int last, int left, int top, int right, int bottom, std::string_view chars,
+               std::vector<int> scores = {});
   // Like ReadBox with explicit Latin classes.
-  void ReadClasses(int first, int last, int left, int top, int right, int bottom,
-                   const std::vector<int>& classes, std::vector<int> scores = {});
+  void ReadClasses(int first, int last, int left, int top, int right, int bottom, const std::vector<int>& classes,
+                   std::vector<int> scores = {});
   // Cell k reads text[k] over its own box with one score, for every cell.
   void ReadEachCell(std::string_view text, int score = 20);
 

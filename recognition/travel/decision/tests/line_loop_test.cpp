@@ -102,7 +102,7 @@ TEST(LineDecisionLoop, CodeLineTakesFAtPositionTwentyWithoutTheChain) {
 TEST(LineDecisionLoop, CodeLineStartingWithSixBeforeCHNReadsG) {
   struct Case {
     const char* what;
-    std::string cells;  // pre-pass readings of every cell
+    std::string cells;   // pre-pass readings of every cell
     std::string second;  // runner-up of cell 0
     char first;
   };
@@ -149,26 +149,16 @@ TEST(LineDecisionLoop, NarrowCellsAreDroppedUnlessTheyStartABrokenT) {
   // A "T" in four pieces: bar piece, stem, two bar pieces; then a tall cell
   // and two cells of typical width.
   const std::vector<std::string> rows = {
-      "AAABBCCCDDD..EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "AAABBCCCDDD..EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      ".............EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
-      "...................................................",
-      "...................................................",
-      "...................................................",
-      "...................................................",
+      "AAABBCCCDDD..EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG", "AAABBCCCDDD..EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
+      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG", "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
+      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG", "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
+      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG", "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
+      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG", "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
+      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG", "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
+      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG", "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
+      "...BB........EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG", ".............EEEEEEEEEEEE..FFFFFFFFFFF..GGGGGGGGGGG",
+      "...................................................", "...................................................",
+      "...................................................", "...................................................",
   };
   std::vector<std::string> tall = rows;
   for (int y = 16; y < 20; ++y) tall[y].replace(13, 12, "EEEEEEEEEEEE");

@@ -21,8 +21,9 @@ TEST(LineDecisionPreparation, TypicalWidthOfTheCells) {
       {"ties go to the larger width", {9, 9, 10, 40}, 10},
       {"a narrow peak gives way to the largest width", {6, 6, 6, 6, 6, 30}, 30},
       {"a narrow peak gives way to a frequent width below 12",
-       {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
-        11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11}, 11},
+       {7, 7, 7, 7, 7, 7, 7, 7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,
+        7, 7, 7, 7, 7, 7, 7, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11},
+       11},
       {"a common width, the last of equal sums", {20, 21, 20, 19, 35}, 21},
   };
   for (const Case& c : cases) {

@@ -79,8 +79,11 @@ TEST(LineDecisionLineRules, MarksBySizeAndPlace) {
       {"a flat '.' stays", "A.B", {{1, {10, 11, 8}}}, 0, "A.B"},
       {"a flat '_' is a dash", "A_B", {{1, {10, 11, 8}}}, 0, "A-B"},
       {"a tiny mark is a comma", "AxB", {{1, {16, 18, 3}}}, 0, "A,B"},
-      {"a short high I before a digit is an apostrophe", "I12",
-       {{0, {0, 5, 3}}, {1, {4, 20, 8}}, {2, {4, 20, 8}}}, 2, "'12"},
+      {"a short high I before a digit is an apostrophe",
+       "I12",
+       {{0, {0, 5, 3}}, {1, {4, 20, 8}}, {2, {4, 20, 8}}},
+       2,
+       "'12"},
       {"a tall I before a digit stays", "I12", {}, 2, "I12"},
   };
   for (const Case& c : cases) {
@@ -127,8 +130,7 @@ TEST(LineDecisionLineRules, BShorterThanCapitalsReadAgain) {
   // "12B4E": the B lies 3 rows below the reference capital E with the same
   // bottom; its glyph's first digit candidate is "8".
   for (const std::string second : {"8", "Q"}) {
-    DecidedLine line("12B4E", 0, {{2, {5, 18, 8}}, {3, {5, 18, 8}}, {0, {5, 18, 8}},
-                                  {1, {5, 18, 8}}});
+    DecidedLine line("12B4E", 0, {{2, {5, 18, 8}}, {3, {5, 18, 8}}, {0, {5, 18, 8}}, {1, {5, 18, 8}}});
     const CellRect b = line.h.BoxOf(2, 2);
     line.h.ReadBox(1, 5, b.left, b.top, b.right, b.bottom, "B" + second, {40, 45});
     EXPECT_EQ(Apply(line), second == "8" ? "1284E" : "12B4E") << second;

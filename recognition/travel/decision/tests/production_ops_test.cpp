@@ -18,8 +18,7 @@ TEST(LineDecisionModelScale, DistancesScaleRoundedAndSaturated) {
     int scaled;
   };
   const Case cases[] = {
-      {30, 1000, 30}, {30, 2100, 63}, {15, 500, 8}, {13, 500, 7},
-      {20000, 2100, 32767}, {0, 2100, 0},
+      {30, 1000, 30}, {30, 2100, 63}, {15, 500, 8}, {13, 500, 7}, {20000, 2100, 32767}, {0, 2100, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScaleModelDistance(c.raw, c.scale), c.scaled) << c.raw << " x " << c.scale;

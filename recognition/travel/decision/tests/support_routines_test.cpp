@@ -51,7 +51,7 @@ TEST(LineDecisionSupport, TopPartSplit) {
   LineHarness h(rows);
   LineContext ctx = h.Context();
   EXPECT_EQ(FindTopPartSplit(ctx, 0, 0, 0, 0, 3, 13), 4);
-  EXPECT_EQ(FindTopPartSplit(ctx, 0, 0, 0, 0, 3, 6), 0);  // 7 rows
+  EXPECT_EQ(FindTopPartSplit(ctx, 0, 0, 0, 0, 3, 6), 0);   // 7 rows
   EXPECT_EQ(FindTopPartSplit(ctx, 0, 0, 0, 0, 1, 13), 0);  // 2 columns
   // The same upside down: a lower part 2 rows under 10 rows.
   std::vector<std::string> flipped(rows.rbegin(), rows.rend());
@@ -118,8 +118,7 @@ namespace {
 
 TEST(LineDecisionSupport, WindowShapeMeasures) {
   // A "B"-like glyph: two equal bowls; a "2"-like waist; a straight stem.
-  const std::vector<std::string> bands = {"AAAA", "AAAA", "AAAA", "AAAA", "....",
-                                          "AAAA", "AAAA", "AAAA", "AAAA"};
+  const std::vector<std::string> bands = {"AAAA", "AAAA", "AAAA", "AAAA", "....", "AAAA", "AAAA", "AAAA", "AAAA"};
   LineHarness h(bands);
   LineContext ctx = h.Context();
   EXPECT_EQ(HasTwoEqualInkBands(ctx, 0, 0, 3, 8), 1);
