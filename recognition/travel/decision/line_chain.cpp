@@ -70,8 +70,10 @@ const LineChainEntry kLineChain[kLineChainEntries] = {
     {.name = "DropStrayMark", .by_record = DropStrayMark},
 };
 
-int RunLineChain(LineContext& ctx) {
-  for (const LineChainEntry& entry : kLineChain) {
+int RunLineChain(LineContext& ctx) { return RunChainEntries(ctx, kLineChain); }
+
+int RunChainEntries(LineContext& ctx, std::span<const LineChainEntry> entries) {
+  for (const LineChainEntry& entry : entries) {
     const int index = ctx.index;
     int answer = 0;
     if (entry.adjustment != nullptr) {

@@ -3,6 +3,8 @@
 // fixed adjustments of the current character between them.
 #pragma once
 
+#include <span>
+
 #include "recognition/travel/decision/line_context.h"
 
 namespace mirrit::travel {
@@ -31,6 +33,10 @@ extern const LineChainEntry kLineChain[kLineChainEntries];
 // Offers the cell at ctx.index to the chain; 1 once an entry has dealt with
 // it, 0 when every rule passed.
 int RunLineChain(LineContext& ctx);
+
+// The same over any table of entries in order (the line chain, or a table
+// a test builds).
+int RunChainEntries(LineContext& ctx, std::span<const LineChainEntry> entries);
 
 // The fixed adjustments.
 int DotAdjustment(LineContext& ctx);          // a tiny low cell reads "."

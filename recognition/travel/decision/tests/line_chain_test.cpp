@@ -161,3 +161,49 @@ TEST(LineDecisionChain, CellUnderWayIsPreparedAsTheLoopLeavesIt) {
 
 }  // namespace
 }  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+// What the rules of a chain see of each other, through a table of probes.
+std::vector<std::string> seen;
+
+int ProbeByChar(LineContext& ctx, int ch) {
+  seen.push_back("char " + std::string(1, static_cast<char>(ch)) + " at " + std::to_string(ctx.index));
+  ctx.index += 5;  // moved: kept by address, restored by value
+  return 0;
+}
+int ProbeRecord(LineContext&, CurrentCharRecord& record) {
+  seen.push_back("record " + std::string(1, static_cast<char>(record.ch)));
+  record.ch = 'Z';
+  return 0;
+}
+int ProbeDeals(LineContext& ctx) {
+  seen.push_back("deals at " + std::to_string(ctx.index));
+  return 1;
+}
+int ProbeNever(LineContext&) {
+  seen.push_back("never");
+  return 1;
+}
+
+TEST(LineDecisionChain, RunnerPassesCopiesRecordsAndIndexes) {
+  const LineChainEntry table[] = {
+      {.name = "by value", .by_char = ProbeByChar, .index = IndexPassing::kByValue},
+      {.name = "record", .by_record = ProbeRecord},
+      {.name = "by address", .by_char = ProbeByChar},
+      {.name = "deals", .without_char = ProbeDeals},
+      {.name = "after", .without_char = ProbeNever},
+  };
+  LineHarness h({"AA", "AA"});
+  LineContext ctx = h.Context();
+  ctx.current.ch = 'Q';
+  seen.clear();
+  EXPECT_EQ(RunChainEntries(ctx, table), 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"char Q at 0", "record Q", "char Z at 0", "deals at 5"}));
+  EXPECT_EQ(ctx.index, 5);
+  EXPECT_EQ(ctx.current.ch, 'Z');
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
