@@ -1,4 +1,4 @@
-#include "bridge_fixture.h"
+#include "guestbridge/tests/bridge_fixture.h"
 
 #include <algorithm>
 #include <fstream>

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "bridge_fixture.h"
+#include "guestbridge/tests/bridge_fixture.h"
 #include "common/text/gbk.h"
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/log_text.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge_fixture.h"
+#include "guestbridge/tests/bridge_fixture.h"
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/log_text.h"
 

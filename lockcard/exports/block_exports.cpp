@@ -1,4 +1,4 @@
-#include "keslo.h"
+#include "lockcard/include/keslo.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "keslo.h"
+#include "lockcard/include/keslo.h"
 
 #include "lockcard/exports/module_state.h"
 #include "lockcard/keycard/key_card.h"

@@ -1,4 +1,4 @@
-#include "keslo.h"
+#include "lockcard/include/keslo.h"
 
 #include "lockcard/exports/module_state.h"
 #include "lockcard/exports/text_out.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "keslo.h"
+#include "lockcard/include/keslo.h"
 #include "lockcard/tests/encoder_fixture.h"
 
 namespace keslo::test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "keslo.h"
+#include "lockcard/include/keslo.h"
 #include "lockcard/tests/encoder_fixture.h"
 #include "lockcard/tests/room_text.h"
 

@@ -11,7 +11,7 @@
 
 #include "common/testing/scoped_env.h"
 #include "common/testing/temp_dir.h"
-#include "keslo.h"
+#include "lockcard/include/keslo.h"
 #include "lockcard/tests/encoder_fixture.h"
 
 namespace keslo::test {

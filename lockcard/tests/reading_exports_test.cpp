@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "keslo.h"
+#include "lockcard/include/keslo.h"
 #include "lockcard/tests/encoder_fixture.h"
 
 namespace keslo::test {

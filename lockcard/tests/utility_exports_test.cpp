@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/testing/temp_dir.h"
-#include "keslo.h"
+#include "lockcard/include/keslo.h"
 #include "lockcard/tests/encoder_fixture.h"
 
 namespace keslo::test {

@@ -7,7 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "keslo.h"
+#include "lockcard/include/keslo.h"
 
 int main(int argc, char** argv) {
   const int32_t limit = argc > 1 ? (int32_t)atoi(argv[1]) : 9;

@@ -1,4 +1,4 @@
-#include "simulator_commands.h"
+#include "tools/encoder_simulator/simulator_commands.h"
 
 #include <cstdio>
 #include <cstdlib>

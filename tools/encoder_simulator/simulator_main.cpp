@@ -11,7 +11,7 @@
 #include <iostream>
 #include <string>
 
-#include "simulator_commands.h"
+#include "tools/encoder_simulator/simulator_commands.h"
 
 namespace {
 

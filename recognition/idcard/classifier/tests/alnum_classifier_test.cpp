@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "hand_made_model.h"
+#include "recognition/idcard/classifier/tests/hand_made_model.h"
 #include "recognition/idcard/classifier/class_numbers.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 #include "recognition/idcard/classifier/small_set_classifier.h"
