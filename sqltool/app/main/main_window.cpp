@@ -54,7 +54,10 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
   BuildMenusAndToolbar();
   connect(hide, &QToolButton::clicked, action("ActObjBrowser"), &QAction::trigger);
   connect(databases_, &QComboBox::activated, this, [this](int index) {
-    if (QueryWindow* query = ActiveQuery()) query->UseDatabase(databases_->itemText(index).toStdString());
+    QueryWindow* query = ActiveQuery();
+    if (query == nullptr) return;
+    // A refused switch leaves the window's database selected.
+    if (!query->UseDatabase(databases_->itemText(index).toStdString())) SelectDatabase(query->database());
   });
   // Activation is handled once the window's own activation has finished.
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { QueryActivated(); }, Qt::QueuedConnection);
@@ -211,7 +214,10 @@ QueryWindow* MainWindow::AddQueryWindow(std::unique_ptr<ServerSession> session, 
   auto* query = new QueryWindow(std::move(session), std::move(connection_string), numbers_, parts_.prompts,
                                 fetch_path_);
   if (!query->InitConnection()) {
+    // The window goes; what the server said must not go with it.
+    const std::string messages = query->messages()->toPlainText().toStdString();
     delete query;
+    parts_.prompts.ShowError(messages.empty() ? "The server's and login's names could not be read." : messages);
     return nullptr;
   }
   QMdiSubWindow* sub = mdi_->addSubWindow(query);
