@@ -43,8 +43,9 @@ done
 # Installed programs run from the staging folder: the card-reader simulator
 # with the installed library, module and sample card programs, and the report
 # designer refusing a file that is not a report before any window opens.
-output=$(env -u OSTREL_DATFILES -u OSTREL_USB_DRIVER LD_LIBRARY_PATH="$lib" \
-           "$bin/ostrel_ic_reader_simulator" --readers 1 --card AT24C04 2>&1) || fail "ostrel_ic_reader_simulator: $output"
+# It is started by bare name through PATH from another folder, as a user would.
+output=$(cd "$work" && env -u OSTREL_DATFILES -u OSTREL_USB_DRIVER LD_LIBRARY_PATH="$lib" PATH="$bin:$PATH" \
+           ostrel_ic_reader_simulator --readers 1 --card AT24C04 2>&1) || fail "ostrel_ic_reader_simulator: $output"
 # The simulated card holds bytes 0, 1, 2, ...: a read that succeeded shows them.
 grep -A1 -E -- '-> 0 \(status 00\)$' <<<"$output" | grep -Eq '^ +00 01 02 03' ||
   fail "ostrel_ic_reader_simulator did not read the card: $output"

@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "common/host/host_folder.h"
 #include "common/module/module.h"
 #include "icreader/include/ostrel.h"
 #include "icreader/simulator/ostrel_sim_control.h"
@@ -95,10 +95,13 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 // The build-tree program names its module and sample folder by absolute
 // path; the installed one by paths relative to its own folder, so that a
 // package works wherever it is unpacked.
+// The program's own file is read from /proc/self/exe: the name it was
+// started by may be a bare name found through PATH.
 std::string BesideProgram(const char* path) {
   if (path[0] == '/') return path;
-  const auto folder = korvan::host::ModuleFolderOf(reinterpret_cast<const void*>(&BesideProgram));
-  return (folder / path).lexically_normal().string();
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (program.parent_path() / path).lexically_normal().string();
 }
 
 void Report(const char* call, long result) {
