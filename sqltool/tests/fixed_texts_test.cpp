@@ -6,6 +6,11 @@
 #include "sqltool/core/batch/batch_engine.h"
 #include "sqltool/core/batch/query_runner.h"
 #include "sqltool/core/batch/server_messages.h"
+#include "sqltool/core/browser/object_texts.h"
+#include "sqltool/core/browser/object_tree.h"
+#include "sqltool/core/connect/connection_string.h"
+#include "sqltool/core/window/close_questions.h"
+#include "sqltool/core/window/window_titles.h"
 
 namespace lunvar::testing {
 namespace {
@@ -16,6 +21,21 @@ TEST(FixedTextsTest, EveryTextConvertsToGbk) {
       kNoMessageText, kCancelledText, RowsAffectedText(3),
       FormatServerRecord(ServerRecord{"42000", 208, 16, 1, 2, "p", "t"}, RecordKind::kError), "耗时: "};
   for (const std::string& text : texts) EXPECT_TRUE(korvan::text::Utf8ToGbk(text).has_value()) << text;
+}
+
+TEST(FixedTextsTest, WindowAndBrowserTextsConvertToGbk) {
+  std::vector<std::string> texts = {kCancelRunQuestion, kOpenTransactionQuestion, SaveChangesQuestion("无标题1"),
+                                    WindowCaption("s", "d", "l", "无标题1"), kBrowserApplicationName};
+  for (int direction = 0; direction <= 5; ++direction) texts.push_back(FormatParameter("@p", "int", direction));
+  for (GroupOwner owner : {GroupOwner::kDatabase, GroupOwner::kTable, GroupOwner::kView, GroupOwner::kProcedure}) {
+    for (const BrowserNode& group : GroupsOf(owner, "d", 1, "o", "n")) texts.push_back(group.text);
+  }
+  for (const std::string& text : texts) EXPECT_TRUE(korvan::text::Utf8ToGbk(text).has_value()) << text;
+  // "有未提交的事务。" ends in the ideographic full stop, "？" is full width.
+  auto question = korvan::text::Utf8ToGbk(kOpenTransactionQuestion);
+  ASSERT_TRUE(question.has_value());
+  EXPECT_EQ(question->substr(14, 2), "\xA1\xA3");
+  EXPECT_EQ(question->substr(question->size() - 2), "\xA3\xBF");
 }
 
 TEST(FixedTextsTest, RowsAffectedLineUsesFullWidthParentheses) {

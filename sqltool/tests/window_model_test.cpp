@@ -62,6 +62,17 @@ TEST_F(WindowStatementsTest, EveryErrorRecordOfAFailedStatementReachesThePane) {
   EXPECT_FALSE(statements.connection_broken());
 }
 
+TEST_F(WindowStatementsTest, ABrokenLinkIsReported) {
+  ScriptedAnswer lost = Failure({SqlServerRecord(11, 16, 1, 0, "General network error.")});
+  lost.connection_lost = true;
+  session.Answer("use [pubs]", lost);
+  bool told = false;
+  statements.OnConnectionBroken([&] { told = true; });
+  EXPECT_FALSE(statements.UseDatabase("pubs"));
+  EXPECT_TRUE(statements.connection_broken());
+  EXPECT_TRUE(told);
+}
+
 TEST_F(WindowStatementsTest, ListsDatabasesAfterTheOptions) {
   ScriptedResult list;
   list.columns = {ResultColumn{.name = "dbname"}, ResultColumn{.name = "owner"}};

@@ -31,6 +31,9 @@ QueryWindow::QueryWindow(std::unique_ptr<ServerSession> session, std::string con
       prompts_(prompts),
       statements_(*session_, [this](const std::string& text) { AddMessageLine(text); }),
       runner_(*session_, *this, fetch_path) {
+  // The next run opens a connection that one of the window's own statements
+  // found broken.
+  statements_.OnConnectionBroken([this] { runner_.MarkConnectionBroken(); });
   setWindowTitle(QStringLiteral("查询"));
   resize(579, 407);
   setFont(SongFont(12));

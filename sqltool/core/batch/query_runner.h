@@ -86,6 +86,8 @@ class QueryRunner : private RunListener {
   bool cancel_requested() const { return cancel_requested_; }
   // The last run broke the connection; the next run opens it again.
   bool connection_broken() const { return connection_broken_; }
+  // One of the window's own statements found the connection broken.
+  void MarkConnectionBroken() { connection_broken_ = true; }
   const std::string& status() const { return status_; }
 
  private:

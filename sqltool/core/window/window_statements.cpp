@@ -13,6 +13,7 @@ void WindowStatements::ShowErrors(const CallOutcome& outcome) {
   Collection collection = CollectRecords(outcome, session_.dialect());
   if (!collection.text.empty() && messages_) messages_(collection.text);
   connection_broken_ = collection.kind == CollectionKind::kConnectionBroken;
+  if (connection_broken_ && broken_) broken_();
 }
 
 bool WindowStatements::Exec(const std::string& sql) {

@@ -41,6 +41,8 @@ class WindowStatements {
 
   // The last failing statement met a broken connection.
   bool connection_broken() const { return connection_broken_; }
+  // Called when a statement finds the connection broken.
+  void OnConnectionBroken(std::function<void()> broken) { broken_ = std::move(broken); }
 
  private:
   bool ResetOptions();
@@ -50,6 +52,7 @@ class WindowStatements {
 
   ServerSession& session_;
   MessageSink messages_;
+  std::function<void()> broken_;
   bool connection_broken_ = false;
 };
 
