@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "recognition/travel/ocr/glyph_holes.h"
+#include "recognition/travel/ocr/latin_glyph.h"
+#include "recognition/travel/ocr/tests/strip_image.h"
+
+namespace mirrit::travel {
+namespace {
+
+using testing::Strip;
+
+std::vector<uint8_t> GlyphOf(const std::vector<std::string>& rows) {
+  std::vector<uint8_t> g;
+  for (const auto& r : rows)
+    for (char c : r) g.push_back(c == '#' ? 1 : 0);
+  return g;
+}
+
+TEST(CountGlyphHoles, CountsEnclosedBackgroundRegions) {
+  const struct {
+    const char* name;
+    std::vector<std::string> rows;
+    int min_size;
+    int holes;
+  } cases[] = {
+      {"solid", {"......", ".####.", ".####.", ".####.", "......"}, 0, 0},
+      {"ring", {".......", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."}, 4, 1},
+      {"ring with a small hole", {"......", ".####.", ".#..#.", ".####.", "......"}, 4, 0},
+      {"B-like",
+       {".......", ".####..", ".#..#..", ".#..#..", ".#####.", ".#...#.", ".#...#.", ".#####.",
+        "......."},
+       3,
+       2},
+      {"open C", {"......", ".####.", ".#....", ".#....", ".####.", "......"}, 0, 0},
+      {"blank", {"....", "....", "...."}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const auto g = GlyphOf(c.rows);
+    EXPECT_EQ(CountGlyphHoles(g.data(), static_cast<int>(c.rows[0].size()),
+                              static_cast<int>(c.rows.size()), c.min_size),
+              c.holes)
+        << c.name;
+  }
+}
+
+TEST(FindStackedSplit, FindsAnUpperPartOverASmallLowerPart) {
+  // An exclamation mark: a stem of rows 0-15, a gap of 3 rows, a dot of 3.
+  Strip s(8, 24);
+  s.Fill(2, 0, 4, 15);
+  s.Fill(2, 19, 4, 21);
+  EXPECT_EQ(FindStackedSplit(s.View(), 0, 0, 2, 0, 4, 21), 6);  // dot 3 rows, gap 3
+  // Without the gap there is no split; a box of 7 rows or a width of 2 is too small.
+  Strip solid(8, 24);
+  solid.Fill(2, 0, 4, 21);
+  EXPECT_EQ(FindStackedSplit(solid.View(), 0, 0, 2, 0, 4, 21), 0);
+  EXPECT_EQ(FindStackedSplit(s.View(), 0, 0, 2, 15, 4, 21), 0);
+  EXPECT_EQ(FindStackedSplit(s.View(), 0, 0, 3, 0, 4, 21), 0);
+  // Labels outside lo..hi do not count.
+  EXPECT_EQ(FindStackedSplit(s.View(), 1, 3, 2, 0, 4, 21), 0);
+}
+
+TEST(FindStackedSplit, ReadsOutsideTheImageAsEmpty) {
+  Strip s(8, 24);
+  s.Fill(2, 0, 4, 15);
+  s.Fill(2, 19, 4, 21);
+  // The box hangs 5 rows below and 3 columns right of the image.
+  EXPECT_EQ(FindStackedSplit(s.View(), 0, 0, 2, 0, 10, 28), 0);
+  EXPECT_EQ(FindStackedSplit(s.View(), 0, 0, -3, -2, 4, 21), 6);
+}
+
+TEST(NormaliseGlyph64, SamplesTheBoxIntoTheInnerSquare) {
+  Strip s(4, 4);
+  s.At(1, 1) = 1;
+  uint8_t glyph[kGlyphBytes];
+  int w = 0, h = 0;
+  ASSERT_EQ(NormaliseGlyph64(s.View(), glyph, 0, 0, 1, 1, 1, 1, &w, &h), 1);
+  EXPECT_EQ(w, 1);
+  EXPECT_EQ(h, 1);
+  int ink = 0;
+  for (int r = 0; r < kGlyphSide; ++r)
+    for (int c = 0; c < kGlyphSide; ++c) {
+      const bool inner = r >= 1 && r <= 62 && c >= 1 && c <= 62;
+      EXPECT_EQ(glyph[r * kGlyphSide + c], inner ? 1 : 0);
+      ink += glyph[r * kGlyphSide + c];
+    }
+  EXPECT_EQ(ink, 62 * 62);
+  ASSERT_EQ(NormaliseGlyph64(s.View(), glyph, 0, 0, 2, 2, 2, 2, &w, &h), 1);
+  for (int i = 0; i < kGlyphBytes; ++i) ASSERT_EQ(glyph[i], 0);
+  EXPECT_EQ(NormaliseGlyph64(s.View(), glyph, 0, 0, 3, 1, 2, 1, &w, &h), 0);
+}
+
+TEST(NormaliseGlyph64, LabelRangeAndImageEdges) {
+  // Left half holds label 0 (value 1), right half label 1 (value 2).
+  Strip s(10, 10);
+  s.Fill(0, 0, 4, 9, 1);
+  s.Fill(5, 0, 9, 9, 2);
+  uint8_t glyph[kGlyphBytes];
+  int w = 0, h = 0;
+  ASSERT_EQ(NormaliseGlyph64(s.View(), glyph, 1, 1, 0, 0, 9, 9, &w, &h), 1);
+  EXPECT_EQ(glyph[10 * kGlyphSide + 5], 0);
+  EXPECT_EQ(glyph[10 * kGlyphSide + 60], 1);
+  // A box reaching 10 rows below the image: its lower half is white.
+  ASSERT_EQ(NormaliseGlyph64(s.View(), glyph, 0, 1, 0, 0, 9, 19, &w, &h), 1);
+  EXPECT_EQ(h, 20);
+  EXPECT_EQ(glyph[10 * kGlyphSide + 30], 1);
+  EXPECT_EQ(glyph[55 * kGlyphSide + 30], 0);
+}
+
+TEST(LatinGlyphFeatures, ThinStrokesAreThickenedAndFeaturesStayWithinSixteen) {
+  uint8_t thin[kGlyphBytes] = {};
+  for (int r = 5; r <= 58; ++r) thin[r * kGlyphSide + 30] = 1;  // a one-pixel bar
+  ThickenLatinGlyph(thin);
+  EXPECT_EQ(thin[10 * kGlyphSide + 29], 1);
+  EXPECT_EQ(thin[10 * kGlyphSide + 31], 1);
+  EXPECT_EQ(thin[4 * kGlyphSide + 30], 1);
+  EXPECT_EQ(thin[10 * kGlyphSide + 28], 0);  // added ink does not spread
+
+  uint8_t bold[kGlyphBytes] = {};
+  for (int r = 5; r <= 58; ++r)
+    for (int c = 20; c <= 40; ++c) bold[r * kGlyphSide + c] = 1;
+  uint8_t copy[kGlyphBytes];
+  std::copy(bold, bold + kGlyphBytes, copy);
+  ThickenLatinGlyph(bold);
+  EXPECT_TRUE(std::equal(bold, bold + kGlyphBytes, copy));
+
+  uint8_t features[kLatinFeatures];
+  LatinFeatureBlock(bold, features);
+  int most = 0;
+  for (uint8_t f : features) most = std::max<int>(most, f);
+  EXPECT_LE(most, 16);
+  EXPECT_EQ(features[512 + 16 * 2 + 6], 16);  // a full 4 x 4 block of ink
+  EXPECT_EQ(features[512], 0);
+}
+
+TEST(LatinGlyphFeatures, ProjectionShiftsAndLimitsEachByte) {
+  uint8_t features[kLatinFeatures] = {};
+  features[0] = 16;
+  features[1] = 1;
+  static int8_t weights[kLatinVectorSize][kLatinFeatures] = {};
+  weights[0][0] = 127;   // 16 x 127 = 2032 -> 31 + 128
+  weights[1][0] = -128;  // -2048 -> -32 + 128
+  weights[2][1] = -1;    // -1 >> 6 is -1 (arithmetic)
+  for (int m = 0; m < kLatinFeatures; ++m) weights[3][m] = 127;
+  features[2] = 16;
+  features[3] = 16;
+  features[4] = 16;
+  uint8_t vector[kLatinVectorSize];
+  ProjectLatinFeatures(features, weights, vector);
+  EXPECT_EQ(vector[0], 159);
+  EXPECT_EQ(vector[1], 96);
+  EXPECT_EQ(vector[2], 127);
+  EXPECT_EQ(vector[3], 255);  // 65 x 127 >> 6 = 128 overflows the byte
+  EXPECT_EQ(vector[4], 128);
+}
+
+}  // namespace
+}  // namespace mirrit::travel
