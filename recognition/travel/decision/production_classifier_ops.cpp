@@ -5,19 +5,32 @@
 
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/glyph_holes.h"
+#include "recognition/travel/ocr/latin_cell_reader.h"
+#include "recognition/travel/ocr/latin_classifier.h"
+#include "recognition/travel/ocr/latin_glyph.h"
 
 namespace mirrit::travel {
 namespace {
 
-// The engine's classifiers, in the model's own distances. Until they are
-// built each one rejects: these are the only functions the binding
-// replaces; the wrappers below put the distances into decision units.
-int LatinGlyphClassifier(const LatinGlyphRequest&, int16_t*, int16_t*) { return 0; }
+// The engine's classifiers, in the model's own distances; the wrappers
+// below put the distances into decision units.
+int LatinGlyphClassifier(const LatinGlyphRequest& request, int16_t* classes, int16_t* distances) {
+  uint8_t vector[kLatinVectorSize];
+  ExtractGlyphFeatures(request.glyph, vector);
+  ClassifyLatinGlyph(vector, classes, distances, request.width, request.height, request.option);
+  return 1;
+}
 
-int LatinCellClassifier(const int16_t*, int, int, int, int, int, int, CandidateList* out, int) {
-  *out = CandidateList{};
-  out->score[0] = kLatinRejectScore;
-  return 0;
+// The decision code hands windows inside its band; the band's rows below a
+// window are not needed to read it.
+LabelImage BandView(const int16_t* pixels, int stride, int bottom) {
+  return LabelImage{const_cast<int16_t*>(pixels), stride, bottom + 1};
+}
+
+int LatinCellClassifier(const int16_t* pixels, int stride, int label, int left, int top, int right, int bottom,
+                        CandidateList* out, int option) {
+  return RecogLatinCell(BandView(pixels, stride, bottom), label, left, top, right, bottom, out, option);
 }
 
 void MixedCellClassifier(const int16_t*, int, int, int, int, int, int, int, int, const FieldState*, SpanResult* out,
@@ -27,20 +40,34 @@ void MixedCellClassifier(const int16_t*, int, int, int, int, int, int, int, int,
   out->valid = 1;
 }
 
-int StackedSplitFinder(const int16_t*, int, int, int, int, int, int, int) { return 0; }
+int StackedSplitFinder(const int16_t* pixels, int stride, int lo, int hi, int left, int top, int right, int bottom) {
+  return FindStackedSplit(BandView(pixels, stride, bottom), lo, hi, left, top, right, bottom);
+}
 
-int GlyphHoleCounter(const uint8_t*, int, int, int) { return 0; }
+// Scales a Latin list like any candidate list, except its own marks: the
+// Chinese look-alike (class 0 at 10,000 in first place) and saturated
+// entries.
+void ScaleLatinList(const int16_t* classes, int16_t* distances) {
+  const bool look_alike = classes[0] == 0 && distances[0] == kLatinJunkScore;
+  int16_t marks[kCandidateCount];
+  std::copy_n(distances, kCandidateCount, marks);
+  ScaleCandidateDistances(classes, distances, kCandidateCount, ModelScale());
+  for (int k = 0; k < kCandidateCount; ++k) {
+    if (marks[k] == INT16_MAX) distances[k] = INT16_MAX;
+  }
+  if (look_alike) distances[0] = static_cast<int16_t>(kLatinJunkScore);
+}
 
 int ClassifyLatinGlyphScaled(const LatinGlyphRequest& request, int16_t* classes, int16_t* distances) {
   if (LatinGlyphClassifier(request, classes, distances) == 0) return 0;
-  ScaleCandidateDistances(classes, distances, kCandidateCount, ModelScale());
+  ScaleLatinList(classes, distances);
   return 1;
 }
 
 int RecogLatinCellScaled(const int16_t* pixels, int stride, int label, int left, int top, int right, int bottom,
                          CandidateList* out, int option) {
   const int ch = LatinCellClassifier(pixels, stride, label, left, top, right, bottom, out, option);
-  ScaleCandidateDistances(out->cls, out->score, kCandidateCount, ModelScale());
+  ScaleLatinList(out->cls, out->score);
   return ch;
 }
 
@@ -60,7 +87,7 @@ const ClassifierOps kProductionClassifierOps = {
     .recog_latin_cell = RecogLatinCellScaled,
     .recog_mixed_cell = RecogMixedCellScaled,
     .find_stacked_split = StackedSplitFinder,
-    .count_glyph_holes = GlyphHoleCounter,
+    .count_glyph_holes = CountGlyphHoles,
 };
 
 const ClassifierOps& ActiveClassifierOps() {

@@ -8,10 +8,10 @@
 
 namespace mirrit::travel {
 
-// Binds the engine's Latin, mixed and glyph classifiers. Until they are
-// built every box is rejected: the Latin classification answers 0, a Latin
-// cell reads nothing (best score 100, classes 0), a mixed cell is rejected
-// (500), and neither stacked split nor holes are found.
+// Binds the engine's Latin classifier, Latin cell reader and glyph
+// measurements (recognition/travel/ocr), with their distances brought into
+// decision units. Until the mixed classifier is built, a mixed cell is
+// rejected (500).
 extern const ClassifierOps kProductionClassifierOps;
 
 // The table in use: the engine state's, or the production table when none

@@ -28,10 +28,8 @@ int IsSmallLikeCap(int c) { return InSet(c, "cosuvwxz"); }
 int IsCapLikeSmall(int c) { return InSet(c, "COSUVWXZ"); }
 
 int IsWideCapChar(int c) {
-  return (c == '#' || c == '0' || InRange(c, '2', '9') || c == '@' ||
-          InRange(c, 'A', 'H') || InRange(c, 'K', 'Z'))
-             ? 1
-             : 0;
+  return (c == '#' || c == '0' || InRange(c, '2', '9') || c == '@' || InRange(c, 'A', 'H') || InRange(c, 'K', 'Z')) ? 1
+                                                                                                                    : 0;
 }
 
 int ToUpperChar(int c) {

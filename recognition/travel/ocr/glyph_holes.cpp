@@ -24,8 +24,7 @@ int CountGlyphHoles(const uint8_t* glyph, int width, int height, int min_size) {
   if (!image) return 0;
   std::fill(image.get(), image.get() + w * h, 0);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      image[(y + 1) * w + x + 1] = glyph[y * width + x] == 0 ? 1 : 0;
+    for (int x = 0; x < width; ++x) image[(y + 1) * w + x + 1] = glyph[y * width + x] == 0 ? 1 : 0;
   CharCell cells[kHoleCells];
   const int count = SegmentStripCells(image.get(), w, h, cells, kHoleCells);
   int regions = 0;
@@ -40,8 +39,7 @@ int CountGlyphHoles(const uint8_t* glyph, int width, int height, int min_size) {
   return std::max(regions - 1, 0);
 }
 
-int FindStackedSplit(const LabelImage& image, int lo, int hi, int left, int top, int right,
-                     int bottom) {
+int FindStackedSplit(const LabelImage& image, int lo, int hi, int left, int top, int right, int bottom) {
   const int w = right - left + 1;
   const int h = bottom - top + 1;
   if (w <= 2 || h <= 7 || h > kMaxSplitHeight) return 0;

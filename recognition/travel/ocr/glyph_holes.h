@@ -17,7 +17,6 @@ int CountGlyphHoles(const uint8_t* glyph, int width, int height, int min_size);
 // Rows from the bottom of the box to the first ink row of an upper part of
 // the pixels holding labels lo..hi, or 0 when the box does not split into an
 // upper part and a small lower part. Pixels outside the image read as empty.
-int FindStackedSplit(const LabelImage& image, int lo, int hi, int left, int top, int right,
-                     int bottom);
+int FindStackedSplit(const LabelImage& image, int lo, int hi, int left, int top, int right, int bottom);
 
 }  // namespace mirrit::travel

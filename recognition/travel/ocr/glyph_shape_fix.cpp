@@ -10,9 +10,9 @@ namespace {
 
 constexpr int L(int latin_class) { return kLatinClassBase + latin_class; }
 
-constexpr int kHanziOne = 3222;      // 一
-constexpr int kHanziSay = 3410;      // 曰
-constexpr int kHanziSun = 2308;      // 日
+constexpr int kHanziOne = 3222;  // 一
+constexpr int kHanziSay = 3410;  // 曰
+constexpr int kHanziSun = 2308;  // 日
 constexpr int kNoChange = -1;
 
 struct Cell {
@@ -30,8 +30,7 @@ int DashLike(const Cell& c) {
 }
 
 int BarLike(const Cell& c) {
-  if ((c.w >= 2 * c.h && c.h <= 10 && c.w > 9) || c.w >= 3 * c.h || (c.w - c.h > 4 && c.h < 16))
-    return L(12);
+  if ((c.w >= 2 * c.h && c.h <= 10 && c.w > 9) || c.w >= 3 * c.h || (c.w - c.h > 4 && c.h < 16)) return L(12);
   if (c.diff <= 2 || (c.diff <= 3 && c.w <= 8 && c.h <= 8)) return L(13);
   return kNoChange;
 }

@@ -22,32 +22,28 @@ bool ColumnHasInk(const int16_t* image, int stride, int x, int top, int bottom) 
 
 }  // namespace
 
-int FirstInkRow(const int16_t* image, int stride, int left, int first_row, int right,
-                int last_row) {
+int FirstInkRow(const int16_t* image, int stride, int left, int first_row, int right, int last_row) {
   for (int y = first_row; y <= last_row; ++y) {
     if (RowHasInk(image, stride, y, left, right)) return y;
   }
   return first_row;
 }
 
-int LastInkRow(const int16_t* image, int stride, int left, int first_row, int right,
-               int last_row) {
+int LastInkRow(const int16_t* image, int stride, int left, int first_row, int right, int last_row) {
   for (int y = last_row; y > first_row; --y) {
     if (RowHasInk(image, stride, y, left, right)) return y;
   }
   return last_row;
 }
 
-int FirstInkColumn(const int16_t* image, int stride, int left, int first_row, int right,
-                   int end_row) {
+int FirstInkColumn(const int16_t* image, int stride, int left, int first_row, int right, int end_row) {
   for (int x = left; x <= right; ++x) {
     if (ColumnHasInk(image, stride, x, first_row, end_row - 2)) return x;
   }
   return left;
 }
 
-int LastInkColumn(const int16_t* image, int stride, int left, int first_row, int right,
-                  int end_row) {
+int LastInkColumn(const int16_t* image, int stride, int left, int first_row, int right, int end_row) {
   for (int x = right; x > left; --x) {
     if (ColumnHasInk(image, stride, x, first_row, end_row - 2)) return x;
   }

@@ -38,10 +38,14 @@ int AnswerFor(const LatinRanking& r, int width) {
   const int best = r.cls[0];
   const int q = ThresholdUnits(r.dist[0]) / 5;
   int code = 0;
-  if (q < 56 && best == kSmallA) code = 'a';
-  else if (q <= 62 && best != kSmallA) code = LatinClassCode(best);
-  else if (best >= 17 && best <= 23 && q <= 80) code = LatinClassCode(best);
-  else if (best == kEquals && width <= 3) code = ':';
+  if (q < 56 && best == kSmallA)
+    code = 'a';
+  else if (q <= 62 && best != kSmallA)
+    code = LatinClassCode(best);
+  else if (best >= 17 && best <= 23 && q <= 80)
+    code = LatinClassCode(best);
+  else if (best == kEquals && width <= 3)
+    code = ':';
   return best == kRomanTwo ? 0 : code;
 }
 
@@ -68,6 +72,8 @@ int RecogLatinCell(const LabelImage& image, int label, int left, int top, int ri
   top = std::max(top, 0);
   right = std::min(right, image.width - 1);
   bottom = std::min(bottom, image.height - 1);
+  *candidates = CandidateList{};
+  candidates->score[0] = kLatinRejectScore;  // until a glyph is read
   if (left > right || top > bottom) return 0;
   const int lo = label;
   const int first = FirstLabelColumn(image.pixels, image.width, left, top, right, bottom, lo, lo);

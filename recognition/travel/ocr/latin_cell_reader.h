@@ -19,7 +19,8 @@ int RecogLatinGlyph(uint8_t* glyph, int width, int height, CandidateList* candid
 // Reads the pixels holding exactly `label` (pixel value label + 1) inside
 // the box narrowed to the label's columns. 0 when the cell gives no
 // glyph (empty, or at most 2 rows high and at most 7 wide, or more than 256
-// either way) or no character. Pixels outside the image read as empty.
+// either way; the candidates are then a reject: classes 0, best score 100)
+// or no character. Pixels outside the image read as empty.
 int RecogLatinCell(const LabelImage& image, int label, int left, int top, int right, int bottom,
                    CandidateList* candidates, int flag);
 

@@ -8,6 +8,7 @@
 #include "recognition/idcard/classifier/candidate_sorting.h"
 #include "recognition/idcard/classifier/class_code_table.h"
 #include "recognition/idcard/classifier/vector_distance.h"
+#include "recognition/travel/decision/production_classifier_ops.h"
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/ocr/glyph_shape_fix.h"
@@ -23,7 +24,6 @@ constexpr int kSecondPercent = 172;
 constexpr int kPercent = 4;
 constexpr int32_t kPenalty = 1000000;
 constexpr int32_t kTallPenalty = 100000;
-constexpr int32_t kJunkScore = 10000;
 constexpr int kJunkMargin = 2;
 
 // Classes of the second shapes in ExtraLatinPrototypes, in their order.
@@ -37,9 +37,7 @@ struct Ranking {
   int32_t cls[kRanked];
 };
 
-int Distance(const uint8_t* a, const uint8_t* b) {
-  return idcard::VectorDistance(a, b, kLatinVectorSize);
-}
+int Distance(const uint8_t* a, const uint8_t* b) { return idcard::VectorDistance(a, b, kLatinVectorSize); }
 
 // Class 172 is a second "%": it is excluded with class 4.
 void Exclude(Ranking& r, int from, int to, int32_t value) {
@@ -75,8 +73,7 @@ void RankDistinct(const uint8_t* vector, Ranking& r) {
     const int c = r.cls[k];
     int32_t best = INT32_MAX;
     for (int s = 0; s < kLatinSubPerClass; ++s)
-      best = std::min(best, static_cast<int32_t>(
-                                Distance(vector, t.latin_sub_prototypes[c * kLatinSubPerClass + s])));
+      best = std::min(best, static_cast<int32_t>(Distance(vector, t.latin_sub_prototypes[c * kLatinSubPerClass + s])));
     r.dist[k] = best;
   }
   idcard::SortByDistance(r.dist, r.cls, 0, kRefined - 1);
@@ -172,19 +169,12 @@ void ExcludeForLineDecision(Ranking& r, int width, int height, int allow_all) {
     for (int c : {12, 13, 62, 143, 149}) r.dist[c] = kTallPenalty;
 }
 
-// The model scale k in thousandths. The trained section that holds it comes
-// with the character decision code; until it is loaded, k is 1.
-uint32_t ModelScaleThousandths() { return 1000; }
-
 }  // namespace
 
-int ThresholdUnits(int32_t distance) {
-  const int64_t product = static_cast<int64_t>(distance) * ModelScaleThousandths();
-  return static_cast<int>(std::clamp<int64_t>((product + 500) / 1000, 0, INT16_MAX));
-}
+int ThresholdUnits(int32_t distance) { return ScaleModelDistance(distance, ModelScale()); }
 
-void ClassifyLatinGlyph(const uint8_t* vector, int16_t* classes, int16_t* scores, int width,
-                        int height, int allow_all) {
+void ClassifyLatinGlyph(const uint8_t* vector, int16_t* classes, int16_t* scores, int width, int height,
+                        int allow_all) {
   Ranking r = PrototypeDistances(vector);
   ExcludeForLineDecision(r, width, height, allow_all);
   RankDistinct(vector, r);
@@ -219,7 +209,7 @@ LatinRanking RankLatinForCell(const uint8_t* vector, int flag) {
   }
   if (ThresholdUnits(NearestJunkShape(vector)) < ThresholdUnits(r.dist[0]) - kJunkMargin) {
     r.cls[0] = 0;
-    r.dist[0] = kJunkScore;
+    r.dist[0] = kLatinJunkScore;
   }
   return FirstTen(r);
 }

@@ -17,6 +17,8 @@
 namespace mirrit::travel {
 
 inline constexpr int32_t kLatinExcluded = 100000000;
+// The best score of a cell judged to be a Chinese look-alike (class 0).
+inline constexpr int32_t kLatinJunkScore = 10000;
 
 // The ten best entries of a ranking: Latin classes 0-172 and distances.
 struct LatinRanking {
@@ -29,8 +31,7 @@ struct LatinRanking {
 // punctuation the code lines use compete; small letters compete only in
 // small-letter mode (the engine's MixedCaseFlag). width and height are the
 // cell's.
-void ClassifyLatinGlyph(const uint8_t* vector, int16_t* classes, int16_t* scores, int width,
-                        int height, int allow_all);
+void ClassifyLatinGlyph(const uint8_t* vector, int16_t* classes, int16_t* scores, int width, int height, int allow_all);
 
 // The variant inside the Latin cell reader (before its shape fix): flag 1
 // excludes the small letters a-w, flag 0 every punctuation mark, small

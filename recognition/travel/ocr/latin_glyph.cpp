@@ -21,8 +21,7 @@ constexpr int kContourFeatures = 512;
 void SamplePositions(int origin, int size, int* positions) {
   const float step = static_cast<float>(size - 1) * (1.0f / 61.0f);
   const float base = static_cast<float>(origin) - step;
-  for (int k = 0; k < kSampled; ++k)
-    positions[k] = RoundToInt(static_cast<float>(k + 1) * step + base);
+  for (int k = 0; k < kSampled; ++k) positions[k] = RoundToInt(static_cast<float>(k + 1) * step + base);
 }
 
 bool HoldsLabel(const LabelImage& image, int x, int y, int lo, int hi) {
@@ -35,8 +34,8 @@ bool Ink(const uint8_t* g, int row, int col) { return g[row * kGlyphSide + col] 
 
 }  // namespace
 
-int NormaliseGlyph64(const LabelImage& image, uint8_t* glyph, int lo, int hi, int left, int top,
-                     int right, int bottom, int* out_width, int* out_height) {
+int NormaliseGlyph64(const LabelImage& image, uint8_t* glyph, int lo, int hi, int left, int top, int right, int bottom,
+                     int* out_width, int* out_height) {
   const int width = right - left + 1;
   const int height = bottom - top + 1;
   *out_width = width;
@@ -60,8 +59,7 @@ void ThickenLatinGlyph(uint8_t* glyph) {
   for (int row = 1; row <= kSampled; ++row)
     for (int col = 1; col <= kSampled; ++col)
       if (Ink(glyph, row, col) &&
-          Ink(glyph, row - 1, col) + Ink(glyph, row + 1, col) + Ink(glyph, row, col - 1) +
-                  Ink(glyph, row, col + 1) < 4)
+          Ink(glyph, row - 1, col) + Ink(glyph, row + 1, col) + Ink(glyph, row, col - 1) + Ink(glyph, row, col + 1) < 4)
         ++edge;
   if (edge == 0 || static_cast<double>(ink) / edge >= kThinStrokeRatio) return;
   // Pixels set here lie behind the scan: only the original ink spreads.
@@ -85,8 +83,7 @@ void LatinFeatureBlock(const uint8_t* glyph, uint8_t* features) {
     for (int col = 0; col < kGlyphSide; ++col) density[16 * (row / 4) + col / 4] += glyph[row * kGlyphSide + col];
 }
 
-void ProjectLatinFeatures(const uint8_t* features, const int8_t (*weights)[kLatinFeatures],
-                          uint8_t* vector) {
+void ProjectLatinFeatures(const uint8_t* features, const int8_t (*weights)[kLatinFeatures], uint8_t* vector) {
   for (int k = 0; k < kLatinVectorSize; ++k) {
     int32_t s = 0;
     for (int m = 0; m < kLatinFeatures; ++m) s += features[m] * weights[k][m];

@@ -23,8 +23,8 @@ inline constexpr int kLatinVectorSize = 64;
 // into `glyph` (nearest neighbour, rows and columns 1-62) and writes the box
 // width and height. 0 when the box is empty (width or height below 1),
 // else 1. Pixels outside the image read as white.
-int NormaliseGlyph64(const LabelImage& image, uint8_t* glyph, int lo, int hi, int left, int top,
-                     int right, int bottom, int* out_width, int* out_height);
+int NormaliseGlyph64(const LabelImage& image, uint8_t* glyph, int lo, int hi, int left, int top, int right, int bottom,
+                     int* out_width, int* out_height);
 
 // Thickens a glyph drawn with thin strokes in place (ink / edge pixels below
 // 2.5): every ink pixel of rows and columns 2-61, top row first, inks its
@@ -36,8 +36,7 @@ void LatinFeatureBlock(const uint8_t* glyph, uint8_t* features);
 
 // Projection of a feature block through `weights` (64 rows of 768):
 // byte k = (sum of feature x weight >> 6) + 128, limited to 0..255.
-void ProjectLatinFeatures(const uint8_t* features, const int8_t (*weights)[kLatinFeatures],
-                          uint8_t* vector);
+void ProjectLatinFeatures(const uint8_t* features, const int8_t (*weights)[kLatinFeatures], uint8_t* vector);
 
 // Thickening, features and the projection through the loaded
 // LatinProjection. `glyph` may be thickened.

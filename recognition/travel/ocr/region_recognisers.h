@@ -12,7 +12,7 @@ namespace mirrit::travel {
 // the engine image `image` (`image_width` pixels wide) inside `box` into
 // `lines`. `region_code` selects the kind of field, `mode` the reading
 // options. 0, or -1 when the region could not be read.
-int RecogFieldRegion(const uint8_t* image, int image_width, const RegionBox& box,
-                     RegionTextLines* lines, int region_code, int mode);
+int RecogFieldRegion(const uint8_t* image, int image_width, const RegionBox& box, RegionTextLines* lines,
+                     int region_code, int mode);
 
 }  // namespace mirrit::travel

@@ -136,8 +136,8 @@ int DropNoiseCells(int16_t* image, int width, int height, CharCell* cells, int c
   bool dropped = false;
   for (int i = 0; i < count; ++i) {
     const CharCell& k = cells[i];
-    const bool noise = (k.width > 74 && k.height <= 8) || (k.width <= 7 && k.height <= 1) ||
-                       (k.width <= 1 && k.height <= 4);
+    const bool noise =
+        (k.width > 74 && k.height <= 8) || (k.width <= 7 && k.height <= 1) || (k.width <= 1 && k.height <= 4);
     cells[i].keep = noise ? 0 : 1;
     dropped = dropped || noise;
   }
@@ -179,9 +179,7 @@ Merge MergeRule(const CharCell& c, const CharCell& n) {
 
 void Absorb(CharCell& c, const CharCell& n, Merge how) {
   switch (how) {
-    case Merge::kExtendRight:
-      c.right = n.right;
-      [[fallthrough]];
+    case Merge::kExtendRight: c.right = n.right; [[fallthrough]];
     case Merge::kExtendRows:
       c.top = std::min(c.top, n.top);
       c.bottom = std::max(c.bottom, n.bottom);
@@ -194,8 +192,7 @@ void Absorb(CharCell& c, const CharCell& n, Merge how) {
       c.bottom = n.bottom;
       c.right = std::max(c.right, n.right);
       break;
-    case Merge::kNo:
-      break;
+    case Merge::kNo: break;
   }
 }
 
@@ -296,8 +293,7 @@ int EraseInBox(int16_t* image, int width, int height, int left, int top, int rig
 
 bool IsCandidate(const CharCell* cells, int k, int strip_width) {
   const CharCell& c = cells[k];
-  if ((c.width <= 5 * c.height && c.width <= strip_width / 2) || c.width <= 100 ||
-      strip_width <= 200 || c.bottom <= 24)
+  if ((c.width <= 5 * c.height && c.width <= strip_width / 2) || c.width <= 100 || strip_width <= 200 || c.bottom <= 24)
     return false;
   if (k > 0 && cells[k - 1].width <= 6 && c.width <= 280) return false;
   return true;

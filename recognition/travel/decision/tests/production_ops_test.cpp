@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "recognition/travel/decision/cell_classification.h"
 #include "recognition/travel/decision/decision_services.h"
 #include "recognition/travel/decision/production_classifier_ops.h"
 #include "recognition/travel/decision/tests/line_harness.h"
+#include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_engine_state.h"
 
 namespace mirrit::travel::testing {
@@ -37,19 +40,24 @@ TEST(LineDecisionModelScale, DistancesScaleRoundedAndSaturated) {
   EXPECT_EQ(ModelScale(), 1000u);  // not loaded
 }
 
-TEST(LineDecisionModelScale, ProductionTableRejectsUntilTheClassifiersAreBound) {
+TEST(LineDecisionModelScale, ProductionTableReadsWithTheLatinClassifier) {
   ResetTravelEngineState();
   EXPECT_EQ(&ActiveClassifierOps(), &kProductionClassifierOps);
   CandidateList list;
   EXPECT_EQ(kProductionClassifierOps.recog_latin_cell(nullptr, 0, 1, 0, 0, 5, 5, &list, 0), 0);
-  EXPECT_EQ(list.score[0], 100);
+  EXPECT_EQ(list.score[0], 100);  // no glyph: a reject
   SpanResult span{};
   kProductionClassifierOps.recog_mixed_cell(nullptr, 0, 0, 0, 0, 0, 0, 5, 5, nullptr, &span, 0);
   EXPECT_EQ(span.norm_score, 500);
   EXPECT_EQ(span.valid, 1);
 
-  // A line decided with the production table appends nothing in a code
-  // line: every cell is a reject.
+  // With a model whose "I" is every glyph (the projection is zero, so every
+  // vector is 128s) a code line of one bar reads "I".
+  OcrTables& tables = MutableOcrTables();
+  std::memset(&tables, 0, sizeof(OcrTables));
+  std::memset(tables.latin_prototypes[40], 128, 64);
+  for (int s = 0; s < kLatinSubPerClass; ++s)
+    std::memset(tables.latin_sub_prototypes[40 * kLatinSubPerClass + s], 128, 64);
   std::vector<int16_t> band(40 * 20, 0);
   for (int y = 1; y <= 18; ++y) {
     for (int x = 2; x <= 9; ++x) band[y * 40 + x] = 1;
@@ -68,7 +76,9 @@ TEST(LineDecisionModelScale, ProductionTableRejectsUntilTheClassifiersAreBound) 
   work.bottom_gap = margins.data() + 40;
   work.cache = cache.get();
   DecideLineCells(band.data(), 40, 20, cells.data(), 1, result.get(), &work, 0);
-  EXPECT_EQ(result->count, 0);
+  std::memset(&tables, 0, sizeof(OcrTables));
+  ASSERT_EQ(result->count, 1);
+  EXPECT_STREQ(result->text, "I");
 }
 
 }  // namespace

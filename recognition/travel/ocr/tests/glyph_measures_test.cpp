@@ -31,8 +31,7 @@ TEST(CountGlyphHoles, CountsEnclosedBackgroundRegions) {
       {"ring", {".......", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."}, 4, 1},
       {"ring with a small hole", {"......", ".####.", ".#..#.", ".####.", "......"}, 4, 0},
       {"B-like",
-       {".......", ".####..", ".#..#..", ".#..#..", ".#####.", ".#...#.", ".#...#.", ".#####.",
-        "......."},
+       {".......", ".####..", ".#..#..", ".#..#..", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."},
        3,
        2},
       {"open C", {"......", ".####.", ".#....", ".#....", ".####.", "......"}, 0, 0},
@@ -40,9 +39,9 @@ TEST(CountGlyphHoles, CountsEnclosedBackgroundRegions) {
   };
   for (const auto& c : cases) {
     const auto g = GlyphOf(c.rows);
-    EXPECT_EQ(CountGlyphHoles(g.data(), static_cast<int>(c.rows[0].size()),
-                              static_cast<int>(c.rows.size()), c.min_size),
-              c.holes)
+    EXPECT_EQ(
+        CountGlyphHoles(g.data(), static_cast<int>(c.rows[0].size()), static_cast<int>(c.rows.size()), c.min_size),
+        c.holes)
         << c.name;
   }
 }

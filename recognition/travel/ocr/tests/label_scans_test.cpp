@@ -54,11 +54,11 @@ namespace {
 class InkEdgeTest : public ::testing::Test {
  protected:
   static constexpr int kW = 5;
-  std::vector<int16_t> image{0, 0, 0, 0, 0,   //
-                             0, 7, 0, 0, 0,   //
+  std::vector<int16_t> image{0, 0, 0, 0,  0,  //
+                             0, 7, 0, 0,  0,  //
                              0, 0, 0, -1, 0,  //
-                             0, 0, 0, 0, 0,   //
-                             0, 0, 1, 0, 0};
+                             0, 0, 0, 0,  0,  //
+                             0, 0, 1, 0,  0};
 };
 
 TEST_F(InkEdgeTest, RowSearches) {
@@ -68,10 +68,10 @@ TEST_F(InkEdgeTest, RowSearches) {
     int left, first, right, last;
     int expected;
   } cases[] = {
-      {FirstInkRow, 0, 0, 4, 4, 1},  {FirstInkRow, 2, 0, 4, 4, 2},  {FirstInkRow, 4, 0, 4, 4, 0},
-      {LastInkRow, 0, 0, 4, 4, 4},   {LastInkRow, 0, 0, 1, 4, 1},   {LastInkRow, 4, 0, 4, 4, 4},
-      {LastInkRow, 0, 1, 1, 4, 4},   // row 1 is the first row: never examined
-      {LastInkRow, 0, 2, 4, 2, 2},   // first = last: nothing examined
+      {FirstInkRow, 0, 0, 4, 4, 1}, {FirstInkRow, 2, 0, 4, 4, 2}, {FirstInkRow, 4, 0, 4, 4, 0},
+      {LastInkRow, 0, 0, 4, 4, 4},  {LastInkRow, 0, 0, 1, 4, 1},  {LastInkRow, 4, 0, 4, 4, 4},
+      {LastInkRow, 0, 1, 1, 4, 4},  // row 1 is the first row: never examined
+      {LastInkRow, 0, 2, 4, 2, 2},  // first = last: nothing examined
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.search(p, kW, c.left, c.first, c.right, c.last), c.expected)
@@ -82,12 +82,12 @@ TEST_F(InkEdgeTest, RowSearches) {
 TEST_F(InkEdgeTest, ColumnSearchesLookAtRowsUpToEndMinus2) {
   const int16_t* p = image.data();
   EXPECT_EQ(FirstInkColumn(p, kW, 0, 0, 4, 5), 1);
-  EXPECT_EQ(FirstInkColumn(p, kW, 2, 0, 4, 5), 3);   // (2,4) lies in row 4 > end - 2
+  EXPECT_EQ(FirstInkColumn(p, kW, 2, 0, 4, 5), 3);  // (2,4) lies in row 4 > end - 2
   EXPECT_EQ(FirstInkColumn(p, kW, 2, 0, 4, 6), 2);
-  EXPECT_EQ(FirstInkColumn(p, kW, 3, 0, 1, 5), 3);   // left > right
+  EXPECT_EQ(FirstInkColumn(p, kW, 3, 0, 1, 5), 3);  // left > right
   EXPECT_EQ(LastInkColumn(p, kW, 0, 0, 4, 5), 3);
-  EXPECT_EQ(LastInkColumn(p, kW, 1, 0, 2, 2), 2);    // only row 0: none
-  EXPECT_EQ(LastInkColumn(p, kW, 1, 0, 2, 3), 2);    // column 1 is not examined
+  EXPECT_EQ(LastInkColumn(p, kW, 1, 0, 2, 2), 2);  // only row 0: none
+  EXPECT_EQ(LastInkColumn(p, kW, 1, 0, 2, 3), 2);  // column 1 is not examined
 }
 
 }  // namespace

@@ -90,9 +90,9 @@ TEST_F(LatinClassifierTest, KeepsTenDistinctCharactersBestFirst) {
   const auto v = Near(0);
   ClassifyLatinGlyph(v.data(), classes, scores, 20, 30, 0);
   EXPECT_EQ(classes[0], L(46));
-  EXPECT_EQ(scores[0], 1);   // 16 / 16
+  EXPECT_EQ(scores[0], 1);  // 16 / 16
   EXPECT_EQ(classes[1], L(34));
-  EXPECT_EQ(scores[1], 9);   // 144 / 16
+  EXPECT_EQ(scores[1], 9);  // 144 / 16
   for (int k = 1; k < 10; ++k) {
     EXPECT_NE(classes[k], L(15));
     EXPECT_GE(scores[k], scores[k - 1]);
@@ -148,31 +148,23 @@ TEST(ShapeFixedClass, ProportionsDecideAmongLookAlikes) {
   const struct {
     int best, second, third, w, h, expected;
   } cases[] = {
-      {L(12), 0, 0, 5, 20, L(40)},      // a tall "dash" is an "I"
-      {L(12), 0, 0, 6, 10, L(6)},       // a short upright one an apostrophe
-      {L(62), 0, 0, 6, 7, L(13)},       // a square one a dot
-      {L(12), 0, 0, 20, 5, L(12)},      // a real dash
-      {3222, 0, 0, 5, 20, L(40)},       // the hanzi "one" too
-      {L(16), 0, 0, 20, 6, L(12)},      // a flat "1" is a dash
-      {L(40), 0, 0, 6, 6, L(13)},       // a square bar a dot
-      {L(40), 0, 0, 6, 30, L(40)},
-      {L(13), 0, 0, 5, 20, L(91)},
-      {L(13), 0, 0, 16, 6, L(12)},
-      {L(43), 0, 0, 4, 24, L(91)},      // a thin tall "L"
-      {L(41), 0, 0, 8, 2, L(12)},       // a flat "J"
-      {3410, 0, 0, 10, 12, 2308},
-      {2308, 0, 0, 12, 10, 3410},
-      {L(98), L(27), L(90), 5, 20, L(90)},
-      {L(98), L(90), L(27), 5, 20, L(90)},
-      {L(98), L(27), L(28), 5, 20, L(98)},
-      {L(132), L(40), 0, 10, 6, L(40)},
-      {L(132), L(40), 0, 10, 7, L(132)},
-      {L(20), 0, 0, 1, 100, L(20)},
+      {L(12), 0, 0, 5, 20, L(40)},  // a tall "dash" is an "I"
+      {L(12), 0, 0, 6, 10, L(6)},   // a short upright one an apostrophe
+      {L(62), 0, 0, 6, 7, L(13)},   // a square one a dot
+      {L(12), 0, 0, 20, 5, L(12)},  // a real dash
+      {3222, 0, 0, 5, 20, L(40)},   // the hanzi "one" too
+      {L(16), 0, 0, 20, 6, L(12)},  // a flat "1" is a dash
+      {L(40), 0, 0, 6, 6, L(13)},   // a square bar a dot
+      {L(40), 0, 0, 6, 30, L(40)},         {L(13), 0, 0, 5, 20, L(91)},         {L(13), 0, 0, 16, 6, L(12)},
+      {L(43), 0, 0, 4, 24, L(91)},  // a thin tall "L"
+      {L(41), 0, 0, 8, 2, L(12)},   // a flat "J"
+      {3410, 0, 0, 10, 12, 2308},          {2308, 0, 0, 12, 10, 3410},          {L(98), L(27), L(90), 5, 20, L(90)},
+      {L(98), L(90), L(27), 5, 20, L(90)}, {L(98), L(27), L(28), 5, 20, L(98)}, {L(132), L(40), 0, 10, 6, L(40)},
+      {L(132), L(40), 0, 10, 7, L(132)},   {L(20), 0, 0, 1, 100, L(20)},
   };
   for (const auto& c : cases) {
     const int classes[3] = {c.best, c.second, c.third};
-    EXPECT_EQ(ShapeFixedClass(classes, c.w, c.h), c.expected)
-        << c.best << " " << c.w << "x" << c.h;
+    EXPECT_EQ(ShapeFixedClass(classes, c.w, c.h), c.expected) << c.best << " " << c.w << "x" << c.h;
   }
 }
 
@@ -180,8 +172,7 @@ TEST(ShapeFixedClass, ProportionsDecideAmongLookAlikes) {
 void Ring(uint8_t* glyph) {
   std::memset(glyph, 0, kGlyphBytes);
   for (int r = 10; r <= 50; ++r)
-    for (int c = 10; c <= 50; ++c)
-      glyph[r * kGlyphSide + c] = (r < 18 || r > 42 || c < 18 || c > 42) ? 1 : 0;
+    for (int c = 10; c <= 50; ++c) glyph[r * kGlyphSide + c] = (r < 18 || r > 42 || c < 18 || c > 42) ? 1 : 0;
 }
 void Bar(uint8_t* glyph) {
   std::memset(glyph, 0, kGlyphBytes);
@@ -212,23 +203,21 @@ TEST_F(LatinClassifierTest, AnswersByTheBestScore) {
   const struct {
     int cls, delta, width, flag, expected;
   } cases[] = {
-      {32, 70, 30, 0, 'A'},   // 4900 / 16 = 306, q = 61
-      {32, 72, 30, 0, 0},     // 5184 / 16 = 324, q = 64
-      {18, 72, 30, 0, '3'},   // digits 2-8 up to q = 80
-      {18, 81, 30, 0, 0},     // 6561 / 16 = 410, q = 82
-      {64, 66, 30, 2, 'a'},   // 4356 / 16 = 272, q = 54
-      {64, 68, 30, 2, 0},     // 4624 / 16 = 289, q = 57
-      {28, 72, 3, 2, ':'},    // a narrow "=" far off
-      {28, 72, 4, 2, 0},
-      {132, 0, 30, 2, 0},     // the Roman two is never answered
+      {32, 70, 30, 0, 'A'},                      // 4900 / 16 = 306, q = 61
+      {32, 72, 30, 0, 0},                        // 5184 / 16 = 324, q = 64
+      {18, 72, 30, 0, '3'},                      // digits 2-8 up to q = 80
+      {18, 81, 30, 0, 0},                        // 6561 / 16 = 410, q = 82
+      {64, 66, 30, 2, 'a'},                      // 4356 / 16 = 272, q = 54
+      {64, 68, 30, 2, 0},                        // 4624 / 16 = 289, q = 57
+      {28, 72, 3, 2, ':'},                       // a narrow "=" far off
+      {28, 72, 4, 2, 0},    {132, 0, 30, 2, 0},  // the Roman two is never answered
       {4, 0, 30, 1, '%'},
   };
   for (const auto& c : cases) {
     SetUp();
     SetClass(c.cls, Near(c.delta));
     Bar(glyph);
-    EXPECT_EQ(RecogLatinGlyph(glyph, c.width, 40, &list, c.flag), c.expected)
-        << c.cls << " at " << c.delta;
+    EXPECT_EQ(RecogLatinGlyph(glyph, c.width, 40, &list, c.flag), c.expected) << c.cls << " at " << c.delta;
     EXPECT_EQ(list.cls[0], c.cls);
   }
 }

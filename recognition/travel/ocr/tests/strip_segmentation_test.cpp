@@ -99,8 +99,8 @@ TEST(DropNoiseCells, DropsRulesAndSpecksAndRenumbers) {
   struct Case {
     int w, h;
     bool kept;
-  } cases[] = {{75, 8, false}, {75, 9, true},  {7, 1, false}, {8, 1, true},
-               {1, 4, false},  {1, 5, true},   {2, 4, true},  {74, 8, true}};
+  } cases[] = {{75, 8, false}, {75, 9, true}, {7, 1, false}, {8, 1, true},
+               {1, 4, false},  {1, 5, true},  {2, 4, true},  {74, 8, true}};
   for (const Case& c : cases) {
     Strip s(120, 20);
     s.Fill(0, 2, 2, 12);  // a character before the tested cell
@@ -150,8 +150,7 @@ TEST(MergeCellPieces, MergesPiecesOfOneCharacterOnly) {
       cells.push_back(cell);
       s.At(b[0], b[1]) = label++;
     }
-    const int n = MergeCellPieces(s.pixels.data(), s.width, s.height, cells.data(),
-                                  static_cast<int>(cells.size()));
+    const int n = MergeCellPieces(s.pixels.data(), s.width, s.height, cells.data(), static_cast<int>(cells.size()));
     EXPECT_EQ(n, c.expected) << c.name;
     EXPECT_EQ(s.At(c.boxes.back()[0], c.boxes.back()[1]), n) << c.name;
     EXPECT_EQ(cells[n - 1].width, cells[n - 1].right - cells[n - 1].left + 1) << c.name;
