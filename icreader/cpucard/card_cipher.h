@@ -1,4 +1,4 @@
-// The block ciphers and the MAC the CPU-card commands use.
+// The block ciphers and the MAC the CPU-card commands use, all libcrypto's.
 //
 // Keys are 8 bytes (single DES) or 16 bytes (two-key triple DES, K1 = bytes
 // 0-7, K2 = bytes 8-15): a key length of 16 means triple DES, any other

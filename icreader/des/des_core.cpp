@@ -139,16 +139,4 @@ void DesBlock(const uint32_t half_schedule[kHalfScheduleWords], const uint8_t in
   StoreBlock(Permute(static_cast<uint64_t>(right) << 32 | left, 64, kFinalPermutation), out);
 }
 
-void DesEncrypt(const uint8_t key[kDesBlock], const uint8_t in[kDesBlock], uint8_t out[kDesBlock]) {
-  uint32_t schedule[kScheduleWords];
-  BuildDesSchedule(schedule, key);
-  DesBlock(schedule, in, out);
-}
-
-void DesDecrypt(const uint8_t key[kDesBlock], const uint8_t in[kDesBlock], uint8_t out[kDesBlock]) {
-  uint32_t schedule[kScheduleWords];
-  BuildDesSchedule(schedule, key);
-  DesBlock(schedule + kHalfScheduleWords, in, out);
-}
-
 }  // namespace ostrel

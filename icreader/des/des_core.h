@@ -4,7 +4,9 @@
 // keys, words 32-63 the same keys in reverse round order for decryption.
 // Each 48-bit round key, cut into eight 6-bit groups g1..g8, takes two words:
 // g1 g3 g5 g7 (one group per byte, most significant first), then g2 g4 g6 g8.
-// Hosts keep schedules built by des_key, so this layout is fixed.
+// Hosts keep schedules built by des_key, so this layout is fixed, and no
+// library produces or reads it: des_key, des_enc and des_dec alone use this
+// code; every other DES of the library is libcrypto's.
 #pragma once
 
 #include <cstddef>
@@ -24,9 +26,5 @@ void BuildDesSchedule(uint32_t schedule[kScheduleWords], const uint8_t key[kDesB
 // 0 is the most significant byte of the left half. `in` and `out` may be the
 // same block.
 void DesBlock(const uint32_t half_schedule[kHalfScheduleWords], const uint8_t in[kDesBlock], uint8_t out[kDesBlock]);
-
-// One-call forms over a fresh schedule.
-void DesEncrypt(const uint8_t key[kDesBlock], const uint8_t in[kDesBlock], uint8_t out[kDesBlock]);
-void DesDecrypt(const uint8_t key[kDesBlock], const uint8_t in[kDesBlock], uint8_t out[kDesBlock]);
 
 }  // namespace ostrel

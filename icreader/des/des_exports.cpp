@@ -1,8 +1,10 @@
-// The exported DES toolbox: an explicit key schedule, or ECB in one call.
+// The exported DES toolbox: an explicit key schedule in the library's own
+// layout, or ECB in one call through libcrypto.
 #include <cstring>
 #include <vector>
 
 #include "icreader/des/des_core.h"
+#include "icreader/des/libcrypto_des.h"
 #include "icreader/include/ostrel.h"
 
 namespace ostrel {
@@ -24,9 +26,7 @@ int16_t EcbOneCall(const uint8_t* key, const uint8_t* input, int32_t length, uin
   if (key == nullptr || input == nullptr || output == nullptr) return -1;
   // A work copy, so that input and output may overlap.
   std::vector<uint8_t> work(input, input + count);
-  uint32_t schedule[kScheduleWords];
-  BuildDesSchedule(schedule, key);
-  RunBlocks(encrypt ? schedule : schedule + kHalfScheduleWords, work.data(), count / kDesBlock);
+  DesEcb(key, work.data(), count / kDesBlock, work.data(), encrypt);
   std::memcpy(output, work.data(), count);
   return 0;
 }

@@ -1,4 +1,5 @@
-// Reference ciphers from libcrypto, to check the library's own DES against.
+// Reference ciphers from libcrypto, to check the library's own DES schedule
+// and rounds, and the way the card MACs chain their blocks, against.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 #include <random>
 #include <string>
 
-#include "icreader/des/des_core.h"
 #include "icreader/include/ostrel.h"
 #include "icreader/tests/crypto_reference.h"
 
@@ -75,7 +74,8 @@ TEST(DesTest, AgreesWithLibcryptoOnRandomKeysAndBlocks) {
     ASSERT_EQ(data, RefDes(key, block, true)) << i;
     des_dec(schedule, data.data(), 1);
     ASSERT_EQ(data, block) << i;
-    ostrel::DesDecrypt(key.data(), block.data(), data.data());
+    data = block;
+    des_dec(schedule, data.data(), 1);
     ASSERT_EQ(data, RefDes(key, block, false)) << i;
   }
 }
