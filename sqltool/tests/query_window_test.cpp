@@ -51,8 +51,6 @@ class QueryWindowTest : public ::testing::TestWithParam<EngineCase> {
     window->editor()->setPlainText(QString::fromStdString(script));
     window->ExecuteQuery();
     ASSERT_TRUE(WaitFor([&] { return !window->executing(); }));
-    // Lay the new grids out (nested layouts take a pass each).
-    for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   }
 
   std::unique_ptr<TestDatabase> database_;
@@ -84,13 +82,15 @@ TEST_P(QueryWindowTest, ResultPages) {
   std::vector<DataGrid*> grids = window->grids();
   ASSERT_EQ(grids.size(), 2u);
   for (DataGrid* grid : grids) EXPECT_EQ(grid->height(), kStackedGridHeight);
-  EXPECT_LT(grids[0]->geometry().bottom(), grids[1]->geometry().top());
+  // Stacked once the layout has run.
+  EXPECT_TRUE(WaitFor([&] { return grids[0]->geometry().bottom() < grids[1]->geometry().top(); }));
   EXPECT_EQ(grids[1]->rows().cell(0, 1), "3");
   EXPECT_EQ(window->pages()->currentIndex(), 0);
 
   Run(window, "select 1 as a");
   ASSERT_EQ(window->grids().size(), 1u);
-  EXPECT_GT(window->grids()[0]->height(), kStackedGridHeight);  // fills the page
+  DataGrid* single = window->grids()[0];
+  EXPECT_TRUE(WaitFor([&] { return single->height() > kStackedGridHeight; }));  // fills the page
   EXPECT_EQ(window->pages()->tabText(1), "消息");
 
   Run(window, "select * from no_such_table");
