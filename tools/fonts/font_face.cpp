@@ -58,5 +58,6 @@ std::optional<GreyBitmap> FontFace::Render(char32_t codepoint, const RenderStyle
 
 FontSpec HanziFont() { return {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", 0}; }
 FontSpec DigitFont() { return {"/usr/share/fonts/opentype/ocr-b/OCRB.otf", 0}; }
+FontSpec LatinFont() { return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0}; }
 
 }  // namespace mirrit::fonts

@@ -63,5 +63,7 @@ struct FontSpec {
 FontSpec HanziFont();
 // Digits and capitals as the ID number prints them: OCR-B.
 FontSpec DigitFont();
+// Printed Latin text: DejaVu Sans.
+FontSpec LatinFont();
 
 }  // namespace mirrit::fonts

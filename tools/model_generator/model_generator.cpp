@@ -7,6 +7,7 @@
 
 #include "recognition/shared/file_bytes.h"
 #include "tools/model_generator/idcard_model_part.h"
+#include "tools/model_generator/travel_model_part.h"
 
 namespace mirrit::modelgen {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 // The engines' parts, in the order they run.
 constexpr ModelPart kParts[] = {
     {.name = "idcard", .generate = GenerateIdCardModel},
+    {.name = "travel", .generate = GenerateTravelModel},
 };
 
 }  // namespace

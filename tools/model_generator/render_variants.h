@@ -14,6 +14,7 @@ using fonts::FontFace;
 using fonts::FontSpec;
 using fonts::GreyBitmap;
 using fonts::HanziFont;
+using fonts::LatinFont;
 using fonts::RenderStyle;
 
 // One drawing: style plus the coverage threshold of the binarisation.

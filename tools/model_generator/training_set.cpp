@@ -24,8 +24,8 @@ class FaceCache {
   std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces_;
 };
 
-bool RenderOne(const CharacterSource& source, const std::vector<Variant>& variants,
-               FaceCache& faces, CharacterSamples& out) {
+bool RenderOne(const CharacterSource& source, const std::vector<Variant>& variants, Sampler sampler, FaceCache& faces,
+               CharacterSamples& out) {
   out.codepoint = source.codepoint;
   for (std::size_t f = 0; f < source.fonts.size(); ++f) {
     FontFace* face = faces.Get(source.fonts[f]);
@@ -33,7 +33,7 @@ bool RenderOne(const CharacterSource& source, const std::vector<Variant>& varian
     for (std::size_t v = 0; v < variants.size(); ++v) {
       const auto bitmap = face->Render(source.codepoint, variants[v].style);
       if (!bitmap) continue;
-      const auto sample = SampleBitmap(*bitmap, variants[v].threshold);
+      const auto sample = sampler(*bitmap, variants[v].threshold);
       if (!sample) continue;
       out.features.push_back(sample->features);
       out.widths.push_back(sample->box_width);
@@ -47,15 +47,14 @@ bool RenderOne(const CharacterSource& source, const std::vector<Variant>& varian
 }  // namespace
 
 std::vector<CharacterSamples> RenderCharacters(const std::vector<CharacterSource>& sources,
-                                               const std::vector<Variant>& variants,
-                                               int threads) {
+                                               const std::vector<Variant>& variants, int threads, Sampler sampler) {
   std::vector<CharacterSamples> result(sources.size());
   std::atomic<bool> failed{false};
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     FaceCache faces;
     for (std::size_t i = next++; i < sources.size(); i = next++)
-      if (!RenderOne(sources[i], variants, faces, result[i])) failed = true;
+      if (!RenderOne(sources[i], variants, sampler, faces, result[i])) failed = true;
   };
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);

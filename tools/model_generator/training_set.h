@@ -2,9 +2,11 @@
 // features, one sample list per character.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "recognition/idcard/classifier/glyph_types.h"
+#include "tools/model_generator/glyph_sample.h"
 #include "tools/model_generator/render_variants.h"
 
 namespace mirrit::modelgen {
@@ -25,11 +27,15 @@ struct CharacterSamples {
   std::vector<int> variant_of;  // index into the variants
 };
 
+// Turns one binarised drawing into features (an engine's own sampling and
+// feature code); nullopt when it cannot be sampled.
+using Sampler = std::optional<GlyphSample> (*)(const GreyBitmap& bitmap, int threshold);
+
 // Renders every source in every variant on up to `threads` threads. The
 // result does not depend on the thread count. Returns an empty vector when
 // a font cannot be opened.
 std::vector<CharacterSamples> RenderCharacters(const std::vector<CharacterSource>& sources,
-                                               const std::vector<Variant>& variants,
-                                               int threads);
+                                               const std::vector<Variant>& variants, int threads,
+                                               Sampler sampler = SampleBitmap);
 
 }  // namespace mirrit::modelgen

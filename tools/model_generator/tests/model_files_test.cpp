@@ -42,23 +42,25 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayoutInAFolderItCreates) {
   ASSERT_TRUE(Generate(made.string(), 2, &steps));
   auto file = [&made](const char* name) { return (made / name).string(); };
   // Every step is reported, the files last.
-  ASSERT_EQ(steps.size(), 6u);
+  ASSERT_EQ(steps.size(), 10u);
   EXPECT_EQ(steps[0].rfind("idcard: rendering ", 0), 0u) << steps[0];
   EXPECT_NE(steps[1].find("characters rendered"), std::string::npos) << steps[1];
   EXPECT_EQ(steps[2], "idcard: projection fitted");
   EXPECT_EQ(steps[3], "idcard: prototypes fitted");
   EXPECT_EQ(steps[4], "idcard: idcdic.dat, Dst1.dat and Dst2.dat written");
-  EXPECT_EQ(steps[5], "trained.dat written");
+  EXPECT_EQ(steps[5].rfind("travel: rendering 173 Latin classes", 0), 0u) << steps[5];
+  EXPECT_EQ(steps[6], "travel: Latin classes fitted");
+  EXPECT_EQ(steps[7].rfind("travel: ClassifyLatinGlyph top-1 in code mode ", 0), 0u) << steps[7];
+  EXPECT_EQ(steps[8], "travel: hitking.dat, dragon.dat, catftr.dat, catleg.dat and legindex.dat written");
+  EXPECT_EQ(steps[9], "trained.dat written");
   EXPECT_EQ(std::filesystem::file_size(file("idcdic.dat")), idcard::kIdcDictionarySize);
   EXPECT_EQ(std::filesystem::file_size(file("Dst1.dat")), idcard::kPairFileSize);
   EXPECT_EQ(std::filesystem::file_size(file("Dst2.dat")), idcard::kPairFileSize);
   const auto trained = TrainedFile::Read(file("trained.dat"));
   ASSERT_TRUE(trained.has_value());
   EXPECT_EQ(trained->Section(idcard::kProjectionSectionTag)->size(), idcard::kProjectionWeightsSize);
-  EXPECT_EQ(trained->Section(idcard::kExtraHanziSectionTag)->size(),
-            idcard::kExtraHanziPrototypesSize);
-  EXPECT_EQ(trained->Section(idcard::kExtraDigitSectionTag)->size(),
-            idcard::kExtraDigitPrototypesSize);
+  EXPECT_EQ(trained->Section(idcard::kExtraHanziSectionTag)->size(), idcard::kExtraHanziPrototypesSize);
+  EXPECT_EQ(trained->Section(idcard::kExtraDigitSectionTag)->size(), idcard::kExtraDigitPrototypesSize);
 
   ASSERT_EQ(idcard::LoadIdcDictionary(made.string().c_str()), 0);
   ASSERT_EQ(idcard::LoadPairDictionary(made.string().c_str()), 0);
@@ -69,8 +71,7 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayoutInAFolderItCreates) {
       EXPECT_GT(idcard::HanziPrototype(c)[i], 0) << c;
       EXPECT_LT(idcard::HanziPrototype(c)[i], 255) << c;
     }
-  for (int e = 0; e < idcard::kAlnumClassCount; ++e)
-    EXPECT_NE(idcard::AlnumSubPrototype(e, 7)[0], 0) << e;
+  for (int e = 0; e < idcard::kAlnumClassCount; ++e) EXPECT_NE(idcard::AlnumSubPrototype(e, 7)[0], 0) << e;
   EXPECT_EQ(idcard::HanziPrototype(3000)[0], 0);
 }
 
@@ -78,7 +79,8 @@ TEST(ModelFilesTest, GenerationIsDeterministic) {
   TempDir one, two;
   ASSERT_TRUE(Generate(one.path().string(), 1));
   ASSERT_TRUE(Generate(two.path().string(), 3));
-  for (const char* name : {"idcdic.dat", "Dst1.dat", "Dst2.dat", "trained.dat"})
+  for (const char* name : {"idcdic.dat", "Dst1.dat", "Dst2.dat", "trained.dat", "hitking.dat", "dragon.dat",
+                           "catftr.dat", "catleg.dat", "legindex.dat"})
     EXPECT_EQ(Read(one.File(name)), Read(two.File(name))) << name;
 }
 

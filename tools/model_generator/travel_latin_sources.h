@@ -1,0 +1,23 @@
+// What the travel model's Latin classes are drawn from: a character and the
+// fonts per class (OCR-B for the code-line characters, DejaVu for printed
+// Latin, WenQuanYi for the GBK symbols).
+#pragma once
+
+#include <vector>
+
+#include "tools/model_generator/training_set.h"
+
+namespace mirrit::modelgen {
+
+// The source of Latin class c (0-172).
+CharacterSource TravelLatinSource(int c);
+
+// Classes a code line holds: digits, capitals and "<".
+bool IsCodeLineClass(int c);
+
+// The travel model's drawing variants, and the sizes and weights the
+// measurement uses that training never does.
+std::vector<Variant> TravelTrainingVariants();
+std::vector<Variant> TravelMeasurementVariants();
+
+}  // namespace mirrit::modelgen
