@@ -1,0 +1,85 @@
+// mirrit_travel_renderer OUT [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|all]
+//                        [--variant NAME|all] [--specimens]
+// Renders travel-document scans into OUT (created when missing), each with
+// a .truth file beside it; --specimens adds the ICAO Doc 9303 specimens in
+// every chosen variant.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/travel_renderer/travel_renderer.h"
+
+using namespace mirrit::travelrender;
+
+int main(int argc, char** argv) {
+  std::string out;
+  int seeds = 1;
+  std::uint64_t first = 1;
+  std::string kind = "all", variant = "straight";
+  bool specimens = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (a == "--seeds" && has_value)
+      seeds = std::max(0, std::atoi(argv[++i]));
+    else if (a == "--first-seed" && has_value)
+      first = std::strtoull(argv[++i], nullptr, 10);
+    else if (a == "--kind" && has_value)
+      kind = argv[++i];
+    else if (a == "--variant" && has_value)
+      variant = argv[++i];
+    else if (a == "--specimens")
+      specimens = true;
+    else if (out.empty() && a.rfind("--", 0) != 0)
+      out = a;
+    else
+      out.clear(), argc = 0;
+  }
+  std::vector<DocKind> kinds;
+  if (kind == "all")
+    kinds = {DocKind::kTd3Page, DocKind::kTd3Strip, DocKind::kTd1Card, DocKind::kPermitCode};
+  else if (auto k = DocKindFromName(kind))
+    kinds = {*k};
+  std::vector<Variant> variants;
+  if (variant == "all")
+    variants = AllVariants();
+  else if (auto v = VariantFromName(variant))
+    variants = {*v};
+  if (out.empty() || kinds.empty() || variants.empty()) {
+    std::fprintf(stderr,
+                 "usage: %s OUT [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|all] "
+                 "[--variant NAME|all] [--specimens]\n",
+                 argv[0]);
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  auto drawer = mirrit::cardrender::TextDrawer::Open();
+  if (!drawer) {
+    std::fprintf(stderr, "the fonts cannot be opened\n");
+    return 1;
+  }
+  std::vector<TravelDocument> docs;
+  for (int s = 0; s < seeds; ++s)
+    for (DocKind k : kinds) docs.push_back(RandomDocument(k, first + s));
+  if (specimens)
+    for (const TravelDocument& d : IcaoSpecimens()) docs.push_back(d);
+  int written = 0;
+  for (std::size_t i = 0; i < docs.size(); ++i)
+    for (Variant v : variants) {
+      const std::uint64_t seed = first + i;
+      const auto doc = RenderDocument(*drawer, docs[i], v, seed);
+      const std::string name = std::string(docs[i].specimen ? "icao_" : "") + DocKindName(docs[i].kind) + "_" +
+                               std::to_string(seed) + "_" + VariantName(v) + "." + VariantExtension(v);
+      if (SaveRenderedDocument(doc, out + "/" + name) != 0) {
+        std::fprintf(stderr, "cannot write %s/%s\n", out.c_str(), name.c_str());
+        return 1;
+      }
+      ++written;
+    }
+  std::printf("%d documents written to %s\n", written, out.c_str());
+  return 0;
+}
