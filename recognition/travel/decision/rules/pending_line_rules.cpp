@@ -3,8 +3,6 @@
 
 namespace mirrit::travel {
 
-int PrescreenLineCell(LineContext&, CurrentCharRecord&) { return 0; }
-int RetryWithoutDetachedPart(LineContext&, CurrentCharRecord&) { return 0; }
 int ResolveOpeningBracket(LineContext&, int) { return 0; }
 int ReadPAsZeroAbovePart(LineContext&, int) { return 0; }
 int DecideNarrowStrokeCell(LineContext&, int) { return 0; }

@@ -93,7 +93,7 @@ TEST(LineDecisionChain, EntriesStandInChainOrder) {
 }
 
 // The adjustments act on the cell under way when the chain reaches them;
-// the rules around them pass every cell until their groups are built.
+// the rules around them pass these cells.
 TEST(LineDecisionChain, AdjustmentsChangeOrDropTheCell) {
   struct Case {
     const char* what;
@@ -104,10 +104,12 @@ TEST(LineDecisionChain, AdjustmentsChangeOrDropTheCell) {
     int answer;
     int ch_after;
   };
-  const std::vector<std::string> low_dot = {"AAA.....", "AAA.....", "AAA.....", "AAA.....",
-                                            "AAA.....", "AAA.....", "AAA..BB.", "AAA..BB."};
-  const std::vector<std::string> high_dot = {"AAA..BB.", "AAA..BB.", "AAA.....", "AAA.....",
-                                             "AAA.....", "AAA.....", "AAA.....", "AAA....."};
+  // The dots have a cell close after them, so that screening does not drop
+  // them as isolated dots before the adjustment.
+  const std::vector<std::string> low_dot = {"AAA.....CC", "AAA.....CC", "AAA.....CC", "AAA.....CC",
+                                            "AAA.....CC", "AAA.....CC", "AAA..BB.CC", "AAA..BB.CC"};
+  const std::vector<std::string> high_dot = {"AAA..BB.CC", "AAA..BB.CC", "AAA.....CC", "AAA.....CC",
+                                             "AAA.....CC", "AAA.....CC", "AAA.....CC", "AAA.....CC"};
   const std::vector<std::string> raised_dash = {"....BB....", "A.......CC", "A.......CC",
                                                 "A.......CC", "A.......CC", "A.......CC"};
   const std::vector<std::string> level_dash = {"A.......CC", "A...BB..CC", "A.......CC",
