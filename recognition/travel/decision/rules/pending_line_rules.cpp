@@ -5,7 +5,6 @@ namespace mirrit::travel {
 
 int ResolveOpeningBracket(LineContext&, int) { return 0; }
 int ReadPAsZeroAbovePart(LineContext&, int) { return 0; }
-int DecideNarrowStrokeCell(LineContext&, int) { return 0; }
 int MergeFragmentRun(LineContext&, int) { return 0; }
 int DecideCellPair(LineContext&, int) { return 0; }
 int MergeAtSignFragments(LineContext&, int) { return 0; }
