@@ -1,0 +1,110 @@
+// Code lines of rendered strips and cards read through segmentation, the
+// line core and the Latin classifier of a freshly generated model.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/testing/temp_dir.h"
+#include "recognition/travel/model/data_file_loaders.h"
+#include "recognition/travel/model/ocr_tables.h"
+#include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/latin_line_reader.h"
+#include "tools/model_generator/model_generator.h"
+#include "tools/travel_renderer/travel_renderer.h"
+
+namespace mirrit::travel {
+namespace {
+
+using travelrender::DocKind;
+using travelrender::Variant;
+
+class RenderedCodeLinesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new korvan::testing::TempDir;
+    modelgen::GeneratorOptions options;
+    options.output_folder = folder_->path().string();
+    options.hanzi_limit = 5;
+    std::string error;
+    ready_ = modelgen::GenerateModel(options, &error);
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ready_);
+    ResetTravelEngineState();
+    ASSERT_EQ(LoadTravelTrainedTables(folder_->path().c_str()), 0);
+    ASSERT_EQ(LoadClassifierTables(folder_->path().c_str()), 0);
+  }
+  static korvan::testing::TempDir* folder_;
+  static bool ready_;
+};
+
+korvan::testing::TempDir* RenderedCodeLinesTest::folder_ = nullptr;
+bool RenderedCodeLinesTest::ready_ = false;
+
+// The strip of one code line (its ink box with a margin), binarised.
+std::vector<int16_t> LineStrip(const cardrender::EngineImage& image, const cardrender::PixelBox& box, int* width,
+                               int* height) {
+  const int stride = (image.width + 3) / 4 * 4;
+  const int left = std::max(0, box.left - 12), right = std::min(image.width - 1, box.right + 12);
+  const int top = std::max(0, box.top - 8), bottom = std::min(image.height - 1, box.bottom + 8);
+  *width = right - left + 1;
+  *height = bottom - top + 1;
+  std::vector<int16_t> strip(static_cast<std::size_t>(*width) * *height, 0);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x)
+      strip[(y - top) * *width + (x - left)] = image.pixels[(image.height - 1 - y) * stride + x] < 128 ? 1 : 0;
+  return strip;
+}
+
+// The line mode the region reader gives each code line: the names line 1,
+// the second line of two 2; of three lines the first 4 and the second 3.
+int LineMode(std::size_t lines, std::size_t line) {
+  if (lines == 2) return line == 0 ? 1 : 2;
+  return line == 0 ? 4 : line == 1 ? 3 : 1;
+}
+
+TEST_F(RenderedCodeLinesTest, LineCoreReadsCodeLinesOfUnseenPrints) {
+  auto drawer = cardrender::TextDrawer::Open();
+  ASSERT_TRUE(drawer);
+  std::vector<travelrender::TravelDocument> docs = travelrender::IcaoSpecimens();
+  for (std::uint64_t seed = 100; seed < 112; ++seed) {
+    docs.push_back(travelrender::RandomDocument(DocKind::kTd3Strip, seed));
+    docs.push_back(travelrender::RandomDocument(DocKind::kPermitCode, seed));
+  }
+  const Variant variants[] = {Variant::kStraight,  Variant::kNoise,    Variant::kBlur,
+                              Variant::kSmallFont, Variant::kBoldFont, Variant::kContrast};
+  int chars = 0, exact = 0, lines = 0, exact_lines = 0;
+  std::vector<std::string> misses;
+  for (std::size_t i = 0; i < docs.size(); ++i)
+    for (Variant v : variants) {
+      const auto doc = travelrender::RenderDocument(*drawer, docs[i], v, 500 + i);
+      for (std::size_t l = 0; l < docs[i].lines.size(); ++l) {
+        int w = 0, h = 0;
+        auto strip = LineStrip(doc.image, doc.truth.line_boxes[l], &w, &h);
+        auto result = std::make_unique<LineResult>();
+        const int n = RecogStripLine(strip.data(), w, h, result.get(), LineMode(docs[i].lines.size(), l), 0);
+        const std::string got(result->text, n);
+        const std::string& want = docs[i].lines[l];
+        ++lines;
+        exact_lines += got == want;
+        chars += static_cast<int>(want.size());
+        for (std::size_t k = 0; k < want.size() && k < got.size(); ++k) exact += got[k] == want[k];
+        if (got != want && misses.size() < 8) misses.push_back(want + " > " + got + " (" + VariantName(v) + ")");
+      }
+    }
+  std::printf("code-line characters exact: %d of %d (%.2f%%), lines exact %d of %d\n", exact, chars,
+              100.0 * exact / chars, exact_lines, lines);
+  for (const auto& m : misses) std::printf("  %s\n", m.c_str());
+  EXPECT_GE(exact, chars * 99 / 100);
+}
+
+}  // namespace
+}  // namespace mirrit::travel
