@@ -6,7 +6,6 @@ namespace mirrit::travel {
 int ResolveOpeningBracket(LineContext&, int) { return 0; }
 int ReadPAsZeroAbovePart(LineContext&, int) { return 0; }
 int MergeFragmentRun(LineContext&, int) { return 0; }
-int DecideCellPair(LineContext&, int) { return 0; }
 int MergeAtSignFragments(LineContext&, int) { return 0; }
 int SplitAfterSlash(LineContext&, int) { return 0; }
 int DispatchWideCellRules(LineContext&, int) { return 0; }

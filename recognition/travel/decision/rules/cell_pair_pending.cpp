@@ -1,0 +1,12 @@
+// Members of the cell-pair group not built yet: each passes the cell on.
+#include "recognition/travel/decision/rules/cell_pair.h"
+
+namespace mirrit::travel {
+
+int ResolveCharWidthPair(LineContext&, int) { return 0; }
+int MergeTouchingPair(LineContext&, int) { return 0; }
+int MergeLowScorePair(LineContext&, int) { return 0; }
+int SplitOverlapPair(LineContext&, int) { return 0; }
+int SplitTouchingPair(LineContext&, int) { return 0; }
+
+}  // namespace mirrit::travel

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recognition/travel/decision/rules/cell_pair.h"
+#include "recognition/travel/decision/rules/line_rules.h"
+#include "recognition/travel/decision/tests/line_harness.h"
+
+namespace mirrit::travel::testing {
+namespace {
+
+struct Rect {
+  char name;
+  int left, top, right, bottom;
+};
+std::vector<std::string> Draw(int width, int height, const std::vector<Rect>& rects) {
+  std::vector<std::string> rows(height, std::string(width, '.'));
+  for (const Rect& r : rects) {
+    for (int y = r.top; y <= r.bottom; ++y) {
+      for (int x = r.left; x <= r.right; ++x) rows[y][x] = r.name;
+    }
+  }
+  return rows;
+}
+
+void Current(LineHarness& h, LineContext& ctx, int ch, int score) {
+  ctx.current.ch = ch;
+  h.result.current.score[0] = static_cast<int16_t>(score);
+}
+
+TEST(CellPairRules, MembersRunInTheirOrder) {
+  const std::vector<std::string> expected = {"ResolveRPair",      "ResolveCharWidthPair", "MergeTouchingPair",
+                                             "MergeLowScorePair", "SplitOverlapPair",     "SplitTouchingPair"};
+  ASSERT_EQ(static_cast<int>(expected.size()), kCellPairMemberCount);
+  for (int k = 0; k < kCellPairMemberCount; ++k) EXPECT_EQ(kCellPairMembers[k].name, expected[k]);
+}
+
+TEST(CellPairRules, TheLastCellPasses) {
+  LineHarness h(Draw(30, 22, {{'A', 2, 2, 9, 18}, {'B', 10, 2, 17, 18}}));
+  h.Read("AB", "M", {10});
+  LineContext ctx = h.CellUnderWay(1);
+  Current(h, ctx, 'r', 50);
+  EXPECT_EQ(DecideCellPair(ctx, 'r'), 0);
+  EXPECT_EQ(h.Text(), "");
+}
+
+// Two cells overlapping in columns 10..13 (the first above, the second
+// below); without a pair reading they are cut in the middle, column 12.
+std::vector<std::string> OverlappingPair() { return Draw(30, 22, {{'A', 2, 2, 13, 10}, {'B', 10, 11, 21, 18}}); }
+
+TEST(CellPairRules, OverlappingPairSplitInTheMiddle) {
+  struct Case {
+    const char* what;
+    int cur;
+    char left;
+    int left_score;
+    char right;
+    int right_score;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"'7' whose halves read Z and S", '7', 'Z', 30, 'S', 50, "ZS"},
+      {"Z and S need one half under 40", '7', 'Z', 45, 'S', 50, ""},
+      {"Z and S only for a '7'", 'x', 'Z', 30, 'S', 50, ""},
+      {"f and l are two characters", 'x', 'f', 40, 'l', 50, "fl"},
+  };
+  for (const Case& c : cases) {
+    LineHarness h(OverlappingPair());
+    h.ReadBox(0, 1, 2, 2, 12, 18, std::string(1, c.left), {c.left_score});
+    h.ReadBox(0, 1, 13, 2, 21, 18, std::string(1, c.right), {c.right_score});
+    LineContext ctx = h.CellUnderWay(0);
+    Current(h, ctx, c.cur, 60);
+    const int answer = DecideCellPair(ctx, c.cur);
+    EXPECT_EQ(answer, c.text.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(h.Text(), c.text) << c.what;
+    EXPECT_EQ(ctx.index, c.text.empty() ? 0 : 1) << c.what;
+  }
+}
+
+// A stroke touching the next cell over twice the typical width: the first
+// character is cut at the typical width and the next cell loses those
+// columns but keeps its right edge.
+TEST(CellPairRules, DoubleWidthStrokeCutAtTheTypicalWidth) {
+  LineHarness h(Draw(30, 22, {{'A', 2, 2, 7, 18}, {'B', 8, 2, 17, 18}}));
+  h.ReadBox(0, 1, 2, 2, 9, 18, "H", {30});
+  LineContext ctx = h.CellUnderWay(0);
+  h.result.typical_width = 8;
+  Current(h, ctx, 'I', 60);
+  EXPECT_EQ(DecideCellPair(ctx, 'I'), 1);
+  EXPECT_EQ(h.Text(), "H");
+  EXPECT_EQ(h.result.box[0].right, 9);
+  EXPECT_EQ(ctx.index, 0);
+  EXPECT_EQ(h.cells[1].left, 10);
+  EXPECT_EQ(h.cells[1].right, 17);
+  EXPECT_EQ(h.cells[1].width, 8);
+}
+
+TEST(CellPairRules, ColonAtTheBandTopWithALevelNeighbourReadsADigit) {
+  for (const int score : {54, 55}) {
+    LineHarness h(Draw(30, 22, {{'A', 2, 0, 4, 17}, {'B', 6, 0, 9, 17}, {'C', 14, 0, 21, 17}}));
+    h.Read("AB", "8", {score});
+    LineContext ctx = h.CellUnderWay(0);
+    Current(h, ctx, ':', 60);
+    const int answer = DecideCellPair(ctx, ':');
+    EXPECT_EQ(answer, score < 55 ? 1 : 0) << score;
+    EXPECT_EQ(h.Text(), score < 55 ? "8" : "") << score;
+  }
+}
+
+TEST(CellPairRules, RPairCases) {
+  struct Case {
+    const char* what;
+    int cur;
+    int cur_score;
+    int next_gap;
+    const char* next;  // the next cell alone
+    const char* pair;  // both cells together
+    std::string text;
+    int index;
+  };
+  const Case cases[] = {
+      {"'r' level with an 'l' whose pair reads 'n' better", 'r', 45, 1, "l", "n", "n", 1},
+      {"the pair reading no better than the 'r'", 'r', 45, 4, "l", "n", "r", 0},
+      {"any character but 'r' passes", 'x', 45, 1, "l", "n", "", 0},
+  };
+  for (const Case& c : cases) {
+    LineHarness h(Draw(30, 22, {{'A', 2, 8, 5, 18}, {'B', 6 + c.next_gap, 8, 7 + c.next_gap, 18}}));
+    h.Read("B", c.next, {20});
+    h.Read("AB", c.pair, {30});
+    LineContext ctx = h.CellUnderWay(0);
+    Current(h, ctx, c.cur, c.cur_score);
+    h.result.capital_top = 8;
+    DecideCellPair(ctx, c.cur);
+    EXPECT_EQ(h.Text(), c.text) << c.what;
+    EXPECT_EQ(ctx.index, c.index) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
