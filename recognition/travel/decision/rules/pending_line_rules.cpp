@@ -9,7 +9,6 @@ int MergeFragmentRun(LineContext&, int) { return 0; }
 int MergeAtSignFragments(LineContext&, int) { return 0; }
 int SplitAfterSlash(LineContext&, int) { return 0; }
 int DispatchWideCellRules(LineContext&, int) { return 0; }
-int SplitCellInHalves(LineContext&, int) { return 0; }
 int MergeTopFragment(LineContext&) { return 0; }
 int MergeSmallFragments(LineContext&, int) { return 0; }
 int SplitAtTwoFifths(LineContext&, int) { return 0; }
