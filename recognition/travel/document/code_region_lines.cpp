@@ -54,8 +54,8 @@ void CopyFirstLine(const RegionTextLines& lines, TravelDocSlot& slot) {
 
 }  // namespace
 
-int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int,
-                            TravelDocSlots* slots, CodeLineBox* boxes, int line_count) {
+int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                            CodeLineBox* boxes, int line_count) {
   if (line_count != 2 && line_count != 3) return 0;
   const std::unique_ptr<RegionTextLines> lines(new (std::nothrow) RegionTextLines);
   for (int k = 0; k < line_count; ++k) {
@@ -71,7 +71,7 @@ int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width,
     *lines = RegionTextLines{};
     const RegionBox region{static_cast<int16_t>(box.top), static_cast<int16_t>(box.left),
                            static_cast<int16_t>(box.right), static_cast<int16_t>(box.bottom), 0};
-    if (reader(grey, width, region, lines.get(), target.region_code, 0) != 0) continue;
+    if (reader(grey, width, height, region, lines.get(), target.region_code, 0) != 0) continue;
     if (lines->slot[0].line_count <= 0 || (lines->slot[0].char_count & 0xFF) == 0) continue;
     CopyFirstLine(*lines, slots->slot[target.slot]);
   }
@@ -79,10 +79,9 @@ int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width,
   return 0;
 }
 
-int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
-                        CodeLineBox* boxes, int line_count) {
-  return ReadCodeRegionLinesWith(RecogFieldRegion, grey, width, height, slots, boxes,
-                                 line_count);
+int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlots* slots, CodeLineBox* boxes,
+                        int line_count) {
+  return ReadCodeRegionLinesWith(RecogFieldRegion, grey, width, height, slots, boxes, line_count);
 }
 
 }  // namespace mirrit::travel

@@ -18,7 +18,7 @@ struct CodeLineBox {
 
 // Reads one region into `lines` (the shape of RecogFieldRegion); 0 on
 // success.
-using RegionReader = int (*)(const uint8_t* image, int image_width, const RegionBox& box,
+using RegionReader = int (*)(const uint8_t* image, int image_width, int image_height, const RegionBox& box,
                              RegionTextLines* lines, int region_code, int mode);
 
 // Reads the `line_count` (2 or 3) located line boxes, last to first, into
@@ -27,11 +27,11 @@ using RegionReader = int (*)(const uint8_t* image, int image_width, const Region
 // 8 or more than 64 rows high is zeroed in `boxes` and its slot stays empty;
 // so does a line that cannot be read or reads empty. At most 50 characters
 // of a line's first text line are kept. Always answers 0.
-int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
-                        CodeLineBox* boxes, int line_count);
+int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlots* slots, CodeLineBox* boxes,
+                        int line_count);
 
 // The same with another region reader (tests).
-int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height,
-                            TravelDocSlots* slots, CodeLineBox* boxes, int line_count);
+int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                            CodeLineBox* boxes, int line_count);
 
 }  // namespace mirrit::travel

@@ -1,5 +1,6 @@
 // Region recognisers: read the text of a located region of an 8-bit engine
-// image into a RegionTextLines record, boxes shifted to page coordinates.
+// image (rows stored bottom first, stride a multiple of 4) into a
+// RegionTextLines record, boxes shifted to image coordinates.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +9,30 @@
 
 namespace mirrit::travel {
 
-// Reads a region of Chinese/mixed field text, or a single Latin strip, of
-// the engine image `image` (`image_width` pixels wide) inside `box` into
-// `lines`. `region_code` selects the kind of field, `mode` the reading
-// options. 0, or -1 when the region could not be read.
-int RecogFieldRegion(const uint8_t* image, int image_width, const RegionBox& box, RegionTextLines* lines,
-                     int region_code, int mode);
+// Reads a region of Chinese/mixed field text (region codes -5, -6, -1, -2;
+// codes below -90 count 100 more), or a single Latin strip with the code as
+// line mode, inside `box` into `lines`. Sets the engine's FieldRegionFlag
+// for codes -5 and -1 and clears it otherwise. 0, or -1 when the box does
+// not lie inside the image or its work image cannot be allocated (the
+// record is then unchanged).
+int RecogFieldRegion(const uint8_t* image, int image_width, int image_height, const RegionBox& box,
+                     RegionTextLines* lines, int region_code, int mode);
+
+// Reads `strip` (a region label image in picture row order) as one Latin
+// line into line 0 of `lines` (line count 1); the line box is the strip's
+// own box.
+void RecogSingleStripRegion(int16_t* strip, int width, int height, RegionTextLines* lines, int line_mode, int option);
+
+// Reads a strip as one Latin line into `slot`, character rows counted from
+// the strip's other end. 1 when stored, 0 when the text is judged not to
+// be text (only colons, or commas and quotes).
+int RecogRotatedStrip(int16_t* strip, int width, int height, TextLineSlot* slot, int line_mode, int option);
+
+// Reverses the row order of an image in place.
+void FlipRows(int16_t* image, int width, int height);
+
+// Fills one-pixel gaps between ink (fill) and removes pixels with at most
+// two inked neighbours (thin), in place.
+void CleanRegion(int16_t* image, int width, int height, int fill, int thin);
 
 }  // namespace mirrit::travel

@@ -32,8 +32,7 @@ struct FakeReader {
     return codes;
   }
 
-  static int Read(const uint8_t*, int, const RegionBox& box, RegionTextLines* lines, int code,
-                  int) {
+  static int Read(const uint8_t*, int, int, const RegionBox& box, RegionTextLines* lines, int code, int) {
     calls.push_back({code, box});
     if (code == fail_code) return -1;
     for (const auto& [c, chars] : texts) {
@@ -91,8 +90,7 @@ TEST_F(ReadCodeRegionLinesTest, TwoLinesAreReadLastFirstAndDecoded) {
 }
 
 TEST_F(ReadCodeRegionLinesTest, ThreeLinesGoToSlots13To15) {
-  FakeReader::texts = {{4, FakeReader::Ascii("C<ONE")}, {3, FakeReader::Ascii("TWO")},
-                       {1, FakeReader::Ascii("THREE")}};
+  FakeReader::texts = {{4, FakeReader::Ascii("C<ONE")}, {3, FakeReader::Ascii("TWO")}, {1, FakeReader::Ascii("THREE")}};
   std::vector<CodeLineBox> boxes = {{0, 9, 10, 20}, {0, 9, 30, 40}, {0, 9, 50, 60}};
   Read(boxes);
   ASSERT_EQ(FakeReader::calls.size(), 3u);
@@ -141,8 +139,7 @@ TEST_F(ReadCodeRegionLinesTest, FailedOrEmptyReadingsLeaveTheSlotEmpty) {
 
 TEST_F(ReadCodeRegionLinesTest, KeepsFiftyCharactersAndGbkPairs) {
   const std::string gbk = G("中");
-  const uint16_t zhong = static_cast<uint16_t>(static_cast<uint8_t>(gbk[0]) |
-                                               static_cast<uint8_t>(gbk[1]) << 8);
+  const uint16_t zhong = static_cast<uint16_t>(static_cast<uint8_t>(gbk[0]) | static_cast<uint8_t>(gbk[1]) << 8);
   std::vector<uint16_t> chars = FakeReader::Ascii("AB");
   chars.push_back(zhong);
   FakeReader::texts = {{1, FakeReader::Ascii(std::string(60, 'X'))}, {2, chars}};

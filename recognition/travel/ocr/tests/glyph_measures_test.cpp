@@ -158,3 +158,20 @@ TEST(LatinGlyphFeatures, ProjectionShiftsAndLimitsEachByte) {
 
 }  // namespace
 }  // namespace mirrit::travel
+
+#include "recognition/travel/ocr/region_binarisation.h"
+
+namespace mirrit::travel {
+namespace {
+
+TEST(HistogramSpread, ThresholdBelowZeroCountsAsZero) {
+  int histogram[256] = {};
+  histogram[0] = 10;
+  histogram[240] = 100;
+  // Means with one extra pixel: above 240 x 110 / 111 = 238, below 0.
+  EXPECT_EQ(HistogramSpread(histogram, -15), (218 - 0) / 12);
+  EXPECT_EQ(HistogramSpread(histogram, 1), (238 - 0) / 12);
+}
+
+}  // namespace
+}  // namespace mirrit::travel

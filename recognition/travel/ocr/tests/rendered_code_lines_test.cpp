@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "common/testing/temp_dir.h"
+#include "recognition/travel/document/code_region_lines.h"
 #include "recognition/travel/model/data_file_loaders.h"
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/ocr/latin_line_reader.h"
+#include "recognition/travel/ocr/region_recognisers.h"
 #include "tools/model_generator/model_generator.h"
 #include "tools/travel_renderer/travel_renderer.h"
 
@@ -104,6 +106,61 @@ TEST_F(RenderedCodeLinesTest, LineCoreReadsCodeLinesOfUnseenPrints) {
               100.0 * exact / chars, exact_lines, lines);
   for (const auto& m : misses) std::printf("  %s\n", m.c_str());
   EXPECT_GE(exact, chars * 99 / 100);
+}
+
+// Whole code regions of 8-bit scans through the region reader and the
+// code-line decoding, with the line boxes the truth gives (in the order a
+// locator hands them: bottom line first, rows as the engine stores them).
+TEST_F(RenderedCodeLinesTest, CodeRegionsDecodeWithTheirChecks) {
+  auto drawer = cardrender::TextDrawer::Open();
+  ASSERT_TRUE(drawer);
+  std::vector<travelrender::TravelDocument> docs;
+  for (std::uint64_t seed = 200; seed < 210; ++seed) {
+    docs.push_back(travelrender::RandomDocument(DocKind::kTd3Strip, seed));
+    docs.push_back(travelrender::RandomDocument(DocKind::kPermitCode, seed));
+  }
+  int read = 0, exact = 0;
+  for (std::size_t i = 0; i < docs.size(); ++i)
+    for (Variant v : {Variant::kStraight, Variant::kNoise, Variant::kContrast}) {
+      const auto doc = travelrender::RenderDocument(*drawer, docs[i], v, 900 + i);
+      const int h = doc.image.height;
+      const int n = static_cast<int>(docs[i].lines.size());
+      std::vector<CodeLineBox> boxes;
+      for (int l = n - 1; l >= 0; --l) {
+        const auto& b = doc.truth.line_boxes[l];
+        boxes.push_back({b.left - 10, b.right + 10, h - 1 - (b.bottom + 6), h - 1 - (b.top - 6)});
+      }
+      TravelDocSlots slots{};
+      ReadCodeRegionLines(doc.image.pixels.data(), doc.image.width, h, &slots, boxes.data(), n);
+      const int first_slot = n == 2 ? 14 : 13;
+      bool all = true;
+      for (int l = 0; l < n; ++l) all = all && docs[i].lines[l] == slots.slot[first_slot + l].text;
+      ++read;
+      exact += all;
+      if (!all) continue;
+      EXPECT_STREQ(slots.slot[12].text, "A") << docs[i].lines[1];
+      EXPECT_EQ(slots.slot[4].text, docs[i].birth.Iso());
+      if (n == 3) {
+        EXPECT_EQ(slots.slot[7].text, docs[i].lines[1].substr(15, 10));
+      }
+    }
+  std::printf("code regions read exactly: %d of %d\n", exact, read);
+  EXPECT_GE(exact, read * 95 / 100);
+}
+
+TEST(RecogFieldRegion, RefusesBoxesOutsideTheImageAndSetsTheFieldFlag) {
+  std::vector<uint8_t> image(40 * 20, 255);
+  RegionTextLines lines{};
+  ResetTravelEngineState();
+  EXPECT_EQ(RecogFieldRegion(image.data(), 40, 20, RegionBox{0, 0, 40, 10, 0}, &lines, 1, 0), -1);
+  EXPECT_EQ(RecogFieldRegion(image.data(), 40, 20, RegionBox{0, 10, 5, 10, 0}, &lines, 1, 0), -1);
+  EXPECT_EQ(RecogFieldRegion(image.data(), 40, 20, RegionBox{5, 0, 39, 25, 0}, &lines, 1, 0), -1);
+  EXPECT_EQ(RecogFieldRegion(image.data(), 40, 20, RegionBox{0, 0, 39, 19, 0}, &lines, -105, 0), 0);
+  EXPECT_EQ(EngineFlags().FieldRegionFlag, 1);  // -105 reads as -5
+  EXPECT_EQ(RecogFieldRegion(image.data(), 40, 20, RegionBox{0, 0, 39, 19, 0}, &lines, 2, 0), 0);
+  EXPECT_EQ(EngineFlags().FieldRegionFlag, 0);
+  EXPECT_EQ(lines.slot[0].line_count, 1);
+  EXPECT_EQ(lines.slot[0].char_count, 0);
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "recognition/travel/ocr/region_binarisation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mirrit::travel {
+namespace {
+
+constexpr double kOtsuShare = 0.7;
+constexpr int kMinDarkPixels = 32;
+constexpr int kWindowRadius = 3;  // 7 x 7
+constexpr int kLocalMargin = 5;
+
+int Stride(int width) { return (width + 3) / 4 * 4; }
+
+uint8_t At(const GreyRegion& r, int x, int y) { return r.pixels[static_cast<std::size_t>(y) * Stride(r.width) + x]; }
+
+void Histogram(const GreyRegion& r, int* histogram) {
+  std::fill(histogram, histogram + 256, 0);
+  for (int y = r.top; y <= r.bottom; ++y)
+    for (int x = r.left; x <= r.right; ++x) ++histogram[At(r, x, y)];
+}
+
+int RoundedMean(long long sum, long long count) {
+  return static_cast<int>(std::floor(static_cast<double>(sum) / static_cast<double>(count) + 0.5));
+}
+
+void Binarise(const GreyRegion& r, int16_t* labels, bool reversed, bool field) {
+  int histogram[256];
+  Histogram(r, histogram);
+  const int t = HistogramOtsuThreshold(histogram, 0, 255);
+  const double ratio = EdgeRatio(r, t);
+  const int width = r.right - r.left + 1;
+  int threshold = t;
+  if (field) {
+    if (ratio <= 0.42) threshold = t - 15;
+  } else if (width >= 1001 && ratio <= 0.3) {
+    threshold = t - 10;
+  }
+  const int spread = HistogramSpread(histogram, threshold);
+  auto label = [&](int x, int y) -> int16_t& {
+    const int row = reversed ? r.bottom - y : y - r.top;
+    return labels[static_cast<std::size_t>(row) * width + (x - r.left)];
+  };
+  for (int y = r.top; y <= r.bottom; ++y)
+    for (int x = r.left; x <= r.right; ++x) {
+      const int v = At(r, x, y);
+      if (v < threshold) {
+        label(x, y) = 1;
+        continue;
+      }
+      if (v > threshold + spread) continue;
+      long long sum = 0, count = 0;
+      for (int yy = std::max(r.top, y - kWindowRadius); yy <= std::min(r.bottom, y + kWindowRadius); ++yy)
+        for (int xx = std::max(r.left, x - kWindowRadius); xx <= std::min(r.right, x + kWindowRadius); ++xx) {
+          sum += At(r, xx, yy);
+          ++count;
+        }
+      if (v < RoundedMean(sum, count) - kLocalMargin) label(x, y) = 1;
+    }
+}
+
+}  // namespace
+
+int HistogramOtsuThreshold(const int* histogram, int first, int last) {
+  long long total = 0, moment = 0;
+  for (int i = first; i <= last; ++i) {
+    total += histogram[i];
+    moment += static_cast<long long>(i) * histogram[i];
+  }
+  const auto limit = static_cast<long long>(kOtsuShare * static_cast<double>(total));
+  long long below = 0, below_moment = 0;
+  long double best = 0;
+  int threshold = 0;
+  for (int i = first; i <= last; ++i) {
+    below += histogram[i];
+    below_moment += static_cast<long long>(i) * histogram[i];
+    if (below > limit) break;
+    if (below <= 0 || below >= total) continue;
+    const long double mean_below = static_cast<long double>(below_moment) / below;
+    const long double mean_above = static_cast<long double>(moment - below_moment) / (total - below);
+    const long double value = (mean_below - mean_above) * (mean_below - mean_above) * below * (total - below);
+    if (value > best) {
+      best = value;
+      threshold = i;
+    }
+  }
+  return threshold;
+}
+
+double EdgeRatio(const GreyRegion& r, int threshold) {
+  long dark = 0, inner = 0;
+  for (int y = r.top; y <= r.bottom; ++y)
+    for (int x = r.left; x <= r.right; ++x) {
+      const int v = At(r, x, y);
+      if (v < threshold) ++dark;
+      const bool inside = y > r.top && y < r.bottom && x > r.left && x < r.right;
+      if (inside && v <= threshold && At(r, x - 1, y) < threshold && At(r, x + 1, y) < threshold &&
+          At(r, x, y - 1) < threshold && At(r, x, y + 1) < threshold)
+        ++inner;
+    }
+  if (dark < kMinDarkPixels) return 2.0;
+  return static_cast<double>(dark - inner) / static_cast<double>(dark + 1);
+}
+
+int HistogramSpread(const int* histogram, int threshold) {
+  threshold = std::clamp(threshold, 0, 256);
+  long long low_sum = 0, low_count = 1, high_sum = 0, high_count = 1;
+  for (int i = 0; i < threshold; ++i) {
+    low_sum += static_cast<long long>(i) * histogram[i];
+    low_count += histogram[i];
+  }
+  for (int i = threshold; i < 256; ++i) {
+    high_sum += static_cast<long long>(i) * histogram[i];
+    high_count += histogram[i];
+  }
+  return (RoundedMean(high_sum, high_count) - RoundedMean(low_sum, low_count)) / 12;
+}
+
+void BinariseFieldRegion(const GreyRegion& region, int16_t* labels) { Binarise(region, labels, true, true); }
+
+void BinariseTextRegion(const GreyRegion& region, int16_t* labels) { Binarise(region, labels, false, false); }
+
+}  // namespace mirrit::travel

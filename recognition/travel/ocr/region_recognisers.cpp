@@ -1,0 +1,132 @@
+#include "recognition/travel/ocr/region_recognisers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/latin_line_reader.h"
+#include "recognition/travel/ocr/region_binarisation.h"
+#include "recognition/travel/ocr/region_field_lines.h"
+
+namespace mirrit::travel {
+namespace {
+
+bool IsFieldCode(int code) { return code == -5 || code == -6 || code == -1 || code == -2; }
+
+// Not text: only ":" characters, or 5 or more characters all but at most
+// one of which are "," or "'".
+bool IsNotText(const char* text, int n) {
+  int colons = 0, marks = 0;
+  for (int i = 0; i < n; ++i) {
+    colons += text[i] == ':';
+    marks += text[i] == ',' || text[i] == '\'';
+  }
+  return (n > 0 && colons == n) || (n >= 5 && marks >= n - 1);
+}
+
+void ShiftBoxes(RegionTextLines* lines, int dx, int dy) {
+  const int count = std::clamp<int>(lines->slot[0].line_count, 0, kRegionMaxLines);
+  for (int l = 0; l < count; ++l) {
+    TextLineSlot& s = lines->slot[l];
+    const int chars = s.char_count & 0xFF;
+    if (chars == 0) continue;
+    s.left = static_cast<int16_t>(s.left + dx);
+    s.right = static_cast<int16_t>(s.right + dx);
+    s.top = static_cast<int16_t>(s.top + dy);
+    s.bottom = static_cast<int16_t>(s.bottom + dy);
+    for (int i = 0; i < chars && i < kTextLineCharRoom; ++i) {
+      TextLineChar& c = s.ch[i];
+      c.left = static_cast<int16_t>(c.left + dx);
+      c.right = static_cast<int16_t>(c.right + dx);
+      c.top = static_cast<int16_t>(c.top + dy);
+      c.bottom = static_cast<int16_t>(c.bottom + dy);
+    }
+  }
+}
+
+}  // namespace
+
+void FlipRows(int16_t* image, int width, int height) {
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(image + static_cast<std::size_t>(top) * width, image + static_cast<std::size_t>(top + 1) * width,
+                     image + static_cast<std::size_t>(bottom) * width);
+}
+
+void CleanRegion(int16_t* image, int width, int height, int fill, int thin) {
+  auto at = [&](int x, int y) -> int16_t& { return image[static_cast<std::size_t>(y) * width + x]; };
+  if (fill)
+    for (int y = 1; y + 1 < height; ++y)
+      for (int x = 1; x + 1 < width; ++x)
+        if (at(x, y) != 1 && ((at(x - 1, y) == 1 && at(x + 1, y) == 1) || (at(x, y - 1) == 1 && at(x, y + 1) == 1)))
+          at(x, y) = 1;
+  if (thin)
+    for (int y = 1; y + 1 < height; ++y)
+      for (int x = 1; x + 1 < width; ++x) {
+        if (at(x, y) == 0) continue;
+        int n = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) n += (dx != 0 || dy != 0) && at(x + dx, y + dy) != 0;
+        if (n <= 2) at(x, y) = 0;
+      }
+}
+
+int RecogRotatedStrip(int16_t* strip, int width, int height, TextLineSlot* slot, int line_mode, int option) {
+  auto result = std::unique_ptr<LineResult>(new (std::nothrow) LineResult);
+  if (!result) return 0;
+  const int n = RecogStripLine(strip, width, height, result.get(), line_mode, option);
+  slot->left = 0;
+  slot->right = static_cast<int16_t>(width - 1);
+  slot->top = 0;
+  slot->bottom = static_cast<int16_t>(height - 1);
+  slot->char_count = 0;
+  if (IsNotText(result->text, n)) return 0;
+  for (int i = 0; i < n && i < kTextLineCharRoom; ++i) {
+    TextLineChar& c = slot->ch[i];
+    c = TextLineChar{};
+    const CharBox& b = result->box[i];
+    c.left = b.left;
+    c.right = b.right;
+    c.top = static_cast<int16_t>(height - b.bottom);
+    c.bottom = static_cast<int16_t>(height - b.top);
+    c.width = b.width;
+    c.height = b.height;
+    const auto ch = static_cast<uint8_t>(result->text[i]);
+    c.code[0] = static_cast<int16_t>(ch | ch << 8);
+    c.kind = 'A';
+  }
+  slot->char_count = static_cast<int16_t>(n);
+  return 1;
+}
+
+void RecogSingleStripRegion(int16_t* strip, int width, int height, RegionTextLines* lines, int line_mode, int option) {
+  RecogRotatedStrip(strip, width, height, &lines->slot[0], line_mode, option);
+  lines->slot[0].line_count = 1;
+}
+
+int RecogFieldRegion(const uint8_t* image, int image_width, int image_height, const RegionBox& box,
+                     RegionTextLines* lines, int region_code, int mode) {
+  if (image == nullptr || lines == nullptr || box.left < 0 || box.top < 0 || box.left > box.right ||
+      box.top > box.bottom || box.right >= image_width || box.bottom >= image_height)
+    return -1;
+  const int width = box.right - box.left + 1;
+  const int height = box.bottom - box.top + 1;
+  std::unique_ptr<int16_t[]> labels(new (std::nothrow) int16_t[static_cast<std::size_t>(width) * height]());
+  if (!labels) return -1;
+  BinariseFieldRegion(GreyRegion{image, image_width, image_height, box.left, box.top, box.right, box.bottom},
+                      labels.get());
+  if (region_code < -90) region_code += 100;
+  EngineFlags().FieldRegionFlag = region_code == -5 || region_code == -1 ? 1 : 0;
+  if (IsFieldCode(region_code)) {
+    FlipRows(labels.get(), width, height);
+    CleanRegion(labels.get(), width, height, 1, region_code == -5 || region_code == -6 ? 1 : 0);
+    RecogRegionFieldLines(labels.get(), width, height, lines, mode);
+  } else {
+    RecogSingleStripRegion(labels.get(), width, height, lines, region_code, mode);
+  }
+  ShiftBoxes(lines, box.left, box.top);
+  return 0;
+}
+
+}  // namespace mirrit::travel
