@@ -8,7 +8,6 @@ int ReadPAsZeroAbovePart(LineContext&, int) { return 0; }
 int MergeFragmentRun(LineContext&, int) { return 0; }
 int MergeAtSignFragments(LineContext&, int) { return 0; }
 int SplitAfterSlash(LineContext&, int) { return 0; }
-int DispatchWideCellRules(LineContext&, int) { return 0; }
 int MergeTopFragment(LineContext&) { return 0; }
 int MergeSmallFragments(LineContext&, int) { return 0; }
 int SplitAtTwoFifths(LineContext&, int) { return 0; }

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recognition/travel/decision/rules/line_rules.h"
+#include "recognition/travel/decision/rules/wide_cells.h"
+#include "recognition/travel/decision/tests/line_harness.h"
+
+namespace mirrit::travel::testing {
+namespace {
+
+struct Rect {
+  char name;
+  int left, top, right, bottom;
+};
+std::vector<std::string> Draw(int width, int height, const std::vector<Rect>& rects) {
+  std::vector<std::string> rows(height, std::string(width, '.'));
+  for (const Rect& r : rects) {
+    for (int y = r.top; y <= r.bottom; ++y) {
+      for (int x = r.left; x <= r.right; ++x) rows[y][x] = r.name;
+    }
+  }
+  return rows;
+}
+
+// One cell of `blocks` glyph blocks 6 columns wide, rows 2..18, joined by
+// one-column bridges at rows 9..10: the gap profile cuts it after each
+// bridge, so piece k spans columns 2 + 7k .. 8 + 7k (the last ends at its
+// block).
+std::vector<std::string> TouchingBlocks(int blocks) {
+  std::vector<Rect> rects;
+  for (int k = 0; k < blocks; ++k) {
+    const int left = 2 + 7 * k;
+    rects.push_back({'A', left, 2, left + 5, 18});
+    if (k + 1 < blocks) rects.push_back({'A', left + 6, 9, left + 6, 10});
+  }
+  return Draw(7 * blocks + 4, 22, rects);
+}
+
+int PieceRight(int k, int blocks) { return k + 1 < blocks ? 8 + 7 * k : 7 + 7 * k; }
+
+TEST(WideCellRules, MembersRunInTheirOrder) {
+  const std::vector<std::string> expected = {
+      "DecideWideCellFromPieces", "SplitAtTopGapPieces",  "SplitAtBottomGapPieces",  "SplitWideCellAtInnerGapPeak",
+      "SplitAtMiddleColumn",      "SplitAtDeepestTopGap", "SplitAtDeepestBottomGap", "SplitAtVerticalGapPeak",
+      "SplitAtTypicalWidth",      "SplitAtTopGapJump",    "SplitAtFirstTopGapPeak",  "SplitAtTopEdgeRise",
+      "SplitAtBottomGapJump"};
+  ASSERT_EQ(static_cast<int>(expected.size()), kWideCellMemberCount);
+  for (int k = 0; k < kWideCellMemberCount; ++k) EXPECT_EQ(kWideCellMembers[k].name, expected[k]);
+}
+
+TEST(WideCellRules, PiecesReadAsADigitRun) {
+  struct Case {
+    std::string pieces;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"2024", "2024"}, {"47", "47"}, {"33", ""},  // two equal digits are not taken
+      {"85", ""},                                  // nor a pair with an "8"
+      {"2014", ""},
+  };
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(c.pieces.size());
+    LineHarness h(TouchingBlocks(n));
+    for (int k = 0; k < n; ++k) h.ReadBox(0, 0, 2 + 7 * k, 2, PieceRight(k, n), 18, c.pieces.substr(k, 1), {30});
+    LineContext ctx = h.CellUnderWay(0);
+    h.result.current.score[0] = 100;
+    const int answer = DispatchWideCellRules(ctx, 0);
+    EXPECT_EQ(answer, c.text.empty() ? 0 : 1) << c.pieces;
+    EXPECT_EQ(h.Text(), c.text) << c.pieces;
+    EXPECT_EQ(ctx.index, 0) << c.pieces;
+    EXPECT_EQ(h.work.gap_pieces.count, n) << c.pieces;
+  }
+}
+
+// A first piece read "G" at 67 is appended and the loop takes up the rest
+// of the cell again from the second piece.
+TEST(WideCellRules, CapitalGFirstKeepsTheRest) {
+  LineHarness h(TouchingBlocks(2));
+  h.ReadBox(0, 0, 2, 2, 8, 18, "G", {67});
+  h.ReadBox(0, 0, 9, 2, 15, 18, "H", {30});
+  LineContext ctx = h.CellUnderWay(0);
+  h.result.current.score[0] = 100;
+  EXPECT_EQ(DispatchWideCellRules(ctx, 0), 1);
+  EXPECT_EQ(h.Text(), "G");
+  EXPECT_EQ(ctx.index, -1);
+  EXPECT_EQ(h.cells[0].left, 9);
+}
+
+TEST(WideCellRules, SmallOrConfidentCellsReachNoMember) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    int ch;
+    int score;
+  };
+  const Case cases[] = {
+      {"a 4 x 6 cell", Draw(10, 10, {{'A', 2, 2, 5, 7}}), 0, 100},
+      {"a confident capital narrower than 35", TouchingBlocks(4), 'H', 50},
+      {"an 'A' read below 70 at the band top", Draw(30, 22, {{'A', 2, 1, 25, 18}}), 'A', 69},
+  };
+  for (const Case& c : cases) {
+    LineHarness h(c.rows);
+    LineContext ctx = h.CellUnderWay(0);
+    h.result.current.score[0] = static_cast<int16_t>(c.score);
+    const std::size_t calls = h.Calls().size();
+    EXPECT_EQ(DispatchWideCellRules(ctx, c.ch), 0) << c.what;
+    EXPECT_EQ(h.Calls().size(), calls) << c.what;
+    EXPECT_EQ(h.work.gap_pieces.count, 0) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
