@@ -1,12 +1,13 @@
 // Working tables of the ID-card segmentation stage for the card being read:
 // the segment table, the component boxes of the current line, the tight and
-// union boxes of the decision rules, and the line's ink profiles. The
+// union boxes of the decision rules, and the line's ink profiles, and the state of the line being read. The
 // engine state owns one; each call gets the tables it works on.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "recognition/idcard/segmentation/line_reading_state.h"
 #include "recognition/idcard/segmentation/segment_table.h"
 
 namespace mirrit::idcard {
@@ -44,6 +45,7 @@ struct SegmentationContext {
   SegmentBox tight_box;
   SegmentBox union_box;
   LineProfiles profiles;
+  LineReadingState line;
 };
 
 }  // namespace mirrit::idcard

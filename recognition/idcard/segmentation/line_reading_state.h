@@ -1,0 +1,55 @@
+// State of the line being read: the line globals the document layer sets,
+// the label image of the current sub-line, the character records with the
+// line statistics, the candidate block, the per-line digit templates and
+// the classification seam. Rebuilt for every line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "recognition/idcard/classifier/classifier_context.h"
+#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/idcard/segmentation/char_records.h"
+
+namespace mirrit::idcard {
+
+class BoxClassifier;
+
+// Mean glyph vector and sample count of each digit learned on the line.
+struct DigitTemplates {
+  std::array<GlyphVector, 10> means{};
+  std::array<int, 10> samples{};
+  void Clear() {
+    for (GlyphVector& m : means) m.fill(0);
+    samples.fill(0);
+  }
+};
+
+struct LineReadingState {
+  // Line globals: index of the current line (0 = the card's first), the
+  // last line index, lines accepted so far, and the height of the last
+  // accepted line.
+  int line_index = 0;
+  int last_line_index = 0;
+  int accepted_lines = 0;
+  int line_height_estimate = 0;
+
+  // Label image of the current sub-line (borrowed; 1-pixel border).
+  const int16_t* labels = nullptr;
+  int label_width = 0;
+  int label_height = 0;
+
+  CharRecordList records;
+  LineStatistics stats;
+  CandidateBlock candidates;
+  DigitTemplates templates;
+
+  // What the classifiers read; kept current from the fields above.
+  ClassifierContext classifier_context;
+  // nullptr means ModelBoxClassifier().
+  const BoxClassifier* classifier = nullptr;
+  // Glyph classifications since the line began.
+  int classifications = 0;
+};
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,67 @@
+// Small label images of a text line and a scripted classifier that answers
+// by the left column of the box, for tests of the segmentation decisions.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "recognition/idcard/segmentation/box_classifier.h"
+#include "recognition/idcard/segmentation/segmentation_context.h"
+
+namespace mirrit::idcard::testing {
+
+// A candidate list: classes and scores, best first; the rest is -1 / 500.
+struct Script {
+  std::vector<int> classes;
+  std::vector<int> scores;
+};
+
+class ScriptedClassifier final : public BoxClassifier {
+ public:
+  // The answer for boxes whose left column is `left` (any kind).
+  void Answer(int left, Script s) { by_left_[left] = std::move(s); }
+  void Classify(const GlyphQuery& q, Glyph&, GlyphVector&, CandidateBlock& out,
+                const ClassifierContext&) const override {
+    out.classes.fill(-1);
+    out.scores.fill(kUnclassifiedScore);
+    ++calls;
+    auto it = by_left_.find(q.box.left);
+    if (it == by_left_.end()) {
+      out.classes[0] = 0;  // an unexpected box reads as a poor hanzi
+      out.scores[0] = 400;
+      return;
+    }
+    for (std::size_t i = 0; i < it->second.classes.size() && i < 10; ++i) {
+      out.classes[i] = it->second.classes[i];
+      out.scores[i] = i < it->second.scores.size() ? it->second.scores[i] : 400;
+    }
+  }
+  mutable int calls = 0;
+
+ private:
+  std::map<int, Script> by_left_;
+};
+
+// A label image (1-pixel border) whose boxes are drawn as segment labels.
+struct LabelLine {
+  LabelLine(int w, int h) : width(w), height(h), px(static_cast<std::size_t>(w) * h, 0) {}
+  // Inks the box (bounds included) with label segment + 1.
+  void Box(int segment, int l, int t, int r, int b) {
+    for (int y = t; y <= b; ++y)
+      for (int x = l; x <= r; ++x) px[static_cast<std::size_t>(y) * width + x] = static_cast<int16_t>(segment + 1);
+  }
+  // Attaches the image and the classifier to the context's line state.
+  void Attach(SegmentationContext& ctx, const ScriptedClassifier& c) const {
+    ctx.line.labels = px.data();
+    ctx.line.label_width = width;
+    ctx.line.label_height = height;
+    ctx.line.classifier = &c;
+  }
+  SegmentBox Whole() const {
+    return {0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1)};
+  }
+  int width, height;
+  std::vector<int16_t> px;
+};
+
+}  // namespace mirrit::idcard::testing
