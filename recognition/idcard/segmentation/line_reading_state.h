@@ -10,6 +10,7 @@
 #include "recognition/idcard/classifier/classifier_context.h"
 #include "recognition/idcard/classifier/glyph_types.h"
 #include "recognition/idcard/segmentation/char_records.h"
+#include "recognition/idcard/segmentation/hub_state.h"
 
 namespace mirrit::idcard {
 
@@ -43,6 +44,7 @@ struct LineReadingState {
   LineStatistics stats;
   CandidateBlock candidates;
   DigitTemplates templates;
+  HubState hub;
 
   // What the classifiers read; kept current from the fields above.
   ClassifierContext classifier_context;

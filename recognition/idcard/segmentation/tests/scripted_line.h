@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "recognition/idcard/segmentation/box_classifier.h"
@@ -18,14 +19,17 @@ struct Script {
 
 class ScriptedClassifier final : public BoxClassifier {
  public:
-  // The answer for boxes whose left column is `left` (any kind).
-  void Answer(int left, Script s) { by_left_[left] = std::move(s); }
+  // The answer for boxes whose left column is `left` (any kind); with
+  // `right`, only for boxes ending there.
+  void Answer(int left, Script s) { by_left_[{left, -1}] = std::move(s); }
+  void Answer(int left, int right, Script s) { by_left_[{left, right}] = std::move(s); }
   void Classify(const GlyphQuery& q, Glyph&, GlyphVector&, CandidateBlock& out,
                 const ClassifierContext&) const override {
     out.classes.fill(-1);
     out.scores.fill(kUnclassifiedScore);
     ++calls;
-    auto it = by_left_.find(q.box.left);
+    auto it = by_left_.find({q.box.left, q.box.right});
+    if (it == by_left_.end()) it = by_left_.find({q.box.left, -1});
     if (it == by_left_.end()) {
       out.classes[0] = 0;  // an unexpected box reads as a poor hanzi
       out.scores[0] = 400;
@@ -39,7 +43,7 @@ class ScriptedClassifier final : public BoxClassifier {
   mutable int calls = 0;
 
  private:
-  std::map<int, Script> by_left_;
+  std::map<std::pair<int, int>, Script> by_left_;
 };
 
 // A label image (1-pixel border) whose boxes are drawn as segment labels.
@@ -56,6 +60,15 @@ struct LabelLine {
     ctx.line.label_width = width;
     ctx.line.label_height = height;
     ctx.line.classifier = &c;
+  }
+  // Draws segment `segment` and enters it in the segment table.
+  void Segment(SegmentationContext& ctx, int segment, int l, int t, int r, int b) {
+    Box(segment, l, t, r, b);
+    const auto i = static_cast<std::size_t>(segment);
+    ctx.segments.left[i] = static_cast<int16_t>(l);
+    ctx.segments.top[i] = static_cast<int16_t>(t);
+    ctx.segments.right[i] = static_cast<int16_t>(r);
+    ctx.segments.bottom[i] = static_cast<int16_t>(b);
   }
   SegmentBox Whole() const {
     return {0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1)};

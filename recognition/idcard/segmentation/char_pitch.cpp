@@ -1,0 +1,52 @@
+#include <array>
+#include <cstdlib>
+
+#include "recognition/idcard/segmentation/box_classification.h"
+#include "recognition/idcard/segmentation/segment_line.h"
+
+namespace mirrit::idcard {
+namespace {
+
+constexpr int kPitchBins = 320;
+
+SegmentBox BoxOf(const SegmentTable& t, int i) { return {t.left[i], t.top[i], t.right[i], t.bottom[i]}; }
+
+}  // namespace
+
+void EstimateCharPitch(SegmentationContext& ctx, int count) {
+  SegmentTable& t = ctx.segments;
+  std::array<int, kPitchBins> bins{};
+  int widest = 0;
+  for (int i = 0; i < count; ++i) {
+    const int w = t.width[i], h = t.height[i];
+    const bool measured = !(w >= 30 && h >= 30) && h > 8;
+    t.code[i] = static_cast<int16_t>(measured ? ClassifySegmentCode(ctx, i, i, BoxOf(t, i), 0) : 0);
+    if (10 * w < 12 * h && w > widest) widest = w;
+    if ((2 * w > h || w >= 24) && w < 300 && w >= 0 && t.code[i] == 0) ++bins[static_cast<std::size_t>(w)];
+  }
+  std::array<int, kPitchBins> smooth{};
+  for (int b = 10; b < 290; ++b) {
+    if (bins[static_cast<std::size_t>(b)] == 0) continue;
+    for (int x = b - b / 10; x <= b + b / 10; ++x) smooth[static_cast<std::size_t>(b)] += bins[static_cast<std::size_t>(x)];
+  }
+  int f = 16;
+  for (int b = 16; b < 300; ++b)
+    if (smooth[static_cast<std::size_t>(b)] >= smooth[static_cast<std::size_t>(f)]) f = b;
+  int l = f + 5 < 300 ? f + 5 : 299;
+  for (int b = f + 5; b < 300; ++b)
+    if (smooth[static_cast<std::size_t>(b)] >= smooth[static_cast<std::size_t>(l)]) l = b;
+  const int first_peak = smooth[static_cast<std::size_t>(f)];
+  const int second_peak = smooth[static_cast<std::size_t>(l)];
+  if (10 * l >= 13 * f && 2 * second_peak > first_peak && second_peak > 3) f = l;
+  const int peak = smooth[static_cast<std::size_t>(f)];
+  const int label_height = ctx.line.label_height;
+  int pitch = f;
+  if (peak <= 2 && std::abs(label_height - f - 2) > 5 && count > 5) pitch = label_height - 2;
+  if (pitch <= 5) pitch = label_height - 2;
+  if (widest < kPitchBins && pitch < widest && smooth[static_cast<std::size_t>(widest)] >= peak - 3 &&
+      smooth[static_cast<std::size_t>(widest)] > 7)
+    pitch = widest;
+  ctx.line.hub.pitch = pitch;
+}
+
+}  // namespace mirrit::idcard

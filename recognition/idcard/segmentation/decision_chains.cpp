@@ -1,0 +1,30 @@
+// The hub's two decision chains in chain order, and the decisions built
+// with the number-line rules, which answer 0 until those rules exist.
+#include "recognition/idcard/segmentation/merge_decisions.h"
+#include "recognition/idcard/segmentation/second_chain_decisions.h"
+#include "recognition/idcard/segmentation/segment_line.h"
+
+namespace mirrit::idcard {
+
+int SplitPairAtPitch(Decision&) { return 0; }
+int SplitPairRules(Decision&) { return 0; }
+int SplitWideSegmentRules(Decision&) { return 0; }
+int DateLineSplitRules(Decision&) { return 0; }
+
+namespace {
+
+constexpr DecisionMember kFirstChain[] = {
+    DecideSingleInContext, DecideMergeFiveSix, DecideMergeFour, DecideMergeThree, DecideMergeTwo,
+};
+
+constexpr DecisionMember kSecondChain[] = {
+    AcceptConfidentHanzi,  DecidePairMerge,    DecideTouchingSplit, SplitPairRules,
+    SplitWideSegmentRules, DateLineSplitRules, DecideTrialMerge,    DecideRowSplit,
+};
+
+}  // namespace
+
+int RunFirstChain(Decision& d) { return RunDecisionChain(kFirstChain, std::size(kFirstChain), d); }
+int RunSecondChain(Decision& d) { return RunDecisionChain(kSecondChain, std::size(kSecondChain), d); }
+
+}  // namespace mirrit::idcard

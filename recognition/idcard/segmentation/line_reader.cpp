@@ -1,0 +1,182 @@
+#include "recognition/idcard/segmentation/line_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/idcard/image/field_binariser.h"
+#include "recognition/idcard/segmentation/line_checks.h"
+#include "recognition/idcard/segmentation/line_segments.h"
+#include "recognition/idcard/segmentation/segment_line.h"
+
+namespace mirrit::idcard {
+namespace {
+
+constexpr int kYi = 3222;
+constexpr int kMaxCollected = 200;
+
+// Line labels the card prints beside the fields.
+int ClassOf(const char* utf8) {
+  const auto c = ClassesOfText(utf8);
+  return c && c->size() == 1 ? (*c)[0] : -2;
+}
+
+bool OneByte(int cls) { return cls >= kFirstDigitClass && cls <= kCloseBracketClass; }
+
+// The two text bytes of a class: a one-byte character written twice.
+void TextOf(int cls, char out[2]) {
+  const std::string t = ClassText(cls);
+  if (OneByte(cls)) {
+    out[0] = out[1] = t.empty() ? 0 : t[0];
+  } else {
+    out[0] = t.size() > 0 ? t[0] : 0;
+    out[1] = t.size() > 1 ? t[1] : 0;
+  }
+}
+
+// Copies the labelled rows into a bordered label image; from the work
+// image, or binarised again from the page.
+bool FillLabels(const uint8_t* page, int32_t width, int32_t height, const std::vector<uint8_t>& work, int32_t bw,
+                int32_t box_left, int32_t box_bottom, const SubLineBox& s, bool from_work, std::vector<int16_t>& labels) {
+  const int32_t lw = s.right - s.left + 3, lh = s.bottom - s.top + 3;
+  labels.assign(static_cast<std::size_t>(lw) * lh, 0);
+  if (from_work) {
+    CopyWindowBordered(work.data(), labels.data(), bw, s.left, s.top, s.right, s.bottom);
+    return true;
+  }
+  std::vector<uint8_t> rows;
+  BinariseFieldWindow(page, width, height, &rows, box_left + s.left, box_bottom - s.bottom, box_left + s.right,
+                      box_bottom - s.top);
+  if (rows.size() != static_cast<std::size_t>(lw - 2) * (lh - 2)) return false;
+  CopyWindowBordered(rows.data(), labels.data(), lw - 2, 0, 0, lw - 3, lh - 3);
+  return true;
+}
+
+bool SkipSecondSubLine(const LineReadingState& line, int k, const SubLineBox sub[], int label_height) {
+  return k == 1 && 5 * label_height <= 3 * (sub[0].bottom - sub[0].top) && label_height <= 25 &&
+         (line.line_index == 3 || line.line_index == 4);
+}
+
+int FilterKind(const LineReadingState& line, int label_height, int32_t box_bottom, int32_t page_height) {
+  if (line.line_index == 0 && label_height >= 55) return box_bottom < page_height - 50 ? 0 : 1;
+  if (line.line_index == 5 && label_height >= 70) return 2;
+  return -1;
+}
+
+// Clears the line's reading state before a sub-line is segmented.
+void StartSubLine(LineReadingState& line) {
+  line.records.Clear();
+  line.hub.number_line_mode = false;
+  line.classifier_context.number_line_mode = false;
+  line.classifier_context.appended_count = 0;
+  line.classifier_context.last_class = -1;
+}
+
+}  // namespace
+
+int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height,
+                       int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  LineReadingState& line = ctx.line;
+  const int32_t bw = right - left + 1, bh = bottom - top + 1;
+  std::vector<uint8_t> work;
+  BinariseFieldWindow(page, width, height, &work, left, top, right, bottom);
+  if (work.size() != static_cast<std::size_t>(bw) * bh) return 0;
+  SubLineBox sub[kMaxSubLines];
+  const bool by_bands = bh / 2 < 4 * line.line_height_estimate / 5 || top <= 200 || bottom >= 480;
+  const int subs = by_bands ? SplitLineBands(line, work.data(), bw, bh, sub) : SplitLineEvenly(line, work.data(), bw, bh, sub);
+  std::vector<CharRecord> collected;
+  std::vector<int16_t> labels;
+  for (int k = 0; k < subs; ++k) {
+    StartSubLine(line);
+    const SubLineBox& s = sub[k];
+    const int32_t lw = s.right - s.left + 3, lh = s.bottom - s.top + 3;
+    if (SkipSecondSubLine(line, k, sub, lh)) continue;
+    try {
+      const bool from_work = subs == 1 && bh - s.bottom < 30;
+      if (!FillLabels(page, width, height, work, bw, left, bottom, s, from_work, labels)) continue;
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    int n = LabelLineComponents(labels.data(), lw, lh, ctx.components);
+    if (n == 0) return 0;
+    if (const int kind = FilterKind(line, lh, bottom, height); kind >= 0)
+      n = FilterTopComponents(labels.data(), lw, lh, n, kind, ctx.components);
+    const int count = GroupComponentsIntoSegments(labels.data(), lw, lh, n - 1, ctx.components, ctx.segments);
+    FillLineProfiles(labels.data(), lw, 0, 0, lw, lh - 1, ctx.profiles);
+    line.labels = labels.data();
+    line.label_width = lw;
+    line.label_height = lh;
+    SegmentLine(ctx, count);
+    if (IsNumberLine(ctx) == 1) {
+      line.records.Clear();
+      line.hub.number_line_mode = line.classifier_context.number_line_mode = true;
+      SegmentNumberLine(ctx, count);
+      TrimNumberLine(ctx);
+    }
+    RerankLineCandidates(ctx);
+    CorrectLineConfusions(ctx);
+    line.labels = nullptr;
+    if (IsJunkLine(ctx) == -1) continue;
+    if (static_cast<int>(collected.size()) + line.records.count >= kMaxCollected) continue;
+    for (int i = 0; i < line.records.count; ++i) {
+      CharRecord r = line.records.records[static_cast<std::size_t>(i)];
+      r.top = static_cast<uint16_t>(std::max(0, r.top + s.top - 1));
+      collected.push_back(r);
+    }
+  }
+  line.records.Clear();
+  for (const CharRecord& r : collected)
+    if (!line.records.Full()) line.records.records[static_cast<std::size_t>(line.records.count++)] = r;
+  return line.records.count;
+}
+
+int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top, int32_t right, int32_t bottom, IdLineRecord& record) {
+  const int32_t bw = right - left, bh = bottom - top;
+  if (bw > 1000 || bh <= 14 || bh >= 200 || (bw < 20 && std::abs(bw - bh) > 4) || bw < 0) return -1;
+  record.text.fill(0);
+  ctx.line.templates.Clear();
+  ctx.line.classifications = 0;
+  RecogIdLineRecords(ctx, page, width, height, left, top, right, bottom);
+  return AcceptIdLine(ctx.line.records, left, bottom, record);
+}
+
+int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record) {
+  const int characters = std::min(list.count, kMaxLineCharacters);
+  for (int i = 0; i < characters; ++i) {
+    const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+    TextOf(r.classes[0], &record.text[static_cast<std::size_t>(2 * i)]);
+    const auto b = static_cast<std::size_t>(4 * i);
+    record.boxes[b] = left + r.left;
+    record.boxes[b + 1] = record.boxes[b] + r.width;
+    record.boxes[b + 2] = bottom - r.top - r.height;
+    record.boxes[b + 3] = bottom - r.top;
+  }
+  const auto reject = [&record]() {
+    std::fill(record.text.begin(), record.text.begin() + 10, 0);
+    return -1;
+  };
+  if (characters == 0) return reject();
+  if (characters >= 3) return 0;
+  const CharRecord& a = list.records[0];
+  if (characters == 1) {
+    const int c = a.classes[0];
+    return !OneByte(c) && a.scores[0] < 25 && c >= 0 && c < kFirstDigitClass && c != kYi ? 0 : reject();
+  }
+  const CharRecord& b = list.records[1];
+  const int c0 = a.classes[0], c1 = b.classes[0];
+  static const int zhu = ClassOf("住"), xing = ClassOf("姓"), zhi = ClassOf("址"), ming = ClassOf("名");
+  if ((c0 == kYi && c1 == kYi) || c0 == zhu || c0 == xing || c1 == zhi || c1 == ming) return -1;
+  if (OneByte(c0) || OneByte(c1)) {
+    const bool one_two_byte = !OneByte(c0) || !OneByte(c1);
+    return one_two_byte && a.scores[0] < 20 && b.scores[0] < 20 ? 0 : reject();
+  }
+  if (a.width < 20 || b.width < 20) return reject();
+  if (a.scores[0] <= 35 || b.scores[0] <= 35) return 0;
+  return IsSurnameClass(c0) ? 0 : reject();
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,69 @@
+// Reading one text line of the straightened card: the line box is
+// binarised, cut into sub-lines, each labelled and segmented by the hub,
+// and the records collected into the line's GBK text and character boxes,
+// or the line is rejected.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "recognition/idcard/segmentation/segmentation_context.h"
+
+namespace mirrit::idcard {
+
+inline constexpr int kMaxLineCharacters = 128;
+inline constexpr int kLineTextSize = 256;
+inline constexpr int kMaxSubLines = 8;
+
+// What the line reader hands the page flow: per character left, right
+// (one past the last column), top and bottom in page rows; then the text,
+// two bytes a character.
+struct IdLineRecord {
+  std::array<int32_t, 4 * kMaxLineCharacters> boxes{};
+  std::array<char, kLineTextSize> text{};
+};
+
+// A sub-line inside the line's work image (bounds included).
+struct SubLineBox {
+  int32_t left = 0;
+  int32_t right = 0;
+  int32_t top = 0;
+  int32_t bottom = 0;
+};
+
+// 0 when the line is accepted (text and boxes filled), -1 when rejected.
+// The binarised box is allocated here, sized by the box. Page and boxes
+// are in engine-image buffer rows (bottom first); the work image is the
+// box upright, row 0 its top.
+int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top, int32_t right, int32_t bottom, IdLineRecord& record);
+
+// Turns the records into the line's text and boxes (the box's left column
+// and bottom row place them on the page) and decides whether the line is
+// accepted: 0, or -1 rejected (a rejection of a line that holds no text
+// clears the first ten text bytes).
+int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record);
+
+// Fills ctx.line.records with the line's characters; answers their number.
+int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height,
+                       int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+// Sub-lines by ink bands (at most 6) or by the line height estimate (at
+// most kMaxSubLines); each answers the count.
+int SplitLineBands(const LineReadingState& line, uint8_t* image, int32_t width, int32_t height,
+                   SubLineBox out[kMaxSubLines]);
+int SplitLineEvenly(const LineReadingState& line, const uint8_t* image, int32_t width, int32_t height,
+                    SubLineBox out[kMaxSubLines]);
+
+inline constexpr int kRowProfileSize = 512;
+// Per row (up to kRowProfileSize) the sum of columns first..end-1.
+void RowInkProfile(const uint8_t* image, int32_t width, int32_t height, int32_t profile[kRowProfileSize],
+                   int32_t first, int32_t end);
+int FindInkBands(const int32_t profile[kRowProfileSize], int32_t width, int32_t height, SubLineBox out[kMaxSubLines]);
+int LastInkedRowPair(const int32_t profile[kRowProfileSize]);
+void ClearRightEdgeMark(const LineReadingState& line, uint8_t* image, int32_t width, int32_t height);
+
+// Whether the class is a single-character surname or a character of a
+// compound surname.
+bool IsSurnameClass(int cls);
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,138 @@
+#include "recognition/idcard/segmentation/segment_line.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "recognition/idcard/segmentation/box_classification.h"
+#include "recognition/idcard/segmentation/char_record_appending.h"
+#include "recognition/idcard/segmentation/line_segments.h"
+
+namespace mirrit::idcard {
+namespace {
+
+constexpr int kMostRecordsPerLine = 100;
+
+void AddSentinels(SegmentTable& t, int count) {
+  for (int i = count; i < count + 10 && i < kSegmentTableSize; ++i) {
+    t.left[i] = t.left[count - 1];
+    t.right[i] = t.right[count - 1];
+    t.top[i] = t.top[count - 1];
+    t.bottom[i] = t.bottom[count - 1];
+  }
+  for (int i = 0; i < count; ++i) {
+    t.width[i] = static_cast<int16_t>(t.right[i] - t.left[i] + 1);
+    t.height[i] = static_cast<int16_t>(t.bottom[i] - t.top[i] + 1);
+  }
+  for (int i = count; i < count + 10 && i < kSegmentTableSize; ++i) {
+    t.width[i] = t.width[count - 1];
+    t.height[i] = t.height[count - 1];
+  }
+}
+
+void FillGaps(SegmentTable& t, int count) {
+  t.gap[0] = t.left[0];
+  for (int i = 1; i < count; ++i) t.gap[i] = static_cast<int16_t>(std::max(0, t.left[i] - t.right[i - 1] - 1));
+  for (int i = count; i < count + 3; ++i) t.gap[i] = 255;
+}
+
+// A line of one segment is read only when it looks like a character.
+bool GiveUpSingleSegment(const SegmentationContext& ctx, int count) {
+  const int w = ctx.segments.width[0], h = ctx.segments.height[0];
+  const LineReadingState& line = ctx.line;
+  if (w < 3 * h && (std::abs(w - h) > 10 || w < 30)) {
+    const bool late_line = (line.line_index == 4 || line.line_index == 5) &&
+                           line.line_index == line.last_line_index - 2 && 2 * w >= 3 * h;
+    if (!late_line) return true;
+  }
+  return count == 1 && w >= 200;
+}
+
+SegmentBox SegmentWindow(const SegmentTable& t, int q) { return {t.left[q], t.top[q], t.right[q], t.bottom[q]}; }
+
+void ComputeSplitRows(SegmentationContext& ctx, const Decision& d) {
+  HubState& hub = ctx.line.hub;
+  hub.split_row_top = hub.split_row_bottom = 0;
+  const CharRecord* p1 = d.P(1);
+  if (d.q > 0 && p1 != nullptr && p1->height > 20 && p1->top - d.T() >= 6)
+    hub.split_row_top = FindSplitRowFromTop(ctx, d.q, d.q, SegmentWindow(ctx.segments, d.q));
+  if (d.q > 0 && d.h(-1) >= 25 && d.B() - d.B(-1) > 8 && d.B() - d.B(1) > 8)
+    hub.split_row_bottom = FindSplitRowFromBottom(ctx, d.q, d.q, SegmentWindow(ctx.segments, d.q));
+}
+
+enum class SpeckStep { kGoOn, kSkip, kStop };
+
+SpeckStep SpeckRules(const Decision& d) {
+  if (!(d.w() <= 6 && d.w(1) <= 6 && d.P(1) != nullptr)) return SpeckStep::kGoOn;
+  const int apart = std::max(d.T(1) - d.B(), d.T() - d.B(1));
+  if (d.h() <= 8 && d.h(1) <= 6 && apart > 3 && d.W(2) <= 15 && d.g(2) > 20 &&
+      d.P(1)->top + d.P(1)->height - d.Bk(2) > 30)
+    return SpeckStep::kSkip;
+  if (d.g() > 180 && d.w(2) <= 6 && d.q >= d.s - 4 && d.records() > 10 && d.line_index() <= 3) return SpeckStep::kStop;
+  return SpeckStep::kGoOn;
+}
+
+// Segments read as a confident alphanumeric on their own.
+bool AppendMarked(Decision& d) {
+  const int m = d.mark();
+  if (m == 0 || d.h() <= d.alpha_height() - 4 || !(m != '1' || d.L(1) > d.R())) return false;
+  if (d.c0() == DigitClass(7) && d.s0() > 80 && d.c(1) == 3222 && SplitPairAtPitch(d) == 1) return true;
+  if (d.c0() == DigitClass(6) || d.c0() == DigitClass(9))
+    AppendTightRecord(d.ctx, d.q, d.q, d.single(), d.hanzi_width);
+  else
+    AppendCodeRecord(d.ctx, d.q, d.q, SegmentWindow(d.ctx.segments, d.q));
+  return true;
+}
+
+}  // namespace
+
+void SegmentLine(SegmentationContext& ctx, int count) {
+  count = std::min(count, kMaxLineSegments);
+  if (count <= 0) return;  // a line without segments appends nothing
+  SegmentTable& t = ctx.segments;
+  LineReadingState& line = ctx.line;
+  AddSentinels(t, count);
+  if (count <= 1 && GiveUpSingleSegment(ctx, count)) return;
+  FillGaps(t, count);
+  EstimateCharPitch(ctx, count);
+  line.stats = LineStatistics{.hanzi_width = line.hub.pitch,
+                              .hanzi_height = line.label_height - 2,
+                              .alpha_width = 0,
+                              .alpha_height = 0,
+                              .zero_width = 0};
+  int q = 0;
+  Decision d{ctx, q, count, line.stats.hanzi_width};
+  for (; q < count; ++q) {
+    if (d.w() > 400) {
+      line.records.Clear();
+      return;
+    }
+    if (line.records.count > kMostRecordsPerLine) return;
+    if (d.w() > 100 && d.h() > 80 && d.h() >= 2 * d.hanzi_height() - 3 && d.hanzi_height() > 30) continue;
+    ComputeSpans(ctx, q, count, line.stats.hanzi_width, line.hub.pitch);
+    const HubStep guard = RunGuardRules(d);
+    if (guard == HubStep::kStop) return;
+    if (guard == HubStep::kSkip) continue;
+    ComputeSplitRows(ctx, d);
+    if (d.w() <= 2 && d.h() <= 2) continue;
+    const SpeckStep speck = SpeckRules(d);
+    if (speck == SpeckStep::kStop) return;
+    if (speck == SpeckStep::kSkip) continue;
+    line.classifier_context.bracket_flag = q > 0 && d.g(1) >= 5 && d.w() < 20 && d.g(-1) >= 5;
+    const int classified = ClassifySegmentRange(ctx, q, q, SegmentWindow(t, q), line.hub.single);
+    line.classifier_context.bracket_flag = false;
+    if (classified == -1) continue;
+    if (ctx.tight_box.right >= ctx.tight_box.left) {
+      t.top[q] = ctx.tight_box.top;
+      t.bottom[q] = ctx.tight_box.bottom;
+      t.width[q] = static_cast<int16_t>(t.right[q] - t.left[q] + 1);
+      t.height[q] = static_cast<int16_t>(t.bottom[q] - t.top[q] + 1);
+    }
+    if (RunFirstChain(d) == 1) continue;
+    if (AppendMarked(d)) continue;
+    if (RunSecondChain(d) == 1) continue;
+    if (FallbackSkips(d)) continue;
+    AppendTightRecord(ctx, q, q, line.hub.single, line.stats.hanzi_width);
+  }
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,174 @@
+#include "recognition/idcard/segmentation/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/idcard/classifier/class_numbers.h"
+
+namespace mirrit::idcard::testing {
+namespace {
+
+int Class(const char* utf8) { return ClassesOfText(utf8).value()[0]; }
+
+struct Char {
+  int cls;
+  int score;
+  int width = 30;
+};
+
+CharRecordList Records(const std::vector<Char>& chars) {
+  CharRecordList list;
+  for (const Char& c : chars) {
+    CharRecord& r = list.records[static_cast<std::size_t>(list.count++)];
+    r.left = static_cast<uint16_t>(10 + 40 * (list.count - 1));
+    r.top = 5;
+    r.width = static_cast<uint16_t>(c.width);
+    r.height = 30;
+    r.classes[0] = static_cast<int16_t>(c.cls);
+    r.scores[0] = static_cast<int16_t>(c.score);
+  }
+  return list;
+}
+
+TEST(ReadIdLineTest, BoxesOutOfRangeLeaveTheTextAlone) {
+  struct Case {
+    int32_t left, top, right, bottom;
+  } cases[] = {{0, 100, 1001, 140}, {0, 100, 300, 114}, {0, 100, 300, 300}, {0, 100, 10, 130}};
+  std::vector<uint8_t> page(2000 * 400, 255);
+  for (const Case& c : cases) {
+    SegmentationContext ctx;
+    IdLineRecord record;
+    record.text.fill('x');
+    EXPECT_EQ(ReadIdLine(ctx, page.data(), 2000, 400, c.left, c.top, c.right, c.bottom, record), -1);
+    EXPECT_EQ(record.text[0], 'x');
+  }
+}
+
+TEST(ReadIdLineTest, BlankLineIsRejectedAndCleared) {
+  std::vector<uint8_t> page(400 * 300, 255);
+  SegmentationContext ctx;
+  IdLineRecord record;
+  record.text.fill('x');
+  EXPECT_EQ(ReadIdLine(ctx, page.data(), 400, 300, 10, 100, 300, 140, record), -1);
+  EXPECT_EQ(record.text[0], 0);
+}
+
+TEST(AcceptIdLineTest, AcceptanceByCount) {
+  const int ou = Class("欧"), ah = Class("啊"), wang = Class("王"), yi = 3222;
+  struct Case {
+    const char* name;
+    std::vector<Char> chars;
+    int answer;
+    bool cleared;
+  } cases[] = {
+      {"empty", {}, -1, true},
+      {"three", {{ah, 200}, {ah, 200}, {ah, 200}}, 0, false},
+      {"one confident hanzi", {{wang, 24}}, 0, false},
+      {"one hanzi read poorly", {{wang, 25}}, -1, true},
+      {"one stroke", {{yi, 5}}, -1, true},
+      {"one digit", {{DigitClass(3), 5}}, -1, true},
+      {"name label", {{Class("姓"), 10}, {Class("名"), 10}}, -1, false},
+      {"address label", {{Class("住"), 10}, {Class("址"), 10}}, -1, false},
+      {"two strokes", {{yi, 10}, {yi, 10}}, -1, false},
+      {"surname first", {{ou, 40}, {ah, 40}}, 0, false},
+      {"no surname first", {{ah, 40}, {ou, 40}}, -1, true},
+      {"no surname, confident", {{ah, 35}, {ou, 40}}, 0, false},
+      {"narrow second", {{ou, 10}, {ah, 10, 19}}, -1, true},
+      {"digit and hanzi", {{DigitClass(1), 19}, {ah, 19}}, 0, false},
+      {"digit and hanzi poorly", {{DigitClass(1), 19}, {ah, 20}}, -1, true},
+      {"two digits", {{DigitClass(1), 5}, {DigitClass(2), 5}}, -1, true},
+  };
+  for (const Case& c : cases) {
+    IdLineRecord record;
+    record.text.fill('x');
+    EXPECT_EQ(AcceptIdLine(Records(c.chars), 100, 200, record), c.answer) << c.name;
+    EXPECT_EQ(record.text[0] == 0, c.cleared) << c.name;
+  }
+}
+
+TEST(AcceptIdLineTest, TextAndBoxes) {
+  IdLineRecord record;
+  ASSERT_EQ(AcceptIdLine(Records({{Class("王"), 20}, {DigitClass(7), 20}, {kFirstLetterClass, 20}}), 100, 200, record), 0);
+  EXPECT_EQ(std::string(record.text.data(), 6), ClassText(Class("王")) + "77AA");
+  EXPECT_EQ(record.boxes[0], 110);  // left + record left
+  EXPECT_EQ(record.boxes[1], 140);  // + width
+  EXPECT_EQ(record.boxes[2], 165);  // bottom - top - height
+  EXPECT_EQ(record.boxes[3], 195);
+}
+
+TEST(AcceptIdLineTest, StopsAtTheRecordRoom) {
+  std::vector<Char> chars(kMaxCharRecords, {Class("王"), 20});
+  IdLineRecord record;
+  record.boxes.fill(-7);
+  ASSERT_EQ(AcceptIdLine(Records(chars), 0, 200, record), 0);
+  EXPECT_NE(record.boxes[4 * kMaxLineCharacters - 1], -7);
+  EXPECT_EQ(record.text[kLineTextSize - 1], ClassText(Class("王"))[1]);
+}
+
+// A work image of ink rows.
+std::vector<uint8_t> Rows(int32_t width, int32_t height, std::vector<std::pair<int, int>> bands) {
+  std::vector<uint8_t> img(static_cast<std::size_t>(width) * height, 0);
+  for (auto [a, b] : bands)
+    for (int y = a; y <= b; ++y)
+      for (int x = 20; x < width - 40; x += 3) img[static_cast<std::size_t>(y) * width + x] = 1;
+  return img;
+}
+
+TEST(SplitLineBandsTest, TwoLinesAndShortBoxes) {
+  LineReadingState line;
+  line.line_index = 3;
+  line.last_line_index = 6;
+  SubLineBox out[kMaxSubLines];
+  auto two = Rows(400, 90, {{2, 38}, {50, 86}});
+  ASSERT_EQ(SplitLineBands(line, two.data(), 400, 90, out), 2);
+  EXPECT_EQ(out[0].top, 2);
+  EXPECT_EQ(out[0].bottom, 38);
+  EXPECT_EQ(out[1].top, 50);
+  EXPECT_EQ(out[1].bottom, 86);
+  EXPECT_EQ(out[1].right, 399);
+  // The first lines keep a two-band box whole.
+  line.line_index = 1;
+  ASSERT_EQ(SplitLineBands(line, two.data(), 400, 90, out), 1);
+  EXPECT_EQ(out[0].bottom, 89);
+  // A 59-row box is never split.
+  line.line_index = 3;
+  auto short_box = Rows(400, 59, {{0, 20}, {35, 58}});
+  ASSERT_EQ(SplitLineBands(line, short_box.data(), 400, 59, out), 1);
+  EXPECT_EQ(out[0].top, 0);
+  EXPECT_EQ(out[0].bottom, 58);
+}
+
+TEST(SplitLineBandsTest, InkBandsTouchingTheLastRowClose) {
+  int32_t profile[kRowProfileSize] = {};
+  for (int y = 40; y < 100; ++y) profile[y] = 50;
+  SubLineBox out[kMaxSubLines];
+  ASSERT_EQ(FindInkBands(profile, 300, 100, out), 1);
+  EXPECT_EQ(out[0].top, 40);
+  EXPECT_EQ(out[0].bottom, 99);
+  EXPECT_EQ(LastInkedRowPair(profile), 99);
+}
+
+TEST(SplitLineEvenlyTest, StopsAtTheSubLineRoom) {
+  LineReadingState line;
+  line.line_height_estimate = 16;
+  auto img = Rows(300, 199, {{0, 198}});
+  SubLineBox out[kMaxSubLines];
+  ASSERT_EQ(SplitLineEvenly(line, img.data(), 300, 199, out), kMaxSubLines);
+  for (int i = 1; i < kMaxSubLines; ++i) EXPECT_EQ(out[i].top, out[i - 1].bottom + 1);
+  line.line_height_estimate = 9;
+  EXPECT_EQ(SplitLineEvenly(line, img.data(), 300, 199, out), 1);
+}
+
+TEST(SurnameTest, SingleAndCompoundLists) {
+  EXPECT_TRUE(IsSurnameClass(Class("欧")));
+  EXPECT_TRUE(IsSurnameClass(Class("鞠")));
+  EXPECT_TRUE(IsSurnameClass(Class("澹")));  // of a compound surname only
+  EXPECT_FALSE(IsSurnameClass(Class("啊")));
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing

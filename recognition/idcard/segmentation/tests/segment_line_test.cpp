@@ -1,0 +1,209 @@
+#include "recognition/idcard/segmentation/segment_line.h"
+
+#include <gtest/gtest.h>
+
+#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/idcard/segmentation/merge_decisions.h"
+#include "recognition/idcard/segmentation/second_chain_decisions.h"
+#include "recognition/idcard/segmentation/tests/scripted_line.h"
+
+namespace mirrit::idcard::testing {
+namespace {
+
+constexpr int kHanzi = 100;  // any level-1 hanzi class
+
+struct Fixture {
+  explicit Fixture(int width, int height = 50) : line(width, height) { line.Attach(ctx, classifier); }
+  SegmentationContext ctx;
+  ScriptedClassifier classifier;
+  LabelLine line;
+  int segments = 0;
+  // A segment drawn as a frame (not solid) so that it is classified.
+  void Add(int l, int t, int r, int b) {
+    line.Segment(ctx, segments, l, t, r, b);
+    if (r - l >= 2 && b - t >= 2)
+      for (int y = t + 1; y < b; ++y)
+        for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
+    ++segments;
+  }
+  int Run() {
+    SegmentLine(ctx, segments);
+    return ctx.line.records.count;
+  }
+  int Class(int i) const { return ctx.line.records.records[static_cast<std::size_t>(i)].classes[0]; }
+};
+
+TEST(SegmentLineTest, SingleSegmentLines) {
+  struct Case {
+    int w, h;
+    int records;
+  } cases[] = {{25, 25, 0}, {40, 38, 1}, {10, 40, 0}};
+  for (const Case& c : cases) {
+    Fixture f(300, 60);
+    f.classifier.Answer(5, {{kHanzi}, {30}});
+    f.Add(5, 5, 5 + c.w - 1, 5 + c.h - 1);
+    EXPECT_EQ(f.Run(), c.records) << c.w << "x" << c.h;
+  }
+  Fixture none(50, 50);
+  EXPECT_EQ(none.Run(), 0);  // a line without segments
+}
+
+TEST(SegmentLineTest, WideSegmentEmptiesTheLineAndRecordsStopPastAHundred) {
+  Fixture f(900, 50);
+  for (int i = 0; i < 3; ++i) {
+    f.classifier.Answer(5 + 45 * i, {{kHanzi}, {30}});
+    f.Add(5 + 45 * i, 5, 5 + 45 * i + 34, 40);
+  }
+  f.Add(200, 5, 601, 40);  // 402 wide
+  EXPECT_EQ(f.Run(), 0);
+
+  Fixture many(2000, 40);
+  for (int i = 0; i < 120; ++i) {
+    many.classifier.Answer(2 + 16 * i, {{kHanzi}, {30}});
+    many.Add(2 + 16 * i, 5, 2 + 16 * i + 11, 30);
+  }
+  EXPECT_EQ(many.Run(), 101);
+}
+
+TEST(SegmentLineTest, TrailingSpecksStopTheLine) {
+  Fixture f(400, 50);
+  for (int i = 0; i < 4; ++i) {
+    f.classifier.Answer(5 + 45 * i, {{kHanzi}, {30}});
+    f.Add(5 + 45 * i, 5, 5 + 45 * i + 34, 40);
+  }
+  f.Add(200, 35, 202, 37);
+  f.Add(215, 35, 217, 37);
+  EXPECT_EQ(f.Run(), 4);
+}
+
+TEST(SegmentLineTest, SixFragmentsWithinTheHanziWidthMergeIntoOne) {
+  // Two hanzi of 36 columns set the pitch; then six strokes of 5 columns
+  // with gaps of 1 spanning 35 columns, followed by a segment as wide.
+  Fixture f(400, 50);
+  f.classifier.Answer(5, {{kHanzi}, {30}});
+  f.Add(5, 5, 40, 40);
+  f.classifier.Answer(55, {{kHanzi}, {30}});
+  f.Add(55, 5, 90, 40);
+  for (int i = 0; i < 6; ++i) f.Add(105 + 6 * i, 5, 105 + 6 * i + 4, 40);
+  f.classifier.Answer(105, 139, {{kHanzi + 1}, {40}});
+  f.classifier.Answer(155, {{kHanzi}, {30}});
+  f.Add(155, 5, 190, 40);
+  ASSERT_EQ(f.Run(), 4);
+  EXPECT_EQ(f.Class(2), kHanzi + 1);
+  EXPECT_EQ(f.ctx.line.records.records[2].width, 35);
+}
+
+// The decisions are tried on a line whose segment table and single result
+// the test sets, as the hub would.
+struct DecisionFixture : Fixture {
+  explicit DecisionFixture(int width, int height = 50) : Fixture(width, height) {}
+  int q = 0;
+  Decision Prepare(int at, int hanzi_width, int hanzi_height) {
+    SegmentLine(ctx, 0);
+    for (int i = 0; i < segments; ++i) {
+      auto k = static_cast<std::size_t>(i);
+      ctx.segments.width[k] = static_cast<int16_t>(ctx.segments.right[k] - ctx.segments.left[k] + 1);
+      ctx.segments.height[k] = static_cast<int16_t>(ctx.segments.bottom[k] - ctx.segments.top[k] + 1);
+      ctx.segments.gap[k] = static_cast<int16_t>(i == 0 ? ctx.segments.left[0]
+                                                         : ctx.segments.left[k] - ctx.segments.right[k - 1] - 1);
+    }
+    for (int i = segments; i < segments + 3; ++i) ctx.segments.gap[static_cast<std::size_t>(i)] = 255;
+    ctx.line.stats.hanzi_width = hanzi_width;
+    ctx.line.stats.hanzi_height = hanzi_height;
+    ctx.line.hub.pitch = hanzi_width;
+    q = at;
+    ComputeSpans(ctx, q, segments, hanzi_width, hanzi_width);
+    return Decision{ctx, q, segments, ctx.line.stats.hanzi_width};
+  }
+  void Single(std::vector<int> classes, std::vector<int> scores) {
+    BoxResult& r = ctx.line.hub.single;
+    r.classes.fill(-1);
+    r.scores.fill(kUnclassifiedScore);
+    for (std::size_t i = 0; i < classes.size(); ++i) r.classes[i] = classes[i];
+    for (std::size_t i = 0; i < scores.size(); ++i) r.scores[i] = scores[i];
+    r.best_score = r.scores[0];
+    r.classified = true;
+  }
+};
+
+TEST(MergeDecisionTest, CommonVetoKeepsTwoDigitsApart) {
+  // Three segments: the first two read together as "5" at 40, all three
+  // as a hanzi at 60: the pair is a digit, the triple is refused.
+  DecisionFixture f(200);
+  f.Add(5, 10, 9, 35);
+  f.Add(10, 10, 20, 35);
+  f.Add(21, 10, 30, 35);
+  f.classifier.Answer(5, 20, {{DigitClass(5)}, {40}});
+  f.classifier.Answer(5, 30, {{kHanzi}, {60}});
+  Decision d = f.Prepare(0, 26, 40);
+  f.Single({DigitClass(1)}, {150});
+  EXPECT_TRUE(CommonVeto(d, 3));
+  EXPECT_EQ(DecideMergeThree(d), 0);
+  EXPECT_EQ(f.ctx.line.records.count, 0);
+  // Read the other way round the triple merges.
+  DecisionFixture g(200);
+  g.Add(5, 10, 9, 35);
+  g.Add(10, 10, 20, 35);
+  g.Add(21, 10, 30, 35);
+  g.classifier.Answer(5, 20, {{kHanzi + 2}, {140}});
+  g.classifier.Answer(5, 30, {{kHanzi}, {60}});
+  Decision e = g.Prepare(0, 26, 40);
+  g.Single({DigitClass(1)}, {150});
+  EXPECT_FALSE(CommonVeto(e, 3));
+  EXPECT_EQ(DecideMergeThree(e), 1);
+  EXPECT_EQ(g.q, 2);
+  EXPECT_EQ(g.Class(0), kHanzi);
+}
+
+TEST(SecondChainTest, ConfidentHanziAlone) {
+  struct Case {
+    int score, gap;
+    int answer;
+  } cases[] = {{65, 6, 1}, {66, 5, 0}, {70, 6, 0}, {60, 3, 1}};
+  for (const Case& c : cases) {
+    DecisionFixture f(200);
+    f.Add(5, 5, 40, 40);
+    f.Add(41 + c.gap, 5, 60 + c.gap, 40);
+    Decision d = f.Prepare(0, 36, 40);
+    f.Single({kHanzi}, {c.score});
+    EXPECT_EQ(AcceptConfidentHanzi(d), c.answer) << c.score << " gap " << c.gap;
+    EXPECT_EQ(f.ctx.line.records.count, c.answer);
+  }
+}
+
+TEST(SecondChainTest, TopBandCutOffAPoorlyReadSegment) {
+  struct Case {
+    int band_rows;
+    int lower_score;
+    int answer;
+  } cases[] = {{3, 80, 1}, {8, 80, 1}, {3, 100, 0}, {12, 80, 0}};
+  for (const Case& c : cases) {
+    DecisionFixture f(200);
+    // One segment: a thin band on top, an empty row, then the character.
+    f.line.Box(0, 10, 5, 35, 5 + c.band_rows - 1);
+    f.Add(10, 5 + c.band_rows + 1, 35, 45);
+    f.ctx.segments.top[0] = 5;
+    f.classifier.Answer(10, {{kHanzi + 3}, {c.lower_score}});
+    Decision d = f.Prepare(0, 26, 40);
+    f.Single({kHanzi}, {160});
+    f.ctx.line.hub.split_row_top =
+        FindSplitRowFromTop(f.ctx, 0, 0, {10, 5, 35, 45});
+    EXPECT_EQ(f.ctx.line.hub.split_row_top, c.band_rows) << c.band_rows;
+    EXPECT_EQ(DecideRowSplit(d), c.answer) << c.band_rows << " " << c.lower_score;
+    if (c.answer == 1) { EXPECT_EQ(f.ctx.line.records.records[0].top, 5 + c.band_rows + 1); }
+  }
+}
+
+TEST(SplitRowTest, RowsFromTopAndBottom) {
+  DecisionFixture f(60, 60);
+  f.line.Box(0, 10, 5, 30, 6);
+  f.line.Box(0, 10, 10, 30, 50);
+  f.line.Box(0, 10, 54, 30, 55);
+  EXPECT_EQ(FindSplitRowFromTop(f.ctx, 0, 0, {10, 5, 30, 55}), 2);
+  EXPECT_EQ(FindSplitRowFromBottom(f.ctx, 0, 0, {10, 5, 30, 55}), 2);
+  EXPECT_EQ(FindSplitRowFromTop(f.ctx, 0, 0, {10, 10, 30, 50}), 0);  // one band
+  EXPECT_EQ(FindSplitRowFromTop(f.ctx, 0, 0, {10, 5, 30, 11}), 0);   // too short
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing
