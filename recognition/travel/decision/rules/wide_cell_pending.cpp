@@ -1,4 +1,4 @@
-// Members of the wide-cell group and piece-count readings not built yet:
+// Members of the wide-cell group not built yet:
 // each passes the cell on.
 #include "recognition/travel/decision/rules/wide_cells.h"
 
@@ -16,8 +16,5 @@ int SplitAtTopGapJump(LineContext&, int, int) { return 0; }
 int SplitAtFirstTopGapPeak(LineContext&, int, int) { return 0; }
 int SplitAtTopEdgeRise(LineContext&, int, int) { return 0; }
 int SplitAtBottomGapJump(LineContext&, int, int) { return 0; }
-int ReadTwoPieces(LineContext&, int) { return 0; }
-int ReadThreePieces(LineContext&, int, int) { return 0; }
-int ReadFourPieces(LineContext&, int, int) { return 0; }
 
 }  // namespace mirrit::travel

@@ -66,7 +66,7 @@ TEST(WideCellRules, PiecesReadAsADigitRun) {
     for (int k = 0; k < n; ++k) h.ReadBox(0, 0, 2 + 7 * k, 2, PieceRight(k, n), 18, c.pieces.substr(k, 1), {30});
     LineContext ctx = h.CellUnderWay(0);
     h.result.current.score[0] = 100;
-    const int answer = DispatchWideCellRules(ctx, 0);
+    const int answer = ReadPiecesAsDigits(ctx);
     EXPECT_EQ(answer, c.text.empty() ? 0 : 1) << c.pieces;
     EXPECT_EQ(h.Text(), c.text) << c.pieces;
     EXPECT_EQ(ctx.index, 0) << c.pieces;
@@ -109,6 +109,68 @@ TEST(WideCellRules, SmallOrConfidentCellsReachNoMember) {
     EXPECT_EQ(h.Calls().size(), calls) << c.what;
     EXPECT_EQ(h.work.gap_pieces.count, 0) << c.what;
   }
+}
+
+// The gap pieces of a TouchingBlocks cell as the digit reader leaves them.
+void Pieces(LineHarness& h, const std::string& chars, const std::vector<int>& scores) {
+  PieceSet& p = h.work.gap_pieces;
+  p.count = static_cast<int>(chars.size());
+  for (int k = 0; k < p.count; ++k) {
+    p.left[k] = 2 + 7 * k;
+    p.right[k] = PieceRight(k, p.count);
+    p.ch[k] = chars[k];
+    p.score[k] = scores[k];
+  }
+}
+
+TEST(WideCellRules, PieceCountReadings) {
+  struct Case {
+    const char* what;
+    std::string chars;
+    std::vector<int> scores;
+    std::string before;  // decided text
+    std::string text;    // after the reading
+    int cell_left;       // of the cell after the reading (2: not cut)
+  };
+  const Case cases[] = {
+      {"3 7 well read: the 3 and the rest", "37", {20, 25}, "", "3", 9},
+      {"4 7 read poorly: both", "47", {40, 59}, "", "47", 2},
+      {"( and 5", "(5", {30, 35}, "", "(5", 2},
+      {"5 B 2 as read", "5B2", {30, 30, 30}, "", "5B2", 2},
+      {"1 2 3 with a poor 1", "123", {45, 20, 20}, "", "", 2},
+      {"I J after BE: the two and the rest", "IJ#Q", {20, 20, 90, 90}, "BE", "BEIJ", 16},
+  };
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(c.chars.size());
+    LineHarness h(TouchingBlocks(n));
+    LineContext ctx = h.CellUnderWay(0);
+    h.result.current.score[0] = 100;
+    for (int k = 0; k < static_cast<int>(c.before.size()); ++k) {
+      h.result.text[k] = c.before[k];
+      h.result.box[k] = CharBox{0, 2, 0, 18, 1, 17};
+    }
+    h.result.count = static_cast<int>(c.before.size());
+    Pieces(h, c.chars, c.scores);
+    const int answer = n == 2   ? ReadTwoPieces(ctx, 0)
+                       : n == 3 ? ReadThreePieces(ctx, 0, 0)
+                                : ReadFourPieces(ctx, 0, LastChar(ctx));
+    EXPECT_EQ(answer, c.text == c.before ? 0 : 1) << c.what;
+    EXPECT_EQ(h.Text(), c.text) << c.what;
+    EXPECT_EQ(h.cells[0].left, c.cell_left) << c.what;
+  }
+}
+
+// Four pieces whose first three read "W" together: the "W", and the fourth
+// piece is taken up again as the rest of the cell.
+TEST(WideCellRules, FourPiecesWithAWideW) {
+  LineHarness h(TouchingBlocks(4));
+  h.ReadBox(0, 0, 2, 2, 22, 18, "W", {40});
+  LineContext ctx = h.CellUnderWay(0);
+  Pieces(h, "VV#Q", {80, 80, 80, 80});
+  EXPECT_EQ(ReadFourPieces(ctx, 0, 0), 1);
+  EXPECT_EQ(h.Text(), "W");
+  EXPECT_EQ(h.cells[0].left, 23);
+  EXPECT_EQ(ctx.index, -1);
 }
 
 }  // namespace
