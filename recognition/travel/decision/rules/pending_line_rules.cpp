@@ -4,10 +4,8 @@
 namespace mirrit::travel {
 
 int ResolveOpeningBracket(LineContext&, int) { return 0; }
-int ReadPAsZeroAbovePart(LineContext&, int) { return 0; }
 int MergeFragmentRun(LineContext&, int) { return 0; }
 int MergeAtSignFragments(LineContext&, int) { return 0; }
-int SplitAfterSlash(LineContext&, int) { return 0; }
 int MergeTopFragment(LineContext&) { return 0; }
 int MergeSmallFragments(LineContext&, int) { return 0; }
 int SplitAtTwoFifths(LineContext&, int) { return 0; }
@@ -15,26 +13,18 @@ int SplitWideCellByPieces(LineContext&, int) { return 0; }
 int SplitIntoEqualParts(LineContext&, int) { return 0; }
 int MergeStackedDots(LineContext&, int) { return 0; }
 int ReclassifyBelowDetachedTop(LineContext&, int) { return 0; }
-int SplitDashIntoHalves(LineContext&, int) { return 0; }
 int SplitUIntoIJ(LineContext&, int) { return 0; }
 int ResolveCapitalC(LineContext&, int) { return 0; }
 int SplitTouchingPairGroup(LineContext&, int) { return 0; }
 int MergeIntoCapitalM(LineContext&, int) { return 0; }
 int MergePunctuationFragment(LineContext&, int) { return 0; }
 int ResolveCapitalH(LineContext&, int) { return 0; }
-int SplitQIntoZeroAndMark(LineContext&, int) { return 0; }
 int SplitCapitalM(LineContext&, int) { return 0; }
 int PeelWideM(LineContext&, int) { return 0; }
 int MergeCapitalLWithNext(LineContext&, int) { return 0; }
-int ReadSWithoutLeftColumn(LineContext&, int) { return 0; }
-int SplitAtDigitWidth(LineContext&, int) { return 0; }
-int SplitZIntoTwoAndMark(LineContext&, int) { return 0; }
 int SplitPercentIntoDigits(LineContext&, int) { return 0; }
-int SplitBIntoEDash(LineContext&, int) { return 0; }
 int MergeNWithBarIntoM(LineContext&, int) { return 0; }
 int SplitRAndJoinNext(LineContext&, int) { return 0; }
-int SplitAIntoSlashOne(LineContext&, int) { return 0; }
-int SplitWAtBottomGap(LineContext&, int) { return 0; }
 int MergeOrSplitByShape(LineContext&, int) { return 0; }
 int SplitCellAtProfilePeaks(LineContext&, int) { return 0; }
 int MergeTWithNext(LineContext&, int) { return 0; }
@@ -50,9 +40,7 @@ int MergeByPairOrTriple(LineContext&, int) { return 0; }
 int SplitAtCapitalWidth(LineContext&, int) { return 0; }
 int ExtendToDescenderY(LineContext&, CurrentCharRecord&) { return 0; }
 int ApplyWideCellSplitGroup(LineContext&, int) { return 0; }
-int SplitAtRememberedWidth(LineContext&, int) { return 0; }
 int SplitByGapPieces(LineContext&, int) { return 0; }
-int SplitAtInnerGapPeak(LineContext&, int) { return 0; }
 int DropSpecksAndPeelWidePart(LineContext&, CurrentCharRecord&) { return 0; }
 int MergeWithNextCell(LineContext&, int) { return 0; }
 int ResolveRejectedCell(LineContext&, CurrentCharRecord&) { return 0; }

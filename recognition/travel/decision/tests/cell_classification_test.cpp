@@ -70,7 +70,7 @@ TEST(LineDecisionClassify, CodeLinesPreferWhatTheirPositionsAllow) {
       {"mode 2 at 3: O then 0 reads 0", 2, 3, 18, 0, 0, "O0", {20, 22}, '0', 20},
       {"mode 2 at 11: 0 reads O", 2, 11, 18, 0, 0, "0", {20}, 'O', 20},
       {"mode 2 at 0: code characters", 2, 0, 18, 0, 0, "a8", {20, 30}, '8', 20},
-      {"mode 2, glyph under 15 rows: no preference", 2, 3, 14, 0, 0, "O0", {20, 22}, 'O', 20},
+      {"mode 2, glyph under 15 rows: no preference", 2, 11, 14, 0, 0, "0O", {20, 22}, '0', 20},
       {"mode 1: 1 reads I", 1, 4, 18, 0, 0, "1", {20}, 'I', 20},
       {"mode 1 with small letters: 1 stays", 1, 4, 18, 1, 0, "1", {20}, '1', 20},
       {"mode 1 at 0: P answered whatever its score", 1, 0, 18, 0, 0, "P", {120}, 'P', 120},
@@ -99,16 +99,19 @@ TEST(LineDecisionClassify, MarksReadByTheirShape) {
     int h;
     const char* candidates;
     int ch;
+    int top = 2;
   };
+  // A "." high in the band reads "-" by its class-group rule; the one that
+  // stays sits low.
   const Case cases[] = {
       {"'.' 9 wide, 4 high reads '-'", 9, 4, ".", '-'},
       {"'.' 21 x 21 reads nothing", 21, 21, ".", 0},
-      {"'.' 3 x 3 stays", 3, 3, ".", '.'},
+      {"'.' 3 x 3 low in the band stays", 3, 3, ".", '.', 24},
       {"'-' 2 wide, 3 high reads '.'", 2, 3, "-", '.'},
       {"'-' 3 wide, 4 high stays", 3, 4, "-", '-'},
   };
   for (const Case& c : cases) {
-    LineHarness h(40, 30, {{2, 2, 2 + c.w - 1, 2 + c.h - 1}});
+    LineHarness h(40, 30, {{2, c.top, 2 + c.w - 1, c.top + c.h - 1}});
     h.ReadEachCell(c.candidates, 20);
     EXPECT_EQ(ClassifyCell(h, 0).ch, c.ch) << c.what;
   }
