@@ -2,6 +2,7 @@
 // of its ink-gap profile, decided from the readings of the pieces.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "recognition/travel/decision/cell_cut.h"
 #include "recognition/travel/decision/gap_profiles.h"
@@ -15,6 +16,43 @@
 
 namespace mirrit::travel {
 namespace {
+
+// The column profile at x (first-ink row, bottom gap); a column outside the
+// band has no value and every comparison naming it fails.
+struct ColumnProfile {
+  const Pieces& ps;
+  bool Tops(std::initializer_list<int> xs, int* out) const {
+    int k = 0;
+    for (const int x : xs) {
+      const auto v = ps.Top(x);
+      if (!v) return false;
+      out[k++] = *v;
+    }
+    return true;
+  }
+  bool Gaps(std::initializer_list<int> xs, int* out) const {
+    int k = 0;
+    for (const int x : xs) {
+      const auto v = ps.BottomGap(x);
+      if (!v) return false;
+      out[k++] = *v;
+    }
+    return true;
+  }
+};
+
+// The middle column of pieces 0 and 1 moved one column right onto a
+// bottom-gap peak under a level top, or (with `rise`) onto a top peak over
+// a level bottom gap.
+int PairMiddle(const Pieces& ps, bool rise) {
+  const int o = (ps.p.left[0] + ps.p.right[1]) / 2;
+  const ColumnProfile prof{ps};
+  int t[4], b[4];
+  if (!prof.Tops({o - 1, o, o + 1, o + 2}, t) || !prof.Gaps({o - 1, o, o + 1, o + 2}, b)) return o;
+  const bool gap_peak = b[0] == b[1] && b[2] > b[1] && b[2] > b[3] && t[0] == t[1] && t[1] == t[2] && t[2] == t[3];
+  const bool top_peak = b[0] == b[1] && b[1] == b[2] && b[2] == b[3] && t[0] < t[1] && t[1] < t[2] && t[2] > t[3];
+  return gap_peak || (rise && top_peak) ? o + 1 : o;
+}
 
 // Step 2.2: a "0" before a wide capital that is a "C" once its last column
 // goes to the next piece.
@@ -224,6 +262,57 @@ int DecideWideCellFromPieces(LineContext& ctx, int ch, int last_ch) {
         return ps.KeepRestFromPiece(1);
       }
     }
+  }
+  if (IsWideCap(cc[2]) && s[2] <= 47 && ((s[0] > 95 && !IsWideCap(cc[1])) || (cc[0] == 'I' && s[1] > 73))) {
+    const int o = PairMiddle(ps, true);
+    const BoxReading m = ps.Read(l[0], o - 1);
+    const BoxReading nn = ps.Read(o, r[1]);
+    const int a = m.score, b = nn.score;
+    const bool small = (IsSmallWithDistinctCap(m.ch) != 0 || m.ch == '0') && IsSmallWithDistinctCap(nn.ch) != 0 &&
+                       a <= 60 && b <= 45 && !(a > 30 && b > 30) && m.ch != nn.ch;
+    const bool caps = IsWideCap(m.ch) && IsWideCap(nn.ch) && (a < 30 || b < 30) && m.ch != nn.ch && a < 40 && b < 40;
+    if (small || caps) {
+      ps.Append(m.ch, l[0], o - 1, a);
+      ps.Append(nn.ch, o, r[1], b);
+      if (!small && cc[2] == 'P' && n > 3) {
+        ps.Append('P', l[2], r[2], s[2]);
+        return ps.KeepRestFromPiece(3);
+      }
+      return ps.KeepRestFromPiece(2);
+    }
+  }
+  if (cc[0] == 'L' && s[1] > 65 && IsWideCap(cc[2]) && s[2] < 40) {
+    const int o = PairMiddle(ps, false);
+    const BoxReading a = ps.Read(l[0], o - 1);
+    const BoxReading b = ps.Read(o, r[1]);
+    if (a.ch == 'L' && a.score < s[0] && IsWideCap(b.ch) && b.score < 40) {
+      ps.Append('L', l[0], o - 1, a.score);
+      ps.Append(b.ch, o, r[1], b.score);
+      return ps.KeepRestFromPiece(2);
+    }
+  }
+  const ColumnProfile prof{ps};
+  if (cc[0] == 'I' && IsWideCap(cc[1]) && s[0] < 25 && s[1] < 30 && r[0] > 1) {
+    int t[3], b[2];
+    if (prof.Tops({r[0] - 1, r[0], r[0] + 1}, t) && prof.Gaps({r[0] - 1, r[0]}, b) && t[1] - t[0] > 10 &&
+        t[1] - t[2] > 6 && b[1] - b[0] > 4) {
+      ps.AppendPieces(0, 1);
+      return ps.KeepRestFromPiece(2);
+    }
+  }
+  if (n < 5 || !IsWideCap(cc[3]) || s[3] > 40 || IsWideCap(cc[0]) || IsWideCap(cc[1]) || IsWideCap(cc[2])) return 0;
+  int z = (l[0] + r[2]) / 2;
+  int t[4];
+  if (prof.Tops({z - 2, z - 1, z, z + 1}, t) && t[0] - t[1] > 5 && std::abs(t[1] - t[2]) <= 1 && t[2] == t[3] &&
+      z > 1) {
+    --z;
+  }
+  const BoxReading j = ps.Read(l[0], z - 1);
+  const BoxReading i = ps.Read(z, r[2] - 1);
+  if (j.ch == 'J' && j.score <= 54 && i.ch == 'I' && i.score <= 29 && cc[3] == 'A' && s[3] <= 29) {
+    ps.Append('J', l[0], z - 1, j.score);
+    ps.Append('I', z, r[2], i.score);
+    return ps.KeepRestFromPiece(3);
   }
   return 0;
 }
