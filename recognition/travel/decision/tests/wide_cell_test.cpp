@@ -173,5 +173,42 @@ TEST(WideCellRules, FourPiecesWithAWideW) {
   EXPECT_EQ(ctx.index, -1);
 }
 
+// A 40-column cell cut at its middle, column 22: "T" and "E" read well are
+// appended at once; a capital beside an unreadable right part is left to
+// later rules in the remembered cut and the narrow-pair memo.
+TEST(WideCellRules, MiddleColumnSplit) {
+  struct Case {
+    const char* what;
+    char left;
+    int left_score;
+    char right;
+    int right_score;
+    std::string text;
+    int memo_valid;
+  };
+  const Case cases[] = {
+      {"T and E", 'T', 30, 'E', 35, "TE", 0},
+      {"B before a poor %", 'B', 25, '%', 50, "", 1},
+  };
+  for (const Case& c : cases) {
+    LineHarness h(Draw(46, 22, {{'A', 2, 2, 41, 18}}));
+    h.ReadBox(0, 0, 2, 2, 22, 18, std::string(1, c.left), {c.left_score});
+    h.ReadBox(0, 0, 22, 2, 41, 18, std::string(1, c.right), {c.right_score});
+    LineContext ctx = h.CellUnderWay(0);
+    const int answer = SplitAtMiddleColumn(ctx, 0, 0);
+    EXPECT_EQ(answer, c.text.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(h.Text(), c.text) << c.what;
+    EXPECT_EQ(ctx.index, 0) << c.what;
+    EXPECT_EQ(h.work.narrow_valid, c.memo_valid) << c.what;
+    if (c.memo_valid != 0) {
+      EXPECT_EQ(h.work.narrow_first_ch, c.left);
+      EXPECT_EQ(h.work.narrow_second_ch, c.right);
+      EXPECT_EQ(h.work.narrow_cut, 22);
+      EXPECT_EQ(h.work.cut.column, 22);
+      EXPECT_EQ(h.work.cut.ch, c.left);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::travel::testing
