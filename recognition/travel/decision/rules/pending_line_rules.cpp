@@ -5,7 +5,6 @@ namespace mirrit::travel {
 
 int ResolveOpeningBracket(LineContext&, int) { return 0; }
 int MergeFragmentRun(LineContext&, int) { return 0; }
-int MergeAtSignFragments(LineContext&, int) { return 0; }
 int MergeTopFragment(LineContext&) { return 0; }
 int MergeSmallFragments(LineContext&, int) { return 0; }
 int SplitAtTwoFifths(LineContext&, int) { return 0; }
@@ -28,11 +27,8 @@ int SplitRAndJoinNext(LineContext&, int) { return 0; }
 int MergeOrSplitByShape(LineContext&, int) { return 0; }
 int SplitCellAtProfilePeaks(LineContext&, int) { return 0; }
 int MergeTWithNext(LineContext&, int) { return 0; }
-int ResolveDotBeforeStroke(LineContext&, int) { return 0; }
-int MergeCommaFragments(LineContext&, int) { return 0; }
 int MergeColonOrSmallPair(LineContext&, int) { return 0; }
 int SplitCapitalJ(LineContext&, int) { return 0; }
-int MergeColonIntoThree(LineContext&, int) { return 0; }
 int SplitByLearnedWidth(LineContext&, int) { return 0; }
 int SplitLComma(LineContext&, int) { return 0; }
 int SplitCellAtBottomPeak(LineContext&, int) { return 0; }
