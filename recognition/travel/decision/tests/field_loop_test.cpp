@@ -150,3 +150,30 @@ TEST(FieldDecisionLoop, FailedAllocationsGiveUpOrStopKeepingWhatWasAppended) {
 
 }  // namespace
 }  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+TEST(FieldDecisionLoop, CellsAtBothEdgesOfTheStrip) {
+  // The first cell starts at column 0, the last ends at the strip's last
+  // column, and holes reach the strip's edges.
+  FieldHarness h({"AAAAAAAAAA..BBBBBBBBBB",
+                  "A........A..B........B",
+                  "A........A..B........B",
+                  "A........A..B........B",
+                  "A........A..B........B",
+                  "A........A..B........B",
+                  "A........A..B........B",
+                  "A........A..B........B",
+                  "A........A..B........B",
+                  "AAAAAAAAAA..BBBBBBBBBB"});
+  h.Mixed("A", 1324, 20);
+  h.Mixed("B", 1324, 20);
+  h.Decide();
+  EXPECT_EQ(h.MixedCallsFor(0, 0, h.BoxOf(0, 0)), 1);
+  EXPECT_EQ(h.MixedCallsFor(1, 1, h.BoxOf(1, 1)), 1);
+  EXPECT_EQ(h.Count(), 1);  // the last cell is never accepted on its own reading
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
