@@ -195,6 +195,20 @@ void StoreFixedClassCell(FieldContext& ctx, int cls, int left, int top, int righ
   ++*ctx.out_count;
 }
 
+int AppendSpan(FieldContext& ctx, int k, const SpanResult& result) {
+  const int i = ctx.index;
+  StoreSpanCell(ctx, i, i + k, ctx.cells[i].left, MinTopOfCells(ctx, i, i + k), ctx.cells[i + k].right,
+                MaxBottomOfCells(ctx, i, i + k), result);
+  ctx.index += k;
+  return 1;
+}
+
+int KeepPrePassMark(FieldContext& ctx) {
+  const CharCell& c = CurrentFieldCell(ctx);
+  StoreFixedClassCell(ctx, c.prepass_class, c.left, c.top, c.right, c.bottom, 0);
+  return 1;
+}
+
 int MinTopOfCells(const FieldContext& ctx, int first, int last) {
   int top = INT16_MAX;
   for (int k = first; k <= last; ++k) {

@@ -23,6 +23,13 @@ void ReleaseSpanRecords(FieldContext& ctx);
 // joins it to the previous field cell, or drops it. `result` is not changed.
 void StoreSpanCell(FieldContext& ctx, int first, int last, int left, int top, int right, int bottom,
                    const SpanResult& result);
+// Appends span i..i+k (i the current index) over its box with `result`
+// through StoreSpanCell and moves the index to its last cell; answers 1.
+int AppendSpan(FieldContext& ctx, int k, const SpanResult& result);
+// Appends cell i as the pre-pass read it (its pre-pass class, tag 0);
+// answers 1.
+int KeepPrePassMark(FieldContext& ctx);
+
 // Appends the box with the result's classes and raw scores, unless it is
 // tiny, rejected or an over-wide symbol.
 void StoreSpanResult(FieldContext& ctx, int left, int top, int right, int bottom, const SpanResult& result);

@@ -26,6 +26,5 @@ int MergeSmallLatinCellWithNext(FieldContext&) { return 0; }
 int ResolveConfusableLatinCell(FieldContext&) { return 0; }
 int ResolveStrokeCell(FieldContext&) { return 0; }
 int ReadLatinLookalikeAsHanzi(FieldContext&) { return 0; }
-int DecideLatinCellDefault(FieldContext&) { return 0; }
 
 }  // namespace mirrit::travel

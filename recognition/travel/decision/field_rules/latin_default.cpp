@@ -1,0 +1,120 @@
+// The last rule of the Latin path: the cell read with its neighbours as one
+// character, dropped as a speck, or kept as the pre-pass read it.
+#include <cstdlib>
+
+#include "recognition/travel/decision/field_rules/field_rules.h"
+#include "recognition/travel/decision/field_support.h"
+#include "recognition/travel/ocr/char_predicates.h"
+
+namespace mirrit::travel {
+namespace {
+
+bool IsWideCap(int ch) { return IsWideCapChar(ch) != 0; }
+
+// A span reading that exists for the current cell; an unread span fails
+// every test on its score or class.
+const SpanResult* ReadOf(const SpanRecord* span) {
+  return span != nullptr && span->result.valid != 0 ? &span->result : nullptr;
+}
+
+bool IsDigitClassExceptOne(int cls) { return cls == 8846 || (cls >= 8848 && cls <= 8855); }
+
+}  // namespace
+
+int DecideLatinCellDefault(FieldContext& ctx) {
+  const int i = ctx.index;
+  const CharCell& c = CurrentFieldCell(ctx);
+  const auto ch = [&](int k) { return static_cast<int>(ctx.cells[i + k].prepass_char); };
+  const auto gap = [&](int k) { return static_cast<int>(ctx.cells[i + k].gap); };
+  const auto exists = [&](int k) { return i + k < ctx.count; };
+  const int w = c.width;
+  const int h = c.height;
+  const int lw = ctx.state->last_width;
+  if (IsWideCap(ch(0)) && IsWideCap(ch(1))) return KeepPrePassMark(ctx);
+
+  const FieldCell* last = LastOutput(ctx);
+  if (last != nullptr && last->cls[0] < 3755 && h < 8 && c.top - last->bottom > 1) return 1;
+  if (ch(0) == 'r' && w <= 2 && h < 6) return 1;
+
+  if (ch(0) == 'T' && exists(1)) {
+    const SpanRecord* pair = ReadSpan(ctx, 1);
+    const SpanResult* p = ReadOf(pair);
+    if (p != nullptr && p->cls[0] < kLatinClassBase && p->norm_score < 72 && pair->measures.last_width_diff <= 3 &&
+        ch(1) == 0) {
+      return AppendSpan(ctx, 1, *p);
+    }
+  }
+  if (exists(4)) {
+    const SpanRecord* five = ReadSpan(ctx, 4);
+    const SpanResult* f5 = ReadOf(five);
+    const SpanResult* q4 = ReadOf(SpanAt(ctx, 3));
+    if (f5 != nullptr) {
+      const SpanMeasures& m = five->measures;
+      const int g5 = ctx.cells[i + 5].gap;  // a copy after the last cell at most
+      const bool known_word = (f5->cls[0] == 1049 || f5->cls[0] == 2096) && ch(4) != ':' && q4 != nullptr &&
+                              q4->cls[0] != f5->cls[0] && m.last_width_diff <= 2 && q4->norm_score > 90;
+      const bool fits = m.last_width_diff < 2 && m.width > 20 && g5 >= m.width - 2 && g5 <= 79 && f5->norm_score < 85;
+      if (known_word || fits) return AppendSpan(ctx, 4, *f5);
+    }
+  }
+  if (exists(3)) {
+    const SpanRecord* four = ReadSpan(ctx, 3);
+    const SpanResult* q4 = ReadOf(four);
+    const SpanResult* t = ReadOf(SpanAt(ctx, 2));
+    if (q4 != nullptr && q4->cls[0] == 1049 && ch(3) != ':' && four->measures.last_width_diff <= 5 && t != nullptr &&
+        t->norm_score > 110 && q4->norm_score < 110) {
+      return AppendSpan(ctx, 3, *q4);
+    }
+  }
+  if (exists(2)) {
+    const SpanRecord* triple = ReadSpan(ctx, 2);
+    const SpanResult* t = ReadOf(triple);
+    const SpanResult* p = ReadOf(SpanAt(ctx, 1));
+    if (t != nullptr) {
+      const int dl = triple->measures.last_width_diff;
+      const CharCell& c1 = ctx.cells[i + 1];
+      const CharCell& c2 = ctx.cells[i + 2];
+      const int ts = t->norm_score;
+      const int tc = t->cls[0];
+      if ((tc == 1049 && ch(2) != ':' && dl <= 5 && p != nullptr && ts < p->norm_score) ||
+          (dl <= 3 && c.right - c1.left > 2 && c1.right >= c2.left) || (dl <= 4 && ts < 100 && tc == 1298) ||
+          (dl <= 1 && ts < 80 && IsHanziClass(tc) && ch(0) != 'a') ||
+          (dl <= 1 && gap(3) >= 2 * gap(2) && ts <= 104 && !IsWideCap(ch(0)) && gap(2) <= 2 && tc <= 8902 &&
+           ch(0) != '(') ||
+          (tc == 8926 && ts <= 40)) {
+        return AppendSpan(ctx, 2, *t);
+      }
+    }
+  }
+  if (exists(1)) {
+    const SpanRecord* pair = ReadSpan(ctx, 1);
+    const SpanResult* p = ReadOf(pair);
+    if (p != nullptr) {
+      const int dl = pair->measures.last_width_diff;
+      const CharCell& c1 = ctx.cells[i + 1];
+      const int ps = p->norm_score;
+      const int pc = p->cls[0];
+      if (dl <= 3 && gap(1) == 0 && pc >= 8832 && pc <= 8910 && ps <= 30) return AppendSpan(ctx, 1, *p);
+      if (IsDigitClassExceptOne(pc) && ps <= 50) return AppendSpan(ctx, 1, *p);
+      const bool a = dl > 4 || c1.left >= c.right || ps >= 100 || (pc > 3754 && pc != 8900);
+      const bool b = dl > 4 || c1.left > c.right || gap(2) <= 50 || ps >= 100 || pc > 3754;
+      const bool d = c1.left >= c.right || i + 1 != ctx.count - 1 || pc > 6762;
+      if (!(a && b && d)) return AppendSpan(ctx, 1, *p);
+      if (i == 0 && pc == 1370 && ps < 90 && dl <= 2) return AppendSpan(ctx, 1, *p);
+    }
+  }
+  if (last != nullptr) {
+    const bool far_below_hanzi = last->cls[0] < kLatinClassBase && last->bottom - c.bottom > 15;
+    const bool below_large = last->bottom - c.bottom > 20 && last->width > 40 && last->height > 30;
+    if (ch(0) == ':' && (far_below_hanzi || below_large)) return 1;
+    if (ch(0) == '!' && below_large) return 1;
+    const int next_diff = std::abs(ctx.cells[i + 1].width - lw);
+    if (last->cls[0] < kLatinClassBase && last->score[0] < 200 && w <= 4 && h <= 1 && lw > 20 &&
+        (next_diff < 4 || (next_diff <= 8 && gap(1) > 8 && gap(0) > 8))) {
+      return 1;
+    }
+  }
+  return KeepPrePassMark(ctx);
+}
+
+}  // namespace mirrit::travel

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "recognition/travel/decision/tests/field_harness.h"
+
+namespace mirrit::travel::testing {
+namespace {
+
+TEST(FieldDecisionLatinDefault, TwoWideCapitalsKeepTheirPrePassClasses) {
+  FieldHarness h(60, 40, {{2, 10, 11, 29}, {20, 10, 35, 29}});
+  h.LatinAt(0, 'A', {32});
+  h.LatinAt(1, 'K', {42});
+  h.Decide();
+  EXPECT_EQ(h.Classes(), (std::vector<int>{8831 + 32, 8831 + 42}));
+  EXPECT_TRUE(h.MixedCalls().empty());
+}
+
+TEST(FieldDecisionLatinDefault, AColonHighAfterAHanziIsDropped) {
+  struct Case {
+    int colon_bottom;
+    bool kept;
+  } cases[] = {{18, false}, {19, true}};
+  for (const Case& c : cases) {
+    FieldHarness h(160, 40,
+                   {{2, 5, 31, 34}, {40, c.colon_bottom - 8, 42, c.colon_bottom}, {50, 5, 79, 34}, {90, 5, 119, 34}});
+    h.MixedBox(0, 0, h.BoxOf(0, 0), 1324, 20);
+    h.LatinAt(1, ':', {25});
+    h.Decide();
+    ASSERT_GE(h.Count(), 1);
+    EXPECT_EQ(h.Count() >= 2 && h.out[1].cls[0] == 8856, c.kept) << c.colon_bottom;
+  }
+}
+
+TEST(FieldDecisionLatinDefault, ADigitPairReadsAsOneDigit) {
+  // A narrow "1"-like stroke touching a fragment: together they read "4".
+  FieldHarness h(120, 40, {{2, 5, 31, 34}, {40, 10, 43, 29}, {44, 10, 52, 29}, {70, 5, 99, 34}});
+  h.MixedBox(0, 0, h.BoxOf(0, 0), 1324, 20);
+  h.LatinAt(1, 'I', {40});
+  h.LatinAt(2, 'K', {42});
+  h.MixedBox(1, 2, h.BoxOf(1, 2), 8831 + 19, 40);
+  h.Decide();
+  ASSERT_EQ(h.Count(), 2);
+  EXPECT_EQ(h.out[1].cls[0], 8831 + 19);
+  EXPECT_EQ(h.out[1].left, 40);
+  EXPECT_EQ(h.out[1].right, 52);
+  EXPECT_EQ(h.MixedCallsFor(3, 3, h.BoxOf(3, 3)), 1);  // the pair's second cell is not read again
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
