@@ -3,7 +3,6 @@
 
 namespace mirrit::travel {
 
-int ResolveOpeningBracket(LineContext&, int) { return 0; }
 int MergeFragmentRun(LineContext&, int) { return 0; }
 int MergeTopFragment(LineContext&) { return 0; }
 int MergeSmallFragments(LineContext&, int) { return 0; }
@@ -16,7 +15,6 @@ int SplitUIntoIJ(LineContext&, int) { return 0; }
 int ResolveCapitalC(LineContext&, int) { return 0; }
 int SplitTouchingPairGroup(LineContext&, int) { return 0; }
 int MergeIntoCapitalM(LineContext&, int) { return 0; }
-int MergePunctuationFragment(LineContext&, int) { return 0; }
 int ResolveCapitalH(LineContext&, int) { return 0; }
 int SplitCapitalM(LineContext&, int) { return 0; }
 int PeelWideM(LineContext&, int) { return 0; }

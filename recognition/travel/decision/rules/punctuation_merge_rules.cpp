@@ -10,6 +10,7 @@
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/line_text_view.h"
 #include "recognition/travel/decision/rules/box_reading.h"
+#include "recognition/travel/decision/rules/cell_group_reading.h"
 #include "recognition/travel/decision/rules/line_rules.h"
 #include "recognition/travel/decision/rules/two_way_splits.h"
 #include "recognition/travel/decision/text_tests.h"
@@ -18,71 +19,7 @@
 namespace mirrit::travel {
 namespace {
 
-constexpr int kAbsentGap = 1 << 20;  // compares as a wide gap
-constexpr int kAbsentSize = 1 << 20;
-
 int BestScore(const LineContext& ctx) { return ctx.result->current.score[0]; }
-
-// Gap, width, height and sides of cell k; cells past the copies after the
-// last one are absent and read as wide, far apart and tall, so that a test
-// that needs them fails.
-int GapOf(const LineContext& ctx, int k) {
-  const CharCell* c = CellAt(ctx, k);
-  return c != nullptr ? c->gap : kAbsentGap;
-}
-int WidthOf(const LineContext& ctx, int k) {
-  const CharCell* c = CellAt(ctx, k);
-  return c != nullptr ? c->width : kAbsentSize;
-}
-
-// The union box of cells i..i+k: its rows and its right column.
-struct GroupBox {
-  int top, bottom, right;
-};
-
-GroupBox UnionOf(const LineContext& ctx, int k) {
-  const CharCell& first = CurrentCell(ctx);
-  GroupBox g{first.top, first.bottom, first.right};
-  for (int j = 1; j <= k; ++j) {
-    const CharCell* c = CellAt(ctx, ctx.index + j);
-    if (c == nullptr) break;
-    g.top = std::min<int>(g.top, c->top);
-    g.bottom = std::max<int>(g.bottom, c->bottom);
-    g.right = c->right;
-  }
-  return g;
-}
-
-// Cells i..i+k read as one glyph over columns left..right and their rows.
-BoxReading ReadGroup(LineContext& ctx, int k, int left, int right) {
-  const GroupBox g = UnionOf(ctx, k);
-  return ReadBox(ctx, ctx.index, ctx.index + k, left, g.top, right, g.bottom);
-}
-
-// Cells i and i+1 read into the pair candidates; the reading's score.
-int ReadPairScore(LineContext& ctx, int* ch) {
-  const CharCell& c = CurrentCell(ctx);
-  const GroupBox g = UnionOf(ctx, 1);
-  *ch = ReadPair(ctx, ctx.index, ctx.index + 1, c.left, g.top, g.right, g.bottom);
-  return ctx.result->pair.score[0];
-}
-
-int AppendGroup(LineContext& ctx, int ch, int k, int score) {
-  const CharCell& c = CurrentCell(ctx);
-  const GroupBox g = UnionOf(ctx, k);
-  AppendLineChar(ctx, ch, c.left, g.top, g.right, g.bottom, score, ctx.index, ctx.index + k);
-  ctx.index += k;
-  return 1;
-}
-
-// Cell i+1 keeps its columns from x on.
-void StartNextCellAt(LineContext& ctx, int x) {
-  CharCell& next = ctx.cells[ctx.index + 1];
-  next.left = static_cast<int16_t>(x);
-  next.width = static_cast<int16_t>(next.right - next.left + 1);
-}
-
-bool PairValid(const LineContext& ctx) { return ctx.result->pair.extra[3] != 0; }
 
 }  // namespace
 
@@ -135,7 +72,7 @@ int MergeCommaFragments(LineContext& ctx, int ch) {
     const BoxReading g = ReadGroup(ctx, 1, c.left, m - 1);
     if (g.ch == 'W' && g.score < 60) {
       AppendLineChar(ctx, 'W', c.left, w.pair_top, m, w.pair_bottom, g.score, i, i + 1);
-      StartNextCellAt(ctx, m + 1);
+      StartCellAt(ctx, 1, m + 1);
       return 1;
     }
   }
@@ -242,7 +179,7 @@ int ResolveDotBeforeStroke(LineContext& ctx, int ch) {
       if (IsDigitFreePairText(view.text(), len) && len > 4 && a.ch == '0' && a.score < 45 && b.ch == 'I' &&
           b.score <= 35) {
         AppendLineChar(ctx, '0', c.left, ctx.work->pair_top, x, ctx.work->pair_bottom, a.score, i, i + 1);
-        StartNextCellAt(ctx, x + 1);
+        StartCellAt(ctx, 1, x + 1);
         return 1;
       }
     }
