@@ -65,6 +65,11 @@ void WriteZeroModel() {
     const std::vector<uint8_t> zeros(section.size, 0);
     trained.Add(section.tag, zeros);
   }
+  // The scale is the one section that may not be zero: k = 1.
+  const uint32_t unit_scale = travel::kModelScaleUnit;
+  const std::vector<uint8_t> scale = {uint8_t(unit_scale), uint8_t(unit_scale >> 8), uint8_t(unit_scale >> 16),
+                                      uint8_t(unit_scale >> 24)};
+  trained.Add(travel::kModelScaleTag, scale);
   const std::vector<uint8_t> bytes = trained.Bytes();
   korvan::fuzzing::WriteScratchFile(kTrainedFileName, bytes.data(), bytes.size());
 }
