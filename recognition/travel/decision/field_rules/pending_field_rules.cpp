@@ -22,9 +22,7 @@ int SplitWideCellIntoPieces(FieldContext&) { return 0; }
 int MergeAfterSingleReading(FieldContext&) { return 0; }
 int DecideHanziCellDefault(FieldContext&) { return 0; }
 
-int MergeSmallLatinCellWithNext(FieldContext&) { return 0; }
 int ResolveConfusableLatinCell(FieldContext&) { return 0; }
-int ResolveStrokeCell(FieldContext&) { return 0; }
 int ReadLatinLookalikeAsHanzi(FieldContext&) { return 0; }
 
 }  // namespace mirrit::travel

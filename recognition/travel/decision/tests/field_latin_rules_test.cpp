@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "recognition/travel/decision/field_class_lists.h"
+
 #include "recognition/travel/decision/tests/field_harness.h"
 
 namespace mirrit::travel::testing {
@@ -45,6 +47,42 @@ TEST(FieldDecisionLatinDefault, ADigitPairReadsAsOneDigit) {
   EXPECT_EQ(h.out[1].left, 40);
   EXPECT_EQ(h.out[1].right, 52);
   EXPECT_EQ(h.MixedCallsFor(3, 3, h.BoxOf(3, 3)), 1);  // the pair's second cell is not read again
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+TEST(FieldDecisionLatinRules, StrokeAndCommaFragmentReadAsOneHanzi) {
+  struct Case {
+    int fragment_height;
+    std::vector<int> classes;
+  } cases[] = {{15, {1324, 210}}, {17, {1324, 8831 + 91}}};
+  for (const Case& c : cases) {
+    FieldHarness h(140, 60, {{2, 5, 31, 34}, {40, 2, 43, 51}, {44, 20, 69, 20 + c.fragment_height - 1},
+                             {80, 5, 109, 34}});
+    h.MixedBox(0, 0, h.BoxOf(0, 0), 1324, 20);
+    h.LatinAt(1, '|', {91});
+    h.LatinAt(2, GbkCharCode(0xA1, 0xA2), {63});
+    h.MixedBox(1, 2, h.BoxOf(1, 2), 210, 40);
+    h.Decide();
+    const std::vector<int> got = h.Classes();
+    ASSERT_GE(got.size(), 2u) << c.fragment_height;
+    EXPECT_EQ(std::vector<int>(got.begin(), got.begin() + 2), c.classes) << c.fragment_height;
+  }
+}
+
+TEST(FieldDecisionLatinRules, AStrokeBeforeAFlatCellKeepsItsMark) {
+  FieldHarness h(140, 40, {{2, 5, 31, 34}, {40, 5, 43, 34}, {50, 20, 69, 23}, {80, 5, 109, 34}});
+  h.MixedBox(0, 0, h.BoxOf(0, 0), 1324, 20);
+  h.LatinAt(1, '1', {16});
+  h.MixedBox(1, 2, h.BoxOf(1, 2), 8831 + 19, 30);  // never asked for
+  h.Decide();
+  ASSERT_GE(h.Count(), 2);
+  EXPECT_EQ(h.out[1].cls[0], 8831 + 16);
+  EXPECT_EQ(h.MixedCallsFor(1, 2, h.BoxOf(1, 2)), 0);
 }
 
 }  // namespace

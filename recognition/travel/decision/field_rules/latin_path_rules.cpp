@@ -1,7 +1,10 @@
-// The last rule of the Latin path: the cell read with its neighbours as one
-// character, dropped as a speck, or kept as the pre-pass read it.
+// Rules of the Latin path: a cell the pre-pass read as a Latin mark is read
+// with its neighbours as one character (often a hanzi whose stroke looked
+// like "1", "|" or "n"), dropped as a speck, or kept as the pre-pass read it.
 #include <cstdlib>
+#include <string_view>
 
+#include "recognition/travel/decision/field_class_lists.h"
 #include "recognition/travel/decision/field_rules/field_rules.h"
 #include "recognition/travel/decision/field_support.h"
 #include "recognition/travel/ocr/char_predicates.h"
@@ -19,7 +22,94 @@ const SpanResult* ReadOf(const SpanRecord* span) {
 
 bool IsDigitClassExceptOne(int cls) { return cls == 8846 || (cls >= 8848 && cls <= 8855); }
 
+bool OneOf(int ch, std::string_view set) { return ch > 0 && ch < 0x80 && set.find(static_cast<char>(ch)) != set.npos; }
+
+// The pair reading of cells i..i+1, read now unless it exists.
+const SpanResult* ReadPair(FieldContext& ctx, const SpanMeasures** measures) {
+  const SpanRecord* pair = ReadSpan(ctx, 1);
+  if (pair == nullptr) return nullptr;
+  *measures = &pair->measures;
+  return ReadOf(pair);
+}
+
 }  // namespace
+
+int MergeSmallLatinCellWithNext(FieldContext& ctx) {
+  const int i = ctx.index;
+  const CharCell& c = CurrentFieldCell(ctx);
+  const CharCell& c1 = ctx.cells[i + 1];
+  const int ch0 = c.prepass_char;
+  const int ch1 = c1.prepass_char;
+  const int g1 = c1.gap;
+  const int lw = ctx.state->last_width;
+  const SpanMeasures* pm = nullptr;
+  if (c1.left < c.right - 1 && c.width <= 6 && c.height <= 8) {
+    const SpanResult* p = ReadPair(ctx, &pm);
+    if (p != nullptr && IsDigitClassExceptOne(p->cls[0]) && p->norm_score <= 75) return AppendSpan(ctx, 1, *p);
+  }
+  if (g1 <= 1 && OneOf(ch0, "(1<Il|")) {
+    const SpanResult* p = ReadPair(ctx, &pm);
+    if (p != nullptr) {
+      const int pc = p->cls[0];
+      const int ps = p->norm_score;
+      if ((IsDigitClassExceptOne(pc) && ps <= 50) || (pc == 8838 && ps <= 50) ||
+          (pc == 8929 && ps < 70 && OneOf(ch1, "(<"))) {
+        return AppendSpan(ctx, 1, *p);
+      }
+    }
+  }
+  const SpanRecord* pair = SpanAt(ctx, 1);
+  if (pair == nullptr) return 0;
+  const int pair_dl = pair->measures.last_width_diff;
+  const bool spaced_mark =
+      i > 0 && OneOf(ch0, "(:=") && g1 >= 2 * ctx.cells[i - 1].gap && g1 > 5;
+  if (2 * c.width < c1.width && c.height < c1.height && pair_dl < lw / 5 && !spaced_mark) {
+    const SpanResult* p = ReadPair(ctx, &pm);
+    if (p != nullptr) {
+      const int pc = p->cls[0];
+      const int ps = p->norm_score;
+      if (ch0 == ':' && g1 > 2 && ps > 70) return 0;
+      const bool has_dian = p->cls[0] == 540 || p->cls[1] == 540 || p->cls[2] == 540;  // "电"
+      if ((ps <= 71 && IsHanziClass(pc)) || (pc == 1049 && pm->width == lw) ||
+          (pair_dl <= 1 && ps < 80 && ctx.cells[i + 2].gap > 10 && has_dian)) {
+        return AppendSpan(ctx, 1, *p);
+      }
+    }
+  }
+  if ((ch0 == '0' || ch0 == 'n') && g1 <= 3 && ch1 == 0 && pair_dl < 5) {
+    const SpanResult* p = ReadPair(ctx, &pm);
+    if (p != nullptr && p->norm_score <= 50 && IsHanziClass(p->cls[0])) return AppendSpan(ctx, 1, *p);
+  }
+  return 0;
+}
+
+int ResolveStrokeCell(FieldContext& ctx) {
+  const int i = ctx.index;
+  const CharCell& c = CurrentFieldCell(ctx);
+  const CharCell& c1 = ctx.cells[i + 1];
+  const int ch0 = c.prepass_char;
+  if (OneOf(ch0, "()1Il|") && 2 * c1.height < c1.width && c1.height < 6) return KeepPrePassMark(ctx);
+  const SpanRecord* pair = SpanAt(ctx, 1);
+  if (pair == nullptr) return 0;
+  const SpanMeasures& m = pair->measures;
+  const SpanMeasures* pm = nullptr;
+  constexpr int16_t kIdeographicComma = GbkCharCode(0xA1, 0xA2);  // "、"
+  if (ch0 == '|' && c1.gap <= 1 && 3 * c1.height < c.height && c1.height > 12 && m.width >= 21 && m.width <= 39 &&
+      c1.prepass_char == kIdeographicComma) {
+    const SpanResult* p = ReadPair(ctx, &pm);
+    if (p != nullptr && p->cls[0] == 210 && p->norm_score <= 50) return AppendSpan(ctx, 1, *p);  // "卜"
+  }
+  if (ch0 != 'n') return 0;
+  if (m.width * 10 >= ctx.state->last_width * 14 || c1.width * c1.height < 7) return 0;
+  const SpanResult* p = ReadPair(ctx, &pm);
+  if (p == nullptr) return 0;
+  const int pc = p->cls[0];
+  const int ps = p->norm_score;
+  if (((pc == 8907 || pc == 1023) && ps <= 50) || (ps <= 60 && m.last_width_diff <= 1 && pc < 3755)) {
+    return AppendSpan(ctx, 1, *p);
+  }
+  return 0;
+}
 
 int DecideLatinCellDefault(FieldContext& ctx) {
   const int i = ctx.index;
