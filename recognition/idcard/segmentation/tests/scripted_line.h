@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,16 +22,19 @@ class ScriptedClassifier final : public BoxClassifier {
  public:
   // The answer for boxes whose left column is `left` (any kind); with
   // `right`, only for boxes ending there.
-  void Answer(int left, Script s) { by_left_[{left, -1}] = std::move(s); }
-  void Answer(int left, int right, Script s) { by_left_[{left, right}] = std::move(s); }
+  void Answer(int left, Script s) { by_box_[{left, -1, -1}] = std::move(s); }
+  void Answer(int left, int right, Script s) { by_box_[{left, right, -1}] = std::move(s); }
+  // Only for boxes with these left and right columns and bottom row.
+  void Answer(int left, int right, int bottom, Script s) { by_box_[{left, right, bottom}] = std::move(s); }
   void Classify(const GlyphQuery& q, Glyph&, GlyphVector&, CandidateBlock& out,
                 const ClassifierContext&) const override {
     out.classes.fill(-1);
     out.scores.fill(kUnclassifiedScore);
     ++calls;
-    auto it = by_left_.find({q.box.left, q.box.right});
-    if (it == by_left_.end()) it = by_left_.find({q.box.left, -1});
-    if (it == by_left_.end()) {
+    auto it = by_box_.find({q.box.left, q.box.right, q.box.bottom});
+    if (it == by_box_.end()) it = by_box_.find({q.box.left, q.box.right, -1});
+    if (it == by_box_.end()) it = by_box_.find({q.box.left, -1, -1});
+    if (it == by_box_.end()) {
       out.classes[0] = 0;  // an unexpected box reads as a poor hanzi
       out.scores[0] = 400;
       return;
@@ -43,7 +47,7 @@ class ScriptedClassifier final : public BoxClassifier {
   mutable int calls = 0;
 
  private:
-  std::map<std::pair<int, int>, Script> by_left_;
+  std::map<std::tuple<int, int, int>, Script> by_box_;
 };
 
 // A label image (1-pixel border) whose boxes are drawn as segment labels.
