@@ -4,12 +4,9 @@
 namespace mirrit::travel {
 
 int MergeFragmentRun(LineContext&, int) { return 0; }
-int MergeTopFragment(LineContext&) { return 0; }
-int MergeSmallFragments(LineContext&, int) { return 0; }
 int SplitAtTwoFifths(LineContext&, int) { return 0; }
 int SplitWideCellByPieces(LineContext&, int) { return 0; }
 int SplitIntoEqualParts(LineContext&, int) { return 0; }
-int MergeStackedDots(LineContext&, int) { return 0; }
 int ReclassifyBelowDetachedTop(LineContext&, int) { return 0; }
 int SplitUIntoIJ(LineContext&, int) { return 0; }
 int ResolveCapitalC(LineContext&, int) { return 0; }
@@ -25,18 +22,15 @@ int SplitRAndJoinNext(LineContext&, int) { return 0; }
 int MergeOrSplitByShape(LineContext&, int) { return 0; }
 int SplitCellAtProfilePeaks(LineContext&, int) { return 0; }
 int MergeTWithNext(LineContext&, int) { return 0; }
-int MergeColonOrSmallPair(LineContext&, int) { return 0; }
 int SplitCapitalJ(LineContext&, int) { return 0; }
 int SplitByLearnedWidth(LineContext&, int) { return 0; }
 int SplitLComma(LineContext&, int) { return 0; }
 int SplitCellAtBottomPeak(LineContext&, int) { return 0; }
-int MergeByPairOrTriple(LineContext&, int) { return 0; }
 int SplitAtCapitalWidth(LineContext&, int) { return 0; }
 int ExtendToDescenderY(LineContext&, CurrentCharRecord&) { return 0; }
 int ApplyWideCellSplitGroup(LineContext&, int) { return 0; }
 int SplitByGapPieces(LineContext&, int) { return 0; }
 int DropSpecksAndPeelWidePart(LineContext&, CurrentCharRecord&) { return 0; }
-int MergeWithNextCell(LineContext&, int) { return 0; }
 int ResolveRejectedCell(LineContext&, CurrentCharRecord&) { return 0; }
 int DropStrayMark(LineContext&, CurrentCharRecord&) { return 0; }
 
