@@ -9,6 +9,7 @@
 #include "recognition/travel/ocr/latin_cell_reader.h"
 #include "recognition/travel/ocr/latin_classifier.h"
 #include "recognition/travel/ocr/latin_glyph.h"
+#include "recognition/travel/ocr/mixed_cell_reader.h"
 
 namespace mirrit::travel {
 namespace {
@@ -31,13 +32,6 @@ LabelImage BandView(const int16_t* pixels, int stride, int bottom) {
 int LatinCellClassifier(const int16_t* pixels, int stride, int label, int left, int top, int right, int bottom,
                         CandidateList* out, int option) {
   return RecogLatinCell(BandView(pixels, stride, bottom), label, left, top, right, bottom, out, option);
-}
-
-void MixedCellClassifier(const int16_t*, int, int, int, int, int, int, int, int, const FieldState*, SpanResult* out,
-                         int) {
-  out->norm_score = kMixedRejectScore;
-  out->raw_score[0] = kMixedRejectScore;
-  out->valid = 1;
 }
 
 int StackedSplitFinder(const int16_t* pixels, int stride, int lo, int hi, int left, int top, int right, int bottom) {
@@ -71,13 +65,11 @@ int RecogLatinCellScaled(const int16_t* pixels, int stride, int label, int left,
   return ch;
 }
 
+// The mixed cell reader compares its own scores with limits in decision
+// units, so it hands them out already scaled.
 void RecogMixedCellScaled(const int16_t* pixels, int stride, int height, int first, int last, int left, int top,
                           int right, int bottom, const FieldState* state, SpanResult* out, int option) {
-  MixedCellClassifier(pixels, stride, height, first, last, left, top, right, bottom, state, out, option);
-  ScaleCandidateDistances(out->cls, out->raw_score, kCandidateCount, ModelScale());
-  if (out->norm_score != kMixedRejectScore) {
-    out->norm_score = ScaleModelDistance(out->norm_score, ModelScale());
-  }
+  RecogMixedCell(pixels, stride, height, first, last, left, top, right, bottom, state, out, option);
 }
 
 }  // namespace

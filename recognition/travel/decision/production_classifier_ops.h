@@ -8,10 +8,9 @@
 
 namespace mirrit::travel {
 
-// Binds the engine's Latin classifier, Latin cell reader and glyph
-// measurements (recognition/travel/ocr), with their distances brought into
-// decision units. Until the mixed classifier is built, a mixed cell is
-// rejected (500).
+// Binds the engine's Latin classifier, Latin cell reader, mixed cell reader
+// and glyph measurements (recognition/travel/ocr), with their distances
+// brought into decision units.
 extern const ClassifierOps kProductionClassifierOps;
 
 // The table in use: the engine state's, or the production table when none

@@ -46,10 +46,16 @@ TEST(LineDecisionModelScale, ProductionTableReadsWithTheLatinClassifier) {
   CandidateList list;
   EXPECT_EQ(kProductionClassifierOps.recog_latin_cell(nullptr, 0, 1, 0, 0, 5, 5, &list, 0), 0);
   EXPECT_EQ(list.score[0], 100);  // no glyph: a reject
+  // The mixed cell reader: an empty box is examined and rejected, a box
+  // over 400 columns wide rejected without being marked examined.
   SpanResult span{};
-  kProductionClassifierOps.recog_mixed_cell(nullptr, 0, 0, 0, 0, 0, 0, 5, 5, nullptr, &span, 0);
+  kProductionClassifierOps.recog_mixed_cell(nullptr, 0, 0, 0, 0, 5, 0, 4, 5, nullptr, &span, 0);
   EXPECT_EQ(span.norm_score, 500);
   EXPECT_EQ(span.valid, 1);
+  SpanResult wide{};
+  kProductionClassifierOps.recog_mixed_cell(nullptr, 0, 0, 0, 0, 0, 0, 401, 5, nullptr, &wide, 0);
+  EXPECT_EQ(wide.norm_score, 500);
+  EXPECT_EQ(wide.valid, 0);
 
   // With a model whose "I" is every glyph (the projection is zero, so every
   // vector is 128s) a code line of one bar reads "I".

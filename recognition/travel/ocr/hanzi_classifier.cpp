@@ -1,0 +1,210 @@
+#include "recognition/travel/ocr/hanzi_classifier.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "recognition/idcard/classifier/candidate_sorting.h"
+#include "recognition/idcard/classifier/vector_distance.h"
+#include "recognition/travel/decision/production_classifier_ops.h"
+#include "recognition/travel/model/ocr_tables.h"
+
+namespace mirrit::travel {
+namespace {
+
+constexpr int kNearestClusters = 5;
+constexpr int kBucketShift = 8;
+constexpr int kLastBucket = 127;
+constexpr int kBucketKeep = 128;
+constexpr int kListSize = 100;
+constexpr int kRefinedEntries = 80;
+constexpr int kSpecialPlace = 79;
+constexpr int kFixedFreePlaces = 60;
+constexpr int kSorted = 81;  // entries 0-80
+constexpr int kLevelTwoFirst = 3755;
+constexpr int kLevelTwoLast = 6721;
+constexpr int32_t kSentinel = 100000000;
+constexpr int32_t kSpecialLimit = 5999;
+constexpr int32_t kSpecialPenalty = 10000;
+
+constexpr int kSpecialClasses[kSpecialHanziCount] = {2230, 1544, 3632};  // 清 郎 州
+// 算 演 其, always examined, at places 78, 77 and 76 when the clusters miss them.
+constexpr int kFixedClasses[3] = {2604, 3162, 2135};
+constexpr int kFixedPlaces[3] = {78, 77, 76};
+
+// The sub-prototype index travels with the class through the sorts.
+constexpr int kIndexShift = 16;
+int Pack(int cls, int index) { return cls + (index << kIndexShift); }
+int ClassOf(int packed) { return packed & 0xFFFF; }
+int IndexOf(int packed) { return packed >> kIndexShift; }
+
+int32_t Distance(const uint8_t* a, const uint8_t* b) {
+  return static_cast<int32_t>(idcard::VectorDistance(a, b, kGlyphVectorSize));
+}
+
+struct Candidates {
+  std::vector<int> dist;
+  std::vector<int> cls;
+};
+
+// Members of the five clusters nearest the vector, each class once.
+Candidates ClusterCandidates(const uint8_t* vector) {
+  const OcrTables& t = Tables();
+  int dist[kClusterCentreCount + 1];
+  int cluster[kClusterCentreCount + 1];
+  for (int k = 0; k < kClusterCentreCount; ++k) {
+    dist[k] = Distance(vector, t.cluster_centres[k]);
+    cluster[k] = k;
+  }
+  dist[kClusterCentreCount] = kSentinel;
+  idcard::SortByDistance(dist, cluster, 0, kClusterCentreCount - 1);
+
+  Candidates out;
+  std::vector<bool> seen(kClassNumberCount, false);
+  const auto& start = t.trained.cluster_start;
+  for (int n = 0; n < kNearestClusters; ++n) {
+    const int c = cluster[n];
+    const int from = std::min<int>(start[c], kClusterPrototypeCount);
+    const int to = std::min<int>(start[c + 1], kClusterPrototypeCount);
+    for (int m = from; m < to; ++m) {
+      const int cls = t.trained.cluster_members[m];
+      if (cls >= kHanziClassLimit || seen[cls]) continue;
+      seen[cls] = true;
+      out.dist.push_back(Distance(vector, t.cluster_prototypes[m]));
+      out.cls.push_back(cls);
+    }
+  }
+  return out;
+}
+
+// Keeps the candidates up to the bucket where the running count reaches
+// 128 (all buckets when it never does, the last candidate then dropped),
+// sorted, as a list of 100 padded with the filler.
+void BucketList(Candidates& c, int* dist, int* cls) {
+  const int n = static_cast<int>(c.dist.size());
+  int count[kLastBucket + 1] = {};
+  for (int d : c.dist) ++count[std::min(d >> kBucketShift, kLastBucket)];
+  int limit = n;
+  int running = count[0];
+  for (int b = 1; b <= kLastBucket; ++b) {
+    running += count[b];
+    if (running >= kBucketKeep) {
+      limit = b;
+      break;
+    }
+  }
+  int kept = 0;
+  for (int k = 0; k < n; ++k)
+    if (std::min(c.dist[k] >> kBucketShift, kLastBucket) <= limit) {
+      c.dist[kept] = c.dist[k];
+      c.cls[kept] = c.cls[k];
+      ++kept;
+    }
+  if (kept == n && kept > 0) --kept;
+  c.dist.resize(kept + 1);
+  c.cls.resize(kept + 1);
+  c.dist[kept] = kSentinel;
+  if (kept > 1) idcard::SortByDistance(c.dist.data(), c.cls.data(), 0, kept - 1);
+  for (int k = 0; k < kListSize; ++k) {
+    dist[k] = k < kept ? c.dist[k] : kHanziListFiller;
+    cls[k] = k < kept ? c.cls[k] : 0;
+  }
+}
+
+void AddFixedClasses(int* cls) {
+  for (int f = 0; f < 3; ++f)
+    if (std::find(cls, cls + kFixedFreePlaces, kFixedClasses[f]) == cls + kFixedFreePlaces)
+      cls[kFixedPlaces[f]] = kFixedClasses[f];
+}
+
+// Each of entries 0-79 measured against its class's own sub-prototypes.
+void Refine(const uint8_t* vector, int* dist, int* cls) {
+  const OcrTables& t = Tables();
+  for (int k = 0; k < kRefinedEntries; ++k) {
+    const int c = cls[k];
+    if (c < 0 || c >= kHanziClassLimit) {
+      dist[k] = kHanziFarFiller;
+      continue;
+    }
+    int best = INT32_MAX;
+    int index = 0;
+    for (int s = 0; s < kHanziSubPerClass; ++s) {
+      const int32_t d = Distance(vector, t.hanzi_sub_prototypes[c * kHanziSubPerClass + s]);
+      if (d < best) {
+        best = d;
+        index = s;
+      }
+    }
+    dist[k] = best;
+    cls[k] = Pack(c, index);
+  }
+}
+
+// Entry 79: the nearest special second shape. The limit and penalty are in
+// the decision code's units.
+void PlaceSpecialShape(const uint8_t* vector, int* dist, int* cls) {
+  const auto& special = Tables().trained.special_hanzi;
+  int best = 0;
+  int32_t best_dist = INT32_MAX;
+  for (int k = 0; k < kSpecialHanziCount; ++k) {
+    const int32_t d = Distance(vector, special[k]);
+    if (d < best_dist) {
+      best_dist = d;
+      best = k;
+    }
+  }
+  const uint32_t scale = ModelScale();
+  if (static_cast<int64_t>(best_dist) * scale > static_cast<int64_t>(kSpecialLimit) * kModelScaleUnit)
+    best_dist += static_cast<int32_t>((static_cast<int64_t>(kSpecialPenalty) * kModelScaleUnit + scale / 2) / scale);
+  dist[kSpecialPlace] = best_dist;
+  cls[kSpecialPlace] = kSpecialClasses[best];
+}
+
+}  // namespace
+
+int ClassifyHanziGlyph(const uint8_t* vector, int32_t* classes, int32_t* distances) {
+  Candidates c = ClusterCandidates(vector);
+  int dist[kListSize + 1];
+  int cls[kListSize + 1];
+  BucketList(c, dist, cls);
+  AddFixedClasses(cls);
+  Refine(vector, dist, cls);
+  PlaceSpecialShape(vector, dist, cls);
+  dist[kSorted] = kSentinel;
+  idcard::SortByDistance(dist, cls, 0, kSorted - 1);
+
+  int index[kCandidateCount] = {};
+  int kept = 0;
+  for (int k = 0; k < kSorted && kept < kCandidateCount; ++k) {
+    const int own = ClassOf(cls[k]);
+    bool seen = false;
+    for (int j = 0; j < kept; ++j) seen = seen || classes[j] == own;
+    if (seen) continue;
+    classes[kept] = own;
+    distances[kept] = dist[k] / 16;
+    index[kept] = IndexOf(cls[k]);
+    ++kept;
+  }
+  for (; kept < kCandidateCount; ++kept) {
+    classes[kept] = -1;
+    distances[kept] = kHanziListFiller / 16;
+  }
+
+  int packed[kCandidateCount + 1];
+  int sorted[kCandidateCount + 1];
+  for (int k = 0; k < kCandidateCount; ++k) {
+    if (classes[k] >= kLevelTwoFirst && classes[k] <= kLevelTwoLast) distances[k] += distances[k] / 10;
+    sorted[k] = distances[k];
+    packed[k] = classes[k] < 0 ? -1 : Pack(classes[k], index[k]);
+  }
+  sorted[kCandidateCount] = kSentinel;
+  packed[kCandidateCount] = -1;
+  idcard::SortByDistance(sorted, packed, 0, kCandidateCount - 1);
+  for (int k = 0; k < kCandidateCount; ++k) {
+    distances[k] = sorted[k];
+    classes[k] = packed[k] < 0 ? -1 : ClassOf(packed[k]);
+    index[k] = packed[k] < 0 ? 0 : IndexOf(packed[k]);
+  }
+  return index[0];
+}
+
+}  // namespace mirrit::travel
