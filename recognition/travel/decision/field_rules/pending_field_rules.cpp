@@ -11,7 +11,6 @@ int MergeFourFragments(FieldContext&) { return 0; }
 int MergeThreeFragments(FieldContext&) { return 0; }
 int MergeTwoFragments(FieldContext&) { return 0; }
 
-int AcceptWellProportionedCell(FieldContext&) { return 0; }
 int ReadMergedOrSplitHanzi(FieldContext&) { return 0; }
 int SplitWideCellIntoLatin(FieldContext&) { return 0; }
 int CutHanziInsideNextCell(FieldContext&) { return 0; }

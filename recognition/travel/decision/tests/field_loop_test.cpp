@@ -172,7 +172,7 @@ TEST(FieldDecisionLoop, CellsAtBothEdgesOfTheStrip) {
   h.Decide();
   EXPECT_EQ(h.MixedCallsFor(0, 0, h.BoxOf(0, 0)), 1);
   EXPECT_EQ(h.MixedCallsFor(1, 1, h.BoxOf(1, 1)), 1);
-  EXPECT_EQ(h.Count(), 1);  // the last cell is never accepted on its own reading
+  EXPECT_EQ(h.Classes(), (std::vector<int>{1324, 1324}));
 }
 
 }  // namespace
