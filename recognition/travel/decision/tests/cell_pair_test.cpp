@@ -137,5 +137,55 @@ TEST(CellPairRules, RPairCases) {
   }
 }
 
+TEST(CellPairRules, TouchingPairMerge) {
+  struct Case {
+    const char* what;
+    std::vector<Rect> rects;
+    int cur;
+    const char* next;
+    int next_score;
+    const char* pair;
+    int pair_score;
+    std::string text;
+    int index;
+  };
+  const std::vector<Rect> tiny_before_three = {{'A', 2, 17, 4, 18}, {'B', 5, 2, 12, 18}};
+  const std::vector<Rect> i_before_j = {{'A', 2, 5, 3, 18}, {'B', 4, 5, 7, 21}};
+  const Case cases[] = {
+      {"a background column between the cells",
+       {{'A', 2, 2, 6, 18}, {'B', 8, 2, 12, 18}},
+       'x',
+       "I",
+       20,
+       "M",
+       20,
+       "",
+       0},
+      {"a pair read at 30 merges whatever the current character",
+       {{'A', 2, 2, 6, 18}, {'B', 7, 2, 12, 18}},
+       'x',
+       "I",
+       20,
+       "M",
+       30,
+       "M",
+       1},
+      {"a tiny cell before a '3' level with it", tiny_before_three, 'x', "3", 20, "3", 40, "3", 1},
+      {"the same without a current character", tiny_before_three, 0, "3", 20, "3", 40, "", 0},
+      {"'i' touching a 'j' read at 40 stays", i_before_j, 'i', "j", 40, "U", 90, "i", 0},
+  };
+  for (const Case& c : cases) {
+    LineHarness h(Draw(30, 24, c.rects));
+    h.Read("B", c.next, {c.next_score});
+    h.Read("AB", c.pair, {c.pair_score});
+    LineContext ctx = h.CellUnderWay(0);
+    Current(h, ctx, c.cur, 50);
+    const int answer = MergeTouchingPair(ctx, c.cur);
+    EXPECT_EQ(answer, c.text.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(h.Text(), c.text) << c.what;
+    EXPECT_EQ(ctx.index, c.index) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::travel::testing
