@@ -27,11 +27,8 @@ int SplitByLearnedWidth(LineContext&, int) { return 0; }
 int SplitLComma(LineContext&, int) { return 0; }
 int SplitCellAtBottomPeak(LineContext&, int) { return 0; }
 int SplitAtCapitalWidth(LineContext&, int) { return 0; }
-int ExtendToDescenderY(LineContext&, CurrentCharRecord&) { return 0; }
 int ApplyWideCellSplitGroup(LineContext&, int) { return 0; }
 int SplitByGapPieces(LineContext&, int) { return 0; }
 int DropSpecksAndPeelWidePart(LineContext&, CurrentCharRecord&) { return 0; }
-int ResolveRejectedCell(LineContext&, CurrentCharRecord&) { return 0; }
-int DropStrayMark(LineContext&, CurrentCharRecord&) { return 0; }
 
 }  // namespace mirrit::travel
