@@ -131,7 +131,8 @@ TEST(LineDecisionLoop, CodeLineStartingWithSixBeforeCHNReadsG) {
 
 TEST(LineDecisionLoop, TypicalWidthCellTakesItsBestClassEvenWhenRejected) {
   // Best score 150: ClassifyCellInContext answers 0, the shortcut still
-  // takes "K"; a cell of other width reaches the chain and appends 0.
+  // takes "K"; a cell of other width reaches the chain, where a cell that
+  // no rule decides is dropped.
   for (const int width : {8, 16}) {
     std::vector<CellRect> rects = Row(5, 8, 18, 3);
     rects[2].right = rects[2].left + width - 1;
@@ -143,7 +144,7 @@ TEST(LineDecisionLoop, TypicalWidthCellTakesItsBestClassEvenWhenRejected) {
     h.ReadBox(2, 2, b.left, b.top, b.right, b.bottom, "K", {150});
     h.ReadEachCell("ABCDE");
     h.Decide();
-    EXPECT_EQ(h.Text(), width == 8 ? std::string("ABKDE") : std::string("AB\0DE", 5)) << width;
+    EXPECT_EQ(h.Text(), width == 8 ? std::string("ABKDE") : std::string("ABDE")) << width;
   }
 }
 
