@@ -158,6 +158,50 @@ TEST(MergeDecisionTest, CommonVetoKeepsTwoDigitsApart) {
   EXPECT_EQ(g.Class(0), kHanzi);
 }
 
+// Four digits read before segment 1 (rows 10..35).
+void DigitsBefore(DecisionFixture& f) {
+  for (int i = 0; i < 4; ++i) {
+    CharRecord& p = f.ctx.line.records.records[static_cast<std::size_t>(i)];
+    p.left = static_cast<uint16_t>(5 + 20 * i);
+    p.width = 16;
+    p.top = 10;
+    p.height = 26;
+    p.classes[0] = static_cast<int16_t>(DigitClass(4));
+    p.scores[0] = 40;
+  }
+  f.ctx.line.records.count = 4;
+}
+
+TEST(SingleInContextTest, CommaAfterDigitsAndSpecksDropped) {
+  struct Case {
+    const char* name;
+    int top, bottom;  // rows of the small mark
+    int next_top;     // top row of the marked segment after it
+    int score;
+    int answer, records, cls;
+  } cases[] = {
+      {"comma at the digits' foot", 28, 35, 30, 120, 1, 5, kCommaClass},
+      {"speck low before a whole digit", 26, 30, 10, 160, 1, 4, -1},  // dropped
+      {"speck with nothing to compare", 26, 30, 30, 160, 0, 4, -1},
+  };
+  for (const Case& c : cases) {
+    DecisionFixture f(300, 50);
+    f.Add(70, 10, 85, 35);               // the last digit's segment
+    f.Add(100, c.top, 104, c.bottom);    // Q
+    f.Add(119, c.next_top, 134, 35);     // marked
+    f.Add(150, 27, 154, 35);             // another small mark
+    f.ctx.segments.code[2] = '5';
+    f.ctx.segments.code[3] = '1';
+    DigitsBefore(f);
+    Decision d = f.Prepare(1, 40, 40);
+    f.ctx.line.stats.alpha_width = 16;
+    f.Single({DigitClass(1)}, {c.score});
+    EXPECT_EQ(DecideSingleInContext(d), c.answer) << c.name;
+    ASSERT_EQ(f.ctx.line.records.count, c.records) << c.name;
+    if (c.cls >= 0) { EXPECT_EQ(f.Class(4), c.cls) << c.name; }
+  }
+}
+
 TEST(SecondChainTest, ConfidentHanziAlone) {
   struct Case {
     int score, gap;
