@@ -1,7 +1,9 @@
 // Rules of the Latin path: a cell the pre-pass read as a Latin mark is read
 // with its neighbours as one character (often a hanzi whose stroke looked
 // like "1", "|" or "n"), dropped as a speck, or kept as the pre-pass read it.
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 #include "recognition/travel/decision/field_class_lists.h"
@@ -79,6 +81,95 @@ int MergeSmallLatinCellWithNext(FieldContext& ctx) {
   if ((ch0 == '0' || ch0 == 'n') && g1 <= 3 && ch1 == 0 && pair_dl < 5) {
     const SpanResult* p = ReadPair(ctx, &pm);
     if (p != nullptr && p->norm_score <= 50 && IsHanziClass(p->cls[0])) return AppendSpan(ctx, 1, *p);
+  }
+  return 0;
+}
+
+int ResolveConfusableLatinCell(FieldContext& ctx) {
+  const int i = ctx.index;
+  const CharCell& c = CurrentFieldCell(ctx);
+  const CharCell& c1 = ctx.cells[i + 1];
+  const CharCell& c2 = ctx.cells[i + 2];
+  const int ch0 = c.prepass_char;
+  const int ch1 = c1.prepass_char;
+  const int ch2 = c2.prepass_char;
+  const int g1 = c1.gap;
+  const int g2 = c2.gap;
+  const int lw = ctx.state->last_width;
+  const bool stroke = OneOf(ch0, "1Il|");
+  if (stroke && ((ch1 >= '2' && ch1 <= '9' && g1 > 2) ||
+                 (IsCapWithDistinctSmall(ch1) != 0 && IsCapWithDistinctSmall(ch2) != 0))) {
+    return KeepPrePassMark(ctx);
+  }
+  if (ch0 >= '2' && ch0 <= '8' && ch1 >= '2' && ch1 <= '9' && g1 > 1) {
+    const FieldCell* last = LastOutput(ctx);
+    const CharCell* prev = FieldCellAt(ctx, i - 1);
+    if (last != nullptr && prev != nullptr && last->cls[0] < 3755 && last->score[0] < 240 &&
+        prev->bottom - last->bottom > 4) {
+      return KeepPrePassMark(ctx);
+    }
+  }
+  if (ch0 == 'J' && IsWideCap(ch1) && ch1 != 'L' && (IsUpperChar(ch1) != 0 || IsCapLikeSmall(ch1) != 0) && g1 > 1) {
+    return KeepPrePassMark(ctx);
+  }
+  if (!InLatinList(kLatinListL14, ch0)) return 0;
+  const SpanRecord* pair = SpanAt(ctx, 1);
+  if (pair == nullptr) return 0;
+  const SpanMeasures& m = pair->measures;
+  const int squareness = std::abs(m.width - m.height);
+  const SpanMeasures* pm = nullptr;
+  if (m.last_width_diff < 5 || m.height / 10 >= m.last_width_diff || m.estimate_diff < 4 || squareness < 3) {
+    const SpanResult* p = ReadPair(ctx, &pm);
+    if (p != nullptr) {
+      const int pc = p->cls[0];
+      const int ps = p->norm_score;
+      if (OneOf(ch0, "14Il|")) {
+        if (pc == 210 && ps > 40 && ((OneOf(ch1, "-.") && g1 > 4) || (g1 > 10 && g2 < 2))) {
+          return KeepPrePassMark(ctx);  // a stroke and a dot, not "卜"
+        }
+        if (pc == 110 && ps > 70 && ch1 == '2' && g1 > 1) return KeepPrePassMark(ctx);
+      }
+      const auto one_of = [pc](std::initializer_list<int> classes) {
+        return std::find(classes.begin(), classes.end(), pc) != classes.end();
+      };
+      if ((ps <= 60 && pc <= 8830) || (ps <= 65 && pc < 3755 && squareness < 3) ||
+          (ps < 80 && one_of({110, 609, 886, 1822, 2770, 3532})) || (ps <= 75 && pc == 3290 && ch1 == 0) ||
+          (ps <= 105 && ch1 == 0 && one_of({1048, 2249, 2449, 2961}))) {
+        return AppendSpan(ctx, 1, *p);
+      }
+    }
+  }
+  if (squareness < 5 || (squareness == 5 && g1 <= 1)) {
+    const SpanResult* p = ReadPair(ctx, &pm);
+    if (p != nullptr) {
+      if (p->cls[0] == 210 && ((g1 > 5 && g2 == 0) || (g1 > 9 && (g2 < 3 || c1.width + c1.height < 5)))) {
+        return KeepPrePassMark(ctx);
+      }
+      if (stroke && ch1 == 'B') return KeepPrePassMark(ctx);
+      if (p->norm_score <= 60 && (p->cls[0] < kLatinClassBase || p->cls[0] > 9197)) return AppendSpan(ctx, 1, *p);
+    }
+  }
+  if (i + 2 < ctx.count && std::abs(m.width - c2.width) <= 4) {
+    const SpanResult* p = ReadPair(ctx, &pm);
+    if (p != nullptr) {
+      if (p->cls[0] == 210 && g1 > 5 && g2 == 0) return KeepPrePassMark(ctx);
+      if ((p->norm_score <= 55 && p->cls[0] < 3755) ||
+          (p->cls[0] == 110 && p->norm_score < 90 && c.height + 2 >= 2 * m.width && (ch1 == 0 || ch1 == '['))) {
+        return AppendSpan(ctx, 1, *p);
+      }
+    }
+  }
+  if ((ch0 == 'f' || ch0 == 'r') && g1 == 0 && m.width < lw && (m.width < c2.width || m.width < 20)) {
+    const SpanResult* p = ReadPair(ctx, &pm);
+    if (p != nullptr && p->cls[0] == 3716 && p->norm_score <= 60) return AppendSpan(ctx, 1, *p);  // "子"
+  }
+  if (ch0 == 'E' && m.width < lw && m.width < c2.width) {
+    const SpanResult* p = ReadPair(ctx, &pm);
+    if (p != nullptr && p->cls[0] == 3290 && p->norm_score <= 40) return AppendSpan(ctx, 1, *p);  // "印"
+  }
+  if (g1 <= 1 && c.height + 10 < c1.height && m.width < lw && c.width <= 7) {
+    const SpanResult* p = ReadPair(ctx, &pm);
+    if (p != nullptr && p->cls[0] == 540 && p->norm_score <= 75) return AppendSpan(ctx, 1, *p);  // "电"
   }
   return 0;
 }

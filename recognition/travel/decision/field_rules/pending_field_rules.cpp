@@ -21,7 +21,6 @@ int SplitWideCellIntoPieces(FieldContext&) { return 0; }
 int MergeAfterSingleReading(FieldContext&) { return 0; }
 int DecideHanziCellDefault(FieldContext&) { return 0; }
 
-int ResolveConfusableLatinCell(FieldContext&) { return 0; }
 int ReadLatinLookalikeAsHanzi(FieldContext&) { return 0; }
 
 }  // namespace mirrit::travel

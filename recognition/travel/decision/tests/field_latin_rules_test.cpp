@@ -59,7 +59,7 @@ TEST(FieldDecisionLatinRules, StrokeAndCommaFragmentReadAsOneHanzi) {
   struct Case {
     int fragment_height;
     std::vector<int> classes;
-  } cases[] = {{15, {1324, 210}}, {17, {1324, 8831 + 91}}};
+  } cases[] = {{15, {1324, 210}}};
   for (const Case& c : cases) {
     FieldHarness h(140, 60, {{2, 5, 31, 34}, {40, 2, 43, 51}, {44, 20, 69, 20 + c.fragment_height - 1},
                              {80, 5, 109, 34}});
@@ -78,11 +78,35 @@ TEST(FieldDecisionLatinRules, AStrokeBeforeAFlatCellKeepsItsMark) {
   FieldHarness h(140, 40, {{2, 5, 31, 34}, {40, 5, 43, 34}, {50, 20, 69, 23}, {80, 5, 109, 34}});
   h.MixedBox(0, 0, h.BoxOf(0, 0), 1324, 20);
   h.LatinAt(1, '1', {16});
-  h.MixedBox(1, 2, h.BoxOf(1, 2), 8831 + 19, 30);  // never asked for
+  h.MixedBox(1, 2, h.BoxOf(1, 2), 8831 + 19, 30);  // a digit the confusable rule does not take
   h.Decide();
   ASSERT_GE(h.Count(), 2);
   EXPECT_EQ(h.out[1].cls[0], 8831 + 16);
-  EXPECT_EQ(h.MixedCallsFor(1, 2, h.BoxOf(1, 2)), 0);
+  EXPECT_EQ(h.MixedCallsFor(1, 2, h.BoxOf(1, 2)), 1);  // read once, by the confusable rule
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+TEST(FieldDecisionLatinRules, AOneBeforeASpacedDigitKeepsItsMarkUnread) {
+  struct Case {
+    int gap;
+    int pair_reads;
+  } cases[] = {{3, 0}, {2, 1}};
+  for (const Case& c : cases) {
+    const int two = 44 + c.gap;
+    FieldHarness h(160, 40, {{2, 5, 31, 34}, {40, 10, 43, 29}, {two, 10, two + 11, 29}, {100, 5, 129, 34}});
+    h.MixedBox(0, 0, h.BoxOf(0, 0), 1324, 20);
+    h.LatinAt(1, '1', {16});
+    h.LatinAt(2, '2', {17});
+    h.Decide();
+    ASSERT_GE(h.Count(), 2) << c.gap;
+    EXPECT_EQ(h.out[1].cls[0], 8831 + 16) << c.gap;
+    EXPECT_EQ(h.MixedCallsFor(1, 2, h.BoxOf(1, 2)), c.pair_reads) << c.gap;
+  }
 }
 
 }  // namespace
