@@ -187,5 +187,19 @@ TEST(CellPairRules, TouchingPairMerge) {
   }
 }
 
+// A rejected cell whose next cell has no reading of its own, at most 3
+// columns away, with a pair narrower than 25: "w" when the pair reads "w"
+// at 44 or better.
+TEST(CellPairRules, RejectedCellMergesIntoW) {
+  for (const int score : {44, 45}) {
+    LineHarness h(Draw(30, 22, {{'A', 2, 8, 8, 18}, {'B', 11, 8, 17, 18}}));
+    h.Read("AB", "w", {score});
+    LineContext ctx = h.CellUnderWay(0);
+    Current(h, ctx, 0, 60);
+    EXPECT_EQ(MergeLowScorePair(ctx, 0), score <= 44 ? 1 : 0) << score;
+    EXPECT_EQ(h.Text(), score <= 44 ? "w" : "") << score;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::travel::testing
