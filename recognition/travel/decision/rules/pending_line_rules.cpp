@@ -7,7 +7,6 @@ int MergeFragmentRun(LineContext&, int) { return 0; }
 int SplitAtTwoFifths(LineContext&, int) { return 0; }
 int SplitWideCellByPieces(LineContext&, int) { return 0; }
 int SplitIntoEqualParts(LineContext&, int) { return 0; }
-int ReclassifyBelowDetachedTop(LineContext&, int) { return 0; }
 int SplitUIntoIJ(LineContext&, int) { return 0; }
 int ResolveCapitalC(LineContext&, int) { return 0; }
 int SplitTouchingPairGroup(LineContext&, int) { return 0; }
@@ -29,6 +28,5 @@ int SplitCellAtBottomPeak(LineContext&, int) { return 0; }
 int SplitAtCapitalWidth(LineContext&, int) { return 0; }
 int ApplyWideCellSplitGroup(LineContext&, int) { return 0; }
 int SplitByGapPieces(LineContext&, int) { return 0; }
-int DropSpecksAndPeelWidePart(LineContext&, CurrentCharRecord&) { return 0; }
 
 }  // namespace mirrit::travel
