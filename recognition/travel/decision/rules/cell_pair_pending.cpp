@@ -4,7 +4,6 @@
 namespace mirrit::travel {
 
 int ResolveCharWidthPair(LineContext&, int) { return 0; }
-int SplitOverlapPair(LineContext&, int) { return 0; }
 int SplitTouchingPair(LineContext&, int) { return 0; }
 
 }  // namespace mirrit::travel

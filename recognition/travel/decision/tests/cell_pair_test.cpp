@@ -201,5 +201,29 @@ TEST(CellPairRules, RejectedCellMergesIntoW) {
   }
 }
 
+// Overlapping cells whose halves at the middle read as two wide capitals:
+// taken when the first cell ends 5 columns right of the second one's left,
+// and when it ends 3 columns right only when the first half reads below 48.
+TEST(CellPairRules, OverlapPairSplitAtTheMiddle) {
+  struct Case {
+    int overlap;
+    int left_score;
+    std::string text;
+  };
+  const Case cases[] = {{5, 70, "AB"}, {3, 70, ""}, {3, 45, "AB"}};
+  for (const Case& c : cases) {
+    const int b_left = 13 - c.overlap;  // the first cell ends at column 13
+    LineHarness h(Draw(30, 22, {{'A', 2, 2, 13, 10}, {'B', b_left, 11, b_left + 11, 18}}));
+    const int mid = 2 + (b_left + 11 - 2 + 1) / 2;
+    h.ReadBox(0, 1, 2, 2, mid, 18, "A", {c.left_score});
+    h.ReadBox(0, 1, mid + 1, 2, b_left + 11, 18, "B", {40});
+    LineContext ctx = h.CellUnderWay(0);
+    Current(h, ctx, 'x', 61);
+    EXPECT_EQ(SplitOverlapPair(ctx, 'x'), c.text.empty() ? 0 : 1) << c.overlap << " " << c.left_score;
+    EXPECT_EQ(h.Text(), c.text) << c.overlap << " " << c.left_score;
+    EXPECT_EQ(ctx.index, c.text.empty() ? 0 : 1);
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::travel::testing
