@@ -10,7 +10,14 @@ namespace {
 
 constexpr int kGoOn = -1;
 constexpr int kYi = 3222, kNian = 1953, kYue = 3417, kLiu = 1682, kWen = 2855, kZhi = 3578, kNv = 1987,
-              kNan = 1927, kYe = 3217;
+              kNan = 1927, kYe = 3217, kChuan = 383, kShui = 2551, kXie = 3034, kTong = 2733, kBei = 110, kHua = 1048,
+              kDao = 501, kMen = 1822, kLin = 1654, kShi = 2457;
+
+bool Holds(const BoxResult& r, int cls, int n) {
+  for (int i = 0; i < n; ++i)
+    if (r.classes[static_cast<std::size_t>(i)] == cls) return true;
+  return false;
+}
 
 int PairClass(Decision& d) { return d.Trial(2).classes[0]; }
 int PairScore(Decision& d) { return d.Trial(2).best_score; }
@@ -97,6 +104,53 @@ int BelowYue(Decision& d) {
   return kGoOn;
 }
 
+// A date word touching a digit (or the reverse) cut at the pair's middle.
+int SplitPairMiddle(Decision& d) {
+  if (!(d.w() <= 25 && d.w(1) > 11 && d.w(1) <= 40 && d.g(1) < 1)) return kGoOn;
+  const int m = (d.L() + d.R(1)) / 2;
+  const int16_t top = static_cast<int16_t>(d.Tk(2)), bottom = static_cast<int16_t>(d.Bk(2));
+  const BoxResult left = d.Classify(0, m < d.L(1) ? 0 : 1, {static_cast<int16_t>(d.L()), top, static_cast<int16_t>(m), bottom});
+  const SegmentBox left_box = d.ctx.tight_box;
+  const BoxResult right = d.Classify(0, 1, {static_cast<int16_t>(m + 1), top, static_cast<int16_t>(d.R(1)), bottom});
+  const SegmentBox right_box = d.ctx.tight_box;
+  const bool date_then_digit = (left.classes[0] == kYue || left.classes[0] == kNian) && IsAlnumMark(right.classes[0]) &&
+                               right.best_score < 70;
+  const bool digit_then_yue = IsAlnumMark(left.classes[0]) && left.best_score < 90 && Holds(right, kYue, 4);
+  if (!(date_then_digit || digit_then_yue) || left_box.right < left_box.left || right_box.right < right_box.left)
+    return kGoOn;
+  AppendCharRecord(d.ctx.line, left_box, left, d.hanzi_width);
+  AppendCharRecord(d.ctx.line, right_box, right, d.hanzi_width);
+  d.q += 1;
+  return 1;
+}
+
+int WidePairNameLine(Decision& d) {
+  const CharRecord* p = d.P(1);
+  if (!(d.W(2) <= 83 && d.g(1) <= 4 && d.g(2) > 9 && d.line_index() == 0 && d.records() > 1 &&
+        d.L() - p->left - p->width > 50))
+    return kGoOn;
+  const int t = PairScore(d), s0 = d.s0(), c = PairClass(d);
+  if (Level1Pair(d) && ((t < s0 - 30 && t < 80) ||
+                        (t < s0 - 40 && t < 130 && d.s == d.q + 2 && std::abs(d.W(2) - p->width) <= d.W(2) / 6)))
+    return d.MergeTrial(2);
+  if ((c == kShui && t < 100 && d.c0() > DigitClass(1)) || (c == kXie && t <= s0 - 20)) return d.MergeTrial(2);
+  return kGoOn;
+}
+
+int WidePair(Decision& d) {
+  const int W2 = d.W(2);
+  if (W2 > 79) return WidePairNameLine(d);
+  const bool wide = W2 >= 60 && d.g(1) > 0;
+  const bool apart = d.g(2) > 50 && d.g() > 35;
+  const bool overlapping = W2 < 80 && d.L(1) <= d.R() - 5 && d.g(2) > 50;
+  if (!(wide || apart || overlapping)) return kGoOn;
+  const int t = PairScore(d);
+  if (HanziPair(d) && ((t <= 130 && W2 <= 60) || t < d.s0() - 20)) return d.MergeTrial(2);
+  if (PairClass(d) == kChuan && W2 <= 40 && d.g() > 50 && d.g(2) > 50 && d.line_index() == 0 && d.g(1) <= 1)
+    return d.MergeTrial(2);
+  return kGoOn;
+}
+
 int SurnameLiu(Decision& d) {
   if (!((d.c0() == kWen || d.c0() == kZhi) && d.W(2) < 2 * d.H(2) && d.ctx.line.accepted_lines <= 2 && d.g(1) < d.g(2)))
     return kGoOn;
@@ -149,12 +203,11 @@ int PitchPair(Decision& d) {
   return kGoOn;
 }
 
-int HanziSizedPair(Decision& d) {
+int SquareHanziPair(Decision& d) {
   const int H2 = d.H(2);
-  if (!(H2 / 6 >= d.dW(2) && H2 / 6 >= d.dP2() && std::abs(d.W(2) - H2) < H2 / 5 && (d.dW(2) < 6 || d.dP2() <= 5)))
-    return kGoOn;
   if (!(H2 / 6 >= std::abs(d.W(2) - H2) && d.g(1) < 15)) return kGoOn;
   const int t = PairScore(d), s0 = d.s0();
+  const BoxResult& pair = d.Trial(2);
   if (d.w(1) <= 5 && d.h(1) <= 5 && d.c0() >= 0 && d.c0() < kLevel1ClassCount &&
       ((PairClass(d) > kLevel1ClassCount && s0 + 5 < t) || (s0 + 25 < t && s0 <= 65 && d.w() > 34)))
     return 0;
@@ -162,10 +215,72 @@ int HanziSizedPair(Decision& d) {
   if (d.c0() >= DigitClass(0) && d.c0() < 6756 && d.c0() != DigitClass(1) &&
       (t - s0 > 80 || (t - s0 > 39 && s0 < 110)))
     return 0;
-  if (d.g(1) == 0 && t <= 179) return d.MergeTrial(2);
+  if ((d.g(1) == 0 || Holds(pair, kTong, 4)) && t <= 179) return d.MergeTrial(2);
+  const bool looks_whole = (PairClass(d) == kBei || PairClass(d) == kHua || Holds(pair, kDao, 4)) && t <= 119;
+  if (!looks_whole && PairClass(d) == kMen) {
+    if (t < 100 && d.g(1) <= 6 && d.w(1) - d.w() > 6) return d.MergeTrial(2);
+    if (t < 120 && std::abs(d.g(2) - d.g()) <= 3 && d.g() > 5 && d.g(2) > 5 && d.W(2) <= 35 && d.mark() != '1' &&
+        d.mark(1) != '1')
+      return d.MergeTrial(2);
+  }
   if (t <= 80 && PairClass(d) != kYi && PairClass(d) != DigitClass(0)) return d.MergeTrial(2);
   if (d.g(1) <= 4 && HanziPair(d) && (H2 + 5) / 10 >= d.dP2() && (H2 + 5) / 10 >= d.dW(2)) return d.MergeTrial(2);
   if (Level1Pair(d) && t <= 99 && d.dP2() <= 3 && d.dW(2) <= 3) return d.MergeTrial(2);
+  if (PairClass(d) == kLin && t <= 84 && 4 * d.h() < 3 * d.h(1) && d.dP2() <= 3 && d.g(1) <= 2) return d.MergeTrial(2);
+  return kGoOn;
+}
+
+int ShiBesideWide(Decision& d) {
+  const int hw = d.stats().hanzi_width;
+  if (d.H(2) / 6 >= d.dW(2) && d.dP2() <= 5 && d.SpanValid(3) && hw + 20 < d.W(3) && d.W(3) > 50 && d.h(1) < 10 &&
+      PairClass(d) == kShi)
+    return d.MergeTrial(2);
+  return kGoOn;
+}
+
+int PairBeforeWide(Decision& d) {
+  const int hw = d.stats().hanzi_width;
+  if (!(hw / 10 >= d.dW(2) && d.SpanValid(3) && hw + 20 < d.W(3) && d.W(3) > 50 && std::abs(d.W(2) - d.w(2)) <= 5 &&
+        d.q > 1 && d.q < d.s - 2))
+    return kGoOn;
+  const int t = PairScore(d), s0 = d.s0();
+  if (t - s0 > 50 && d.w() > 30) return 0;
+  if (HanziPair(d)) {
+    if (t > 140 && d.c0() == DigitClass(4) && PairClass(d) > kLevel1ClassCount && d.g(1) > 14 && 3 * d.w(1) < d.h(1) &&
+        s0 < 130)
+      return 0;
+    return d.MergeTrial(2);
+  }
+  if (AlnumPair(d) && std::abs(d.W(2) - d.alpha_width()) <= 2 && t < 100) return d.MergeTrial(2);
+  return kGoOn;
+}
+
+int SpacedPair(Decision& d) {
+  if (!(d.g(1) <= 5 && d.g() > 7 && d.g(2) > 7)) return kGoOn;
+  const int t = PairScore(d);
+  if (PairClass(d) == kMen && t < 150) return d.MergeTrial(2);
+  if (HanziPair(d) && t < 130 && d.g(2) > 15 && d.g() > 15) return d.MergeTrial(2);
+  const CharRecord* p = d.P(1);
+  if (p && IsDigit(p->classes[0]) && d.Tk(2) - d.T(2) > 2 && MarkSetNotOne(d.mark(2)) && Holds(d.Trial(2), kYue, 2))
+    return d.MergeTrial(2);
+  return kGoOn;
+}
+
+int HanziSizedPair(Decision& d) {
+  const int H2 = d.H(2);
+  if (!(H2 / 6 >= d.dW(2) && H2 / 6 >= d.dP2() && std::abs(d.W(2) - H2) < H2 / 5 && (d.dW(2) < 6 || d.dP2() <= 5)))
+    return kGoOn;
+  using Rule = int (*)(Decision&);
+  for (Rule rule : {SquareHanziPair, ShiBesideWide, PairBeforeWide, SpacedPair})
+    if (const int r = rule(d); r != kGoOn) return r;
+  return kGoOn;
+}
+
+int MenAfterOne(Decision& d) {
+  const int m2 = d.mark(2);
+  if (std::abs(d.W(2) - d.H(2)) <= d.H(2) / 5 + 2 && d.g(1) <= 3 && m2 >= '2' && m2 <= '9' &&
+      d.c0() == DigitClass(1) && d.s0() > 100 && PairClass(d) == kMen && PairScore(d) < 65)
+    return d.MergeTrial(2);
   return kGoOn;
 }
 
@@ -244,11 +359,11 @@ int WideNameLinePair(Decision& d) {
 
 using Rule = int (*)(Decision&);
 constexpr Rule kTwoRules[] = {
-    NoPair,          DigitFollows,      AlnumBeforeMark,  WholeHanziAlready, TallOne,
-    AfterSexWord,    AfterAlnum,        PoorPairOfDigit,  BelowYue,          SurnameLiu,
-    SquarePair,      CloseIsolatedPair, NameLinePair,     PitchPair,         HanziSizedPair,
-    WideNextPair,    NarrowHanziPair,   SquareBeforeGap,  TouchingPair,      AlphaWidePair,
-    DigitSizedPair,  WideNameLinePair,
+    NoPair,         DigitFollows,      AlnumBeforeMark, WholeHanziAlready, TallOne,
+    AfterSexWord,   AfterAlnum,        PoorPairOfDigit, BelowYue,          SplitPairMiddle,
+    SurnameLiu,     SquarePair,        CloseIsolatedPair, NameLinePair,    WidePair,
+    PitchPair,      HanziSizedPair,    MenAfterOne,     WideNextPair,      NarrowHanziPair,
+    SquareBeforeGap, TouchingPair,     AlphaWidePair,   DigitSizedPair,    WideNameLinePair,
 };
 
 }  // namespace

@@ -202,6 +202,23 @@ TEST(SingleInContextTest, CommaAfterDigitsAndSpecksDropped) {
   }
 }
 
+TEST(MergeDecisionTest, DateWordTouchingADigitIsCutAtThePairsMiddle) {
+  DecisionFixture f(200, 50);
+  f.Add(20, 5, 39, 35);
+  f.Add(40, 10, 55, 35);
+  f.classifier.Answer(20, 37, {{HanziClassOf("月")}, {40}});
+  f.classifier.Answer(38, 55, {{DigitClass(5)}, {40}});
+  f.classifier.Answer(20, 55, {{kHanzi}, {150}});
+  Decision d = f.Prepare(0, 40, 40);
+  f.Single({kHanzi}, {100});
+  ASSERT_EQ(DecideMergeTwo(d), 1);
+  EXPECT_EQ(f.q, 1);
+  ASSERT_EQ(f.ctx.line.records.count, 2);
+  EXPECT_EQ(f.Class(0), HanziClassOf("月"));
+  EXPECT_EQ(f.Class(1), DigitClass(5));
+  EXPECT_EQ(f.ctx.line.records.records[1].left, 38);
+}
+
 TEST(SecondChainTest, ConfidentHanziAlone) {
   struct Case {
     int score, gap;
