@@ -3,7 +3,6 @@
 
 namespace mirrit::travel {
 
-int PairedSymbolAndFlatStrokeRule(FieldContext&) { return 0; }
 int MergeEightOrSevenFragments(FieldContext&) { return 0; }
 int MergeSixFragments(FieldContext&) { return 0; }
 int MergeFiveFragments(FieldContext&) { return 0; }
