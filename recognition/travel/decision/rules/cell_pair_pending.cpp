@@ -4,6 +4,5 @@
 namespace mirrit::travel {
 
 int ResolveCharWidthPair(LineContext&, int) { return 0; }
-int SplitTouchingPair(LineContext&, int) { return 0; }
 
 }  // namespace mirrit::travel

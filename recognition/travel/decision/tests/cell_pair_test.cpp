@@ -225,5 +225,23 @@ TEST(CellPairRules, OverlapPairSplitAtTheMiddle) {
   }
 }
 
+TEST(CellPairRules, TouchingPairSplit) {
+  for (const int cur : {'L', 'x'}) {
+    LineHarness h(Draw(30, 22, {{'A', 2, 2, 7, 18}, {'B', 8, 2, 13, 18}}));
+    h.ReadBox(0, 1, 2, 2, 8, 18, "I", {30});
+    h.ReadBox(0, 1, 9, 2, 13, 18, ":", {20});
+    LineContext ctx = h.CellUnderWay(0);
+    Current(h, ctx, cur, 50);
+    const int answer = SplitTouchingPair(ctx, cur);
+    EXPECT_EQ(answer, cur == 'L' ? 1 : 0);
+    EXPECT_EQ(h.Text(), cur == 'L' ? "I:" : "");
+  }
+  LineHarness h(Draw(30, 22, {{'A', 2, 2, 7, 18}, {'B', 9, 2, 13, 18}}));
+  LineContext ctx = h.CellUnderWay(0);
+  Current(h, ctx, 'L', 50);
+  EXPECT_EQ(SplitTouchingPair(ctx, 'L'), 0);  // a background column between the cells
+  EXPECT_TRUE(h.Calls().empty() || h.CallsFor(0, 1, 2, 2, 8, 18) == 0);
+}
+
 }  // namespace
 }  // namespace mirrit::travel::testing
