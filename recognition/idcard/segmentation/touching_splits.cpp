@@ -15,7 +15,8 @@ namespace {
 
 constexpr int kYi = 3222, kNian = 1953, kRi = 2308, kYue = 3417, kChen = 309, kJiang = 1234, kHang = 967,
               kYu = 3353, kZhe = 3544, kShe = 2414, kSu = 2599, kChu = 367, kShan = 2378, kZhang2 = 285,
-              kGuan = 901, kNan = 1927, kGuo = 934;
+              kGuan = 901, kNan = 1927, kGuo = 934, kShui = 2551, kCun = 444, kHao = 976, kSun = 2616, kXiao = 3008,
+              kHeng = 1005;
 
 struct Part {
   BoxResult r;
@@ -100,6 +101,153 @@ int MarginValleyColumn(const Cut& k, int c) {
   if (k.Top(c) == k.Top(c - 1) && std::abs(k.Top(c) - k.Top(c - 2)) > 4) return c - 1;
   if (k.Bottom(c) == k.Bottom(c - 1)) return k.Bottom(c - 2) - k.Bottom(c) > 10 ? c - 1 : c;
   return c;
+}
+
+// The middle of a run of equal top margins ending at c, when it is long.
+int FlatRunMiddle(const Cut& k, int c) {
+  int n = c - 1;
+  while (n >= 0 && k.Top(n) == k.Top(c)) --n;
+  return c - n >= 6 ? (c + n) / 2 : c;
+}
+
+int SplitByTopValley(Decision& d) {
+  Cut k(d);
+  const int s0 = d.s0(), hw = d.hanzi_width, A = d.alpha_width();
+  if (d.q > 0 && s0 <= 100 && d.g() > 50 && d.g(1) > 50 && std::abs(k.w - k.h) <= 6 && k.w < 50) return 0;
+  int u = 10 + DeepestTopGapLast(d.ctx.profiles, k.L + 10, k.R);
+  if (u > 100) return 0;
+  if (std::abs(u - hw) <= 2 && u > 30 && u < 60) {
+    const Part p = k.Left(k.L + u - 1);
+    if (Hanzi(p) && p.score() <= 105) return k.AcceptAt(k.L + u, p);
+  }
+  u = FlatRunMiddle(k, k.L + u) - k.L;
+  if (std::abs(u - hw) <= hw / 8 && u < 100) {
+    int c = k.L + u;
+    if (k.Bottom(c + 3) - k.Bottom(c) > 20 && std::abs(k.Bottom(c + 1) - k.Bottom(c)) <= 5 &&
+        std::abs(k.Bottom(c + 2) - k.Bottom(c)) <= 5)
+      c += 2;
+    const Part m = k.Left(c);
+    if (m.score() > s0 && k.R - c < 10 && d.g(1) > 10) return 0;
+    if (Hanzi(m) && m.score() <= 125 && c - k.L >= 30) return k.AcceptAt(c, m);
+    const int tight_height = m.tight.bottom - m.tight.top;
+    if (Alnum(m) && (s0 - m.score() > 50 || m.score() < 70) && (tight_height < 50 || tight_height < d.alpha_height() + 8))
+      return k.AcceptAt(c, m);
+    u = c - k.L;
+  }
+  if (std::abs(u - k.w / 3 + 1) <= (u + 5) / 10 && u > 30 && u < 80) {
+    const Part p = k.Left(k.L + u);
+    if (Hanzi(p) && p.score() < 119 && k.w >= 120) return k.AcceptAt(k.L + u, p);
+    if (Alnum(p) && (s0 - p.score() > 50 || p.score() < 70)) return k.AcceptAt(k.L + u, p);
+  }
+  if (std::abs(u - k.w / 2) <= (k.w / 2 + 5) / 10 && u < 100 && (d.g() < 50 || d.q == 0 || d.g(1) < 50)) {
+    const int c = k.L + u;
+    const Part p = k.Left(c), r = k.Right(c);
+    const int ps = p.score(), rs = r.score();
+    if ((Hanzi(p) && ps < 130 && c - k.L > 20) || (Alnum(p) && (s0 - ps > 50 || ps < 70) && k.w < 60) ||
+        (p.cls() == kShui && ps < 150 && std::abs(c - k.L - k.w / 2) <= 2) ||
+        (Hanzi(p) && r.cls() == kCun && rs <= 120 && ps < 140) ||
+        (Alnum(p) && Alnum(r) && std::max(ps, rs) <= 130 && std::min(ps, rs) <= 90 && s0 >= 135 &&
+         std::abs(c - k.L - A) <= 2))
+      return k.AcceptAt(c, p);
+  }
+  if ((std::abs(u - A) <= 3 || std::abs(u - 21) <= 3) && u < k.w - 10) {
+    int c = k.L + u;
+    Part p = k.Left(c);
+    if (k.Top(c) == k.Top(c - 1) && k.Bottom(c) == k.Bottom(c - 1)) {
+      c -= 1;
+      const Part q = k.Left(c);
+      if (q.cls() == p.cls() && q.score() < p.score()) p = q;
+    }
+    if (Alnum(p) && (s0 - p.score() > 50 || p.score() < 70)) return k.AcceptAt(c, p);
+    const Part r = k.Right(c);
+    if (d.q == d.s - 1 && r.cls() == kHao && r.score() <= 65 && p.cls() >= DigitClass(1) && p.cls() <= DigitClass(8))
+      return k.AcceptAt(c, p);
+  }
+  if (std::abs(k.h - u) > 3) return 0;
+  int c = k.L + u;
+  if (k.Top(c) == k.Top(c + 1) && k.Top(c + 2) != k.Top(c)) c += 1;
+  const Part v = k.Left(c + 1);
+  if (Hanzi(v) && v.score() < s0 - 40 && v.score() < 120 && d.Exists(1) && d.L(1) < k.R) return k.AcceptAt(c, v);
+  if (Hanzi(v) && v.cls() != kYi && v.score() < 70) return k.AcceptAt(c, v);
+  return 0;
+}
+
+int SplitNearAlphaWidth(Decision& d) {
+  Cut k(d);
+  const int s0 = d.s0(), hw = d.hanzi_width, A = d.alpha_width();
+  const int u = DeepestTopGapFirst(d.ctx.profiles, k.L, k.R);
+  if ((u >= A - 4 && u <= A + 3) || (A == 0 && u >= 20 && u <= 23)) {
+    const int c = k.L + u;
+    const Part m = k.Left(c), r = k.Right(c);
+    const int ms = m.score(), rs = r.score();
+    const CharRecord* p = d.P(1);
+    if (Alnum(m)) {
+      if ((s0 - ms > 50 || ms < 70) && k.R - c > 12) return k.AcceptAt(c, m);
+      if (p && IsAlnumMark(p->classes[0]) && s0 - ms > 30 && k.R - c > 12) return k.AcceptAt(c, m);
+      if (Hanzi(r) && ((s0 - rs >= 30 && s0 - ms >= 25) || s0 - rs > 50 || rs < 70 || DateWord(r.cls())))
+        return k.AcceptAt(c, m);
+    }
+    if (r.cls() == kNian && s0 - rs >= 30 && ms <= s0 + 5 && c - k.L > 20) return k.AcceptAt(c, m);
+  }
+  if (u >= 18 && u <= 22) {
+    int c = k.L + u;
+    if (k.Bottom(c) == k.Bottom(c + 1)) c += 1;
+    const Part m = k.Left(c), r = k.Right(c);
+    if ((Alnum(m) && Alnum(r) && m.score() < s0 - 50 && r.score() < s0 - 50 && std::min(m.score(), r.score()) < 80) ||
+        (!Hanzi(r) && DateWord(m.cls())))
+      return k.AcceptAt(c, m);
+  }
+  if (std::abs(k.w - hw - u) <= 3 && u >= 30 && u <= 60) {
+    const int c = k.L + u;
+    const Part m = k.Left(c), r = k.Right(c);
+    if (Hanzi(m) && Hanzi(r) && m.score() < 75 && r.score() < 75) return k.AcceptAt(c, m);
+  }
+  const CharRecord* p = d.P(1);
+  if (std::abs(k.w - A - u - 1) <= 4 && u >= 10 && u <= 20 && p) {
+    const int c = k.L + u;
+    const Part m = k.Left(c), r = k.Right(c);
+    if (!Hanzi(m) && !Hanzi(r) && m.score() < 100 && r.score() < 100 &&
+        (p->classes[0] == kNian || (d.g() > 50 && d.q == d.s - 1)))
+      return k.AcceptAt(c, m);
+  }
+  if (u >= 20 && u <= 26 && k.w <= 80 && k.w < 2 * hw && hw <= 50 && d.c0() == kSun) {
+    const int c = k.L + u - 2;
+    const Part m = k.Left(c), r = k.Right(c);
+    if (m.cls() == DigitClass(3) && r.cls() == kXiao && r.score() < s0) return k.AcceptAt(c, m);
+  }
+  return 0;
+}
+
+// A name character cut where the top margin rises and falls again.
+int TopValleyFallback(Decision& d, Cut& k) {
+  const int hw = d.hanzi_width;
+  if (!(k.w > 60 && k.w < 80 && d.g(1) > 20 && hw > 30 && hw < 45)) return 0;
+  const int c = k.L + hw - 1;
+  const Part m = k.Left(c), r = k.Right(c);
+  return m.cls() == kHeng && m.score() <= 100 && r.score() < 130 ? k.AcceptAt(c, m) : 0;
+}
+
+int SplitByTopValleyFromFive(Decision& d) {
+  Cut k(d);
+  const int s0 = d.s0(), A = d.alpha_width();
+  const int o = 5 + TopBumpEnd(d.ctx.profiles, k.L + 5, k.R);
+  if (o < 10 || o > k.w - 10 || o >= 90) return TopValleyFallback(d, k);
+  int c = k.L + o;
+  if (k.Top(c - 2) == k.Top(c - 1) && k.Top(c - 1) == k.Top(c) && k.Bottom(c - 2) == k.Bottom(c - 1) &&
+      k.Bottom(c - 1) == k.Bottom(c))
+    c -= 1;
+  const Part f = k.Left(c), r = k.Right(c);
+  const int fs = f.score();
+  if ((r.cls() == kHang || r.r.classes[1] == kHang) && r.score() <= s0 - 60 && fs <= s0 - 50) return k.AcceptAt(c, f);
+  if (Alnum(f) && ((fs < 85 && std::abs(c - k.L - A) <= 2) || (fs < 70 && std::abs(c - k.L - 20) <= 2)))
+    return k.AcceptAt(c, f, f.tight.top, f.tight.bottom);
+  if (IsOne(f) && fs <= 55 && k.R - c >= 60 && k.R - c <= 65) return k.AcceptAt(c, f);
+  if (Hanzi(f) && fs <= 60 && k.w > 150 && c - k.L > 30 && c - k.L <= 60) return k.AcceptAt(c, f);
+  if (std::abs(c - k.w / 3 - k.L) <= 2) {
+    const Part g = k.Left(c - 1);
+    if (Alnum(g) && g.score() < 85) return k.AcceptAt(c - 1, g, g.tight.top, g.tight.bottom);
+  }
+  return TopValleyFallback(d, k);
 }
 
 int SplitByAlphaPitch(Decision& d) {
@@ -318,12 +466,13 @@ bool MayBeTouching(const Decision& d) {
   return true;
 }
 
-// Strategies in the order they are tried. The three margin-valley
-// strategies of the top profile are not built yet.
+// Strategies in the order they are tried.
 constexpr DecisionMember kSplitStrategies[] = {
-    SplitByAlphaPitch, SplitByBottomValley, SplitByBottomValleyNear, SplitAtMiddle, SplitAtHanziWidth,
-    SplitAtAlphaWidth, SplitSquareHead,     SplitEvenParts,
+    SplitByAlphaPitch,   SplitByTopValley,  SplitNearAlphaWidth, SplitByTopValleyFromFive,
+    SplitByBottomValley, SplitByBottomValleyNear, SplitAtMiddle, SplitAtHanziWidth,
+    SplitAtAlphaWidth,   SplitSquareHead,   SplitEvenParts,
 };
+static_assert(std::size(kSplitStrategies) == 11);
 
 }  // namespace
 

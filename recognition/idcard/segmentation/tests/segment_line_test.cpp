@@ -319,6 +319,27 @@ TEST(TouchingSplitTest, TwoTouchingDigitsCutInTheMiddle) {
   EXPECT_EQ(f.Class(0), DigitClass(2));
 }
 
+TEST(TouchingSplitTest, DigitCutAtTheTopBumpKeepsItsOwnRows) {
+  // A digit (rows 12..34) touching a taller character: the top margin
+  // rises over the digit's shoulder and falls where the character starts.
+  DecisionFixture f(200, 50);
+  Touching(f, {{20, 35}, {36, 59}}, 12, 34);
+  for (int y = 5; y < 12; ++y)
+    for (int x = 36; x <= 59; x += 23) f.line.px[static_cast<std::size_t>(y) * f.line.width + x] = 1;
+  f.ctx.segments.top[0] = 5;
+  Decision d = f.Prepare(0, 60, 40);
+  f.ctx.line.stats.alpha_width = 16;
+  for (int x = 30; x <= 35; ++x) f.ctx.profiles.top_gap[static_cast<std::size_t>(x)] = 10;
+  f.ctx.profiles.bottom_gap[33] = 1;
+  f.Single({kHanzi}, {200});
+  f.classifier.Answer(20, 35, {{DigitClass(4)}, {60}});
+  ASSERT_EQ(DecideTouchingSplit(d), 1);
+  ASSERT_EQ(f.ctx.line.records.count, 1);
+  EXPECT_EQ(f.ctx.line.records.records[0].top, 12);
+  EXPECT_EQ(f.ctx.line.records.records[0].height, 23);
+  EXPECT_EQ(f.ctx.segments.left[0], 36);
+}
+
 TEST(TouchingSplitTest, Refusals) {
   struct Case {
     const char* name;
