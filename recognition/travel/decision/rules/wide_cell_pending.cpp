@@ -7,7 +7,6 @@ namespace mirrit::travel {
 int SplitAtTopGapPieces(LineContext&, int, int) { return 0; }
 int SplitAtBottomGapPieces(LineContext&, int, int) { return 0; }
 int SplitWideCellAtInnerGapPeak(LineContext&, int, int) { return 0; }
-int SplitAtDeepestTopGap(LineContext&, int, int) { return 0; }
 int SplitAtDeepestBottomGap(LineContext&, int, int) { return 0; }
 int SplitAtVerticalGapPeak(LineContext&, int, int) { return 0; }
 int SplitAtTypicalWidth(LineContext&, int, int) { return 0; }

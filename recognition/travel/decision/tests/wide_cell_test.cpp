@@ -210,5 +210,19 @@ TEST(WideCellRules, MiddleColumnSplit) {
   }
 }
 
+// The deepest top gap of a cell with a notch over columns 11..12 (top gap 8
+// from the cell's top) lies at column 12: the second cut is recorded there
+// with the reading left of it, and nothing is decided.
+TEST(WideCellRules, DeepestTopGapRecordsTheSecondCut) {
+  LineHarness h(Draw(30, 22, {{'A', 2, 2, 10, 18}, {'A', 11, 10, 12, 18}, {'A', 13, 2, 21, 18}}));
+  h.ReadBox(0, 0, 2, 2, 12, 18, "E", {33});
+  LineContext ctx = h.CellUnderWay(0);
+  EXPECT_EQ(SplitAtDeepestTopGap(ctx, 0, 0), 0);
+  EXPECT_EQ(h.work.second_cut.column, 12);
+  EXPECT_EQ(h.work.second_cut.ch, 'E');
+  EXPECT_EQ(h.work.second_cut.score, 33);
+  EXPECT_EQ(h.Text(), "");
+}
+
 }  // namespace
 }  // namespace mirrit::travel::testing
