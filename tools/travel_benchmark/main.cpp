@@ -3,7 +3,8 @@
 // weights and scan variants, reads their code regions on one thread with
 // the data folder's model (line boxes from the truth: the code-line locator
 // is not part of the measured time) and prints the time per document and
-// the share of documents whose every code-line character is exact.
+// the share of documents whose every code-line character is exact, with the
+// first misread lines.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,13 @@ Figures Run(cardrender::TextDrawer& drawer, DocKind kind, int count) {
     travel::ReadCodeRegionLines(scan.image.pixels.data(), scan.image.width, h, &slots, boxes.data(), n);
     f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     bool all = true;
-    for (int l = 0; l < n; ++l) all = all && doc.lines[l] == slots.slot[(n == 2 ? 14 : 13) + l].text;
+    for (int l = 0; l < n; ++l) {
+      const char* got = slots.slot[(n == 2 ? 14 : 13) + l].text;
+      if (doc.lines[l] == got) continue;
+      all = false;
+      if (f.documents - f.exact < 5)
+        std::printf("  %s > %s (%s)\n", doc.lines[l].c_str(), got, VariantName(scan.truth.variant));
+    }
     ++f.documents;
     f.exact += all;
   }
