@@ -31,11 +31,3 @@ int ChooseThreeOrEight(const DigitTemplates& templates, const GlyphVector& vecto
 
 }  // namespace mirrit::idcard
 
-namespace mirrit::idcard {
-
-// The template rules of the number line are not built yet: the candidates
-// stay as the classifier ranked them.
-void ResolveDigitCandidates(const SegmentationContext&, int, int, int, int, CandidateBlock&, const Glyph&,
-                            const GlyphVector&) {}
-
-}  // namespace mirrit::idcard

@@ -210,6 +210,35 @@ TEST(ResolveNarrowCandidatesTest, StrokesAndOnes) {
   }
 }
 
+TEST(ResolveDigitCandidatesTest, TemplateRulesNeedSamples) {
+  struct Case {
+    const char* name;
+    int w, h;
+    std::vector<int> classes, scores;
+    bool learned_four;
+    int expected;
+  } cases[] = {
+      {"narrow 7 read poorly", 8, 30, {DigitClass(7)}, {120, 200}, false, kOne},
+      {"narrow 4 read clearly", 10, 30, {DigitClass(4), DigitClass(1)}, {80, 140}, false, DigitClass(4)},
+      {"1 near a 4 without samples", 16, 50, {kOne, DigitClass(4)}, {100, 160}, false, kOne},
+      {"1 near a learned 4", 16, 50, {kOne, DigitClass(4)}, {100, 160}, true, DigitClass(4)},
+  };
+  for (const Case& c : cases) {
+    SegmentationContext ctx;
+    ctx.line.stats.alpha_width = 16;
+    GlyphVector v{};
+    v.fill(30);
+    if (c.learned_four) LearnDigitTemplate(ctx.line.templates, 0, 0, DigitClass(4), v);
+    CandidateBlock block;
+    const BoxResult r = Result(c.classes, c.scores);
+    block.classes = r.classes;
+    block.scores = r.scores;
+    Glyph glyph{};
+    ResolveDigitCandidates(ctx, 0, 0, c.w, c.h, block, glyph, v);
+    EXPECT_EQ(block.classes[0], c.expected) << c.name;
+  }
+}
+
 TEST(DigitTemplatesTest, RulesNeedSamples) {
   DigitTemplates t;
   GlyphVector v{};
