@@ -79,8 +79,11 @@ void WriteZeroModel() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   WriteZeroModel();
   const char* folder = korvan::fuzzing::ScratchFolder().c_str();
-  if (mirrit::idcard::InitIdCardEngine(folder) != 0 || mirrit::travel::InitTravelDocEngine(folder) != 0) {
-    std::fprintf(stderr, "the engines refused the zero-filled model in %s\n", folder);
+  const int idcard = mirrit::idcard::InitIdCardEngine(folder);
+  const int travel = mirrit::travel::InitTravelDocEngine(folder);
+  if (idcard != 0 || travel != 0) {
+    std::fprintf(stderr, "the engines refused the zero-filled model in %s (ID card %d, travel %d)\n", folder, idcard,
+                 travel);
     std::abort();
   }
   return 0;

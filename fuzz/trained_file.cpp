@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace mirrit::travel;
   for (const char* tag : {kProjectionSectionTag, kExtraHanziSectionTag, kExtraDigitSectionTag,
                           kLatinProjectionTag, kExtraLatinTag, kClassPriorsTag, kSpecialHanziTag,
-                          kSymbolPrototypesTag, kLegIndexKeyTag, kHanziStartTag, kClusterMembersTag}) {
+                          kSymbolPrototypesTag, kLegIndexKeyTag, kHanziStartTag, kClusterMembersTag, kModelScaleTag}) {
     if (const auto section = file->Section(tag)) {
       volatile uint8_t sink = 0;
       for (uint8_t byte : *section) sink = sink ^ byte;
