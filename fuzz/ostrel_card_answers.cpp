@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::array<uint8_t, 64> atr{};
   std::array<uint8_t, 2> sw{};
   uint8_t length = 0;
-  const uint8_t command[8] = {a(0), a(1), a(2), a(3), a(4), a(5), 0, 0};
+  // Command data: the argument bytes, then zeros; room for the longest Lc.
+  std::array<uint8_t, 256> command{};
+  for (std::size_t i = 0; i < 6; ++i) command[i] = a(i);
   switch (operation) {
     case 0:
       coolrst_cpu(0, &length, atr.data());
@@ -71,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       cpu_apdu2(0, a(0), a(1), a(2), a(3), a(4), response.data(), sw.data());
       break;
     case 2:
-      cpu_apdu4(0, a(0), a(1), a(2), a(3), a(5) % 64, command, a(4), &length, response.data(), sw.data());
+      cpu_apdu4(0, a(0), a(1), a(2), a(3), a(5), command.data(), a(4), &length, response.data(), sw.data());
       break;
     case 3:
       Get_Challenge(a(4), response.data(), sw.data());
@@ -111,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       g_Init = 1;
       const int32_t count = a(3) % 128;
       std::vector<uint8_t> reply(static_cast<std::size_t>(count));
-      gen_Read(2, command, command + 2, reply.data(), count);
+      gen_Read(2, command.data(), command.data() + 2, reply.data(), count);
       break;
     }
   }

@@ -24,7 +24,7 @@
 //   -15, -30, -40, -50, -60, -70, -80  TIFF loading: no first directory,
 //        height, bits per sample, samples per pixel, photometric missing, out
 //        of memory, sample layout not supported (or the scanlines cannot be
-//        read); -30 also a JPEG out of memory
+//        read); -30 also a JPEG out of memory or needing over 512 MiB decoded
 //   1, 2, 3  BMP loading: reopening fails (1), out of memory (2, or 3 at
 //        24 bits), a 24-bit reader given another bit count (2);
 //        BMP saving: the file cannot be created (1)

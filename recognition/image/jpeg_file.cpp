@@ -2,6 +2,7 @@
 // error_exit, whose default ends the process; here it jumps back to the
 // reader or writer instead, which cleans up and answers a failure code.
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,11 @@
 
 namespace mirrit::detail {
 namespace {
+
+// The most memory one JPEG may take decoded, for our pixels and for
+// libjpeg's own buffers alike: far above any scanned page (an A4 page at
+// 600 dpi in colour takes about 100 MiB).
+constexpr std::size_t kMaxJpegMemory = std::size_t{512} << 20;
 
 struct JumpingErrorManager {
   jpeg_error_mgr base;  // first, so libjpeg's pointer is also ours
@@ -93,10 +99,15 @@ int Decode(Decoder& d, int32_t* width, int32_t* height, int32_t* depth) {
   const int32_t dep = components == 1 ? 8 : 24;
   const std::size_t bytes = ImageBytes(w, h, dep);
   if (bytes == 0) return -20;
-  d.pixels = AllocateImage(bytes);
-  if (d.pixels == nullptr) return -30;
+  if (bytes > kMaxJpegMemory) return -30;
+  // A progressive file keeps every coefficient of the picture while it is
+  // read: a few bytes can describe a huge plain picture, so libjpeg gets the
+  // same bound (past it, it fails instead of allocating).
+  d.info.mem->max_memory_to_use = static_cast<long>(kMaxJpegMemory);
   jpeg_start_decompress(&d.info);
   if (d.info.output_components != components) return -20;
+  d.pixels = AllocateImage(bytes);
+  if (d.pixels == nullptr) return -30;
   const std::size_t stride = static_cast<std::size_t>(ImageStride(w, dep));
   const std::size_t line_bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(components);
   d.line = AllocateImage(line_bytes);

@@ -97,11 +97,19 @@ TEST(JpegFileTest, DecoderErrorsAnswerMinusTwentyAndTheProcessGoesOn) {
   struct Case {
     const char* what;
     std::vector<uint8_t> file;
+    int result = -20;
   } cases[] = {
       {"not a JPEG", std::vector<uint8_t>(64, 'x')},
       {"empty", {}},
       {"header only", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20)},
       {"cut in the scan", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2)},
+      // 47 bytes of a progressive file whose header claims 15625 x 16390
+      // colour pixels (768 MB decoded): refused as too large for memory.
+      {"huge progressive picture",
+       {0xFF, 0xD8, 0x48, 0x32, 0x32, 0x32, 0x32, 0xFF, 0xC2, 0x00, 0x11, 0x08, 0x40, 0x06, 0x3D, 0x09,
+        0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0x00, 0x00, 0x00, 0x03, 0xFF, 0xDA,
+        0x00, 0x0C, 0x03, 0x01, 0x00, 0x02, 0x0D, 0x03, 0x5D, 0x10, 0x00, 0x00, 0x18, 0x00, 0xD9},
+       -30},
   };
   for (const Case& c : cases) {
     const std::string path = dir.File("bad.jpg");
@@ -109,7 +117,7 @@ TEST(JpegFileTest, DecoderErrorsAnswerMinusTwentyAndTheProcessGoesOn) {
     uint8_t* loaded = nullptr;
     int32_t w, h, d;
     // A scan cut short is refused too, not padded with made-up rows.
-    EXPECT_EQ(LoadImageFile(path.c_str(), &loaded, &w, &h, &d), -20) << c.what;
+    EXPECT_EQ(LoadImageFile(path.c_str(), &loaded, &w, &h, &d), c.result) << c.what;
     EXPECT_EQ(loaded, nullptr);
   }
 }
