@@ -139,6 +139,7 @@ int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int
   if (bw > 1000 || bh <= 14 || bh >= 200 || (bw < 20 && std::abs(bw - bh) > 4) || bw < 0) return -1;
   record.text.fill(0);
   ctx.line.templates.Clear();
+  ctx.line.classifier_context.line_index = ctx.line.line_index;
   ctx.line.classifications = 0;
   RecogIdLineRecords(ctx, page, width, height, left, top, right, bottom);
   return AcceptIdLine(ctx.line.records, left, bottom, record);

@@ -1,7 +1,8 @@
 // Working tables of the ID-card segmentation stage for the card being read:
 // the segment table, the component boxes of the current line, the tight and
-// union boxes of the decision rules, and the line's ink profiles, and the state of the line being read. The
-// engine state owns one; each call gets the tables it works on.
+// union boxes of the decision rules, the line's ink profiles, and the state
+// of the line being read. The engine state owns one; each call gets the
+// tables it works on.
 #pragma once
 
 #include <array>
