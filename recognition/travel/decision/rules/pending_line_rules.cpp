@@ -8,7 +8,6 @@ int SplitAtTwoFifths(LineContext&, int) { return 0; }
 int SplitWideCellByPieces(LineContext&, int) { return 0; }
 int SplitUIntoIJ(LineContext&, int) { return 0; }
 int SplitTouchingPairGroup(LineContext&, int) { return 0; }
-int MergeIntoCapitalM(LineContext&, int) { return 0; }
 int ResolveCapitalH(LineContext&, int) { return 0; }
 int SplitCapitalM(LineContext&, int) { return 0; }
 int PeelWideM(LineContext&, int) { return 0; }
