@@ -1,0 +1,51 @@
+// Recognised lines built by hand for the post-processing tests: characters
+// given as text, boxes placed left to right.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/idcard/postprocess/line_characters.h"
+
+namespace mirrit::testing {
+
+// Class of one UTF-8 character; ASCII digits, capitals and marks map to
+// their classes too.
+inline int ClassOf(std::string_view utf8) { return idcard::CharClass(utf8); }
+
+// A character box with its candidates, given best first; the remaining
+// entries get class 0 and score 400.
+inline idcard::LineChar Char(std::vector<std::string_view> candidates, std::vector<int> scores, int left,
+                             int width = 30, int top = 10, int height = 32) {
+  idcard::LineChar c;
+  c.top = static_cast<std::uint16_t>(top);
+  c.left = static_cast<std::uint16_t>(left);
+  c.width = static_cast<std::uint16_t>(width);
+  c.height = static_cast<std::uint16_t>(height);
+  for (std::size_t j = 0; j < c.classes.size(); ++j) {
+    c.classes[j] = static_cast<std::int16_t>(j < candidates.size() ? ClassOf(candidates[j]) : 0);
+    c.scores[j] = static_cast<std::int16_t>(j < scores.size() ? scores[j] : 400);
+  }
+  return c;
+}
+
+// A line of characters, one best candidate each with the given score,
+// boxes `pitch` apart.
+inline std::vector<idcard::LineChar> Line(std::vector<std::string_view> text, int score = 20, int pitch = 34,
+                                          int width = 30) {
+  std::vector<idcard::LineChar> line;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    line.push_back(Char({text[i]}, {score}, 10 + static_cast<int>(i) * pitch, width));
+  return line;
+}
+
+// Best classes of a line as text.
+inline std::string BestText(const std::vector<idcard::LineChar>& line) {
+  std::string out;
+  for (const idcard::LineChar& c : line) out += idcard::ClassText(c.classes[0]);
+  return out;
+}
+
+}  // namespace mirrit::testing
