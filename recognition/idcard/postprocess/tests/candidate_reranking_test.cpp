@@ -102,7 +102,10 @@ TEST(RerankLineCandidatesTest, OneCharacterLine) {
       found = true;
     }
   EXPECT_TRUE(found);
-  EXPECT_EQ(line[0].classes[9], 0);  // the tenth entry is left alone
+  line[0].classes[9] = 77;
+  line[0].scores[9] = 400;
+  idcard::RerankLineCandidates(line, state, files.View());
+  EXPECT_EQ(line[0].classes[9], 77);  // the tenth entry is left alone
   EXPECT_EQ(line[0].scores[9], 400);
 }
 

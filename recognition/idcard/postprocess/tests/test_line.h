@@ -16,7 +16,7 @@ namespace mirrit::testing {
 inline int ClassOf(std::string_view utf8) { return idcard::CharClass(utf8); }
 
 // A character box with its candidates, given best first; the remaining
-// entries get class 0 and score 400.
+// entries are past the list's end (class -1), as after re-ranking.
 inline idcard::LineChar Char(std::vector<std::string_view> candidates, std::vector<int> scores, int left,
                              int width = 30, int top = 10, int height = 32) {
   idcard::LineChar c;
@@ -25,8 +25,8 @@ inline idcard::LineChar Char(std::vector<std::string_view> candidates, std::vect
   c.width = static_cast<std::uint16_t>(width);
   c.height = static_cast<std::uint16_t>(height);
   for (std::size_t j = 0; j < c.classes.size(); ++j) {
-    c.classes[j] = static_cast<std::int16_t>(j < candidates.size() ? ClassOf(candidates[j]) : 0);
-    c.scores[j] = static_cast<std::int16_t>(j < scores.size() ? scores[j] : 400);
+    c.classes[j] = static_cast<std::int16_t>(j < candidates.size() ? ClassOf(candidates[j]) : -1);
+    c.scores[j] = static_cast<std::int16_t>(j < scores.size() ? scores[j] : 0x7FFF);
   }
   return c;
 }
