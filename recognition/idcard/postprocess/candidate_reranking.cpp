@@ -16,7 +16,7 @@ constexpr int kNoScore = 0x7FFF;
 
 // One candidate being valued, with what the preferences compare it with.
 struct CandidateValue {
-  std::span<const LineChar> line;
+  std::span<const CharRecord> line;
   const LinePostState& state;
   int i;                      // character
   int j;                      // candidate
@@ -29,7 +29,7 @@ struct CandidateValue {
 int BestAt(const CandidateValue& x, int k) {
   return k >= 0 && k < static_cast<int>(x.line.size()) ? x.line[static_cast<std::size_t>(k)].classes[0] : -1;
 }
-const LineChar& Self(const CandidateValue& x) { return x.line[static_cast<std::size_t>(x.i)]; }
+const CharRecord& Self(const CandidateValue& x) { return x.line[static_cast<std::size_t>(x.i)]; }
 bool IsLast(const CandidateValue& x) { return x.i == static_cast<int>(x.line.size()) - 1; }
 
 void UnitAfterDigit(CandidateValue& x) {
@@ -38,7 +38,7 @@ void UnitAfterDigit(CandidateValue& x) {
 
 void RoadBeforeNumber(CandidateValue& x) {
   if (IsLast(x) || !IsChar(x.c, "路")) return;
-  const LineChar& next = x.line[static_cast<std::size_t>(x.i + 1)];
+  const CharRecord& next = x.line[static_cast<std::size_t>(x.i + 1)];
   if (IsAlnumNotOne(next.classes[0]) && next.scores[0] <= 60) x.v -= 1;
 }
 
@@ -61,12 +61,12 @@ void LongLineBud(CandidateValue& x) {
 }
 
 void WideAlnum(CandidateValue& x) {
-  const LineChar& self = Self(x);
+  const CharRecord& self = Self(x);
   if (IsAlnumNotOne(x.c) && self.width > 30 && std::abs(self.width - x.state.reference_size) <= 2) x.v += 10;
 }
 
 void NarrowTallHanzi(CandidateValue& x) {
-  const LineChar& self = Self(x);
+  const CharRecord& self = Self(x);
   if (self.width < 16 && self.height > 30 && x.state.last_alnum_width > 20 && IsHanziClass(x.c)) x.v += 3;
 }
 
@@ -96,7 +96,7 @@ void AddressWords(CandidateValue& x) {
 void NameWords(CandidateValue& x) {
   if (x.state.line_index != 0 || x.i < 3) return;
   const int n = static_cast<int>(x.line.size());
-  const LineChar& self = Self(x);
+  const CharRecord& self = Self(x);
   if (IsChar(x.c, "墨")) {
     x.v += 7;
   } else if (IsChar(x.c, "匡")) {
@@ -121,9 +121,9 @@ constexpr Preference kPreferences[] = {
     WideAlnum,      NarrowTallHanzi,  AddressWords, NameWords,  NotBelowZero,
 };
 
-WorkingList ValueCandidates(std::span<const LineChar> line, const LinePostState& state, int i, int previous_best) {
+WorkingList ValueCandidates(std::span<const CharRecord> line, const LinePostState& state, int i, int previous_best) {
   WorkingList list;
-  const LineChar& self = line[static_cast<std::size_t>(i)];
+  const CharRecord& self = line[static_cast<std::size_t>(i)];
   int values[kRankedEntries] = {};
   for (int j = 0; j < kRankedEntries; ++j) {
     const int c = self.classes[static_cast<std::size_t>(j)];
@@ -141,7 +141,7 @@ WorkingList ValueCandidates(std::span<const LineChar> line, const LinePostState&
   return list;
 }
 
-void WriteBack(const WorkingList& list, LineChar& record) {
+void WriteBack(const WorkingList& list, CharRecord& record) {
   bool ended = false;
   for (int j = 0; j < kRankedEntries; ++j) {
     const auto k = static_cast<std::size_t>(j);
@@ -221,7 +221,7 @@ void StartPairStep(PairStepLists& lists, int index, const WorkingList& next, con
                         WorkingListLength(lists.current));
 }
 
-void RerankLineCandidates(std::span<LineChar> line, const LinePostState& state, const PairDictionaryView& pairs) {
+void RerankLineCandidates(std::span<CharRecord> line, const LinePostState& state, const PairDictionaryView& pairs) {
   if (line.empty()) return;
   PairStepLists lists;
   const int n = static_cast<int>(line.size());
@@ -234,7 +234,7 @@ void RerankLineCandidates(std::span<LineChar> line, const LinePostState& state, 
   WriteBack(lists.current, line[static_cast<std::size_t>(n - 1)]);
 }
 
-void RerankLineCandidates(std::span<LineChar> line, const LinePostState& state) {
+void RerankLineCandidates(std::span<CharRecord> line, const LinePostState& state) {
   RerankLineCandidates(line, state, PairDictionaryView::Loaded());
 }
 

@@ -12,7 +12,7 @@
 namespace mirrit::idcard {
 
 // Entries of a working list; the end is marked by the class -1.
-inline constexpr int kWorkingListSize = kLineCandidateCount;
+inline constexpr int kWorkingListSize = kCandidateCount;
 
 struct WorkingList {
   std::array<int, kWorkingListSize> classes{};
@@ -43,7 +43,7 @@ void StartPairStep(PairStepLists& lists, int index, const WorkingList& next, con
 
 // Re-ranks every character of the line in place (classes and scores 0..8;
 // entry 9 is left alone). Scores come out on the re-ranked scale.
-void RerankLineCandidates(std::span<LineChar> line, const LinePostState& state, const PairDictionaryView& pairs);
-void RerankLineCandidates(std::span<LineChar> line, const LinePostState& state);
+void RerankLineCandidates(std::span<CharRecord> line, const LinePostState& state, const PairDictionaryView& pairs);
+void RerankLineCandidates(std::span<CharRecord> line, const LinePostState& state);
 
 }  // namespace mirrit::idcard

@@ -12,13 +12,13 @@ namespace {
 
 // One character of the line being corrected, with its neighbours.
 struct LineCursor {
-  LineChar* records;
+  CharRecord* records;
   int n;
   int m;
   const LinePostState& state;
   bool* holds_close_bracket;
 
-  LineChar& self() const { return records[m]; }
+  CharRecord& self() const { return records[m]; }
   int t() const { return self().classes[0]; }
   int u() const { return self().classes[1]; }
   int d() const { return self().scores[1] - self().scores[0]; }
@@ -27,8 +27,8 @@ struct LineCursor {
   int at(int k) const { return has(m + k) ? records[m + k].classes[0] : -1; }
   int prev() const { return at(-1); }
   int next() const { return at(1); }
-  const LineChar& prev_record() const { return records[m - 1]; }
-  const LineChar& next_record() const { return records[m + 1]; }
+  const CharRecord& prev_record() const { return records[m - 1]; }
+  const CharRecord& next_record() const { return records[m + 1]; }
   // Gap between the previous box and this one.
   int gap() const { return self().left - prev_record().left - prev_record().width; }
   void set_t(int c) const { self().classes[0] = static_cast<std::int16_t>(c); }
@@ -54,14 +54,14 @@ bool IsAnyOf(int c, std::initializer_list<const char*> chars) {
 }
 
 // Whether one of the first k candidates of a record is the character.
-bool AmongFirst(const LineChar& r, int k, const char* ch) {
+bool AmongFirst(const CharRecord& r, int k, const char* ch) {
   for (int j = 0; j < k; ++j)
     if (IsChar(r.classes[static_cast<std::size_t>(j)], ch)) return true;
   return false;
 }
 
 // Candidate 1, or else candidate 2, is the character within 2 of the best.
-bool SecondOrThirdWithinTwo(const LineChar& r, const char* ch) {
+bool SecondOrThirdWithinTwo(const CharRecord& r, const char* ch) {
   return (IsChar(r.classes[1], ch) && r.scores[1] - r.scores[0] <= 2) ||
          (IsChar(r.classes[2], ch) && r.scores[2] - r.scores[0] <= 2);
 }
@@ -92,8 +92,8 @@ Outcome LetterY(const LineCursor& x) {
 }
 
 void NumberSignAfterDigits(const LineCursor& x) {
-  LineChar& self = x.self();
-  const LineChar& prev = x.prev_record();
+  CharRecord& self = x.self();
+  const CharRecord& prev = x.prev_record();
   const int ref = x.state.reference_size;
   if (prev.top - self.top >= 5 && self.height - prev.height >= 7) {
     x.set_t(CharClass("号"));
@@ -106,8 +106,8 @@ Outcome LastAfterNumber(const LineCursor& x) {
   if (x.m != x.n - 1 || x.m == 0 || !IsAlnumNotOne(x.prev()) ||
       x.self().height < x.state.last_hanzi_height - 2 || x.state.number_line_mode)
     return Outcome::kNoMatch;
-  LineChar& self = x.self();
-  const LineChar& prev = x.prev_record();
+  CharRecord& self = x.self();
+  const CharRecord& prev = x.prev_record();
   const bool sign_like = x.t() == Digit(9) || IsAnyOf(x.t(), {"弓", "习"});
   if (sign_like && (IsChar(x.u(), "号") || (IsChar(x.t(), "习") && x.u() == Digit(9) && IsChar(self.classes[2], "号")))) {
     NumberSignAfterDigits(x);
@@ -163,8 +163,8 @@ Outcome WuOnLongLine(const LineCursor& x) {
 Outcome ZeroTouchingDigits(const LineCursor& x) {
   if (x.u() != Digit(0) || !IsChar(x.t(), "口") || x.d() > 2 || x.m < 2 || !x.has(x.m + 1)) return Outcome::kNoMatch;
   if (!IsAlnumNotOne(x.prev()) || !IsAlnumNotOne(x.at(-2))) return Outcome::kNoMatch;
-  const LineChar& self = x.self();
-  const LineChar& prev = x.prev_record();
+  const CharRecord& self = x.self();
+  const CharRecord& prev = x.prev_record();
   if (self.left != prev.left + prev.width || x.next_record().left - self.left - self.width <= 50)
     return Outcome::kNoMatch;
   x.exchange();
@@ -198,8 +198,8 @@ Outcome WideOne(const LineCursor& x) {
 
 Outcome LeadingFour(const LineCursor& x) {
   if (x.t() != Digit(1) || x.m != 0 || x.next() != Digit(1) || x.u() != Digit(4)) return Outcome::kNoMatch;
-  const LineChar& self = x.self();
-  const LineChar& next = x.next_record();
+  const CharRecord& self = x.self();
+  const CharRecord& next = x.next_record();
   if (next.scores[0] < self.scores[0] - 15 && next.width <= 10 && self.width >= 16 &&
       x.state.last_alnum_width <= 20 && next.scores[1] - self.scores[0] <= 6) {
     x.set_t(x.u());
@@ -210,8 +210,8 @@ Outcome LeadingFour(const LineCursor& x) {
 
 Outcome TrailingMark(const LineCursor& x) {
   if (x.t() != Digit(1) || x.m != x.n - 1 || x.m == 0) return Outcome::kNoMatch;
-  const LineChar& self = x.self();
-  const LineChar& prev = x.prev_record();
+  const CharRecord& self = x.self();
+  const CharRecord& prev = x.prev_record();
   const bool address_start = IsChar(x.records[0].classes[0], "住") || (x.n > 1 && IsChar(x.records[1].classes[0], "址"));
   if (self.height > 50 && self.height > x.state.last_hanzi_height + 5 && prev.top - self.top >= 10 &&
       IsLevel1Class(prev.classes[0]) && prev.scores[0] < 15 && x.gap() > 30 && x.state.line_index > 2 &&
@@ -222,7 +222,7 @@ Outcome TrailingMark(const LineCursor& x) {
 
 Outcome DigitAfterDigit(const LineCursor& x) {
   if (x.m == 0 || !IsDigitClass(x.prev()) || !IsHanziClass(x.t()) || IsChar(x.t(), "日")) return Outcome::kNoMatch;
-  const LineChar& self = x.self();
+  const CharRecord& self = x.self();
   if (self.width >= 20 || !IsAlnumNotOne(x.u()) || std::abs(self.width - x.prev_record().width) > 2)
     return Outcome::kNoMatch;
   x.exchange();
@@ -259,7 +259,7 @@ void SurnameAfterLabel(const LineCursor& x) {
 void UnitAfterNumber(const LineCursor& x) {
   if (x.m < 1 || x.prev() < kFirstDigitClass || x.prev() > kDashClass || !IsLevel1Class(x.t()) || x.gap() >= 40)
     return;
-  const LineChar& self = x.self();
+  const CharRecord& self = x.self();
   for (int j = 0; j < 3; ++j) {
     const auto k = static_cast<std::size_t>(j);
     if (!IsHanziClass(self.classes[k]) || self.scores[k] - self.scores[0] >= 10) return;
@@ -277,7 +277,7 @@ constexpr Adjustment kAdjustments[] = {SurnameAfterLabel, UnitAfterNumber};
 
 Outcome NarrowGongIsOne(const LineCursor& x) {
   if (!IsChar(x.t(), "工")) return Outcome::kNoMatch;
-  const LineChar& self = x.self();
+  const CharRecord& self = x.self();
   const int width = self.width;
   const bool start = (x.u() == Digit(1) || self.classes[2] == Digit(1)) && x.m == 0 &&
                      x.state.reference_size > 25 && width < 20 && x.at(1) >= Digit(0) && x.at(2) >= Digit(0);
@@ -304,7 +304,7 @@ Outcome DayAfterMonthDigit(const LineCursor& x) {
   if (x.m <= 2 || !IsChar(x.at(-2), "月") || !IsDigitClass(x.prev()) ||
       (x.t() != Digit(9) && x.t() != Digit(8) && x.t() != Digit(6)))
     return Outcome::kNoMatch;
-  const LineChar& self = x.self();
+  const CharRecord& self = x.self();
   if (AmongFirst(self, 8, "日") && self.top - x.prev_record().top >= 4 && IsHanziClass(x.next()) &&
       self.height < x.state.last_alnum_height - 4)
     x.set_t(CharClass("日"));
@@ -349,7 +349,7 @@ Outcome FirstMatch(std::span<const Rule> rules, const LineCursor& x) {
   return Outcome::kNoMatch;
 }
 
-void RunFirstPass(LineChar* records, int* count, const LinePostState& state, bool* holds_close_bracket) {
+void RunFirstPass(CharRecord* records, int* count, const LinePostState& state, bool* holds_close_bracket) {
   for (int m = 0; m < *count; ++m) {
     const LineCursor x{records, *count, m, state, holds_close_bracket};
     const Outcome first = FirstMatch(kFirstRules, x);
@@ -364,7 +364,7 @@ void RunFirstPass(LineChar* records, int* count, const LinePostState& state, boo
 
 // ---- Pass 2 on address lines, inner characters: the first match decides. ----
 
-void SetClass(LineChar& r, int c) { r.classes[0] = static_cast<std::int16_t>(c); }
+void SetClass(CharRecord& r, int c) { r.classes[0] = static_cast<std::int16_t>(c); }
 
 Outcome HuaiAfterProvince(const LineCursor& x) {
   if (!IsChar(x.prev(), "省") || !IsChar(x.next(), "阳") || !IsAnyOf(x.t(), {"难", "准", "雅"}) ||
@@ -376,7 +376,7 @@ Outcome HuaiAfterProvince(const LineCursor& x) {
 
 Outcome JinAfterMeng(const LineCursor& x) {
   if (!IsChar(x.prev(), "省") || !IsChar(x.t(), "孟") || IsChar(x.next(), "津")) return Outcome::kNoMatch;
-  LineChar& next = x.records[x.m + 1];
+  CharRecord& next = x.records[x.m + 1];
   if (!IsChar(next.classes[1], "津") || next.scores[1] - next.scores[0] > 5) return Outcome::kNoMatch;
   SetClass(next, CharClass("津"));
   return Outcome::kDecided;
@@ -401,7 +401,7 @@ Outcome LeekGarden(const LineCursor& x) {
 
 Outcome TownAfterCounty(const LineCursor& x) {
   if (x.m != x.n - 2 || x.m <= 5 || !IsAnyOf(x.at(-2), {"县", "市"})) return Outcome::kNoMatch;
-  LineChar& next = x.records[x.m + 1];
+  CharRecord& next = x.records[x.m + 1];
   if (SecondOrThirdWithinTwo(next, "镇")) SetClass(next, CharClass("镇"));
   return Outcome::kDecided;
 }
@@ -421,7 +421,7 @@ Outcome KingAfterSize(const LineCursor& x) {
 
 Outcome WestPass(const LineCursor& x) {
   if (!IsChar(x.t(), "关") || !IsChar(x.prev(), "两")) return Outcome::kNoMatch;
-  LineChar& prev = x.records[x.m - 1];
+  CharRecord& prev = x.records[x.m - 1];
   if (!IsChar(prev.classes[1], "西") || prev.scores[1] - prev.scores[0] > 8) return Outcome::kNoMatch;
   SetClass(prev, CharClass("西"));
   return Outcome::kDecided;
@@ -437,7 +437,7 @@ bool IsAddressLine(const LinePostState& state) {
   return state.line_index == 3 || state.line_index == last - 2 || state.line_index == last - 3;
 }
 
-void RunAddressPass(LineChar* records, int count, const LinePostState& state) {
+void RunAddressPass(CharRecord* records, int count, const LinePostState& state) {
   bool unused = false;
   for (int m = 1; m <= count - 2; ++m) FirstMatch(kAddressRules, LineCursor{records, count, m, state, &unused});
   const LineCursor last{records, count, count - 1, state, &unused};
@@ -446,10 +446,10 @@ void RunAddressPass(LineChar* records, int count, const LinePostState& state) {
 
 // ---- Pass 2 on the name line. ----
 
-void RunNamePass(LineChar* records, int* count) {
+void RunNamePass(CharRecord* records, int* count) {
   const int n = *count;
   for (int m = 1; m <= n - 2; ++m) {
-    LineChar& r = records[m];
+    CharRecord& r = records[m];
     if (IsChar(r.classes[0], "板") && IsChar(r.classes[1], "根") && r.scores[1] - r.scores[0] < 5)
       SetClass(r, r.classes[1]);
   }
@@ -486,10 +486,10 @@ constexpr PairFix kPairFixes[] = {
     {.before = "余", .after = "航", .which = Fix::kCurrent, .becomes = "杭"},
 };
 
-void RunPairPass(LineChar* records, int count, bool holds_close_bracket) {
+void RunPairPass(CharRecord* records, int count, bool holds_close_bracket) {
   for (int m = 1; m < count; ++m) {
-    LineChar& prev = records[m - 1];
-    LineChar& self = records[m];
+    CharRecord& prev = records[m - 1];
+    CharRecord& self = records[m];
     bool fixed = false;
     for (const PairFix& f : kPairFixes) {
       if (!IsChar(prev.classes[0], f.before) || !IsChar(self.classes[0], f.after)) continue;
@@ -503,7 +503,7 @@ void RunPairPass(LineChar* records, int count, bool holds_close_bracket) {
 
 }  // namespace
 
-void CorrectLineConfusions(LineChar* records, int* count, const LinePostState& state) {
+void CorrectLineConfusions(CharRecord* records, int* count, const LinePostState& state) {
   if (*count <= 0) return;
   bool holds_close_bracket = false;
   RunFirstPass(records, count, state, &holds_close_bracket);

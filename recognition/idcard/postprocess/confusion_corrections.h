@@ -15,6 +15,6 @@
 namespace mirrit::idcard {
 
 // Corrects records[0 .. *count - 1] in place; may lower *count by one.
-void CorrectLineConfusions(LineChar* records, int* count, const LinePostState& state);
+void CorrectLineConfusions(CharRecord* records, int* count, const LinePostState& state);
 
 }  // namespace mirrit::idcard

@@ -1,29 +1,14 @@
 // What the line post-processing works on: the character records of one
-// recognised line, and the line state the rules compare with.
-//
-// The record has the layout and field names of the line reader's character
-// record, so the reader can hand its records over as they are.
+// recognised line (the line reader's own records, used in place), and the
+// line state the rules compare with.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/idcard/segmentation/char_records.h"
 
 namespace mirrit::idcard {
-
-inline constexpr int kLineCandidateCount = 10;
-
-struct LineChar {
-  std::uint16_t top = 0;
-  std::uint16_t left = 0;
-  std::uint16_t height = 0;
-  std::uint16_t width = 0;
-  std::array<std::int16_t, kLineCandidateCount> classes{};
-  std::array<std::int16_t, kLineCandidateCount> scores{};
-};
 
 // The line state the rules read. The line reader fills it from its own
 // state before calling.

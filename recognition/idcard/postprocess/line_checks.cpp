@@ -7,24 +7,24 @@
 namespace mirrit::idcard {
 namespace {
 
-int Best(const LineChar& c) { return c.classes[0]; }
+int Best(const CharRecord& c) { return c.classes[0]; }
 
 bool CountsAsDigit(int c) { return IsDigitClass(c) || TextHoldsClass(DigitLookAlikeList(), c); }
 
 // Best class of character i, or -1 when the line is shorter.
-int BestAt(std::span<const LineChar> line, std::size_t i) { return i < line.size() ? Best(line[i]) : -1; }
+int BestAt(std::span<const CharRecord> line, std::size_t i) { return i < line.size() ? Best(line[i]) : -1; }
 
-bool StartsWith(std::span<const LineChar> line, int a, int b, int c) {
+bool StartsWith(std::span<const CharRecord> line, int a, int b, int c) {
   return BestAt(line, 0) == DigitClass(a) && BestAt(line, 1) == DigitClass(b) &&
          BestAt(line, 2) == DigitClass(c);
 }
 
 // The second character reads 号 as its first or second candidate.
-bool SecondReadsNumberSign(std::span<const LineChar> line) {
+bool SecondReadsNumberSign(std::span<const CharRecord> line) {
   return line.size() > 1 && (IsChar(line[1].classes[0], "号") || IsChar(line[1].classes[1], "号"));
 }
 
-bool SecondHasNumberSignAmongSix(std::span<const LineChar> line) {
+bool SecondHasNumberSignAmongSix(std::span<const CharRecord> line) {
   if (line.size() < 2) return false;
   for (int j = 0; j < 6; ++j)
     if (IsChar(line[1].classes[static_cast<std::size_t>(j)], "号")) return true;
@@ -32,21 +32,21 @@ bool SecondHasNumberSignAmongSix(std::span<const LineChar> line) {
 }
 
 // Gap between the second and third boxes; absent boxes give no gap.
-bool SecondGapAtLeast(std::span<const LineChar> line, int gap) {
+bool SecondGapAtLeast(std::span<const CharRecord> line, int gap) {
   if (line.size() < 3) return false;
   return line[2].left - line[1].left - line[1].width >= gap;
 }
 
-int Gap(const LineChar& before, const LineChar& after) { return after.left - before.left - before.width; }
+int Gap(const CharRecord& before, const CharRecord& after) { return after.left - before.left - before.width; }
 
 }  // namespace
 
-int CountScoresAbove(std::span<const LineChar> line, int limit) {
+int CountScoresAbove(std::span<const CharRecord> line, int limit) {
   return static_cast<int>(
-      std::count_if(line.begin(), line.end(), [limit](const LineChar& c) { return c.scores[0] > limit; }));
+      std::count_if(line.begin(), line.end(), [limit](const CharRecord& c) { return c.scores[0] > limit; }));
 }
 
-int IsNumberLine(std::span<const LineChar> line, const LinePostState& state) {
+int IsNumberLine(std::span<const CharRecord> line, const LinePostState& state) {
   const int n = static_cast<int>(line.size());
   const int index = state.line_index;
   const int last = state.last_line_index;
@@ -55,7 +55,7 @@ int IsNumberLine(std::span<const LineChar> line, const LinePostState& state) {
   if (index <= last - 1 && (StartsWith(line, 1, 9, 9) || StartsWith(line, 1, 9, 8) || StartsWith(line, 2, 0, 0)))
     return 0;
   if (IsChar(Best(line[static_cast<std::size_t>(n - 1)]), "年")) return 0;
-  const int s = static_cast<int>(std::count_if(line.begin(), line.end(), [](const LineChar& c) {
+  const int s = static_cast<int>(std::count_if(line.begin(), line.end(), [](const CharRecord& c) {
     return CountsAsDigit(Best(c));
   }));
   const int c0 = BestAt(line, 0), c1 = BestAt(line, 1), c2 = BestAt(line, 2), c3 = BestAt(line, 3);
@@ -79,7 +79,7 @@ int IsNumberLine(std::span<const LineChar> line, const LinePostState& state) {
   return s >= 13 && s > n - 8 ? 1 : 0;
 }
 
-int IsJunkLine(std::span<const LineChar> line, const LinePostState& state) {
+int IsJunkLine(std::span<const CharRecord> line, const LinePostState& state) {
   const int n = static_cast<int>(line.size());
   const int index = state.line_index;
   const int last = state.last_line_index;
@@ -90,7 +90,7 @@ int IsJunkLine(std::span<const LineChar> line, const LinePostState& state) {
   int k = 0;
   int y = 0;
   for (int i = 0; i < n; ++i) {
-    const LineChar& c = line[static_cast<std::size_t>(i)];
+    const CharRecord& c = line[static_cast<std::size_t>(i)];
     const bool poor_or_alnum = c.scores[0] >= 25 || (Best(c) >= kFirstDigitClass && Best(c) <= kCloseBracketClass);
     const bool close_to_next = i == n - 1 || Gap(c, line[static_cast<std::size_t>(i + 1)]) <= 10;
     if (poor_or_alnum && close_to_next) ++k;
@@ -104,9 +104,9 @@ namespace {
 
 // Start of the number: the first character that is neither a speck nor a
 // stray mark, or n - 10.
-int FindNumberStart(const LineChar* r, int n, int h) {
+int FindNumberStart(const CharRecord* r, int n, int h) {
   for (int i = 0; i < n - 10; ++i) {
-    const LineChar& c = r[i];
+    const CharRecord& c = r[i];
     if (c.scores[0] < 135 && c.height > h / 2 + 1) return i;
     if (Best(c) == DigitClass(1) && c.width <= 12 && c.height >= 2 * h / 3 && c.scores[0] <= 180) {
       const int before = i == 0 ? 100 : Gap(r[i - 1], c);
@@ -117,14 +117,14 @@ int FindNumberStart(const LineChar* r, int n, int h) {
   return n - 10;
 }
 
-void KeepFrom(LineChar* r, int* count, int from, int keep) {
+void KeepFrom(CharRecord* r, int* count, int from, int keep) {
   std::copy(r + from, r + from + keep, r);
   *count = keep;
 }
 
 }  // namespace
 
-void TrimNumberLine(LineChar* records, int* count, int capacity, const LinePostState& state) {
+void TrimNumberLine(CharRecord* records, int* count, int capacity, const LinePostState& state) {
   const int n = *count;
   if (n <= 15 || n == 18) return;
   const int h = state.last_alnum_height;
@@ -133,7 +133,7 @@ void TrimNumberLine(LineChar* records, int* count, int capacity, const LinePostS
   if (r == 18 || (r == 15 && n < 19)) return KeepFrom(records, count, s, r);
   if (r > 18) return KeepFrom(records, count, s, 18);
   if (n < 18 && r < 15) {
-    const LineChar& first = records[n - 15];
+    const CharRecord& first = records[n - 15];
     if (first.height <= 2 * h / 3 && first.scores[0] > 180) {
       if (n + 1 > capacity) return;
       records[n] = records[n - 1];

@@ -11,7 +11,7 @@
 namespace mirrit::testing {
 namespace {
 
-using idcard::LineChar;
+using idcard::CharRecord;
 using idcard::LinePostState;
 using idcard::WorkingList;
 
@@ -88,7 +88,7 @@ TEST(RerankLineCandidatesTest, OneCharacterLine) {
   PairDictionaryFiles files;
   const int wang = ClassOf("王");
   files.Add(wang, {wang}, {wang});
-  std::vector<LineChar> line = {Char({"王", "玉", "主"}, {40, 41, 42}, 10)};
+  std::vector<CharRecord> line = {Char({"王", "玉", "主"}, {40, 41, 42}, 10)};
   LinePostState state;
   state.line_index = 1;
   idcard::RerankLineCandidates(line, state, files.View());
@@ -117,7 +117,7 @@ TEST(RerankLineCandidatesTest, ContextPreferences) {
   address.line_index = 3;
   // After a digit, the unit 号 wins over a slightly better 弓; after a
   // hanzi it does not.
-  std::vector<LineChar> line = {Char({"1"}, {20}, 10, 14), Char({"弓", "号"}, {12, 48}, 30)};
+  std::vector<CharRecord> line = {Char({"1"}, {20}, 10, 14), Char({"弓", "号"}, {12, 48}, 30)};
   idcard::RerankLineCandidates(line, address, none.View());
   EXPECT_EQ(line[1].classes[0], ClassOf("号"));
   line = {Char({"大"}, {20}, 10), Char({"弓", "号"}, {12, 48}, 50)};
@@ -141,7 +141,7 @@ TEST(RerankLineCandidatesTest, PairStepRewritesBothNeighbours) {
   PairDictionaryFiles files;
   const int shi = ClassOf("市"), qu = ClassOf("区"), hu = ClassOf("户");
   files.Add(qu, {shi}, {});
-  std::vector<LineChar> line = {Char({"户", "市"}, {40, 60}, 10), Char({"区"}, {20}, 50)};
+  std::vector<CharRecord> line = {Char({"户", "市"}, {40, 60}, 10), Char({"区"}, {20}, 50)};
   LinePostState state;
   state.line_index = 1;
   idcard::RerankLineCandidates(line, state, files.View());

@@ -12,7 +12,7 @@
 namespace mirrit::testing {
 namespace {
 
-using idcard::LineChar;
+using idcard::CharRecord;
 using idcard::LinePostState;
 
 LinePostState Line(int index, int last = 5) {
@@ -28,18 +28,18 @@ LinePostState Line(int index, int last = 5) {
 
 struct Case {
   const char* name;
-  std::function<std::vector<LineChar>()> line;
+  std::function<std::vector<CharRecord>()> line;
   LinePostState state;
   std::string expected;  // best classes afterwards, UTF-8
 };
 
 std::string Corrected(const Case& c) {
-  std::vector<LineChar> line = c.line();
+  std::vector<CharRecord> line = c.line();
   int count = static_cast<int>(line.size());
   idcard::CorrectLineConfusions(line.data(), &count, c.state);
   line.resize(static_cast<std::size_t>(count));
   std::string utf8;
-  for (const LineChar& r : line) {
+  for (const CharRecord& r : line) {
     const std::string text = idcard::ClassText(r.classes[0]);
     const auto converted = korvan::text::GbkToUtf8(text);
     utf8 += converted ? *converted : "?";
@@ -47,7 +47,7 @@ std::string Corrected(const Case& c) {
   return utf8;
 }
 
-std::vector<LineChar> Text(std::vector<std::string_view> chars, int pitch = 34) {
+std::vector<CharRecord> Text(std::vector<std::string_view> chars, int pitch = 34) {
   return testing::Line(std::move(chars), 10, pitch);
 }
 
@@ -145,7 +145,7 @@ TEST(CorrectLineConfusionsTest, LaterPasses) {
 
 // A tall "1" far after the address's last character is a mark, not text.
 TEST(CorrectLineConfusionsTest, TrailingMarkIsDropped) {
-  std::vector<LineChar> line = Text({"住", "址", "村"});
+  std::vector<CharRecord> line = Text({"住", "址", "村"});
   line.push_back(Char({"1"}, {10}, 200, 8, 0, 60));
   int count = 4;
   idcard::CorrectLineConfusions(line.data(), &count, Line(3));

@@ -10,7 +10,7 @@
 namespace mirrit::testing {
 namespace {
 
-using idcard::LineChar;
+using idcard::CharRecord;
 using idcard::LinePostState;
 
 std::vector<std::string_view> Chars(std::string_view ascii) {
@@ -30,11 +30,11 @@ LinePostState At(int line, int last) {
 TEST(IsNumberLineTest, LineKinds) {
   struct Case {
     const char* name;
-    std::vector<LineChar> line;
+    std::vector<CharRecord> line;
     LinePostState state;
     int expected;
   };
-  std::vector<LineChar> birth = Line(Chars("19800101"));
+  std::vector<CharRecord> birth = Line(Chars("19800101"));
   birth.push_back(Char({"年"}, {20}, 400));
   const Case cases[] = {
       {"18 digits on the last line", Line(Chars("110101198001011234")), At(5, 5), 1},
@@ -63,7 +63,7 @@ TEST(IsNumberLineTest, LineKinds) {
 }
 
 TEST(IsJunkLineTest, NoiseAndNameLines) {
-  std::vector<LineChar> poor = Line({"的", "是", "在", "人"}, 40, 36);
+  std::vector<CharRecord> poor = Line({"的", "是", "在", "人"}, 40, 36);
   EXPECT_EQ(idcard::IsJunkLine(poor, At(1, 6)), -1);
   // Spread apart (more than 10 pixels between boxes) they are not junk.
   EXPECT_EQ(idcard::IsJunkLine(Line({"的", "是", "在", "人"}, 40, 60), At(1, 6)), 0);
@@ -82,13 +82,13 @@ TEST(IsJunkLineTest, NoiseAndNameLines) {
   EXPECT_EQ(idcard::CountScoresAbove(long_poor, 50), 0);
 }
 
-std::string Digits(const std::vector<LineChar>& line, int count) {
-  return BestText(std::vector<LineChar>(line.begin(), line.begin() + count));
+std::string Digits(const std::vector<CharRecord>& line, int count) {
+  return BestText(std::vector<CharRecord>(line.begin(), line.begin() + count));
 }
 
 TEST(TrimNumberLineTest, CutsToFifteenOrEighteen) {
   // 16 characters starting with a small speck: the start is 1.
-  std::vector<LineChar> speck = Line(Chars("9110101800101123"));
+  std::vector<CharRecord> speck = Line(Chars("9110101800101123"));
   speck[0].height = 8;
   speck[0].scores[0] = 200;
   int count = 16;
@@ -97,8 +97,8 @@ TEST(TrimNumberLineTest, CutsToFifteenOrEighteen) {
   EXPECT_EQ(Digits(speck, count), "110101800101123");
 
   // 20 characters and no qualifying start: the last 18 remain.
-  std::vector<LineChar> twenty = Line(Chars("77110101198001011234"), 200);
-  for (LineChar& c : twenty) c.height = 10;
+  std::vector<CharRecord> twenty = Line(Chars("77110101198001011234"), 200);
+  for (CharRecord& c : twenty) c.height = 10;
   count = 20;
   idcard::TrimNumberLine(twenty.data(), &count, 20, At(5, 5));
   EXPECT_EQ(count, 18);
@@ -106,14 +106,14 @@ TEST(TrimNumberLineTest, CutsToFifteenOrEighteen) {
 
   // A clean 18-character number and short lines stay as they are.
   for (const int n : {18, 15, 12}) {
-    std::vector<LineChar> clean = Line(Chars(std::string("110101198001011234").substr(0, n)));
+    std::vector<CharRecord> clean = Line(Chars(std::string("110101198001011234").substr(0, n)));
     count = n;
     idcard::TrimNumberLine(clean.data(), &count, n, At(5, 5));
     EXPECT_EQ(count, n);
   }
 
   // 21 characters starting at a clear first digit keep 18 from there.
-  std::vector<LineChar> long_line = Line(Chars("110101198001011234567"));
+  std::vector<CharRecord> long_line = Line(Chars("110101198001011234567"));
   count = 21;
   idcard::TrimNumberLine(long_line.data(), &count, 21, At(5, 5));
   EXPECT_EQ(count, 18);
@@ -123,12 +123,12 @@ TEST(TrimNumberLineTest, CutsToFifteenOrEighteen) {
 // 17 characters whose first 11 are specks: 15 kept from n - 15, or, when that
 // one is a poor speck too, from one later with the last character repeated.
 TEST(TrimNumberLineTest, ShortRemainderKeepsFifteen) {
-  std::vector<LineChar> line = Line(Chars("12345678901234567"));
+  std::vector<CharRecord> line = Line(Chars("12345678901234567"));
   for (int i = 0; i < 7; ++i) {
     line[static_cast<std::size_t>(i)].height = 8;
     line[static_cast<std::size_t>(i)].scores[0] = 200;
   }
-  std::vector<LineChar> copy = line;
+  std::vector<CharRecord> copy = line;
   line[2].scores[0] = 150;  // not a start, but no poor speck either
   int count = 17;
   idcard::TrimNumberLine(line.data(), &count, 17, At(5, 5));

@@ -17,9 +17,9 @@ inline int ClassOf(std::string_view utf8) { return idcard::CharClass(utf8); }
 
 // A character box with its candidates, given best first; the remaining
 // entries are past the list's end (class -1), as after re-ranking.
-inline idcard::LineChar Char(std::vector<std::string_view> candidates, std::vector<int> scores, int left,
+inline idcard::CharRecord Char(std::vector<std::string_view> candidates, std::vector<int> scores, int left,
                              int width = 30, int top = 10, int height = 32) {
-  idcard::LineChar c;
+  idcard::CharRecord c;
   c.top = static_cast<std::uint16_t>(top);
   c.left = static_cast<std::uint16_t>(left);
   c.width = static_cast<std::uint16_t>(width);
@@ -33,18 +33,18 @@ inline idcard::LineChar Char(std::vector<std::string_view> candidates, std::vect
 
 // A line of characters, one best candidate each with the given score,
 // boxes `pitch` apart.
-inline std::vector<idcard::LineChar> Line(std::vector<std::string_view> text, int score = 20, int pitch = 34,
+inline std::vector<idcard::CharRecord> Line(std::vector<std::string_view> text, int score = 20, int pitch = 34,
                                           int width = 30) {
-  std::vector<idcard::LineChar> line;
+  std::vector<idcard::CharRecord> line;
   for (std::size_t i = 0; i < text.size(); ++i)
     line.push_back(Char({text[i]}, {score}, 10 + static_cast<int>(i) * pitch, width));
   return line;
 }
 
 // Best classes of a line as text.
-inline std::string BestText(const std::vector<idcard::LineChar>& line) {
+inline std::string BestText(const std::vector<idcard::CharRecord>& line) {
   std::string out;
-  for (const idcard::LineChar& c : line) out += idcard::ClassText(c.classes[0]);
+  for (const idcard::CharRecord& c : line) out += idcard::ClassText(c.classes[0]);
   return out;
 }
 
