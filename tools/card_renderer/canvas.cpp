@@ -92,4 +92,44 @@ EngineImage ToColour(const EngineImage& grey) {
   return img;
 }
 
+void Blur(Canvas& canvas) {
+  const Canvas src = canvas;
+  static const int k[3] = {1, 2, 1};
+  for (int y = 1; y + 1 < canvas.height(); ++y)
+    for (int x = 1; x + 1 < canvas.width(); ++x) {
+      float sum = 0.0f;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) sum += src.At(x + dx, y + dy) * static_cast<float>(k[dx + 1] * k[dy + 1]);
+      canvas.At(x, y) = sum / 16.0f;
+    }
+}
+
+Canvas HalfTurned(const Canvas& in) {
+  Canvas out(in.width(), in.height(), 255.0f);
+  for (int y = 0; y < in.height(); ++y)
+    for (int x = 0; x < in.width(); ++x) out.At(in.width() - 1 - x, in.height() - 1 - y) = in.At(x, y);
+  return out;
+}
+
+Canvas PlacedTurned(const Canvas& in, int width, int height, int offset_x, int offset_y, double radians) {
+  Canvas out(width, height, 255.0f);
+  const double c = std::cos(radians), s = std::sin(radians);
+  const double cx = (width - 1) / 2.0, cy = (height - 1) / 2.0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double qx = x - cx, qy = y - cy;
+      const double u = cx + c * qx - s * qy - offset_x;
+      const double v = cy + s * qx + c * qy - offset_y;
+      if (u < 0.0 || v < 0.0 || u > in.width() - 1 || v > in.height() - 1) continue;
+      const int u0 = static_cast<int>(u), v0 = static_cast<int>(v);
+      const int u1 = std::min(u0 + 1, in.width() - 1), v1 = std::min(v0 + 1, in.height() - 1);
+      const float fu = static_cast<float>(u - u0), fv = static_cast<float>(v - v0);
+      const float top = in.At(u0, v0) * (1 - fu) + in.At(u1, v0) * fu;
+      const float bottom = in.At(u0, v1) * (1 - fu) + in.At(u1, v1) * fu;
+      out.At(x, y) = top * (1 - fv) + bottom * fv;
+    }
+  }
+  return out;
+}
+
 }  // namespace mirrit::cardrender

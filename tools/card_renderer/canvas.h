@@ -65,6 +65,18 @@ class Canvas {
   std::vector<float> pixels_;
 };
 
+// Smooths with the 3 x 3 binomial kernel; the outermost rows and columns
+// stay as they are.
+void Blur(Canvas& canvas);
+
+// The picture turned by half a turn.
+Canvas HalfTurned(const Canvas& in);
+
+// A width x height window of scanner white (255) with `in` placed at
+// (offset_x, offset_y) and turned by `radians` (positive: lines rise to the
+// right) about the window centre, sampled bilinearly.
+Canvas PlacedTurned(const Canvas& in, int width, int height, int offset_x, int offset_y, double radians);
+
 // Boxes of the 8-connected components of pixels darker than `threshold`
 // inside `window` (clipped to the canvas).
 std::vector<PixelBox> InkComponents(const Canvas& canvas, const PixelBox& window, float threshold);

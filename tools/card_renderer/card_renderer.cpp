@@ -46,48 +46,6 @@ void AddNoise(Canvas& card, int sigma, std::uint64_t seed) {
     }
 }
 
-void Blur(Canvas& card) {
-  const Canvas src = card;
-  for (int y = 1; y + 1 < card.height(); ++y)
-    for (int x = 1; x + 1 < card.width(); ++x) {
-      float sum = 0.0f;
-      static const int k[3] = {1, 2, 1};
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) sum += src.At(x + dx, y + dy) * static_cast<float>(k[dx + 1] * k[dy + 1]);
-      card.At(x, y) = sum / 16.0f;
-    }
-}
-
-// Places the card in the scan window, turned by `skew` radians (engine
-// sign) about the window centre; everything outside the card is 255.
-Canvas Compose(const Canvas& card, const ScanGeometry& scan, double skew) {
-  Canvas out(scan.width, scan.height, 255.0f);
-  const double c = std::cos(skew), s = std::sin(skew);
-  const double cx = (scan.width - 1) / 2.0, cy = (scan.height - 1) / 2.0;
-  for (int y = 0; y < scan.height; ++y) {
-    for (int x = 0; x < scan.width; ++x) {
-      const double qx = x - cx, qy = y - cy;
-      const double u = cx + c * qx - s * qy - scan.card_x;
-      const double v = cy + s * qx + c * qy - scan.card_y;
-      if (u < 0.0 || v < 0.0 || u > card.width() - 1 || v > card.height() - 1) continue;
-      const int u0 = static_cast<int>(u), v0 = static_cast<int>(v);
-      const int u1 = std::min(u0 + 1, card.width() - 1), v1 = std::min(v0 + 1, card.height() - 1);
-      const float fu = static_cast<float>(u - u0), fv = static_cast<float>(v - v0);
-      const float top = card.At(u0, v0) * (1 - fu) + card.At(u1, v0) * fu;
-      const float bottom = card.At(u0, v1) * (1 - fu) + card.At(u1, v1) * fu;
-      out.At(x, y) = top * (1 - fv) + bottom * fv;
-    }
-  }
-  return out;
-}
-
-Canvas HalfTurned(const Canvas& in) {
-  Canvas out(in.width(), in.height(), 255.0f);
-  for (int y = 0; y < in.height(); ++y)
-    for (int x = 0; x < in.width(); ++x) out.At(in.width() - 1 - x, in.height() - 1 - y) = in.At(x, y);
-  return out;
-}
-
 const char* FaceSide(Face f) { return f == Face::kKind2Back ? "back" : "front"; }
 int FaceKind(Face f) { return f == Face::kKind1Front ? 1 : 2; }
 
@@ -162,7 +120,7 @@ std::optional<RenderedCard> RenderCard(TextDrawer& drawer, const RenderRequest& 
   drawing.card.Clamp(0.0f, 250.0f);
 
   const double skew = request.skew_degrees * std::numbers::pi / 180.0;
-  Canvas scan_image = Compose(drawing.card, scan, skew);
+  Canvas scan_image = PlacedTurned(drawing.card, scan.width, scan.height, scan.card_x, scan.card_y, skew);
   if (request.upside_down) scan_image = HalfTurned(scan_image);
 
   RenderedCard out;

@@ -109,45 +109,6 @@ void AddNoise(Canvas& c, int sigma, std::mt19937_64& rng) {
     for (int x = 0; x < c.width(); ++x) c.At(x, y) += n(rng);
 }
 
-void Blur(Canvas& c) {
-  const Canvas src = c;
-  static const int k[3] = {1, 2, 1};
-  for (int y = 1; y + 1 < c.height(); ++y)
-    for (int x = 1; x + 1 < c.width(); ++x) {
-      float sum = 0.0f;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) sum += src.At(x + dx, y + dy) * static_cast<float>(k[dx + 1] * k[dy + 1]);
-      c.At(x, y) = sum / 16.0f;
-    }
-}
-
-// Turns the picture by `degrees` (positive: lines rise to the right) about
-// its centre; what comes in from outside is scanner white.
-Canvas Rotated(const Canvas& in, double degrees) {
-  Canvas out(in.width(), in.height(), 255.0f);
-  const double a = degrees * kPi / 180.0, cs = std::cos(a), sn = std::sin(a);
-  const double cx = (in.width() - 1) / 2.0, cy = (in.height() - 1) / 2.0;
-  for (int y = 0; y < in.height(); ++y)
-    for (int x = 0; x < in.width(); ++x) {
-      const double qx = x - cx, qy = y - cy;
-      const double u = cx + cs * qx - sn * qy, v = cy + sn * qx + cs * qy;
-      if (u < 0 || v < 0 || u > in.width() - 1 || v > in.height() - 1) continue;
-      const int u0 = static_cast<int>(u), v0 = static_cast<int>(v);
-      const int u1 = std::min(u0 + 1, in.width() - 1), v1 = std::min(v0 + 1, in.height() - 1);
-      const float fu = static_cast<float>(u - u0), fv = static_cast<float>(v - v0);
-      out.At(x, y) = (in.At(u0, v0) * (1 - fu) + in.At(u1, v0) * fu) * (1 - fv) +
-                     (in.At(u0, v1) * (1 - fu) + in.At(u1, v1) * fu) * fv;
-    }
-  return out;
-}
-
-Canvas HalfTurned(const Canvas& in) {
-  Canvas out(in.width(), in.height(), 255.0f);
-  for (int y = 0; y < in.height(); ++y)
-    for (int x = 0; x < in.width(); ++x) out.At(in.width() - 1 - x, in.height() - 1 - y) = in.At(x, y);
-  return out;
-}
-
 std::string BoxText(const PixelBox& b) {
   if (b.Empty()) return "";
   return std::to_string(b.left) + "," + std::to_string(b.top) + "," + std::to_string(b.right) + "," +
@@ -211,14 +172,14 @@ RenderedDocument RenderDocument(cardrender::TextDrawer& drawer, const TravelDocu
   if (variant == Variant::kSkew) {
     std::uniform_real_distribution<double> angle(0.5, 5.0);
     t.skew_degrees = angle(rng) * (rng() % 2 ? 1 : -1);
-    c = Rotated(c, t.skew_degrees);
+    c = cardrender::PlacedTurned(c, c.width(), c.height(), 0, 0, t.skew_degrees * kPi / 180.0);
   }
   if (variant == Variant::kUpsideDown) {
     t.upside_down = true;
-    c = HalfTurned(c);
+    c = cardrender::HalfTurned(c);
   }
   if (variant == Variant::kNoise) AddNoise(c, 12, rng);
-  if (variant == Variant::kBlur) Blur(c);
+  if (variant == Variant::kBlur) cardrender::Blur(c);
   c.Clamp(0.0f, 255.0f);
   out.image = cardrender::ToEngineImage(c);
   return out;
