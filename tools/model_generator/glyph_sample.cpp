@@ -11,22 +11,32 @@
 
 namespace mirrit::modelgen {
 
-std::optional<GlyphSample> SampleBitmap(const GreyBitmap& bitmap, int threshold) {
-  const int width = bitmap.width + 2, height = bitmap.height + 2;
-  std::vector<std::int16_t> labels(static_cast<std::size_t>(width) * height, 0);
-  int left = width, right = -1, top = height, bottom = -1;
+std::optional<InkLabels> LabelInk(const GreyBitmap& bitmap, int threshold) {
+  InkLabels ink;
+  ink.width = bitmap.width + 2;
+  ink.height = bitmap.height + 2;
+  ink.labels.assign(static_cast<std::size_t>(ink.width) * ink.height, 0);
+  ink.left = ink.width;
+  ink.top = ink.height;
   for (int r = 0; r < bitmap.height; ++r)
     for (int c = 0; c < bitmap.width; ++c) {
       if (bitmap.pixels[static_cast<std::size_t>(r) * bitmap.width + c] < threshold) continue;
-      labels[static_cast<std::size_t>(r + 1) * width + c + 1] = 1;
-      left = std::min(left, c + 1);
-      right = std::max(right, c + 1);
-      top = std::min(top, r + 1);
-      bottom = std::max(bottom, r + 1);
+      ink.labels[static_cast<std::size_t>(r + 1) * ink.width + c + 1] = 1;
+      ink.left = std::min(ink.left, c + 1);
+      ink.right = std::max(ink.right, c + 1);
+      ink.top = std::min(ink.top, r + 1);
+      ink.bottom = std::max(ink.bottom, r + 1);
     }
-  if (right < 0) return std::nullopt;
+  if (ink.right < 0) return std::nullopt;
+  return ink;
+}
+
+std::optional<GlyphSample> SampleBitmap(const GreyBitmap& bitmap, int threshold) {
+  const std::optional<InkLabels> ink = LabelInk(bitmap, threshold);
+  if (!ink) return std::nullopt;
+  const int left = ink->left, right = ink->right, top = ink->top, bottom = ink->bottom;
   idcard::Glyph glyph;
-  const idcard::LabelView view{labels.data(), width, height};
+  const idcard::LabelView view{ink->labels.data(), ink->width, ink->height};
   if (idcard::SampleGlyph(view, 0, 0, left, top, right, bottom, glyph) == 0) return std::nullopt;
   idcard::ThickenThinGlyph(glyph);
   GlyphSample sample;

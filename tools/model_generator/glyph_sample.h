@@ -2,7 +2,9 @@
 // engine's own sampling, thickening and feature code.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "recognition/idcard/classifier/glyph_types.h"
 #include "tools/model_generator/render_variants.h"
@@ -14,6 +16,22 @@ struct GlyphSample {
   int box_width;   // the ink box, as the engine's width argument
   int box_height;
 };
+
+// A bitmap's ink as a one-component label image (label 1) with a one-pixel
+// border, and the ink box in label-image coordinates.
+struct InkLabels {
+  std::vector<std::int16_t> labels;
+  int width = 0;
+  int height = 0;
+  int left = 0;
+  int right = -1;
+  int top = 0;
+  int bottom = -1;
+};
+
+// Binarises `bitmap` (ink where coverage >= threshold); nullopt when nothing
+// is inked.
+std::optional<InkLabels> LabelInk(const GreyBitmap& bitmap, int threshold);
 
 // Binarises `bitmap` (ink where coverage >= threshold) into a one-component
 // label image with a one-pixel border, samples the ink box, thickens and
