@@ -6,13 +6,13 @@
 #include <new>
 #include <vector>
 
+#include "recognition/travel/ocr/glyph_run_measures.h"
 #include "recognition/travel/ocr/strip_segmentation.h"
 
 namespace mirrit::travel {
 namespace {
 
 constexpr int kHoleCells = 20;
-constexpr int kMaxSplitHeight = 240;
 
 }  // namespace
 
@@ -40,28 +40,11 @@ int CountGlyphHoles(const uint8_t* glyph, int width, int height, int min_size) {
 }
 
 int FindStackedSplit(const LabelImage& image, int lo, int hi, int left, int top, int right, int bottom) {
+  const RowGap gap = FirstRowGap(image, lo, hi, left, top, right, bottom, true);
+  const int i = gap.end, j = gap.resume;
+  if (j == 0) return 0;
   const int w = right - left + 1;
   const int h = bottom - top + 1;
-  if (w <= 2 || h <= 7 || h > kMaxSplitHeight) return 0;
-  int profile[kMaxSplitHeight];
-  for (int k = 0; k < h; ++k) {
-    const int y = bottom - k;
-    int n = 0;
-    if (y >= 0 && y < image.height)
-      for (int x = std::max(left, 0); x <= std::min(right, image.width - 1); ++x) {
-        const int v = image.pixels[y * image.width + x];
-        n += v >= lo + 1 && v <= hi + 1;
-      }
-    profile[k] = n;
-  }
-  int i = 0;
-  for (int k = 1; k < h && i == 0; ++k)
-    if (profile[k] == 0 && profile[k - 1] > 0) i = k;
-  if (i == 0) return 0;
-  int j = 0;
-  for (int k = i + 1; k < h && j == 0; ++k)
-    if (profile[k] > 0 && profile[k - 1] == 0) j = k;
-  if (j == 0 || j > h / 2) return 0;
   if ((i <= 3 && j > 3) || (i < 6 && j > 20) || (i <= 1 && j == 3)) return j;
   if (i < 6 && std::abs(h - j - w) <= 3 && j > 11) return j;
   return 0;

@@ -9,6 +9,19 @@
 
 namespace mirrit::travel {
 
+// The first gap in the row profile of the pixels holding labels lo..hi in a
+// box, counting rows from the top (or from the bottom): `end` is the first
+// empty row after ink, `resume` the first ink row after that, both relative
+// to the starting edge. Both 0 when there is no such gap, when ink resumes
+// beyond half the box, or when the box is less than 8 or more than 240 rows
+// high or at most 2 columns wide. Pixels outside the image read as empty.
+struct RowGap {
+  int end = 0;
+  int resume = 0;
+};
+RowGap FirstRowGap(const LabelImage& image, int lo, int hi, int left, int top, int right, int bottom,
+                   bool from_bottom);
+
 // Rows from the top of the box to where the main part begins below a small
 // upper piece of the pixels holding labels lo..hi, or 0 when the box does
 // not split that way. Boxes less than 8 or more than 240 rows high, or at
