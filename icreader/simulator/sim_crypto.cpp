@@ -31,10 +31,13 @@ ByteString SimCipher(const ByteString& key, const ByteString& block, bool encryp
   return ByteString(out, out + 8);
 }
 
-ByteString SimMac(const ByteString& key, const ByteString& iv, const ByteString& data) {
-  ByteString padded = data;
-  padded.push_back(0x80);
-  while (padded.size() % 8 != 0) padded.push_back(0);
+ByteString SimPad2(ByteString data) {
+  data.push_back(0x80);
+  while (data.size() % 8 != 0) data.push_back(0);
+  return data;
+}
+
+ByteString SimMacChain(const ByteString& key, const ByteString& iv, const ByteString& padded) {
   const ByteString k1(key.begin(), key.begin() + 8);
   ByteString value = iv;
   for (std::size_t offset = 0; offset < padded.size(); offset += 8) {
@@ -45,6 +48,11 @@ ByteString SimMac(const ByteString& key, const ByteString& iv, const ByteString&
     value = SimCipher(ByteString(key.begin() + 8, key.end()), value, false);
     value = SimCipher(k1, value, true);
   }
+  return value;
+}
+
+ByteString SimMac(const ByteString& key, const ByteString& iv, const ByteString& data) {
+  const ByteString value = SimMacChain(key, iv, SimPad2(data));
   return ByteString(value.begin(), value.begin() + 4);
 }
 

@@ -1,5 +1,6 @@
-// Reference ciphers from libcrypto, to check the library's own DES schedule
-// and rounds, and the way the card MACs chain their blocks, against.
+// Reference ciphers from libcrypto (the simulated card's), to check the
+// library's own DES schedule and rounds, and the way the card MACs chain
+// their blocks, against.
 #pragma once
 
 #include <cstdint>
