@@ -4,24 +4,11 @@
 #include <vector>
 
 #include "recognition/travel/decision/rules/line_rules.h"
+#include "recognition/travel/decision/tests/band_drawing.h"
 #include "recognition/travel/decision/tests/line_harness.h"
 
 namespace mirrit::travel::testing {
 namespace {
-
-struct Rect {
-  char name;
-  int left, top, right, bottom;
-};
-std::vector<std::string> Draw(int width, int height, const std::vector<Rect>& rects) {
-  std::vector<std::string> rows(height, std::string(width, '.'));
-  for (const Rect& r : rects) {
-    for (int y = r.top; y <= r.bottom; ++y) {
-      for (int x = r.left; x <= r.right; ++x) rows[y][x] = r.name;
-    }
-  }
-  return rows;
-}
 
 // One cell, columns 2..21, with a notch from the top over columns 11..12:
 // the halves are cut at column 12, left 2..11 and right 12..21.

@@ -5,24 +5,11 @@
 
 #include "recognition/travel/decision/rules/cell_screening_steps.h"
 #include "recognition/travel/decision/rules/line_rules.h"
+#include "recognition/travel/decision/tests/band_drawing.h"
 #include "recognition/travel/decision/tests/line_harness.h"
 
 namespace mirrit::travel::testing {
 namespace {
-
-struct Rect {
-  char name;
-  int left, top, right, bottom;
-};
-std::vector<std::string> Draw(int width, int height, const std::vector<Rect>& rects) {
-  std::vector<std::string> rows(height, std::string(width, '.'));
-  for (const Rect& r : rects) {
-    for (int y = r.top; y <= r.bottom; ++y) {
-      for (int x = r.left; x <= r.right; ++x) rows[y][x] = r.name;
-    }
-  }
-  return rows;
-}
 
 // Decided text standing before the cell under way, each character over the
 // given box.

@@ -5,26 +5,11 @@
 
 #include "recognition/travel/decision/confident_cell_screening.h"
 #include "recognition/travel/decision/line_preparation.h"
+#include "recognition/travel/decision/tests/band_drawing.h"
 #include "recognition/travel/decision/tests/line_harness.h"
 
 namespace mirrit::travel::testing {
 namespace {
-
-// Rows of a band `width` wide and `height` high with the given cells drawn
-// as rectangles of their names.
-struct Rect {
-  char name;
-  int left, top, right, bottom;
-};
-std::vector<std::string> Draw(int width, int height, const std::vector<Rect>& rects) {
-  std::vector<std::string> rows(height, std::string(width, '.'));
-  for (const Rect& r : rects) {
-    for (int y = r.top; y <= r.bottom; ++y) {
-      for (int x = r.left; x <= r.right; ++x) rows[y][x] = r.name;
-    }
-  }
-  return rows;
-}
 
 // The decided text before the cell under way, each character over the box
 // of the cell it stands for.
