@@ -23,8 +23,8 @@ namespace {
 using FeedFunction = void (*)(const uint8_t*, std::size_t);
 FeedFunction g_feed = nullptr;
 
-constexpr const char* kMemoryCards[] = {"AT24C04", "AT24C64", "AT45D041", "AT88SC102", "AT88SC1604",
-                                        "SLE4404", "SLE4428", "SLE4442"};
+constexpr const char* kMemoryCards[] = {"AT24C04",    "AT24C64", "AT45D041", "AT88SC102",
+                                        "AT88SC1604", "SLE4404", "SLE4428",  "SLE4442"};
 
 }  // namespace
 
@@ -66,30 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::array<uint8_t, 256> command{};
   for (std::size_t i = 0; i < 6; ++i) command[i] = a(i);
   switch (operation) {
-    case 0:
-      coolrst_cpu(0, &length, atr.data());
-      break;
-    case 1:
-      cpu_apdu2(0, a(0), a(1), a(2), a(3), a(4), response.data(), sw.data());
-      break;
+    case 0: coolrst_cpu(0, &length, atr.data()); break;
+    case 1: cpu_apdu2(0, a(0), a(1), a(2), a(3), a(4), response.data(), sw.data()); break;
     case 2:
       cpu_apdu4(0, a(0), a(1), a(2), a(3), a(5), command.data(), a(4), &length, response.data(), sw.data());
       break;
-    case 3:
-      Get_Challenge(a(4), response.data(), sw.data());
-      break;
-    case 4:
-      Select_File_FID(static_cast<uint16_t>(a(0) << 8 | a(1)), &length, response.data(), sw.data());
-      break;
-    case 5:
-      Read_Binary(a(0), a(1), a(4), &length, response.data(), mode, key_length, key.data(), sw.data());
-      break;
+    case 3: Get_Challenge(a(4), response.data(), sw.data()); break;
+    case 4: Select_File_FID(static_cast<uint16_t>(a(0) << 8 | a(1)), &length, response.data(), sw.data()); break;
+    case 5: Read_Binary(a(0), a(1), a(4), &length, response.data(), mode, key_length, key.data(), sw.data()); break;
     case 6:
       Read_Fixed_Record(a(0), a(1), a(4), &length, response.data(), mode, key_length, key.data(), sw.data());
       break;
-    case 7:
-      Get_Balance(a(0), 4, response.data(), sw.data());
-      break;
+    case 7: Get_Balance(a(0), 4, response.data(), sw.data()); break;
     case 8: {
       std::array<uint8_t, 8> challenge{};
       Inter_Authen(a(0), a(1), key_length, key.data(), challenge.data(), sw.data());

@@ -103,8 +103,8 @@ int32_t BulkWrite(const uint8_t* buffer, int32_t length, int32_t) {
     g_sequence = g_request[kHeader];
     g_command = g_request[kHeader + 1];
     g_sub = g_request[kHeader + 2];
-    const uint32_t destination = static_cast<uint32_t>(g_request[16]) << 24 | g_request[17] << 16 |
-                                 g_request[18] << 8 | g_request[19];
+    const uint32_t destination =
+        static_cast<uint32_t>(g_request[16]) << 24 | g_request[17] << 16 | g_request[18] << 8 | g_request[19];
     if (destination != 0) g_reader = destination;
   }
   g_request.clear();

@@ -27,8 +27,8 @@ int32_t Read(uint8_t* buffer, int32_t length, int32_t) {
     g_transfer_left = g_stream[g_position++];
     if (g_transfer_left == 0) return 1;
   }
-  std::size_t count = std::min<std::size_t>({g_transfer_left, static_cast<std::size_t>(length),
-                                             g_stream.size() - g_position});
+  std::size_t count =
+      std::min<std::size_t>({g_transfer_left, static_cast<std::size_t>(length), g_stream.size() - g_position});
   if (count == 0) return 1;
   std::memcpy(buffer, g_stream.data() + g_position, count);
   std::memset(buffer + count, 0, static_cast<std::size_t>(length) - count);

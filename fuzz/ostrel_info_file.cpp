@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string info = input.ConsumeRemainingBytesAsString();
 
   ostrel::LoadCardTables(info);
-  std::optional<ostrel::FunctionTemplate> block =
-      ostrel::FunctionTemplate::FindFunctionBlock(info, card, function_id);
+  std::optional<ostrel::FunctionTemplate> block = ostrel::FunctionTemplate::FindFunctionBlock(info, card, function_id);
   if (!block) return 0;
   int32_t count = 0;
   if (block->ReadSendCount(&count)) {

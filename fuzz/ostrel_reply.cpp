@@ -57,12 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       ostrel::Transact(command, 0, request, sizeof request, reply.data(), reply_length, 100);
       break;
     }
-    case 1:
-      gen_BroadcastIP();
-      break;
-    default:
-      ostrel::ProbeFirmware();
-      break;
+    case 1: gen_BroadcastIP(); break;
+    default: ostrel::ProbeFirmware(); break;
   }
   return 0;
 }

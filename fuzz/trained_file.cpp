@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!file) return 0;
   using namespace mirrit::idcard;
   using namespace mirrit::travel;
-  for (const char* tag : {kProjectionSectionTag, kExtraHanziSectionTag, kExtraDigitSectionTag,
-                          kLatinProjectionTag, kExtraLatinTag, kClassPriorsTag, kSpecialHanziTag,
-                          kSymbolPrototypesTag, kLegIndexKeyTag, kHanziStartTag, kClusterMembersTag, kModelScaleTag}) {
+  for (const char* tag : {kProjectionSectionTag, kExtraHanziSectionTag, kExtraDigitSectionTag, kLatinProjectionTag,
+                          kExtraLatinTag, kClassPriorsTag, kSpecialHanziTag, kSymbolPrototypesTag, kLegIndexKeyTag,
+                          kHanziStartTag, kClusterMembersTag, kModelScaleTag}) {
     if (const auto section = file->Section(tag)) {
       volatile uint8_t sink = 0;
       for (uint8_t byte : *section) sink = sink ^ byte;

@@ -22,8 +22,8 @@ constexpr int16_t kDefaultFirmware = 0x300;
 constexpr int32_t kDefaultAttempts = 3;
 
 struct DiscoveredReader {
-  uint8_t number = 0;             // last byte of its address 192.168.0.number
-  std::array<uint8_t, 6> id{};    // the reader's own identifier
+  uint8_t number = 0;           // last byte of its address 192.168.0.number
+  std::array<uint8_t, 6> id{};  // the reader's own identifier
 };
 
 struct LinkState {

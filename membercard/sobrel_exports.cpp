@@ -114,7 +114,5 @@ KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL HybhQuery(const char* query
   }
 }
 
-KORVAN_EXTERN_C KORVAN_EXPORT void KORVAN_STDCALL SobrelSetMessageHook(SobrelMessageHook hook) {
-  SetMessageHook(hook);
-}
+KORVAN_EXTERN_C KORVAN_EXPORT void KORVAN_STDCALL SobrelSetMessageHook(SobrelMessageHook hook) { SetMessageHook(hook); }
 KORVAN_EXTERN_C KORVAN_EXPORT void KORVAN_STDCALL SobrelSetQuitHook(SobrelQuitHook hook) { SetQuitHook(hook); }

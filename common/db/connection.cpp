@@ -28,8 +28,8 @@ class StatementHandle {
       throw DbError("cannot allocate an ODBC statement", ReadDiagnostics(SQL_HANDLE_DBC, dbc));
     }
     if (timeout.count() > 0) {
-      SQLSetStmtAttr(stmt_, SQL_ATTR_QUERY_TIMEOUT,
-                     reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout.count())), 0);
+      SQLSetStmtAttr(stmt_, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout.count())),
+                     0);
     }
   }
   ~StatementHandle() {
@@ -74,8 +74,8 @@ void BindParameters(const StatementHandle& stmt, const Params& params, std::vect
       b.indicator = static_cast<SQLLEN>(b.text.size() * sizeof(SQLWCHAR));
       SQLULEN size = b.text.empty() ? 1 : b.text.size();
       SQLSMALLINT sql_type = size > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
-      rc = SQLBindParameter(stmt.get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR, sql_type, size, 0,
-                            b.text.data(), b.indicator, &b.indicator);
+      rc = SQLBindParameter(stmt.get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR, sql_type, size, 0, b.text.data(),
+                            b.indicator, &b.indicator);
     } else if (auto* n = std::get_if<std::int64_t>(&v)) {
       b.integer = *n;
       rc = SQLBindParameter(stmt.get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.integer, 0,
@@ -101,8 +101,8 @@ void BindParameters(const StatementHandle& stmt, const Params& params, std::vect
       b.bytes = raw->data;
       b.indicator = static_cast<SQLLEN>(b.bytes.size());
       SQLULEN size = b.bytes.empty() ? 1 : b.bytes.size();
-      rc = SQLBindParameter(stmt.get(), number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, size, 0,
-                            b.bytes.data(), b.indicator, &b.indicator);
+      rc = SQLBindParameter(stmt.get(), number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, size, 0, b.bytes.data(),
+                            b.indicator, &b.indicator);
     }
     stmt.Check(rc, "cannot bind a statement parameter");
   }
@@ -113,12 +113,10 @@ void Run(const StatementHandle& stmt, std::string_view sql, const Params& params
   WideString text = ToWide(sql);
   std::vector<BoundParameter> bound;
   if (params.empty()) {
-    stmt.Check(SQLExecDirectW(stmt.get(), text.data(), static_cast<SQLINTEGER>(text.size())),
-               "statement failed");
+    stmt.Check(SQLExecDirectW(stmt.get(), text.data(), static_cast<SQLINTEGER>(text.size())), "statement failed");
     return;
   }
-  stmt.Check(SQLPrepareW(stmt.get(), text.data(), static_cast<SQLINTEGER>(text.size())),
-             "cannot prepare statement");
+  stmt.Check(SQLPrepareW(stmt.get(), text.data(), static_cast<SQLINTEGER>(text.size())), "cannot prepare statement");
   BindParameters(stmt, params, bound);
   stmt.Check(SQLExecute(stmt.get()), "statement failed");
 }
@@ -209,10 +207,8 @@ Value ReadColumn(const StatementHandle& stmt, SQLUSMALLINT column, SQLSMALLINT t
     }
     case SQL_BINARY:
     case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-      return ReadBinary(stmt, column);
-    default:
-      return ReadWideText(stmt, column);
+    case SQL_LONGVARBINARY: return ReadBinary(stmt, column);
+    default: return ReadWideText(stmt, column);
   }
 }
 
@@ -274,7 +270,8 @@ std::string OpenFailureSummary(const std::vector<Diagnostic>& diagnostics) {
     // unixODBC reports a driver it cannot load as 01000 "Can't open lib".
     if (d.sqlstate == "IM002" || d.message.find("Can't open lib") != std::string::npos) state = "IM002";
   }
-  if (state == "IM002") return "the ODBC driver named in the connection string is not installed or not registered with unixODBC";
+  if (state == "IM002")
+    return "the ODBC driver named in the connection string is not installed or not registered with unixODBC";
   if (state == "28000" || state == "28P01") return "the database refused the login";
   if (state.rfind("08", 0) == 0) return "cannot reach the database server";
   return "cannot connect to the database";
@@ -307,8 +304,7 @@ bool Row::Has(std::string_view column) const {
   return false;
 }
 
-std::unique_ptr<Connection> Connection::Open(const std::string& connection_string,
-                                             std::chrono::seconds login_timeout) {
+std::unique_ptr<Connection> Connection::Open(const std::string& connection_string, std::chrono::seconds login_timeout) {
   SQLHENV env = Environment();
   std::unique_ptr<Connection> connection(new Connection());
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env, &connection->dbc_))) {
@@ -320,8 +316,8 @@ std::unique_ptr<Connection> Connection::Open(const std::string& connection_strin
   WideString text = ToWide(connection_string);
   SQLWCHAR out[1024];
   SQLSMALLINT out_length = 0;
-  SQLRETURN rc = SQLDriverConnectW(connection->dbc_, nullptr, text.data(), static_cast<SQLSMALLINT>(text.size()),
-                                   out, 1024, &out_length, SQL_DRIVER_NOPROMPT);
+  SQLRETURN rc = SQLDriverConnectW(connection->dbc_, nullptr, text.data(), static_cast<SQLSMALLINT>(text.size()), out,
+                                   1024, &out_length, SQL_DRIVER_NOPROMPT);
   if (!Succeeded(rc)) {
     auto diagnostics = ReadDiagnostics(SQL_HANDLE_DBC, connection->dbc_);
     SQLFreeHandle(SQL_HANDLE_DBC, connection->dbc_);

@@ -71,8 +71,7 @@ class Connection {
   // Appends one row to `table`: what opening "select top 0 * from table" and
   // appending a record does, as a parameterised INSERT. Table and column
   // names must be plain identifiers (letters, digits, '_'), else DbError.
-  void AppendRow(std::string_view table,
-                 const std::vector<std::pair<std::string, Value>>& columns);
+  void AppendRow(std::string_view table, const std::vector<std::pair<std::string, Value>>& columns);
 
   // Transactions: autocommit is on outside them.
   void BeginTransaction();

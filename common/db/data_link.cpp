@@ -85,7 +85,8 @@ const std::string* FindAttribute(const std::vector<Attribute>& attributes, std::
 
 // ODBC attribute value, braced when it holds characters that would end it.
 std::string OdbcValue(const std::string& value) {
-  if (value.find_first_of(";{}=") == std::string::npos && (value.empty() || (value.front() != ' ' && value.back() != ' ')))
+  if (value.find_first_of(";{}=") == std::string::npos &&
+      (value.empty() || (value.front() != ' ' && value.back() != ' ')))
     return value;
   std::string braced = "{";
   for (char c : value) {
@@ -108,9 +109,9 @@ std::string ProviderBase(std::string provider) {
 // Keys by which a link could name a login of its own; the forced login is
 // the only one a connection gets.
 bool IsLoginKey(std::string_view key) {
-  static const char* const kKeys[] = {"UID",      "PWD",          "User ID",           "Password",
-                                      "User",     "Username",     "Trusted_Connection", "Integrated Security",
-                                      "Authentication"};
+  static const char* const kKeys[] = {
+      "UID",           "PWD", "User ID", "Password", "User", "Username", "Trusted_Connection", "Integrated Security",
+      "Authentication"};
   for (const char* k : kKeys) {
     if (EqualsIgnoringAsciiCase(key, k)) return true;
   }
@@ -119,12 +120,23 @@ bool IsLoginKey(std::string_view key) {
 
 // Attributes of the OLE DB layer that mean nothing to an ODBC driver.
 bool IsOleDbOnlyKey(std::string_view key) {
-  static const char* const kKeys[] = {"Provider", "Persist Security Info", "Extended Properties",
-                                      "Mode", "Prompt", "Connect Timeout", "Locale Identifier",
-                                      "Integrated Security", "Use Procedure for Prepare", "Auto Translate",
-                                      "Packet Size", "Workstation ID", "Use Encryption for Data",
-                                      "Tag with column collation when possible", "Application Name",
-                                      "Data Source", "Initial Catalog"};
+  static const char* const kKeys[] = {"Provider",
+                                      "Persist Security Info",
+                                      "Extended Properties",
+                                      "Mode",
+                                      "Prompt",
+                                      "Connect Timeout",
+                                      "Locale Identifier",
+                                      "Integrated Security",
+                                      "Use Procedure for Prepare",
+                                      "Auto Translate",
+                                      "Packet Size",
+                                      "Workstation ID",
+                                      "Use Encryption for Data",
+                                      "Tag with column collation when possible",
+                                      "Application Name",
+                                      "Data Source",
+                                      "Initial Catalog"};
   for (const char* k : kKeys) {
     if (EqualsIgnoringAsciiCase(key, k)) return true;
   }
@@ -185,10 +197,14 @@ bool IsValidUtf8(std::string_view s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     std::size_t extra = 0;
     if (c >= 0x80) {
-      if ((c >> 5) == 0x6) extra = 1;
-      else if ((c >> 4) == 0xE) extra = 2;
-      else if ((c >> 3) == 0x1E) extra = 3;
-      else return false;
+      if ((c >> 5) == 0x6)
+        extra = 1;
+      else if ((c >> 4) == 0xE)
+        extra = 2;
+      else if ((c >> 3) == 0x1E)
+        extra = 3;
+      else
+        return false;
     }
     for (std::size_t k = 1; k <= extra; ++k) {
       if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -200,7 +216,8 @@ bool IsValidUtf8(std::string_view s) {
 
 // Decodes the bytes of a data-link file into UTF-8.
 std::string DecodeDataLink(const std::string& bytes) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
     std::vector<SQLWCHAR> units;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
       units.push_back(static_cast<SQLWCHAR>(static_cast<unsigned char>(bytes[i]) |

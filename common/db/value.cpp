@@ -1,10 +1,10 @@
 #include "common/db/value.h"
 
+#include <sys/time.h>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <sys/time.h>
 
 namespace korvan::db {
 namespace {
@@ -41,8 +41,8 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
 
 std::string Timestamp::ToString() const {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute,
-                second, millisecond);
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute, second,
+                millisecond);
   return buffer;
 }
 
@@ -55,8 +55,7 @@ std::optional<Timestamp> Timestamp::Parse(std::string_view text) {
     return std::nullopt;
   text.remove_prefix(10);
   if (!text.empty()) {
-    if (text.size() < 9 || (text[0] != ' ' && text[0] != 'T') || text[3] != ':' || text[6] != ':')
-      return std::nullopt;
+    if (text.size() < 9 || (text[0] != ' ' && text[0] != 'T') || text[3] != ':' || text[6] != ':') return std::nullopt;
     if (!ParseInt(text.substr(1, 2), t.hour) || !ParseInt(text.substr(4, 2), t.minute) ||
         !ParseInt(text.substr(7, 2), t.second))
       return std::nullopt;

@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace korvan::ini {
@@ -93,8 +93,7 @@ std::optional<std::string> IniFile::Find(std::string_view section, std::string_v
   return std::nullopt;
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key,
-                                std::string_view fallback) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
   auto value = Find(section, key);
   return value ? *value : std::string(fallback);
 }

@@ -30,8 +30,7 @@ class IniFile {
   // The value of `key` in `section`, or nullopt when either is absent.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
-  std::string ReadString(std::string_view section, std::string_view key,
-                         std::string_view fallback) const;
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
   // One optional sign, then decimal digits, or hexadecimal ones after "0x"
   // or "$". As Windows reads numbers, what follows the leading digits is
   // ignored; a value without them, or beyond a long long, gives the fallback.

@@ -38,7 +38,8 @@ TEST(Module, RefusesBareNamesAndReportsMissingSymbols) {
   // The C maths library is present on every machine this builds on.
   std::filesystem::path libm;
   for (const char* dir : {"/lib/x86_64-linux-gnu", "/usr/lib/x86_64-linux-gnu", "/lib64", "/usr/lib64"}) {
-    if (std::filesystem::exists(std::filesystem::path(dir) / "libm.so.6")) libm = std::filesystem::path(dir) / "libm.so.6";
+    if (std::filesystem::exists(std::filesystem::path(dir) / "libm.so.6"))
+      libm = std::filesystem::path(dir) / "libm.so.6";
   }
   ASSERT_FALSE(libm.empty());
   auto module = Module::Open(libm, &error);

@@ -12,14 +12,15 @@ using korvan::ini::IniFile;
 using korvan::text::Gbk;
 
 TEST(IniFile, ReadsLikeWindowsProfiles) {
-  std::string text = "; comment\r\n[Main]\r\n  Path =  /srv/drop  \r\nport=0x1F\r\n"
-                     "Port=99\r\nquoted=\"a b\"\r\nneg=-5\r\nbad=12x\r\n[main]\r\nextra=1\r\n";
+  std::string text =
+      "; comment\r\n[Main]\r\n  Path =  /srv/drop  \r\nport=0x1F\r\n"
+      "Port=99\r\nquoted=\"a b\"\r\nneg=-5\r\nbad=12x\r\n[main]\r\nextra=1\r\n";
   IniFile ini = IniFile::Parse(text);
   EXPECT_EQ(ini.ReadString("MAIN", "path", "x"), "/srv/drop");
   EXPECT_EQ(ini.ReadInteger("main", "PORT", 0), 31);  // first match wins
   EXPECT_EQ(ini.ReadString("main", "quoted", ""), "a b");
   EXPECT_EQ(ini.ReadInteger("main", "neg", 0), -5);
-  EXPECT_EQ(ini.ReadInteger("main", "bad", 7), 12);  // the leading digits
+  EXPECT_EQ(ini.ReadInteger("main", "bad", 7), 12);   // the leading digits
   EXPECT_EQ(ini.ReadInteger("main", "extra", 0), 1);  // repeated section merges
   EXPECT_EQ(ini.ReadString("other", "path", "dflt"), "dflt");
   EXPECT_TRUE(ini.ReadBool("main", "extra", false));

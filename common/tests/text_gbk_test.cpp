@@ -14,8 +14,8 @@ TEST(Gbk, ConvertsBothWays) {
 }
 
 TEST(Gbk, RefusesInvalidInput) {
-  EXPECT_FALSE(Utf8ToGbk("\xC3").has_value());     // truncated UTF-8
-  EXPECT_FALSE(GbkToUtf8("a\xC4").has_value());    // lead byte without trail
+  EXPECT_FALSE(Utf8ToGbk("\xC3").has_value());              // truncated UTF-8
+  EXPECT_FALSE(GbkToUtf8("a\xC4").has_value());             // lead byte without trail
   EXPECT_FALSE(Utf8ToGbk("\xF0\x9F\x98\x80").has_value());  // not in GBK
   EXPECT_EQ(GbkToUtf8Lossy("a\xC4"), "a?");
   EXPECT_EQ(Utf8ToGbkLossy("x\xF0\x9F\x98\x80y"), "x?y");
@@ -31,9 +31,7 @@ TEST(Gbk, FieldCopyCutsAtCharacterBoundaryAndTerminates) {
     std::string expected;
   } cases[] = {
       {"\xC4\xD0\xC5\xAE", 4, "\xC4\xD0"},  // room for 3 bytes: the second character would be cut
-      {"\xC4\xD0\xC5\xAE", 5, "\xC4\xD0\xC5\xAE"},
-      {"a\xC4\xD0", 3, "a"},
-      {"abc", 1, ""},
+      {"\xC4\xD0\xC5\xAE", 5, "\xC4\xD0\xC5\xAE"}, {"a\xC4\xD0", 3, "a"}, {"abc", 1, ""},
       {std::string("ab\0cd", 5), 10, "ab"},
   };
   for (const Case& c : cases) {

@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
   }
 
   const int max_ticks = TickLimit();
-  TavikSettings settings =
-      LoadSettings(korvan::host::HostFolder(), TAVIK_DEFAULT_POLICE_PASSWORD);
+  TavikSettings settings = LoadSettings(korvan::host::HostFolder(), TAVIK_DEFAULT_POLICE_PASSWORD);
 
   MainWindow* window_ptr = nullptr;
   Bridge bridge(std::move(settings), korvan::host::ComputerName(), [&window_ptr](const std::string& line) {

@@ -24,9 +24,8 @@ namespace {
 // The window's font family, with the CJK fonts of the system standing in.
 QFont SongFont(int point_size) {
   static const bool substituted = [] {
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Zen Hei"),
-                                QStringLiteral("WenQuanYi Micro Hei")});
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Zen Hei"),
+                                                        QStringLiteral("WenQuanYi Micro Hei")});
     return true;
   }();
   (void)substituted;
@@ -38,9 +37,8 @@ QFont SongFont(int point_size) {
 }  // namespace
 
 MainWindow::MainWindow(Tick tick, int max_ticks, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       tick_(std::move(tick)),
       max_ticks_(max_ticks),
       log_(new QPlainTextEdit(this)),

@@ -49,12 +49,9 @@ TickResult Bridge::RunTick() {
   context_.failed = false;
   for (const TickStep& step : kTickSteps) {
     switch (step.run(context_)) {
-      case StepResult::kContinue:
-        continue;
-      case StepResult::kEndTick:
-        return context_.failed ? TickResult::kFailed : TickResult::kDone;
-      case StepResult::kStopTimer:
-        return TickResult::kStopTimer;
+      case StepResult::kContinue: continue;
+      case StepResult::kEndTick: return context_.failed ? TickResult::kFailed : TickResult::kDone;
+      case StepResult::kStopTimer: return TickResult::kStopTimer;
     }
   }
   return context_.failed ? TickResult::kFailed : TickResult::kDone;

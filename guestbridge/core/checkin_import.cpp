@@ -34,8 +34,8 @@ void AppendCheckIn(TickContext& context, const PoliceCheckIn& check_in) {
                                          {"jqzjlb", korvan::db::Value(HotelDocumentType(check_in.document_type))},
                                          {"JQJIQM", korvan::db::Value(context.workstation)},
                                      });
-  context.LogStamped("  " + check_in.room + " " + check_in.name + " " + check_in.document_number +
-                     "  " + checked_in + " " + check_in.serial + " " + check_in.address);
+  context.LogStamped("  " + check_in.room + " " + check_in.name + " " + check_in.document_number + "  " + checked_in +
+                     " " + check_in.serial + " " + check_in.address);
 }
 
 }  // namespace

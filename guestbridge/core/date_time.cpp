@@ -12,8 +12,8 @@ using std::chrono::year_month_day;
 
 std::string Printf(const char* format, const Timestamp& t) {
   char buffer[64];
-  int n = std::snprintf(buffer, sizeof buffer, format, t.year, t.month, t.day, t.hour, t.minute,
-                        t.second, t.millisecond);
+  int n =
+      std::snprintf(buffer, sizeof buffer, format, t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond);
   if (n < 0) return {};
   return std::string(buffer, static_cast<std::size_t>(n) < sizeof buffer ? n : sizeof buffer - 1);
 }
@@ -33,24 +33,19 @@ int ParseDecimal(std::string_view text) {
 
 Timestamp LocalNow() { return Timestamp::Now(); }
 
-std::string FormatLogStamp(const Timestamp& t) {
-  return Printf("%04d-%02d-%02d %02d:%02d:%02d:%03d", t);
-}
+std::string FormatLogStamp(const Timestamp& t) { return Printf("%04d-%02d-%02d %02d:%02d:%02d:%03d", t); }
 
 std::string FormatCompact(const Timestamp& t) { return Printf("%04d%02d%02d%02d%02d%02d", t); }
 
-std::string FormatPackageStamp(const Timestamp& t) {
-  return Printf("%04d%02d%02d%02d%02d%02d%03d", t);
-}
+std::string FormatPackageStamp(const Timestamp& t) { return Printf("%04d%02d%02d%02d%02d%02d%03d", t); }
 
 std::string FormatMinutes(const Timestamp& t) { return Printf("%04d-%02d-%02d %02d:%02d", t); }
 
 bool IsValid(const Timestamp& t) {
   year_month_day date{std::chrono::year(t.year), std::chrono::month(static_cast<unsigned>(t.month)),
                       std::chrono::day(static_cast<unsigned>(t.day))};
-  return t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31 && date.ok() && t.hour >= 0 &&
-         t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60 &&
-         t.millisecond >= 0 && t.millisecond < 1000;
+  return t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31 && date.ok() && t.hour >= 0 && t.hour < 24 &&
+         t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60 && t.millisecond >= 0 && t.millisecond < 1000;
 }
 
 Timestamp AddMilliseconds(const Timestamp& t, long long delta) {
@@ -78,11 +73,15 @@ Timestamp AddMilliseconds(const Timestamp& t, long long delta) {
   return out;
 }
 
-Timestamp BuildDateTime(std::string_view year, std::string_view month, std::string_view day,
-                        std::string_view hour, std::string_view minute, std::string_view second,
-                        const Timestamp& fallback) {
-  Timestamp t{ParseDecimal(year),   ParseDecimal(month),  ParseDecimal(day),
-              ParseDecimal(hour),   ParseDecimal(minute), ParseDecimal(second), 0};
+Timestamp BuildDateTime(std::string_view year, std::string_view month, std::string_view day, std::string_view hour,
+                        std::string_view minute, std::string_view second, const Timestamp& fallback) {
+  Timestamp t{ParseDecimal(year),
+              ParseDecimal(month),
+              ParseDecimal(day),
+              ParseDecimal(hour),
+              ParseDecimal(minute),
+              ParseDecimal(second),
+              0};
   if (t.year < 1 || t.year > 9999 || !IsValid(t)) return fallback;
   return t;
 }

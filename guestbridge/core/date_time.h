@@ -29,17 +29,14 @@ std::string FormatMinutes(const Timestamp& t);
 
 // `t` moved by a signed number of milliseconds (calendar arithmetic).
 Timestamp AddMilliseconds(const Timestamp& t, long long milliseconds);
-inline Timestamp AddHours(const Timestamp& t, long long hours) {
-  return AddMilliseconds(t, hours * 3600 * 1000);
-}
+inline Timestamp AddHours(const Timestamp& t, long long hours) { return AddMilliseconds(t, hours * 3600 * 1000); }
 inline Timestamp AddDays(const Timestamp& t, long long days) { return AddHours(t, days * 24); }
 
 // The date-time of six decimal texts (year, month, day, hour, minute,
 // second), or `fallback` when a text is not a plain decimal number or the
 // values do not form a valid date and time.
-Timestamp BuildDateTime(std::string_view year, std::string_view month, std::string_view day,
-                        std::string_view hour, std::string_view minute, std::string_view second,
-                        const Timestamp& fallback);
+Timestamp BuildDateTime(std::string_view year, std::string_view month, std::string_view day, std::string_view hour,
+                        std::string_view minute, std::string_view second, const Timestamp& fallback);
 
 // True when the fields form a real calendar date and a time of day.
 bool IsValid(const Timestamp& t);

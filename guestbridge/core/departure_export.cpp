@@ -108,9 +108,7 @@ StepResult ExportDepartures(TickContext& context) {
         context.LogStamped(kPackageSaveFailed);
         context.failed = true;
         return StepResult::kContinue;
-      case PackageWrite::kWritten:
-        context.LogStamped(korvan::text::GbkToUtf8Lossy(file_name) + kPackageWritten);
-        break;
+      case PackageWrite::kWritten: context.LogStamped(korvan::text::GbkToUtf8Lossy(file_name) + kPackageWritten); break;
     }
     // Each marker is committed on its own, so that a tick that stops half
     // way keeps every guest it has sent.

@@ -11,8 +11,7 @@ struct Mapping {
 // Order matters only in that the first match wins; the police codes are
 // distinct, so each code maps once (no chaining: "11" gives "91", not "98").
 constexpr Mapping kMappings[] = {
-    {"99", "90"}, {"13", "90"}, {"11", "91"}, {"92", "94"},
-    {"97", "93"}, {"90", "98"}, {"91", "98"},
+    {"99", "90"}, {"13", "90"}, {"11", "91"}, {"92", "94"}, {"97", "93"}, {"90", "98"}, {"91", "98"},
 };
 
 }  // namespace

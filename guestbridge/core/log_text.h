@@ -14,8 +14,7 @@ namespace tavik {
 using LogSink = std::function<void(const std::string& line)>;
 
 // Shown when the hotel database cannot be reached (two lines).
-inline constexpr char kHotelConnectFailed[] =
-    "连接数据库服务器失败，\n请检查当前目录下是否存在着文件：KORVAN.udl";
+inline constexpr char kHotelConnectFailed[] = "连接数据库服务器失败，\n请检查当前目录下是否存在着文件：KORVAN.udl";
 // Shown when the police database cannot be reached.
 inline constexpr char kPoliceConnectFailed[] = "连接公安数据出错，请仔细核查路径是否正确！";
 // After the time stamp: a package could not be saved.

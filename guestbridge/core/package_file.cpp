@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 fs::path TemporaryName(const fs::path& folder) {
   static std::mt19937_64 generator{std::random_device{}()};
   char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".tavik-%016llx.tmp",
-                static_cast<unsigned long long>(generator()));
+  std::snprintf(suffix, sizeof suffix, ".tavik-%016llx.tmp", static_cast<unsigned long long>(generator()));
   return folder / suffix;
 }
 
@@ -25,8 +24,7 @@ fs::path TemporaryName(const fs::path& folder) {
 bool WriteNewFile(const fs::path& path, std::string_view bytes) {
   korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "wbx");
   if (!file) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-            std::fflush(file.get()) == 0;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() && std::fflush(file.get()) == 0;
   return file.Close() && ok;
 }
 

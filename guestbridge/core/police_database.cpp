@@ -9,15 +9,12 @@
 namespace tavik {
 namespace {
 
-bool FitsConnectionString(const std::string& value) {
-  return value.find_first_of(";{}") == std::string::npos;
-}
+bool FitsConnectionString(const std::string& value) { return value.find_first_of(";{}") == std::string::npos; }
 
 }  // namespace
 
 std::string PoliceConnectionString(const TavikSettings& settings) {
-  for (const std::string* value :
-       {&settings.police_driver, &settings.police_path, &settings.police_password}) {
+  for (const std::string* value : {&settings.police_driver, &settings.police_path, &settings.police_password}) {
     if (!FitsConnectionString(*value)) {
       throw korvan::db::DbError("police database setting holds ';', '{' or '}'");
     }
@@ -28,8 +25,7 @@ std::string PoliceConnectionString(const TavikSettings& settings) {
 
 std::unique_ptr<korvan::db::Connection> OpenPoliceDatabase(const TavikSettings& settings) {
   std::error_code error;
-  if (settings.police_path.empty() ||
-      !std::filesystem::is_regular_file(settings.police_path, error)) {
+  if (settings.police_path.empty() || !std::filesystem::is_regular_file(settings.police_path, error)) {
     throw korvan::db::DbError("police database file not found");
   }
   return korvan::db::Connection::Open(PoliceConnectionString(settings));
@@ -60,8 +56,7 @@ std::vector<PoliceCheckIn> ReadCheckIns(korvan::db::Connection& police) {
 std::vector<PoliceCheckIn> NewCheckIns(std::vector<PoliceCheckIn> all, const ImportPosition& position) {
   std::erase_if(all, [&](const PoliceCheckIn& c) {
     bool later = c.checked_in > position.since_time;
-    bool same_second_newer =
-        FormatCompact(c.checked_in) == position.since && c.serial > position.last_serial;
+    bool same_second_newer = FormatCompact(c.checked_in) == position.since && c.serial > position.last_serial;
     return !(later || same_second_newer);
   });
   std::stable_sort(all.begin(), all.end(), [](const PoliceCheckIn& a, const PoliceCheckIn& b) {

@@ -16,15 +16,15 @@ namespace tavik {
 
 // One row of jb_tab; texts in UTF-8.
 struct PoliceCheckIn {
-  std::string room;             // fh
-  std::string name;             // xm
-  std::string name_first_part;  // xm1
-  std::string name_second_part; // xm2
-  std::string document_number;  // sfzh
+  std::string room;                  // fh
+  std::string name;                  // xm
+  std::string name_first_part;       // xm1
+  std::string name_second_part;      // xm2
+  std::string document_number;       // sfzh
   korvan::db::Timestamp checked_in;  // rzsj
-  std::string serial;           // zklsh
-  std::string address;          // zz
-  std::string document_type;    // zjlx
+  std::string serial;                // zklsh
+  std::string address;               // zz
+  std::string document_type;         // zjlx
 };
 
 // Where the previous import stopped: the check-in time as YYYYMMDDHHNNSS

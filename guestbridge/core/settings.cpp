@@ -23,8 +23,7 @@ std::string TrimSpaces(std::string text) {
 
 }  // namespace
 
-TavikSettings LoadSettings(const std::filesystem::path& program_folder,
-                           std::string_view default_police_password) {
+TavikSettings LoadSettings(const std::filesystem::path& program_folder, std::string_view default_police_password) {
   korvan::ini::IniFile ini = korvan::ini::IniFile::Load(program_folder / kSettingsFileName);
   TavikSettings settings;
   settings.export_prefix = TrimSpaces(ini.ReadString(kSettingsSection, "XMLPATH", ""));

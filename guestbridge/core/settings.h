@@ -31,8 +31,8 @@ inline constexpr char kDefaultHotelCode[] = "0000000000";
 inline constexpr char kDefaultPackageSerial[] = "0000000000000000000000";
 
 struct TavikSettings {
-  std::string export_prefix;   // XMLPATH, trimmed
-  std::string police_path;     // GaxtPath, trimmed
+  std::string export_prefix;  // XMLPATH, trimmed
+  std::string police_path;    // GaxtPath, trimmed
   std::string police_driver = kDefaultPoliceDriver;
   std::string police_password;  // never logged or shown
   std::string hotel_code = kDefaultHotelCode;
@@ -45,7 +45,6 @@ struct TavikSettings {
 // Reads Tavik.INF in `program_folder` (a missing or unreadable file gives
 // empty values) and the environment. `default_police_password` is the
 // build's own value.
-TavikSettings LoadSettings(const std::filesystem::path& program_folder,
-                           std::string_view default_police_password);
+TavikSettings LoadSettings(const std::filesystem::path& program_folder, std::string_view default_police_password);
 
 }  // namespace tavik

@@ -47,8 +47,8 @@ bool BridgeFixture::SetUp(korvan::db::testing::Engine hotel_engine, const char* 
 }
 
 TickResult BridgeFixture::Tick() {
-  Bridge bridge(settings, kWorkstation, [this](const std::string& line) { log_.push_back(line); },
-                [this] { return now; });
+  Bridge bridge(
+      settings, kWorkstation, [this](const std::string& line) { log_.push_back(line); }, [this] { return now; });
   return bridge.RunTick();
 }
 
@@ -71,9 +71,10 @@ void BridgeFixture::AddDepartureAt(int id, const std::string& time, const std::s
 void BridgeFixture::AddPoliceRow(const PoliceRow& r) {
   // The police system stores its times as the Access driver shows them.
   std::string when = FormatLogStamp(r.checked_in).substr(0, 19);
-  police->Execute("insert into jb_tab (fh, xm, xm1, xm2, sfzh, rzsj, zklsh, zz, zjlx) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {Value(r.room), Value(r.name), Value(r.name1), Value(r.name2), Value(r.document), Value(when),
-                   Value(r.serial), Value(r.address), Value(r.type)});
+  police->Execute(
+      "insert into jb_tab (fh, xm, xm1, xm2, sfzh, rzsj, zklsh, zz, zjlx) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {Value(r.room), Value(r.name), Value(r.name1), Value(r.name2), Value(r.document), Value(when), Value(r.serial),
+       Value(r.address), Value(r.type)});
 }
 
 void BridgeFixture::AddImported(const std::string& checked_in, const std::string& serial,

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <memory>
 
-#include "guestbridge/tests/bridge_fixture.h"
 #include "common/text/gbk.h"
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/log_text.h"
+#include "guestbridge/tests/bridge_fixture.h"
 
 namespace tavik::testing {
 namespace {
@@ -70,11 +70,10 @@ TEST_P(BridgeTest, ExportsEachDepartureOnceInTimeAndIdOrder) {
             (std::vector<std::string>{PackageName(a, "301"), PackageName(b, "302"), PackageName(tie, "304"),
                                       PackageName(tie, "305"), PackageName(ms, "306")}));
   EXPECT_EQ(PackageName(ms, "306").substr(17, 3), "045");
-  EXPECT_EQ(f.TakeLog(), (std::vector<std::string>{Written(f, a, "301"), Written(f, b, "302"),
-                                                   Written(f, tie, "304"), Written(f, tie, "305"),
-                                                   Written(f, ms, "306"), RecordCount(f, 0)}));
-  EXPECT_EQ(f.Markers(), (std::vector<std::string>{Marker(a, 1), Marker(b, 2), Marker(tie, 4), Marker(tie, 5),
-                                                   Marker(ms, 6)}));
+  EXPECT_EQ(f.TakeLog(), (std::vector<std::string>{Written(f, a, "301"), Written(f, b, "302"), Written(f, tie, "304"),
+                                                   Written(f, tie, "305"), Written(f, ms, "306"), RecordCount(f, 0)}));
+  EXPECT_EQ(f.Markers(),
+            (std::vector<std::string>{Marker(a, 1), Marker(b, 2), Marker(tie, 4), Marker(tie, 5), Marker(ms, 6)}));
 
   // The escaped name survives the GBK file.
   std::string bytes = f.ReadFile(f.drop / PackageName(b, "302"));
@@ -225,11 +224,16 @@ TEST_P(BridgeTest, ImportsNewCheckInsOfThisWorkstation) {
                  const char* n2 = "") {
     char text[16];
     std::snprintf(text, sizeof text, "%04d", ++serial);
-    return PoliceRow{.room = "5" + std::string(text + 2), .name = name, .name1 = n1, .name2 = n2,
-                     .checked_in = Minutes(f.now, minutes), .serial = text, .type = type};
+    return PoliceRow{.room = "5" + std::string(text + 2),
+                     .name = name,
+                     .name1 = n1,
+                     .name2 = n2,
+                     .checked_in = Minutes(f.now, minutes),
+                     .serial = text,
+                     .type = type};
   };
   const Row rows[] = {
-      {row(-3 * 24 * 60, "11"), nullptr, ""},                   // older than two days
+      {row(-3 * 24 * 60, "11"), nullptr, ""},  // older than two days
       {row(-60, "99"), "90", "李四"},
       {row(-59, "13"), "90", "李四"},
       {row(-58, "11", "", "ZHANG", "SAN"), "91", "ZHANG SAN"},  // name from its parts
@@ -238,8 +242,8 @@ TEST_P(BridgeTest, ImportsNewCheckInsOfThisWorkstation) {
       {row(-55, "90"), "98", "李四"},
       {row(-54, "91"), "98", "李四"},
       {row(-53, "14"), "14", "李四"},
-      {row(11 * 60, "11"), "91", "李四"},                       // 11 hours ahead: taken
-      {row(13 * 60, "11"), nullptr, ""},                        // 13 hours ahead: waits
+      {row(11 * 60, "11"), "91", "李四"},  // 11 hours ahead: taken
+      {row(13 * 60, "11"), nullptr, ""},   // 13 hours ahead: waits
   };
   for (const Row& r : rows) f.AddPoliceRow(r.police);
 

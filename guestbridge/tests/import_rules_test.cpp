@@ -63,7 +63,7 @@ TEST(NewCheckIns, LaterOrSameSecondWithHigherSerialInTimeOrder) {
     return c;
   };
   std::vector<PoliceCheckIn> all = {at(30, 0, "9"), at(20, 30, "0005"), at(20, 30, "0007"), at(20, 29, "0100"),
-                                    at(25, 0, "1"),  at(20, 30, "0006"), at(25, 0, "0")};
+                                    at(25, 0, "1"), at(20, 30, "0006"), at(25, 0, "0")};
   ImportPosition position{"20140416102030", {2014, 4, 16, 10, 20, 30, 0}, "0005"};
   std::vector<PoliceCheckIn> selected = NewCheckIns(all, position);
   std::vector<std::string> serials;

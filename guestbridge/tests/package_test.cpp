@@ -70,9 +70,8 @@ struct DocDeleter {
 // Parses GBK package bytes; the (element, Name, text) of every leaf in
 // document order, with the element path of containers.
 std::vector<std::string> Outline(const std::string& bytes) {
-  std::unique_ptr<xmlDoc, DocDeleter> doc(
-      xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "package.xml", nullptr,
-                    XML_PARSE_NONET | XML_PARSE_NOBLANKS));
+  std::unique_ptr<xmlDoc, DocDeleter> doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "package.xml",
+                                                        nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS));
   if (!doc) return {"<unparsable>"};
   std::vector<std::string> out;
   auto walk = [&](auto&& self, xmlNode* node, const std::string& path) -> void {
@@ -87,8 +86,8 @@ std::vector<std::string> Outline(const std::string& bytes) {
       }
       xmlChar* label = xmlGetProp(node, reinterpret_cast<const xmlChar*>("Name"));
       xmlChar* content = xmlNodeGetContent(node);
-      out.push_back(path + name + "[" + reinterpret_cast<const char*>(label) + "]=" +
-                    reinterpret_cast<const char*>(content));
+      out.push_back(path + name + "[" + reinterpret_cast<const char*>(label) +
+                    "]=" + reinterpret_cast<const char*>(content));
       xmlFree(label);
       xmlFree(content);
     }
@@ -142,8 +141,7 @@ TEST(PolicePackage, DeclarationOrderLabelsAndValues) {
 TEST(PolicePackage, GuestTextsAreEscapedCharacterData) {
   struct Case {
     const char* name;
-  } cases[] = {{"Tom & Jerry"}, {"<b>"}, {"x</lgyXM><lgyXM Name=\"x\">y"}, {"\"quoted\" 'single'"},
-               {"]]>"}};
+  } cases[] = {{"Tom & Jerry"}, {"<b>"}, {"x</lgyXM><lgyXM Name=\"x\">y"}, {"\"quoted\" 'single'"}, {"]]>"}};
   for (const Case& c : cases) {
     DepartedGuest guest = Guest();
     guest.name = c.name;

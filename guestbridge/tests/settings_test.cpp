@@ -20,11 +20,9 @@ class SettingsTest : public ::testing::Test {
   void SetUp() override {
     for (const char* name : kVariables) env_.Unset(name);
   }
-  void WriteIni(const std::string& bytes) {
-    std::ofstream(folder_ / "Tavik.INF", std::ios::binary) << bytes;
-  }
-  static constexpr const char* kVariables[] = {"TAVIK_POLICE_DRIVER", "TAVIK_POLICE_PASSWORD",
-                                               "TAVIK_HOTEL_CODE", "TAVIK_PACKAGE_SERIAL"};
+  void WriteIni(const std::string& bytes) { std::ofstream(folder_ / "Tavik.INF", std::ios::binary) << bytes; }
+  static constexpr const char* kVariables[] = {"TAVIK_POLICE_DRIVER", "TAVIK_POLICE_PASSWORD", "TAVIK_HOTEL_CODE",
+                                               "TAVIK_PACKAGE_SERIAL"};
   ::korvan::testing::ScopedEnv env_;
   ::korvan::testing::TempDir host_{"tavik-settings"};
   const fs::path folder_ = host_.path();

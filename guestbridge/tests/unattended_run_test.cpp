@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "guestbridge/tests/bridge_fixture.h"
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/log_text.h"
+#include "guestbridge/tests/bridge_fixture.h"
 
 extern char** environ;
 

@@ -11,9 +11,10 @@ namespace pendri::testing {
 
 inline void CreateHeartbeatTable(korvan::db::Connection& connection, bool with_name_column = true) {
   const bool pg = connection.dialect() == korvan::db::Dialect::kPostgreSql;
-  std::string sql = std::string("create table CSYSJD (") + (pg ? "id serial primary key" : "id integer primary key autoincrement") +
-                    ", CSJDSJ " + (pg ? "timestamp(3)" : "datetime") +
-                    (with_name_column ? ", CSJIQM varchar(50)" : "") + ", CSBZ varchar(10) default 'x')";
+  std::string sql = std::string("create table CSYSJD (") +
+                    (pg ? "id serial primary key" : "id integer primary key autoincrement") + ", CSJDSJ " +
+                    (pg ? "timestamp(3)" : "datetime") + (with_name_column ? ", CSJIQM varchar(50)" : "") +
+                    ", CSBZ varchar(10) default 'x')";
   connection.Execute(sql);
 }
 

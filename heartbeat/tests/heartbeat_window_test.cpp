@@ -37,7 +37,8 @@ void ShowsTheConnectFailureAndQuitsTheHostOnClose() {
   ASSERT_NE(memo, nullptr);
   EXPECT_TRUE(memo->isReadOnly());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !memo->toPlainText().isEmpty(); }, 5000));
-  EXPECT_TRUE(memo->toPlainText().endsWith(QString::fromUtf8(" 连接本地数据库服务器失败"))) << memo->toPlainText().toStdString();
+  EXPECT_TRUE(memo->toPlainText().endsWith(QString::fromUtf8(" 连接本地数据库服务器失败")))
+      << memo->toPlainText().toStdString();
   EXPECT_EQ(memo->document()->blockCount(), 1);
 
   char text[256];
@@ -53,6 +54,8 @@ void ShowsTheConnectFailureAndQuitsTheHostOnClose() {
   EXPECT_EQ(RunPendri(0), 0);
 }
 
-TEST(HeartbeatWindow, ShowsTheConnectFailureAndQuitsTheHostOnClose) { ::korvan::testing::ExpectPassesInChildProcess(ShowsTheConnectFailureAndQuitsTheHostOnClose); }
+TEST(HeartbeatWindow, ShowsTheConnectFailureAndQuitsTheHostOnClose) {
+  ::korvan::testing::ExpectPassesInChildProcess(ShowsTheConnectFailureAndQuitsTheHostOnClose);
+}
 
 }  // namespace pendri::testing

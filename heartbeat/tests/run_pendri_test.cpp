@@ -48,6 +48,8 @@ void StartsOnceBeatsEveryTwoSecondsAndStopsOnClose() {
   EXPECT_EQ(RunPendri(0), 0);  // the heartbeat is not started again
 }
 
-TEST(RunPendri, StartsOnceBeatsEveryTwoSecondsAndStopsOnClose) { ::korvan::testing::ExpectPassesInChildProcess(StartsOnceBeatsEveryTwoSecondsAndStopsOnClose); }
+TEST(RunPendri, StartsOnceBeatsEveryTwoSecondsAndStopsOnClose) {
+  ::korvan::testing::ExpectPassesInChildProcess(StartsOnceBeatsEveryTwoSecondsAndStopsOnClose);
+}
 
 }  // namespace pendri::testing

@@ -37,8 +37,8 @@ HeartbeatWindow::HeartbeatWindow(PendriSession& session) : session_(session) {
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   auto* buttons = new QHBoxLayout(panel);
   // "修改退出密码" and "开始" are placed but do nothing.
-  for (auto [name, caption] : {std::pair{"BitBtnPass", "修改退出密码"}, std::pair{"BitBtnStart", "开始"},
-                               std::pair{"BitBtnStop", "退出"}}) {
+  for (auto [name, caption] :
+       {std::pair{"BitBtnPass", "修改退出密码"}, std::pair{"BitBtnStart", "开始"}, std::pair{"BitBtnStop", "退出"}}) {
     auto* button = new QPushButton(QString::fromUtf8(caption), panel);
     button->setObjectName(name);
     button->setFixedSize(120, 30);
@@ -62,7 +62,8 @@ HeartbeatWindow::HeartbeatWindow(PendriSession& session) : session_(session) {
   std::vector<std::string> earlier = session_.memo()->SetListener([self](const std::string& line) {
     QString text = QString::fromStdString(line);
     QMetaObject::invokeMethod(
-        qApp, [self, text] {
+        qApp,
+        [self, text] {
           if (self) self->AddLine(text);
         },
         Qt::QueuedConnection);

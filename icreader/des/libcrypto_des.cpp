@@ -56,8 +56,8 @@ void TripleDesBlock(const uint8_t key[16], const uint8_t in[8], uint8_t out[8], 
   std::memcpy(out, output, sizeof output);
 }
 
-void PaddedMac(const uint8_t* key, std::size_t key_length, const uint8_t iv[8], const uint8_t* data,
-               std::size_t length, uint8_t mac[8]) {
+void PaddedMac(const uint8_t* key, std::size_t key_length, const uint8_t iv[8], const uint8_t* data, std::size_t length,
+               uint8_t mac[8]) {
   Schedule k1(key);
   uint8_t value[8];
   std::memcpy(value, iv, sizeof value);

@@ -22,7 +22,7 @@ void TripleDesBlock(const uint8_t key[16], const uint8_t in[8], uint8_t out[8], 
 // 8-byte initial value `iv`: CBC under K1, then with a 16-byte key the
 // result is decrypted under K2 and encrypted under K1 (MAC algorithm 3);
 // with an 8-byte key it stands (algorithm 1). `key_length` is 8 or 16.
-void PaddedMac(const uint8_t* key, std::size_t key_length, const uint8_t iv[8], const uint8_t* data,
-               std::size_t length, uint8_t mac[8]);
+void PaddedMac(const uint8_t* key, std::size_t key_length, const uint8_t iv[8], const uint8_t* data, std::size_t length,
+               uint8_t mac[8]);
 
 }  // namespace ostrel

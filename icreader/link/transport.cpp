@@ -52,8 +52,7 @@ Verdict Judge(const std::vector<uint8_t>& packet, std::size_t expected, const Re
   if (PseudoHeaderChecksum(packet.data(), total - 20) != 0) return Verdict::kReject;
   if (total == kPacketHeaderSize + 1 && packet[kPacketHeaderSize] == kNegativeAnswer) return Verdict::kReject;
   if (total < kPacketData) return Verdict::kReject;
-  if (match.check &&
-      (packet[kPacketFrameSequence] != match.sequence || packet[kPacketFrameCommand] != match.command)) {
+  if (match.check && (packet[kPacketFrameSequence] != match.sequence || packet[kPacketFrameCommand] != match.command)) {
     return Verdict::kStale;
   }
   if (total == expected) return Verdict::kAccept;
@@ -92,18 +91,13 @@ bool ReadPacketReply(std::vector<uint8_t>* packet, std::size_t expected, int32_t
   return ReadRemainingPieces(packet, total);
 }
 
-bool ReceivePacket(std::vector<uint8_t>* packet, std::size_t expected, int32_t timeout_ms,
-                   const ReplyMatch& match) {
+bool ReceivePacket(std::vector<uint8_t>* packet, std::size_t expected, int32_t timeout_ms, const ReplyMatch& match) {
   for (int reply = 0; reply <= kMaxStaleReplies; ++reply) {
     if (!ReadPacketReply(packet, expected, timeout_ms)) return false;
     switch (Judge(*packet, expected, match)) {
-      case Verdict::kAccept:
-        return true;
-      case Verdict::kReject:
-        g_Status = status::kNoValidReply;
-        return false;
-      case Verdict::kStale:
-        break;
+      case Verdict::kAccept: return true;
+      case Verdict::kReject: g_Status = status::kNoValidReply; return false;
+      case Verdict::kStale: break;
     }
   }
   g_Status = status::kNoValidReply;
@@ -161,8 +155,8 @@ void SendDirect(uint8_t command, uint8_t sub, const uint8_t* data, uint16_t leng
   if (reply != nullptr && reply_length > 0) std::memcpy(reply, answer.data() + kFrameHeaderSize, reply_length);
 }
 
-void Transact(uint8_t command, uint8_t sub, const uint8_t* data, uint16_t length, uint8_t* reply,
-              uint16_t reply_length, int32_t timeout_ms) {
+void Transact(uint8_t command, uint8_t sub, const uint8_t* data, uint16_t length, uint8_t* reply, uint16_t reply_length,
+              int32_t timeout_ms) {
   LinkState& link = Context().link;
   if (!SelectLinkMode(command)) return;
   if (!link.packet_framing) {

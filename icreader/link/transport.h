@@ -30,8 +30,8 @@ struct ReplyMatch {
 // may be null when reply_length is 0) and g_Status holds the reader's status
 // byte. The reply buffer is written only when the answer has the expected
 // length. timeout_ms bounds the read of a packet-framed answer.
-void Transact(uint8_t command, uint8_t sub, const uint8_t* data, uint16_t length, uint8_t* reply,
-              uint16_t reply_length, int32_t timeout_ms);
+void Transact(uint8_t command, uint8_t sub, const uint8_t* data, uint16_t length, uint8_t* reply, uint16_t reply_length,
+              int32_t timeout_ms);
 
 // Wraps the frame in a command packet and sends it.
 bool SendPacket(const std::vector<uint8_t>& frame);
@@ -42,8 +42,7 @@ bool SendPacket(const std::vector<uint8_t>& frame);
 // are skipped). A reply of another length whose status byte is not 0 is the
 // reader refusing the command: it is accepted as it is (shorter than
 // expected). Any rejected reply leaves g_Status 0x9F; a failed read 0x61.
-bool ReceivePacket(std::vector<uint8_t>* packet, std::size_t expected, int32_t timeout_ms,
-                   const ReplyMatch& match);
+bool ReceivePacket(std::vector<uint8_t>* packet, std::size_t expected, int32_t timeout_ms, const ReplyMatch& match);
 
 // Reads one whole packet: in one read of `expected` bytes with the caller's
 // timeout up to firmware 0x310, in 64-byte pieces above; the packet's own

@@ -40,8 +40,7 @@ bool SendDownload(const ProgramImage& image) {
   headers.tcp.flags = kFlagsDownload;
   ++headers.ip.identification;
   ++g_SendNr;
-  const std::vector<uint8_t> frame =
-      BuildFrame(g_SendNr, kDownloadCommand, 0, image.bytes.data(), image.bytes.size());
+  const std::vector<uint8_t> frame = BuildFrame(g_SendNr, kDownloadCommand, 0, image.bytes.data(), image.bytes.size());
   const std::vector<uint8_t> packet = BuildPacket(&headers, frame);
   return BulkWrite(packet.data(), packet.size());
 }

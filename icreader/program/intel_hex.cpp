@@ -65,9 +65,7 @@ std::optional<ProgramImage> ParseIntelHex(std::string_view text) {
       case kData:
         if (count > 0) records.push_back({base + load, std::vector<uint8_t>(data, data + count)});
         break;
-      case kEndOfFile:
-        ended = true;
-        break;
+      case kEndOfFile: ended = true; break;
       case kExtendedSegmentAddress:
         if (count != 2) return std::nullopt;
         base = static_cast<uint32_t>(data[0] << 8 | data[1]) << 4;
@@ -80,8 +78,7 @@ std::optional<ProgramImage> ParseIntelHex(std::string_view text) {
       case kStartLinearAddress:
         if (count != 4) return std::nullopt;
         break;
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
   if (!ended || records.empty()) return std::nullopt;

@@ -45,12 +45,7 @@ extern "C" {
 #define OSTREL_SIM_CONTROL_SYMBOL "ostrel_sim_control"
 
 /* Operations in the USB call log. */
-enum {
-  OSTREL_SIM_CONTROL_READ = 1,
-  OSTREL_SIM_BULK_READ = 2,
-  OSTREL_SIM_CONTROL_WRITE = 3,
-  OSTREL_SIM_BULK_WRITE = 4
-};
+enum { OSTREL_SIM_CONTROL_READ = 1, OSTREL_SIM_BULK_READ = 2, OSTREL_SIM_CONTROL_WRITE = 3, OSTREL_SIM_BULK_WRITE = 4 };
 
 /* Framing of a logged message. */
 enum { OSTREL_SIM_PACKET = 1, OSTREL_SIM_DIRECT = 2 };
@@ -58,15 +53,15 @@ enum { OSTREL_SIM_PACKET = 1, OSTREL_SIM_DIRECT = 2 };
 /* Faults, armed per reader for the next `count` replies (SILENT: while
  * count is not 0). Link faults take reader -1. */
 enum {
-  OSTREL_SIM_FAULT_NO_REPLY = 1,     /* the reply is dropped */
-  OSTREL_SIM_FAULT_BAD_CHECKSUM = 2, /* the reply's IPv4 checksum is wrong */
-  OSTREL_SIM_FAULT_NAK = 3,          /* a 41-byte packet with data byte 0x15 */
-  OSTREL_SIM_FAULT_WRONG_LENGTH = 4, /* one data byte more than asked for */
-  OSTREL_SIM_FAULT_STATUS = 5,       /* the reply carries status `value` */
-  OSTREL_SIM_FAULT_SILENT = 6,       /* the reader answers nothing at all */
-  OSTREL_SIM_FAULT_LATE = 7,         /* the reply comes after the next request */
-  OSTREL_SIM_FAULT_BULK_WRITE = 8,   /* link: the next bulk writes fail */
-  OSTREL_SIM_FAULT_BULK_READ = 9,    /* link: the next bulk reads fail */
+  OSTREL_SIM_FAULT_NO_REPLY = 1,      /* the reply is dropped */
+  OSTREL_SIM_FAULT_BAD_CHECKSUM = 2,  /* the reply's IPv4 checksum is wrong */
+  OSTREL_SIM_FAULT_NAK = 3,           /* a 41-byte packet with data byte 0x15 */
+  OSTREL_SIM_FAULT_WRONG_LENGTH = 4,  /* one data byte more than asked for */
+  OSTREL_SIM_FAULT_STATUS = 5,        /* the reply carries status `value` */
+  OSTREL_SIM_FAULT_SILENT = 6,        /* the reader answers nothing at all */
+  OSTREL_SIM_FAULT_LATE = 7,          /* the reply comes after the next request */
+  OSTREL_SIM_FAULT_BULK_WRITE = 8,    /* link: the next bulk writes fail */
+  OSTREL_SIM_FAULT_BULK_READ = 9,     /* link: the next bulk reads fail */
   OSTREL_SIM_FAULT_CHECK_ANSWER = 10, /* card checks answer the byte `value` */
   OSTREL_SIM_FAULT_AUTH_COUNTER = 11  /* secure memories: authentications leave the
                                          attempt counter at `value` */
@@ -84,20 +79,20 @@ enum {
 /* Chip values for chip_value / set_chip_value; `index` picks the zone or
  * password set where a chip has several. */
 enum {
-  OSTREL_SIM_CHIP_CODE = 1,           /* secret code / PSC (write code of a set) */
-  OSTREL_SIM_CHIP_CODE_COUNTER = 2,   /* its error or attempt counter, as stored */
-  OSTREL_SIM_CHIP_READ_CODE = 3,      /* read code of a password set */
-  OSTREL_SIM_CHIP_READ_COUNTER = 4,   /* its attempt counter */
+  OSTREL_SIM_CHIP_CODE = 1,         /* secret code / PSC (write code of a set) */
+  OSTREL_SIM_CHIP_CODE_COUNTER = 2, /* its error or attempt counter, as stored */
+  OSTREL_SIM_CHIP_READ_CODE = 3,    /* read code of a password set */
+  OSTREL_SIM_CHIP_READ_COUNTER = 4, /* its attempt counter */
   OSTREL_SIM_CHIP_ERASE_KEY = 5,
   OSTREL_SIM_CHIP_ERASE_COUNTER = 6,
-  OSTREL_SIM_CHIP_PROTECTION = 7,     /* protection bits or bytes */
-  OSTREL_SIM_CHIP_FUSE = 8,           /* fuse byte; 0 while unblown */
-  OSTREL_SIM_CHIP_GC = 9,             /* secret seed */
-  OSTREL_SIM_CHIP_CI = 10,            /* cryptogram */
-  OSTREL_SIM_CHIP_AUTH_COUNTER = 11,  /* authentication attempt counter */
-  OSTREL_SIM_CHIP_STATUS = 12,        /* DataFlash status byte */
-  OSTREL_SIM_CHIP_ACCESS = 13,        /* access register of a zone */
-  OSTREL_SIM_CHIP_IDENTITY = 14       /* Nc, the card identification */
+  OSTREL_SIM_CHIP_PROTECTION = 7,    /* protection bits or bytes */
+  OSTREL_SIM_CHIP_FUSE = 8,          /* fuse byte; 0 while unblown */
+  OSTREL_SIM_CHIP_GC = 9,            /* secret seed */
+  OSTREL_SIM_CHIP_CI = 10,           /* cryptogram */
+  OSTREL_SIM_CHIP_AUTH_COUNTER = 11, /* authentication attempt counter */
+  OSTREL_SIM_CHIP_STATUS = 12,       /* DataFlash status byte */
+  OSTREL_SIM_CHIP_ACCESS = 13,       /* access register of a zone */
+  OSTREL_SIM_CHIP_IDENTITY = 14      /* Nc, the card identification */
 };
 
 /* One decoded chip function as the card program received it. */
@@ -108,8 +103,8 @@ typedef struct OstrelSimChipRequest {
 } OstrelSimChipRequest;
 
 typedef struct OstrelSimUsbCall {
-  int32_t operation;    /* OSTREL_SIM_CONTROL_READ ... */
-  int32_t length;       /* bytes asked for or offered */
+  int32_t operation; /* OSTREL_SIM_CONTROL_READ ... */
+  int32_t length;    /* bytes asked for or offered */
   int32_t timeout_ms;
   int32_t result;       /* what the operation answered (0 success) */
   int32_t transferred;  /* bytes actually moved */

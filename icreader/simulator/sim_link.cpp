@@ -83,7 +83,7 @@ void SimLink::LogMessage(bool from_host, int32_t framing, int32_t reader, const 
   MessageRecord& record = messages_.emplace_back();
   record.bytes = bytes;
   const int32_t checksums = framing == OSTREL_SIM_PACKET && PacketChecksumsValid(bytes) ? 1 : 0;
-  record.message = {from_host ? 1 : 0, framing, reader, checksums, static_cast<int32_t>(bytes.size()),
+  record.message = {from_host ? 1 : 0,  framing, reader, checksums, static_cast<int32_t>(bytes.size()),
                     record.bytes.data()};
 }
 
@@ -156,8 +156,7 @@ int32_t SimLink::BulkWrite(const uint8_t* buffer, int32_t length, int32_t timeou
   }
   LogUsb(OSTREL_SIM_BULK_WRITE, length, timeout_ms, 0, buffer, length);
   assembly_.insert(assembly_.end(), buffer, buffer + length);
-  for (std::optional<std::size_t> size = CompleteLength(); size && assembly_.size() >= *size;
-       size = CompleteLength()) {
+  for (std::optional<std::size_t> size = CompleteLength(); size && assembly_.size() >= *size; size = CompleteLength()) {
     std::vector<uint8_t> message(assembly_.begin(), assembly_.begin() + static_cast<std::ptrdiff_t>(*size));
     assembly_.erase(assembly_.begin(), assembly_.begin() + static_cast<std::ptrdiff_t>(*size));
     OnHostMessage(message);
@@ -246,8 +245,7 @@ void SimLink::OnDiscovery(const std::vector<uint8_t>& packet, const std::vector<
     }
   }
   for (std::size_t i : named) {
-    Reply(i, sequence, payload[0], kConfirmCommand, 0,
-          Answer{0, {readers_[i].id.begin(), readers_[i].id.end()}});
+    Reply(i, sequence, payload[0], kConfirmCommand, 0, Answer{0, {readers_[i].id.begin(), readers_[i].id.end()}});
   }
 }
 

@@ -52,8 +52,7 @@ class SimLink {
   void OnDirectFrame(const std::vector<uint8_t>& frame);
   void OnDiscovery(const std::vector<uint8_t>& packet, const std::vector<uint8_t>& payload);
   // Sends reader `index`'s answer through its armed faults.
-  void Reply(std::size_t index, uint32_t sequence, uint8_t frame_sequence, uint8_t command, uint8_t sub,
-             Answer answer);
+  void Reply(std::size_t index, uint32_t sequence, uint8_t frame_sequence, uint8_t command, uint8_t sub, Answer answer);
   void Queue(std::size_t reader, int32_t framing, std::vector<uint8_t> message);
   SimReader* FirstAnsweringReader(std::size_t* index);
 

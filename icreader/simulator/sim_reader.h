@@ -36,7 +36,7 @@ struct SimReader {
   std::vector<uint8_t> card_memory;
   ChipState chip;
   std::vector<OstrelSimChipRequest> chip_requests;  // decoded chip functions since the last clear_log
-  std::shared_ptr<SimCpuCard> cpu_card;  // the card behind the "CPUCARD" program
+  std::shared_ptr<SimCpuCard> cpu_card;             // the card behind the "CPUCARD" program
 
   std::vector<uint8_t> program;  // empty: none loaded
   int32_t beeps = 0;

@@ -16,8 +16,17 @@ uint16_t InternetChecksum(const uint8_t* bytes, std::size_t length, uint32_t sum
 namespace {
 
 uint32_t PseudoSum(const std::vector<uint8_t>& packet, std::size_t tcp_length) {
-  uint8_t pseudo[12] = {packet[12], packet[13], packet[14], packet[15], packet[16], packet[17],
-                        packet[18], packet[19], 0, packet[9], static_cast<uint8_t>(tcp_length >> 8),
+  uint8_t pseudo[12] = {packet[12],
+                        packet[13],
+                        packet[14],
+                        packet[15],
+                        packet[16],
+                        packet[17],
+                        packet[18],
+                        packet[19],
+                        0,
+                        packet[9],
+                        static_cast<uint8_t>(tcp_length >> 8),
                         static_cast<uint8_t>(tcp_length)};
   return static_cast<uint16_t>(~InternetChecksum(pseudo, sizeof pseudo) & 0xFFFF);
 }

@@ -46,7 +46,7 @@ ParameterName NameOf(std::string_view name) {
 }  // namespace
 
 std::optional<FunctionTemplate> FunctionTemplate::FindFunctionBlock(std::string_view info, std::string_view card,
-                                                                     int32_t function_id) {
+                                                                    int32_t function_id) {
   std::optional<std::string_view> section = SectionOf(info, card);
   if (!section) return std::nullopt;
   FunctionTemplate block(*section);

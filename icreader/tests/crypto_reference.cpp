@@ -33,7 +33,9 @@ Bytes RefTripleDes(const Bytes& key16, const Bytes& block, bool encrypt) {
   return ostrel_sim::SimCipher(Bytes(key16.begin(), key16.begin() + 16), block, encrypt);
 }
 
-Bytes RefMac(const Bytes& key, const Bytes& iv, const Bytes& padded) { return ostrel_sim::SimMacChain(key, iv, padded); }
+Bytes RefMac(const Bytes& key, const Bytes& iv, const Bytes& padded) {
+  return ostrel_sim::SimMacChain(key, iv, padded);
+}
 
 Bytes Pad2(Bytes data) { return ostrel_sim::SimPad2(std::move(data)); }
 

@@ -66,8 +66,8 @@ TEST_F(DeviceApiTest, InitDiscoversOneReaderAndProbesItsFirmware) {
   EXPECT_EQ(Big16(confirm, 4), 2);
   EXPECT_EQ(Big16(confirm, 32), 0x5000);
   EXPECT_EQ(std::vector<uint8_t>(confirm.begin() + 40, confirm.end()),
-            (std::vector<uint8_t>{static_cast<uint8_t>(1), 'G', 0, 0, 0, 10, 0x10, 0x20, 0x30, 0x40, 0x50, 1, 192,
-                                  168, 0, 2}));
+            (std::vector<uint8_t>{static_cast<uint8_t>(1), 'G', 0, 0, 0, 10, 0x10, 0x20, 0x30, 0x40, 0x50, 1, 192, 168,
+                                  0, 2}));
   EXPECT_EQ(sent[2].bytes[41], 3);  // information request
 }
 

@@ -55,7 +55,9 @@ TEST(IntelHexTest, BuildsOneImageFromRecordsInAnyOrder) {
       {"extended linear address", Record(0, 4, {0x00, 0x01}) + Record(0x0002, 0, {4}) + kEnd, 0x10002, {4}},
       {"extended segment address", Record(0, 2, {0x10, 0x00}) + Record(0x0001, 0, {4}) + kEnd, 0x10001, {4}},
       {"start address records add nothing",
-       Record(0x100, 0, {1}) + Record(0, 3, {0, 0, 1, 0}) + Record(0, 5, {0, 0, 1, 0}) + kEnd, 0x100, {1}},
+       Record(0x100, 0, {1}) + Record(0, 3, {0, 0, 1, 0}) + Record(0, 5, {0, 0, 1, 0}) + kEnd,
+       0x100,
+       {1}},
       {"later overlapping record wins", Record(0x100, 0, {1, 2, 3}) + Record(0x101, 0, {9}) + kEnd, 0x100, {1, 9, 3}},
   };
   for (const Case& c : cases) {
@@ -97,7 +99,7 @@ TEST(IntelHexTest, HexToBytesAccumulatesDigits) {
     std::vector<uint8_t> expected;
   } cases[] = {
       {"0A1b", {0x0A, 0x1B}},
-      {"abc", {0xAB, 0xC0}},   // odd count: last byte shifted
+      {"abc", {0xAB, 0xC0}},  // odd count: last byte shifted
       {"FF", {0xFF, 0xEE}},
   };
   for (const Case& c : cases) {
@@ -253,9 +255,11 @@ TEST_F(DownloadTest, UnsafeOrBadProgramFilesAreNotDownloaded) {
   std::ofstream(outside) << Record(0x1000, 0, {1, 2}) + kEnd;
   datfiles.Write("info.inf",
                  "% CARDSERIES=END:x % %\n"
-                 "CARDTYPE=UP:../ostrel_outside.hex:1 CARDTYPE=ABS:" + outside.string() + ":1\n"
-                 "CARDTYPE=BAD:bad.hex:1 CARDTYPE=NONE:missing.hex:1 CARDTYPE=NONUMBER:good.hex\n"
-                 "CARDTYPE=GOOD:good.hex:1 CARDTYPE=END:x\n");
+                 "CARDTYPE=UP:../ostrel_outside.hex:1 CARDTYPE=ABS:" +
+                     outside.string() +
+                     ":1\n"
+                     "CARDTYPE=BAD:bad.hex:1 CARDTYPE=NONE:missing.hex:1 CARDTYPE=NONUMBER:good.hex\n"
+                     "CARDTYPE=GOOD:good.hex:1 CARDTYPE=END:x\n");
   Open();
   g_Status = 0x44;
   for (const char* card : {"UP", "ABS", "BAD", "NONE", "NONUMBER", "UNLISTED"}) {
@@ -271,8 +275,9 @@ TEST_F(DownloadTest, UnsafeOrBadProgramFilesAreNotDownloaded) {
 }
 
 TEST(ProgramFileForTest, FirstExactEntryWithAProgramWins) {
-  const char* info = "x % CARDSERIES=A:B CARDTYPE=C:series.hex:1 % % CARDTYPE=AT88SC1604B:b.hex:1 "
-                     "CARDTYPE=AT88SC1604:n.hex CARDTYPE=AT88SC1604:a.hex:2 CARDTYPE=AT88SC1604:z.hex:3";
+  const char* info =
+      "x % CARDSERIES=A:B CARDTYPE=C:series.hex:1 % % CARDTYPE=AT88SC1604B:b.hex:1 "
+      "CARDTYPE=AT88SC1604:n.hex CARDTYPE=AT88SC1604:a.hex:2 CARDTYPE=AT88SC1604:z.hex:3";
   EXPECT_EQ(ProgramFileFor(info, "AT88SC1604"), "a.hex");
   EXPECT_EQ(ProgramFileFor(info, "AT88SC1604B"), "b.hex");
   EXPECT_EQ(ProgramFileFor(info, "C"), "series.hex");

@@ -44,9 +44,9 @@ TEST(ExportsTest, HeaderListAndLibraryAgreeOnDataSymbols) {
   std::string error;
   auto library = korvan::module::Module::Open(OSTREL_LIBRARY, &error);
   ASSERT_TRUE(library) << error;
-  for (const char* name : {"g_Status", "g_SendNr", "g_IPnumber", "g_szCardType", "g_szCardAB", "g_szCardName",
-                           "g_nAllCard", "g_nAllCardType", "g_szCurCardName", "g_Init", "g_DesIP", "g_SourceIP",
-                           "g_RecNr"}) {
+  for (const char* name :
+       {"g_Status", "g_SendNr", "g_IPnumber", "g_szCardType", "g_szCardAB", "g_szCardName", "g_nAllCard",
+        "g_nAllCardType", "g_szCurCardName", "g_Init", "g_DesIP", "g_SourceIP", "g_RecNr"}) {
     EXPECT_NE(library->Symbol(name), nullptr) << name;
   }
 }

@@ -93,20 +93,17 @@ TEST_F(GenericCallsTest, FrameDataFollowsTheBlocksParameterOrder) {
          return gen_Authentication(3, c, a, s, 2, r, 4);
        },
        {0x63, 0x13, 0xA1, 0x00, 0x02, 0x51, 0x52}},
-      {"SEND(0) sends no data", [](const uint8_t* c, const uint8_t* a, const uint8_t*, uint8_t* r) {
-         return gen_Read(4, c, a, r, 0);
-       },
+      {"SEND(0) sends no data",
+       [](const uint8_t* c, const uint8_t* a, const uint8_t*, uint8_t* r) { return gen_Read(4, c, a, r, 0); },
        {0x64, 0x14}},
-      {"1-byte send length", [](const uint8_t* c, const uint8_t* a, const uint8_t* s, uint8_t*) {
-         return gen_Write(5, c, a, s, 3);
-       },
+      {"1-byte send length",
+       [](const uint8_t* c, const uint8_t* a, const uint8_t* s, uint8_t*) { return gen_Write(5, c, a, s, 3); },
        {0x65, 0x15, 0x03, 0x51, 0x52, 0x53}},
       {"buffers that are null add nothing",
        [](const uint8_t*, const uint8_t*, const uint8_t*, uint8_t* r) { return gen_Read(1, nullptr, nullptr, r, 1); },
        {0x61, 0x11, 0x00, 0x01}},
-      {"null send data with a length", [](const uint8_t*, const uint8_t* a, const uint8_t*, uint8_t*) {
-         return gen_Write(3, nullptr, a, nullptr, 3);
-       },
+      {"null send data with a length",
+       [](const uint8_t*, const uint8_t* a, const uint8_t*, uint8_t*) { return gen_Write(3, nullptr, a, nullptr, 3); },
        {0x63, 0x13, 0xA1, 0x00, 0x03}},
   };
   for (const Case& c : cases) {

@@ -49,8 +49,8 @@ TEST(WordReaderTest, HexAndDecimalValues) {
     bool ok;
     uint16_t value;
   } cases[] = {
-      {"0x50", true, 0x50}, {"0XaB", true, 0xAB}, {"0x1_2", true, 0x12},
-      {"0x12345", true, 0x2345}, {"50", false, 0}, {"x50", false, 0},
+      {"0x50", true, 0x50},      {"0XaB", true, 0xAB}, {"0x1_2", true, 0x12},
+      {"0x12345", true, 0x2345}, {"50", false, 0},     {"x50", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -128,7 +128,7 @@ TEST(CardTablesTest, TablesAreBounded) {
   EXPECT_EQ(gen_GetAllCardType(table.data()), 100);
   EXPECT_STREQ(&table[50 * 42], "T42");
   EXPECT_EQ(table[100 * 50], '#');
-  g_nAllCard = 100000;  // a host scribbling on the count cannot overrun
+  g_nAllCard = 100000;                   // a host scribbling on the count cannot overrun
   std::memset(g_szCardAB[99], 'Z', 50);  // nor on an entry's terminator
   EXPECT_EQ(gen_GetAllCardAB(table.data()), 100);
   EXPECT_EQ(table[100 * 50], '#');
@@ -145,15 +145,12 @@ struct BlockCase {
 
 TEST(FunctionTemplateTest, FindsBlocksOnlyInTheCardsSection) {
   const BlockCase cases[] = {
-      {"AT24C02", 2, true, 0x50, 0x01},
-      {"AT24C02", 258, true, 0x50, 0x01},  // low 8 bits compare
-      {"AT24C02", 4, true, 0x51, 0x04},
-      {"SLE4442", 4, true, 0x59, 0x09},  // same ID, other section
-      {"SLE4442", 2, false, 0, 0},       // the ID lives in another section only
-      {"SLE4442", 7, false, 0, 0},       // no CMDTOMSR before the section ends
-      {"AT24C0", 2, false, 0, 0},        // section names compare exactly
-      {"MISSING", 2, false, 0, 0},
-      {"AFTER", 8, true, 0x58, 0x08},
+      {"AT24C02", 2, true, 0x50, 0x01}, {"AT24C02", 258, true, 0x50, 0x01},  // low 8 bits compare
+      {"AT24C02", 4, true, 0x51, 0x04}, {"SLE4442", 4, true, 0x59, 0x09},    // same ID, other section
+      {"SLE4442", 2, false, 0, 0},                                           // the ID lives in another section only
+      {"SLE4442", 7, false, 0, 0},                                           // no CMDTOMSR before the section ends
+      {"AT24C0", 2, false, 0, 0},                                            // section names compare exactly
+      {"MISSING", 2, false, 0, 0},      {"AFTER", 8, true, 0x58, 0x08},
   };
   for (const BlockCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.card << " " << c.id);
@@ -268,7 +265,7 @@ TEST_F(InfoFileTest, LongCardNameIsCutBetweenCharacters) {
     std::string stored;
   } cases[] = {
       {std::string(48, 'A') + hanzi + "B", std::string(48, 'A') + hanzi},  // ends exactly at 50 bytes
-      {std::string(49, 'A') + hanzi, std::string(49, 'A')},                 // would straddle byte 50
+      {std::string(49, 'A') + hanzi, std::string(49, 'A')},                // would straddle byte 50
       {std::string(49, 'A') + hanzi + hanzi, std::string(49, 'A')},
   };
   for (const Case& c : cases) {

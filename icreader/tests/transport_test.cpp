@@ -40,8 +40,7 @@ TEST_F(TransportTest, CommandPacketCarriesEveryHeaderFieldAndTheFrame) {
   EXPECT_EQ(Big16(p, 6), 0);
   EXPECT_EQ(p[8], 32);
   EXPECT_EQ(p[9], 6);
-  EXPECT_EQ(std::vector<uint8_t>(p.begin() + 12, p.begin() + 20),
-            (std::vector<uint8_t>{192, 168, 0, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(p.begin() + 12, p.begin() + 20), (std::vector<uint8_t>{192, 168, 0, 1, 0, 0, 0, 0}));
   EXPECT_EQ(Big16(p, 20), 0);
   EXPECT_EQ(Big16(p, 22), 0);
   const uint32_t sequence = static_cast<uint32_t>(Big16(p, 24)) << 16 | Big16(p, 26);
@@ -93,9 +92,9 @@ TEST_F(TransportTest, RepliesAreReadInPiecesAboveFirmware310) {
     uint16_t data_length;
     std::vector<int32_t> transferred;
   } cases[] = {
-      {18, {64}},          // 64-byte reply: one piece
-      {19, {64, 1}},       // 65 bytes: a second piece of which one byte counts
-      {82, {64, 64}},      // 128 bytes: two whole pieces
+      {18, {64}},      // 64-byte reply: one piece
+      {19, {64, 1}},   // 65 bytes: a second piece of which one byte counts
+      {82, {64, 64}},  // 128 bytes: two whole pieces
       {83, {64, 64, 1}},
   };
   for (const Case& c : cases) {

@@ -2,9 +2,7 @@
 
 namespace keslo {
 
-bool IsSectorTrailer(uint8_t block) {
-  return block < 128 ? (block & 3) == 3 : (block & 15) == 15;
-}
+bool IsSectorTrailer(uint8_t block) { return block < 128 ? (block & 3) == 3 : (block & 15) == 15; }
 
 uint8_t SectorTrailer(int sector) {
   return static_cast<uint8_t>(sector < 32 ? 4 * sector + 3 : 128 + 16 * (sector - 32) + 15);

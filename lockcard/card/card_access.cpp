@@ -27,9 +27,7 @@ int32_t DeriveCardKey(const LinkContext& ctx, bool diversify, const char* key_te
   return 0;
 }
 
-KeyBytes PlainCardKey(const char* key_text) {
-  return ScrambleKey(ParseKeyText(key_text), ScrambleSetting());
-}
+KeyBytes PlainCardKey(const char* key_text) { return ScrambleKey(ParseKeyText(key_text), ScrambleSetting()); }
 
 KeyBytes TransportCardKey() {
   KeyBytes ff;
@@ -37,8 +35,7 @@ KeyBytes TransportCardKey() {
   return ScrambleKey(ff, ScrambleSetting());
 }
 
-int32_t ReadCardBlock(const LinkContext& ctx, int32_t port, const KeyBytes& key, uint8_t block,
-                      BlockReply* out) {
+int32_t ReadCardBlock(const LinkContext& ctx, int32_t port, const KeyBytes& key, uint8_t block, BlockReply* out) {
   std::array<uint8_t, 8> request{block, 0x01};
   std::copy(key.begin(), key.end(), request.begin() + 2);
   Reply reply;
@@ -69,8 +66,8 @@ int32_t WriteCardBlocksWithKey(const LinkContext& ctx, const KeyBytes& key, uint
   return 0;
 }
 
-int32_t WriteCardBlocks(const LinkContext& ctx, bool diversify, const char* key_text,
-                        uint8_t first, std::span<const uint8_t> data) {
+int32_t WriteCardBlocks(const LinkContext& ctx, bool diversify, const char* key_text, uint8_t first,
+                        std::span<const uint8_t> data) {
   KeyBytes key;
   if (const int32_t rc = DeriveCardKey(ctx, diversify, key_text, &key); rc != 0) return rc;
   return WriteCardBlocksWithKey(ctx, key, first, data);

@@ -48,16 +48,16 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL ReadCardSN(int32_t port, char* serial_text)
   const int32_t rc = keslo::RawExchange(ctx, ctx.current_port, keslo::kCmdCardSerial, {}, &reply);
   if (rc != 0) return rc;
   if (reply.data_size > kMaxSerialReplyData || reply.data_size < 4) return keslo::kLinkBadLength;
-  const uint32_t uid = uint32_t{reply.data[0]} << 24 | uint32_t{reply.data[1]} << 16 |
-                       uint32_t{reply.data[2]} << 8 | reply.data[3];
+  const uint32_t uid =
+      uint32_t{reply.data[0]} << 24 | uint32_t{reply.data[1]} << 16 | uint32_t{reply.data[2]} << 8 | reply.data[3];
   char text[kSerialTextSize + 4];
   std::snprintf(text, sizeof text, "%010u", uid);
   keslo::CopyText(serial_text, kSerialTextSize, text);
   return 0;
 }
 
-KORVAN_EXPORT int32_t KORVAN_STDCALL ReadBlock(int32_t port, int32_t diversify, int32_t block,
-                                               const char* key_text, char* block_text) {
+KORVAN_EXPORT int32_t KORVAN_STDCALL ReadBlock(int32_t port, int32_t diversify, int32_t block, const char* key_text,
+                                               char* block_text) {
   auto& ctx = ModuleLink();
   ctx.current_port = port;
   keslo::KeyBytes key;
@@ -73,18 +73,17 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL ReadBlock(int32_t port, int32_t diversify, 
   return 0;
 }
 
-KORVAN_EXPORT int32_t KORVAN_STDCALL ReadMIFS(int32_t port, int32_t block, const char* key_text,
-                                              uint8_t* buffer) {
+KORVAN_EXPORT int32_t KORVAN_STDCALL ReadMIFS(int32_t port, int32_t block, const char* key_text, uint8_t* buffer) {
   keslo::BlockReply reply;
-  const int32_t rc = keslo::ReadCardBlock(ModuleLink(), port, keslo::PlainCardKey(key_text),
-                                          static_cast<uint8_t>(block), &reply);
+  const int32_t rc =
+      keslo::ReadCardBlock(ModuleLink(), port, keslo::PlainCardKey(key_text), static_cast<uint8_t>(block), &reply);
   if (rc != 0) return rc;
   if (buffer != nullptr) std::memcpy(buffer, reply.data(), reply.size());
   return 0;
 }
 
-KORVAN_EXPORT int32_t KORVAN_STDCALL WriteBlock(int32_t port, int32_t diversify, int32_t block,
-                                                const char* key_text, const char* data_text) {
+KORVAN_EXPORT int32_t KORVAN_STDCALL WriteBlock(int32_t port, int32_t diversify, int32_t block, const char* key_text,
+                                                const char* data_text) {
   auto& ctx = ModuleLink();
   ctx.current_port = port;
   keslo::KeyBytes key;
@@ -96,9 +95,9 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL WriteBlock(int32_t port, int32_t diversify,
   return keslo::WriteCardBlock(ctx, ctx.current_port, key, static_cast<uint8_t>(block), data);
 }
 
-KORVAN_EXPORT int32_t KORVAN_STDCALL FormatNewCard(int32_t, int32_t, int32_t diversify, int32_t,
-                                                   const char* new_key, const char* present_key,
-                                                   int32_t, int32_t sector, int32_t, int32_t port) {
+KORVAN_EXPORT int32_t KORVAN_STDCALL FormatNewCard(int32_t, int32_t, int32_t diversify, int32_t, const char* new_key,
+                                                   const char* present_key, int32_t, int32_t sector, int32_t,
+                                                   int32_t port) {
   const std::string present = TrimmedKeyText(present_key);
   if (present.size() != 12) return kPresentKeyNot12;
   if (sector < 0 || sector >= kSectors) return kPresentKeyFails;

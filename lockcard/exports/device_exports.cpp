@@ -25,9 +25,8 @@ int32_t WriteEquipmentVersion(char* text) {
 
 extern "C" {
 
-KORVAN_EXPORT int32_t KORVAN_STDCALL LinkEncoder(int32_t limit, int32_t, int32_t, int32_t first,
-                                                 int32_t, int32_t, int32_t, char* version_text,
-                                                 int32_t, int32_t) {
+KORVAN_EXPORT int32_t KORVAN_STDCALL LinkEncoder(int32_t limit, int32_t, int32_t, int32_t first, int32_t, int32_t,
+                                                 int32_t, char* version_text, int32_t, int32_t) {
   const int32_t port = keslo::FindEncoder(&ModuleLink(), limit, first);
   if (port < 0) return -1;
   keslo::Beep(ModuleLink(), 1);
@@ -44,8 +43,8 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL GetEquipmentVersion(int32_t, char* version_
   return WriteEquipmentVersion(version_text);
 }
 
-KORVAN_EXPORT int32_t KORVAN_STDCALL LinkDataRegister(int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                      int32_t, int32_t, int32_t, int32_t, int32_t) {
+KORVAN_EXPORT int32_t KORVAN_STDCALL LinkDataRegister(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                      int32_t, int32_t, int32_t) {
   return keslo::kNotSupported;
 }
 

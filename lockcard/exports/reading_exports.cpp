@@ -22,11 +22,9 @@ extern "C" {
 
 KORVAN_EXPORT int32_t KORVAN_STDCALL ReadMessage(int32_t port, int32_t first_block, int32_t diversify,
                                                  uint32_t* card_number, int32_t, int32_t* card_level,
-                                                 const char* key_text, char* hotel_text, int32_t,
-                                                 char* date_text) {
+                                                 const char* key_text, char* hotel_text, int32_t, char* date_text) {
   keslo::HeaderInfo header;
-  const int32_t rc =
-      keslo::ReadCardMessage(&ModuleLink(), port, first_block, diversify, key_text, &header);
+  const int32_t rc = keslo::ReadCardMessage(&ModuleLink(), port, first_block, diversify, key_text, &header);
   if (rc != 0) return rc;
   if (card_number != nullptr) *card_number = header.card_number;
   Set(card_level, header.level);
@@ -36,13 +34,11 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL ReadMessage(int32_t port, int32_t first_blo
 }
 
 KORVAN_EXPORT int32_t KORVAN_STDCALL ReadRecord(int32_t port, int32_t header_block, int32_t diversify,
-                                                int32_t* register_value, int32_t* event_count,
-                                                int32_t* listed, int32_t* count_bits,
-                                                int32_t* register_read, const char* key_text,
+                                                int32_t* register_value, int32_t* event_count, int32_t* listed,
+                                                int32_t* count_bits, int32_t* register_read, const char* key_text,
                                                 char* hotel_text, char* room_text, char* events_text) {
   keslo::RecordResult r;
-  const int32_t rc =
-      keslo::ReadRegisterCard(&ModuleLink(), port, header_block, diversify, key_text, &r);
+  const int32_t rc = keslo::ReadRegisterCard(&ModuleLink(), port, header_block, diversify, key_text, &r);
   if (r.register_read == 0) return rc;
   keslo::CopyText(hotel_text, kHotelTextSize, r.hotel_text);
   Set(register_read, 1);

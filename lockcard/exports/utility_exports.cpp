@@ -44,9 +44,7 @@ std::string LeftFilled(const char* text, std::size_t digits) {
 
 extern "C" {
 
-KORVAN_EXPORT uint32_t KORVAN_STDCALL HexToDec(const char* text) {
-  return keslo::HexTextToNumber(text);
-}
+KORVAN_EXPORT uint32_t KORVAN_STDCALL HexToDec(const char* text) { return keslo::HexTextToNumber(text); }
 
 KORVAN_EXPORT int32_t KORVAN_STDCALL XORSS(const char* a, const char* b, char* out) {
   char key[kXorssDigits + 1];

@@ -59,19 +59,17 @@ extern "C" {
  * (at most 10 characters; buffer of 11 bytes) and returns the port number,
  * which stays current. Returns -1 (and makes port 1 current) when no port
  * answers. Ignored arguments: pass 0. */
-KORVAN_EXPORT int32_t KORVAN_STDCALL LinkEncoder(int32_t limit, int32_t ignored2, int32_t ignored3,
-                                                 int32_t first, int32_t ignored5, int32_t ignored6,
-                                                 int32_t ignored7, char* version_text,
-                                                 int32_t ignored9, int32_t ignored10);
+KORVAN_EXPORT int32_t KORVAN_STDCALL LinkEncoder(int32_t limit, int32_t ignored2, int32_t ignored3, int32_t first,
+                                                 int32_t ignored5, int32_t ignored6, int32_t ignored7,
+                                                 char* version_text, int32_t ignored9, int32_t ignored10);
 /* Sounds buzzer pattern `sound` (low byte); `port` becomes current. */
 KORVAN_EXPORT int32_t KORVAN_STDCALL SetBuzzerSound(int32_t port, int32_t sound);
 /* Version text of the encoder on the current port, such as "57EN1.05"
  * (buffer of 11 bytes); on failure the buffer is untouched. */
 KORVAN_EXPORT int32_t KORVAN_STDCALL GetEquipmentVersion(int32_t ignored, char* version_text);
 /* Not supported: always 121. */
-KORVAN_EXPORT int32_t KORVAN_STDCALL LinkDataRegister(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                                                      int32_t a5, int32_t a6, int32_t a7, int32_t a8,
-                                                      int32_t a9, int32_t a10);
+KORVAN_EXPORT int32_t KORVAN_STDCALL LinkDataRegister(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                                                      int32_t a6, int32_t a7, int32_t a8, int32_t a9, int32_t a10);
 
 /* ---- Card and block access ---- */
 
@@ -81,33 +79,30 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL LinkDataRegister(int32_t a1, int32_t a2, in
 KORVAN_EXPORT int32_t KORVAN_STDCALL ReadCardSN(int32_t port, char* serial_text);
 /* Block `block` as 32 lower-case hexadecimal digits (buffer of 33 bytes).
  * `diversify` (low byte) non-zero diversifies the key by the card serial. */
-KORVAN_EXPORT int32_t KORVAN_STDCALL ReadBlock(int32_t port, int32_t diversify, int32_t block,
-                                               const char* key_text, char* block_text);
+KORVAN_EXPORT int32_t KORVAN_STDCALL ReadBlock(int32_t port, int32_t diversify, int32_t block, const char* key_text,
+                                               char* block_text);
 /* The 20 bytes of a block read (16 block bytes and 4 further bytes) into
  * `buffer`; the key is never diversified and the current port is kept. */
-KORVAN_EXPORT int32_t KORVAN_STDCALL ReadMIFS(int32_t port, int32_t block, const char* key_text,
-                                              uint8_t* buffer);
+KORVAN_EXPORT int32_t KORVAN_STDCALL ReadMIFS(int32_t port, int32_t block, const char* key_text, uint8_t* buffer);
 /* Writes 32 hexadecimal digits (filled with '0') to block `block`. */
-KORVAN_EXPORT int32_t KORVAN_STDCALL WriteBlock(int32_t port, int32_t diversify, int32_t block,
-                                                const char* key_text, const char* data_text);
+KORVAN_EXPORT int32_t KORVAN_STDCALL WriteBlock(int32_t port, int32_t diversify, int32_t block, const char* key_text,
+                                                const char* data_text);
 /* Puts `new_key` into key A of sector `sector` (0-39), authenticated by
  * `present_key` (exactly 12 characters once spaces are trimmed). Returns 0;
  * 102 present key text not 12 characters; 103 the sector already opens with
  * the new key; 104 the trailer cannot be read with the present key (or the
  * sector does not exist); 105 the trailer write failed; 223. */
-KORVAN_EXPORT int32_t KORVAN_STDCALL FormatNewCard(int32_t ignored1, int32_t ignored2,
-                                                   int32_t diversify, int32_t ignored4,
-                                                   const char* new_key, const char* present_key,
-                                                   int32_t ignored7, int32_t sector,
-                                                   int32_t ignored9, int32_t port);
+KORVAN_EXPORT int32_t KORVAN_STDCALL FormatNewCard(int32_t ignored1, int32_t ignored2, int32_t diversify,
+                                                   int32_t ignored4, const char* new_key, const char* present_key,
+                                                   int32_t ignored7, int32_t sector, int32_t ignored9, int32_t port);
 /* Decodes the header of an issued card from `first_block`: card number,
  * card level (0-3, 10-13), hotel code as lower-case hexadecimal (buffer of
  * 9 bytes) and validity date "YY-MM-DD" (buffer of 9 bytes; left untouched
  * for validity forms that carry no date). */
 KORVAN_EXPORT int32_t KORVAN_STDCALL ReadMessage(int32_t port, int32_t first_block, int32_t diversify,
-                                                 uint32_t* card_number, int32_t ignored5,
-                                                 int32_t* card_level, const char* key_text,
-                                                 char* hotel_text, int32_t ignored9, char* date_text);
+                                                 uint32_t* card_number, int32_t ignored5, int32_t* card_level,
+                                                 const char* key_text, char* hotel_text, int32_t ignored9,
+                                                 char* date_text);
 /* Reads a data-register card: the register block's value (bytes 6-7), the
  * event count, whether events were listed, the count word's low 11 bits,
  * 1 once the register was read, the lock's hotel code (buffer of 9 bytes),
@@ -115,9 +110,8 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL ReadMessage(int32_t port, int32_t first_blo
  * events, "###", room text, count and 30-character entries (buffer of
  * 7218 bytes). */
 KORVAN_EXPORT int32_t KORVAN_STDCALL ReadRecord(int32_t port, int32_t header_block, int32_t diversify,
-                                                int32_t* register_value, int32_t* event_count,
-                                                int32_t* listed, int32_t* count_bits,
-                                                int32_t* register_read, const char* key_text,
+                                                int32_t* register_value, int32_t* event_count, int32_t* listed,
+                                                int32_t* count_bits, int32_t* register_read, const char* key_text,
                                                 char* hotel_text, char* room_text, char* events_text);
 
 /* ---- Card kinds ----
@@ -131,89 +125,81 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL ReadRecord(int32_t port, int32_t header_blo
  * mode 0 one lock, 1 a range, 2 a lock list, 3 a range list, 4 every lock;
  * validity form 0 expiry, 1 expiry date and three complemented values, 2
  * start and end. Returns 101 when the lock set cannot be built. */
-KORVAN_EXPORT int32_t KORVAN_STDCALL KeyCard(
-    int32_t port, uint32_t card_number, int32_t start_block, int32_t diversify, const char* key_text,
-    const char* hotel_code, int32_t ignored7, const char* code24, const char* rooms,
-    const char* start_date, const char* start_time, const char* end_date, const char* end_time,
-    int32_t level, int32_t level_bits, int32_t address_mode, int32_t room_count,
-    int32_t validity_form, int32_t value1, int32_t value2, int32_t value3, int32_t flag_bit1,
-    int32_t flag_bit0, int32_t force_level_bits, int32_t byte8);
+KORVAN_EXPORT int32_t KORVAN_STDCALL KeyCard(int32_t port, uint32_t card_number, int32_t start_block, int32_t diversify,
+                                             const char* key_text, const char* hotel_code, int32_t ignored7,
+                                             const char* code24, const char* rooms, const char* start_date,
+                                             const char* start_time, const char* end_date, const char* end_time,
+                                             int32_t level, int32_t level_bits, int32_t address_mode,
+                                             int32_t room_count, int32_t validity_form, int32_t value1, int32_t value2,
+                                             int32_t value3, int32_t flag_bit1, int32_t flag_bit0,
+                                             int32_t force_level_bits, int32_t byte8);
 KORVAN_EXPORT int32_t KORVAN_STDCALL ClockCard(int32_t port, uint32_t card_number, int32_t start_block,
-                                               int32_t diversify, const char* key_text,
-                                               const char* hotel_code, int32_t ignored7,
-                                               const char* code24, const char* clock_date,
-                                               const char* clock_time, int32_t level,
-                                               int32_t ignored12);
-KORVAN_EXPORT int32_t KORVAN_STDCALL CheckoutCard(int32_t port, uint32_t card_number,
-                                                  int32_t start_block, int32_t diversify,
-                                                  const char* key_text, const char* hotel_code,
-                                                  int32_t ignored7, const char* code24,
-                                                  const char* date, const char* time, int32_t level,
-                                                  int32_t ignored12, int32_t byte8);
-KORVAN_EXPORT int32_t KORVAN_STDCALL BlacklistCard(int32_t port, uint32_t card_number,
-                                                   int32_t start_block, int32_t diversify,
-                                                   const char* key_text, const char* hotel_code,
-                                                   int32_t ignored7, const char* code24,
-                                                   const char* date, const char* time,
-                                                   int32_t level, int32_t ignored12,
+                                               int32_t diversify, const char* key_text, const char* hotel_code,
+                                               int32_t ignored7, const char* code24, const char* clock_date,
+                                               const char* clock_time, int32_t level, int32_t ignored12);
+KORVAN_EXPORT int32_t KORVAN_STDCALL CheckoutCard(int32_t port, uint32_t card_number, int32_t start_block,
+                                                  int32_t diversify, const char* key_text, const char* hotel_code,
+                                                  int32_t ignored7, const char* code24, const char* date,
+                                                  const char* time, int32_t level, int32_t ignored12, int32_t byte8);
+KORVAN_EXPORT int32_t KORVAN_STDCALL BlacklistCard(int32_t port, uint32_t card_number, int32_t start_block,
+                                                   int32_t diversify, const char* key_text, const char* hotel_code,
+                                                   int32_t ignored7, const char* code24, const char* date,
+                                                   const char* time, int32_t level, int32_t ignored12,
                                                    uint32_t target_card, int32_t unblock);
 KORVAN_EXPORT int32_t KORVAN_STDCALL StopCard(int32_t port, uint32_t card_number, int32_t start_block,
-                                              int32_t diversify, const char* key_text,
-                                              const char* hotel_code, int32_t ignored7,
-                                              const char* code24, const char* date, const char* time,
+                                              int32_t diversify, const char* key_text, const char* hotel_code,
+                                              int32_t ignored7, const char* code24, const char* date, const char* time,
                                               int32_t level, int32_t ignored12, int32_t stop_value);
 /* Clear card; afterwards sector 15 is reset under the transport key (the
  * outcome of the reset does not change the result). */
 KORVAN_EXPORT int32_t KORVAN_STDCALL ClearCard(int32_t port, uint32_t card_number, int32_t start_block,
-                                               int32_t diversify, const char* key_text,
-                                               const char* hotel_code, int32_t ignored7,
-                                               const char* code24, const char* date,
-                                               const char* time, int32_t level, int32_t ignored12,
-                                               int32_t byte8);
+                                               int32_t diversify, const char* key_text, const char* hotel_code,
+                                               int32_t ignored7, const char* code24, const char* date, const char* time,
+                                               int32_t level, int32_t ignored12, int32_t byte8);
 /* Three zero blocks from the start block, then the sector-15 reset. */
-KORVAN_EXPORT int32_t KORVAN_STDCALL DelCard(int32_t port, int32_t ignored2, int32_t start_block,
-                                             int32_t diversify, const char* key_text,
-                                             int32_t ignored6, int32_t ignored7, int32_t ignored8,
+KORVAN_EXPORT int32_t KORVAN_STDCALL DelCard(int32_t port, int32_t ignored2, int32_t start_block, int32_t diversify,
+                                             const char* key_text, int32_t ignored6, int32_t ignored7, int32_t ignored8,
                                              int32_t ignored9);
 /* Lock parameters: options from arguments 13-24 (16-18 ignored), byte 24 of
  * the card from argument 22; argument 25 ignored. */
-KORVAN_EXPORT int32_t KORVAN_STDCALL ParameterCard(
-    int32_t port, uint32_t card_number, int32_t start_block, int32_t diversify, const char* key_text,
-    const char* hotel_code, int32_t ignored7, const char* code24, const char* date, const char* time,
-    int32_t level, int32_t ignored12, int32_t a13, int32_t a14, int32_t a15, int32_t ignored16,
-    int32_t ignored17, int32_t ignored18, int32_t a19, int32_t a20, int32_t a21, int32_t a22,
-    int32_t a23, int32_t a24, int32_t ignored25);
+KORVAN_EXPORT int32_t KORVAN_STDCALL ParameterCard(int32_t port, uint32_t card_number, int32_t start_block,
+                                                   int32_t diversify, const char* key_text, const char* hotel_code,
+                                                   int32_t ignored7, const char* code24, const char* date,
+                                                   const char* time, int32_t level, int32_t ignored12, int32_t a13,
+                                                   int32_t a14, int32_t a15, int32_t ignored16, int32_t ignored17,
+                                                   int32_t ignored18, int32_t a19, int32_t a20, int32_t a21,
+                                                   int32_t a22, int32_t a23, int32_t a24, int32_t ignored25);
 /* Cipher card for mode 0-3 or 10-13 (other modes: 101); `rooms` names the
  * lock or range start for modes 1-3. */
 KORVAN_EXPORT int32_t KORVAN_STDCALL CipherCard(int32_t port, uint32_t card_number, int32_t start_block,
-                                                int32_t diversify, const char* key_text,
-                                                const char* hotel_code, int32_t ignored7,
-                                                const char* code24, const char* rooms,
+                                                int32_t diversify, const char* key_text, const char* hotel_code,
+                                                int32_t ignored7, const char* code24, const char* rooms,
                                                 const char* date, const char* time, int32_t mode);
 /* Data-register card: header at the start block, the register block (named
  * in header byte 8) and two blocks after it cleared. */
-KORVAN_EXPORT int32_t KORVAN_STDCALL FormatDataRegister(
-    int32_t port, uint32_t card_number, int32_t start_block, int32_t diversify, const char* key_text,
-    const char* hotel_code, int32_t ignored7, const char* code24, const char* ignored9,
-    const char* ignored10, int32_t level, int32_t ignored12, int32_t register_word,
-    int32_t register_size, int32_t ignored15, int32_t ignored16);
+KORVAN_EXPORT int32_t KORVAN_STDCALL FormatDataRegister(int32_t port, uint32_t card_number, int32_t start_block,
+                                                        int32_t diversify, const char* key_text, const char* hotel_code,
+                                                        int32_t ignored7, const char* code24, const char* ignored9,
+                                                        const char* ignored10, int32_t level, int32_t ignored12,
+                                                        int32_t register_word, int32_t register_size, int32_t ignored15,
+                                                        int32_t ignored16);
 /* Installation record in blocks 60-62 under the transport key. Returns 0
  * or the failure of the block write (a link code or the raw status byte). */
-KORVAN_EXPORT int32_t KORVAN_STDCALL InstallationCard(
-    int32_t port, int32_t a2, int32_t diversify, const char* key_text, const char* hotel_code,
-    int32_t ignored6, const char* code7, const char* code8, const char* code9, const char* code10,
-    const char* code11, const char* code12, const char* code13, const char* code14,
-    const char* date, const char* time, int32_t ignored17, int32_t ignored18, int32_t ignored19,
-    int32_t a20, int32_t a21, int32_t a22, int32_t a23, int32_t a24, int32_t ignored25,
-    int32_t ignored26, int32_t a27, int32_t a28, int32_t a29, int32_t a30, int32_t a31, int32_t a32,
-    int32_t ignored33, int32_t ignored34);
+KORVAN_EXPORT int32_t KORVAN_STDCALL
+InstallationCard(int32_t port, int32_t a2, int32_t diversify, const char* key_text, const char* hotel_code,
+                 int32_t ignored6, const char* code7, const char* code8, const char* code9, const char* code10,
+                 const char* code11, const char* code12, const char* code13, const char* code14, const char* date,
+                 const char* time, int32_t ignored17, int32_t ignored18, int32_t ignored19, int32_t a20, int32_t a21,
+                 int32_t a22, int32_t a23, int32_t a24, int32_t ignored25, int32_t ignored26, int32_t a27, int32_t a28,
+                 int32_t a29, int32_t a30, int32_t a31, int32_t a32, int32_t ignored33, int32_t ignored34);
 /* Not supported: always 121. */
-KORVAN_EXPORT int32_t KORVAN_STDCALL InstallationCard2(
-    int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8,
-    int32_t a9, int32_t a10, int32_t a11, int32_t a12, int32_t a13, int32_t a14, int32_t a15,
-    int32_t a16, int32_t a17, int32_t a18, int32_t a19, int32_t a20, int32_t a21, int32_t a22,
-    int32_t a23, int32_t a24, int32_t a25, int32_t a26, int32_t a27, int32_t a28, int32_t a29,
-    int32_t a30, int32_t a31, int32_t a32, int32_t a33, int32_t a34);
+KORVAN_EXPORT int32_t KORVAN_STDCALL InstallationCard2(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                                                       int32_t a6, int32_t a7, int32_t a8, int32_t a9, int32_t a10,
+                                                       int32_t a11, int32_t a12, int32_t a13, int32_t a14, int32_t a15,
+                                                       int32_t a16, int32_t a17, int32_t a18, int32_t a19, int32_t a20,
+                                                       int32_t a21, int32_t a22, int32_t a23, int32_t a24, int32_t a25,
+                                                       int32_t a26, int32_t a27, int32_t a28, int32_t a29, int32_t a30,
+                                                       int32_t a31, int32_t a32, int32_t a33, int32_t a34);
 
 /* ---- Text utilities (no encoder involved) ---- */
 

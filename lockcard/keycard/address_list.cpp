@@ -34,7 +34,10 @@ int32_t OneRange(int32_t level, int32_t, std::string_view rooms, AddressList* li
   uint16_t start = ClampedStartAddress(*e);
   uint16_t end;
   switch (level) {
-    case 0: start = 0; end = 65000; break;
+    case 0:
+      start = 0;
+      end = 65000;
+      break;
     case 1: end = static_cast<uint16_t>(start + 3200); break;
     case 2: end = static_cast<uint16_t>(start + 98); break;
     default: {
@@ -87,8 +90,7 @@ constexpr ListBuilder kBuilders[] = {OneLock, OneRange, LockList, RangeList, Eve
 
 }  // namespace
 
-int32_t BuildAddressList(AddressMode mode, int32_t level, int32_t count, std::string_view rooms,
-                         AddressList* list) {
+int32_t BuildAddressList(AddressMode mode, int32_t level, int32_t count, std::string_view rooms, AddressList* list) {
   const auto index = static_cast<std::size_t>(mode);
   if (index >= std::size(kBuilders)) return kAddressListRefused;
   *list = AddressList{};

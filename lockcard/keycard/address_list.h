@@ -18,7 +18,7 @@ inline constexpr std::size_t kMaxAddressEntries = 85;
 
 struct AddressList {
   std::array<uint8_t, 3 * kMaxAddressEntries> bytes{};
-  std::size_t entries = 0;  // lock entries (mode 2) or ranges (mode 3)
+  std::size_t entries = 0;                          // lock entries (mode 2) or ranges (mode 3)
   AddressMode stored_mode = AddressMode::kOneLock;  // what byte 2 records
 };
 
@@ -27,7 +27,6 @@ struct AddressList {
 // room text (modes 2 and 3, at most kMaxAddressEntries are looked at).
 // Returns 0, or 101 when a range list cannot be built (level 11, a span over
 // 255) or the room text does not hold the entries the mode needs.
-int32_t BuildAddressList(AddressMode mode, int32_t level, int32_t count, std::string_view rooms,
-                         AddressList* list);
+int32_t BuildAddressList(AddressMode mode, int32_t level, int32_t count, std::string_view rooms, AddressList* list);
 
 }  // namespace keslo

@@ -22,8 +22,7 @@ void PutValidity(const KeyCardRequest& r, CardData* data) {
   if (r.validity_form == 2) {
     const std::string start_time(r.start_time ? r.start_time : "",
                                  r.start_time ? ::strnlen(r.start_time, kForm2TimeLength) : 0);
-    const std::string end_time(r.end_time ? r.end_time : "",
-                               r.end_time ? ::strnlen(r.end_time, kForm2TimeLength) : 0);
+    const std::string end_time(r.end_time ? r.end_time : "", r.end_time ? ::strnlen(r.end_time, kForm2TimeLength) : 0);
     const auto start = PackDateTime(ParseDateAndTime(r.start_date, start_time.c_str()));
     const auto end = PackDateTime(ParseDateAndTime(r.end_date, end_time.c_str()));
     for (int i = 0; i < 3; ++i) {
@@ -76,8 +75,8 @@ int32_t BuildKeyCardData(const KeyCardRequest& r, CardData* data, int* blocks) {
   *data = CardData{};
   auto& b = data->bytes;
   data->PutHeader(r.hotel, r.card_number, r.code24);
-  b[2] = static_cast<uint8_t>((static_cast<int>(list.stored_mode) & 3) << 6 |
-                              (r.flag_bit0 != 0 ? 1 : 0) | (r.flag_bit1 != 0 ? 2 : 0));
+  b[2] = static_cast<uint8_t>((static_cast<int>(list.stored_mode) & 3) << 6 | (r.flag_bit0 != 0 ? 1 : 0) |
+                              (r.flag_bit1 != 0 ? 2 : 0));
   const int low_bits = r.force_bits2 != 0 ? 2 : (r.level_bits & 3);
   b[3] = static_cast<uint8_t>((StoredLevel(r.level) & 7) << 2 | r.validity_form << 5 | low_bits);
   b[8] = static_cast<uint8_t>(r.byte8);
@@ -98,8 +97,8 @@ int32_t IssueKeyCard(LinkContext* ctx, const KeyCardRequest& r) {
   CardData data;
   int blocks = 0;
   if (const int32_t rc = BuildKeyCardData(r, &data, &blocks); rc != 0) return rc;
-  const int32_t rc = WriteCardBlocks(*ctx, (r.diversify & 0xFF) != 0, r.key,
-                                     static_cast<uint8_t>(r.start_block), data.Blocks(blocks));
+  const int32_t rc =
+      WriteCardBlocks(*ctx, (r.diversify & 0xFF) != 0, r.key, static_cast<uint8_t>(r.start_block), data.Blocks(blocks));
   if (rc != 0) return rc;
   Beep(*ctx, 1);
   return 0;

@@ -27,8 +27,7 @@ uint8_t FieldValue(const std::string& text, std::size_t begin, std::size_t end, 
 
 std::string FormatDateTime(int year, int month, int day, int hour, int minute, int second) {
   char text[48];
-  std::snprintf(text, sizeof text, "%02d-%02d-%02d%02d:%02d:%02d", year, month, day, hour, minute,
-                second);
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d%02d:%02d:%02d", year, month, day, hour, minute, second);
   return text;
 }
 
@@ -57,10 +56,8 @@ DateTimeFields ParseDateAndTime(const char* date, const char* time) {
 
 PackedDateTime PackDateTime(const DateTimeFields& f) {
   const unsigned y = f[0], mo = f[1], d = f[2], h = f[3], mi = f[4], s = f[5];
-  return {static_cast<uint8_t>(y << 1 | ((mo >> 3) & 1)),
-          static_cast<uint8_t>(mo << 5 | (d & 0x1F)),
-          static_cast<uint8_t>(h << 3 | ((mi >> 3) & 7)),
-          static_cast<uint8_t>(mi << 5 | ((s >> 1) & 0x1F))};
+  return {static_cast<uint8_t>(y << 1 | ((mo >> 3) & 1)), static_cast<uint8_t>(mo << 5 | (d & 0x1F)),
+          static_cast<uint8_t>(h << 3 | ((mi >> 3) & 7)), static_cast<uint8_t>(mi << 5 | ((s >> 1) & 0x1F))};
 }
 
 std::string UnpackDateTimeText(const PackedDateTime& p) {
@@ -93,8 +90,6 @@ int DayOfWeek(int year, int month, int day) {
   return (h + 5) % 7 + 1;
 }
 
-uint8_t DigitPairToBcd(char high, char low) {
-  return static_cast<uint8_t>((high & 0x0F) << 4 | (low & 0x0F));
-}
+uint8_t DigitPairToBcd(char high, char low) { return static_cast<uint8_t>((high & 0x0F) << 4 | (low & 0x0F)); }
 
 }  // namespace keslo

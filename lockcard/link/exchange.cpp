@@ -16,8 +16,7 @@ int32_t OpenPort(const LinkContext& ctx, int32_t port, std::unique_ptr<SerialPor
   return SerialPort::Open(*path, ctx.link_baud, opened);
 }
 
-int32_t SendAndReceive(SerialPort& port, uint8_t command, std::span<const uint8_t> data,
-                       Reply* reply) {
+int32_t SendAndReceive(SerialPort& port, uint8_t command, std::span<const uint8_t> data, Reply* reply) {
   const auto frame = EncodeRequestFrame(command, data);
   (void)port.Write(frame);  // a lost request shows up as a missing reply
   return ReadReplyFrame([&port](uint8_t& b) { return port.ReadByte(&b); }, reply);
@@ -40,8 +39,8 @@ bool PortAnswers(const LinkContext& ctx, int32_t port) {
 
 }  // namespace
 
-int32_t Transact(const LinkContext& ctx, int32_t port, uint8_t command,
-                 std::span<const uint8_t> data, Reply* reply, const ReadTimeouts& timeouts) {
+int32_t Transact(const LinkContext& ctx, int32_t port, uint8_t command, std::span<const uint8_t> data, Reply* reply,
+                 const ReadTimeouts& timeouts) {
   std::unique_ptr<SerialPort> serial;
   if (const int32_t rc = OpenPort(ctx, port, &serial); rc != kLinkOk) return rc;
   serial->SetTimeouts(timeouts);
@@ -58,8 +57,8 @@ int32_t MappedExchange(const LinkContext& ctx, uint8_t command, std::span<const 
   return kLinkOk;
 }
 
-int32_t RawExchange(const LinkContext& ctx, int32_t port, uint8_t command,
-                    std::span<const uint8_t> data, Reply* reply) {
+int32_t RawExchange(const LinkContext& ctx, int32_t port, uint8_t command, std::span<const uint8_t> data,
+                    Reply* reply) {
   if (const int32_t rc = Transact(ctx, port, command, data, reply); rc != kLinkOk) return rc;
   return reply->status;
 }
@@ -80,8 +79,7 @@ int32_t ReadVersionWord(const LinkContext& ctx, uint16_t* version) {
 void FormatVersionText(uint16_t version, char (&text)[11]) {
   static constexpr const char* kModels[4] = {"EN", "UD", "DR", "UD"};
   const unsigned number = version & 0x3FFFu;
-  std::snprintf(text, sizeof text, "57%s%u.%02u", kModels[version >> 14], number / 100,
-                number % 100);
+  std::snprintf(text, sizeof text, "57%s%u.%02u", kModels[version >> 14], number / 100, number % 100);
 }
 
 int32_t FindEncoder(LinkContext* ctx, int32_t limit, int32_t first) {

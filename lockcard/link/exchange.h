@@ -21,8 +21,7 @@ inline constexpr uint8_t kCmdWriteBlock = 0x94;
 // Opens `port`, sends the request, reads the reply with `timeouts` and
 // closes. Returns 0 with *reply filled (its status not yet examined), or a
 // link code (2, 252, 253, 235, 240, 239).
-int32_t Transact(const LinkContext& ctx, int32_t port, uint8_t command,
-                 std::span<const uint8_t> data, Reply* reply,
+int32_t Transact(const LinkContext& ctx, int32_t port, uint8_t command, std::span<const uint8_t> data, Reply* reply,
                  const ReadTimeouts& timeouts = kNormalTimeouts);
 
 // Buzzer, version and card serial: a link code; a non-zero status through
@@ -33,8 +32,7 @@ int32_t MappedExchange(const LinkContext& ctx, uint8_t command, std::span<const 
 
 // Block read and write: a link code, else the raw non-zero status byte,
 // else 0.
-int32_t RawExchange(const LinkContext& ctx, int32_t port, uint8_t command,
-                    std::span<const uint8_t> data, Reply* reply);
+int32_t RawExchange(const LinkContext& ctx, int32_t port, uint8_t command, std::span<const uint8_t> data, Reply* reply);
 
 // The buzzer on the current port.
 int32_t Beep(const LinkContext& ctx, uint8_t sound);

@@ -57,8 +57,7 @@ int32_t ReadReplyFrame(const ByteSource& next_byte, Reply* reply) {
     stored[stored_size++] = b;
   }
 
-  if (stored_size < kFrameHeader.size() ||
-      !std::equal(kFrameHeader.begin(), kFrameHeader.end(), stored.begin())) {
+  if (stored_size < kFrameHeader.size() || !std::equal(kFrameHeader.begin(), kFrameHeader.end(), stored.begin())) {
     return kLinkBadHeader;
   }
 

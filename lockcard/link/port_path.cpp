@@ -1,7 +1,7 @@
 #include "lockcard/link/port_path.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
 namespace keslo {
 namespace {
@@ -28,8 +28,7 @@ std::optional<int32_t> ComNumber(std::string_view name) {
 }
 
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  for (std::size_t pos = text.find(what); pos != std::string::npos;
-       pos = text.find(what, pos + with.size())) {
+  for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size())) {
     text.replace(pos, what.size(), with);
   }
 }

@@ -1,12 +1,12 @@
 #include "lockcard/link/serial_port.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace keslo {
 namespace {

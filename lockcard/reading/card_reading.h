@@ -23,14 +23,14 @@ struct HeaderInfo {
 HeaderInfo DecodeHeader(const std::array<uint8_t, 16>& block);
 
 // Derives the key and reads blocks first..first+2; 0 or the first failure.
-int32_t ReadCardMessage(LinkContext* ctx, int32_t port, int32_t first, int32_t diversify,
-                        const char* key, HeaderInfo* header);
+int32_t ReadCardMessage(LinkContext* ctx, int32_t port, int32_t first, int32_t diversify, const char* key,
+                        HeaderInfo* header);
 
 // The register block filled by a lock.
 struct RegisterInfo {
   uint16_t hotel = 0;
   uint16_t lock_address = 0;
-  uint16_t count_word = 0;   // a
+  uint16_t count_word = 0;  // a
   uint16_t returned_value = 0;
   uint16_t second_count = 0;  // b
   uint8_t format = 0;
@@ -63,7 +63,7 @@ struct RecordResult {
 inline constexpr int kMaxRecordBlocks = 120;
 inline constexpr std::size_t kMaxEventsText = 3 + 11 + 3 + 2 * kMaxRecordBlocks * 30;
 
-int32_t ReadRegisterCard(LinkContext* ctx, int32_t port, int32_t header_block, int32_t diversify,
-                         const char* key, RecordResult* result);
+int32_t ReadRegisterCard(LinkContext* ctx, int32_t port, int32_t header_block, int32_t diversify, const char* key,
+                         RecordResult* result);
 
 }  // namespace keslo

@@ -17,25 +17,20 @@ HeaderInfo DecodeHeader(const std::array<uint8_t, 16>& b) {
   info.hotel_text = hotel;
   switch (b[3] >> 5) {
     case 0:
-    case 1:
-      info.date_text = PackedDateText(b[9], b[10]);
-      break;
+    case 1: info.date_text = PackedDateText(b[9], b[10]); break;
     case 2:
       // Start and end each keep date, hour and minute steps; the card is
       // valid until the end date in bytes 12-13.
       info.date_text = PackedDateText(b[12], b[13]);
       break;
-    case 5:
-      info.date_text = "00-00-00";
-      break;
-    default:
-      break;
+    case 5: info.date_text = "00-00-00"; break;
+    default: break;
   }
   return info;
 }
 
-int32_t ReadCardMessage(LinkContext* ctx, int32_t port, int32_t first, int32_t diversify,
-                        const char* key_text, HeaderInfo* header) {
+int32_t ReadCardMessage(LinkContext* ctx, int32_t port, int32_t first, int32_t diversify, const char* key_text,
+                        HeaderInfo* header) {
   ctx->current_port = port;
   KeyBytes key;
   if (const int32_t rc = DeriveCardKey(*ctx, (diversify & 0xFF) != 0, key_text, &key); rc != 0) {

@@ -37,9 +37,7 @@ bool IsRegisterOwnBlock(int block, uint8_t header_block, uint8_t register_block)
 
 }  // namespace
 
-uint32_t RegisterInfo::EventCount() const {
-  return (count_word & 0x8000) ? second_count : (count_word & 0x7FFFu);
-}
+uint32_t RegisterInfo::EventCount() const { return (count_word & 0x8000) ? second_count : (count_word & 0x7FFFu); }
 
 std::string RegisterInfo::RoomText() const {
   const int building = lock_address / 3200 + 1;
@@ -68,8 +66,7 @@ RegisterInfo DecodeRegister(const std::array<uint8_t, 16>& b) {
 std::optional<std::string> EventEntryText(const std::array<uint8_t, 8>& rec, bool current_format) {
   const uint32_t card = uint32_t{rec[0]} << 24 | uint32_t{rec[1]} << 16 | uint32_t{rec[2]} << 8 | rec[3];
   const PackedDateTime packed = {rec[4], rec[5], rec[6], rec[7]};
-  const std::string when =
-      current_format ? UnpackEventDateTimeText(packed) : UnpackDateTimeText(packed);
+  const std::string when = current_format ? UnpackEventDateTimeText(packed) : UnpackDateTimeText(packed);
   if (when.size() != 16) return std::nullopt;
 
   char number[16];
@@ -103,8 +100,7 @@ int32_t ReadRegisterCard(LinkContext* ctx, int32_t port, int32_t header_block_ar
   }
   const uint8_t register_block = header[8];
   BlockReply reg_reply;
-  if (const int32_t rc = ReadCardBlock(*ctx, ctx->current_port, key, register_block, &reg_reply);
-      rc != 0) {
+  if (const int32_t rc = ReadCardBlock(*ctx, ctx->current_port, key, register_block, &reg_reply); rc != 0) {
     return rc;
   }
   std::array<uint8_t, 16> reg_bytes;
@@ -129,8 +125,7 @@ int32_t ReadRegisterCard(LinkContext* ctx, int32_t port, int32_t header_block_ar
   std::vector<std::array<uint8_t, 8>> records;
   int reads = 0;
   for (int block = kFirstRecordBlock; block <= kLastBlock && reads < kMaxRecordBlocks; ++block) {
-    if (IsSectorTrailer(static_cast<uint8_t>(block)) ||
-        IsRegisterOwnBlock(block, header_block, register_block)) {
+    if (IsSectorTrailer(static_cast<uint8_t>(block)) || IsRegisterOwnBlock(block, header_block, register_block)) {
       continue;
     }
     BlockReply reply;

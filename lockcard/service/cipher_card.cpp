@@ -16,8 +16,13 @@ constexpr uint8_t kKindEveryLock = 4;
 
 std::optional<uint8_t> AddressKindOf(int32_t mode) {
   switch (mode) {
-    case 0: case 10: case 11: case 12: case 13: return kKindEveryLock;
-    case 1: case 2: return kKindRange;
+    case 0:
+    case 10:
+    case 11:
+    case 12:
+    case 13: return kKindEveryLock;
+    case 1:
+    case 2: return kKindRange;
     case 3: return kKindOneLock;
     default: return std::nullopt;
   }
@@ -61,8 +66,8 @@ int32_t IssueCipherCard(LinkContext* ctx, const CardCommon& c, const char* rooms
   ctx->current_port = c.port;
   CardData d;
   if (const int32_t rc = BuildCipherCard(c, rooms, mode, &d); rc != 0) return rc;
-  const int32_t rc = WriteCardBlocks(*ctx, (c.diversify & 0xFF) != 0, c.key,
-                                     static_cast<uint8_t>(c.start_block), d.Blocks(3));
+  const int32_t rc =
+      WriteCardBlocks(*ctx, (c.diversify & 0xFF) != 0, c.key, static_cast<uint8_t>(c.start_block), d.Blocks(3));
   if (rc != 0) return rc;
   Beep(*ctx, 1);
   return 0;

@@ -20,12 +20,10 @@ void ResetSector15(const LinkContext& ctx) {
   }
 }
 
-int32_t IssueDelCard(LinkContext* ctx, int32_t port, int32_t start_block, int32_t diversify,
-                     const char* key) {
+int32_t IssueDelCard(LinkContext* ctx, int32_t port, int32_t start_block, int32_t diversify, const char* key) {
   ctx->current_port = port;
   const std::array<uint8_t, 48> zeros{};
-  const int32_t rc = WriteCardBlocks(*ctx, (diversify & 0xFF) != 0, key,
-                                     static_cast<uint8_t>(start_block), zeros);
+  const int32_t rc = WriteCardBlocks(*ctx, (diversify & 0xFF) != 0, key, static_cast<uint8_t>(start_block), zeros);
   if (rc != 0) return rc;
   Beep(*ctx, 1);
   ResetSector15(*ctx);

@@ -57,7 +57,11 @@ constexpr HeaderKind kHeaderKinds[] = {
     {.kind = CardKind::kClear, .byte2 = 0x24, .byte3_base = 0x00, .put = PutClearOrCheckout, .resets_sector15 = true},
     {.kind = CardKind::kParameter, .byte2 = 0x25, .byte3_base = 0x00, .put = PutParameter, .resets_sector15 = false},
     {.kind = CardKind::kBlacklist, .byte2 = 0x26, .byte3_base = 0x00, .put = PutBlacklist, .resets_sector15 = false},
-    {.kind = CardKind::kCheckout, .byte2 = 0x27, .byte3_base = 0x00, .put = PutClearOrCheckout, .resets_sector15 = false},
+    {.kind = CardKind::kCheckout,
+     .byte2 = 0x27,
+     .byte3_base = 0x00,
+     .put = PutClearOrCheckout,
+     .resets_sector15 = false},
 };
 
 const HeaderKind& KindEntry(CardKind kind) {
@@ -99,8 +103,8 @@ CardData BuildHeaderCard(CardKind kind, const CardCommon& c, const KindArgs& k) 
 int32_t IssueHeaderCard(LinkContext* ctx, CardKind kind, const CardCommon& c, const KindArgs& k) {
   ctx->current_port = c.port;
   const CardData d = BuildHeaderCard(kind, c, k);
-  const int32_t rc = WriteCardBlocks(*ctx, (c.diversify & 0xFF) != 0, c.key,
-                                     static_cast<uint8_t>(c.start_block), d.Blocks(2));
+  const int32_t rc =
+      WriteCardBlocks(*ctx, (c.diversify & 0xFF) != 0, c.key, static_cast<uint8_t>(c.start_block), d.Blocks(2));
   if (rc != 0) return rc;
   Beep(*ctx, 1);
   if (KindEntry(kind).resets_sector15) ResetSector15(*ctx);

@@ -81,8 +81,7 @@ std::array<uint8_t, 48> BuildInstallationRecord(const InstallationArgs& a) {
   r[42] = DigitPairToBcd(date[6], date[7]);
   r[43] = DigitPairToBcd(date[3], date[4]);
   r[44] = DigitPairToBcd(date[0], date[1]);
-  const int weekday = DayOfWeek(TwoDigits(date[0], date[1]), TwoDigits(date[3], date[4]),
-                                TwoDigits(date[6], date[7]));
+  const int weekday = DayOfWeek(TwoDigits(date[0], date[1]), TwoDigits(date[3], date[4]), TwoDigits(date[6], date[7]));
   r[45] = static_cast<uint8_t>((weekday & 7) | (arg(3) == 1 ? 0x80 : 0) | (arg(30) & 8 ? 0x40 : 0) |
                                (arg(30) & 4 ? 0x20 : 0));
   r[46] = options[1];

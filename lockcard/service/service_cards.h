@@ -60,8 +60,7 @@ CardData BuildDataRegisterCard(const CardCommon& c, int32_t arg13, int32_t arg14
 int32_t IssueDataRegisterCard(LinkContext* ctx, const CardCommon& c, int32_t arg13, int32_t arg14);
 
 // Delete card: three zero blocks from the start block, beep, sector-15 reset.
-int32_t IssueDelCard(LinkContext* ctx, int32_t port, int32_t start_block, int32_t diversify,
-                     const char* key);
+int32_t IssueDelCard(LinkContext* ctx, int32_t port, int32_t start_block, int32_t diversify, const char* key);
 
 // Sector 15 back to 0xFF under the transport key; stops at the first failure.
 void ResetSector15(const LinkContext& ctx);

@@ -20,8 +20,7 @@ int HexDigitValue(char c) {
   return -1;
 }
 
-std::optional<ScrambleTables> ParseScrambleTables(std::string_view xor_text,
-                                                  std::string_view add_text) {
+std::optional<ScrambleTables> ParseScrambleTables(std::string_view xor_text, std::string_view add_text) {
   auto x = ParseExactHex<6>(xor_text);
   auto a = ParseExactHex<6>(add_text);
   if (!x || !a) return std::nullopt;
@@ -50,9 +49,7 @@ std::optional<DiversifyMap> ParseDiversifyMap(std::string_view text) {
   return map;
 }
 
-std::string PortPatternSetting() {
-  return std::string(EnvOr("KESLO_PORT_PATTERN", kDefaultPortPattern));
-}
+std::string PortPatternSetting() { return std::string(EnvOr("KESLO_PORT_PATTERN", kDefaultPortPattern)); }
 
 ScrambleTables ScrambleSetting() {
   if (auto t = ParseScrambleTables(EnvOr("KESLO_SCRAMBLE_XOR", kDefaultScrambleXor),

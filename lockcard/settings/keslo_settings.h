@@ -46,8 +46,7 @@ struct DiversifyMap {
 };
 
 // Parsers, public for tests; nullopt when the text is malformed.
-std::optional<ScrambleTables> ParseScrambleTables(std::string_view xor_text,
-                                                  std::string_view add_text);
+std::optional<ScrambleTables> ParseScrambleTables(std::string_view xor_text, std::string_view add_text);
 std::optional<DiversifyMap> ParseDiversifyMap(std::string_view text);
 // Exactly 2 * N hexadecimal digits into N bytes.
 template <std::size_t N>

@@ -128,9 +128,15 @@ std::vector<uint8_t> EncoderFirmware::Shape(const Answer& answer) {
     case Fault::kSilent: return {};
     case Fault::kJunk: return {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA};
     case Fault::kEmptyFrame: return {kFlag, kFlag};
-    case Fault::kStatus: status = fault_status; data.clear(); break;
+    case Fault::kStatus:
+      status = fault_status;
+      data.clear();
+      break;
     case Fault::kWrongLength:
-      if (data.empty()) data.push_back(0x00); else data.pop_back();
+      if (data.empty())
+        data.push_back(0x00);
+      else
+        data.pop_back();
       break;
     case Fault::kLengthMismatch: length_bias = 1; break;
     case Fault::kLongData: data.assign(70, 0x11); break;
@@ -155,8 +161,7 @@ std::vector<uint8_t> EncoderFirmware::Shape(const Answer& answer) {
   return wire;
 }
 
-std::vector<uint8_t> EncoderFirmware::Handle(const std::vector<uint8_t>& body,
-                                             const std::vector<uint8_t>& wire) {
+std::vector<uint8_t> EncoderFirmware::Handle(const std::vector<uint8_t>& body, const std::vector<uint8_t>& wire) {
   LoggedRequest logged;
   logged.wire = wire;
   if (body.size() >= 6) {

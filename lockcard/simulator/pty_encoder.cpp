@@ -1,11 +1,11 @@
 #include "lockcard/simulator/pty_encoder.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "lockcard/simulator/sim_wire.h"
 

@@ -14,9 +14,7 @@ namespace {
 using test::Room;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Slice(const CardData& d, int from, int to) {
-  return Bytes(d.bytes.begin() + from, d.bytes.begin() + to + 1);
-}
+Bytes Slice(const CardData& d, int from, int to) { return Bytes(d.bytes.begin() + from, d.bytes.begin() + to + 1); }
 
 KeyCardRequest BaseKeyCard() {
   KeyCardRequest r;
@@ -43,7 +41,7 @@ TEST(KesloKeyCardDataTest, HeaderFieldsOfOneLockCard) {
   ASSERT_EQ(BuildKeyCardData(r, &d, &blocks), 0);
   EXPECT_EQ(blocks, 2);
   EXPECT_EQ(Slice(d, 0, 21), (Bytes{0xA5, 0x00, 0x01, 0x19, 0x01, 0x02, 0x03, 0x04, 0xFF, 0x1B, 0x65,
-                                   0x43, 0xD7, 0x00, 0x00, 0x12, 0x34, 0x56, 0x4D, 0x0D, 0x01, 0x00}));
+                                    0x43, 0xD7, 0x00, 0x00, 0x12, 0x34, 0x56, 0x4D, 0x0D, 0x01, 0x00}));
 }
 
 TEST(KesloKeyCardDataTest, LevelByteAndFlags) {
@@ -52,8 +50,10 @@ TEST(KesloKeyCardDataTest, LevelByteAndFlags) {
     uint8_t byte2, byte3;
   };
   const std::vector<Case> cases = {
-      {0, 3, 0, 0, 0, 0, 0, 0x00, 0x03},  {3, 1, 1, 0, 1, 0, 1, 0x42, 0x2D},
-      {10, 0, 2, 1, 1, 1, 4, 0x03, 0x52}, {13, 2, 0, 0, 0, 1, 2, 0x81, 0x1E},
+      {0, 3, 0, 0, 0, 0, 0, 0x00, 0x03},
+      {3, 1, 1, 0, 1, 0, 1, 0x42, 0x2D},
+      {10, 0, 2, 1, 1, 1, 4, 0x03, 0x52},
+      {13, 2, 0, 0, 0, 1, 2, 0x81, 0x1E},
   };
   for (const auto& c : cases) {
     KeyCardRequest r = BaseKeyCard();
@@ -115,8 +115,7 @@ TEST(KesloKeyCardDataTest, LongListsAndTheirContinuationMark) {
     ASSERT_EQ(BuildKeyCardData(r, &d, &blocks), 0);
     EXPECT_EQ(blocks, 3);
     for (int i = 0; i < std::min(count, 9); ++i) {
-      EXPECT_EQ(Slice(d, 18 + 3 * i, 20 + 3 * i), (Bytes{static_cast<uint8_t>(i + 1), 0,
-                                                         static_cast<uint8_t>(i + 1)}))
+      EXPECT_EQ(Slice(d, 18 + 3 * i, 20 + 3 * i), (Bytes{static_cast<uint8_t>(i + 1), 0, static_cast<uint8_t>(i + 1)}))
           << count << " entry " << i;
     }
     const Bytes tail = Slice(d, 45, 47);
@@ -141,9 +140,16 @@ TEST(KesloKeyCardDataTest, LongListsAndTheirContinuationMark) {
 }
 
 CardCommon BaseCommon() {
-  return CardCommon{.port = 1, .card_number = 0xA1B2C3D4, .start_block = 4, .diversify = 0,
-                    .key = "FFFFFFFFFFFF", .hotel = "1234", .code24 = "ABCDEF",
-                    .date = "13-11-05", .time = "08:30:46", .level = 2};
+  return CardCommon{.port = 1,
+                    .card_number = 0xA1B2C3D4,
+                    .start_block = 4,
+                    .diversify = 0,
+                    .key = "FFFFFFFFFFFF",
+                    .hotel = "1234",
+                    .code24 = "ABCDEF",
+                    .date = "13-11-05",
+                    .time = "08:30:46",
+                    .level = 2};
 }
 
 TEST(KesloServiceCardDataTest, HeaderKinds) {
@@ -160,8 +166,7 @@ TEST(KesloServiceCardDataTest, HeaderKinds) {
       {CardKind::kStop, KindArgs{.arg13 = 0}, 0x22, 0x08, 0, {0, 0, 0, 0}},
       {CardKind::kClear, KindArgs{.arg13 = 0x155}, 0x24, 0x08, 0x55, {0, 0, 0, 0}},
       {CardKind::kCheckout, KindArgs{.arg13 = 7}, 0x27, 0x08, 7, {0, 0, 0, 0}},
-      {CardKind::kBlacklist, KindArgs{.arg13 = 0x11223344, .arg14 = 0}, 0x26, 0x08, 0x2A,
-       {0x11, 0x22, 0x33, 0x44}},
+      {CardKind::kBlacklist, KindArgs{.arg13 = 0x11223344, .arg14 = 0}, 0x26, 0x08, 0x2A, {0x11, 0x22, 0x33, 0x44}},
       {CardKind::kBlacklist, KindArgs{.arg13 = 5, .arg14 = 9}, 0x26, 0x08, 0x55, {0, 0, 0, 5}},
   };
   for (const auto& k : cases) {

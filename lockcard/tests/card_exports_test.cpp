@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Cards, KesloCardKindTest, ::testing::Values(CardType::k
 
 TEST_P(KesloCardKindTest, KeyCardForOneLock) {
   const std::string room = Room(2, 3, 5, 1);
-  ASSERT_EQ(KeyCard(kPort, 123456789, 4, 0, kTransport, "00A5", 0, "123456", room.c_str(), "", "",
-                    "13-11-05", "08:30:46", 12, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0x1FF),
+  ASSERT_EQ(KeyCard(kPort, 123456789, 4, 0, kTransport, "00A5", 0, "123456", room.c_str(), "", "", "13-11-05",
+                    "08:30:46", 12, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0x1FF),
             0);
   EXPECT_EQ(Written(), (std::vector<int>{4, 5}));
   EXPECT_EQ(Beeps(), Bytes{1});
@@ -61,8 +61,8 @@ TEST_P(KesloCardKindTest, KeyCardForOneLock) {
 TEST_P(KesloCardKindTest, KeyCardLockListSkipsTheTrailer) {
   std::string rooms;
   for (int i = 1; i <= 11; ++i) rooms += Room(1, 1, i, i);
-  ASSERT_EQ(KeyCard(kPort, 7, 1, 0, kTransport, "1", 0, "2", rooms.c_str(), "", "", "13-11-05",
-                    "08:30:46", 3, 0, 2, 11, 0, 0, 0, 0, 0, 0, 0, 0),
+  ASSERT_EQ(KeyCard(kPort, 7, 1, 0, kTransport, "1", 0, "2", rooms.c_str(), "", "", "13-11-05", "08:30:46", 3, 0, 2, 11,
+                    0, 0, 0, 0, 0, 0, 0, 0),
             0);
   EXPECT_EQ(Written(), (std::vector<int>{1, 2, 4}));
   const Bytes data = CardBytes({1, 2, 4});
@@ -73,18 +73,18 @@ TEST_P(KesloCardKindTest, KeyCardLockListSkipsTheTrailer) {
 
 TEST_P(KesloCardKindTest, KeyCardRangeFormsAndRefusals) {
   const std::string rooms = Room(1, 1, 1);
-  EXPECT_EQ(KeyCard(kPort, 7, 4, 0, kTransport, "1", 0, "2", rooms.c_str(), "", "", "13-11-05",
-                    "08:30:46", 11, 0, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+  EXPECT_EQ(KeyCard(kPort, 7, 4, 0, kTransport, "1", 0, "2", rooms.c_str(), "", "", "13-11-05", "08:30:46", 11, 0, 3, 1,
+                    0, 0, 0, 0, 0, 0, 0, 0),
             101);
-  EXPECT_EQ(KeyCard(kPort, 7, 4, 0, kTransport, "1", 0, "2", "0101", "", "", "13-11-05", "08:30:46",
-                    0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+  EXPECT_EQ(KeyCard(kPort, 7, 4, 0, kTransport, "1", 0, "2", "0101", "", "", "13-11-05", "08:30:46", 0, 0, 0, 1, 0, 0,
+                    0, 0, 0, 0, 0, 0),
             101);
   EXPECT_TRUE(Written().empty());
   EXPECT_TRUE(Beeps().empty());
 
   // Validity form 2 reads back as its end date.
-  ASSERT_EQ(KeyCard(kPort, 7, 8, 0, kTransport, "1", 0, "2", rooms.c_str(), "13-11-05", "12:00:00",
-                    "13-11-09", "23:59:59", 1, 0, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0),
+  ASSERT_EQ(KeyCard(kPort, 7, 8, 0, kTransport, "1", 0, "2", rooms.c_str(), "13-11-05", "12:00:00", "13-11-09",
+                    "23:59:59", 1, 0, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0),
             0);
   const Bytes data = CardBytes({8, 9});
   EXPECT_EQ(Sub(data, 9, 14), (Bytes{0x1B, 0x65, 0x60, 0x1B, 0x69, 0xBF}));
@@ -97,22 +97,22 @@ TEST_P(KesloCardKindTest, KeyCardRangeFormsAndRefusals) {
 TEST_P(KesloCardKindTest, BlockWriterFailureIs212AndEarlierBlocksStay) {
   const std::string rooms = Room(1, 1, 1);
   SetFault({.fault = Fault::kStatus, .status = 0x99, .remaining = 1, .after = 1});
-  EXPECT_EQ(KeyCard(kPort, 7, 4, 0, kTransport, "1", 0, "2", rooms.c_str(), "", "", "13-11-05",
-                    "08:30:46", 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+  EXPECT_EQ(KeyCard(kPort, 7, 4, 0, kTransport, "1", 0, "2", rooms.c_str(), "", "", "13-11-05", "08:30:46", 0, 0, 0, 1,
+                    0, 0, 0, 0, 0, 0, 0, 0),
             212);
   EXPECT_EQ(Written(), (std::vector<int>{4, 5}));  // the simulator stored 5 before failing its reply
   EXPECT_TRUE(Beeps().empty());
   RemoveCard();
-  EXPECT_EQ(KeyCard(kPort, 7, 4, 1, kTransport, "1", 0, "2", rooms.c_str(), "", "", "13-11-05",
-                    "08:30:46", 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+  EXPECT_EQ(KeyCard(kPort, 7, 4, 1, kTransport, "1", 0, "2", rooms.c_str(), "", "", "13-11-05", "08:30:46", 0, 0, 0, 1,
+                    0, 0, 0, 0, 0, 0, 0, 0),
             223);
 }
 
 TEST_P(KesloCardKindTest, DiversifiedKeyCard) {
   ASSERT_EQ(FormatNewCard(0, 0, 1, 0, "112233445566", kTransport, 0, 1, 0, kPort), 0);
   const std::string rooms = Room(1, 1, 1);
-  ASSERT_EQ(KeyCard(kPort, 99, 4, 1, "112233445566", "1", 0, "2", rooms.c_str(), "", "", "13-11-05",
-                    "08:30:46", 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+  ASSERT_EQ(KeyCard(kPort, 99, 4, 1, "112233445566", "1", 0, "2", rooms.c_str(), "", "", "13-11-05", "08:30:46", 0, 0,
+                    0, 1, 0, 0, 0, 0, 0, 0, 0, 0),
             0);
   EXPECT_EQ(Read(4, 1, "112233445566").card_number, 99u);
   EXPECT_EQ(Read(4, 0, "112233445566").rc, sim::kStatusAuthFailed);
@@ -126,28 +126,27 @@ struct HeaderKindCase {
 };
 
 int32_t IssueClock(int32_t port, int32_t start) {
-  return ClockCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05",
-                   "08:30:46", 2, 0);
+  return ClockCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05", "08:30:46", 2, 0);
 }
 int32_t IssueStop(int32_t port, int32_t start) {
-  return StopCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05",
-                  "08:30:46", 2, 0, 0x1234);
+  return StopCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05", "08:30:46", 2, 0,
+                  0x1234);
 }
 int32_t IssueCheckout(int32_t port, int32_t start) {
-  return CheckoutCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05",
-                      "08:30:46", 2, 0, 0x33);
+  return CheckoutCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05", "08:30:46", 2, 0,
+                      0x33);
 }
 int32_t IssueBlacklist(int32_t port, int32_t start) {
-  return BlacklistCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05",
-                       "08:30:46", 2, 0, 0x11223344, 0);
+  return BlacklistCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05", "08:30:46", 2, 0,
+                       0x11223344, 0);
 }
 int32_t IssueUnblock(int32_t port, int32_t start) {
-  return BlacklistCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05",
-                       "08:30:46", 2, 0, 0x11223344, 3);
+  return BlacklistCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05", "08:30:46", 2, 0,
+                       0x11223344, 3);
 }
 int32_t IssueParameter(int32_t port, int32_t start) {
-  return ParameterCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05",
-                       "08:30:46", 2, 0, 1, 1, 1, 0, 0, 0, 2, 1, 0x31, 0x77, 1, 1, 0);
+  return ParameterCard(port, 0xA1B2C3D4, start, 0, "FFFFFFFFFFFF", "1234", 0, "ABCDEF", "13-11-05", "08:30:46", 2, 0, 1,
+                       1, 1, 0, 0, 0, 2, 1, 0x31, 0x77, 1, 1, 0);
 }
 
 TEST_P(KesloCardKindTest, HeaderCardKinds) {
@@ -165,8 +164,7 @@ TEST_P(KesloCardKindTest, HeaderCardKinds) {
     EXPECT_EQ(Written(), (std::vector<int>{8, 9})) << c.name;
     EXPECT_EQ(Beeps(), Bytes{1}) << c.name;
     const Bytes data = CardBytes({8, 9});
-    EXPECT_EQ(Sub(data, 0, 8), (Bytes{0x34, 0x12, c.byte2, c.byte3, 0xA1, 0xB2, 0xC3, 0xD4, c.byte8}))
-        << c.name;
+    EXPECT_EQ(Sub(data, 0, 8), (Bytes{0x34, 0x12, c.byte2, c.byte3, 0xA1, 0xB2, 0xC3, 0xD4, c.byte8})) << c.name;
     EXPECT_EQ(Sub(data, 15, 17), (Bytes{0xAB, 0xCD, 0xEF})) << c.name;
     EXPECT_EQ(Sub(data, 22, 25), c.bytes22_25) << c.name;
     const Bytes validity = Sub(data, 9, 14);
@@ -218,9 +216,7 @@ TEST_P(KesloCardKindTest, DelCardClearsDataAndSector15) {
 
 TEST_P(KesloCardKindTest, CipherCard) {
   const std::string room = Room(2, 1, 0, 7);
-  ASSERT_EQ(CipherCard(kPort, 42, 4, 0, kTransport, "1234", 0, "ABCDEF", room.c_str(), "13-11-05",
-                       "08:30:46", 1),
-            0);
+  ASSERT_EQ(CipherCard(kPort, 42, 4, 0, kTransport, "1234", 0, "ABCDEF", room.c_str(), "13-11-05", "08:30:46", 1), 0);
   EXPECT_EQ(Written(), (std::vector<int>{4, 5, 6}));
   const Bytes data = CardBytes({4, 5, 6});
   EXPECT_EQ(Sub(data, 0, 8), (Bytes{0x34, 0x12, 0x60, 0x07, 0, 0, 0, 42, 3}));
@@ -228,17 +224,13 @@ TEST_P(KesloCardKindTest, CipherCard) {
   EXPECT_EQ(Sub(data, 32, 47), Bytes(16, 0));
   EXPECT_EQ(Read(4).level, 1);
   ClearLogs();
-  EXPECT_EQ(CipherCard(kPort, 42, 4, 0, kTransport, "1234", 0, "ABCDEF", room.c_str(), "13-11-05",
-                       "08:30:46", 7),
-            101);
+  EXPECT_EQ(CipherCard(kPort, 42, 4, 0, kTransport, "1234", 0, "ABCDEF", room.c_str(), "13-11-05", "08:30:46", 7), 101);
   EXPECT_TRUE(Written().empty());
 }
 
 TEST_P(KesloCardKindTest, DataRegisterCard) {
   for (int b : {6, 8, 9}) Put(b, Filled(0x5A));
-  ASSERT_EQ(FormatDataRegister(kPort, 77, 4, 0, kTransport, "1234", 0, "ABCDEF", "", "", 1, 0, 0x1234,
-                               301, 0, 0),
-            0);
+  ASSERT_EQ(FormatDataRegister(kPort, 77, 4, 0, kTransport, "1234", 0, "ABCDEF", "", "", 1, 0, 0x1234, 301, 0, 0), 0);
   EXPECT_EQ(Written(), (std::vector<int>{4, 5, 6, 8, 9}));
   const Bytes data = CardBytes({4, 5});
   EXPECT_EQ(Sub(data, 0, 8), (Bytes{0x34, 0x12, 0x23, 0xA7, 0, 0, 0, 77, 6}));
@@ -248,9 +240,8 @@ TEST_P(KesloCardKindTest, DataRegisterCard) {
 }
 
 TEST_P(KesloCardKindTest, InstallationCard) {
-  ASSERT_EQ(InstallationCard(kPort, 0x1A5, 0, kTransport, "BEEF", 0, "7", "8", "9", "a", "b", "c", "d",
-                             "e", "13-11-05", "08:30:46", 0, 0, 0, 0x100, 0x2345, 0, 0, 0, 0, 0, 0,
-                             0, 0, 0x0C, 0, 0, 0, 0),
+  ASSERT_EQ(InstallationCard(kPort, 0x1A5, 0, kTransport, "BEEF", 0, "7", "8", "9", "a", "b", "c", "d", "e", "13-11-05",
+                             "08:30:46", 0, 0, 0, 0x100, 0x2345, 0, 0, 0, 0, 0, 0, 0, 0, 0x0C, 0, 0, 0, 0),
             0);
   const Bytes record = CardBytes({60, 61, 62});
   EXPECT_EQ(Sub(record, 0, 3), (Bytes{0xAA, 0x03, 0xEF, 0xBE}));
@@ -268,8 +259,8 @@ TEST_P(KesloCardKindTest, InstallationCard) {
 
 TEST_P(KesloCardKindTest, InstallationCardReportsTheRawWriteFailure) {
   ASSERT_EQ(FormatNewCard(0, 0, 0, 0, "010101010101", kTransport, 0, 15, 0, kPort), 0);
-  EXPECT_EQ(InstallationCard(kPort, 0, 0, kTransport, "1", 0, "", "", "", "", "", "", "", "", "13-11-05",
-                             "08:30:46", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+  EXPECT_EQ(InstallationCard(kPort, 0, 0, kTransport, "1", 0, "", "", "", "", "", "", "", "", "13-11-05", "08:30:46", 0,
+                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
             sim::kStatusAuthFailed);
 }
 

@@ -29,15 +29,14 @@ TEST(KesloKeyTextTest, ReadsNoFurtherThanTwelveCharacters) {
 TEST(KesloScrambleTest, ReversesBitsAndBytesThenXorsAndAdds) {
   // 12 00 00 00 00 00 -> bits reversed 48 00.. -> bytes reversed 00 .. 48
   // -> XOR 3A5C0F96E1B7 -> + 17294B6D8FA1 (mod 256 each).
-  EXPECT_EQ(ScrambleKey({0x12, 0, 0, 0, 0, 0}, Defaults()),
-            (KeyBytes{0x51, 0x85, 0x5A, 0x03, 0x70, 0xA0}));
+  EXPECT_EQ(ScrambleKey({0x12, 0, 0, 0, 0, 0}, Defaults()), (KeyBytes{0x51, 0x85, 0x5A, 0x03, 0x70, 0xA0}));
 }
 
 TEST(KesloScrambleTest, UnscrambleIsTheExactInverse) {
   const ScrambleTables t = Defaults();
   for (int seed = 0; seed < 256; ++seed) {
-    const KeyBytes key = {static_cast<uint8_t>(seed), static_cast<uint8_t>(seed * 7),
-                          static_cast<uint8_t>(~seed), static_cast<uint8_t>(seed ^ 0x5A),
+    const KeyBytes key = {static_cast<uint8_t>(seed),      static_cast<uint8_t>(seed * 7),
+                          static_cast<uint8_t>(~seed),     static_cast<uint8_t>(seed ^ 0x5A),
                           static_cast<uint8_t>(seed * 31), static_cast<uint8_t>(255 - seed)};
     ASSERT_EQ(UnscrambleKey(ScrambleKey(key, t), t), key);
   }
@@ -52,10 +51,10 @@ TEST(KesloDiversifyTest, DefaultBitMapping) {
 }
 
 TEST(KesloSettingsTest, MalformedValuesAreRefused) {
-  EXPECT_FALSE(ParseDiversifyMap("6w14w7w"));      // too short
-  EXPECT_FALSE(ParseDiversifyMap("66w4w7w2"));     // digit used twice
-  EXPECT_FALSE(ParseDiversifyMap("6w14w782"));     // 8 is no bit
-  EXPECT_FALSE(ParseDiversifyMap("6w14w732"));     // two word bits only
+  EXPECT_FALSE(ParseDiversifyMap("6w14w7w"));   // too short
+  EXPECT_FALSE(ParseDiversifyMap("66w4w7w2"));  // digit used twice
+  EXPECT_FALSE(ParseDiversifyMap("6w14w782"));  // 8 is no bit
+  EXPECT_FALSE(ParseDiversifyMap("6w14w732"));  // two word bits only
   EXPECT_TRUE(ParseDiversifyMap("wWw01234"));
   EXPECT_FALSE(ParseScrambleTables("3A5C0F96E1B", kDefaultScrambleAdd));
   EXPECT_FALSE(ParseScrambleTables(kDefaultScrambleXor, "17294B6D8FAG"));
@@ -91,8 +90,8 @@ TEST(KesloBlockLayoutTest, TrailersOfBothSectorSizes) {
 
 TEST(KesloBlockLayoutTest, RunsStepOverTrailers) {
   const std::vector<std::tuple<int, int, std::vector<uint8_t>>> cases = {
-      {1, 3, {1, 2, 4}},       {126, 3, {126, 128, 129}}, {143, 2, {144, 145}},
-      {4, 2, {4, 5}},          {6, 3, {6, 8, 9}},         {254, 3, {254, 0, 1}},
+      {1, 3, {1, 2, 4}}, {126, 3, {126, 128, 129}}, {143, 2, {144, 145}},
+      {4, 2, {4, 5}},    {6, 3, {6, 8, 9}},         {254, 3, {254, 0, 1}},
   };
   for (const auto& [first, count, blocks] : cases) {
     EXPECT_EQ(DataBlockRun(static_cast<uint8_t>(first), count), blocks) << first;

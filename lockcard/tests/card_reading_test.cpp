@@ -10,8 +10,7 @@ namespace keslo {
 namespace {
 
 std::array<uint8_t, 16> HeaderBlock(uint8_t level_byte) {
-  return {0xA5, 0x00, 0x00, level_byte, 0xDE, 0xAD, 0xBE, 0xEF, 0x00,
-          0x1B, 0x65, 0x43, 0x1B, 0x66, 0xBF, 0x00};
+  return {0xA5, 0x00, 0x00, level_byte, 0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x1B, 0x65, 0x43, 0x1B, 0x66, 0xBF, 0x00};
 }
 
 TEST(KesloDecodeHeaderTest, LevelsHotelAndCardNumber) {
@@ -26,14 +25,9 @@ TEST(KesloDecodeHeaderTest, LevelsHotelAndCardNumber) {
 
 TEST(KesloDecodeHeaderTest, ValidityDateByForm) {
   const std::vector<std::pair<uint8_t, std::optional<std::string>>> cases = {
-      {0 << 5, "13-11-05"},
-      {1 << 5, "13-11-05"},
-      {2 << 5, "13-11-06"},  // the end date of a start/end pair
-      {3 << 5, std::nullopt},
-      {4 << 5, std::nullopt},
-      {5 << 5, "00-00-00"},
-      {6 << 5, std::nullopt},
-      {7 << 5, std::nullopt},
+      {0 << 5, "13-11-05"},   {1 << 5, "13-11-05"},   {2 << 5, "13-11-06"},  // the end date of a start/end pair
+      {3 << 5, std::nullopt}, {4 << 5, std::nullopt}, {5 << 5, "00-00-00"},
+      {6 << 5, std::nullopt}, {7 << 5, std::nullopt},
   };
   for (const auto& [level_byte, date] : cases) {
     EXPECT_EQ(DecodeHeader(HeaderBlock(level_byte)).date_text, date) << (level_byte >> 5);

@@ -55,8 +55,8 @@ TEST_F(KesloDeviceTest, LinkCodesOfBadReplies) {
 
 TEST_F(KesloDeviceTest, StatusBytesOfBuzzerVersionAndSerialAreMapped) {
   InsertCard(CardType::k1K);
-  const std::vector<std::pair<uint8_t, int32_t>> cases = {
-      {10, 211}, {128, 235}, {144, 2}, {146, 253}, {165, 212}, {200, 6}, {254, 232}, {1, 6}};
+  const std::vector<std::pair<uint8_t, int32_t>> cases = {{10, 211},  {128, 235}, {144, 2},   {146, 253},
+                                                          {165, 212}, {200, 6},   {254, 232}, {1, 6}};
   char serial[11];
   char version[11];
   for (const auto& [status, code] : cases) {
@@ -134,8 +134,8 @@ TEST(KesloFreshLibraryTest, VersionBeforeAnySearchUsesPortZero) {
 
 TEST(KesloNotSupportedTest, AlwaysAnswer121) {
   EXPECT_EQ(LinkDataRegister(1, 2, 3, 4, 5, 6, 7, 8, 9, 10), 121);
-  EXPECT_EQ(InstallationCard2(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                              22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34),
+  EXPECT_EQ(InstallationCard2(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                              26, 27, 28, 29, 30, 31, 32, 33, 34),
             121);
 }
 

@@ -24,8 +24,7 @@ TEST(KesloCrc16Test, PublishedCheckValueAndBuzzerExample) {
 
 TEST(KesloRequestFrameTest, BuzzerFrameIsByteExact) {
   const Bytes data = {0x01};
-  EXPECT_EQ(EncodeRequestFrame(0x8C, data),
-            (Bytes{0x7E, 0xFF, 0x03, 0x80, 0x31, 0x8C, 0x01, 0x01, 0x8A, 0x55, 0x7E}));
+  EXPECT_EQ(EncodeRequestFrame(0x8C, data), (Bytes{0x7E, 0xFF, 0x03, 0x80, 0x31, 0x8C, 0x01, 0x01, 0x8A, 0x55, 0x7E}));
 }
 
 // Any body byte that equals a flag or the escape byte travels as two bytes,
@@ -155,15 +154,12 @@ TEST(KesloReplyFrameTest, StatusByteIsReportedNotJudged) {
 
 TEST(KesloStatusMapTest, EveryListedStatusAndTheRest) {
   const std::vector<std::pair<std::vector<int>, int32_t>> table = {
-      {{0}, 0},          {{10}, 211},        {{128, 161}, 235}, {{129, 160}, 236},
-      {{130, 253}, 230}, {{131}, 233},       {{132, 157}, 240}, {{133}, 215},
-      {{134}, 216},      {{138, 155, 156}, 242}, {{144}, 2},    {{145}, 254},
-      {{146}, 253},      {{147}, 252},       {{148}, 251},      {{149}, 250},
-      {{150}, 249},      {{151}, 248},       {{152}, 247},      {{153, 163}, 246},
-      {{154}, 244},      {{158}, 238},       {{159}, 237},      {{162}, 234},
-      {{164}, 222},      {{165}, 212},       {{166}, 219},      {{167}, 208},
-      {{168}, 207},      {{249}, 239},       {{250}, 243},      {{251}, 209},
-      {{252}, 210},      {{254}, 232},
+      {{0}, 0},          {{10}, 211},       {{128, 161}, 235}, {{129, 160}, 236},      {{130, 253}, 230}, {{131}, 233},
+      {{132, 157}, 240}, {{133}, 215},      {{134}, 216},      {{138, 155, 156}, 242}, {{144}, 2},        {{145}, 254},
+      {{146}, 253},      {{147}, 252},      {{148}, 251},      {{149}, 250},           {{150}, 249},      {{151}, 248},
+      {{152}, 247},      {{153, 163}, 246}, {{154}, 244},      {{158}, 238},           {{159}, 237},      {{162}, 234},
+      {{164}, 222},      {{165}, 212},      {{166}, 219},      {{167}, 208},           {{168}, 207},      {{249}, 239},
+      {{250}, 243},      {{251}, 209},      {{252}, 210},      {{254}, 232},
   };
   bool listed[256] = {};
   for (const auto& [statuses, code] : table) {
@@ -181,7 +177,7 @@ TEST(KesloStatusMapTest, EveryListedStatusAndTheRest) {
 
 TEST(KesloVersionTextTest, ModelLettersAndNumber) {
   const std::vector<std::pair<uint16_t, std::string>> cases = {
-      {0x0069, "57EN1.05"}, {0x4000 | 1234, "57UD12.34"}, {0x8000 | 7, "57DR0.07"},
+      {0x0069, "57EN1.05"},       {0x4000 | 1234, "57UD12.34"}, {0x8000 | 7, "57DR0.07"},
       {0xC000 | 100, "57UD1.00"}, {0xFFFF, "57UD163.83"},
   };
   for (const auto& [v, text] : cases) {

@@ -20,9 +20,7 @@ class KesloRecordTest : public EncoderTest, public ::testing::WithParamInterface
   // Formats a data-register card at `start` and fills its register block as
   // a lock would.
   int FormatAndFill(int start, uint16_t count_word, uint16_t second_count, uint8_t format) {
-    EXPECT_EQ(FormatDataRegister(kPort, 77, start, 0, kTransport, "1234", 0, "ABCDEF", "", "", 1, 0,
-                                 0, 0, 0, 0),
-              0);
+    EXPECT_EQ(FormatDataRegister(kPort, 77, start, 0, kTransport, "1234", 0, "ABCDEF", "", "", 1, 0, 0, 0, 0, 0), 0);
     const int reg = Raw(start)[8];
     Block b{};
     b[0] = 0xA5;  // hotel 0x00A5
@@ -52,8 +50,8 @@ class KesloRecordTest : public EncoderTest, public ::testing::WithParamInterface
     char room[15] = {};
     std::string events(8000, '\0');
     std::strcpy(events.data(), "untouched");
-    o.rc = ReadRecord(kPort, header, 0, &o.value, &o.count, &o.listed, &o.bits, &o.read, kTransport,
-                      hotel, room, events.data());
+    o.rc = ReadRecord(kPort, header, 0, &o.value, &o.count, &o.listed, &o.bits, &o.read, kTransport, hotel, room,
+                      events.data());
     o.hotel = hotel;
     o.room = room;
     o.events = events.c_str();
@@ -73,8 +71,7 @@ Block Records(std::array<uint8_t, 8> first, std::array<uint8_t, 8> second) {
 
 TEST_P(KesloRecordTest, ListsTheEventsAfterTheRegister) {
   FormatAndFill(4, 3, 0, 16);
-  Put(8, Records({0x00, 0x00, 0x01, 0x00, 0x1B, 0x65, 0x43, 0xC3},
-                 {0xFF, 0xFF, 0xFF, 0xFF, 0x1B, 0x65, 0x43, 0xD6}));
+  Put(8, Records({0x00, 0x00, 0x01, 0x00, 0x1B, 0x65, 0x43, 0xC3}, {0xFF, 0xFF, 0xFF, 0xFF, 0x1B, 0x65, 0x43, 0xD6}));
   Put(9, Records({0x00, 0x00, 0x00, 0x00, 0x1B, 0x65, 0x43, 0xC4}, {0x00, 0x00, 0x00, 0x05, 0x1B, 0x65, 0x43, 0xC0}));
   const Outputs o = Read(4);
   ASSERT_EQ(o.rc, 0);
@@ -85,10 +82,11 @@ TEST_P(KesloRecordTest, ListsTheEventsAfterTheRegister) {
   EXPECT_EQ(o.bits, 3);
   EXPECT_EQ(o.listed, 1);
   EXPECT_EQ(o.room, "01020300507003");
-  EXPECT_EQ(o.events, "###01020300507003"
-                      "000000025612L13-11-0508:30:000"
-                      "429496729551U13-11-0508:30:320"
-                      "000000000009U13-11-0508:30:000");
+  EXPECT_EQ(o.events,
+            "###01020300507003"
+            "000000025612L13-11-0508:30:000"
+            "429496729551U13-11-0508:30:320"
+            "000000000009U13-11-0508:30:000");
   EXPECT_EQ(Beeps(), Bytes{1});
   // The header and register blocks are read once each, never as records.
   std::map<int, int> reads;
@@ -104,8 +102,7 @@ TEST_P(KesloRecordTest, ListsTheEventsAfterTheRegister) {
 
 TEST_P(KesloRecordTest, EarlierFormatAndCountFromTheSecondWord) {
   FormatAndFill(4, 0x8000 | 0x7FF, 2, 15);
-  Put(8, Records({0xFF, 0xFF, 0xFF, 0xFF, 0x1B, 0x65, 0x43, 0xD7},
-                 {0x00, 0x00, 0x01, 0x00, 0xC8, 0x21, 0x00, 0x00}));
+  Put(8, Records({0xFF, 0xFF, 0xFF, 0xFF, 0x1B, 0x65, 0x43, 0xD7}, {0x00, 0x00, 0x01, 0x00, 0xC8, 0x21, 0x00, 0x00}));
   const Outputs o = Read(4);
   ASSERT_EQ(o.rc, 0);
   EXPECT_EQ(o.count, 2);
@@ -153,8 +150,8 @@ TEST_P(KesloRecordTest, FailuresBeforeTheRegisterIsRead) {
   const Outputs wrong_key = [&] {
     Outputs o;
     char hotel[9] = "x";
-    o.rc = ReadRecord(kPort, 4, 0, &o.value, &o.count, &o.listed, &o.bits, &o.read, "000000000001",
-                      hotel, nullptr, nullptr);
+    o.rc = ReadRecord(kPort, 4, 0, &o.value, &o.count, &o.listed, &o.bits, &o.read, "000000000001", hotel, nullptr,
+                      nullptr);
     o.hotel = hotel;
     return o;
   }();
@@ -176,8 +173,7 @@ TEST_F(KesloMessageTest, FailuresAndUntouchedOutputs) {
   EXPECT_EQ(ReadMessage(kPort, 4, 1, &card, 0, &level, kTransport, hotel, 0, date), 223);
   InsertCard(CardType::k1K);
   // Blocks 62, 63 and 64: a 1K card has no block 64.
-  EXPECT_EQ(ReadMessage(kPort, 62, 0, &card, 0, &level, kTransport, hotel, 0, date),
-            sim::kStatusNoSuchBlock);
+  EXPECT_EQ(ReadMessage(kPort, 62, 0, &card, 0, &level, kTransport, hotel, 0, date), sim::kStatusNoSuchBlock);
   EXPECT_EQ(card, 1u);
   EXPECT_STREQ(hotel, "h");
   // Validity forms 3, 4, 6 and 7 leave the date alone.

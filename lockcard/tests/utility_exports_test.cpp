@@ -45,11 +45,9 @@ TEST_F(KesloUtilityTest, XorDataCheck) {
   };
   // Seed A5.
   const std::vector<Case> cases = {
-      {"123", "-1"},
-      {"", "-1"},
-      {"1234", "83"},     // A5 ^ 12 ^ 34
-      {"12345", "C2"},    // 01 23 45
-      {"abcdef", "2C"},   // A5 ^ AB ^ CD ^ EF
+      {"123", "-1"},    {"", "-1"}, {"1234", "83"},  // A5 ^ 12 ^ 34
+      {"12345", "C2"},                               // 01 23 45
+      {"abcdef", "2C"},                              // A5 ^ AB ^ CD ^ EF
   };
   for (const auto& c : cases) {
     char text[16];

@@ -29,8 +29,8 @@ std::int64_t DayNumber(const korvan::db::Timestamp& t) {
 // "YYMMDDHHNNSSZZZ"
 std::string CompactStamp(const korvan::db::Timestamp& t) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d%02d%02d%02d%02d%02d%03d", t.year % 100, t.month, t.day, t.hour,
-                t.minute, t.second, t.millisecond);
+  std::snprintf(buffer, sizeof buffer, "%02d%02d%02d%02d%02d%02d%03d", t.year % 100, t.month, t.day, t.hour, t.minute,
+                t.second, t.millisecond);
   return buffer;
 }
 
@@ -144,10 +144,10 @@ bool DataModule::UpdateMemberMirror(const MemberRecord& member) {
     } else {
       std::int64_t stored = std::llround(rows.front()["xsjine"].AsDouble() * 100.0);
       log_needed = stored != member.balance_cents;
-      connection_->Execute("update xshyzl set xsname=?, xslxfs=?, xszjhm=?, xsjine=? where xshybh=?",
-                           {Utf8(member.name), Utf8(member.phone), Utf8(member.id_number),
-                            log_needed ? Amount(member.balance_cents) : rows.front()["xsjine"].AsDouble(),
-                            Utf8(member.card_number)});
+      connection_->Execute(
+          "update xshyzl set xsname=?, xslxfs=?, xszjhm=?, xsjine=? where xshybh=?",
+          {Utf8(member.name), Utf8(member.phone), Utf8(member.id_number),
+           log_needed ? Amount(member.balance_cents) : rows.front()["xsjine"].AsDouble(), Utf8(member.card_number)});
     }
     if (log_needed) {
       std::string remark =

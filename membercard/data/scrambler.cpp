@@ -26,8 +26,8 @@ std::string ScrambleText(std::string_view text, std::uint16_t seed, const Scramb
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto output = static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ (key >> 8));
     out[i] = static_cast<char>(output);
-    key = static_cast<std::uint16_t>((static_cast<std::uint32_t>(key + output) * constants.multiplier +
-                                      constants.increment) & 0xFFFF);
+    key = static_cast<std::uint16_t>(
+        (static_cast<std::uint32_t>(key + output) * constants.multiplier + constants.increment) & 0xFFFF);
   }
   return out;
 }

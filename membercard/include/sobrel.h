@@ -32,10 +32,14 @@ KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL Hybhfjz(const char* card_nu
 
 /* Freeze, release, refund, charge: 1 when the service answered code 1. The
  * second text is not used. */
-KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL HybhJedj(const char* card_number, const char* unused, double amount);
-KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL HybhJejd(const char* card_number, const char* unused, double amount);
-KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL HybhXftk(const char* card_number, const char* unused, double amount);
-KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL HybhXfjz(const char* card_number, const char* unused, double amount);
+KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL HybhJedj(const char* card_number, const char* unused,
+                                                              double amount);
+KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL HybhJejd(const char* card_number, const char* unused,
+                                                              double amount);
+KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL HybhXftk(const char* card_number, const char* unused,
+                                                              double amount);
+KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL HybhXfjz(const char* card_number, const char* unused,
+                                                              double amount);
 
 /* Queries a member and mirrors it into the hotel database: 1 on success. */
 KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL HybhQuery(const char* query);

@@ -9,7 +9,7 @@ namespace sobrel {
 // Result codes of a card-serial read.
 enum CardReadResult : std::int32_t {
   kCardRead = 0,
-  kNoCard = 50,         // no card answered two requests (also: no driver)
+  kNoCard = 50,  // no card answered two requests (also: no driver)
   kAnticollFailed = 51,
   kSelectFailed = 52,
 };

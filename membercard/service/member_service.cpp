@@ -44,10 +44,9 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* ta
 }  // namespace
 
 ServiceSettings ServiceSettings::FromEnvironment(std::string base_address) {
-  return ServiceSettings{std::move(base_address), Env("SOBREL_SERVICE_USER", "ebusiness"),
-                         Env("SOBREL_SERVICE_PASSWORD", "quibsan@27"),
-                         EnvMilliseconds("SOBREL_CONNECT_TIMEOUT_MS", 5000),
-                         EnvMilliseconds("SOBREL_TIMEOUT_MS", 15000)};
+  return ServiceSettings{
+      std::move(base_address), Env("SOBREL_SERVICE_USER", "ebusiness"), Env("SOBREL_SERVICE_PASSWORD", "quibsan@27"),
+      EnvMilliseconds("SOBREL_CONNECT_TIMEOUT_MS", 5000), EnvMilliseconds("SOBREL_TIMEOUT_MS", 15000)};
 }
 
 std::string FormatAmount(double amount) {

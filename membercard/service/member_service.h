@@ -29,8 +29,7 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 // Posts the fields to base address + path. Returns the reply body as GBK, or
 // nullopt when the request fails in any way (no connection, time-out, a
 // status other than 2xx, a reply body over 1 MiB). Redirects are not followed.
-std::optional<std::string> PostForm(const ServiceSettings& settings, const std::string& path,
-                                    const FormFields& fields);
+std::optional<std::string> PostForm(const ServiceSettings& settings, const std::string& path, const FormFields& fields);
 
 // The amount as the service expects it: shortest decimal form, at most 15
 // significant digits, "." as decimal separator whatever the locale.

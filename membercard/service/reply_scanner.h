@@ -11,8 +11,8 @@
 namespace sobrel {
 
 struct ReplyKey {
-  const char* name;        // without quotes
-  std::size_t skip;        // counted from the key's opening quote
+  const char* name;  // without quotes
+  std::size_t skip;  // counted from the key's opening quote
   char terminator;
 };
 

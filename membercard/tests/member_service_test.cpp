@@ -84,27 +84,34 @@ class SobrelTest : public ::testing::TestWithParam<Engine> {
     connection_ = db_->Connect();
     const bool pg = connection_->dialect() == korvan::db::Dialect::kPostgreSql;
     const std::string ts = pg ? "timestamp(3)" : "datetime", flag = pg ? "boolean" : "bit";
-    for (const std::string& ddl : {
-             std::string("create table CSLQSZ (csjiqm varchar(50), csloqu varchar(10))"),
-             std::string("create table csjdcs (cscssx varchar(20), cszhta integer, cschar varchar(20))"),
-             "create table xshyzl (xshybh varchar(30), xsname varchar(50), xslxfs varchar(30), xszjhm varchar(30),"
-             " xsjine numeric(12,2), xsinus " + flag + ", xsxsry varchar(10), xstype varchar(10), xszhko integer,"
-             " xsdate " + ts + ", XSCREATE integer, xsmake " + flag + ", xsbezh varchar(50), xspass varchar(20),"
-             " xszhka varchar(20), station varchar(10), XSMESS " + flag + ", xsbdhy " + flag + ", xsjftj " + flag +
-             ", xszjlb varchar(5))",
-             "create table icxfjl (ICCODE varchar(30), ICDATE " + ts + ", ICTYPE integer, ICJINE numeric(12,2),"
-             " ICYUER numeric(12,2), ICCZYH varchar(10), ICMKBM varchar(10), ICJIQM varchar(10), ICXSRY varchar(10),"
-             " STATION varchar(10), ICBEZH varchar(200), ICZSJE numeric(12,2), ICLEBI numeric(12,2),"
-             " ICSJJE numeric(12,2), ICtjrq integer)",
-             "create table CSEMPO (ICDATE " + ts + ", ICCODE varchar(100), ICJINE varchar(100), ICYUER varchar(100),"
-             " STATION varchar(10))"}) {
+    for (const std::string& ddl :
+         {std::string("create table CSLQSZ (csjiqm varchar(50), csloqu varchar(10))"),
+          std::string("create table csjdcs (cscssx varchar(20), cszhta integer, cschar varchar(20))"),
+          "create table xshyzl (xshybh varchar(30), xsname varchar(50), xslxfs varchar(30), xszjhm varchar(30),"
+          " xsjine numeric(12,2), xsinus " +
+              flag +
+              ", xsxsry varchar(10), xstype varchar(10), xszhko integer,"
+              " xsdate " +
+              ts + ", XSCREATE integer, xsmake " + flag +
+              ", xsbezh varchar(50), xspass varchar(20),"
+              " xszhka varchar(20), station varchar(10), XSMESS " +
+              flag + ", xsbdhy " + flag + ", xsjftj " + flag + ", xszjlb varchar(5))",
+          "create table icxfjl (ICCODE varchar(30), ICDATE " + ts +
+              ", ICTYPE integer, ICJINE numeric(12,2),"
+              " ICYUER numeric(12,2), ICCZYH varchar(10), ICMKBM varchar(10), ICJIQM varchar(10), ICXSRY varchar(10),"
+              " STATION varchar(10), ICBEZH varchar(200), ICZSJE numeric(12,2), ICLEBI numeric(12,2),"
+              " ICSJJE numeric(12,2), ICtjrq integer)",
+          "create table CSEMPO (ICDATE " + ts +
+              ", ICCODE varchar(100), ICJINE varchar(100), ICYUER varchar(100),"
+              " STATION varchar(10))"}) {
       connection_->Execute(ddl);
     }
     connection_->AppendRow("CSLQSZ", {{"csjiqm", korvan::host::ComputerName()}, {"csloqu", "07"}});
     connection_->AppendRow("csjdcs", {{"cscssx", "CSBIHA"}, {"cszhta", 1}, {"cschar", " 12345 "}});
     db_->WriteDataLink(host_.path() / "KORVAN.udl");
     std::ofstream(host_.path() / "SystemPara.INF", std::ios::binary)
-        << "[KORVAN]\r\n" << Gbk("外接地址") << "=http://127.0.0.1:" << service_.port() << "\r\n";
+        << "[KORVAN]\r\n"
+        << Gbk("外接地址") << "=http://127.0.0.1:" << service_.port() << "\r\n";
     env_.Set("KORVAN_HOST_DIR", host_.path());
     env_.Unset("SOBREL_TIMEOUT_MS");
     g_messages.clear();
@@ -112,9 +119,7 @@ class SobrelTest : public ::testing::TestWithParam<Engine> {
     SobrelSetMessageHook(RecordMessage);
     SobrelSetQuitHook(RecordQuit);
   }
-  void TearDown() override {
-    CloseDataModule();
-  }
+  void TearDown() override { CloseDataModule(); }
   long long Count(const std::string& table) {
     return connection_->Query("select count(*) from " + table)[0][0].AsInt();
   }

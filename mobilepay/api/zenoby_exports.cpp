@@ -41,18 +41,15 @@ KORVAN_EXTERN_C KORVAN_EXPORT char* KORVAN_CDECL ParvoPay(const char* transactio
 }
 
 #if defined(__GNUC__) && !defined(_WIN32)
-KORVAN_EXTERN_C KORVAN_EXPORT char* KORVAN_CDECL ParvoQuery(const char* transaction)
-    __attribute__((alias("ParvoPay")));
+KORVAN_EXTERN_C KORVAN_EXPORT char* KORVAN_CDECL ParvoQuery(const char* transaction) __attribute__((alias("ParvoPay")));
 #else
-KORVAN_EXTERN_C KORVAN_EXPORT char* KORVAN_CDECL ParvoQuery(const char* transaction) {
-  return ParvoPay(transaction);
-}
+KORVAN_EXTERN_C KORVAN_EXPORT char* KORVAN_CDECL ParvoQuery(const char* transaction) { return ParvoPay(transaction); }
 #endif
 
 KORVAN_EXTERN_C KORVAN_EXPORT int32_t KORVAN_CDECL refundChat(const char* transaction, char* answer) {
   const std::string_view host_text = transaction != nullptr ? transaction : "";
-  const zenoby::ExchangeOutcome outcome = zenoby::RunExchange(
-      &State().config, zenoby::TransactionKind::kRefund, host_text, zenoby::kRefundAnswerCapacity);
+  const zenoby::ExchangeOutcome outcome =
+      zenoby::RunExchange(&State().config, zenoby::TransactionKind::kRefund, host_text, zenoby::kRefundAnswerCapacity);
   const std::string text = AnswerText(outcome);
   if (answer != nullptr) {
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(ZENOBY_REFUND_ANSWER_SIZE - 1));

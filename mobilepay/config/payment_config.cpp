@@ -61,8 +61,7 @@ int LoadPaymentConfig(const std::filesystem::path& path, PaymentConfig* config) 
   std::string timeout_text;
   long timeout = 0;
   ReadIniValue(path, "TIMEOUT", &timeout_text);
-  config->timeout_ms = ParseDecimal(timeout_text, 1, INT_MAX, &timeout) ? static_cast<int>(timeout)
-                                                                        : kDefaultTimeoutMs;
+  config->timeout_ms = ParseDecimal(timeout_text, 1, INT_MAX, &timeout) ? static_cast<int>(timeout) : kDefaultTimeoutMs;
   return kConfigOk;
 }
 

@@ -21,10 +21,10 @@ inline constexpr int kDefaultTimeoutMs = 1000;
 // and port before every load; the merchant name and code keep the value of an
 // earlier load when their key is missing now.
 struct PaymentConfig {
-  std::string server_ip;      // dotted IPv4 address, validated
+  std::string server_ip;  // dotted IPv4 address, validated
   std::uint16_t server_port = 0;
-  std::string merchant_name;  // GBK, printed on receipts
-  std::string merchant_code;  // GBK, request prefix and receipts
+  std::string merchant_name;           // GBK, printed on receipts
+  std::string merchant_code;           // GBK, request prefix and receipts
   int timeout_ms = kDefaultTimeoutMs;  // receive timeout of the exchange
 };
 

@@ -43,15 +43,12 @@ LocalFailure ComposeRequest(ExchangeContext& context) {
 
 LocalFailure ConnectToServer(ExchangeContext& context) {
   TcpConnection::OpenError error = TcpConnection::OpenError::kNone;
-  context.connection = TcpConnection::Open(context.config->server_ip, context.config->server_port,
-                                           kConnectAttempts, context.config->timeout_ms, &error);
+  context.connection = TcpConnection::Open(context.config->server_ip, context.config->server_port, kConnectAttempts,
+                                           context.config->timeout_ms, &error);
   switch (error) {
-    case TcpConnection::OpenError::kNone:
-      return LocalFailure::kNone;
-    case TcpConnection::OpenError::kNoSocket:
-      return LocalFailure::kSocket;
-    case TcpConnection::OpenError::kNotConnected:
-      break;
+    case TcpConnection::OpenError::kNone: return LocalFailure::kNone;
+    case TcpConnection::OpenError::kNoSocket: return LocalFailure::kSocket;
+    case TcpConnection::OpenError::kNotConnected: break;
   }
   return LocalFailure::kConnect;
 }

@@ -4,13 +4,10 @@
 
 namespace zenoby {
 
-std::string PadMerchantCode(std::string_view merchant_code) {
-  return PadRight(merchant_code, kRequestPrefixLength);
-}
+std::string PadMerchantCode(std::string_view merchant_code) { return PadRight(merchant_code, kRequestPrefixLength); }
 
 std::string RequestPrefix(TransactionKind kind, std::string_view merchant_code) {
-  return kind == TransactionKind::kPay ? PadMerchantCode(merchant_code)
-                                       : std::string(kRequestPrefixLength, ' ');
+  return kind == TransactionKind::kPay ? PadMerchantCode(merchant_code) : std::string(kRequestPrefixLength, ' ');
 }
 
 std::optional<std::string> BuildRequest(std::string_view prefix, std::string_view host_text) {

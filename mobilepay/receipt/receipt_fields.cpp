@@ -44,8 +44,7 @@ std::string RightAlign(std::string_view text, std::size_t width) {
 std::string FormatAmount(std::string_view fen_field) {
   std::string_view digits = fen_field.substr(std::min(fen_field.size(), fen_field.find_first_not_of(' ')));
   double fen = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fen,
-                                      std::chars_format::fixed);
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fen, std::chars_format::fixed);
   if (error != std::errc()) fen = 0;
   // to_chars keeps the text free of the host's locale.
   char text[64];

@@ -9,9 +9,7 @@ std::string LabelValue(std::string_view label, std::string_view value, std::size
   return std::string(label) + RightAlign(value, width) + "\n";
 }
 
-std::string StubHeader() {
-  return RightAlign(Label("商户存根"), 8) + RightAlign(Label("请妥善保管"), 24) + "\n";
-}
+std::string StubHeader() { return RightAlign(Label("商户存根"), 8) + RightAlign(Label("请妥善保管"), 24) + "\n"; }
 
 std::string Label(const char* utf8) { return korvan::text::Gbk(utf8); }
 

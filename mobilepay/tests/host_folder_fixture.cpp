@@ -11,14 +11,13 @@ void HostFolderTest::SetUp() { env_.Set("KORVAN_HOST_DIR", folder_.string()); }
 
 void HostFolderTest::WriteConfig(const std::string& content) const { WriteFileBytes(PathOf("wec.ini"), content); }
 
-void HostFolderTest::WriteStandardConfig(std::uint16_t port, const std::string& merchant_code,
-                                         int timeout_ms) const {
-  WriteConfig("# payment front server\n"
-              "SERVER_IP 127.0.0.1\n"
-              "SERVERPORT " + std::to_string(port) + "\n" +
-              "MCH_NAME " + korvan::text::Gbk("科沃大酒店") + "\n" +
-              "MCH_CODE " + merchant_code + "\n" +
-              "TIMEOUT " + std::to_string(timeout_ms) + "\n");
+void HostFolderTest::WriteStandardConfig(std::uint16_t port, const std::string& merchant_code, int timeout_ms) const {
+  WriteConfig(
+      "# payment front server\n"
+      "SERVER_IP 127.0.0.1\n"
+      "SERVERPORT " +
+      std::to_string(port) + "\n" + "MCH_NAME " + korvan::text::Gbk("科沃大酒店") + "\n" + "MCH_CODE " + merchant_code +
+      "\n" + "TIMEOUT " + std::to_string(timeout_ms) + "\n");
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

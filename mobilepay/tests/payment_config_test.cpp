@@ -44,11 +44,9 @@ TEST_F(PaymentConfigTest, ReportsTheFirstMissingOrUnusableKey) {
       {"no port", "SERVER_IP 127.0.0.1\nMCH_NAME Inn\nMCH_CODE M1\n", kConfigNoServerPort},
       {"port 0", "SERVER_IP 127.0.0.1\nSERVERPORT 0\nMCH_NAME Inn\nMCH_CODE M1\n", kConfigNoServerPort},
       {"port 65536", "SERVER_IP 127.0.0.1\nSERVERPORT 65536\nMCH_NAME Inn\nMCH_CODE M1\n", kConfigNoServerPort},
-      {"port not a number", "SERVER_IP 127.0.0.1\nSERVERPORT 91a\nMCH_NAME Inn\nMCH_CODE M1\n",
-       kConfigNoServerPort},
+      {"port not a number", "SERVER_IP 127.0.0.1\nSERVERPORT 91a\nMCH_NAME Inn\nMCH_CODE M1\n", kConfigNoServerPort},
       {"port with sign", "SERVER_IP 127.0.0.1\nSERVERPORT +91\nMCH_NAME Inn\nMCH_CODE M1\n", kConfigNoServerPort},
-      {"name without value", "SERVER_IP 127.0.0.1\nSERVERPORT 9100\nMCH_NAME\nMCH_CODE M1\n",
-       kConfigNoMerchantName},
+      {"name without value", "SERVER_IP 127.0.0.1\nSERVERPORT 9100\nMCH_NAME\nMCH_CODE M1\n", kConfigNoMerchantName},
       {"no code", "SERVER_IP 127.0.0.1\nSERVERPORT 9100\nMCH_NAME Inn\n", kConfigNoMerchantCode},
       {"code of 20 bytes", "SERVER_IP 127.0.0.1\nSERVERPORT 9100\nMCH_NAME Inn\nMCH_CODE 12345678901234567890\n",
        kConfigNoMerchantCode},
@@ -63,8 +61,7 @@ TEST_F(PaymentConfigTest, ReportsTheFirstMissingOrUnusableKey) {
 TEST_F(PaymentConfigTest, AcceptsTheWholePortRange) {
   EXPECT_EQ(Load("SERVER_IP 127.0.0.1\nSERVERPORT 1\nMCH_NAME Inn\nMCH_CODE M1\n"), kConfigOk);
   EXPECT_EQ(config_.server_port, 1);
-  EXPECT_EQ(Load("SERVER_IP 127.0.0.1\nSERVERPORT 65535\nMCH_NAME Inn\nMCH_CODE 1234567890123456789\n"),
-            kConfigOk);
+  EXPECT_EQ(Load("SERVER_IP 127.0.0.1\nSERVERPORT 65535\nMCH_NAME Inn\nMCH_CODE 1234567890123456789\n"), kConfigOk);
   EXPECT_EQ(config_.server_port, 65535);
   EXPECT_EQ(config_.merchant_code, "1234567890123456789");
 }
@@ -87,8 +84,13 @@ TEST_F(PaymentConfigTest, MerchantKeysKeepAnEarlierValueWhenMissing) {
 
 TEST_F(PaymentConfigTest, TimeoutFallsBackTo1000) {
   const std::pair<const char*, int> cases[] = {
-      {"", 1000}, {"TIMEOUT\n", 1000}, {"TIMEOUT 0\n", 1000}, {"TIMEOUT -5\n", 1000},
-      {"TIMEOUT soon\n", 1000}, {"TIMEOUT 99999999999\n", 1000}, {"TIMEOUT 300\n", 300},
+      {"", 1000},
+      {"TIMEOUT\n", 1000},
+      {"TIMEOUT 0\n", 1000},
+      {"TIMEOUT -5\n", 1000},
+      {"TIMEOUT soon\n", 1000},
+      {"TIMEOUT 99999999999\n", 1000},
+      {"TIMEOUT 300\n", 300},
   };
   for (const auto& [line, expected] : cases) {
     SCOPED_TRACE(line);

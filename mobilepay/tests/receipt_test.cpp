@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mobilepay/include/zenoby.h"
 #include "mobilepay/tests/fake_payment_server.h"
 #include "mobilepay/tests/host_folder_fixture.h"
-#include "mobilepay/include/zenoby.h"
 #include "mobilepay/tests/payment_answers.h"
 
 namespace zenoby::testing {

@@ -38,8 +38,8 @@ void SetReceiveTimeout(int fd, int timeout_ms) {
 
 }  // namespace
 
-TcpConnection TcpConnection::Open(const std::string& ipv4, std::uint16_t port, int attempts,
-                                  int receive_timeout_ms, OpenError* error) {
+TcpConnection TcpConnection::Open(const std::string& ipv4, std::uint16_t port, int attempts, int receive_timeout_ms,
+                                  OpenError* error) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);

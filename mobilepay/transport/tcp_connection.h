@@ -17,8 +17,8 @@ class TcpConnection {
   // otherwise it is closed and *error tells whether a socket could not be
   // created (kNoSocket) or every attempt failed (kNotConnected).
   // `receive_timeout_ms` bounds each wait for answer data.
-  static TcpConnection Open(const std::string& ipv4, std::uint16_t port, int attempts,
-                            int receive_timeout_ms, OpenError* error);
+  static TcpConnection Open(const std::string& ipv4, std::uint16_t port, int attempts, int receive_timeout_ms,
+                            OpenError* error);
 
   TcpConnection() = default;
   TcpConnection(TcpConnection&& other) noexcept;

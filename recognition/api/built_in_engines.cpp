@@ -16,8 +16,8 @@ int InitTravel(const char* data_folder) { return travel::InitTravelDocEngine(dat
 
 int RecogTravel(const char* image_path, int kind, uint8_t* slots, const char* page_image_path,
                 const char* box_image_path) {
-  return travel::RecogTravelDocFile(image_path, kind, reinterpret_cast<travel::TravelDocSlots*>(slots),
-                                    page_image_path, box_image_path);
+  return travel::RecogTravelDocFile(image_path, kind, reinterpret_cast<travel::TravelDocSlots*>(slots), page_image_path,
+                                    box_image_path);
 }
 #else
 int InitTravel(const char*) { return 1; }

@@ -178,9 +178,7 @@ int DocumentApi::RecogNewIdcardOnlyAll(const char* image_path, char* record, int
 
 int DocumentApi::TravelExport(const TravelFlow& flow, const char* image_path, char* record, int32_t write_text,
                               uint32_t selection, const char* box_image_path) {
-  auto absent = [&] {
-    return !ScannerReady() || (flow.absent_if_uninitialised && !travel_.initialised());
-  };
+  auto absent = [&] { return !ScannerReady() || (flow.absent_if_uninitialised && !travel_.initialised()); };
   if (flow.check_before_zeroing) {
     if (absent()) return flow.absent_code;
     std::memset(record, 0, kResultRecordSize);
@@ -244,8 +242,7 @@ int DocumentApi::RecogPassPortOnlyAll(const char* image_path, char* record, int3
   return TravelExport(kFlow, image_path, record, write_text, selection, box_image_path);
 }
 
-int DocumentApi::RecogPassPortAllRegion(const char* image_path, char* record, int32_t write_text,
-                                        uint32_t selection) {
+int DocumentApi::RecogPassPortAllRegion(const char* image_path, char* record, int32_t write_text, uint32_t selection) {
   static constexpr TravelFlow kFlow = {
       .check_before_zeroing = false,
       .absent_code = 4,

@@ -101,21 +101,21 @@ class DocumentApi {
  private:
   // How a travel export runs before its engine call.
   struct TravelFlow {
-    bool check_before_zeroing;   // driver and presence checked before the record is zeroed
-    int absent_code;             // answer when no driver is bound or the scanner is absent
+    bool check_before_zeroing;     // driver and presence checked before the record is zeroed
+    int absent_code;               // answer when no driver is bound or the scanner is absent
     bool absent_if_uninitialised;  // the engine test is part of the first check
-    int32_t scan_type;           // 0: no scan
-    bool test_file;              // the image must open for reading (else 1)
+    int32_t scan_type;             // 0: no scan
+    bool test_file;                // the image must open for reading (else 1)
     int kind;
     bool pass_box;
     TravelFormatter formatter;
   };
 
   bool ScannerReady() const;
-  int IdCardFlow(const IdCardCall& call, const char* image_path, char* record, int32_t write_text,
-                 uint32_t selection, const char* box_image_path);
-  int TravelExport(const TravelFlow& flow, const char* image_path, char* record, int32_t write_text,
-                   uint32_t selection, const char* box_image_path);
+  int IdCardFlow(const IdCardCall& call, const char* image_path, char* record, int32_t write_text, uint32_t selection,
+                 const char* box_image_path);
+  int TravelExport(const TravelFlow& flow, const char* image_path, char* record, int32_t write_text, uint32_t selection,
+                   const char* box_image_path);
   static int FinishRecord(const char* image_path, const char* record, int32_t write_text);
 
   const RecognitionEngines& engines_;

@@ -36,9 +36,8 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL ScanImageOther(const char* image_path, cons
 KORVAN_EXPORT int32_t KORVAN_STDCALL FeedBackScanner(void) { return g_api.FeedBackScanner(); }
 KORVAN_EXPORT void KORVAN_STDCALL GetVidPid(int32_t* vendor, int32_t* product) { g_api.GetVidPid(vendor, product); }
 
-KORVAN_EXPORT int32_t KORVAN_STDCALL RecogIdcardExALL(const char* image_path, char* record, int32_t write_text,
-                                                      int32_t, int32_t selection, const char* box_path,
-                                                      int32_t scan_type) {
+KORVAN_EXPORT int32_t KORVAN_STDCALL RecogIdcardExALL(const char* image_path, char* record, int32_t write_text, int32_t,
+                                                      int32_t selection, const char* box_path, int32_t scan_type) {
   return g_api.RecogIdcardExAll(image_path, record, write_text, Bits(selection), box_path, scan_type);
 }
 KORVAN_EXPORT int32_t KORVAN_STDCALL RecogIdcardOnlyALL(const char* image_path, char* record, int32_t write_text,
@@ -67,8 +66,8 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL RecogPassPortOnlyALL(const char* image_path
                                                           int32_t selection, const char* box_path) {
   return g_api.RecogPassPortOnlyAll(image_path, record, write_text, Bits(selection), box_path);
 }
-KORVAN_EXPORT int32_t KORVAN_STDCALL RecogPassPortALL_Region(const char* image_path, char* record,
-                                                             int32_t write_text, int32_t selection) {
+KORVAN_EXPORT int32_t KORVAN_STDCALL RecogPassPortALL_Region(const char* image_path, char* record, int32_t write_text,
+                                                             int32_t selection) {
   return g_api.RecogPassPortAllRegion(image_path, record, write_text, Bits(selection));
 }
 KORVAN_EXPORT int32_t KORVAN_STDCALL RecogPassPortOnlyALL_Region(const char* image_path, char* record,
@@ -103,9 +102,8 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL RecogHXZOnlyALL(const char* image_path, cha
                                                      int32_t selection, const char* box_path) {
   return g_api.RecogFxzOnlyAll(image_path, record, write_text, Bits(selection), box_path);
 }
-KORVAN_EXPORT int32_t KORVAN_STDCALL RecogMacaoHKFaceOnlyALL(const char* image_path, char* record,
-                                                             int32_t write_text, int32_t selection,
-                                                             const char* box_path) {
+KORVAN_EXPORT int32_t KORVAN_STDCALL RecogMacaoHKFaceOnlyALL(const char* image_path, char* record, int32_t write_text,
+                                                             int32_t selection, const char* box_path) {
   return g_api.RecogFxzOnlyAll(image_path, record, write_text, Bits(selection), box_path);
 }
 KORVAN_EXPORT int32_t KORVAN_STDCALL RecogDPALL(const char*, char*, int32_t, int32_t, const char*) { return 3; }

@@ -12,11 +12,11 @@ using korvan::text::CopyGbkField;
 using korvan::text::FieldText;
 
 // GBK bytes of the formatters' own texts.
-constexpr char kMale[] = "\xC4\xD0";                            // 男
-constexpr char kFemale[] = "\xC5\xAE";                          // 女
-constexpr char kChinesePassport[] = "\xD6\xD0\xB9\xFA\xBB\xA4\xD5\xD5";  // 中国护照
+constexpr char kMale[] = "\xC4\xD0";                                            // 男
+constexpr char kFemale[] = "\xC5\xAE";                                          // 女
+constexpr char kChinesePassport[] = "\xD6\xD0\xB9\xFA\xBB\xA4\xD5\xD5";         // 中国护照
 constexpr char kTaiwanProvince[] = "\xD6\xD0\xB9\xFA\xCC\xA8\xCD\xE5\xCA\xA1";  // 中国台湾省
-constexpr char kChina[] = "\xD6\xD0\xB9\xFA";                   // 中国
+constexpr char kChina[] = "\xD6\xD0\xB9\xFA";                                   // 中国
 
 void ClearRecord(char* record) { std::memset(record, 0, kResultRecordSize); }
 

@@ -11,9 +11,9 @@ namespace {
 constexpr std::size_t kPathRoom = 256;
 constexpr std::size_t kTextRoom = 1024;
 
-constexpr ResultField kTextFileOrder[] = {kFieldName,       kFieldSex,     kFieldNation,     kFieldBirthDate,
-                                          kFieldAddress,    kFieldIssueDate, kFieldNumber,   kFieldExpiryDate,
-                                          kFieldDocument,   kFieldExtra1,  kFieldExtra2};
+constexpr ResultField kTextFileOrder[] = {kFieldName,     kFieldSex,       kFieldNation, kFieldBirthDate,
+                                          kFieldAddress,  kFieldIssueDate, kFieldNumber, kFieldExpiryDate,
+                                          kFieldDocument, kFieldExtra1,    kFieldExtra2};
 
 }  // namespace
 
@@ -28,8 +28,8 @@ std::string ResultTextPath(const char* image_path) {
 
 int WriteResultTextFile(const std::string& text_path, const char* record) {
   if (text_path.empty()) return 1;
-  std::string text;            // as the 1024-byte text buffer holds it
-  std::string on_disk;         // with the text-mode line ends
+  std::string text;     // as the 1024-byte text buffer holds it
+  std::string on_disk;  // with the text-mode line ends
   for (const ResultField& field : kTextFileOrder) {
     const std::string_view value = ResultFieldText(record, field);
     if (value.empty()) continue;

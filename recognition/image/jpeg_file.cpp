@@ -7,8 +7,8 @@
 #include <cstring>
 
 // jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_formats.h"

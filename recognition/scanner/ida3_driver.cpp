@@ -55,8 +55,8 @@ int ScanOnePass(const DriverEntryPoints& io, const char* image_path, DriverParam
   }
   PageBuffer page(width, height, depth);
   if (page.data() == nullptr) return page_failed();
-  int result = ReadPage(io, record, page, width, height,
-                        side == PaperSide::kSecond ? kIda3SecondSideLeadIn : kIda3FrontLeadIn);
+  int result =
+      ReadPage(io, record, page, width, height, side == PaperSide::kSecond ? kIda3SecondSideLeadIn : kIda3FrontLeadIn);
   // Feed the document out on the side it came in.
   if (side == PaperSide::kFront) {
     if (!PaperAtSecond(io)) {

@@ -13,9 +13,7 @@ PageBuffer::PageBuffer(int32_t width, int32_t height, int32_t depth) {
   if (pixels_ != nullptr) stride_ = ImageStride(width, depth);
 }
 
-bool PageSizeAcceptable(int32_t width, int32_t height, int32_t depth) {
-  return ImageBytes(width, height, depth) != 0;
-}
+bool PageSizeAcceptable(int32_t width, int32_t height, int32_t depth) { return ImageBytes(width, height, depth) != 0; }
 
 int ReadPage(const DriverEntryPoints& io, DriverParameterRecord& record, const PageBuffer& page, int32_t width,
              int32_t height, int32_t lead_in) {

@@ -29,8 +29,7 @@ constexpr WindowRow kWindows[] = {
 
 }  // namespace
 
-std::optional<ScanParameterBlock> WindowForScanType(ScannerModel model, ScanOperation operation,
-                                                    int32_t scan_type) {
+std::optional<ScanParameterBlock> WindowForScanType(ScannerModel model, ScanOperation operation, int32_t scan_type) {
   const int type = static_cast<uint16_t>(scan_type);
   if (type >= static_cast<int>(sizeof kWindows / sizeof kWindows[0])) return std::nullopt;
   const WindowRow& row = kWindows[type];

@@ -16,7 +16,6 @@ enum class ScanOperation { kScanImageEx, kScanImageExNoBack };
 // nullopt when the model does not support that type for the operation.
 // Left and top 0, resolution 300, driver fields 10, 255, 1; colour mode 1 and
 // offsets 0 except for type 3 (mode 64, offsets 100 and 57).
-std::optional<ScanParameterBlock> WindowForScanType(ScannerModel model, ScanOperation operation,
-                                                    int32_t scan_type);
+std::optional<ScanParameterBlock> WindowForScanType(ScannerModel model, ScanOperation operation, int32_t scan_type);
 
 }  // namespace mirrit

@@ -65,8 +65,7 @@ int ScanImageAnswer(int scan_result) {
 }  // namespace
 
 int ScannerDriver::ScanImageEx(const char* image_path, int32_t scan_type, int feed_mode) {
-  const std::optional<ScanParameterBlock> block =
-      WindowForScanType(ops_.model, ScanOperation::kScanImageEx, scan_type);
+  const std::optional<ScanParameterBlock> block = WindowForScanType(ops_.model, ScanOperation::kScanImageEx, scan_type);
   if (!block) return 1;
   return ScanImageAnswer(ScanToFile(image_path, *block, feed_mode));
 }

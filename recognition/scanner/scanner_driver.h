@@ -28,9 +28,9 @@ inline constexpr int kScanFailed = -1;
 inline constexpr int kScanNotSaved = -3;
 
 // Feed modes of ScanToFile.
-inline constexpr int kFeedBackOut = 0;    // feed the document back out afterwards
-inline constexpr int kFeedWithGrey = 1;   // also scan a grey second image ("_Gray.jpg")
-inline constexpr int kFeedKeep = 2;       // do not feed back (FS533 only)
+inline constexpr int kFeedBackOut = 0;   // feed the document back out afterwards
+inline constexpr int kFeedWithGrey = 1;  // also scan a grey second image ("_Gray.jpg")
+inline constexpr int kFeedKeep = 2;      // do not feed back (FS533 only)
 
 // The folder driver modules are loaded from (see above).
 std::filesystem::path DriverModuleFolder();

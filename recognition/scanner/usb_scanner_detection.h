@@ -19,15 +19,15 @@ namespace mirrit {
 
 // Result codes shared by the presence test and detection.
 inline constexpr int kScannerPresent = 0;
-inline constexpr int kNoDeviceList = 4;        // the device tree cannot be read
-inline constexpr int kNoImagingDevice = 8;     // no imaging device
-inline constexpr int kNoDeviceDetails = 16;    // its ids cannot be read
-inline constexpr int kUnsupportedDevice = 18;  // presence test: not a supported scanner
+inline constexpr int kNoDeviceList = 4;          // the device tree cannot be read
+inline constexpr int kNoImagingDevice = 8;       // no imaging device
+inline constexpr int kNoDeviceDetails = 16;      // its ids cannot be read
+inline constexpr int kUnsupportedDevice = 18;    // presence test: not a supported scanner
 inline constexpr int kDetectedUnsupported = 32;  // detection: not a supported scanner
 
 struct ScannerProbe {
-  int code;                            // kScannerPresent, 4, 8, 16 or 18
-  std::optional<ScannerModel> model;   // set with kScannerPresent
+  int code;                           // kScannerPresent, 4, 8, 16 or 18
+  std::optional<ScannerModel> model;  // set with kScannerPresent
 };
 
 // The sysfs folder that is searched (see above).

@@ -5,8 +5,7 @@
 #include "common/file/file_handle.h"
 
 namespace mirrit {
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
-                                                       std::size_t max_size) {
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t max_size) {
   korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "rb");
   if (!file) return std::nullopt;
   std::vector<std::uint8_t> bytes;
@@ -26,8 +25,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
 bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
   korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "wb");
   if (!file) return false;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-    return false;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
   return file.Close();
 }
 

@@ -13,8 +13,7 @@ namespace mirrit {
 // Reads the file at `path` whole. Returns nullopt when it cannot be opened or
 // read, or when it is longer than `max_size` bytes (detected without reading
 // more than max_size + 1 bytes).
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
-                                                       std::size_t max_size);
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t max_size);
 
 // Writes `bytes` to `path`, replacing the file. Returns false when the file
 // cannot be created or written completely.

@@ -4,8 +4,7 @@
 
 namespace mirrit {
 
-int CountInkInWindow(const int16_t* image, int stride, int left, int top, int right,
-                     int bottom) {
+int CountInkInWindow(const int16_t* image, int stride, int left, int top, int right, int bottom) {
   int count = 0;
   for (int y = top; y <= bottom; ++y) {
     const int16_t* row = image + static_cast<std::ptrdiff_t>(y) * stride;

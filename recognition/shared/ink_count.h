@@ -9,7 +9,6 @@ namespace mirrit {
 
 // Number of pixels greater than 0 in the window; 0 when bottom < top or
 // right < left.
-int CountInkInWindow(const int16_t* image, int stride, int left, int top, int right,
-                     int bottom);
+int CountInkInWindow(const int16_t* image, int stride, int left, int top, int right, int bottom);
 
 }  // namespace mirrit

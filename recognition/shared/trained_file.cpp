@@ -32,8 +32,7 @@ std::optional<TrainedFile> TrainedFile::Read(const std::string& path) {
 }
 
 std::optional<TrainedFile> TrainedFile::Parse(std::vector<std::uint8_t> bytes) {
-  if (bytes.size() < kTrainedHeaderSize ||
-      std::memcmp(bytes.data(), kTrainedMagic, sizeof kTrainedMagic) != 0)
+  if (bytes.size() < kTrainedHeaderSize || std::memcmp(bytes.data(), kTrainedMagic, sizeof kTrainedMagic) != 0)
     return std::nullopt;
   const std::uint32_t count = ReadU32(bytes.data() + 8);
   if (count > kTrainedMaxSections) return std::nullopt;

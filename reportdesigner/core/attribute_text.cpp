@@ -3,19 +3,16 @@
 namespace quorlan {
 namespace {
 
-bool IsXmlSpace(QChar c) {
-  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
+bool IsXmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 bool IsNameChar(QChar c) {
-  return !IsXmlSpace(c) && c != u'=' && c != u'/' && c != u'>' && c != u'<' && c != u'"' &&
-         c != u'\'';
+  return !IsXmlSpace(c) && c != u'=' && c != u'/' && c != u'>' && c != u'<' && c != u'"' && c != u'\'';
 }
 
 // Characters XML 1.0 allows in a document at all.
 bool IsXmlChar(char32_t c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 QString CharacterReference(char32_t c) { return QStringLiteral("&#%1;").arg(static_cast<uint>(c)); }

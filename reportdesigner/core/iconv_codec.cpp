@@ -46,12 +46,10 @@ std::optional<IconvCodec> IconvCodec::Open(const QByteArray& encoding_name) {
   return IconvCodec(to, from);
 }
 
-IconvCodec::IconvCodec(Descriptor to_utf8, Descriptor from_utf8)
-    : to_utf8_(to_utf8), from_utf8_(from_utf8) {}
+IconvCodec::IconvCodec(Descriptor to_utf8, Descriptor from_utf8) : to_utf8_(to_utf8), from_utf8_(from_utf8) {}
 
 IconvCodec::IconvCodec(IconvCodec&& other) noexcept
-    : to_utf8_(std::exchange(other.to_utf8_, kInvalid)),
-      from_utf8_(std::exchange(other.from_utf8_, kInvalid)) {}
+    : to_utf8_(std::exchange(other.to_utf8_, kInvalid)), from_utf8_(std::exchange(other.from_utf8_, kInvalid)) {}
 
 IconvCodec& IconvCodec::operator=(IconvCodec&& other) noexcept {
   if (this != &other) {

@@ -94,8 +94,8 @@ bool ReportDocument::SetAttributeValue(int element, int attribute, const QString
   if (target.value == value) return true;
 
   const TextEncoding& encoding = encoding_;
-  std::optional<QString> escaped = EscapeAttributeValue(
-      value, target.quote, [&encoding](char32_t c) { return encoding.CanEncode(c); });
+  std::optional<QString> escaped =
+      EscapeAttributeValue(value, target.quote, [&encoding](char32_t c) { return encoding.CanEncode(c); });
   if (!escaped) {
     *error = QStringLiteral("the value holds a character a report file cannot carry");
     return false;

@@ -10,8 +10,7 @@ namespace {
 // Builds the element for the start tag the reader stands on; the tag's text
 // ends at `tag_end` in `text`. False when the tag's own text does not list
 // the attributes the reader reports.
-bool ReadStartTag(const QString& text, qsizetype tag_end, const QXmlStreamReader& reader,
-                  ReportElement* element) {
+bool ReadStartTag(const QString& text, qsizetype tag_end, const QXmlStreamReader& reader, ReportElement* element) {
   if (tag_end <= 0 || tag_end > text.size() || text[tag_end - 1] != u'>') return false;
   const qsizetype tag_start = text.lastIndexOf(u'<', tag_end - 1);
   if (tag_start < 0) return false;

@@ -24,8 +24,7 @@ QByteArray DeclaredEncoding(const QByteArray& bytes) {
   if (!bytes.startsWith("<?xml")) return {};
   const qsizetype end = bytes.left(kMaxDeclarationBytes + 2).indexOf("?>");
   if (end < 0) return {};
-  static const QRegularExpression pattern(
-      QStringLiteral("\\sencoding\\s*=\\s*([\"'])([A-Za-z][A-Za-z0-9._-]*)\\1"));
+  static const QRegularExpression pattern(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([A-Za-z][A-Za-z0-9._-]*)\\1"));
   QRegularExpressionMatch match = pattern.match(QString::fromLatin1(bytes.left(end)));
   if (!match.hasMatch()) return {};
   return match.captured(2).toLatin1().toLower();
@@ -52,8 +51,7 @@ std::optional<QByteArray> EncodeStrict(QStringConverter::Encoding encoding, cons
 
 }  // namespace
 
-TextEncoding::TextEncoding(Kind kind, bool bom, QByteArray legacy_name,
-                           std::shared_ptr<const IconvCodec> codec)
+TextEncoding::TextEncoding(Kind kind, bool bom, QByteArray legacy_name, std::shared_ptr<const IconvCodec> codec)
     : kind_(kind), bom_(bom), legacy_name_(std::move(legacy_name)), codec_(std::move(codec)) {}
 
 TextEncoding TextEncoding::Utf8() { return TextEncoding(Kind::kUtf8, false, {}, nullptr); }
@@ -66,8 +64,7 @@ std::optional<TextEncoding> TextEncoding::Detect(const QByteArray& bytes, QStrin
   QByteArray name = DeclaredEncoding(bytes);
   if (name.isEmpty() || name == "utf-8" || name == "utf8") return Utf8();
   if (IsUnicodeFamily(name)) {
-    *error = QStringLiteral("the file declares %1 but has no byte-order mark")
-                 .arg(QString::fromLatin1(name));
+    *error = QStringLiteral("the file declares %1 but has no byte-order mark").arg(QString::fromLatin1(name));
     return std::nullopt;
   }
   std::optional<IconvCodec> codec = IconvCodec::Open(name);
@@ -75,20 +72,15 @@ std::optional<TextEncoding> TextEncoding::Detect(const QByteArray& bytes, QStrin
     *error = QStringLiteral("unknown encoding %1").arg(QString::fromLatin1(name));
     return std::nullopt;
   }
-  return TextEncoding(Kind::kLegacy, false, name,
-                      std::make_shared<const IconvCodec>(std::move(*codec)));
+  return TextEncoding(Kind::kLegacy, false, name, std::make_shared<const IconvCodec>(std::move(*codec)));
 }
 
 std::optional<QString> TextEncoding::Decode(const QByteArray& bytes) const {
   switch (kind_) {
-    case Kind::kUtf8:
-      return DecodeStrict(QStringConverter::Utf8, bom_ ? bytes.mid(kUtf8Bom.size()) : bytes);
-    case Kind::kUtf16Le:
-      return DecodeStrict(QStringConverter::Utf16LE, bytes.mid(kUtf16LeBom.size()));
-    case Kind::kUtf16Be:
-      return DecodeStrict(QStringConverter::Utf16BE, bytes.mid(kUtf16BeBom.size()));
-    case Kind::kLegacy:
-      return codec_->Decode(bytes);
+    case Kind::kUtf8: return DecodeStrict(QStringConverter::Utf8, bom_ ? bytes.mid(kUtf8Bom.size()) : bytes);
+    case Kind::kUtf16Le: return DecodeStrict(QStringConverter::Utf16LE, bytes.mid(kUtf16LeBom.size()));
+    case Kind::kUtf16Be: return DecodeStrict(QStringConverter::Utf16BE, bytes.mid(kUtf16BeBom.size()));
+    case Kind::kLegacy: return codec_->Decode(bytes);
   }
   return std::nullopt;
 }
@@ -109,9 +101,7 @@ std::optional<QByteArray> TextEncoding::Encode(const QString& text) const {
       body = EncodeStrict(QStringConverter::Utf16BE, text);
       bom = kUtf16BeBom;
       break;
-    case Kind::kLegacy:
-      body = codec_->Encode(text);
-      break;
+    case Kind::kLegacy: body = codec_->Encode(text); break;
   }
   if (!body) return std::nullopt;
   return bom + *body;
@@ -124,14 +114,10 @@ bool TextEncoding::CanEncode(char32_t code_point) const {
 
 QString TextEncoding::Name() const {
   switch (kind_) {
-    case Kind::kUtf8:
-      return QStringLiteral("UTF-8");
-    case Kind::kUtf16Le:
-      return QStringLiteral("UTF-16LE");
-    case Kind::kUtf16Be:
-      return QStringLiteral("UTF-16BE");
-    case Kind::kLegacy:
-      break;
+    case Kind::kUtf8: return QStringLiteral("UTF-8");
+    case Kind::kUtf16Le: return QStringLiteral("UTF-16LE");
+    case Kind::kUtf16Be: return QStringLiteral("UTF-16BE");
+    case Kind::kLegacy: break;
   }
   return QString::fromLatin1(legacy_name_);
 }

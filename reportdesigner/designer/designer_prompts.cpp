@@ -9,9 +9,9 @@ namespace {
 const char kCaption[] = "Quorlan";
 
 SaveChoice AskSaveChanges(QWidget* parent) {
-  const QMessageBox::StandardButton answer = QMessageBox::question(
-      parent, QString::fromUtf8(kCaption), QStringLiteral("报表已修改，是否保存？"),
-      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  const QMessageBox::StandardButton answer =
+      QMessageBox::question(parent, QString::fromUtf8(kCaption), QStringLiteral("报表已修改，是否保存？"),
+                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   if (answer == QMessageBox::Save) return SaveChoice::kSave;
   if (answer == QMessageBox::Discard) return SaveChoice::kDiscard;
   return SaveChoice::kCancel;

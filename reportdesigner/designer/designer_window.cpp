@@ -82,9 +82,8 @@ void DesignerWindow::FillTree() {
   for (int i = 0; i < document_.ElementCount(); ++i) {
     const ReportElement& element = document_.Element(i);
     // Parents come before their children in document order.
-    QTreeWidgetItem* item = element.parent < 0
-                                ? new QTreeWidgetItem(tree_)
-                                : new QTreeWidgetItem(items_[static_cast<size_t>(element.parent)]);
+    QTreeWidgetItem* item = element.parent < 0 ? new QTreeWidgetItem(tree_)
+                                               : new QTreeWidgetItem(items_[static_cast<size_t>(element.parent)]);
     item->setText(0, ElementLabel(element));
     item->setText(1, element.tag);
     item->setData(0, kElementRole, i);
@@ -163,8 +162,8 @@ bool DesignerWindow::SaveTo(const QString& path) {
 }
 
 void DesignerWindow::UpdateTitle() {
-  const QString name = document_.FileName().isEmpty() ? QStringLiteral("未命名")
-                                                      : QDir::toNativeSeparators(document_.FileName());
+  const QString name =
+      document_.FileName().isEmpty() ? QStringLiteral("未命名") : QDir::toNativeSeparators(document_.FileName());
   setWindowTitle(QStringLiteral("%1[*] - Quorlan").arg(name));
   setWindowModified(document_.IsModified());
 }
@@ -178,11 +177,8 @@ void DesignerWindow::closeEvent(QCloseEvent* event) {
           return;
         }
         break;
-      case SaveChoice::kDiscard:
-        break;
-      case SaveChoice::kCancel:
-        event->ignore();
-        return;
+      case SaveChoice::kDiscard: break;
+      case SaveChoice::kCancel: event->ignore(); return;
     }
   }
   event->accept();

@@ -5,9 +5,7 @@
 namespace quorlan {
 namespace {
 
-bool IsMultiLine(const QString& value) {
-  return value.contains(u'\n') || value.contains(u'\r');
-}
+bool IsMultiLine(const QString& value) { return value.contains(u'\n') || value.contains(u'\r'); }
 
 // The line break `value` uses; LF when it has none.
 QString LineBreakOf(const QString& value) {
@@ -39,8 +37,7 @@ void PropertyValueDelegate::setEditorData(QWidget* editor, const QModelIndex& in
   text_edit->setPlainText(value);
 }
 
-void PropertyValueDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                         const QModelIndex& index) const {
+void PropertyValueDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   auto* text_edit = qobject_cast<QPlainTextEdit*>(editor);
   if (text_edit == nullptr) {
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -43,8 +43,7 @@ TEST(ScanStartTagTest, FindsEveryAttributeValue) {
     ASSERT_EQ(spans.size(), c.names.size());
     for (size_t i = 0; i < spans.size(); ++i) {
       EXPECT_EQ(spans[i].name.toStdString(), c.names[i]);
-      EXPECT_EQ(tag.mid(spans[i].value_start, spans[i].value_end - spans[i].value_start).toStdString(),
-                c.values[i]);
+      EXPECT_EQ(tag.mid(spans[i].value_start, spans[i].value_end - spans[i].value_start).toStdString(), c.values[i]);
       EXPECT_EQ(tag[spans[i].value_start - 1], spans[i].quote);
       EXPECT_EQ(tag[spans[i].value_end], spans[i].quote);
     }
@@ -87,8 +86,8 @@ TEST(EscapeAttributeValueTest, WritesTextThatReadsBackAsTheValue) {
 // Values a table of char16_t strings cannot hold.
 TEST(EscapeAttributeValueTest, RejectsNulNoncharactersAndLoneSurrogates) {
   auto any = [](char32_t) { return true; };
-  for (const QString& value : {QStringLiteral("nul") + QChar(0) + u'x', QString(QChar(0xFFFE)), QString(QChar(0xD800)), QString(QChar(0xDC00)) + u'a',
-                               QStringLiteral("a") + QChar(0xD83D)}) {
+  for (const QString& value : {QStringLiteral("nul") + QChar(0) + u'x', QString(QChar(0xFFFE)), QString(QChar(0xD800)),
+                               QString(QChar(0xDC00)) + u'a', QStringLiteral("a") + QChar(0xD83D)}) {
     EXPECT_FALSE(EscapeAttributeValue(value, u'"', any).has_value());
   }
 }

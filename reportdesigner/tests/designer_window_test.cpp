@@ -20,8 +20,7 @@
 namespace quorlan {
 namespace {
 
-::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
+::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
 
 using testing::ReadFile;
 using testing::SampleReportText;
@@ -37,8 +36,16 @@ struct ScriptedPrompts {
 
   DesignerPrompts Make() {
     return DesignerPrompts{
-        .ask_save_changes = [this](QWidget*) { ++save_questions; return save_choice; },
-        .ask_save_path = [this](QWidget*, const QString&) { ++path_questions; return save_path; },
+        .ask_save_changes =
+            [this](QWidget*) {
+              ++save_questions;
+              return save_choice;
+            },
+        .ask_save_path =
+            [this](QWidget*, const QString&) {
+              ++path_questions;
+              return save_path;
+            },
         .show_error = [this](QWidget*, const QString& message) { errors.push_back(message); },
     };
   }
@@ -55,8 +62,8 @@ class DesignerWindowTest : public ::testing::Test {
     QString error;
     std::optional<ReportDocument> document = ReportDocument::FromFile(path, &error);
     EXPECT_TRUE(document.has_value()) << error.toStdString();
-    auto window = std::make_unique<DesignerWindow>(document ? std::move(*document) : ReportDocument::Empty(),
-                                                   prompts_.Make());
+    auto window =
+        std::make_unique<DesignerWindow>(document ? std::move(*document) : ReportDocument::Empty(), prompts_.Make());
     window->show();
     return window;
   }

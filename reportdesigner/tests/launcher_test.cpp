@@ -15,8 +15,7 @@
 namespace quorlan {
 namespace {
 
-::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
+::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
 
 // What was on screen while the designer ran.
 struct Seen {

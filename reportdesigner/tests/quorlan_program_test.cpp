@@ -34,7 +34,9 @@ class QuorlanProgramTest : public ::testing::Test {
 };
 
 TEST_F(QuorlanProgramTest, AFileThatIsNotAReportEndsTheProgramWithAnError) {
-  const QString garbage = testing::WriteFile(dir_, QStringLiteral("garbage.fr3"), QByteArray("\x7F" "ELF garbage"));
+  const QString garbage = testing::WriteFile(dir_, QStringLiteral("garbage.fr3"),
+                                             QByteArray("\x7F"
+                                                        "ELF garbage"));
   const QString wrong_root = testing::WriteFile(dir_, QStringLiteral("other.xml"), QByteArray("<Invoice/>"));
   for (const QString& path : {garbage, wrong_root, dir_.path()}) {
     SCOPED_TRACE(path.toStdString());

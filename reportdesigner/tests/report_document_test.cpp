@@ -39,10 +39,8 @@ const FormCase kForms[] = {
 
 QByteArray Encode(Form form, const QString& text) {
   switch (form) {
-    case Form::kUtf8:
-      return text.toUtf8();
-    case Form::kUtf8Bom:
-      return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Form::kUtf8: return text.toUtf8();
+    case Form::kUtf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case Form::kGbk: {
       std::optional<std::string> gbk = korvan::text::Utf8ToGbk(text.toStdString());
       return gbk ? QByteArray::fromStdString(*gbk) : QByteArray();
@@ -157,7 +155,7 @@ TEST(ReportDocumentTest, EditsInAnyOrderKeepLaterValuesInPlace) {
     QString value;
   };
   const Edit edits[] = {
-      {memo2, 1, QStringLiteral("[房号] & [床位]")},   // late in the file
+      {memo2, 1, QStringLiteral("[房号] & [床位]")},       // late in the file
       {0, 0, QStringLiteral("2026.1 long version text")},  // early, grows
       {page, 2, QStringLiteral("2")},                      // single-quoted, shrinks
       {page, 1, QStringLiteral("it's")},                   // beside the one just edited

@@ -20,10 +20,8 @@ TEST(OpenLaunchReportTest, OpensWhatThePathNames) {
     int elements;
     QString file_name;
   } cases[] = {
-      {report, true, 8, report},
-      {dir.filePath(QStringLiteral("missing.fr3")), true, 1, QString()},
-      {QString(), true, 1, QString()},
-      {garbage, false, 0, QString()},
+      {report, true, 8, report},         {dir.filePath(QStringLiteral("missing.fr3")), true, 1, QString()},
+      {QString(), true, 1, QString()},   {garbage, false, 0, QString()},
       {dir.path(), false, 0, QString()},
   };
   for (const auto& c : cases) {

@@ -49,9 +49,16 @@ struct RoundTripCase {
 
 TEST(ReportTextEncodingTest, DecodesAndEncodesBackTheSameBytes) {
   const RoundTripCase cases[] = {
-      {"a\xE4\xB8\xAD" "b", u"a中b"},
-      {"\xEF\xBB\xBF" "a\xE4\xB8\xAD", u"a中"},
-      {std::string_view("\xFF\xFE" "a\0-N", 6), u"a中"},
+      {"a\xE4\xB8\xAD"
+       "b",
+       u"a中b"},
+      {"\xEF\xBB\xBF"
+       "a\xE4\xB8\xAD",
+       u"a中"},
+      {std::string_view("\xFF\xFE"
+                        "a\0-N",
+                        6),
+       u"a中"},
       {std::string_view("\xFE\xFF\0aN-", 6), u"a中"},
       {"<?xml version=\"1.0\" encoding=\"gbk\"?>\xD6\xD0\xCE\xC4", u"<?xml version=\"1.0\" encoding=\"gbk\"?>中文"},
   };

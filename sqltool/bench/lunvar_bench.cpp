@@ -11,12 +11,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "sqltool/app/forms/user_prompts.h"
 #include "sqltool/app/window/query_window.h"
@@ -154,12 +154,12 @@ int main(int argc, char** argv) {
   const long rows = 1000000;
   const double isql = IsqlSeconds(dsn, rows);
   const FetchFigures core = CoreFetch(connection_string, rows);
-  std::printf("fetch: %zu rows x 5 columns: core %.3f s, isql -b -x0x09 %.3f s, ratio %.2f (target <= 1.20)\n", core.rows,
-              core.seconds, isql, isql > 0 ? core.seconds / isql : 0.0);
-  std::printf("memory: raw text %.1f MiB, rows kept in %.1f MiB (%.2fx), resident growth %.1f MiB (%.2fx; target < 2x)\n",
-              core.text_bytes / 1048576.0, core.kept_bytes / 1048576.0,
-              core.text_bytes ? static_cast<double>(core.kept_bytes) / core.text_bytes : 0.0,
-              core.rss_growth_kib / 1024.0,
-              core.text_bytes ? core.rss_growth_kib * 1024.0 / core.text_bytes : 0.0);
+  std::printf("fetch: %zu rows x 5 columns: core %.3f s, isql -b -x0x09 %.3f s, ratio %.2f (target <= 1.20)\n",
+              core.rows, core.seconds, isql, isql > 0 ? core.seconds / isql : 0.0);
+  std::printf(
+      "memory: raw text %.1f MiB, rows kept in %.1f MiB (%.2fx), resident growth %.1f MiB (%.2fx; target < 2x)\n",
+      core.text_bytes / 1048576.0, core.kept_bytes / 1048576.0,
+      core.text_bytes ? static_cast<double>(core.kept_bytes) / core.text_bytes : 0.0, core.rss_growth_kib / 1024.0,
+      core.text_bytes ? core.rss_growth_kib * 1024.0 / core.text_bytes : 0.0);
   return grid >= 0 && isql >= 0 && core.rows == static_cast<std::size_t>(rows) ? 0 : 1;
 }

@@ -22,7 +22,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SplitCase{"OneBatchWithoutGo", "select 1", {"select 1\r\n"}},
         SplitCase{"UpperCaseGo", "select 1\r\nGO\r\nselect 2", {"select 1\r\n", "select 2\r\n"}},
-        SplitCase{"LowerAndMixedCase", "select 1\r\ngo\r\nselect 2\r\nGo\r\nselect 3",
+        SplitCase{"LowerAndMixedCase",
+                  "select 1\r\ngo\r\nselect 2\r\nGo\r\nselect 3",
                   {"select 1\r\n", "select 2\r\n", "select 3\r\n"}},
         SplitCase{"BlanksAndTabsAround", "select 1\r\n   go \t\r\nselect 2", {"select 1\r\n", "select 2\r\n"}},
         SplitCase{"GoWithCountStaysInBatch", "select 1\r\nGO 5\r\nselect 2", {"select 1\r\nGO 5\r\nselect 2\r\n"}},
@@ -35,10 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"CrLineBreaks", "select 1\rgo\rselect 2", {"select 1\r\n", "select 2\r\n"}},
         SplitCase{"MixedLineBreaks", "a\r\nb\nGO\rc\r\n", {"a\r\nb\r\n", "c\r\n"}},
         SplitCase{"BlankLinesKeptInsideBatch", "\r\nselect 1\r\n\r\nGO", {"\r\nselect 1\r\n\r\n"}},
-        SplitCase{"OnlyGoAndBlankLines", "GO\r\n\r\n  go\r\n\t\r\nGO", {}},
-        SplitCase{"EmptyScript", "", {}},
+        SplitCase{"OnlyGoAndBlankLines", "GO\r\n\r\n  go\r\n\t\r\nGO", {}}, SplitCase{"EmptyScript", "", {}},
         SplitCase{"GoAlone", "go", {}},
-        SplitCase{"MultiLineBatch", "select a,\r\n  b from t\r\nGO\r\nprint 'x'",
+        SplitCase{"MultiLineBatch",
+                  "select a,\r\n  b from t\r\nGO\r\nprint 'x'",
                   {"select a,\r\n  b from t\r\n", "print 'x'\r\n"}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 

@@ -17,9 +17,17 @@ namespace {
 
 TEST(FixedTextsTest, EveryTextConvertsToGbk) {
   const std::vector<std::string> texts = {
-      kStatusReady, kStatusExecuting, kStatusCancelling, kStatusDoneWithErrors, kStatusCancelled, kStatusDone,
-      kNoMessageText, kCancelledText, RowsAffectedText(3),
-      FormatServerRecord(ServerRecord{"42000", 208, 16, 1, 2, "p", "t"}, RecordKind::kError), "耗时: "};
+      kStatusReady,
+      kStatusExecuting,
+      kStatusCancelling,
+      kStatusDoneWithErrors,
+      kStatusCancelled,
+      kStatusDone,
+      kNoMessageText,
+      kCancelledText,
+      RowsAffectedText(3),
+      FormatServerRecord(ServerRecord{"42000", 208, 16, 1, 2, "p", "t"}, RecordKind::kError),
+      "耗时: "};
   for (const std::string& text : texts) EXPECT_TRUE(korvan::text::Utf8ToGbk(text).has_value()) << text;
 }
 

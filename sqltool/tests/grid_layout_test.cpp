@@ -45,7 +45,7 @@ TEST(GridLayoutTest, ColumnWidths) {
   std::vector<std::vector<Cell>> tail;
   for (int i = 0; i < 100; ++i) tail.push_back({std::string(i == 60 ? 500 : 10, 'x')});
   RowDataList only_later = MakeRows({"v"}, tail);
-  EXPECT_EQ(ColumnWidth(only_later, 0, 1, 20, kBytes), 15);   // row 60 lies beyond the first 31
+  EXPECT_EQ(ColumnWidth(only_later, 0, 1, 20, kBytes), 15);    // row 60 lies beyond the first 31
   EXPECT_EQ(ColumnWidth(only_later, 0, 50, 20, kBytes), 400);  // scrolled near it
 }
 
@@ -56,7 +56,8 @@ TEST(GridLayoutTest, RowNumbersWidenWithTheLastNumberInView) {
 }
 
 TEST(GridLayoutTest, SelectionAsTabsAndCrLf) {
-  RowDataList rows = MakeRows({"a", "b", "c", "d"}, {{"1", "2", "3", "4"}, {"5", std::nullopt, "7", "8"}, {"9", "", "", ""}});
+  RowDataList rows =
+      MakeRows({"a", "b", "c", "d"}, {{"1", "2", "3", "4"}, {"5", std::nullopt, "7", "8"}, {"9", "", "", ""}});
   EXPECT_EQ(SelectionAsText(rows, 0, 0, 2, 1), "1\t2\t3\r\n5\tNULL\t7\r\n");
   EXPECT_EQ(SelectionAsText(rows, 3, 2, 9, 9), "\r\n");
 }

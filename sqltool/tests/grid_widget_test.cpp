@@ -71,7 +71,8 @@ TEST_F(GridTest, ScrollingToRow1000WidensTheRowNumbers) {
 }
 
 TEST_F(GridTest, CopyingTwoRowsByThreeColumns) {
-  DataGrid grid(MakeRows({"a", "b", "c", "d"}, {{"1", "2", "3", "4"}, {"5", std::nullopt, "7", "8"}, {"9", "9", "9", "9"}}));
+  DataGrid grid(
+      MakeRows({"a", "b", "c", "d"}, {{"1", "2", "3", "4"}, {"5", std::nullopt, "7", "8"}, {"9", "9", "9", "9"}}));
   grid.selectionModel()->select(QItemSelection(grid.model()->index(0, 1), grid.model()->index(1, 3)),
                                 QItemSelectionModel::Select);
   EXPECT_EQ(grid.SelectionAsText(), "2\t3\t4\r\nNULL\t7\t8\r\n");

@@ -115,7 +115,8 @@ TEST_F(ConnectTest, TheWaitWindowShowsDuringTheAttemptOnly) {
   dialog.Connect();
   EXPECT_TRUE(seen_visible);
   EXPECT_EQ(dialog.wait_window(), nullptr);
-  for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<WaitWindow*>(widget) != nullptr && widget->isVisible());
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<WaitWindow*>(widget) != nullptr && widget->isVisible());
   EXPECT_EQ(prompts_.told, (std::vector<std::string>{"refused"}));
 }
 
@@ -244,16 +245,18 @@ class BrowserTest : public ::testing::Test {
       tables.rows = {{"5", "dbo", "rooms"}};
       ScriptedAnswer table_list;
       table_list.results = {tables};
-      session->Answer("select id, owner = user_name(uid), name, status from [pubs].dbo.sysobjects where type = N'U' "
-                      "order by name",
-                      table_list);
+      session->Answer(
+          "select id, owner = user_name(uid), name, status from [pubs].dbo.sysobjects where type = N'U' "
+          "order by name",
+          table_list);
       ScriptedResult views = tables;
       views.rows = {{"6", "o", "v x"}};
       ScriptedAnswer view_list;
       view_list.results = {views};
-      session->Answer("select id, owner = user_name(uid), name, status, OBJECTPROPERTY(id, N'isschemabound') from "
-                      "[pubs].dbo.sysobjects where type = N'V' order by name",
-                      view_list);
+      session->Answer(
+          "select id, owner = user_name(uid), name, status, OBJECTPROPERTY(id, N'isschemabound') from "
+          "[pubs].dbo.sysobjects where type = N'V' order by name",
+          view_list);
       return session;
     };
   }

@@ -80,9 +80,10 @@ TEST(ObjectBrowserTest, DatabasesGetTheirSixGroups) {
 
 TEST(ObjectBrowserTest, UserTablesAsOwnerDotNameInTheServersOrder) {
   ScriptedSession session;
-  session.Answer("select id, owner = user_name(uid), name, status from [a]]b].dbo.sysobjects where type = N'U' "
-                 "order by name",
-                 Rows({"id", "owner", "name", "status"}, {{"5", "dbo", "alpha", "0"}, {"9", "x", "beta", "0"}}));
+  session.Answer(
+      "select id, owner = user_name(uid), name, status from [a]]b].dbo.sysobjects where type = N'U' "
+      "order by name",
+      Rows({"id", "owner", "name", "status"}, {{"5", "dbo", "alpha", "0"}, {"9", "x", "beta", "0"}}));
   std::vector<BrowserNode> tables = LoadGroup(session, Group(GroupOwner::kDatabase, 1, "a]b"));
   EXPECT_EQ(session.Log().front(), "norecords: use [a]]b]");
   EXPECT_EQ(Texts(tables), (std::vector<std::string>{"dbo.alpha", "x.beta"}));
@@ -95,13 +96,13 @@ TEST(ObjectBrowserTest, UserTablesAsOwnerDotNameInTheServersOrder) {
 
 TEST(ObjectBrowserTest, ColumnTexts) {
   ScriptedSession session;
-  session.Answer(Trimmed(FillTemplate(SqlServerDialect().browser->table_columns,
-                                     {.db = "d", .owner = "", .name = "", .id = 3})),
-                 Rows({"name", "type", "xtype", "xusertype", "length", "prec", "scale", "isnullable", "typename"},
-                      {{"price", "63", "106", "106", "9", "18", "2", "1", "decimal"},
-                       {"title", "39", "231", "231", "20", "10", std::nullopt, "0", "nvarchar"},
-                       {"code", "47", "175", "175", "4", "4", std::nullopt, "0", "char"},
-                       {"at", "61", "61", "61", "8", "23", "3", "1", "datetime"}}));
+  session.Answer(
+      Trimmed(FillTemplate(SqlServerDialect().browser->table_columns, {.db = "d", .owner = "", .name = "", .id = 3})),
+      Rows({"name", "type", "xtype", "xusertype", "length", "prec", "scale", "isnullable", "typename"},
+           {{"price", "63", "106", "106", "9", "18", "2", "1", "decimal"},
+            {"title", "39", "231", "231", "20", "10", std::nullopt, "0", "nvarchar"},
+            {"code", "47", "175", "175", "4", "4", std::nullopt, "0", "char"},
+            {"at", "61", "61", "61", "8", "23", "3", "1", "datetime"}}));
   std::vector<BrowserNode> columns = LoadGroup(session, Group(GroupOwner::kTable, 1, "d", 3));
   ASSERT_EQ(columns.size(), 4u);
   EXPECT_EQ(Texts(columns), (std::vector<std::string>{"price(decimal(18, 2), Null)", "title(nvarchar(10), Not Null)",
@@ -113,12 +114,24 @@ TEST(ObjectBrowserTest, ViewColumnsFromTheEmptySelect) {
   ScriptedSession session;
   ScriptedResult result;
   result.columns = {
-      ResultColumn{.name = "amount", .kind = ColumnClass::kOther, .sql_type = SQL_DECIMAL, .size = 18,
-                   .decimal_digits = 2, .nullable = true},
-      ResultColumn{.name = "n", .kind = ColumnClass::kText, .sql_type = SQL_WVARCHAR, .size = 10,
-                   .decimal_digits = 0, .nullable = false},
-      ResultColumn{.name = "k", .kind = ColumnClass::kOther, .sql_type = SQL_INTEGER, .size = 10,
-                   .decimal_digits = 0, .nullable = false},
+      ResultColumn{.name = "amount",
+                   .kind = ColumnClass::kOther,
+                   .sql_type = SQL_DECIMAL,
+                   .size = 18,
+                   .decimal_digits = 2,
+                   .nullable = true},
+      ResultColumn{.name = "n",
+                   .kind = ColumnClass::kText,
+                   .sql_type = SQL_WVARCHAR,
+                   .size = 10,
+                   .decimal_digits = 0,
+                   .nullable = false},
+      ResultColumn{.name = "k",
+                   .kind = ColumnClass::kOther,
+                   .sql_type = SQL_INTEGER,
+                   .size = 10,
+                   .decimal_digits = 0,
+                   .nullable = false},
   };
   ScriptedAnswer answer;
   answer.results = {result};
@@ -130,10 +143,13 @@ TEST(ObjectBrowserTest, ViewColumnsFromTheEmptySelect) {
 
 TEST(ObjectBrowserTest, ParametersWithTheirDirections) {
   ScriptedSession session;
-  session.Answer("exec sp_sproc_columns N'p', N'dbo', N'd', NULL, @ODBCVer = 3",
-                 Rows({"PROCEDURE_NAME", "COLUMN_NAME", "COLUMN_TYPE", "TYPE_NAME"},
-                      {{"p;1", "@RETURN_VALUE", "5", "int"}, {"p;1", "@in", "1", "varchar"},
-                       {"p;1", "@out", "4", "int"}, {"p;1", "@both", "2", "int"}, {"p;1", "@x", "9", "int"}}));
+  session.Answer(
+      "exec sp_sproc_columns N'p', N'dbo', N'd', NULL, @ODBCVer = 3",
+      Rows({"PROCEDURE_NAME", "COLUMN_NAME", "COLUMN_TYPE", "TYPE_NAME"}, {{"p;1", "@RETURN_VALUE", "5", "int"},
+                                                                           {"p;1", "@in", "1", "varchar"},
+                                                                           {"p;1", "@out", "4", "int"},
+                                                                           {"p;1", "@both", "2", "int"},
+                                                                           {"p;1", "@x", "9", "int"}}));
   std::vector<BrowserNode> params = LoadGroup(session, Group(GroupOwner::kProcedure, 1, "d", 4, "dbo", "p"));
   EXPECT_EQ(Texts(params), (std::vector<std::string>{"@RETURN_VALUE(int, 返回值)", "@in(varchar, 输入)",
                                                      "@out(int, 输出)", "@both(int, 输入/输出)", "@x(int, 未知)"}));
@@ -168,10 +184,18 @@ TEST(ObjectTextsTest, TypeNames) {
     int sql_type;
     const char* name;
   };
-  const Case cases[] = {{SQL_INTEGER, "int"},      {SQL_SMALLINT, "smallint"}, {SQL_WVARCHAR, "nvarchar"},
-                        {SQL_VARCHAR, "varchar"},  {SQL_CHAR, "char"},         {SQL_TYPE_TIMESTAMP, "datetime"},
-                        {SQL_VARBINARY, "binary"}, {SQL_BIT, "bit"},           {SQL_GUID, "uniqueidentifier"},
-                        {SQL_WLONGVARCHAR, "ntext"}, {SQL_LONGVARBINARY, "image"}, {12345, "unknown"}};
+  const Case cases[] = {{SQL_INTEGER, "int"},
+                        {SQL_SMALLINT, "smallint"},
+                        {SQL_WVARCHAR, "nvarchar"},
+                        {SQL_VARCHAR, "varchar"},
+                        {SQL_CHAR, "char"},
+                        {SQL_TYPE_TIMESTAMP, "datetime"},
+                        {SQL_VARBINARY, "binary"},
+                        {SQL_BIT, "bit"},
+                        {SQL_GUID, "uniqueidentifier"},
+                        {SQL_WLONGVARCHAR, "ntext"},
+                        {SQL_LONGVARBINARY, "image"},
+                        {12345, "unknown"}};
   for (const Case& c : cases) EXPECT_EQ(AdoTypeName(AdoTypeOfSqlType(c.sql_type)), c.name) << c.sql_type;
   EXPECT_EQ(FormatColumn("v", "VARBINARY", 0, 0, 16, false), "v(VARBINARY(16), Not Null)");
 }

@@ -57,7 +57,7 @@ class PostgresRunTest : public ::testing::Test {
 
 #define OPEN_OR_SKIP(...)                                                                   \
   if (!Open(__VA_ARGS__)) {                                                                 \
-    if (korvan::db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set";         \
+    if (korvan::db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set"; \
     GTEST_SKIP() << "no PostgreSQL test server (KORVAN_TEST_PG_DSN)";                       \
   }
 
@@ -66,9 +66,10 @@ TEST_F(PostgresRunTest, SelectUpdateSelectGiveGridsAndRowCounts) {
   Setup("create table rooms (no int, name varchar(20)); insert into rooms values (1, 'a'), (2, 'b'), (3, 'c')");
   WindowEvents events;
   QueryRunner runner(*session_, events);
-  FinishedRun shown = testing::RunInWindow(
-      runner, events, "select no, name from rooms order by no\r\ngo\r\nupdate rooms set no = no + 10\r\nGO\r\n"
-                      "select no from rooms order by no");
+  FinishedRun shown =
+      testing::RunInWindow(runner, events,
+                           "select no, name from rooms order by no\r\ngo\r\nupdate rooms set no = no + 10\r\nGO\r\n"
+                           "select no from rooms order by no");
   ASSERT_EQ(shown.results.size(), 2u);
   EXPECT_EQ(shown.results[0].column_names(), (std::vector<std::string>{"no", "name"}));
   ASSERT_EQ(shown.results[0].row_count(), 3u);
@@ -88,8 +89,8 @@ TEST_F(PostgresRunTest, UpdateOfNoRowAndEmptySelect) {
   OPEN_OR_SKIP();
   Setup("create table t (a int)");
   RunReport report = Run("update t set a = 1 where a > 100\r\ngo\r\nselect a from t");
-  EXPECT_EQ(report.messages, (std::vector<std::string>{"\r\n（所影响的行数为 0 行）\r\n",
-                                                       "\r\n（所影响的行数为 0 行）\r\n"}));
+  EXPECT_EQ(report.messages,
+            (std::vector<std::string>{"\r\n（所影响的行数为 0 行）\r\n", "\r\n（所影响的行数为 0 行）\r\n"}));
   ASSERT_EQ(report.results.size(), 1u);
   EXPECT_EQ(report.results[0].column_names(), (std::vector<std::string>{"a"}));
   EXPECT_EQ(report.results[0].row_count(), 0u);
@@ -120,8 +121,9 @@ TEST_F(PostgresRunTest, ErrorGivesHeaderLineAndTextAndTheNextBatchRuns) {
 TEST_F(PostgresRunTest, CellTextsOnTheBoundPath) {
   OPEN_OR_SKIP();
   Setup("create table v (t varchar(300), h varchar(300), b bytea, n numeric(60,0), s varchar(10))");
-  Setup("insert into v values (repeat('x', 300), repeat('汉', 300), '\\x00ff10'::bytea, "
-        "repeat('9', 60)::numeric, 'NULL')");
+  Setup(
+      "insert into v values (repeat('x', 300), repeat('汉', 300), '\\x00ff10'::bytea, "
+      "repeat('9', 60)::numeric, 'NULL')");
   Setup("insert into v values (null, null, null, null, null)");
   RunReport report = Run("select t, h, b, n, s from v order by t nulls last");
   ASSERT_EQ(report.results.size(), 1u);
@@ -199,16 +201,18 @@ TEST(PostgresFetchCancelTest, CancelDuringALongFetchKeepsThePartialGrid) {
   WindowEvents events;
   QueryRunner runner(*session, events);
   // Both series are small; their product is made row by row as it is fetched.
-  ASSERT_TRUE(runner.Execute("select a * 100000 + b as n, repeat('r', 40) as pad "
-                             "from generate_series(0, 999) a, generate_series(0, 99999) b", ""));
+  ASSERT_TRUE(
+      runner.Execute("select a * 100000 + b as n, repeat('r', 40) as pad "
+                     "from generate_series(0, 999) a, generate_series(0, 99999) b",
+                     ""));
   // Cancel once the server has answered two blocks of the cursor: the run is
   // then inside its fetch loop with rows in hand.
   std::set<std::string> fetches;
   auto deadline = std::chrono::steady_clock::now() + 20s;
   while (fetches.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-    korvan::db::Rows activity = observer->Query(
-        "select query_start::text from pg_stat_activity where pid = " + std::to_string(std::stol(pid)) +
-        " and query like 'fetch%' and state <> 'active'");
+    korvan::db::Rows activity =
+        observer->Query("select query_start::text from pg_stat_activity where pid = " + std::to_string(std::stol(pid)) +
+                        " and query like 'fetch%' and state <> 'active'");
     if (!activity.empty()) fetches.insert(activity[0][0].AsText());
     std::this_thread::sleep_for(5ms);
   }
@@ -335,7 +339,8 @@ TEST_F(PostgresRunTest, CancelJustBeforeTheFetchIsNoError) {
   OPEN_OR_SKIP();
   RunControl control;
   CancelBeforeTheFetch session(*session_, control);
-  RunReport report = RunBatches(session, RunRequest{"select n from generate_series(1, 1000) n\r\ngo\r\nselect 2"}, control);
+  RunReport report =
+      RunBatches(session, RunRequest{"select n from generate_series(1, 1000) n\r\ngo\r\nselect 2"}, control);
   EXPECT_EQ(report.messages, (std::vector<std::string>{"用户已取消查询"}));
   EXPECT_TRUE(report.results.empty());
   EXPECT_FALSE(report.has_errors);

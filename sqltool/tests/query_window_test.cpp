@@ -38,8 +38,8 @@ class QueryWindowTest : public ::testing::TestWithParam<EngineCase> {
   void TearDown() override { windows_.clear(); }
 
   QueryWindow* NewWindow() {
-    auto window = std::make_unique<QueryWindow>(database_->Open(), database_->connection_string(), numbers_,
-                                                prompts_, FetchPath::kBound);
+    auto window = std::make_unique<QueryWindow>(database_->Open(), database_->connection_string(), numbers_, prompts_,
+                                                FetchPath::kBound);
     if (!window->InitConnection()) return nullptr;
     window->resize(600, 800);
     window->show();
@@ -150,7 +150,7 @@ TEST_P(TransactionCloseTest, CancelKeepsItAndNoRollsItBack) {
   EXPECT_EQ(prompts_.asked.back(), "有未提交的事务。\r\n\r\n是否希望在关闭窗口之前提交这些事务？");
   Run(window, "select count(*) from t");
   EXPECT_EQ(window->grids().at(0)->rows().cell(0, 0), "1");  // still inside the transaction
-  prompts_.answers = {Answer::kNo, Answer::kNo};  // roll back, do not save
+  prompts_.answers = {Answer::kNo, Answer::kNo};             // roll back, do not save
   EXPECT_TRUE(window->close());
   windows_.clear();
   EXPECT_EQ(Count(*database_), 0);
@@ -177,9 +177,7 @@ class ScriptFileTest : public QueryWindowTest {
     s << in.rdbuf();
     return s.str();
   }
-  static void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  static void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
   korvan::testing::TempDir folder_{"lunvar-scripts"};
   fs::path previous_;
 };

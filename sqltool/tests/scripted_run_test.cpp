@@ -21,7 +21,7 @@ using testing::SqlServerRecord;
 using testing::WindowEvents;
 
 RunReport RunScript(ScriptedSession& session, const std::string& script, bool parse_only = false,
-              FetchPath path = FetchPath::kBound) {
+                    FetchPath path = FetchPath::kBound) {
   RunControl control;
   return RunBatches(session, RunRequest{script, parse_only, path}, control);
 }
@@ -57,7 +57,7 @@ TEST(ParseOnlyTest, SendsTheSqlServerTextsAroundTheBatches) {
   ScriptedSession session;
   RunReport report = RunScript(session, "select 1 from t\r\nGO\r\nupdate t set a = 1", true);
   EXPECT_EQ(session.Log(), (std::vector<std::string>{"norecords: set parseonly on", "select 1 from t",
-                                                      "update t set a = 1", "norecords: set parseonly off"}));
+                                                     "update t set a = 1", "norecords: set parseonly off"}));
   EXPECT_TRUE(report.messages.empty());
   EXPECT_TRUE(report.results.empty());
   EXPECT_EQ(report.timings_ms.size(), 2u);
@@ -82,7 +82,7 @@ TEST(ParseOnlyTest, WindowSwitchesParseOnlyForOneRunOnly) {
   testing::RunInWindow(runner, events, "select 1", true);
   testing::RunInWindow(runner, events, "select 2");
   EXPECT_EQ(session.Log(), (std::vector<std::string>{"norecords: set parseonly on", "select 1",
-                                                      "norecords: set parseonly off", "select 2"}));
+                                                     "norecords: set parseonly off", "select 2"}));
 }
 
 TEST(ServerMessagesTest, PrintContextChangeAndRowCounts) {
@@ -92,8 +92,9 @@ TEST(ServerMessagesTest, PrintContextChangeAndRowCounts) {
   session.Answer("update t set a = 1", Results({Count(3)}));
   // A count that came with an information record shows no rows-affected line.
   session.Answer("print 'x' update t set a = 2", Results({Count(2, {SqlServerRecord(0, 0, 1, 1, "x")})}));
-  RunReport report = RunScript(session, "use hotel\r\ngo\r\nprint 'hello'\r\ngo\r\nupdate t set a = 1\r\ngo\r\n"
-                                  "print 'x' update t set a = 2");
+  RunReport report = RunScript(session,
+                               "use hotel\r\ngo\r\nprint 'hello'\r\ngo\r\nupdate t set a = 1\r\ngo\r\n"
+                               "print 'x' update t set a = 2");
   EXPECT_EQ(report.messages, (std::vector<std::string>{"hello", "\r\n（所影响的行数为 3 行）\r\n", "x"}));
   EXPECT_FALSE(report.has_errors);
   EXPECT_EQ(report.timings_ms.size(), 4u);
@@ -163,8 +164,9 @@ TEST(ResultsTest, FailedFetchShowsTheServerErrorAndCountsAsAnError) {
   rows.fetch_error = SqlServerRecord(8134, 16, 1, 1, "Divide by zero error encountered.");
   session.Answer("select 1 / (2 - a) from t", Results({rows}));
   RunReport report = RunScript(session, "select 1 / (2 - a) from t");
-  EXPECT_EQ(report.messages,
-            (std::vector<std::string>{"服务器: 消息 8134, 级别 16, 状态 1, 行 1\r\nDivide by zero error encountered."}));
+  EXPECT_EQ(
+      report.messages,
+      (std::vector<std::string>{"服务器: 消息 8134, 级别 16, 状态 1, 行 1\r\nDivide by zero error encountered."}));
   EXPECT_TRUE(report.results.empty());
   EXPECT_TRUE(report.has_errors);
   EXPECT_EQ(FinishedStatus(report), "批查询已完成, 但有错误.");
@@ -264,8 +266,8 @@ TEST(WindowTest, MessagePaneLinesWithTimings) {
   RunReport report;
   report.messages = {"hello", "\r\n（所影响的行数为 3 行）\r\n"};
   report.timings_ms = {12, 0};
-  EXPECT_EQ(MessagePaneLines(report), (std::vector<std::string>{"hello", "", "（所影响的行数为 3 行）", "", "",
-                                                                "耗时: ", " 12", " 0"}));
+  EXPECT_EQ(MessagePaneLines(report),
+            (std::vector<std::string>{"hello", "", "（所影响的行数为 3 行）", "", "", "耗时: ", " 12", " 0"}));
   RunReport empty;
   empty.timings_ms = {5};
   EXPECT_EQ(MessagePaneLines(empty), (std::vector<std::string>{"命令执行成功.", "", "耗时: ", " 5"}));

@@ -138,8 +138,7 @@ class ScriptedCommand : public ServerCommand {
 
 }  // namespace
 
-ServerRecord SqlServerRecord(long native, int severity, int state, int line, std::string text,
-                             std::string procedure) {
+ServerRecord SqlServerRecord(long native, int severity, int state, int line, std::string text, std::string procedure) {
   ServerRecord record;
   record.sqlstate = severity <= 10 ? "01000" : "42000";
   record.native = native;

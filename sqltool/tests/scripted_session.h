@@ -17,8 +17,8 @@ namespace lunvar::testing {
 using Cell = std::optional<std::string>;  // nullopt: NULL
 
 struct ScriptedResult {
-  std::vector<ServerRecord> records;  // records that come with this result
-  std::vector<ResultColumn> columns;  // none: a result without rows
+  std::vector<ServerRecord> records;    // records that come with this result
+  std::vector<ResultColumn> columns;    // none: a result without rows
   std::vector<std::vector<Cell>> rows;  // binary cells as the driver's hex text
   long long rows_affected = -1;
   // Moving to this row (0-based) fails with `fetch_error`.

@@ -46,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"SqlServerPrint", SqlServerRecord(0, 0, 1, 1, "hi"), true, RecordKind::kInformation},
         ClassifyCase{"SqlServerContextChange", SqlServerRecord(5701, 10, 1, 1, "Changed database context"), true,
                      RecordKind::kContextChange},
-        ClassifyCase{"SqlServerError", SqlServerRecord(208, 16, 1, 1, "Invalid object name"), true,
-                     RecordKind::kError},
+        ClassifyCase{"SqlServerError", SqlServerRecord(208, 16, 1, 1, "Invalid object name"), true, RecordKind::kError},
         ClassifyCase{"SqlServerWarningWithNumber", SqlServerRecord(8153, 10, 1, 1, "Null value is eliminated"), true,
                      RecordKind::kError},
         ClassifyCase{"SqlServerNetworkError", SqlServerRecord(11, 16, 1, 0, "General network error"), true,
@@ -90,15 +89,14 @@ TEST(CollectRecordsTest, KindsAndTexts) {
   EXPECT_EQ(c.text, "after use");
 
   // An information record among errors makes the collection information.
-  Collection mixed =
-      CollectRecords(Failed({SqlServerRecord(0, 0, 1, 1, "p"), SqlServerRecord(208, 16, 1, 2, "e")}),
-                     SqlServerDialect());
+  Collection mixed = CollectRecords(Failed({SqlServerRecord(0, 0, 1, 1, "p"), SqlServerRecord(208, 16, 1, 2, "e")}),
+                                    SqlServerDialect());
   EXPECT_EQ(mixed.kind, CollectionKind::kInformation);
 
   // A broken connection outranks everything else.
-  Collection fatal = CollectRecords(
-      Failed({SqlServerRecord(0, 0, 1, 1, "p"), SqlServerRecord(11, 16, 1, 0, "General network error")}),
-      SqlServerDialect());
+  Collection fatal =
+      CollectRecords(Failed({SqlServerRecord(0, 0, 1, 1, "p"), SqlServerRecord(11, 16, 1, 0, "General network error")}),
+                     SqlServerDialect());
   EXPECT_EQ(fatal.kind, CollectionKind::kConnectionBroken);
 
   CallOutcome lost = Failed({});

@@ -45,10 +45,10 @@ TEST_F(WindowStatementsTest, ReadsServerAndLoginNames) {
 
 TEST_F(WindowStatementsTest, UseResetsTheOptionsAndQuotesTheName) {
   EXPECT_TRUE(statements.UseDatabase("a]b; drop table t"));
-  EXPECT_EQ(session.Log(), (std::vector<std::string>{"norecords: set showplan_text off",
-                                                      "norecords: set showplan_all off",
-                                                      "norecords: SET NOEXEC OFF SET PARSEONLY OFF SET ROWCOUNT 0",
-                                                      "norecords: use [a]]b; drop table t]"}));
+  EXPECT_EQ(session.Log(),
+            (std::vector<std::string>{"norecords: set showplan_text off", "norecords: set showplan_all off",
+                                      "norecords: SET NOEXEC OFF SET PARSEONLY OFF SET ROWCOUNT 0",
+                                      "norecords: use [a]]b; drop table t]"}));
 }
 
 TEST_F(WindowStatementsTest, EveryErrorRecordOfAFailedStatementReachesThePane) {
@@ -159,7 +159,13 @@ TEST(CloseQuestionsTest, AnswersDecideWhatHappens) {
       {"modified, Cancel keeps", false, 0, true, true, {Answer::kCancel}, false, {}},
       {"modified, No discards", false, 0, true, true, {Answer::kNo}, true, {}},
       {"modified, failed save keeps", false, 0, true, false, {Answer::kYes}, false, {"save"}},
-      {"all three", true, 1, true, true, {Answer::kYes, Answer::kNo, Answer::kYes}, true,
+      {"all three",
+       true,
+       1,
+       true,
+       true,
+       {Answer::kYes, Answer::kNo, Answer::kYes},
+       true,
        {"cancel", "rollback", "save"}},
   };
   for (const Case& c : cases) {
@@ -183,9 +189,8 @@ TEST(CloseQuestionsTest, QuestionTexts) {
   ScriptedPrompt prompt;
   prompt.answers = {Answer::kNo, Answer::kNo};
   MayClose(window, prompt);
-  EXPECT_EQ(prompt.asked, (std::vector<std::string>{
-                              "有未提交的事务。\r\n\r\n是否希望在关闭窗口之前提交这些事务？",
-                              "无标题1 中的文本已经修改\r\n\r\n是否保存更改?"}));
+  EXPECT_EQ(prompt.asked, (std::vector<std::string>{"有未提交的事务。\r\n\r\n是否希望在关闭窗口之前提交这些事务？",
+                                                    "无标题1 中的文本已经修改\r\n\r\n是否保存更改?"}));
 }
 
 TEST(ScriptTextTest, GbkWithCrLfRoundTripsByteForByte) {

@@ -38,15 +38,9 @@ CardDrawing LayOutFace(TextDrawer& drawer, Face face, const CardContent& content
   CardDrawing out(kPaperTone);
   PaintPaper(out.card, seed);
   switch (face) {
-    case Face::kKind1Front:
-      LayOutKind1Front(drawer, content, scan, options, out);
-      break;
-    case Face::kKind2Front:
-      LayOutKind2Front(drawer, content, scan, options, out);
-      break;
-    case Face::kKind2Back:
-      LayOutKind2Back(drawer, content, scan, options, out);
-      break;
+    case Face::kKind1Front: LayOutKind1Front(drawer, content, scan, options, out); break;
+    case Face::kKind2Front: LayOutKind2Front(drawer, content, scan, options, out); break;
+    case Face::kKind2Back: LayOutKind2Back(drawer, content, scan, options, out); break;
   }
   out.card.Clamp(0.0f, kPaperMax);
   return out;

@@ -90,23 +90,12 @@ RenderRequest VariantRequest(Face face, bool ida3, Variant variant, std::uint64_
       }
       break;
     }
-    case Variant::kUpsideDown:
-      r.upside_down = true;
-      break;
-    case Variant::kNoise:
-      r.noise_sigma = 12;
-      break;
-    case Variant::kBlur:
-      r.blur = true;
-      break;
-    case Variant::kTouchingDigits:
-      r.print.touching_digits = true;
-      break;
-    case Variant::kBrokenHanzi:
-      r.print.broken_hanzi = true;
-      break;
-    default:
-      break;
+    case Variant::kUpsideDown: r.upside_down = true; break;
+    case Variant::kNoise: r.noise_sigma = 12; break;
+    case Variant::kBlur: r.blur = true; break;
+    case Variant::kTouchingDigits: r.print.touching_digits = true; break;
+    case Variant::kBrokenHanzi: r.print.broken_hanzi = true; break;
+    default: break;
   }
   return r;
 }

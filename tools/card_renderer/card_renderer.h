@@ -21,8 +21,8 @@ enum class Variant {
   kUpsideDown,  // scanned the wrong way round
   kNoise,
   kBlur,
-  kJpeg,        // saved as JPEG
-  kColour24,    // 24-bit BMP
+  kJpeg,      // saved as JPEG
+  kColour24,  // 24-bit BMP
   kTiff8,
   kTiff24,
   kTouchingDigits,
@@ -64,8 +64,7 @@ std::optional<RenderedCard> RenderCard(TextDrawer& drawer, const RenderRequest& 
 // One printed line of a card face (name, sex_nation, birth, address,
 // validity, number, authority) cut out with a 20-pixel paper margin; the
 // truth holds that one line. nullopt when the face has no such line.
-std::optional<RenderedCard> RenderTextLine(TextDrawer& drawer, Face face, const std::string& field,
-                                           std::uint64_t seed);
+std::optional<RenderedCard> RenderTextLine(TextDrawer& drawer, Face face, const std::string& field, std::uint64_t seed);
 
 // File extension and depth a variant is saved with.
 const char* VariantExtension(Variant v);

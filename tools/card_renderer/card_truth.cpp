@@ -53,18 +53,28 @@ std::optional<CardTruth> ParseTruth(const std::string& text) {
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
     const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-    if (key == "file") t.file = value;
-    else if (key == "kind") t.kind = std::stoi(value);
-    else if (key == "side") t.side = value;
-    else if (key == "scanner") t.scanner = value;
-    else if (key == "variant") t.variant = value;
-    else if (key == "width") t.width = std::stoi(value);
-    else if (key == "height") t.height = std::stoi(value);
-    else if (key == "skew_degrees") t.skew_degrees = std::stod(value);
-    else if (key == "skew_radians") t.skew_radians = std::stod(value);
+    if (key == "file")
+      t.file = value;
+    else if (key == "kind")
+      t.kind = std::stoi(value);
+    else if (key == "side")
+      t.side = value;
+    else if (key == "scanner")
+      t.scanner = value;
+    else if (key == "variant")
+      t.variant = value;
+    else if (key == "width")
+      t.width = std::stoi(value);
+    else if (key == "height")
+      t.height = std::stoi(value);
+    else if (key == "skew_degrees")
+      t.skew_degrees = std::stod(value);
+    else if (key == "skew_radians")
+      t.skew_radians = std::stod(value);
     else if (key == "centre") {
       if (std::sscanf(value.c_str(), "%lf,%lf", &t.centre_x, &t.centre_y) != 2) return std::nullopt;
-    } else if (key == "upside_down") t.upside_down = value == "1";
+    } else if (key == "upside_down")
+      t.upside_down = value == "1";
     else if (key == "portrait") {
       if (!ParseBox(value, &t.portrait)) return std::nullopt;
     } else if (key == "line") {

@@ -72,7 +72,8 @@ void CheckCornerWindows(CardDrawing& out, const ScanGeometry& scan) {
     PixelBox local = {win.left - scan.card_x, win.right - scan.card_x, h - 1 - win.bottom - scan.card_y,
                       h - 1 - win.top - scan.card_y};
     for (const PixelBox& b : InkComponents(out.card, local, 128.0f))
-      if (b.Width() > 80 && b.Height() > 80) out.violations.push_back("block larger than a character in a corner window");
+      if (b.Width() > 80 && b.Height() > 80)
+        out.violations.push_back("block larger than a character in a corner window");
   }
 }
 
@@ -88,10 +89,12 @@ void LayOutKind1Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
   const TextStyle value = Value(o);
   out.lines.push_back(DrawLine(drawer, card, "name", kNameBase, {{"姓名", label, kLabelX}, {c.name, value, kValueX}}));
   out.lines.push_back(DrawLine(drawer, card, "sex_nation", kSexBase,
-                               {{"性别", label, kLabelX}, {c.sex, value, kValueX}, {"民族", label, kValueX + 110},
+                               {{"性别", label, kLabelX},
+                                {c.sex, value, kValueX},
+                                {"民族", label, kValueX + 110},
                                 {c.nation, value, kValueX + 210}}));
-  const std::string birth = std::to_string(c.birth.year) + "年" + std::to_string(c.birth.month) + "月" +
-                            std::to_string(c.birth.day) + "日";
+  const std::string birth =
+      std::to_string(c.birth.year) + "年" + std::to_string(c.birth.month) + "月" + std::to_string(c.birth.day) + "日";
   out.lines.push_back(DrawLine(drawer, card, "birth", kBirthBase, {{"出生", label, kLabelX}, {birth, value, kValueX}}));
   for (std::size_t i = 0; i < c.address_lines.size(); ++i) {
     const int base = kAddressBase + static_cast<int>(i) * kAddressPitch;

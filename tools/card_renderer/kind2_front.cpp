@@ -50,10 +50,10 @@ void LayOutKind2Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
   std::vector<DrawnText> name_parts, sex_parts, birth_parts, number_parts;
   out.lines.push_back(
       DrawLine(drawer, card, "name", kNameBase, {{"姓名", label, kLabelX}, {c.name, value, kValueX}}, &name_parts));
-  out.lines.push_back(DrawLine(drawer, card, "sex_nation", kSexBase,
-                               {{"性别", label, kLabelX}, {c.sex, value, kValueX}, {"民族", label, kValueX + 110},
-                                {c.nation, value, -14}},
-                               &sex_parts));
+  out.lines.push_back(DrawLine(
+      drawer, card, "sex_nation", kSexBase,
+      {{"性别", label, kLabelX}, {c.sex, value, kValueX}, {"民族", label, kValueX + 110}, {c.nation, value, -14}},
+      &sex_parts));
   out.lines.push_back(DrawLine(drawer, card, "birth", kBirthBase,
                                {{"出生", label, kLabelX},
                                 {std::to_string(c.birth.year), value, kValueX},
@@ -76,8 +76,7 @@ void LayOutKind2Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
   digits.ascii_pitch = o.touching_digits ? 23 : kDigitPitch;
   // The number stands alone: its printed label holds a character the
   // classifier never proposes, and the number window starts at the digits.
-  out.lines.push_back(
-      DrawLine(drawer, card, "number", kNumberBase, {{c.id_number, digits, kNumberX}}, &number_parts));
+  out.lines.push_back(DrawLine(drawer, card, "number", kNumberBase, {{c.id_number, digits, kNumberX}}, &number_parts));
 
   // The photo box follows from the number line: from 265 to 595 columns
   // right of the number's left, 95 to 467 rows above its lowest row.

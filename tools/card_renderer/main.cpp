@@ -22,10 +22,8 @@ struct FaceChoice {
 };
 
 constexpr FaceChoice kFaces[] = {
-    {"kind1_front_FS533", cr::Face::kKind1Front, false},
-    {"kind2_front_FS533", cr::Face::kKind2Front, false},
-    {"kind2_front_IDA3", cr::Face::kKind2Front, true},
-    {"kind2_back_FS533", cr::Face::kKind2Back, false},
+    {"kind1_front_FS533", cr::Face::kKind1Front, false}, {"kind2_front_FS533", cr::Face::kKind2Front, false},
+    {"kind2_front_IDA3", cr::Face::kKind2Front, true},   {"kind2_back_FS533", cr::Face::kKind2Back, false},
     {"kind2_back_IDA3", cr::Face::kKind2Back, true},
 };
 
@@ -53,12 +51,18 @@ int main(int argc, char** argv) {
   bool lines = false;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--seeds" && i + 1 < argc) seeds = std::atoi(argv[++i]);
-    else if (a == "--first-seed" && i + 1 < argc) first = std::strtoull(argv[++i], nullptr, 10);
-    else if (a == "--face" && i + 1 < argc) face = argv[++i];
-    else if (a == "--variant" && i + 1 < argc) variant = argv[++i];
-    else if (a == "--lines") lines = true;
-    else return Usage();
+    if (a == "--seeds" && i + 1 < argc)
+      seeds = std::atoi(argv[++i]);
+    else if (a == "--first-seed" && i + 1 < argc)
+      first = std::strtoull(argv[++i], nullptr, 10);
+    else if (a == "--face" && i + 1 < argc)
+      face = argv[++i];
+    else if (a == "--variant" && i + 1 < argc)
+      variant = argv[++i];
+    else if (a == "--lines")
+      lines = true;
+    else
+      return Usage();
   }
   if (variant != "all" && !cr::VariantFromName(variant)) {
     std::fprintf(stderr, "unknown variant %s\n", variant.c_str());

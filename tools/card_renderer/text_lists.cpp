@@ -29,16 +29,16 @@ std::vector<std::string> Characters(const char* text) {
 }  // namespace
 
 const std::vector<std::string>& Surnames() {
-  static const std::vector<std::string> list =
-      Characters("张王李赵陈杨吴刘黄周徐朱林孙马高胡郑郭谢何许宋沈罗韩邓梁叶冯蒋唐方丁余于贺顾石曹严金魏陶姜夏"
-                 "蔡田董杜袁潘彭钟汪任姚卢傅熊程邱江苏廖范");
+  static const std::vector<std::string> list = Characters(
+      "张王李赵陈杨吴刘黄周徐朱林孙马高胡郑郭谢何许宋沈罗韩邓梁叶冯蒋唐方丁余于贺顾石曹严金魏陶姜夏"
+      "蔡田董杜袁潘彭钟汪任姚卢傅熊程邱江苏廖范");
   return list;
 }
 
 const std::vector<std::string>& GivenNameChars() {
-  static const std::vector<std::string> list =
-      Characters("伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超霞平刚桂华建国文斌玉兰红梅海波云峰志宏春晓燕雪飞鹏辉"
-                 "俊亮成荣新利清林宇浩凯东南晨光岩");
+  static const std::vector<std::string> list = Characters(
+      "伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超霞平刚桂华建国文斌玉兰红梅海波云峰志宏春晓燕雪飞鹏辉"
+      "俊亮成荣新利清林宇浩凯东南晨光岩");
   return list;
 }
 

@@ -23,15 +23,15 @@ const std::vector<std::string>& DrawnNations();
 // and the cities or counties beneath it (with their suffixes), with the
 // six-digit region code the ID number starts with.
 struct Province {
-  std::string name;  // e.g. "浙江省"
-  std::string code;  // first two digits of the region code
+  std::string name;                 // e.g. "浙江省"
+  std::string code;                 // first two digits of the region code
   std::vector<std::string> places;  // e.g. "杭州市", "建德市"
 };
 const std::vector<Province>& Provinces();
 
 // Street-level pieces of an address.
-const std::vector<std::string>& Towns();    // e.g. "城关镇"
-const std::vector<std::string>& Streets();  // e.g. "人民路"
-const std::vector<std::string>& Villages(); // e.g. "新村"
+const std::vector<std::string>& Towns();     // e.g. "城关镇"
+const std::vector<std::string>& Streets();   // e.g. "人民路"
+const std::vector<std::string>& Villages();  // e.g. "新村"
 
 }  // namespace mirrit::cardrender

@@ -19,9 +19,8 @@ int main(int argc, char** argv) {
   }
   printf("encoder on COM%d, version %s\n", (int)port, version);
 
-  const int32_t issued = KeyCard(port, 1001, 4, 0, "FFFFFFFFFFFF", "00A5", 0, "123456",
-                                 "01020300501", "", "", "26-12-31", "12:00:00", 1, 0, 0, 1, 0, 0,
-                                 0, 0, 0, 0, 0, 0);
+  const int32_t issued = KeyCard(port, 1001, 4, 0, "FFFFFFFFFFFF", "00A5", 0, "123456", "01020300501", "", "",
+                                 "26-12-31", "12:00:00", 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0);
   printf("KeyCard: %d\n", (int)issued);
   if (issued != 0) return 1;
 

@@ -28,8 +28,8 @@ class SimulatorProcess {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(KESLO_SIMULATOR_PATH), const_cast<char*>("--card"),
-                    const_cast<char*>("4k"), nullptr};
+    char* argv[] = {const_cast<char*>(KESLO_SIMULATOR_PATH), const_cast<char*>("--card"), const_cast<char*>("4k"),
+                    nullptr};
     if (posix_spawn(&pid_, KESLO_SIMULATOR_PATH, &actions, nullptr, argv, environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);

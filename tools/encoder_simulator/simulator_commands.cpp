@@ -64,8 +64,7 @@ bool ParseFaultName(const std::string& name, Fault* fault) {
   return false;
 }
 
-bool ParseCardKind(const std::string& type, const std::string& uid, CardType* card,
-                   std::array<uint8_t, 4>* uid_bytes) {
+bool ParseCardKind(const std::string& type, const std::string& uid, CardType* card, std::array<uint8_t, 4>* uid_bytes) {
   if (type == "1k" || type == "1K") {
     *card = CardType::k1K;
   } else if (type == "4k" || type == "4K") {

@@ -27,7 +27,6 @@ std::string RunCommand(PtyEncoder& encoder, const std::string& line);
 bool ParseFaultName(const std::string& name, Fault* fault);
 
 // Parses "1k"/"4k" and an optional UID; false when malformed.
-bool ParseCardKind(const std::string& type, const std::string& uid, CardType* card,
-                   std::array<uint8_t, 4>* uid_bytes);
+bool ParseCardKind(const std::string& type, const std::string& uid, CardType* card, std::array<uint8_t, 4>* uid_bytes);
 
 }  // namespace keslo::sim

@@ -25,9 +25,7 @@ std::unique_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
   return std::unique_ptr<FontFace>(new FontFace(std::move(h)));
 }
 
-bool FontFace::HasGlyph(char32_t codepoint) const {
-  return FT_Get_Char_Index(handles_->face, codepoint) != 0;
-}
+bool FontFace::HasGlyph(char32_t codepoint) const { return FT_Get_Char_Index(handles_->face, codepoint) != 0; }
 
 std::optional<GreyBitmap> FontFace::Render(char32_t codepoint, const RenderStyle& style) {
   FT_Face face = handles_->face;

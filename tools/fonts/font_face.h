@@ -27,9 +27,9 @@ struct GreyBitmap {
 
 // How one character is drawn.
 struct RenderStyle {
-  int pixel_size;    // em height in pixels
-  int embolden_64;   // outline emboldening in 1/64 pixel (negative thins)
-  int shift_x_64;    // sub-pixel placement in 1/64 pixel
+  int pixel_size;   // em height in pixels
+  int embolden_64;  // outline emboldening in 1/64 pixel (negative thins)
+  int shift_x_64;   // sub-pixel placement in 1/64 pixel
   int shift_y_64;
 };
 

@@ -52,8 +52,7 @@ char32_t CodepointOfClass(int cls) {
   const auto* s = reinterpret_cast<const unsigned char*>(utf8->data());
   if (s[0] < 0x80) return s[0];
   if ((s[0] & 0xE0) == 0xC0 && utf8->size() >= 2) return (s[0] & 0x1F) << 6 | (s[1] & 0x3F);
-  if ((s[0] & 0xF0) == 0xE0 && utf8->size() >= 3)
-    return (s[0] & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F);
+  if ((s[0] & 0xF0) == 0xE0 && utf8->size() >= 3) return (s[0] & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F);
   return 0;
 }
 

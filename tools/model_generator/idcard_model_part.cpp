@@ -37,8 +37,7 @@ struct CharacterPlan {
 
 CharacterPlan PlanCharacters(int hanzi_limit) {
   CharacterPlan plan;
-  const int hanzi = hanzi_limit > 0 ? std::min(hanzi_limit, idcard::kHanziClassCount)
-                                    : idcard::kHanziClassCount;
+  const int hanzi = hanzi_limit > 0 ? std::min(hanzi_limit, idcard::kHanziClassCount) : idcard::kHanziClassCount;
   for (int c = 0; c < hanzi; ++c) plan.Add(CodepointOfClass(c), {HanziFont()});
   for (int c : idcard::ExtraHanziClassMap()) plan.Add(CodepointOfClass(c), {HanziFont()});
   for (int e = 0; e < idcard::kAlnumClassCount; ++e)
@@ -51,8 +50,7 @@ CharacterPlan PlanCharacters(int hanzi_limit) {
 // Sample vectors of one character (projected as the engine projects),
 // chosen by a filter on (font, variant).
 template <typename Keep>
-std::vector<Prototype> Vectors(const CharacterSamples& samples,
-                               const std::vector<Prototype>& projected, Keep keep) {
+std::vector<Prototype> Vectors(const CharacterSamples& samples, const std::vector<Prototype>& projected, Keep keep) {
   std::vector<Prototype> vectors;
   for (std::size_t i = 0; i < projected.size(); ++i)
     if (keep(samples.font_of[i], samples.variant_of[i])) vectors.push_back(projected[i]);
@@ -65,27 +63,24 @@ void Put(std::vector<std::uint8_t>& bytes, std::size_t offset, const Prototype& 
 
 // The prototype of an extra set entry: the n-th entry of a class draws from
 // alternating fonts and, from the third on, from the larger sizes only.
-Prototype ExtraPrototype(const CharacterSamples& samples, const std::vector<Prototype>& projected,
-                         int occurrence, int font_count, int variant_count) {
+Prototype ExtraPrototype(const CharacterSamples& samples, const std::vector<Prototype>& projected, int occurrence,
+                         int font_count, int variant_count) {
   const int font = occurrence % font_count;
   const bool larger_half = (occurrence / font_count) % 2 == 1;
-  auto vectors = Vectors(samples, projected, [&](int f, int v) {
-    return f == font && (!larger_half || v >= variant_count / 2);
-  });
+  auto vectors =
+      Vectors(samples, projected, [&](int f, int v) { return f == font && (!larger_half || v >= variant_count / 2); });
   if (vectors.empty()) vectors = projected;
   return MeanPrototype(vectors);
 }
 
 }  // namespace
 
-bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output,
-                         std::string* error) {
+bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, std::string* error) {
   const CharacterPlan plan = PlanCharacters(options.hanzi_limit);
   const std::vector<Variant> variants = TrainingVariants();
   ReportProgress(options, "idcard: rendering " + std::to_string(plan.sources.size()) + " characters in " +
                               std::to_string(variants.size()) + " variants");
-  const std::vector<CharacterSamples> samples =
-      RenderCharacters(plan.sources, variants, options.threads);
+  const std::vector<CharacterSamples> samples = RenderCharacters(plan.sources, variants, options.threads);
   if (samples.empty()) {
     *error = "a font cannot be opened";
     return false;
@@ -109,22 +104,19 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output,
     if (!fits.count(cp)) {
       const auto& vectors = projected[found->second];
       fits[cp] = {MeanPrototype(vectors),
-                  SubPrototypes(vectors, hanzi ? idcard::kHanziSubPrototypeCount
-                                               : idcard::kAlnumSubPrototypeCount)};
+                  SubPrototypes(vectors, hanzi ? idcard::kHanziSubPrototypeCount : idcard::kAlnumSubPrototypeCount)};
     }
     const auto& [mean, subs] = fits[cp];
     if (hanzi) {
       Put(dictionary, idcard::kHanziPrototypesOffset + c * kVectorSize, mean);
       for (int k = 0; k < idcard::kHanziSubPrototypeCount; ++k)
-        Put(dictionary,
-            idcard::kHanziSubPrototypesOffset + (c * idcard::kHanziSubPrototypeCount + k) * kVectorSize,
+        Put(dictionary, idcard::kHanziSubPrototypesOffset + (c * idcard::kHanziSubPrototypeCount + k) * kVectorSize,
             subs[k]);
     } else {
       const int e = c - idcard::kFirstDigitClass;
       Put(dictionary, idcard::kAlnumPrototypesOffset + e * kVectorSize, mean);
       for (int k = 0; k < idcard::kAlnumSubPrototypeCount; ++k)
-        Put(dictionary,
-            idcard::kAlnumSubPrototypesOffset + (e * idcard::kAlnumSubPrototypeCount + k) * kVectorSize,
+        Put(dictionary, idcard::kAlnumSubPrototypesOffset + (e * idcard::kAlnumSubPrototypeCount + k) * kVectorSize,
             subs[k]);
     }
   }
@@ -136,8 +128,7 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output,
       const char32_t cp = CodepointOfClass(c);
       const std::size_t i = plan.index_of.at(cp);
       const int fonts = static_cast<int>(plan.sources[i].fonts.size());
-      const Prototype p = ExtraPrototype(samples[i], projected[i], seen[c]++, fonts,
-                                         static_cast<int>(variants.size()));
+      const Prototype p = ExtraPrototype(samples[i], projected[i], seen[c]++, fonts, static_cast<int>(variants.size()));
       bytes.insert(bytes.end(), p.begin(), p.end());
     }
     return bytes;
@@ -155,8 +146,8 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output,
     *error = "cannot write to " + dir;
     return false;
   }
-  ReportProgress(options, std::string("idcard: ") + idcard::kIdcDictionaryFileName + ", " +
-                              idcard::kPairListsFileName + " and " + idcard::kPairIndexFileName + " written");
+  ReportProgress(options, std::string("idcard: ") + idcard::kIdcDictionaryFileName + ", " + idcard::kPairListsFileName +
+                              " and " + idcard::kPairIndexFileName + " written");
   output.trained.Add(idcard::kProjectionSectionTag, fit.weight_bytes);
   output.trained.Add(idcard::kExtraHanziSectionTag, extra_hanzi);
   output.trained.Add(idcard::kExtraDigitSectionTag, extra_digits);

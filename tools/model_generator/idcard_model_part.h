@@ -8,7 +8,6 @@
 
 namespace mirrit::modelgen {
 
-bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output,
-                         std::string* error);
+bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, std::string* error);
 
 }  // namespace mirrit::modelgen

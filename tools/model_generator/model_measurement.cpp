@@ -63,16 +63,11 @@ Outcome Run(const Probe& probe, const Variant& variant, FontFace& face) {
   const idcard::ClassifierContext context{.line_index = 2};
   int classes[10], scores[10];
   switch (probe.classifier) {
-    case Classifier::kFull:
-      idcard::ClassifyGlyphFull(vector, classes, scores, sample->box_width, context);
-      break;
-    case Classifier::kHanzi:
-      idcard::ClassifyCardHanzi(vector, classes, scores, sample->box_width, context);
-      break;
+    case Classifier::kFull: idcard::ClassifyGlyphFull(vector, classes, scores, sample->box_width, context); break;
+    case Classifier::kHanzi: idcard::ClassifyCardHanzi(vector, classes, scores, sample->box_width, context); break;
     case Classifier::kAlnumMode0:
     case Classifier::kAlnumMode1:
-      idcard::ClassifyAlnumGlyph(vector, classes, scores,
-                                 probe.classifier == Classifier::kAlnumMode1 ? 1 : 0,
+      idcard::ClassifyAlnumGlyph(vector, classes, scores, probe.classifier == Classifier::kAlnumMode1 ? 1 : 0,
                                  sample->box_width, context);
       break;
   }
@@ -124,8 +119,7 @@ MeasurementResult MeasureLoadedModel(const std::vector<Variant>& variants, int t
     }
   }
   if (!best_scores.empty()) {
-    std::nth_element(best_scores.begin(), best_scores.begin() + best_scores.size() / 2,
-                     best_scores.end());
+    std::nth_element(best_scores.begin(), best_scores.begin() + best_scores.size() / 2, best_scores.end());
     result.median_best_score = best_scores[best_scores.size() / 2];
   }
   return result;

@@ -13,8 +13,8 @@ namespace mirrit::modelgen {
 struct MeasurementResult {
   int glyphs = 0;
   int correct = 0;
-  int unsampled = 0;           // drawings too small to sample (not counted)
-  int median_best_score = 0;   // over all measured glyphs
+  int unsampled = 0;                // drawings too small to sample (not counted)
+  int median_best_score = 0;        // over all measured glyphs
   std::vector<std::string> misses;  // "expected>got" in UTF-8, the first 40
   double TopOne() const { return glyphs ? static_cast<double>(correct) / glyphs : 0; }
 };

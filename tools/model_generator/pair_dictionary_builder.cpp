@@ -42,8 +42,7 @@ PairDictionaryFiles BuildPairDictionary(std::string_view utf8_names) {
     for (std::size_t i = 1; i < classes->size(); ++i) ++counts[{(*classes)[i - 1], (*classes)[i]}];
   }
   std::vector<std::pair<std::pair<int, int>, int>> ranked(counts.begin(), counts.end());
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
 
   PairDictionaryFiles files;
   std::map<int, std::set<int>> successors, predecessors;
@@ -52,8 +51,7 @@ PairDictionaryFiles BuildPairDictionary(std::string_view utf8_names) {
     const auto [a, b] = pair;
     const bool has_a = successors.count(a) || predecessors.count(a);
     const bool has_b = a == b ? has_a : successors.count(b) || predecessors.count(b);
-    const std::size_t cost = 2 + (has_a ? 0 : kRecordOverhead) +
-                             (has_b || a == b ? 0 : kRecordOverhead);
+    const std::size_t cost = 2 + (has_a ? 0 : kRecordOverhead) + (has_b || a == b ? 0 : kRecordOverhead);
     if (used + cost > kWords) {
       ++files.pairs_dropped;
       continue;

@@ -29,8 +29,7 @@ VectorXd MeanOf(const CharacterSamples& c) {
 
 }  // namespace
 
-ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters,
-                                  int within_samples) {
+ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters, int within_samples) {
   // Class means, and the mean of the class means.
   std::vector<VectorXd> means;
   VectorXd grand = VectorXd::Zero(kFeatures);
@@ -59,10 +58,8 @@ ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& character
   for (std::size_t i = 0; i < deviations.size(); ++i)
     within_rows.row(static_cast<Eigen::Index>(i)) = deviations[i].transpose();
 
-  MatrixXd sb = (between_rows.transpose() * between_rows).cast<double>() /
-                static_cast<double>(characters.size());
-  MatrixXd sw = (within_rows.transpose() * within_rows).cast<double>() /
-                static_cast<double>(deviations.size());
+  MatrixXd sb = (between_rows.transpose() * between_rows).cast<double>() / static_cast<double>(characters.size());
+  MatrixXd sw = (within_rows.transpose() * within_rows).cast<double>() / static_cast<double>(deviations.size());
 
   // Keep to directions orthogonal to the mean glyph's features.
   const VectorXd u = grand.normalized();
@@ -75,8 +72,7 @@ ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& character
   // Eigenvalues ascend; the last 64 vectors are the most discriminant, and
   // come out whitened (v' Sw v = 1).
   MatrixXd a(kOutputs, kFeatures);
-  for (int k = 0; k < kOutputs; ++k)
-    a.row(k) = (p * solver.eigenvectors().col(kFeatures - 1 - k)).transpose();
+  for (int k = 0; k < kOutputs; ++k) a.row(k) = (p * solver.eigenvectors().col(kFeatures - 1 - k)).transpose();
 
   // Scale so that no training sample leaves the byte range.
   const MatrixXf at = a.transpose().cast<float>();
@@ -125,8 +121,7 @@ std::vector<idcard::GlyphVector> ProjectAll(const std::vector<std::uint8_t>& wei
   MatrixXd w(kFeatures, kOutputs);
   for (int k = 0; k < kOutputs; ++k)
     for (int m = 0; m < kFeatures; ++m)
-      w(m, k) = (weight_bytes[k * kFeatures + m] | weight_bytes[plane + k * kFeatures + m] << 8) -
-                32768;
+      w(m, k) = (weight_bytes[k * kFeatures + m] | weight_bytes[plane + k * kFeatures + m] << 8) - 32768;
   MatrixXd x(static_cast<Eigen::Index>(features.size()), kFeatures);
   for (std::size_t s = 0; s < features.size(); ++s)
     for (int m = 0; m < kFeatures; ++m) x(static_cast<Eigen::Index>(s), m) = features[s][m];

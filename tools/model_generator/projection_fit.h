@@ -15,13 +15,12 @@ namespace mirrit::modelgen {
 
 struct ProjectionFitResult {
   std::vector<std::uint8_t> weight_bytes;  // kProjectionWeightsSize, engine layout
-  double scale = 0;  // byte units per whitened unit in the widest output
+  double scale = 0;                        // byte units per whitened unit in the widest output
 };
 
 // Fits over `characters` (each one class). Within-character scatter uses at
 // most `within_samples` samples per character, spread over its variants.
-ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters,
-                                  int within_samples);
+ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters, int within_samples);
 
 // Projects feature blocks exactly as the engine's ProjectFeaturesWith does
 // (the same integer sums, arithmetic shift and clamp), many at a time.

@@ -9,17 +9,14 @@ namespace {
 
 constexpr int kIterations = 12;
 
-int Distance(const Prototype& a, const Prototype& b) {
-  return idcard::VectorDistance(a.data(), b.data(), a.size());
-}
+int Distance(const Prototype& a, const Prototype& b) { return idcard::VectorDistance(a.data(), b.data(), a.size()); }
 
 Prototype RoundedMean(const std::vector<const Prototype*>& members) {
   Prototype p;
   for (std::size_t k = 0; k < p.size(); ++k) {
     long sum = 0;
     for (const Prototype* m : members) sum += (*m)[k];
-    p[k] = static_cast<std::uint8_t>((sum + static_cast<long>(members.size()) / 2) /
-                                     static_cast<long>(members.size()));
+    p[k] = static_cast<std::uint8_t>((sum + static_cast<long>(members.size()) / 2) / static_cast<long>(members.size()));
   }
   return p;
 }

@@ -12,8 +12,7 @@ std::vector<Variant> TrainingVariants() {
   std::vector<Variant> variants;
   for (int size : kTrainingSizes)
     for (int threshold : {88, 136, 184})
-      for (int shift : {0, 32})
-        variants.push_back({{size, 0, shift, shift}, threshold});
+      for (int shift : {0, 32}) variants.push_back({{size, 0, shift, shift}, threshold});
   return variants;
 }
 

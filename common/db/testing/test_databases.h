@@ -62,9 +62,9 @@ void WriteDataLinkFile(const std::filesystem::path& path, const std::string& ole
 
 // Declares `var` as a scratch database of `engine`; skips the test when the
 // PostgreSQL server is not configured, or fails it when it is required.
-#define KORVAN_SCRATCH_DATABASE(var, engine)                                                        \
-  auto var = ::korvan::db::testing::ScratchDatabase::Make(engine);                                  \
-  if (!var) {                                                                                       \
-    if (::korvan::db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set";       \
-    GTEST_SKIP() << "no PostgreSQL test server (KORVAN_TEST_PG_DSN)";                               \
+#define KORVAN_SCRATCH_DATABASE(var, engine)                                                  \
+  auto var = ::korvan::db::testing::ScratchDatabase::Make(engine);                            \
+  if (!var) {                                                                                 \
+    if (::korvan::db::testing::PostgresRequired()) FAIL() << "KORVAN_TEST_PG_DSN is not set"; \
+    GTEST_SKIP() << "no PostgreSQL test server (KORVAN_TEST_PG_DSN)";                         \
   }

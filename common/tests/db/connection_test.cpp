@@ -68,7 +68,9 @@ TEST_P(ConnectionTest, LongTextReadsBackWholeWhereverItsCharactersFall) {
   // Long texts arrive in pieces; a character outside the BMP (two UTF-16
   // units) may sit across the edge of a piece.
   const std::size_t leads[] = {2045, 2046, 2047, 4093, 4094};
-  const std::string tail = "\xF0\x9F\x98\x80" "中bbbbbbbbbb";
+  const std::string tail =
+      "\xF0\x9F\x98\x80"
+      "中bbbbbbbbbb";
   for (std::size_t i = 0; i < std::size(leads); ++i) {
     connection->AppendRow("note", {{"id", static_cast<long long>(i)}, {"body", std::string(leads[i], 'a') + tail}});
   }

@@ -12,9 +12,9 @@
 
 using namespace korvan::db;
 using korvan::db::testing::Engine;
+using korvan::db::testing::WriteDataLinkFile;
 using korvan::testing::ScopedEnv;
 using korvan::testing::TempDir;
-using korvan::db::testing::WriteDataLinkFile;
 
 namespace {
 
@@ -33,7 +33,8 @@ TEST_F(DataLinkTest, MapsProvidersToOdbcWithTheForcedLogin) {
     std::string oledb;
     std::string expected;
   } cases[] = {
-      {"Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=secret;Initial Catalog=KORVAN;Data Source=HOTEL-SRV",
+      {"Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=secret;Initial Catalog=KORVAN;Data "
+       "Source=HOTEL-SRV",
        "Driver=FreeTDS;Server=HOTEL-SRV;Port=1433;Database=KORVAN;UID=kor;PWD=kor730528;"},
       {"Provider=SQLNCLI11;Data Source=10.0.0.5,1500;Initial Catalog=hotel",
        "Driver=FreeTDS;Server=10.0.0.5;Port=1500;Database=hotel;UID=kor;PWD=kor730528;"},
@@ -41,7 +42,8 @@ TEST_F(DataLinkTest, MapsProvidersToOdbcWithTheForcedLogin) {
        "Driver=FreeTDS;Server=127.0.0.1;Instance=SQLEXPRESS;UID=kor;PWD=kor730528;"},
       {"Provider=MSDASQL.1;Driver=SQLite3;Database=/srv/hotel.db;UID=other;PWD=other",
        "Driver=SQLite3;Database=/srv/hotel.db;UID=kor;PWD=kor730528;"},
-      {"Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DRIVER={PostgreSQL Unicode};SERVER=db;DATABASE=h\"",
+      {"Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DRIVER={PostgreSQL "
+       "Unicode};SERVER=db;DATABASE=h\"",
        "DRIVER=PostgreSQL Unicode;SERVER=db;DATABASE=h;UID=kor;PWD=kor730528;"},
       {"Provider=MSDASQL;Data Source=hotel", "DSN=hotel;UID=kor;PWD=kor730528;"},
   };

@@ -82,9 +82,7 @@ EditedInstallation::EditedInstallation(const std::string& name, const std::strin
   setenv("OSTREL_DATFILES", folder_.c_str(), 1);
 }
 
-EditedInstallation::~EditedInstallation() {
-  setenv("OSTREL_DATFILES", ostrel_test::TestDatfiles().c_str(), 1);
-}
+EditedInstallation::~EditedInstallation() { setenv("OSTREL_DATFILES", ostrel_test::TestDatfiles().c_str(), 1); }
 
 std::vector<uint8_t> Counting(std::size_t length, uint8_t first) {
   std::vector<uint8_t> bytes(length);

@@ -11,11 +11,11 @@
 namespace {
 
 struct FakeReader {
-  int request_failures = 0;   // how many requests fail before one succeeds
+  int request_failures = 0;  // how many requests fail before one succeeds
   bool anticoll_fails = false;
   bool select_fails = false;
   uint32_t serial = 0;
-  std::string log;            // "init;reset(0);..."
+  std::string log;  // "init;reset(0);..."
 };
 FakeReader g_reader;
 
@@ -34,7 +34,10 @@ KORVAN_EXTERN_C KORVAN_EXPORT int FakeRc500Log(char* buffer, int size) {
   return static_cast<int>(g_reader.log.size());
 }
 
-KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL RC500USB_init(void) { Log("init"); return 0; }
+KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL RC500USB_init(void) {
+  Log("init");
+  return 0;
+}
 KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL RC500USB_reset(int32_t mode) {
   Log("reset(" + std::to_string(mode) + ")");
   return 0;
@@ -61,8 +64,15 @@ KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL RC500USB_select(uint32_t se
   return 0;
 }
 KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL RC500USB_buzzer(int32_t a, int32_t b, int32_t c, int32_t d) {
-  Log("buzzer(" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," + std::to_string(d) + ")");
+  Log("buzzer(" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," + std::to_string(d) +
+      ")");
   return 0;
 }
-KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL RC500USB_halt(void) { Log("halt"); return 0; }
-KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL RC500USB_exit(void) { Log("exit"); return 0; }
+KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL RC500USB_halt(void) {
+  Log("halt");
+  return 0;
+}
+KORVAN_EXTERN_C KORVAN_EXPORT uint8_t KORVAN_STDCALL RC500USB_exit(void) {
+  Log("exit");
+  return 0;
+}

@@ -109,8 +109,8 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL RecogPassPortALL(const char* image_path, ch
                                                       int32_t selection, const char* box_path);
 KORVAN_EXPORT int32_t KORVAN_STDCALL RecogPassPortOnlyALL(const char* image_path, char* record, int32_t write_text,
                                                           int32_t selection, const char* box_path);
-KORVAN_EXPORT int32_t KORVAN_STDCALL RecogPassPortALL_Region(const char* image_path, char* record,
-                                                             int32_t write_text, int32_t selection);
+KORVAN_EXPORT int32_t KORVAN_STDCALL RecogPassPortALL_Region(const char* image_path, char* record, int32_t write_text,
+                                                             int32_t selection);
 KORVAN_EXPORT int32_t KORVAN_STDCALL RecogPassPortOnlyALL_Region(const char* image_path, char* record,
                                                                  int32_t write_text, int32_t selection);
 KORVAN_EXPORT int32_t KORVAN_STDCALL RecogTBZALL(const char* image_path, char* record, int32_t write_text,
@@ -128,9 +128,8 @@ KORVAN_EXPORT int32_t KORVAN_STDCALL RecogFXZOnlyALL(const char* image_path, cha
                                                      int32_t selection, const char* box_path);
 KORVAN_EXPORT int32_t KORVAN_STDCALL RecogHXZOnlyALL(const char* image_path, char* record, int32_t write_text,
                                                      int32_t selection, const char* box_path);
-KORVAN_EXPORT int32_t KORVAN_STDCALL RecogMacaoHKFaceOnlyALL(const char* image_path, char* record,
-                                                             int32_t write_text, int32_t selection,
-                                                             const char* box_path);
+KORVAN_EXPORT int32_t KORVAN_STDCALL RecogMacaoHKFaceOnlyALL(const char* image_path, char* record, int32_t write_text,
+                                                             int32_t selection, const char* box_path);
 /* Not supported: always 3, nothing touched. */
 KORVAN_EXPORT int32_t KORVAN_STDCALL RecogDPALL(const char* image_path, char* record, int32_t write_text,
                                                 int32_t selection, const char* box_path);

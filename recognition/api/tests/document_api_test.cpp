@@ -59,8 +59,8 @@ const RecognitionEngines kFakeEngines = {
         },
     .recog_travel =
         [](const char* image, int kind, uint8_t* slots, const char* page, const char* box) {
-          g_engines.calls += "travel(" + std::to_string(kind) + "," + PathNote(page, image) + "," +
-                             PathNote(box, image) + ")";
+          g_engines.calls +=
+              "travel(" + std::to_string(kind) + "," + PathNote(page, image) + "," + PathNote(box, image) + ")";
           if (g_engines.travel_result != 0) return g_engines.travel_result;
           testing::TravelSlots filled;
           std::memcpy(slots, filled.bytes.data(), kTravelSlotsSize);
@@ -114,9 +114,8 @@ struct FlowCase {
 
 int Sel() { return 0x3F; }
 
-void RunFlows(DocumentApi& api, const std::string& image, const std::string& box,
-              testing::FakeScannerHarness& harness, const std::vector<FlowCase>& cases,
-              const std::function<int()>& scanned_window) {
+void RunFlows(DocumentApi& api, const std::string& image, const std::string& box, testing::FakeScannerHarness& harness,
+              const std::vector<FlowCase>& cases, const std::function<int()>& scanned_window) {
   for (const FlowCase& c : cases) {
     harness.ClearLog();
     g_engines.calls.clear();
@@ -143,19 +142,43 @@ void RunFlows(DocumentApi& api, const std::string& image, const std::string& box
 
 TEST_F(DocumentApiTest, FlowsBeforeLoadIdcardLibrary) {
   const std::vector<FlowCase> cases = {
-      {"ExALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardExAll(i, r, 0, Sel(), b, 1); }, 4, RecordState::kZero, "", 0},
-      {"OnlyALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardOnlyAll(i, r, 0, Sel(), b); }, 3, RecordState::kZero, "", 0},
-      {"Re", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardRe(i, r, 0, Sel(), b, 1, 0); }, 4, RecordState::kZero, "", 0},
-      {"NewId", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogNewIdMirrit(i, r, 0, Sel(), b); }, 4, RecordState::kZero, "", 0},
-      {"NewIdOnly", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogNewIdcardOnlyAll(i, r, 0, Sel(), b); }, 3, RecordState::kZero, "", 0},
-      {"PassPortALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogPassPortAll(i, r, 0, Sel(), b); }, 4, RecordState::kZero, "", 0},
-      {"PassPortOnlyALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogPassPortOnlyAll(i, r, 0, Sel(), b); }, 3, RecordState::kUntouched, "", 0},
-      {"Region", [](DocumentApi& a, const char* i, char* r, const char*) { return a.RecogPassPortAllRegion(i, r, 0, Sel()); }, 4, RecordState::kZero, "", 0},
-      {"OnlyRegion", [](DocumentApi& a, const char* i, char* r, const char*) { return a.RecogPassPortOnlyAllRegion(i, r, 0, Sel()); }, 3, RecordState::kUntouched, "", 0},
-      {"TBZALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogTbzAll(i, r, 0, Sel(), b); }, 4, RecordState::kZero, "", 0},
-      {"TBZOnlyALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogTbzOnlyAll(i, r, 0, Sel(), b); }, 3, RecordState::kZero, "", 0},
-      {"FXZALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogFxzAll(i, r, 0, Sel(), b); }, 4, RecordState::kZero, "", 0},
-      {"FXZOnlyALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogFxzOnlyAll(i, r, 0, Sel(), b); }, 4, RecordState::kZero, "", 0},
+      {"ExALL",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardExAll(i, r, 0, Sel(), b, 1); },
+       4, RecordState::kZero, "", 0},
+      {"OnlyALL",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardOnlyAll(i, r, 0, Sel(), b); }, 3,
+       RecordState::kZero, "", 0},
+      {"Re",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardRe(i, r, 0, Sel(), b, 1, 0); },
+       4, RecordState::kZero, "", 0},
+      {"NewId",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogNewIdMirrit(i, r, 0, Sel(), b); }, 4,
+       RecordState::kZero, "", 0},
+      {"NewIdOnly",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogNewIdcardOnlyAll(i, r, 0, Sel(), b); },
+       3, RecordState::kZero, "", 0},
+      {"PassPortALL",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogPassPortAll(i, r, 0, Sel(), b); }, 4,
+       RecordState::kZero, "", 0},
+      {"PassPortOnlyALL",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogPassPortOnlyAll(i, r, 0, Sel(), b); },
+       3, RecordState::kUntouched, "", 0},
+      {"Region",
+       [](DocumentApi& a, const char* i, char* r, const char*) { return a.RecogPassPortAllRegion(i, r, 0, Sel()); }, 4,
+       RecordState::kZero, "", 0},
+      {"OnlyRegion",
+       [](DocumentApi& a, const char* i, char* r, const char*) { return a.RecogPassPortOnlyAllRegion(i, r, 0, Sel()); },
+       3, RecordState::kUntouched, "", 0},
+      {"TBZALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogTbzAll(i, r, 0, Sel(), b); },
+       4, RecordState::kZero, "", 0},
+      {"TBZOnlyALL",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogTbzOnlyAll(i, r, 0, Sel(), b); }, 3,
+       RecordState::kZero, "", 0},
+      {"FXZALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogFxzAll(i, r, 0, Sel(), b); },
+       4, RecordState::kZero, "", 0},
+      {"FXZOnlyALL",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogFxzOnlyAll(i, r, 0, Sel(), b); }, 4,
+       RecordState::kZero, "", 0},
   };
   RunFlows(api_, image_, box_, harness_, cases, [this] { return ScannedWidth(); });
   EXPECT_EQ(api_.ScanImageEx(image_.c_str(), 1), 3);
@@ -177,16 +200,42 @@ TEST_F(DocumentApiTest, FlowsBeforeLoadIdcardLibrary) {
 TEST_F(DocumentApiTest, IdCardFlowsAfterLoad) {
   Load();
   const std::vector<FlowCase> cases = {
-      {"ExALL type 1", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardExAll(i, r, 0, Sel(), b, 1); }, 0, RecordState::kFilled, "idcard(1,image,box.bmp,file)", 370260},
-      {"ExALL type 3", [](DocumentApi& a, const char* i, char* r, const char*) { return a.RecogIdcardExAll(i, r, 0, Sel(), nullptr, 3); }, 0, RecordState::kFilled, "idcard(1,image,none,file)", 370260},
-      {"ExALL high bits ignored", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardExAll(i, r, 0, Sel(), b, 0x70001); }, 0, RecordState::kFilled, "idcard(1,image,box.bmp,file)", 370260},
-      {"ExALL type 2: second side only", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardExAll(i, r, 0, Sel(), b, 2); }, 0, RecordState::kZero, "", 500300},
-      {"ExALL type 4", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardExAll(i, r, 0, Sel(), b, 4); }, 1, RecordState::kZero, "", 0},
-      {"Re feed mode 2", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardRe(i, r, 0, Sel(), b, 1, 0x302); }, 0, RecordState::kFilled, "idcard(1,image,box.bmp,file)", 370260},
-      {"Re type 2", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardRe(i, r, 0, Sel(), b, 2, 0); }, 1, RecordState::kZero, "", 0},
-      {"OnlyALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardOnlyAll(i, r, 0, Sel(), b); }, 0, RecordState::kFilled, "idcard(1,none,box.bmp,nofile)", 0},
-      {"NewId", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogNewIdMirrit(i, r, 0, Sel(), b); }, 0, RecordState::kFilled, "idcard(2,none,box.bmp,file)", 350220},
-      {"NewIdOnly", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogNewIdcardOnlyAll(i, r, 0, Sel(), b); }, 0, RecordState::kFilled, "idcard(2,none,box.bmp,nofile)", 0},
+      {"ExALL type 1",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardExAll(i, r, 0, Sel(), b, 1); },
+       0, RecordState::kFilled, "idcard(1,image,box.bmp,file)", 370260},
+      {"ExALL type 3",
+       [](DocumentApi& a, const char* i, char* r, const char*) {
+         return a.RecogIdcardExAll(i, r, 0, Sel(), nullptr, 3);
+       },
+       0, RecordState::kFilled, "idcard(1,image,none,file)", 370260},
+      {"ExALL high bits ignored",
+       [](DocumentApi& a, const char* i, char* r, const char* b) {
+         return a.RecogIdcardExAll(i, r, 0, Sel(), b, 0x70001);
+       },
+       0, RecordState::kFilled, "idcard(1,image,box.bmp,file)", 370260},
+      {"ExALL type 2: second side only",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardExAll(i, r, 0, Sel(), b, 2); },
+       0, RecordState::kZero, "", 500300},
+      {"ExALL type 4",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardExAll(i, r, 0, Sel(), b, 4); },
+       1, RecordState::kZero, "", 0},
+      {"Re feed mode 2",
+       [](DocumentApi& a, const char* i, char* r, const char* b) {
+         return a.RecogIdcardRe(i, r, 0, Sel(), b, 1, 0x302);
+       },
+       0, RecordState::kFilled, "idcard(1,image,box.bmp,file)", 370260},
+      {"Re type 2",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardRe(i, r, 0, Sel(), b, 2, 0); },
+       1, RecordState::kZero, "", 0},
+      {"OnlyALL",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardOnlyAll(i, r, 0, Sel(), b); }, 0,
+       RecordState::kFilled, "idcard(1,none,box.bmp,nofile)", 0},
+      {"NewId",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogNewIdMirrit(i, r, 0, Sel(), b); }, 0,
+       RecordState::kFilled, "idcard(2,none,box.bmp,file)", 350220},
+      {"NewIdOnly",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogNewIdcardOnlyAll(i, r, 0, Sel(), b); },
+       0, RecordState::kFilled, "idcard(2,none,box.bmp,nofile)", 0},
   };
   RunFlows(api_, image_, box_, harness_, cases, [this] { return ScannedWidth(); });
   // Feed mode 2 kept the document in the scanner.
@@ -200,9 +249,15 @@ TEST_F(DocumentApiTest, IdCardFailuresAndTextFile) {
   g_engines.idcard_result = -34;
   g_engines.message = "engine message";
   const std::vector<FlowCase> cases = {
-      {"ExALL engine fails", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardExAll(i, r, 1, Sel(), b, 1); }, -34, RecordState::kMessage, "idcard(1,image,box.bmp,file)", 370260},
-      {"OnlyALL engine fails", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardOnlyAll(i, r, 1, Sel(), b); }, -34, RecordState::kMessage, "idcard(1,none,box.bmp,nofile)", 0},
-      {"NewId engine fails: no message", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogNewIdMirrit(i, r, 1, Sel(), b); }, -34, RecordState::kZero, "idcard(2,none,box.bmp,file)", 350220},
+      {"ExALL engine fails",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardExAll(i, r, 1, Sel(), b, 1); },
+       -34, RecordState::kMessage, "idcard(1,image,box.bmp,file)", 370260},
+      {"OnlyALL engine fails",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogIdcardOnlyAll(i, r, 1, Sel(), b); },
+       -34, RecordState::kMessage, "idcard(1,none,box.bmp,nofile)", 0},
+      {"NewId engine fails: no message",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogNewIdMirrit(i, r, 1, Sel(), b); }, -34,
+       RecordState::kZero, "idcard(2,none,box.bmp,file)", 350220},
   };
   RunFlows(api_, image_, box_, harness_, cases, [this] { return ScannedWidth(); });
   EXPECT_FALSE(std::filesystem::exists(harness_.File("card_result.txt")));
@@ -231,14 +286,28 @@ TEST_F(DocumentApiTest, TravelFlowsAfterLoad) {
   Load();
   std::ofstream(harness_.File("exists.bmp")) << "image";
   const std::vector<FlowCase> cases = {
-      {"PassPortALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogPassPortAll(i, r, 0, Sel(), b); }, 0, RecordState::kFilled, "travel(2,none,box.bmp)", 500300},
-      {"PassPortOnlyALL, no file", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogPassPortOnlyAll(i, r, 0, Sel(), b); }, 1, RecordState::kZero, "", 0},
-      {"Region", [](DocumentApi& a, const char* i, char* r, const char*) { return a.RecogPassPortAllRegion(i, r, 0, Sel()); }, 0, RecordState::kFilled, "travel(1,none,none)", 500090},
-      {"OnlyRegion, no file", [](DocumentApi& a, const char* i, char* r, const char*) { return a.RecogPassPortOnlyAllRegion(i, r, 0, Sel()); }, 1, RecordState::kZero, "", 0},
-      {"TBZALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogTbzAll(i, r, 0, Sel(), b); }, 0, RecordState::kFilled, "travel(5,none,box.bmp)", 500300},
-      {"TBZOnlyALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogTbzOnlyAll(i, r, 0, Sel(), b); }, 0, RecordState::kFilled, "travel(5,none,box.bmp)", 0},
-      {"FXZALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogFxzAll(i, r, 0, Sel(), b); }, 0, RecordState::kFilled, "travel(3,none,box.bmp)", 350220},
-      {"FXZOnlyALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogFxzOnlyAll(i, r, 0, Sel(), b); }, 0, RecordState::kFilled, "travel(3,none,box.bmp)", 0},
+      {"PassPortALL",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogPassPortAll(i, r, 0, Sel(), b); }, 0,
+       RecordState::kFilled, "travel(2,none,box.bmp)", 500300},
+      {"PassPortOnlyALL, no file",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogPassPortOnlyAll(i, r, 0, Sel(), b); },
+       1, RecordState::kZero, "", 0},
+      {"Region",
+       [](DocumentApi& a, const char* i, char* r, const char*) { return a.RecogPassPortAllRegion(i, r, 0, Sel()); }, 0,
+       RecordState::kFilled, "travel(1,none,none)", 500090},
+      {"OnlyRegion, no file",
+       [](DocumentApi& a, const char* i, char* r, const char*) { return a.RecogPassPortOnlyAllRegion(i, r, 0, Sel()); },
+       1, RecordState::kZero, "", 0},
+      {"TBZALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogTbzAll(i, r, 0, Sel(), b); },
+       0, RecordState::kFilled, "travel(5,none,box.bmp)", 500300},
+      {"TBZOnlyALL",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogTbzOnlyAll(i, r, 0, Sel(), b); }, 0,
+       RecordState::kFilled, "travel(5,none,box.bmp)", 0},
+      {"FXZALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogFxzAll(i, r, 0, Sel(), b); },
+       0, RecordState::kFilled, "travel(3,none,box.bmp)", 350220},
+      {"FXZOnlyALL",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogFxzOnlyAll(i, r, 0, Sel(), b); }, 0,
+       RecordState::kFilled, "travel(3,none,box.bmp)", 0},
   };
   RunFlows(api_, image_, box_, harness_, cases, [this] { return ScannedWidth(); });
 

@@ -15,7 +15,9 @@ namespace mirrit::testing {
 inline idcard::IdCardSlots IdSlots() {
   idcard::IdCardSlots slots{};
   for (int n = 0; n < idcard::kIdCardSlotCount; ++n) {
-    const std::string text = n == 2 ? korvan::text::Gbk("男") : n == 4 ? korvan::text::Gbk("汉") : "slot" + std::to_string(n);
+    const std::string text = n == 2   ? korvan::text::Gbk("男")
+                             : n == 4 ? korvan::text::Gbk("汉")
+                                      : "slot" + std::to_string(n);
     korvan::text::CopyGbkField(slots.Slot(n), idcard::IdCardSlots::SlotSize(n), text);
   }
   return slots;

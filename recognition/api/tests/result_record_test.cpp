@@ -49,7 +49,9 @@ TEST(PassportFormatterTest, LayoutFollowsSlotTwelve) {
     uint32_t selection;
     Fields fields;
   } cases[] = {
-      {"2030-01-01", "M", kAll,
+      {"2030-01-01",
+       "M",
+       kAll,
        {"t0t2", Gbk("男"), "", "t5", "t14", "t6", "2030-01-01", "t13", Gbk("中国护照"), "t15", "t16"}},
       {"?", "f", kAll, {"t0t2", Gbk("女"), "", "t5", "t14", "t6", "?", "t13", Gbk("中国护照"), "t15", "t16"}},
       {"?", "X", kAll, {"t0t2", "", "", "t5", "t14", "t6", "?", "t13", Gbk("中国护照"), "t15", "t16"}},

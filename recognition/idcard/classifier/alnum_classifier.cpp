@@ -29,8 +29,8 @@ int SubPrototypeDistance(const GlyphVector& v, int entry) {
 
 }  // namespace
 
-void ClassifyAlnumGlyph(const GlyphVector& vector, int classes[5], int scores[5], int mode,
-                        int width, const ClassifierContext& context) {
+void ClassifyAlnumGlyph(const GlyphVector& vector, int classes[5], int scores[5], int mode, int width,
+                        const ClassifierContext& context) {
   int d[16];
   int c[16];
   int n = 0;
@@ -55,17 +55,15 @@ void ClassifyAlnumGlyph(const GlyphVector& vector, int classes[5], int scores[5]
     c[i] += kFirstDigitClass;
   }
   if (width >= kExtraMinWidth && width <= kExtraMaxWidth) {
-    const SmallSetResult extra =
-        ClassifySmallSet(LoadedIdCardModel().extra_digits.data(), 17, ExtraDigitClassMap(),
-                         vector, SmallSetMode::kAlnum, context);
+    const SmallSetResult extra = ClassifySmallSet(LoadedIdCardModel().extra_digits.data(), 17, ExtraDigitClassMap(),
+                                                  vector, SmallSetMode::kAlnum, context);
     d[kRefined] = extra.distance;
     c[kRefined] = extra.cls;
   } else {
     d[kRefined] = kSentinelDistance;
     c[kRefined] = DigitClass(1);
   }
-  if (d[0] - d[kRefined] < kZeroBehindNineMargin && c[kRefined] == DigitClass(0) &&
-      c[0] == DigitClass(9))
+  if (d[0] - d[kRefined] < kZeroBehindNineMargin && c[kRefined] == DigitClass(0) && c[0] == DigitClass(9))
     d[kRefined] += kZeroBehindNineMargin;
   d[kRefined + 1] = kSentinelDistance;
   c[kRefined + 1] = 0;

@@ -7,21 +7,17 @@ namespace {
 
 constexpr int kRowLength = 94;
 
-constexpr std::uint16_t Code(int first, int second) {
-  return static_cast<std::uint16_t>(first | second << 8);
-}
+constexpr std::uint16_t Code(int first, int second) { return static_cast<std::uint16_t>(first | second << 8); }
 
 constexpr int kLevel2CodeCount = 3008;
 
 // GB2312 level-2 radical forms that have no class, in code order.
 constexpr std::uint16_t kRadicalForms[] = {
-    0xD8AD, 0xD8AF, 0xD8BC, 0xD8CE, 0xD8D6, 0xD8E7, 0xD8E9, 0xD9E8, 0xD9EF, 0xD9FB, 0xDAA2,
-    0xDAA5, 0xDAE0, 0xDAE2, 0xDBC8, 0xDBC9, 0xDCB3, 0xDEC3, 0xDED0, 0xE0ED, 0xE1EA, 0xE1EB,
-    0xE2BA, 0xE2BB, 0xE2E0, 0xE3DC, 0xE3DF, 0xE5B2, 0xE5C1, 0xE5E6, 0xE5F8, 0xE6F9, 0xE7DD,
-    0xEAB7, 0xEBB6, 0xECE1, 0xECEA, 0xEDB1, 0xEEC4, 0xF0DA, 0xF1C2, 0xF2AE,
+    0xD8AD, 0xD8AF, 0xD8BC, 0xD8CE, 0xD8D6, 0xD8E7, 0xD8E9, 0xD9E8, 0xD9EF, 0xD9FB, 0xDAA2, 0xDAA5, 0xDAE0, 0xDAE2,
+    0xDBC8, 0xDBC9, 0xDCB3, 0xDEC3, 0xDED0, 0xE0ED, 0xE1EA, 0xE1EB, 0xE2BA, 0xE2BB, 0xE2E0, 0xE3DC, 0xE3DF, 0xE5B2,
+    0xE5C1, 0xE5E6, 0xE5F8, 0xE6F9, 0xE7DD, 0xEAB7, 0xEBB6, 0xECE1, 0xECEA, 0xEDB1, 0xEEC4, 0xF0DA, 0xF1C2, 0xF2AE,
 };
-static_assert(kFirstLevel2Class + kLevel2CodeCount - std::size(kRadicalForms) ==
-              kHanziClassCount);
+static_assert(kFirstLevel2Class + kLevel2CodeCount - std::size(kRadicalForms) == kHanziClassCount);
 
 // The i-th code of a GB2312 block starting at row `first_row`, as
 // (first byte, second byte).
@@ -41,14 +37,14 @@ struct Repeat {
 };
 // Positions that hold a further copy of a look-alike character.
 constexpr Repeat kRepeats[] = {
-    {73, 75},     {165, 75},      // 办
-    {6245, 157},  {6625, 157},    // 编
-    {5534, 976},                  // 号
-    {1129, 1123}, {2194, 1123},   // 机
-    {2959, 1275},                 // 街
-    {1738, 1581},                 // 李
-    {2875, 1874},                 // 鸣
-    {3800, 2249},                 // 区
+    {73, 75},     {165, 75},     // 办
+    {6245, 157},  {6625, 157},   // 编
+    {5534, 976},                 // 号
+    {1129, 1123}, {2194, 1123},  // 机
+    {2959, 1275},                // 街
+    {1738, 1581},                // 李
+    {2875, 1874},                // 鸣
+    {3800, 2249},                // 区
 };
 
 constexpr std::array<std::uint16_t, kClassCount> MakeTable() {

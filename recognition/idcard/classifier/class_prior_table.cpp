@@ -47,14 +47,11 @@ struct PriorState {
 
   void Reset() {
     table.fill(0);
-    for (int c = 0; c < kHanziClassCount; ++c)
-      table[c] = c < kFirstLevel2Class ? kLevel1Default : kLevel2Default;
+    for (int c = 0; c < kHanziClassCount; ++c) table[c] = c < kFirstLevel2Class ? kLevel1Default : kLevel2Default;
     for (std::size_t g = 0; g < kPriorGroupCount; ++g)
-      for (int c : Classes(kPriorGroups[g].text))
-        table[c] = static_cast<std::int8_t>(kPriorGroups[g].value);
+      for (int c : Classes(kPriorGroups[g].text)) table[c] = static_cast<std::int8_t>(kPriorGroups[g].value);
     for (int i = 0; i < 10; ++i) table[kFirstDigitClass + i] = kDigitPrior;
-    for (int c = kFirstLetterClass; c < kFirstDigitClass + kAlnumClassCount; ++c)
-      table[c] = kLetterPrior;
+    for (int c = kFirstLetterClass; c < kFirstDigitClass + kAlnumClassCount; ++c) table[c] = kLetterPrior;
   }
 };
 
@@ -67,13 +64,10 @@ PriorState& State() {
 
 const std::array<std::int8_t, kPriorTableSize>& ClassPriorTable() { return State().table; }
 
-int ClassPrior(int c) {
-  return c >= 0 && c < kPriorTableSize ? State().table[c] : 0;
-}
+int ClassPrior(int c) { return c >= 0 && c < kPriorTableSize ? State().table[c] : 0; }
 
 bool IsExcludedClass(int c) {
-  return c >= 0 && c < kPriorTableSize &&
-         static_cast<std::uint8_t>(State().table[c]) == kExcludedPrior;
+  return c >= 0 && c < kPriorTableSize && static_cast<std::uint8_t>(State().table[c]) == kExcludedPrior;
 }
 
 const std::vector<int>& ExcludedClassList() { return State().excluded; }

@@ -45,9 +45,7 @@ std::vector<int> RareClasses() {
   return classes;
 }
 
-bool Contains(const std::vector<int>& list, int c) {
-  return std::find(list.begin(), list.end(), c) != list.end();
-}
+bool Contains(const std::vector<int>& list, int c) { return std::find(list.begin(), list.end(), c) != list.end(); }
 
 }  // namespace
 

@@ -24,13 +24,13 @@ inline constexpr char kPairIndexFileName[] = "Dst2.dat";
 
 // Regions of idcdic.dat (offsets and sizes in bytes).
 inline constexpr std::size_t kHanziPrototypesOffset = 0;
-inline constexpr std::size_t kHanziPrototypesSize = 6721 * 64;        // 430,144
+inline constexpr std::size_t kHanziPrototypesSize = 6721 * 64;  // 430,144
 inline constexpr std::size_t kAlnumPrototypesOffset = 430144;
-inline constexpr std::size_t kAlnumPrototypesSize = 33 * 64;          // 2,112
+inline constexpr std::size_t kAlnumPrototypesSize = 33 * 64;  // 2,112
 inline constexpr std::size_t kHanziSubPrototypesOffset = 432256;
-inline constexpr std::size_t kHanziSubPrototypesSize = 6721 * 256;    // 1,720,576
+inline constexpr std::size_t kHanziSubPrototypesSize = 6721 * 256;  // 1,720,576
 inline constexpr std::size_t kAlnumSubPrototypesOffset = 2152832;
-inline constexpr std::size_t kAlnumSubPrototypesSize = 33 * 512;      // 16,896
+inline constexpr std::size_t kAlnumSubPrototypesSize = 33 * 512;  // 16,896
 inline constexpr std::size_t kIdcDictionarySize = 2169728;
 inline constexpr int kHanziSubPrototypeCount = 4;  // per hanzi class
 inline constexpr int kAlnumSubPrototypeCount = 8;  // per alphanumeric class

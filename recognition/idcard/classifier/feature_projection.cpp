@@ -12,8 +12,7 @@ constexpr std::size_t kPlaneSize = kProjectionWeightsSize / 2;
 
 }  // namespace
 
-void ProjectFeaturesWith(ProjectionWeightBytes weights, const FeatureBlock& features,
-                         GlyphVector& vector) {
+void ProjectFeaturesWith(ProjectionWeightBytes weights, const FeatureBlock& features, GlyphVector& vector) {
   int feature_sum = 0;
   for (std::uint8_t f : features) feature_sum += f;
   for (std::size_t k = 0; k < vector.size(); ++k) {
@@ -32,8 +31,7 @@ void ProjectFeaturesWith(ProjectionWeightBytes weights, const FeatureBlock& feat
 }
 
 void ProjectFeatures(const FeatureBlock& features, GlyphVector& vector) {
-  ProjectFeaturesWith(ProjectionWeightBytes(LoadedIdCardModel().projection_weights), features,
-                      vector);
+  ProjectFeaturesWith(ProjectionWeightBytes(LoadedIdCardModel().projection_weights), features, vector);
 }
 
 }  // namespace mirrit::idcard

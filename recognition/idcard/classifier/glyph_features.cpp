@@ -52,25 +52,21 @@ constexpr ScanRule kScanRules[] = {
 };
 
 int NeighbourhoodCode(const Glyph& g, int row, int col) {
-  return GlyphAt(g, row - 1, col - 1) << 7 | GlyphAt(g, row - 1, col) << 6 |
-         GlyphAt(g, row - 1, col + 1) << 5 | GlyphAt(g, row, col - 1) << 4 |
-         GlyphAt(g, row, col + 1) << 3 | GlyphAt(g, row + 1, col - 1) << 2 |
+  return GlyphAt(g, row - 1, col - 1) << 7 | GlyphAt(g, row - 1, col) << 6 | GlyphAt(g, row - 1, col + 1) << 5 |
+         GlyphAt(g, row, col - 1) << 4 | GlyphAt(g, row, col + 1) << 3 | GlyphAt(g, row + 1, col - 1) << 2 |
          GlyphAt(g, row + 1, col) << 1 | GlyphAt(g, row + 1, col + 1);
 }
 
 void AddToPlanes(const Glyph& g, int row, int col, int cell, int first_plane,
                  std::span<std::uint8_t, kContourFeatureCount> features) {
   const int code = NeighbourhoodCode(g, row, col);
-  for (int d = 0; d < 4; ++d)
-    features[(first_plane + d) * kCellsPerPlane + cell] += ContourDirectionTable[d][code];
+  for (int d = 0; d < 4; ++d) features[(first_plane + d) * kCellsPerPlane + cell] += ContourDirectionTable[d][code];
 }
 
-void RunScan(const Glyph& g, const ScanLine& s,
-             std::span<std::uint8_t, kContourFeatureCount> features) {
+void RunScan(const Glyph& g, const ScanLine& s, std::span<std::uint8_t, kContourFeatureCount> features) {
   bool found_first = false;
   bool previous_ink = false;
-  for (int k = 0, row = s.row, col = s.col; k < s.length;
-       ++k, row += s.row_step, col += s.col_step) {
+  for (int k = 0, row = s.row, col = s.col; k < s.length; ++k, row += s.row_step, col += s.col_step) {
     const bool ink = GlyphAt(g, row, col) != 0;
     if (!found_first) {
       if (ink) {
@@ -87,34 +83,28 @@ void RunScan(const Glyph& g, const ScanLine& s,
 
 }  // namespace
 
-void ExtractContourFeatures(const Glyph& glyph,
-                            std::span<std::uint8_t, kContourFeatureCount> features) {
+void ExtractContourFeatures(const Glyph& glyph, std::span<std::uint8_t, kContourFeatureCount> features) {
   std::fill(features.begin(), features.end(), 0);
   for (int a = 1; a <= kGlyphSampled; ++a)
     for (const ScanRule& r : kScanRules)
       RunScan(glyph,
-              ScanLine{r.row(a), r.col(a), r.row_step, r.col_step, r.length(a),
-                       r.cell_base + (a >> r.zone_shift)},
+              ScanLine{r.row(a), r.col(a), r.row_step, r.col_step, r.length(a), r.cell_base + (a >> r.zone_shift)},
               features);
   for (int plane = 0; plane < 8; ++plane)
-    for (int cell = 0; cell < kOrthogonalCells; ++cell)
-      features[plane * kCellsPerPlane + cell] *= 2;
+    for (int cell = 0; cell < kOrthogonalCells; ++cell) features[plane * kCellsPerPlane + cell] *= 2;
 }
 
-void ExtractDensityFeatures(const Glyph& glyph,
-                            std::span<std::uint8_t, kDensityFeatureCount> features) {
+void ExtractDensityFeatures(const Glyph& glyph, std::span<std::uint8_t, kDensityFeatureCount> features) {
   std::fill(features.begin(), features.end(), 0);
   for (int row = 0; row < kGlyphSide; ++row)
-    for (int col = 0; col < kGlyphSide; ++col)
-      features[16 * (row / 4) + col / 4] += GlyphAt(glyph, row, col);
+    for (int col = 0; col < kGlyphSide; ++col) features[16 * (row / 4) + col / 4] += GlyphAt(glyph, row, col);
   for (std::uint8_t& f : features) f *= 2;
 }
 
 void ExtractGlyphFeatures(const Glyph& glyph, FeatureBlock& features) {
-  ExtractContourFeatures(glyph, std::span<std::uint8_t, kContourFeatureCount>(features.data(),
-                                                                               kContourFeatureCount));
-  ExtractDensityFeatures(glyph, std::span<std::uint8_t, kDensityFeatureCount>(
-                                    features.data() + kContourFeatureCount, kDensityFeatureCount));
+  ExtractContourFeatures(glyph, std::span<std::uint8_t, kContourFeatureCount>(features.data(), kContourFeatureCount));
+  ExtractDensityFeatures(glyph, std::span<std::uint8_t, kDensityFeatureCount>(features.data() + kContourFeatureCount,
+                                                                              kDensityFeatureCount));
 }
 
 }  // namespace mirrit::idcard

@@ -18,11 +18,9 @@
 
 namespace mirrit::idcard {
 
-void ExtractContourFeatures(const Glyph& glyph,
-                            std::span<std::uint8_t, kContourFeatureCount> features);
+void ExtractContourFeatures(const Glyph& glyph, std::span<std::uint8_t, kContourFeatureCount> features);
 
-void ExtractDensityFeatures(const Glyph& glyph,
-                            std::span<std::uint8_t, kDensityFeatureCount> features);
+void ExtractDensityFeatures(const Glyph& glyph, std::span<std::uint8_t, kDensityFeatureCount> features);
 
 // Both sets into one feature block (contour first).
 void ExtractGlyphFeatures(const Glyph& glyph, FeatureBlock& features);

@@ -5,9 +5,7 @@ namespace {
 
 constexpr int kMinInk = 3;
 
-bool InRange(std::int16_t label, int first, int last) {
-  return label >= first + 1 && label <= last + 1;
-}
+bool InRange(std::int16_t label, int first, int last) { return label >= first + 1 && label <= last + 1; }
 
 // Source offset of sample i (0..61) over a span of `extent` = last - first:
 // the first sample is the first pixel and the last sample the last.
@@ -15,13 +13,10 @@ int SampleOffset(int i, int extent) { return (31 + i * extent) / 61; }
 
 }  // namespace
 
-int SampleGlyph(const LabelView& labels, int first, int last, int left, int top, int right,
-                int bottom, Glyph& glyph) {
+int SampleGlyph(const LabelView& labels, int first, int last, int left, int top, int right, int bottom, Glyph& glyph) {
   glyph.fill(0);
   if (bottom <= top) return 0;
-  if (labels.pixels == nullptr || left < 0 || top < 0 || right >= labels.width ||
-      bottom >= labels.height)
-    return 0;
+  if (labels.pixels == nullptr || left < 0 || top < 0 || right >= labels.width || bottom >= labels.height) return 0;
   int ink = 0;
   for (int row = top; row <= bottom && ink < kMinInk; ++row)
     for (int col = left; col <= right; ++col)

@@ -6,8 +6,7 @@
 
 namespace mirrit::idcard {
 
-void GlyphToVectorWith(ProjectionWeightBytes weights, Glyph& glyph, FeatureBlock& features,
-                       GlyphVector& vector) {
+void GlyphToVectorWith(ProjectionWeightBytes weights, Glyph& glyph, FeatureBlock& features, GlyphVector& vector) {
   ThickenThinGlyph(glyph);
   ExtractGlyphFeatures(glyph, features);
   ProjectFeaturesWith(weights, features, vector);
@@ -15,8 +14,7 @@ void GlyphToVectorWith(ProjectionWeightBytes weights, Glyph& glyph, FeatureBlock
 
 void GlyphToVector(Glyph& glyph, GlyphVector& vector) {
   FeatureBlock features;
-  GlyphToVectorWith(ProjectionWeightBytes(LoadedIdCardModel().projection_weights), glyph,
-                    features, vector);
+  GlyphToVectorWith(ProjectionWeightBytes(LoadedIdCardModel().projection_weights), glyph, features, vector);
 }
 
 }  // namespace mirrit::idcard

@@ -25,10 +25,17 @@ struct NamedClasses {
   int li, jing, qiang, yuan, zang, ming, qi, wu, hao, jia, de;
   std::array<std::pair<int, int>, 5> favoured_pairs;
   NamedClasses()
-      : li(ClassOfChar("丽")), jing(ClassOfChar("静")), qiang(ClassOfChar("强")),
-        yuan(ClassOfChar("源")), zang(ClassOfChar("臧")), ming(ClassOfChar("明")),
-        qi(ClassOfChar("戚")), wu(ClassOfChar("吴")), hao(ClassOfChar("昊")),
-        jia(ClassOfChar("家")), de(ClassOfChar("德")),
+      : li(ClassOfChar("丽")),
+        jing(ClassOfChar("静")),
+        qiang(ClassOfChar("强")),
+        yuan(ClassOfChar("源")),
+        zang(ClassOfChar("臧")),
+        ming(ClassOfChar("明")),
+        qi(ClassOfChar("戚")),
+        wu(ClassOfChar("吴")),
+        hao(ClassOfChar("昊")),
+        jia(ClassOfChar("家")),
+        de(ClassOfChar("德")),
         favoured_pairs{{{ClassOfChar("大"), ClassOfChar("道")},
                         {ClassOfChar("方"), ClassOfChar("圆")},
                         {ClassOfChar("坞"), ClassOfChar("组")},
@@ -44,9 +51,7 @@ const NamedClasses& Named() {
 // Distance adjustments of the final pass, applied in this order.
 using Adjustment = int (*)(int cls, int d, const ClassifierContext& ctx);
 
-int FavourListed(int cls, int d, const ClassifierContext&) {
-  return IsFavouredClass(cls) ? d - d / 10 : d;
-}
+int FavourListed(int cls, int d, const ClassifierContext&) { return IsFavouredClass(cls) ? d - d / 10 : d; }
 
 int FavourInContext(int cls, int d, const ClassifierContext& ctx) {
   const NamedClasses& n = Named();
@@ -66,12 +71,9 @@ int PenaliseLevel2(int cls, int d, const ClassifierContext&) {
   return level2 && !IsNameClass(cls) ? d + d / 15 : d;
 }
 
-int PenaliseRare(int cls, int d, const ClassifierContext&) {
-  return IsRareClass(cls) ? d + d / 5 : d;
-}
+int PenaliseRare(int cls, int d, const ClassifierContext&) { return IsRareClass(cls) ? d + d / 5 : d; }
 
-constexpr Adjustment kAdjustments[] = {FavourListed, FavourInContext, PenaliseLevel2,
-                                       PenaliseRare};
+constexpr Adjustment kAdjustments[] = {FavourListed, FavourInContext, PenaliseLevel2, PenaliseRare};
 
 int SubPrototypeDistance(const GlyphVector& v, int cls) {
   int best = VectorDistance(v.data(), HanziSubPrototype(cls, 0), kVectorSize);
@@ -81,8 +83,8 @@ int SubPrototypeDistance(const GlyphVector& v, int cls) {
 }
 
 // Adds the distance over bytes [from, to) for the first n entries.
-void AddPartialDistance(const GlyphVector& v, int* distances, const int* classes, int n,
-                        std::size_t from, std::size_t to) {
+void AddPartialDistance(const GlyphVector& v, int* distances, const int* classes, int n, std::size_t from,
+                        std::size_t to) {
   for (int i = 0; i < n; ++i)
     distances[i] += VectorDistance(v.data() + from, HanziPrototype(classes[i]) + from, to - from);
 }
@@ -99,8 +101,7 @@ int OutputClass(int cls) {
 int AddForcedClasses(int* classes) {
   int count = kFinalCount;
   for (int forced : ForcedClassList())
-    if (std::find(classes, classes + kFinalCount, forced) == classes + kFinalCount)
-      classes[count++] = forced;
+    if (std::find(classes, classes + kFinalCount, forced) == classes + kFinalCount) classes[count++] = forced;
   return count;
 }
 
@@ -113,9 +114,7 @@ void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10
   std::array<int, kHanziClassCount> c;
   for (int cls = 0; cls < kHanziClassCount; ++cls) {
     c[cls] = cls;
-    d[cls] = IsExcludedClass(cls)
-                 ? kBlockedDistance
-                 : VectorDistance(vector.data(), HanziPrototype(cls), 16);
+    d[cls] = IsExcludedClass(cls) ? kBlockedDistance : VectorDistance(vector.data(), HanziPrototype(cls), 16);
   }
   int n = SelectByBucket(d.data(), c.data(), kHanziClassCount, 400, kBucketShift);
   AddPartialDistance(vector, d.data(), c.data(), n, 16, 48);
@@ -133,11 +132,10 @@ void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10
   const NamedClasses& named = Named();
   SmallSetResult extra{kBlockedDistance, 0};
   if (width > kExtraWidth)
-    extra = ClassifySmallSet(LoadedIdCardModel().extra_hanzi.data(), 56, ExtraHanziClassMap(),
-                             vector, SmallSetMode::kHanzi, context);
+    extra = ClassifySmallSet(LoadedIdCardModel().extra_hanzi.data(), 56, ExtraHanziClassMap(), vector,
+                             SmallSetMode::kHanzi, context);
   const int extra_distance = extra.distance;
-  if ((extra.cls == named.jia && extra_distance > 7500) ||
-      (extra.cls == named.de && extra_distance > 5000))
+  if ((extra.cls == named.jia && extra_distance > 7500) || (extra.cls == named.de && extra_distance > 5000))
     extra.distance += 2000;
   d[n] = extra.distance;
   c[n] = extra.cls;
@@ -146,8 +144,7 @@ void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10
 
   SortByDistance(d.data(), c.data(), 0, n);
 
-  if (d[0] == extra_distance && context.line_index == 0 && c[0] == named.qi &&
-      c[1] == named.zang)
+  if (d[0] == extra_distance && context.line_index == 0 && c[0] == named.qi && c[1] == named.zang)
     std::swap(c[0], c[1]);
 
   for (int i = 0; i < 10; ++i) {
@@ -155,8 +152,7 @@ void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10
     scores[i] = (d[i] + 32) >> 6;
   }
   for (int i = 1; i < 10; ++i)
-    if (classes[i] == named.hao && classes[i - 1] == named.wu && scores[i] == scores[i - 1])
-      scores[i] += 20;
+    if (classes[i] == named.hao && classes[i - 1] == named.wu && scores[i] == scores[i - 1]) scores[i] += 20;
 }
 
 }  // namespace mirrit::idcard

@@ -22,8 +22,7 @@ const std::uint8_t* HanziPrototype(int c) {
 
 const std::uint8_t* HanziSubPrototype(int c, int k) {
   assert(c >= 0 && c < kHanziClassCount && k >= 0 && k < kHanziSubPrototypeCount);
-  return At(kHanziSubPrototypesOffset +
-            (static_cast<std::size_t>(c) * kHanziSubPrototypeCount + k) * kVectorSize);
+  return At(kHanziSubPrototypesOffset + (static_cast<std::size_t>(c) * kHanziSubPrototypeCount + k) * kVectorSize);
 }
 
 const std::uint8_t* AlnumPrototype(int e) {
@@ -33,8 +32,7 @@ const std::uint8_t* AlnumPrototype(int e) {
 
 const std::uint8_t* AlnumSubPrototype(int e, int k) {
   assert(e >= 0 && e < kAlnumClassCount && k >= 0 && k < kAlnumSubPrototypeCount);
-  return At(kAlnumSubPrototypesOffset +
-            (static_cast<std::size_t>(e) * kAlnumSubPrototypeCount + k) * kVectorSize);
+  return At(kAlnumSubPrototypesOffset + (static_cast<std::size_t>(e) * kAlnumSubPrototypeCount + k) * kVectorSize);
 }
 
 }  // namespace mirrit::idcard

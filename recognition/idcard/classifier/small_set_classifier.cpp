@@ -28,23 +28,20 @@ bool UnlikelyInLine(int cls, const ClassifierContext& ctx) {
 
 }  // namespace
 
-SmallSetResult ClassifySmallSet(const std::uint8_t* prototypes, int count,
-                                const std::vector<int>& class_map, const GlyphVector& vector,
-                                SmallSetMode mode, const ClassifierContext& context) {
+SmallSetResult ClassifySmallSet(const std::uint8_t* prototypes, int count, const std::vector<int>& class_map,
+                                const GlyphVector& vector, SmallSetMode mode, const ClassifierContext& context) {
   SmallSetResult best{kBlockedDistance, class_map.empty() ? 0 : class_map[0]};
   int best_index = -1;
   for (int i = 0; i < count && i < static_cast<int>(class_map.size()); ++i) {
     int d = kBlockedDistance;
-    if (!IsBlocked(i, mode, context))
-      d = VectorDistance(vector.data(), prototypes + i * kVectorSize, kVectorSize);
+    if (!IsBlocked(i, mode, context)) d = VectorDistance(vector.data(), prototypes + i * kVectorSize, kVectorSize);
     if (i == kLooseEntry && d > kLooseLimit) d += kLoosePenalty;
     if (best_index < 0 || d < best.distance) {
       best = {d, class_map[i]};
       best_index = i;
     }
   }
-  if (mode == SmallSetMode::kHanzi && !context.number_line_mode &&
-      UnlikelyInLine(best.cls, context))
+  if (mode == SmallSetMode::kHanzi && !context.number_line_mode && UnlikelyInLine(best.cls, context))
     best.distance = kUnlikelyDistance;
   return best;
 }

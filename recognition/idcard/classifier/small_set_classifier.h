@@ -26,8 +26,7 @@ struct SmallSetResult {
 // look-alikes in number-line mode); the first smallest wins and its class
 // comes from class_map. In hanzi mode outside number-line mode a few
 // winners that are unlikely in their line get 100,000.
-SmallSetResult ClassifySmallSet(const std::uint8_t* prototypes, int count,
-                                const std::vector<int>& class_map, const GlyphVector& vector,
-                                SmallSetMode mode, const ClassifierContext& context);
+SmallSetResult ClassifySmallSet(const std::uint8_t* prototypes, int count, const std::vector<int>& class_map,
+                                const GlyphVector& vector, SmallSetMode mode, const ClassifierContext& context);
 
 }  // namespace mirrit::idcard

@@ -11,7 +11,7 @@
 namespace mirrit::idcard {
 
 // Initialisation results.
-inline constexpr int kDictionaryNotLoaded = -36;  // idcdic.dat (or its trained tables)
+inline constexpr int kDictionaryNotLoaded = -36;      // idcdic.dat (or its trained tables)
 inline constexpr int kPairDictionaryNotLoaded = -37;  // Dst1.dat or Dst2.dat
 
 // Card kinds.
@@ -24,7 +24,7 @@ inline constexpr int kKind1ImageUnusable = -31;  // not 8 or 24 bits, or out of 
 inline constexpr int kCardNotRead = -34;         // card not located or not read
 inline constexpr int kKind2ImageNotLoaded = 1;
 inline constexpr int kKind2DepthUnsupported = 2;
-inline constexpr int kKind2OutOfMemory = 3;      // also: unknown card kind
+inline constexpr int kKind2OutOfMemory = 3;  // also: unknown card kind
 
 // Loads the data files from `data_folder` (one trailing "/" or "\" is
 // dropped; at most 255 characters): idcdic.dat first, then the pair

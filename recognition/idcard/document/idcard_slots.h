@@ -19,15 +19,15 @@ inline constexpr std::size_t kIdCardSlotsSize = 2720;
 enum IdCardSlot : int {
   kSlotUnused = 0,
   kSlotName = 1,
-  kSlotSex = 2,          // "男" or "女"
+  kSlotSex = 2,  // "男" or "女"
   kSlotBirthDate = 3,
-  kSlotNation = 4,       // without a final "族"
+  kSlotNation = 4,  // without a final "族"
   kSlotValidFrom = 5,
-  kSlotValidTo = 6,      // end date or span ("10年", "长期", months + "个月")
+  kSlotValidTo = 6,  // end date or span ("10年", "长期", months + "个月")
   kSlotAddress = 7,
   kSlotIdNumber = 8,
-  kSlotSideText = 9,     // kind 1 "C" or "P"; kind 2 front " ", back the authority
-  kSlotMessage = 10,     // message text; no engine step writes it
+  kSlotSideText = 9,  // kind 1 "C" or "P"; kind 2 front " ", back the authority
+  kSlotMessage = 10,  // message text; no engine step writes it
 };
 
 struct IdCardSlots {

@@ -10,8 +10,8 @@
 namespace mirrit::idcard {
 
 // Kind 1: 0, or a failure code (-34 when the card is not located or read).
-int RunKind1PageFlow(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots,
-                     const char* save_back_path, const char* box_image_path);
+int RunKind1PageFlow(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots, const char* save_back_path,
+                     const char* box_image_path);
 
 // Kind 2: nonzero when the image shows the back of the card.
 int IsKind2BackSide(const uint8_t* pixels, int32_t width, int32_t height);

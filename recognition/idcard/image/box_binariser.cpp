@@ -104,7 +104,8 @@ int BinariseBox(const uint8_t* image, int32_t width, int32_t height, const Pixel
     const int32_t sy = std::clamp(y, y_first, y_last);
     for (int32_t x = 0; x < w; ++x) {
       const int32_t sx = std::clamp(x, x_first, x_last);
-      if (sx != x || sy != y) thresholds[static_cast<std::size_t>(y) * w + x] = thresholds[static_cast<std::size_t>(sy) * w + sx];
+      if (sx != x || sy != y)
+        thresholds[static_cast<std::size_t>(y) * w + x] = thresholds[static_cast<std::size_t>(sy) * w + sx];
     }
   }
 

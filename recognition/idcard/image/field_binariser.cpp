@@ -64,8 +64,8 @@ std::vector<ColumnRun> ColumnRuns(const std::vector<uint8_t>& ink, int32_t w, in
   return runs;
 }
 
-void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out, int32_t left,
-              int32_t top, int32_t right, int32_t bottom) {
+void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out, int32_t left, int32_t top,
+              int32_t right, int32_t bottom) {
   out->clear();
   if (right < left || bottom < top) return;
   const int32_t w = right - left + 1, h = bottom - top + 1;
@@ -93,7 +93,8 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
     if (sy < 0 || sy >= height) continue;
     for (int32_t x = 0; x < w; ++x) {
       const int32_t sx = left + x;
-      if (sx >= 0 && sx < width) win.px[static_cast<std::size_t>(y) * w + x] = image[static_cast<int64_t>(sy) * stride + sx];
+      if (sx >= 0 && sx < width)
+        win.px[static_cast<std::size_t>(y) * w + x] = image[static_cast<int64_t>(sy) * stride + sx];
     }
   }
   // Step 1: the global threshold.
@@ -211,13 +212,13 @@ int LowerOtsuThreshold(const int64_t hist[256]) {
   return threshold;
 }
 
-void BinariseFieldWindow(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out,
-                         int32_t left, int32_t top, int32_t right, int32_t bottom) {
+void BinariseFieldWindow(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out, int32_t left,
+                         int32_t top, int32_t right, int32_t bottom) {
   Binarise(image, width, height, out, left, top, right, bottom);
 }
 
-void BinariseFieldWindow16(const uint8_t* image, int32_t width, int32_t height, std::vector<int16_t>* out,
-                           int32_t left, int32_t top, int32_t right, int32_t bottom) {
+void BinariseFieldWindow16(const uint8_t* image, int32_t width, int32_t height, std::vector<int16_t>* out, int32_t left,
+                           int32_t top, int32_t right, int32_t bottom) {
   std::vector<uint8_t> bytes;
   Binarise(image, width, height, &bytes, left, top, right, bottom);
   out->assign(bytes.begin(), bytes.end());

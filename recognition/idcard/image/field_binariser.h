@@ -30,12 +30,12 @@ int LowerOtsuThreshold(const int64_t hist[256]);
 // reverse order (its last buffer row first). All white when W is above
 // kMaxFieldWindowWidth, the window is empty or a buffer cannot be
 // allocated.
-void BinariseFieldWindow(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out,
-                         int32_t left, int32_t top, int32_t right, int32_t bottom);
+void BinariseFieldWindow(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out, int32_t left,
+                         int32_t top, int32_t right, int32_t bottom);
 
 // The same into 16-bit values.
-void BinariseFieldWindow16(const uint8_t* image, int32_t width, int32_t height, std::vector<int16_t>* out,
-                           int32_t left, int32_t top, int32_t right, int32_t bottom);
+void BinariseFieldWindow16(const uint8_t* image, int32_t width, int32_t height, std::vector<int16_t>* out, int32_t left,
+                           int32_t top, int32_t right, int32_t bottom);
 
 // Clears `buffer` (buffer_width x buffer_height) and copies the
 // (buffer_width - 2) x (buffer_height - 2) image `source` into it at row 1,

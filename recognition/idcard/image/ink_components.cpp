@@ -16,8 +16,8 @@ struct Run {
 class RunCollector {
  public:
   RunCollector(int32_t width, int32_t height)
-      : slot_limit_(std::min<int64_t>(static_cast<int64_t>((width + 1) / 2) * ((height + 1) / 2),
-                                      kMaxComponentSlots)) {}
+      : slot_limit_(std::min<int64_t>(static_cast<int64_t>((width + 1) / 2) * ((height + 1) / 2), kMaxComponentSlots)) {
+  }
 
   // Adds the runs of one row; false when the collection must fail.
   bool AddRow(int32_t y, std::vector<Run>& current) {
@@ -128,8 +128,7 @@ std::optional<std::vector<InkComponent>> CollectInkComponents(const uint8_t* ima
                  [&](int32_t x, int32_t y) { return image[static_cast<int64_t>(y) * stride + x] < threshold; });
 }
 
-std::optional<std::vector<InkComponent>> CollectBitmapComponents(const uint8_t* bitmap, int32_t width,
-                                                                 int32_t height) {
+std::optional<std::vector<InkComponent>> CollectBitmapComponents(const uint8_t* bitmap, int32_t width, int32_t height) {
   if (bitmap == nullptr) return std::nullopt;
   const int32_t stride = BitmapStride(width);
   return Collect(width, height, [&](int32_t x, int32_t y) {

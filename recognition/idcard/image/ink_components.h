@@ -21,7 +21,6 @@ inline constexpr int32_t kMaxRunsPerRow = 1000;
 // needed.
 std::optional<std::vector<InkComponent>> CollectInkComponents(const uint8_t* image, int32_t width, int32_t height,
                                                               int threshold);
-std::optional<std::vector<InkComponent>> CollectBitmapComponents(const uint8_t* bitmap, int32_t width,
-                                                                 int32_t height);
+std::optional<std::vector<InkComponent>> CollectBitmapComponents(const uint8_t* bitmap, int32_t width, int32_t height);
 
 }  // namespace mirrit::idcard

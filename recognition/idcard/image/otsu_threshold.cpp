@@ -27,8 +27,8 @@ int OtsuThreshold(const uint8_t* image, int32_t width, int32_t height, const Pix
     lower_sum += static_cast<int64_t>(i) * hist[i];
     if (lower <= 0 || lower >= total) continue;
     const double upper = static_cast<double>(total - lower);
-    const double diff = static_cast<double>(lower_sum) / static_cast<double>(lower) -
-                        static_cast<double>(sum - lower_sum) / upper;
+    const double diff =
+        static_cast<double>(lower_sum) / static_cast<double>(lower) - static_cast<double>(sum - lower_sum) / upper;
     const double v = diff * diff * static_cast<double>(lower) * upper;
     if (v > best) {
       best = v;

@@ -18,11 +18,11 @@ constexpr int kNoScore = 0x7FFF;
 struct CandidateValue {
   std::span<const CharRecord> line;
   const LinePostState& state;
-  int i;                      // character
-  int j;                      // candidate
-  int c;                      // its class
-  const int* values;          // values of candidates 0 .. j-1
-  int previous_best;          // previous character's best class after re-ranking, or -1
+  int i;              // character
+  int j;              // candidate
+  int c;              // its class
+  const int* values;  // values of candidates 0 .. j-1
+  int previous_best;  // previous character's best class after re-ranking, or -1
   int v;
 };
 
@@ -81,8 +81,7 @@ void AddressWords(CandidateValue& x) {
     x.v += 5;
   } else if (IsChar(x.c, "铺") && IsChar(next, "村")) {
     x.v -= 2;
-  } else if (IsChar(x.c, "里") && x.i > 0 &&
-             [&] {
+  } else if (IsChar(x.c, "里") && x.i > 0 && [&] {
                for (const char* numeral : {"八", "七", "九", "一", "二", "三", "四", "五", "六"})
                  if (IsChar(x.previous_best, numeral)) return true;
                return false;
@@ -117,8 +116,8 @@ using Preference = void (*)(CandidateValue&);
 
 // Applied in this order to every candidate.
 constexpr Preference kPreferences[] = {
-    UnitAfterDigit, RoadBeforeNumber, NameStartKe, WuBeforeHao, GardenAfterWest, LongLineBud,
-    WideAlnum,      NarrowTallHanzi,  AddressWords, NameWords,  NotBelowZero,
+    UnitAfterDigit, RoadBeforeNumber, NameStartKe,  WuBeforeHao, GardenAfterWest, LongLineBud,
+    WideAlnum,      NarrowTallHanzi,  AddressWords, NameWords,   NotBelowZero,
 };
 
 WorkingList ValueCandidates(std::span<const CharRecord> line, const LinePostState& state, int i, int previous_best) {
@@ -215,10 +214,8 @@ void StartPairStep(PairStepLists& lists, int index, const WorkingList& next, con
   lists.current.favoured.fill(false);
   if (index <= 0) return;
   FavourListedPairs(lists, pairs);
-  SortCandidatesByScore(lists.previous.classes.data(), lists.previous.scores.data(),
-                        WorkingListLength(lists.previous));
-  SortCandidatesByScore(lists.current.classes.data(), lists.current.scores.data(),
-                        WorkingListLength(lists.current));
+  SortCandidatesByScore(lists.previous.classes.data(), lists.previous.scores.data(), WorkingListLength(lists.previous));
+  SortCandidatesByScore(lists.current.classes.data(), lists.current.scores.data(), WorkingListLength(lists.current));
 }
 
 void RerankLineCandidates(std::span<CharRecord> line, const LinePostState& state, const PairDictionaryView& pairs) {

@@ -68,9 +68,7 @@ bool SecondOrThirdWithinTwo(const CharRecord& r, const char* ch) {
 
 // ---- Pass 1, rules 1-19: the first matching rule decides. ----
 
-Outcome OpenBracket(const LineCursor& x) {
-  return x.t() == kOpenBracketClass ? Outcome::kDecided : Outcome::kNoMatch;
-}
+Outcome OpenBracket(const LineCursor& x) { return x.t() == kOpenBracketClass ? Outcome::kDecided : Outcome::kNoMatch; }
 
 Outcome FourBeforeYear(const LineCursor& x) {
   if (!IsChar(x.t(), "习") || !IsChar(x.next(), "年") || x.m != 3) return Outcome::kNoMatch;
@@ -103,13 +101,14 @@ void NumberSignAfterDigits(const LineCursor& x) {
 }
 
 Outcome LastAfterNumber(const LineCursor& x) {
-  if (x.m != x.n - 1 || x.m == 0 || !IsAlnumNotOne(x.prev()) ||
-      x.self().height < x.state.last_hanzi_height - 2 || x.state.number_line_mode)
+  if (x.m != x.n - 1 || x.m == 0 || !IsAlnumNotOne(x.prev()) || x.self().height < x.state.last_hanzi_height - 2 ||
+      x.state.number_line_mode)
     return Outcome::kNoMatch;
   CharRecord& self = x.self();
   const CharRecord& prev = x.prev_record();
   const bool sign_like = x.t() == Digit(9) || IsAnyOf(x.t(), {"弓", "习"});
-  if (sign_like && (IsChar(x.u(), "号") || (IsChar(x.t(), "习") && x.u() == Digit(9) && IsChar(self.classes[2], "号")))) {
+  if (sign_like &&
+      (IsChar(x.u(), "号") || (IsChar(x.t(), "习") && x.u() == Digit(9) && IsChar(self.classes[2], "号")))) {
     NumberSignAfterDigits(x);
   } else if (x.u() == Digit(0) && std::abs(self.width - x.state.last_alnum_width) <= 1 &&
              std::abs(self.top - prev.top) <= 1 && std::abs(self.height - prev.height) <= 2 &&
@@ -200,8 +199,8 @@ Outcome LeadingFour(const LineCursor& x) {
   if (x.t() != Digit(1) || x.m != 0 || x.next() != Digit(1) || x.u() != Digit(4)) return Outcome::kNoMatch;
   const CharRecord& self = x.self();
   const CharRecord& next = x.next_record();
-  if (next.scores[0] < self.scores[0] - 15 && next.width <= 10 && self.width >= 16 &&
-      x.state.last_alnum_width <= 20 && next.scores[1] - self.scores[0] <= 6) {
+  if (next.scores[0] < self.scores[0] - 15 && next.width <= 10 && self.width >= 16 && x.state.last_alnum_width <= 20 &&
+      next.scores[1] - self.scores[0] <= 6) {
     x.set_t(x.u());
     return Outcome::kDecided;
   }
@@ -212,10 +211,10 @@ Outcome TrailingMark(const LineCursor& x) {
   if (x.t() != Digit(1) || x.m != x.n - 1 || x.m == 0) return Outcome::kNoMatch;
   const CharRecord& self = x.self();
   const CharRecord& prev = x.prev_record();
-  const bool address_start = IsChar(x.records[0].classes[0], "住") || (x.n > 1 && IsChar(x.records[1].classes[0], "址"));
+  const bool address_start =
+      IsChar(x.records[0].classes[0], "住") || (x.n > 1 && IsChar(x.records[1].classes[0], "址"));
   if (self.height > 50 && self.height > x.state.last_hanzi_height + 5 && prev.top - self.top >= 10 &&
-      IsLevel1Class(prev.classes[0]) && prev.scores[0] < 15 && x.gap() > 30 && x.state.line_index > 2 &&
-      address_start)
+      IsLevel1Class(prev.classes[0]) && prev.scores[0] < 15 && x.gap() > 30 && x.state.line_index > 2 && address_start)
     return Outcome::kDropLast;
   return Outcome::kNoMatch;
 }
@@ -238,9 +237,10 @@ Outcome GlassLi(const LineCursor& x) {
 using Rule = Outcome (*)(const LineCursor&);
 
 constexpr Rule kFirstRules[] = {
-    OpenBracket, FourBeforeYear, CloseBracket,    LetterY,      LastAfterNumber,   NameLastPi,     NameQiZang,
-    WideZero,    BaojiCity,      WuOnLongLine,    ZeroTouchingDigits, MaleTie,     StrokeBeforeNumber,
-    CourtesyName, WideOne,       LeadingFour,     TrailingMark, DigitAfterDigit,   GlassLi,
+    OpenBracket,        FourBeforeYear, CloseBracket,       LetterY,      LastAfterNumber,
+    NameLastPi,         NameQiZang,     WideZero,           BaojiCity,    WuOnLongLine,
+    ZeroTouchingDigits, MaleTie,        StrokeBeforeNumber, CourtesyName, WideOne,
+    LeadingFour,        TrailingMark,   DigitAfterDigit,    GlassLi,
 };
 
 // ---- Pass 1, rules 20-21: they may change the best class, and go on. ----
@@ -257,8 +257,7 @@ void SurnameAfterLabel(const LineCursor& x) {
 }
 
 void UnitAfterNumber(const LineCursor& x) {
-  if (x.m < 1 || x.prev() < kFirstDigitClass || x.prev() > kDashClass || !IsLevel1Class(x.t()) || x.gap() >= 40)
-    return;
+  if (x.m < 1 || x.prev() < kFirstDigitClass || x.prev() > kDashClass || !IsLevel1Class(x.t()) || x.gap() >= 40) return;
   const CharRecord& self = x.self();
   for (int j = 0; j < 3; ++j) {
     const auto k = static_cast<std::size_t>(j);
@@ -279,8 +278,8 @@ Outcome NarrowGongIsOne(const LineCursor& x) {
   if (!IsChar(x.t(), "工")) return Outcome::kNoMatch;
   const CharRecord& self = x.self();
   const int width = self.width;
-  const bool start = (x.u() == Digit(1) || self.classes[2] == Digit(1)) && x.m == 0 &&
-                     x.state.reference_size > 25 && width < 20 && x.at(1) >= Digit(0) && x.at(2) >= Digit(0);
+  const bool start = (x.u() == Digit(1) || self.classes[2] == Digit(1)) && x.m == 0 && x.state.reference_size > 25 &&
+                     width < 20 && x.at(1) >= Digit(0) && x.at(2) >= Digit(0);
   const bool after = x.m > 0 && IsAlnumNotOne(x.prev()) && width < 20 && width < x.prev_record().width;
   const bool before = x.has(x.m + 1) && IsAlnumNotOne(x.next()) && width < 20 && width < x.next_record().width;
   if (!start && !after && !before) return Outcome::kNoMatch;
@@ -382,9 +381,7 @@ Outcome JinAfterMeng(const LineCursor& x) {
   return Outcome::kDecided;
 }
 
-Outcome AfterProvince(const LineCursor& x) {
-  return IsChar(x.prev(), "省") ? Outcome::kDecided : Outcome::kNoMatch;
-}
+Outcome AfterProvince(const LineCursor& x) { return IsChar(x.prev(), "省") ? Outcome::kDecided : Outcome::kNoMatch; }
 
 Outcome SlopeVillage(const LineCursor& x) {
   if (!IsChar(x.next(), "村") || !IsChar(x.t(), "破") || !AmongFirst(x.self(), 5, "坡") || x.d() > 5)
@@ -428,7 +425,7 @@ Outcome WestPass(const LineCursor& x) {
 }
 
 constexpr Rule kAddressRules[] = {
-    HuaiAfterProvince, JinAfterMeng, AfterProvince, SlopeVillage, LeekGarden,
+    HuaiAfterProvince, JinAfterMeng,  AfterProvince, SlopeVillage, LeekGarden,
     TownAfterCounty,   GardenVillage, KingAfterSize, WestPass,
 };
 

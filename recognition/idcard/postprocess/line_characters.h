@@ -13,8 +13,8 @@ namespace mirrit::idcard {
 // The line state the rules read. The line reader fills it from its own
 // state before calling.
 struct LinePostState {
-  int line_index = 0;        // 0 = the name line
-  int last_line_index = 0;   // the card's last text line (the ID number)
+  int line_index = 0;       // 0 = the name line
+  int last_line_index = 0;  // the card's last text line (the ID number)
   bool number_line_mode = false;
   int reference_size = 0;    // the line's character pitch estimate
   int last_alnum_width = 0;  // running statistics of the line's records
@@ -32,9 +32,7 @@ bool IsChar(int c, std::string_view utf8);
 
 inline constexpr bool IsDigitClass(int c) { return c >= kFirstDigitClass && c < kFirstDigitClass + 10; }
 // Digits and letters other than "1" (6721-6755 less 6722).
-inline constexpr bool IsAlnumNotOne(int c) {
-  return c >= kFirstDigitClass && c <= 6755 && c != DigitClass(1);
-}
+inline constexpr bool IsAlnumNotOne(int c) { return c >= kFirstDigitClass && c <= 6755 && c != DigitClass(1); }
 inline constexpr bool IsLevel1Class(int c) { return c >= 0 && c < kLevel1ClassCount; }
 
 }  // namespace mirrit::idcard

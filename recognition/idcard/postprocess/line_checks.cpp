@@ -15,8 +15,7 @@ bool CountsAsDigit(int c) { return IsDigitClass(c) || TextHoldsClass(DigitLookAl
 int BestAt(std::span<const CharRecord> line, std::size_t i) { return i < line.size() ? Best(line[i]) : -1; }
 
 bool StartsWith(std::span<const CharRecord> line, int a, int b, int c) {
-  return BestAt(line, 0) == DigitClass(a) && BestAt(line, 1) == DigitClass(b) &&
-         BestAt(line, 2) == DigitClass(c);
+  return BestAt(line, 0) == DigitClass(a) && BestAt(line, 1) == DigitClass(b) && BestAt(line, 2) == DigitClass(c);
 }
 
 // The second character reads 号 as its first or second candidate.
@@ -55,9 +54,8 @@ int IsNumberLine(std::span<const CharRecord> line, const LinePostState& state) {
   if (index <= last - 1 && (StartsWith(line, 1, 9, 9) || StartsWith(line, 1, 9, 8) || StartsWith(line, 2, 0, 0)))
     return 0;
   if (IsChar(Best(line[static_cast<std::size_t>(n - 1)]), "年")) return 0;
-  const int s = static_cast<int>(std::count_if(line.begin(), line.end(), [](const CharRecord& c) {
-    return CountsAsDigit(Best(c));
-  }));
+  const int s = static_cast<int>(
+      std::count_if(line.begin(), line.end(), [](const CharRecord& c) { return CountsAsDigit(Best(c)); }));
   const int c0 = BestAt(line, 0), c1 = BestAt(line, 1), c2 = BestAt(line, 2), c3 = BestAt(line, 3);
   if (index >= last - 1) {
     if (s >= 11 && s >= n - 2) return 1;

@@ -21,9 +21,7 @@ class PairList {
   PairList(const std::uint8_t* words, std::size_t count) : words_(words), count_(count) {}
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  int operator[](std::size_t i) const {
-    return words_[2 * i] | (words_[2 * i + 1] << 8);
-  }
+  int operator[](std::size_t i) const { return words_[2 * i] | (words_[2 * i + 1] << 8); }
   // ListHasClass: whether the class occurs in the list.
   bool Has(int c) const;
 

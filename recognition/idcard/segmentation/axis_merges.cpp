@@ -91,9 +91,8 @@ void ChooseAxisMerge(LineRecords& records) {
       MergeAlongColumns(columns, kTolerances[k], k >= 2);
     }
     const int32_t n_rows = LiveCount(rows), n_columns = LiveCount(columns);
-    bool take_rows = std::any_of(columns.begin(), columns.end(), [](const InkComponent& c) {
-      return IsLive(c) && Width(c) > 140 && Height(c) > 140;
-    });
+    bool take_rows = std::any_of(columns.begin(), columns.end(),
+                                 [](const InkComponent& c) { return IsLive(c) && Width(c) > 140 && Height(c) > 140; });
     if (!take_rows) {
       InkComponent all{};
       bool any = false;

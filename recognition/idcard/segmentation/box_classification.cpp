@@ -24,8 +24,8 @@ SegmentBox TightBox(SegmentationContext& ctx, int first, int last, SegmentBox wi
   const LineReadingState& line = ctx.line;
   ctx.tight_box = line.labels == nullptr
                       ? SegmentBox{0, 0, -1, -1}
-                      : TightSegmentBox(line.labels, line.label_width, line.label_height, window.left,
-                                        window.top, window.right, window.bottom, first, last);
+                      : TightSegmentBox(line.labels, line.label_width, line.label_height, window.left, window.top,
+                                        window.right, window.bottom, first, last);
   return ctx.tight_box;
 }
 
@@ -61,16 +61,14 @@ void MarkUnclassified(BoxResult& result) {
 GlyphClassifierKind ChooseClassifier(int w, int h, int hanzi_width) {
   const bool narrow = w <= 14 || 2 * w < h - 3;
   if (!narrow) return GlyphClassifierKind::kFull;
-  if ((w > 11 && 2 * w >= h - 2 && w > hanzi_width - 5) ||
-      (w > 25 && 5 * w >= 2 * h && 4 * w >= 3 * hanzi_width - 1))
+  if ((w > 11 && 2 * w >= h - 2 && w > hanzi_width - 5) || (w > 25 && 5 * w >= 2 * h && 4 * w >= 3 * hanzi_width - 1))
     return GlyphClassifierKind::kFull;
   return GlyphClassifierKind::kAlnum;
 }
 
 }  // namespace
 
-int ClassifySegmentRange(SegmentationContext& ctx, int first, int last, SegmentBox window,
-                         BoxResult& result) {
+int ClassifySegmentRange(SegmentationContext& ctx, int first, int last, SegmentBox window, BoxResult& result) {
   MarkUnclassified(result);
   const SegmentBox b = TightBox(ctx, first, last, window);
   if (b.right < b.left || b.bottom < b.top) return -1;
@@ -92,19 +90,15 @@ int ClassifySegmentRange(SegmentationContext& ctx, int first, int last, SegmentB
   return 1;
 }
 
-int ClassifyDigitRange(SegmentationContext& ctx, int first, int last, SegmentBox window,
-                       BoxResult& result, int mode) {
+int ClassifyDigitRange(SegmentationContext& ctx, int first, int last, SegmentBox window, BoxResult& result, int mode) {
   MarkUnclassified(result);
   const SegmentBox b = TightBox(ctx, first, last, window);
   if (b.right < b.left || b.bottom < b.top) return 0;
   Glyph glyph{};
   if (TooLarge(b) || !SampleBox(ctx.line, first, last, b, glyph)) return 0;
   GlyphVector vector{};
-  const GlyphQuery query{.kind = GlyphClassifierKind::kAlnum,
-                         .mode = mode,
-                         .box = b,
-                         .first_segment = first,
-                         .last_segment = last};
+  const GlyphQuery query{
+      .kind = GlyphClassifierKind::kAlnum, .mode = mode, .box = b, .first_segment = first, .last_segment = last};
   RunClassifier(ctx, query, glyph, vector);
   ResolveDigitCandidates(ctx, first, last, BoxWidth(b), BoxHeight(b), ctx.line.candidates, glyph, vector);
   FillResult(ctx.line.candidates, result);
@@ -131,11 +125,8 @@ int ClassifySegmentCode(SegmentationContext& ctx, int first, int last, SegmentBo
     return 0;
   }
   GlyphVector vector{};
-  const GlyphQuery query{.kind = GlyphClassifierKind::kAlnum,
-                         .mode = mode,
-                         .box = b,
-                         .first_segment = first,
-                         .last_segment = last};
+  const GlyphQuery query{
+      .kind = GlyphClassifierKind::kAlnum, .mode = mode, .box = b, .first_segment = first, .last_segment = last};
   RunClassifier(ctx, query, glyph, vector);
   if (c.scores[0] >= 90) return 0;
   // Only digits and capitals carry a mark; the dash, the empty classes, the

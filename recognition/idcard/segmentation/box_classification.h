@@ -12,13 +12,11 @@ namespace mirrit::idcard {
 // classified (result filled), 0 when the box is too large or holds no glyph
 // (result best score kUnclassifiedScore), -1 when it is empty or a solid
 // block of ink. The tight box is left in ctx.tight_box.
-int ClassifySegmentRange(SegmentationContext& ctx, int first, int last, SegmentBox window,
-                         BoxResult& result);
+int ClassifySegmentRange(SegmentationContext& ctx, int first, int last, SegmentBox window, BoxResult& result);
 
 // As ClassifySegmentRange without the solid-block test, with the
 // alphanumeric classifier in `mode` and the digit rules. Answers 1 or 0.
-int ClassifyDigitRange(SegmentationContext& ctx, int first, int last, SegmentBox window,
-                       BoxResult& result, int mode);
+int ClassifyDigitRange(SegmentationContext& ctx, int first, int last, SegmentBox window, BoxResult& result, int mode);
 
 // The one-byte mark of a confidently read alphanumeric: '0'-'9' or a
 // capital, 0 for anything else. Leaves ctx.line.candidates filled: class -1

@@ -21,9 +21,9 @@ namespace mirrit::idcard {
 namespace {
 
 constexpr double kDegree = 0.0174532925;
-constexpr double kCoarseRange = 0.34906585;    // 20 degrees either side
-constexpr double kFineRange = 0.034906585;     // 2 degrees either side
-constexpr double kFineStep = 0.000872664625;   // 0.05 degree
+constexpr double kCoarseRange = 0.34906585;   // 20 degrees either side
+constexpr double kFineRange = 0.034906585;    // 2 degrees either side
+constexpr double kFineStep = 0.000872664625;  // 0.05 degree
 constexpr int kProjectionBin = 2;
 constexpr int kBinariseOffset = 15;
 
@@ -50,7 +50,11 @@ double SkewFromComponents(const uint8_t* image, int32_t width, int32_t height, i
 struct Straightening {
   Straightening(uint8_t* image, int32_t image_width, int32_t image_height, const char* debug, SegmentationContext& ctx,
                 int32_t* boxes_out)
-      : input(image), width(image_width), height(image_height), debug_path(debug), context(ctx),
+      : input(image),
+        width(image_width),
+        height(image_height),
+        debug_path(debug),
+        context(ctx),
         line_boxes(boxes_out) {}
   uint8_t* input;
   int32_t width;
@@ -167,7 +171,7 @@ int AdjustWindow(Straightening& s) {
 
 int Binarise(Straightening& s) {
   return BinariseBox(s.rotated.get(), s.w, s.h, s.window, &s.bitmap, kBinariseOffset) == 0 ? 0
-                                                                                            : kStraightenBinariseFailed;
+                                                                                           : kStraightenBinariseFailed;
 }
 
 int ClearMarks(Straightening& s) {
@@ -176,8 +180,8 @@ int ClearMarks(Straightening& s) {
 }
 
 int FindLines(Straightening& s) {
-  auto boxes = FindTextLineBoxes(s.bitmap.data(), s.window.right - s.window.left + 1,
-                                 s.window.bottom - s.window.top + 1);
+  auto boxes =
+      FindTextLineBoxes(s.bitmap.data(), s.window.right - s.window.left + 1, s.window.bottom - s.window.top + 1);
   if (!boxes) return kStraightenLineBoxesFailed;
   s.boxes = std::move(*boxes);
   MergeLineBoxes(s.boxes);

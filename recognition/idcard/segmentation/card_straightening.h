@@ -21,8 +21,8 @@ inline constexpr int kLineBoxArraySize = 76;
 inline constexpr int kPortraitBoxOffset = 72;
 
 // Results besides the line count.
-inline constexpr int kStraightenRotationFailed = -70;   // turning or memory
-inline constexpr int kStraightenBinariseFailed = -75;   // also: no window left to binarise
+inline constexpr int kStraightenRotationFailed = -70;  // turning or memory
+inline constexpr int kStraightenBinariseFailed = -75;  // also: no window left to binarise
 inline constexpr int kStraightenLineBoxesFailed = -90;
 
 // The skew of the card's text lines in radians (positive: lines rise to the

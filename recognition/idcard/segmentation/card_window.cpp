@@ -30,8 +30,8 @@ int32_t LongestWhiteRun(std::vector<int16_t>& work, int32_t count, At at) {
 
 }  // namespace
 
-bool LocatePortraitBlock(uint8_t* grey, int32_t width, const PixelWindow& window, PixelWindow& portrait,
-                         int threshold, SegmentTable& table) {
+bool LocatePortraitBlock(uint8_t* grey, int32_t width, const PixelWindow& window, PixelWindow& portrait, int threshold,
+                         SegmentTable& table) {
   const int32_t cw = window.right - window.left + 1, ch = window.bottom - window.top + 1;
   if (cw <= 0 || ch <= 0) return true;
   const int32_t stride = GreyStride(width);
@@ -96,8 +96,8 @@ int TrimCardWindow(uint8_t* grey, int32_t width, PixelWindow& window, PixelWindo
            ch / 3;
   };
   auto row_open = [&](int32_t y) {
-    return LongestWhiteRun(work, window.right - window.left + 1, [&](int32_t k) { return pixel(window.left + k, y); }) >=
-           cw / 3;
+    return LongestWhiteRun(work, window.right - window.left + 1,
+                           [&](int32_t k) { return pixel(window.left + k, y); }) >= cw / 3;
   };
   for (int32_t x = window.right - cw / 3; x <= window.right - 1; ++x)
     if (x >= window.left && column_open(x)) {

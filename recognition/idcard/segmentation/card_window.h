@@ -16,8 +16,8 @@ namespace mirrit::idcard {
 // below `threshold` on long strokes) and whitens the very large blocks
 // (frames, a scanner lid edge) in `grey`. The large components are left in
 // `table`. Returns false when a buffer cannot be allocated.
-bool LocatePortraitBlock(uint8_t* grey, int32_t width, const PixelWindow& window, PixelWindow& portrait,
-                         int threshold, SegmentTable& table);
+bool LocatePortraitBlock(uint8_t* grey, int32_t width, const PixelWindow& window, PixelWindow& portrait, int threshold,
+                         SegmentTable& table);
 
 // LocatePortraitBlock, then moves each side of `window` in to the first
 // column or row (from a third of the way in, outwards) whose longest run of

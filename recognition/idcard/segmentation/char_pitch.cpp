@@ -27,7 +27,8 @@ void EstimateCharPitch(SegmentationContext& ctx, int count) {
   std::array<int, kPitchBins> smooth{};
   for (int b = 10; b < 290; ++b) {
     if (bins[static_cast<std::size_t>(b)] == 0) continue;
-    for (int x = b - b / 10; x <= b + b / 10; ++x) smooth[static_cast<std::size_t>(b)] += bins[static_cast<std::size_t>(x)];
+    for (int x = b - b / 10; x <= b + b / 10; ++x)
+      smooth[static_cast<std::size_t>(b)] += bins[static_cast<std::size_t>(x)];
   }
   int f = 16;
   for (int b = 16; b < 300; ++b)

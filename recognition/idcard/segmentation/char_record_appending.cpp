@@ -15,7 +15,8 @@ constexpr int kEr = 657;   // 二
 // The classifier reads how many characters the line holds and the last one.
 void NoteAppended(LineReadingState& line) {
   line.classifier_context.appended_count = line.records.count;
-  line.classifier_context.last_class = line.records.records[static_cast<std::size_t>(line.records.count - 1)].classes[0];
+  line.classifier_context.last_class =
+      line.records.records[static_cast<std::size_t>(line.records.count - 1)].classes[0];
 }
 
 CharRecord& Fill(LineReadingState& line, int left, int top, int width, int height,
@@ -107,8 +108,7 @@ bool AppendTightRecord(SegmentationContext& ctx, int first, int last, const BoxR
     st.hanzi_width = W;
     st.hanzi_height = H;
   } else if (digit && c != DigitClass(1)) {
-    const bool wide_poor_zero =
-        c == DigitClass(0) && W >= st.alpha_width + 4 && st.alpha_width > 0 && W > 23 && s > 80;
+    const bool wide_poor_zero = c == DigitClass(0) && W >= st.alpha_width + 4 && st.alpha_width > 0 && W > 23 && s > 80;
     if (!wide_poor_zero && (c != DigitClass(4) || W > 15) && s < 160) {
       if (c == DigitClass(0)) st.zero_width = W;
       SetAlpha(st, W, H);

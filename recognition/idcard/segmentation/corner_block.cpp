@@ -17,7 +17,7 @@ int32_t H(const InkComponent& c) { return c.bottom - c.top + 1; }
 struct Blocks {
   bool ok = false;
   std::vector<InkComponent> all;
-  InkComponent widest{};   // of the components at least 50 rows tall
+  InkComponent widest{};  // of the components at least 50 rows tall
   InkComponent tallest{};
 };
 

@@ -38,14 +38,14 @@ struct Digit {
   }
   bool TwoSegments() const { return last == first + 1; }
   int SegmentHeight(int i) const {
-    return i >= 0 && i < kSegmentTableSize ? ctx.segments.bottom[static_cast<std::size_t>(i)] -
-                                                 ctx.segments.top[static_cast<std::size_t>(i)] + 1
-                                           : 0;
+    return i >= 0 && i < kSegmentTableSize
+               ? ctx.segments.bottom[static_cast<std::size_t>(i)] - ctx.segments.top[static_cast<std::size_t>(i)] + 1
+               : 0;
   }
   int SegmentWidth(int i) const {
-    return i >= 0 && i < kSegmentTableSize ? ctx.segments.right[static_cast<std::size_t>(i)] -
-                                                 ctx.segments.left[static_cast<std::size_t>(i)] + 1
-                                           : 0;
+    return i >= 0 && i < kSegmentTableSize
+               ? ctx.segments.right[static_cast<std::size_t>(i)] - ctx.segments.left[static_cast<std::size_t>(i)] + 1
+               : 0;
   }
 };
 
@@ -107,8 +107,8 @@ bool ThinPoorIsOne(Digit& d) {
 }
 bool NarrowIsOne(Digit& d) {
   if (!(d.W <= 12 && d.A >= 15 && d.c0() != D(4) && (d.W <= 21 || d.A < 30))) return false;
-  const bool keep = (d.c0() == D(2) && d.s0() < 90) || (d.c0() == D(7) && d.s0() < 70) ||
-                    (d.c0() == D(3) && d.gap() > 20);
+  const bool keep =
+      (d.c0() == D(2) && d.s0() < 90) || (d.c0() == D(7) && d.s0() < 70) || (d.c0() == D(3) && d.gap() > 20);
   if (!keep) d.c0() = D(1);
   return true;
 }
@@ -169,8 +169,7 @@ bool NineOrOther(Digit& d) {
   } else if (d.c2() == D(0) && d.c1() == D(1) && d.T(D(0)) < 7200 && t9 == -1 && d.s2() - d.s0() < 10) {
     d.c0() = D(0);
     d.c1() = D(9);
-  } else if (d.c1() == D(0) && d.c2() == D(0) &&
-             LowerHalfLeftEmpty(d.glyph.data(), kGlyphSide, kGlyphSide) == 0) {
+  } else if (d.c1() == D(0) && d.c2() == D(0) && LowerHalfLeftEmpty(d.glyph.data(), kGlyphSide, kGlyphSide) == 0) {
     d.Swap();
   }
   return true;
@@ -194,10 +193,10 @@ bool FiveOrSix(Digit& d) {
 }
 
 using DigitRule = bool (*)(Digit&);
-constexpr DigitRule kOneRules[] = {OneIsZeroBesideFour, OneOverY, OneThirdByTemplate, OneIsFourByTemplate, OneTooWide,
-                                   OneByGap};
-constexpr DigitRule kWideRules[] = {NarrowCloseToOne, ThinPoorIsOne, NarrowIsOne, EightOrOther, ThreeOrEight,
-                                    ZeroOrOther,      SixWithoutTemplate, NineOrOther, FourOrZero, FiveOrSix};
+constexpr DigitRule kOneRules[] = {OneIsZeroBesideFour, OneOverY,   OneThirdByTemplate,
+                                   OneIsFourByTemplate, OneTooWide, OneByGap};
+constexpr DigitRule kWideRules[] = {NarrowCloseToOne, ThinPoorIsOne,      NarrowIsOne, EightOrOther, ThreeOrEight,
+                                    ZeroOrOther,      SixWithoutTemplate, NineOrOther, FourOrZero,   FiveOrSix};
 
 bool RunFirst(const DigitRule* rules, std::size_t n, Digit& d) {
   for (std::size_t i = 0; i < n; ++i)

@@ -4,8 +4,7 @@
 
 namespace mirrit::idcard {
 
-void LearnDigitTemplate(DigitTemplates& templates, int first, int last, int best_class,
-                        const GlyphVector& vector) {
+void LearnDigitTemplate(DigitTemplates& templates, int first, int last, int best_class, const GlyphVector& vector) {
   const int d = best_class - kFirstDigitClass;
   if (first != last || d < 0 || d > 9) return;
   const int n = templates.samples[static_cast<std::size_t>(d)];
@@ -30,4 +29,3 @@ int ChooseThreeOrEight(const DigitTemplates& templates, const GlyphVector& vecto
 }
 
 }  // namespace mirrit::idcard
-

@@ -41,7 +41,9 @@ int RowSum(const uint8_t* data, int32_t row_length, int32_t row) {
 
 int CountHoles(uint8_t* glyph, int32_t width, int32_t height, int min_size) {
   if (glyph == nullptr || width <= 0 || height <= 0) return -1;
-  auto at = [&](const std::vector<uint8_t>& img, int32_t x, int32_t y) { return img[static_cast<std::size_t>(y) * width + x]; };
+  auto at = [&](const std::vector<uint8_t>& img, int32_t x, int32_t y) {
+    return img[static_cast<std::size_t>(y) * width + x];
+  };
   // Close diagonal cracks.
   const std::vector<uint8_t> before(glyph, glyph + static_cast<std::size_t>(width) * height);
   for (int32_t y = 1; y + 1 < height; ++y)
@@ -60,8 +62,10 @@ int CountHoles(uint8_t* glyph, int32_t width, int32_t height, int min_size) {
     for (int32_t x = 1; x < bw - 1; ++x) {
       if (px(x, y) != 1) continue;
       const int32_t w = px(x - 1, y), nw = px(x - 1, y - 1), n = px(x, y - 1), ne = px(x + 1, y - 1);
-      if (w == 0 && nw == 0 && n == 0 && ne == 0) px(x, y) = next++;
-      else px(x, y) = w != 0 ? w : nw != 0 ? nw : n != 0 ? n : ne;
+      if (w == 0 && nw == 0 && n == 0 && ne == 0)
+        px(x, y) = next++;
+      else
+        px(x, y) = w != 0 ? w : nw != 0 ? nw : n != 0 ? n : ne;
     }
   for (int32_t y = 1; y < bh - 1; ++y)
     for (int32_t x = 1; x < bw - 1; ++x) {
@@ -129,7 +133,8 @@ int RightMarginPlateau(const uint8_t* glyph, int32_t row_length, int32_t rows) {
 int LowerHalfLeftEmpty(const uint8_t* glyph, int32_t width, int32_t height) {
   for (int32_t r = height / 2; r <= height - 2; ++r) {
     bool empty = true;
-    for (int32_t x = 1; x <= std::min(32, width - 1) && empty; ++x) empty = glyph[static_cast<std::size_t>(r) * width + x] == 0;
+    for (int32_t x = 1; x <= std::min(32, width - 1) && empty; ++x)
+      empty = glyph[static_cast<std::size_t>(r) * width + x] == 0;
     if (empty) return 1;
   }
   return 0;

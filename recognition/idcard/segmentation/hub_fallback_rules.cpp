@@ -18,15 +18,14 @@ bool HighMarkBesideDigits(D d) {
          P1Bottom(d) - d.B() > 15 && std::abs(P1Bottom(d) - d.B(2)) <= 3;
 }
 bool SliverInsideNextDigit(D d) {
-  return AlnumAfterAlnum(d) && d.Exists(1) && d.T() - d.T(1) > 4 && d.B(1) - d.B() > 4 && d.w() <= 5 &&
-         d.s0() > 150 && std::abs(d.T(1) - d.P(1)->top) <= 1 && std::abs(d.h(1) - d.P(1)->height) <= 1;
+  return AlnumAfterAlnum(d) && d.Exists(1) && d.T() - d.T(1) > 4 && d.B(1) - d.B() > 4 && d.w() <= 5 && d.s0() > 150 &&
+         std::abs(d.T(1) - d.P(1)->top) <= 1 && std::abs(d.h(1) - d.P(1)->height) <= 1;
 }
 bool PoorShortOne(D d) {
   return d.c0() == DigitClass(1) && d.s0() > 170 && d.Exists(1) && d.h() <= 3 * d.h(1) / 5 && d.h() < 22;
 }
 bool ShortOneAboveNeighbour(D d) {
-  return PoorShortOne(d) && d.B(1) - d.B() > 10 && d.T() - d.T(1) > 3 &&
-         (d.g() < 70 || d.g(1) < 70 || d.q > d.s - 2);
+  return PoorShortOne(d) && d.B(1) - d.B() > 10 && d.T() - d.T(1) > 3 && (d.g() < 70 || d.g(1) < 70 || d.q > d.s - 2);
 }
 bool ShortOneHighBetweenTall(D d) {
   return PoorShortOne(d) && d.q > 0 && d.B(1) - d.B() > 40 && d.T() - d.T(1) > 10 && d.B(-1) - d.B() > 30;
@@ -51,9 +50,8 @@ bool PoorTallNarrowAlnum(D d) {
 bool ShortHighMark(D d) { return d.B() < d.label_height() - 50 && d.hanzi_height() > 30 && d.h() < 15; }
 
 constexpr bool (*kFallbackRules[])(D) = {
-    HighMarkBesideDigits,   SliverInsideNextDigit, ShortOneAboveNeighbour, ShortOneHighBetweenTall,
-    ShortOneLowDown,        PoorTallSliver,        PoorVeryTallOne,        ShortMarkAboveHanzi,
-    PoorTallNarrowAlnum,    ShortHighMark,
+    HighMarkBesideDigits, SliverInsideNextDigit, ShortOneAboveNeighbour, ShortOneHighBetweenTall, ShortOneLowDown,
+    PoorTallSliver,       PoorVeryTallOne,       ShortMarkAboveHanzi,    PoorTallNarrowAlnum,     ShortHighMark,
 };
 static_assert(std::size(kFallbackRules) == 10);
 

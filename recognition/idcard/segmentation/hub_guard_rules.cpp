@@ -69,9 +69,7 @@ bool ThinPairAtEnd(D d) {
   return SecondLastApart(d) && d.w(1) <= 4 && d.g(1) > 100 && d.h() < d.hanzi_height() / 2 && d.h() < 18 &&
          d.w() < 15 && d.alpha_height() > 35;
 }
-bool SliverAndSpeckAtEnd(D d) {
-  return SecondLastApart(d) && d.w() <= 4 && d.h(1) <= 6 && d.g() > 90 && d.g(1) > 15;
-}
+bool SliverAndSpeckAtEnd(D d) { return SecondLastApart(d) && d.w() <= 4 && d.h(1) <= 6 && d.g() > 90 && d.g(1) > 15; }
 int Overhang(D d) { return P1Bottom(d) - d.B(); }
 bool FarAboveSecondLast(D d) { return SecondLast(d) && Overhang(d) >= 40; }
 bool HighSmallPair(D d) {
@@ -79,8 +77,7 @@ bool HighSmallPair(D d) {
          d.W(2) < d.stats().hanzi_width - 8;
 }
 bool HighSmallPairLate(D d) {
-  return SecondLast(d) && Overhang(d) > 30 && d.H(2) < 18 && d.W(2) < d.stats().hanzi_width - 20 &&
-         d.line_index() > 2;
+  return SecondLast(d) && Overhang(d) > 30 && d.H(2) < 18 && d.W(2) < d.stats().hanzi_width - 20 && d.line_index() > 2;
 }
 bool LowShortAfterGap(D d) {
   return SecondLast(d) && d.g(1) > 30 && d.h() < d.hanzi_height() / 2 && d.g() > 120 && d.T() - d.P(1)->top > 20;
@@ -89,9 +86,7 @@ bool TallBelowText(D d) {
   return SecondLast(d) && d.h() > d.hanzi_height() + 25 && d.B() - d.P(1)->height - d.P(1)->top > 20 && d.w(1) < 6;
 }
 bool FarSecondLast(D d) { return SecondLast(d) && DistanceAfterP1(d) > 100; }
-bool ShortLowPairFar(D d) {
-  return FarSecondLast(d) && d.H(2) < d.hanzi_height() - 20 && d.Tk(2) - d.P(1)->top > 25;
-}
+bool ShortLowPairFar(D d) { return FarSecondLast(d) && d.H(2) < d.hanzi_height() - 20 && d.Tk(2) - d.P(1)->top > 25; }
 bool NarrowLowPairFar(D d) {
   return FarSecondLast(d) && d.w() + d.w(1) < d.stats().hanzi_width / 3 && d.Tk(2) - d.P(1)->top > 25;
 }
@@ -107,8 +102,8 @@ bool TallSliverLate(D d) {
   return LateFarRight(d) && d.P(1) && d.h() > 50 && d.w() <= 6 && d.alpha_height() <= 45 && d.P(1)->top - d.T() > 15;
 }
 bool SpecksLate(D d) {
-  return LateFarRight(d) && d.h() < 20 && d.g(1) > 50 && d.w(1) <= 5 && d.w(2) <= 5 && d.w(3) <= 5 &&
-         d.q >= d.s - 4 && d.alpha_width() == 0;
+  return LateFarRight(d) && d.h() < 20 && d.g(1) > 50 && d.w(1) <= 5 && d.w(2) <= 5 && d.w(3) <= 5 && d.q >= d.s - 4 &&
+         d.alpha_width() == 0;
 }
 // A wide block (a photo edge or a stamp) followed by short marks.
 bool BlockBeforeShortMarks(D d) {

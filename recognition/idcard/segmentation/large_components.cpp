@@ -60,9 +60,12 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
       }
       int label = 0;
       if (y > 0) {
-        if (x > 0 && px(x - 1, y - 1) > 0) label = px(x - 1, y - 1);
-        else if (px(x, y - 1) > 0) label = px(x, y - 1);
-        else if (x + 1 < width && px(x + 1, y - 1) > 0) label = px(x + 1, y - 1);
+        if (x > 0 && px(x - 1, y - 1) > 0)
+          label = px(x - 1, y - 1);
+        else if (px(x, y - 1) > 0)
+          label = px(x, y - 1);
+        else if (x + 1 < width && px(x + 1, y - 1) > 0)
+          label = px(x + 1, y - 1);
       }
       if (label == 0) {
         if (next >= kLabelLimit) {
@@ -88,8 +91,10 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
       if (v <= 0) continue;
       const int16_t own = root[v];
       int16_t n = 0;
-      if (x > 0 && px(x - 1, y - 1) > 0) n = px(x - 1, y - 1);
-      else if (px(x, y - 1) > 0) n = px(x, y - 1);
+      if (x > 0 && px(x - 1, y - 1) > 0)
+        n = px(x - 1, y - 1);
+      else if (px(x, y - 1) > 0)
+        n = px(x, y - 1);
       if ((n == 0 || root[n] == own) && x + 1 < width && px(x + 1, y - 1) > 0) n = px(x + 1, y - 1);
       if (n == 0 || root[n] == own) continue;
       const int16_t target = root[n];

@@ -24,8 +24,8 @@ int32_t At(const int32_t profile[kRowProfileSize], int row) {
 
 }  // namespace
 
-void RowInkProfile(const uint8_t* image, int32_t width, int32_t height, int32_t profile[kRowProfileSize],
-                   int32_t first, int32_t end) {
+void RowInkProfile(const uint8_t* image, int32_t width, int32_t height, int32_t profile[kRowProfileSize], int32_t first,
+                   int32_t end) {
   std::fill(profile, profile + kRowProfileSize, 0);
   first = std::max(first, 0);
   end = std::min(end, width);

@@ -23,8 +23,8 @@ uint8_t ColumnInk(const uint8_t* bitmap, int32_t stride, int32_t c, int32_t top,
 }
 
 // First and last row with ink in byte columns first..last.
-void InkRows(const uint8_t* bitmap, int32_t stride, int32_t first, int32_t last, const PixelWindow& box,
-             int32_t* top, int32_t* bottom) {
+void InkRows(const uint8_t* bitmap, int32_t stride, int32_t first, int32_t last, const PixelWindow& box, int32_t* top,
+             int32_t* bottom) {
   *top = -1;
   *bottom = -1;
   for (int32_t y = box.top; y <= box.bottom; ++y)

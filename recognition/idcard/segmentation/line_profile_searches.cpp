@@ -41,8 +41,12 @@ int BumpEnd(const Profile& v, int s, int end, int first_reference) {
 
 }  // namespace
 
-int DeepestTopGapLast(const LineProfiles& p, int s, int end) { return Offset(Deepest(p.top_gap, s + 5, end - 9, true), s); }
-int DeepestTopGapFirst(const LineProfiles& p, int s, int end) { return Offset(Deepest(p.top_gap, s + 5, end - 8, false), s); }
+int DeepestTopGapLast(const LineProfiles& p, int s, int end) {
+  return Offset(Deepest(p.top_gap, s + 5, end - 9, true), s);
+}
+int DeepestTopGapFirst(const LineProfiles& p, int s, int end) {
+  return Offset(Deepest(p.top_gap, s + 5, end - 8, false), s);
+}
 int DeepestBottomGapLast(const LineProfiles& p, int s, int end) {
   return Offset(Deepest(p.bottom_gap, s + 3, end - 4, true), s);
 }

@@ -41,7 +41,8 @@ void TextOf(int cls, char out[2]) {
 // Copies the labelled rows into a bordered label image; from the work
 // image, or binarised again from the page.
 bool FillLabels(const uint8_t* page, int32_t width, int32_t height, const std::vector<uint8_t>& work, int32_t bw,
-                int32_t box_left, int32_t box_bottom, const SubLineBox& s, bool from_work, std::vector<int16_t>& labels) {
+                int32_t box_left, int32_t box_bottom, const SubLineBox& s, bool from_work,
+                std::vector<int16_t>& labels) {
   const int32_t lw = s.right - s.left + 3, lh = s.bottom - s.top + 3;
   labels.assign(static_cast<std::size_t>(lw) * lh, 0);
   if (from_work) {
@@ -78,8 +79,8 @@ void StartSubLine(LineReadingState& line) {
 
 }  // namespace
 
-int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height,
-                       int32_t left, int32_t top, int32_t right, int32_t bottom) {
+int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left,
+                       int32_t top, int32_t right, int32_t bottom) {
   LineReadingState& line = ctx.line;
   const int32_t bw = right - left + 1, bh = bottom - top + 1;
   std::vector<uint8_t> work;
@@ -87,7 +88,8 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
   if (work.size() != static_cast<std::size_t>(bw) * bh) return 0;
   SubLineBox sub[kMaxSubLines];
   const bool by_bands = bh / 2 < 4 * line.line_height_estimate / 5 || top <= 200 || bottom >= 480;
-  const int subs = by_bands ? SplitLineBands(line, work.data(), bw, bh, sub) : SplitLineEvenly(line, work.data(), bw, bh, sub);
+  const int subs =
+      by_bands ? SplitLineBands(line, work.data(), bw, bh, sub) : SplitLineEvenly(line, work.data(), bw, bh, sub);
   std::vector<CharRecord> collected;
   std::vector<int16_t> labels;
   for (int k = 0; k < subs; ++k) {
@@ -134,7 +136,8 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
   return line.records.count;
 }
 
-int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top, int32_t right, int32_t bottom, IdLineRecord& record) {
+int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top,
+               int32_t right, int32_t bottom, IdLineRecord& record) {
   const int32_t bw = right - left, bh = bottom - top;
   if (bw > 1000 || bh <= 14 || bh >= 200 || (bw < 20 && std::abs(bw - bh) > 4) || bw < 0) return -1;
   record.text.fill(0);

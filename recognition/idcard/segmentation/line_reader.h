@@ -35,7 +35,8 @@ struct SubLineBox {
 // The binarised box is allocated here, sized by the box. Page and boxes
 // are in engine-image buffer rows (bottom first); the work image is the
 // box upright, row 0 its top.
-int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top, int32_t right, int32_t bottom, IdLineRecord& record);
+int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top,
+               int32_t right, int32_t bottom, IdLineRecord& record);
 
 // Turns the records into the line's text and boxes (the box's left column
 // and bottom row place them on the page) and decides whether the line is
@@ -44,8 +45,8 @@ int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int
 int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record);
 
 // Fills ctx.line.records with the line's characters; answers their number.
-int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height,
-                       int32_t left, int32_t top, int32_t right, int32_t bottom);
+int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left,
+                       int32_t top, int32_t right, int32_t bottom);
 
 // Sub-lines by ink bands (at most 6) or by the line height estimate (at
 // most kMaxSubLines); each answers the count.
@@ -56,8 +57,8 @@ int SplitLineEvenly(const LineReadingState& line, const uint8_t* image, int32_t 
 
 inline constexpr int kRowProfileSize = 512;
 // Per row (up to kRowProfileSize) the sum of columns first..end-1.
-void RowInkProfile(const uint8_t* image, int32_t width, int32_t height, int32_t profile[kRowProfileSize],
-                   int32_t first, int32_t end);
+void RowInkProfile(const uint8_t* image, int32_t width, int32_t height, int32_t profile[kRowProfileSize], int32_t first,
+                   int32_t end);
 int FindInkBands(const int32_t profile[kRowProfileSize], int32_t width, int32_t height, SubLineBox out[kMaxSubLines]);
 int LastInkedRowPair(const int32_t profile[kRowProfileSize]);
 void ClearRightEdgeMark(const LineReadingState& line, uint8_t* image, int32_t width, int32_t height);

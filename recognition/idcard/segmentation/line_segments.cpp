@@ -210,14 +210,15 @@ void FillLineProfiles(const int16_t* labels, int32_t row_length, int32_t first_c
   }
 }
 
-void CopyWindowBordered(const uint8_t* image, int16_t* buffer, int32_t width, int32_t left, int32_t top,
-                        int32_t right, int32_t bottom) {
+void CopyWindowBordered(const uint8_t* image, int16_t* buffer, int32_t width, int32_t left, int32_t top, int32_t right,
+                        int32_t bottom) {
   const int32_t w = right - left + 3, h = bottom - top + 3;
   if (w <= 2 || h <= 2) return;
   std::fill(buffer, buffer + static_cast<std::size_t>(w) * h, int16_t{0});
   for (int32_t y = top; y <= bottom; ++y)
     for (int32_t x = left; x <= right; ++x)
-      buffer[static_cast<std::size_t>(y - top + 1) * w + (x - left + 1)] = image[static_cast<std::size_t>(y) * width + x];
+      buffer[static_cast<std::size_t>(y - top + 1) * w + (x - left + 1)] =
+          image[static_cast<std::size_t>(y) * width + x];
 }
 
 }  // namespace mirrit::idcard

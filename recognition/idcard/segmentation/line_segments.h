@@ -32,8 +32,7 @@ int LabelLineComponents(int16_t* labels, int32_t width, int32_t height, LineComp
 // `count` is LabelLineComponents' answer; the kept components are
 // renumbered in order and the answer is their number + 1. Nothing happens
 // when count exceeds 1000 (the answer is count).
-int FilterTopComponents(int16_t* labels, int32_t width, int32_t height, int count, int kind,
-                        LineComponentBoxes& boxes);
+int FilterTopComponents(int16_t* labels, int32_t width, int32_t height, int count, int kind, LineComponentBoxes& boxes);
 
 // Groups the `count` components (numbers 1..count, left to right) into
 // segments of `segments` (left, right, top, bottom), relabelling their
@@ -64,7 +63,7 @@ void FillLineProfiles(const int16_t* labels, int32_t row_length, int32_t first_c
 // Copies the window of a one-byte-a-pixel image (row stride = width) into
 // `buffer` of (right - left + 3) x (bottom - top + 3) 16-bit values with a
 // zero border of 1 pixel.
-void CopyWindowBordered(const uint8_t* image, int16_t* buffer, int32_t width, int32_t left, int32_t top,
-                        int32_t right, int32_t bottom);
+void CopyWindowBordered(const uint8_t* image, int16_t* buffer, int32_t width, int32_t left, int32_t top, int32_t right,
+                        int32_t bottom);
 
 }  // namespace mirrit::idcard

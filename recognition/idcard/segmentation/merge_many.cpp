@@ -15,14 +15,16 @@ constexpr int kChuan = 383;  // 川
 
 bool TopThreeHold(const BoxResult& r, int cls, int max_score) {
   for (int i = 0; i < 3; ++i)
-    if (r.classes[static_cast<std::size_t>(i)] == cls && r.scores[static_cast<std::size_t>(i)] <= max_score) return true;
+    if (r.classes[static_cast<std::size_t>(i)] == cls && r.scores[static_cast<std::size_t>(i)] <= max_score)
+      return true;
   return false;
 }
 
 bool MergeSix(Decision& d) {
   if (!(d.q + 5 < d.s)) return false;
   const int hw = d.stats().hanzi_width;
-  const bool gaps_small = d.g(1) <= 5 && d.g(2) <= 5 && d.g(3) <= 5 && d.g(4) <= 5 && d.g(1) + d.g(2) + d.g(3) + d.g(4) < 12;
+  const bool gaps_small =
+      d.g(1) <= 5 && d.g(2) <= 5 && d.g(3) <= 5 && d.g(4) <= 5 && d.g(1) + d.g(2) + d.g(3) + d.g(4) < 12;
   if (!(std::abs(d.W(6) - hw) <= 3 && d.W(6) <= 50 && std::abs(d.W(6) - d.w(6)) <= 3 && gaps_small)) return false;
   return d.Merge(6, d.Classify(0, 5, d.SpanWindow(6))) == 1;
 }
@@ -67,8 +69,8 @@ int DecideMergeFiveSix(Decision& d) {
 int DecideMergeFour(Decision& d) {
   if (!(d.q + 3 < d.s) || d.W(4) > 90 || FourRefused(d)) return 0;
   const int g1 = d.g(1), g2 = d.g(2), g3 = d.g(3), g4 = d.g(4), hw = d.stats().hanzi_width;
-  if ((d.c0() == kWen || d.c0() == kZhi) && 2 * d.W(4) < 3 * d.H(4) && d.W(4) < 80 &&
-      d.ctx.line.accepted_lines <= 2 && g4 > g1 && g4 > g2 && g4 > g3) {
+  if ((d.c0() == kWen || d.c0() == kZhi) && 2 * d.W(4) < 3 * d.H(4) && d.W(4) < 80 && d.ctx.line.accepted_lines <= 2 &&
+      g4 > g1 && g4 > g2 && g4 > g3) {
     if (TopThreeHold(d.Trial(4), kLiu, 160)) return d.MergeTrial(4);
   }
   if (g1 + g2 + g3 < 5 && std::abs(d.W(4) - d.H(4)) <= d.H(4) / 10 && g4 > 5) {

@@ -10,13 +10,13 @@ namespace mirrit::idcard {
 namespace {
 
 constexpr int kGoOn = -1;
-constexpr int kYi = 3222, kNian = 1953, kYue = 3417, kLiu = 1682, kWen = 2855, kZhi = 3578, kBa = 42,
-              kChuan = 383, kSi = 2573, kYang = 3185, kXie = 3034, kZhuang = 3680, kHai = 942, kShan = 2378,
-              kWei = 2829, kMen = 1822;
+constexpr int kYi = 3222, kNian = 1953, kYue = 3417, kLiu = 1682, kWen = 2855, kZhi = 3578, kBa = 42, kChuan = 383,
+              kSi = 2573, kYang = 3185, kXie = 3034, kZhuang = 3680, kHai = 942, kShan = 2378, kWei = 2829, kMen = 1822;
 
 bool Holds(const BoxResult& r, int cls, int n, int max_score = 1 << 30) {
   for (int i = 0; i < n; ++i)
-    if (r.classes[static_cast<std::size_t>(i)] == cls && r.scores[static_cast<std::size_t>(i)] <= max_score) return true;
+    if (r.classes[static_cast<std::size_t>(i)] == cls && r.scores[static_cast<std::size_t>(i)] <= max_score)
+      return true;
   return false;
 }
 bool HanziTrial(const BoxResult& r) { return IsHanziClass(r.classes[0]); }
@@ -51,11 +51,10 @@ int SurnameOrEight(Decision& d) {
   const bool exempt = d.s == d.q + 3 && d.records() <= 1 && d.W(3) >= 61 && d.P(1) &&
                       IsHanziClass(d.P(1)->classes[0]) && d.P(1)->width <= 39;
   if (exempt) return kGoOn;
-  if ((d.c0() == kWen || d.c0() == kZhi) && d.W(3) < 2 * d.H(3) && d.ctx.line.accepted_lines <= 2 &&
-      d.g(3) > d.g(1) && d.g(3) > d.g(2) && Holds(d.Trial(3), kLiu, 2, 160))
+  if ((d.c0() == kWen || d.c0() == kZhi) && d.W(3) < 2 * d.H(3) && d.ctx.line.accepted_lines <= 2 && d.g(3) > d.g(1) &&
+      d.g(3) > d.g(2) && Holds(d.Trial(3), kLiu, 2, 160))
     return d.MergeTrial(3);
-  if (d.mark() == '7' && (d.H(3) + 4) / 7 + 1 >= d.dW(3) && d.Trial(3).classes[0] == kBa &&
-      d.Trial(3).best_score < 51)
+  if (d.mark() == '7' && (d.H(3) + 4) / 7 + 1 >= d.dW(3) && d.Trial(3).classes[0] == kBa && d.Trial(3).best_score < 51)
     return d.MergeTrial(3);
   return kGoOn;
 }
@@ -156,7 +155,8 @@ int NarrowGapsHanzi(Decision& d) {
     return kGoOn;
   const BoxResult& t = d.Trial(3);
   if (CommonVeto(d, 3)) return 0;
-  if ((t.best_score < 110 && HanziTrial(t)) || (t.best_score < 140 && t.classes[0] == kXie && d.ctx.line.accepted_lines == 0))
+  if ((t.best_score < 110 && HanziTrial(t)) ||
+      (t.best_score < 140 && t.classes[0] == kXie && d.ctx.line.accepted_lines == 0))
     return d.MergeTrial(3);
   return kGoOn;
 }
@@ -165,8 +165,9 @@ int GapPattern(Decision& d) {
   if (!(2 * d.g(2) < d.g(3) && 2 * d.g(1) < d.g(3) && d.g(2) < d.g() && d.g() >= d.g(1))) return kGoOn;
   if ((d.H(3) + 4) / 8 >= J(d)) {
     const BoxResult& t = d.Trial(3);
-    const bool chuan = d.stats().hanzi_width >= d.W(3) && d.w(1) < d.w() &&
-                       ((t.classes[0] == kChuan && t.scores[0] <= 100) || (t.classes[1] == kChuan && t.scores[1] <= 100));
+    const bool chuan =
+        d.stats().hanzi_width >= d.W(3) && d.w(1) < d.w() &&
+        ((t.classes[0] == kChuan && t.scores[0] <= 100) || (t.classes[1] == kChuan && t.scores[1] <= 100));
     if (chuan || (HanziTrial(t) && t.classes[0] != kYi && t.best_score <= 85 && d.W(3) <= 60) ||
         (t.classes[0] == kNian && t.best_score <= 150))
       return d.MergeTrial(3);
@@ -191,8 +192,8 @@ int LikeLastRecord(Decision& d) {
 }
 
 int NarrowYue(Decision& d) {
-  if (!((d.W(3) + 4) / 8 >= std::abs(d.W(3) - d.w(3)) && (d.H(3) + 4) / 6 + 1 >= d.dW(3) && d.g() > 30 &&
-        d.g(3) > 40 && d.W(3) < 25))
+  if (!((d.W(3) + 4) / 8 >= std::abs(d.W(3) - d.w(3)) && (d.H(3) + 4) / 6 + 1 >= d.dW(3) && d.g() > 30 && d.g(3) > 40 &&
+        d.W(3) < 25))
     return kGoOn;
   if (Holds(d.Trial(3), kYue, 3) && d.P(1) && d.P(1)->classes[0] > 6720) return d.MergeTrial(3);
   return kGoOn;
@@ -204,7 +205,8 @@ int TallMiddle(Decision& d) {
     return kGoOn;
   const BoxResult& t = d.Trial(3);
   if (t.best_score <= 69 && HanziTrial(t) && t.classes[0] != kYi) return d.MergeTrial(3);
-  if (t.classes[0] == kShan && t.best_score < 110 && d.g(1) < 10 && d.g(2) < 10 && d.g(1) < d.g(3)) return d.MergeTrial(3);
+  if (t.classes[0] == kShan && t.best_score < 110 && d.g(1) < 10 && d.g(2) < 10 && d.g(1) < d.g(3))
+    return d.MergeTrial(3);
   return kGoOn;
 }
 
@@ -263,8 +265,7 @@ int LikeLaterSegment(Decision& d) {
 }
 
 int MidWidthThree(Decision& d) {
-  if (!(d.g(1) + d.g(2) <= 3 && d.g(3) > 4 && d.W(3) > 24 && d.W(3) <= 35 && (d.H(3) + 4) / 6 >= d.dW(3)))
-    return kGoOn;
+  if (!(d.g(1) + d.g(2) <= 3 && d.g(3) > 4 && d.W(3) > 24 && d.W(3) <= 35 && (d.H(3) + 4) / 6 >= d.dW(3))) return kGoOn;
   const BoxResult& t = d.Trial(3);
   return HanziTrial(t) && t.best_score < 60 ? d.MergeTrial(3) : kGoOn;
 }
@@ -279,10 +280,10 @@ int OnlyMen(Decision& d) {
 
 using Rule = int (*)(Decision&);
 constexpr Rule kThreeRules[] = {
-    AfterDigit,     PairStands,    TouchingThree,   CloseThree,       FittingThree,    SquareBeforeWide,
-    AlphaWideThree, NarrowGapsSquare, NarrowGapsHanzi, GapPattern,    LikeLastRecord,  NarrowYue,
-    TallMiddle,     HanziSquare,   SmallAlnumThree, HighFirstOfLine,  TallThree,       FlatThree,
-    LikeLaterSegment, MidWidthThree, OnlyMen,
+    AfterDigit,       PairStands,       TouchingThree,   CloseThree,      FittingThree,   SquareBeforeWide,
+    AlphaWideThree,   NarrowGapsSquare, NarrowGapsHanzi, GapPattern,      LikeLastRecord, NarrowYue,
+    TallMiddle,       HanziSquare,      SmallAlnumThree, HighFirstOfLine, TallThree,      FlatThree,
+    LikeLaterSegment, MidWidthThree,    OnlyMen,
 };
 
 }  // namespace

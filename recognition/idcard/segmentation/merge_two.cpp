@@ -9,9 +9,9 @@ namespace mirrit::idcard {
 namespace {
 
 constexpr int kGoOn = -1;
-constexpr int kYi = 3222, kNian = 1953, kYue = 3417, kLiu = 1682, kWen = 2855, kZhi = 3578, kNv = 1987,
-              kNan = 1927, kYe = 3217, kChuan = 383, kShui = 2551, kXie = 3034, kTong = 2733, kBei = 110, kHua = 1048,
-              kDao = 501, kMen = 1822, kLin = 1654, kShi = 2457;
+constexpr int kYi = 3222, kNian = 1953, kYue = 3417, kLiu = 1682, kWen = 2855, kZhi = 3578, kNv = 1987, kNan = 1927,
+              kYe = 3217, kChuan = 383, kShui = 2551, kXie = 3034, kTong = 2733, kBei = 110, kHua = 1048, kDao = 501,
+              kMen = 1822, kLin = 1654, kShi = 2457;
 
 bool Holds(const BoxResult& r, int cls, int n) {
   for (int i = 0; i < n; ++i)
@@ -32,15 +32,13 @@ int NoPair(Decision& d) {
   return kGoOn;
 }
 
-bool LateLine(const Decision& d) {
-  return d.line_index() > 2 && d.line_index() < d.ctx.line.last_line_index - 1;
-}
+bool LateLine(const Decision& d) { return d.line_index() > 2 && d.line_index() < d.ctx.line.last_line_index - 1; }
 
 int DigitFollows(Decision& d) {
   if (!(MarkIsDigitNotOne(d.mark(1)) && d.w() > 10)) return kGoOn;
   const int two_thirds = 2 * d.hanzi_height() / 3;
-  if (d.mark(1) == '7' && d.h(1) <= two_thirds && d.alpha_width() == 0 && d.dW(2) <= 6 && LateLine(d) &&
-      d.s0() > 99 && d.c0() < DigitClass(1) && d.g(1) <= 2) {
+  if (d.mark(1) == '7' && d.h(1) <= two_thirds && d.alpha_width() == 0 && d.dW(2) <= 6 && LateLine(d) && d.s0() > 99 &&
+      d.c0() < DigitClass(1) && d.g(1) <= 2) {
     if (PairScore(d) <= 80 && Level1Pair(d)) return d.MergeTrial(2);
   } else if (d.mark(1) == '8') {
     if (d.h(1) > two_thirds || d.alpha_width() != 0 || d.dW(2) > 6) return 0;
@@ -49,9 +47,7 @@ int DigitFollows(Decision& d) {
   return 0;
 }
 
-int AlnumBeforeMark(Decision& d) {
-  return IsAlnumMark(d.c0()) && d.s0() < 200 && d.mark(1) != 0 ? 0 : kGoOn;
-}
+int AlnumBeforeMark(Decision& d) { return IsAlnumMark(d.c0()) && d.s0() < 200 && d.mark(1) != 0 ? 0 : kGoOn; }
 
 int WholeHanziAlready(Decision& d) {
   const int hw = d.stats().hanzi_width;
@@ -83,7 +79,8 @@ int AfterAlnum(Decision& d) {
   if (std::abs(d.Tk(2) - p->top) <= 2 && p->scores[0] < 80 && d.Bk(2) - (p->top + p->height) > 9) return 0;
   const CharRecord* p2 = d.P(2);
   if (p2 && p->classes[0] == DigitClass(3) && p2->classes[0] == kYue && d.h(1) <= 5 && d.w(1) <= 6 &&
-      d.c0() == DigitClass(1) && d.TrialMade(2) && PairClass(d) != DigitClass(0) && PairScore(d) >= 201 && d.g(1) == 0) {
+      d.c0() == DigitClass(1) && d.TrialMade(2) && PairClass(d) != DigitClass(0) && PairScore(d) >= 201 &&
+      d.g(1) == 0) {
     AppendTightRecord(d.ctx, d.q, d.q, d.single(), d.hanzi_width);
     return 1;
   }
@@ -109,12 +106,13 @@ int SplitPairMiddle(Decision& d) {
   if (!(d.w() <= 25 && d.w(1) > 11 && d.w(1) <= 40 && d.g(1) < 1)) return kGoOn;
   const int m = (d.L() + d.R(1)) / 2;
   const int16_t top = static_cast<int16_t>(d.Tk(2)), bottom = static_cast<int16_t>(d.Bk(2));
-  const BoxResult left = d.Classify(0, m < d.L(1) ? 0 : 1, {static_cast<int16_t>(d.L()), top, static_cast<int16_t>(m), bottom});
+  const BoxResult left =
+      d.Classify(0, m < d.L(1) ? 0 : 1, {static_cast<int16_t>(d.L()), top, static_cast<int16_t>(m), bottom});
   const SegmentBox left_box = d.ctx.tight_box;
   const BoxResult right = d.Classify(0, 1, {static_cast<int16_t>(m + 1), top, static_cast<int16_t>(d.R(1)), bottom});
   const SegmentBox right_box = d.ctx.tight_box;
-  const bool date_then_digit = (left.classes[0] == kYue || left.classes[0] == kNian) && IsAlnumMark(right.classes[0]) &&
-                               right.best_score < 70;
+  const bool date_then_digit =
+      (left.classes[0] == kYue || left.classes[0] == kNian) && IsAlnumMark(right.classes[0]) && right.best_score < 70;
   const bool digit_then_yue = IsAlnumMark(left.classes[0]) && left.best_score < 90 && Holds(right, kYue, 4);
   if (!(date_then_digit || digit_then_yue) || left_box.right < left_box.left || right_box.right < right_box.left)
     return kGoOn;
@@ -212,8 +210,7 @@ int SquareHanziPair(Decision& d) {
       ((PairClass(d) > kLevel1ClassCount && s0 + 5 < t) || (s0 + 25 < t && s0 <= 65 && d.w() > 34)))
     return 0;
   if (IsHanziClass(d.c0()) && t >= 151 && s0 <= 69) return 0;
-  if (d.c0() >= DigitClass(0) && d.c0() < 6756 && d.c0() != DigitClass(1) &&
-      (t - s0 > 80 || (t - s0 > 39 && s0 < 110)))
+  if (d.c0() >= DigitClass(0) && d.c0() < 6756 && d.c0() != DigitClass(1) && (t - s0 > 80 || (t - s0 > 39 && s0 < 110)))
     return 0;
   if ((d.g(1) == 0 || Holds(pair, kTong, 4)) && t <= 179) return d.MergeTrial(2);
   const bool looks_whole = (PairClass(d) == kBei || PairClass(d) == kHua || Holds(pair, kDao, 4)) && t <= 119;
@@ -278,8 +275,8 @@ int HanziSizedPair(Decision& d) {
 
 int MenAfterOne(Decision& d) {
   const int m2 = d.mark(2);
-  if (std::abs(d.W(2) - d.H(2)) <= d.H(2) / 5 + 2 && d.g(1) <= 3 && m2 >= '2' && m2 <= '9' &&
-      d.c0() == DigitClass(1) && d.s0() > 100 && PairClass(d) == kMen && PairScore(d) < 65)
+  if (std::abs(d.W(2) - d.H(2)) <= d.H(2) / 5 + 2 && d.g(1) <= 3 && m2 >= '2' && m2 <= '9' && d.c0() == DigitClass(1) &&
+      d.s0() > 100 && PairClass(d) == kMen && PairScore(d) < 65)
     return d.MergeTrial(2);
   return kGoOn;
 }
@@ -359,11 +356,11 @@ int WideNameLinePair(Decision& d) {
 
 using Rule = int (*)(Decision&);
 constexpr Rule kTwoRules[] = {
-    NoPair,         DigitFollows,      AlnumBeforeMark, WholeHanziAlready, TallOne,
-    AfterSexWord,   AfterAlnum,        PoorPairOfDigit, BelowYue,          SplitPairMiddle,
-    SurnameLiu,     SquarePair,        CloseIsolatedPair, NameLinePair,    WidePair,
-    PitchPair,      HanziSizedPair,    MenAfterOne,     WideNextPair,      NarrowHanziPair,
-    SquareBeforeGap, TouchingPair,     AlphaWidePair,   DigitSizedPair,    WideNameLinePair,
+    NoPair,          DigitFollows,   AlnumBeforeMark,   WholeHanziAlready, TallOne,
+    AfterSexWord,    AfterAlnum,     PoorPairOfDigit,   BelowYue,          SplitPairMiddle,
+    SurnameLiu,      SquarePair,     CloseIsolatedPair, NameLinePair,      WidePair,
+    PitchPair,       HanziSizedPair, MenAfterOne,       WideNextPair,      NarrowHanziPair,
+    SquareBeforeGap, TouchingPair,   AlphaWidePair,     DigitSizedPair,    WideNameLinePair,
 };
 
 }  // namespace

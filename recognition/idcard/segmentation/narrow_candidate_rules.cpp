@@ -22,9 +22,9 @@ constexpr int D(int digit) { return DigitClass(digit); }
 constexpr int kYi = 3222;  // 一
 
 struct Hanzi {
-  int ri = HanziClassOf("日"), shen = HanziClassOf("申"), zhong = HanziClassOf("中"),
-      hao = HanziClassOf("号"), er = HanziClassOf("二"), gong = HanziClassOf("工"),
-      yi2 = HanziClassOf("乙"), zhi = HanziClassOf("直"), wang = HanziClassOf("王");
+  int ri = HanziClassOf("日"), shen = HanziClassOf("申"), zhong = HanziClassOf("中"), hao = HanziClassOf("号"),
+      er = HanziClassOf("二"), gong = HanziClassOf("工"), yi2 = HanziClassOf("乙"), zhi = HanziClassOf("直"),
+      wang = HanziClassOf("王");
 };
 const Hanzi& H() {
   static const Hanzi h;
@@ -211,8 +211,7 @@ bool ZeroOrEightByTopHole(Narrow& n) {
   if (!(n.c0() == D(0) && n.c1() == D(8) && n.s1() - n.s0() <= 15 && n.HolesTop() == 1)) return false;
   if (n.A == 0) n.Swap();
   const CharRecordList& r = n.ctx.line.records;
-  if (r.count == 3 && r.FromEnd(1)->classes[0] == D(9) && r.FromEnd(2)->classes[0] == D(9) &&
-      n.ctx.line.line_index > 4)
+  if (r.count == 3 && r.FromEnd(1)->classes[0] == D(9) && r.FromEnd(2)->classes[0] == D(9) && n.ctx.line.line_index > 4)
     n.Swap();
   return true;
 }
@@ -232,11 +231,11 @@ using NarrowRule = bool (*)(Narrow&);
 constexpr NarrowRule kOneRules[] = {OneClearlyBest, OneFlatIsStroke, OneAtAlphaWidthPoorlyRead, OneWide};
 
 constexpr NarrowRule kShapeRules[] = {
-    HanziOverNarrowOne,   FlatIsStroke,       TallIsNoStroke,          TallStrokeRunnerUp,
-    ThinLongStroke,       ShenOrZhong,        EightAmongDigitsIsRi,    SixWithoutHoleIsFive,
-    FiveWithHoleIsSix,    WideNineIsHao,      SquareNineIsHanzi,       NineWithTopHolesIsZero,
-    ErAgainstGongOrTwo,   ErThreeTwoIsTwo,    ErYiTwoIsTwo,            HanziSizedZero,
-    ZeroWithTwoHolesIsEight, ZeroOrEightByTopHole, NarrowZhiIsOne,     NarrowWangIsOne,
+    HanziOverNarrowOne,      FlatIsStroke,         TallIsNoStroke,       TallStrokeRunnerUp,
+    ThinLongStroke,          ShenOrZhong,          EightAmongDigitsIsRi, SixWithoutHoleIsFive,
+    FiveWithHoleIsSix,       WideNineIsHao,        SquareNineIsHanzi,    NineWithTopHolesIsZero,
+    ErAgainstGongOrTwo,      ErThreeTwoIsTwo,      ErYiTwoIsTwo,         HanziSizedZero,
+    ZeroWithTwoHolesIsEight, ZeroOrEightByTopHole, NarrowZhiIsOne,       NarrowWangIsOne,
 };
 
 bool RunFirst(const NarrowRule* rules, std::size_t n, Narrow& box) {
@@ -252,11 +251,10 @@ bool IsNarrowBox(int W, int H, int A) {
 // A narrow box is a "1" unless it reads confidently as a narrow digit.
 void NarrowBoxIsOne(Narrow& n) {
   const CharRecord* p = n.P1();
-  const bool keep =
-      ((n.c0() == D(3) || n.c0() == D(7)) && n.s0() < 96) ||
-      (n.c0() == D(2) && n.s0() <= 80 && 4 * n.W >= n.H && n.W > 10) ||
-      (n.c0() == D(7) && p != nullptr && p->classes[0] == D(1) && n.s1() - n.s0() > 100 && n.s0() < 130 &&
-       n.W > p->width + 1);
+  const bool keep = ((n.c0() == D(3) || n.c0() == D(7)) && n.s0() < 96) ||
+                    (n.c0() == D(2) && n.s0() <= 80 && 4 * n.W >= n.H && n.W > 10) ||
+                    (n.c0() == D(7) && p != nullptr && p->classes[0] == D(1) && n.s1() - n.s0() > 100 && n.s0() < 130 &&
+                     n.W > p->width + 1);
   if (!keep) n.c0() = D(1);
 }
 

@@ -85,7 +85,8 @@ int KnownPairs(Decision& d) {
   const int t = PairScore(d), c = PairClass(d);
   if (t < 60 && Level1(c) && c != kYi) return d.MergeTrial(2);
   if (c == kNan2 && t <= 84 && 2 * d.h() < d.H(2)) return d.MergeTrial(2);
-  if ((c == kLi && t < 80) || (c == kHan && t < 140 && d.line_index() == 1) || (c == kZhou && t < 140 && d.line_index() == 0))
+  if ((c == kLi && t < 80) || (c == kHan && t < 140 && d.line_index() == 1) ||
+      (c == kZhou && t < 140 && d.line_index() == 0))
     return d.MergeTrial(2);
   return kGoOn;
 }
@@ -122,9 +123,9 @@ int TinyOverlapping(Decision& d) {
 
 using Rule = int (*)(Decision&);
 constexpr Rule kPairRules[] = {
-    PairOutOfReach, WholeHanzi,  TwoDigits,  SpeckBeside, AfterRecord, CloseHanziPair, SpeckAndDigit,
-    DigitSized,     TinyAndDigit, OverlapLow, PoorNarrow, KnownPairs,  SpacedHanzi,    PitchSized,
-    ZhuOrZero,      SmallSecond, TinyOverlapping,
+    PairOutOfReach, WholeHanzi, TwoDigits,    SpeckBeside, AfterRecord,     CloseHanziPair,
+    SpeckAndDigit,  DigitSized, TinyAndDigit, OverlapLow,  PoorNarrow,      KnownPairs,
+    SpacedHanzi,    PitchSized, ZhuOrZero,    SmallSecond, TinyOverlapping,
 };
 
 int RunRules(const Rule* rules, std::size_t n, Decision& d) {
@@ -145,12 +146,11 @@ int TrialPreconditions(Decision& d) {
       if (d.w() > 5) return kGoOn;  // a poor pair of a wide segment: straight on
       if (d.h() <= 5 && d.g(1) > 1) return 0;
     }
-    if (d.w() <= 5 && d.h() <= 5 && t > 140 && d.T() - d.T(1) > 30 &&
-        std::abs(d.stats().hanzi_width - d.w(1)) <= 1 && d.g(2) > 5)
+    if (d.w() <= 5 && d.h() <= 5 && t > 140 && d.T() - d.T(1) > 30 && std::abs(d.stats().hanzi_width - d.w(1)) <= 1 &&
+        d.g(2) > 5)
       return 0;
   }
-  if (d.q >= 1 && d.w() <= 5 && d.h() <= 6 && d.mark(-1) != 0 && d.g(1) >= 1 && d.TrialMade(2) &&
-      PairScore(d) > 120)
+  if (d.q >= 1 && d.w() <= 5 && d.h() <= 6 && d.mark(-1) != 0 && d.g(1) >= 1 && d.TrialMade(2) && PairScore(d) > 120)
     return 0;
   return kGoOn;
 }
@@ -182,8 +182,8 @@ int TrialMergeRules(Decision& d) {
       const int cut = d.L() + d.W(3) / 2;
       const SegmentBox left{static_cast<int16_t>(d.L()), static_cast<int16_t>(d.Tk(3)), static_cast<int16_t>(cut),
                             static_cast<int16_t>(d.Bk(3))};
-      const SegmentBox right{static_cast<int16_t>(cut + 1), static_cast<int16_t>(d.Tk(3)),
-                             static_cast<int16_t>(d.R(2)), static_cast<int16_t>(d.Bk(3))};
+      const SegmentBox right{static_cast<int16_t>(cut + 1), static_cast<int16_t>(d.Tk(3)), static_cast<int16_t>(d.R(2)),
+                             static_cast<int16_t>(d.Bk(3))};
       const BoxResult a = d.Classify(0, 2, left);
       const SegmentBox a_box = d.ctx.tight_box;
       const BoxResult b = d.Classify(0, 2, right);

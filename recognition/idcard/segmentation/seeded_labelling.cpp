@@ -28,12 +28,16 @@ int LabelRunsSeeded(int16_t* labels, int32_t width, int32_t height, const int16_
       const int32_t end = std::min(width, j + length);
       int seed = 0;
       if (y > 0) {
-        if (j > 0 && at(j - 1, y - 1) > 1) seed = at(j - 1, y - 1);
-        else if (end < width && at(end, y - 1) > 1) seed = at(end, y - 1);
+        if (j > 0 && at(j - 1, y - 1) > 1)
+          seed = at(j - 1, y - 1);
+        else if (end < width && at(end, y - 1) > 1)
+          seed = at(end, y - 1);
       }
       for (int32_t k = j; k < end && seed == 0; ++k) {
-        if (at(k, y) > 1) seed = at(k, y);
-        else if (y > 0 && at(k, y - 1) > 1) seed = at(k, y - 1);
+        if (at(k, y) > 1)
+          seed = at(k, y);
+        else if (y > 0 && at(k, y - 1) > 1)
+          seed = at(k, y - 1);
       }
       if (seed == 0) {
         if (highest >= kMaxSeededLabel) {

@@ -40,8 +40,8 @@ bool GiveUpSingleSegment(const SegmentationContext& ctx, int count) {
   const int w = ctx.segments.width[0], h = ctx.segments.height[0];
   const LineReadingState& line = ctx.line;
   if (w < 3 * h && (std::abs(w - h) > 10 || w < 30)) {
-    const bool late_line = (line.line_index == 4 || line.line_index == 5) &&
-                           line.line_index == line.last_line_index - 2 && 2 * w >= 3 * h;
+    const bool late_line =
+        (line.line_index == 4 || line.line_index == 5) && line.line_index == line.last_line_index - 2 && 2 * w >= 3 * h;
     if (!late_line) return true;
   }
   return count == 1 && w >= 200;

@@ -133,8 +133,7 @@ int SevenWithFoot(Decision& d) {
 }
 
 int AlnumBeforeDigit(Decision& d) {
-  if (!(d.c0() >= DigitClass(0) && d.c0() <= kDashClass && d.s0() < 150 && MarkIsDigitNotOne(d.mark(1))))
-    return kGoOn;
+  if (!(d.c0() >= DigitClass(0) && d.c0() <= kDashClass && d.s0() < 150 && MarkIsDigitNotOne(d.mark(1)))) return kGoOn;
   if (d.mark(1) == '7' && (d.line_index() == 3 || d.line_index() == 4) && 5 * d.h() < 3 * d.hanzi_height())
     return kGoOn;
   if (d.w() >= d.alpha_width() + 10 && d.s0() >= 80 && d.w() >= 30) return kGoOn;
@@ -222,8 +221,10 @@ int DateWords(Decision& d) {
 
 using Rule = int (*)(Decision&);
 // Every class goes through these.
-constexpr Rule kLeadingRules[] = {GongOrOne,      Comma,           ConfidentHanzi,      SpeckAfterAlnum,
-                                  SpeckAfterOne,  TallStrokeBeforeHanzi, StrokeAfterNine, StrokeAfterDateWord,
+constexpr Rule kLeadingRules[] = {GongOrOne,       Comma,
+                                  ConfidentHanzi,  SpeckAfterAlnum,
+                                  SpeckAfterOne,   TallStrokeBeforeHanzi,
+                                  StrokeAfterNine, StrokeAfterDateWord,
                                   SevenWithFoot};
 // Alphanumerics and strokes only; a hanzi goes straight to the last ones.
 constexpr Rule kAlnumRules[] = {AlnumBeforeDigit, AlphaWidth,      DigitWidth,   SpeckInside,

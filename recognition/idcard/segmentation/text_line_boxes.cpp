@@ -47,17 +47,28 @@ void MarkNonTextComponents(LineRecords& records, int32_t wb, int32_t hb) {
     InkComponent& r = records[i];
     if (!IsLive(r)) continue;
     const int32_t w = Width(r), h = Height(r);
-    if (r.left < 0 || r.top < 0 || r.right >= wb || r.bottom >= hb) r.left = kMarkOutside;
-    else if (w > wb / 2 && (h > hb / 2 || i > n - 10)) r.left = kMarkOutside;
-    else if (w > 100 && h > 115) r.left = kMarkOutside;
-    else if (w < 2 && h < 2) r.left = kMarkSpeck;
-    else if ((r.top < 20 || r.bottom > hb - 20) && w / h > 10 && h < 20) r.left = kMarkBorder;
-    else if ((r.left < 20 || r.right > wb - 20) && h / w > 3 && h > 50) r.left = kMarkBorder;
-    else if (r.right >= wb - 5 && h >= 30 && w >= 150) r.left = kMarkBorder;
-    else if (h >= 80 && w >= 180) r.left = kMarkBorder;
-    else if (w > 200) r.left = kMarkBorder;
-    else if (w >= 150 && h <= 50) r.left = kMarkBorder;
-    else if (w < 25 && h > 150) r.left = kMarkThinLine;
+    if (r.left < 0 || r.top < 0 || r.right >= wb || r.bottom >= hb)
+      r.left = kMarkOutside;
+    else if (w > wb / 2 && (h > hb / 2 || i > n - 10))
+      r.left = kMarkOutside;
+    else if (w > 100 && h > 115)
+      r.left = kMarkOutside;
+    else if (w < 2 && h < 2)
+      r.left = kMarkSpeck;
+    else if ((r.top < 20 || r.bottom > hb - 20) && w / h > 10 && h < 20)
+      r.left = kMarkBorder;
+    else if ((r.left < 20 || r.right > wb - 20) && h / w > 3 && h > 50)
+      r.left = kMarkBorder;
+    else if (r.right >= wb - 5 && h >= 30 && w >= 150)
+      r.left = kMarkBorder;
+    else if (h >= 80 && w >= 180)
+      r.left = kMarkBorder;
+    else if (w > 200)
+      r.left = kMarkBorder;
+    else if (w >= 150 && h <= 50)
+      r.left = kMarkBorder;
+    else if (w < 25 && h > 150)
+      r.left = kMarkThinLine;
     else {
       const int32_t small = std::min(w, h), large = std::max(w, h);
       const double density = static_cast<double>(r.ink) / (static_cast<double>(w) * h);
@@ -201,7 +212,8 @@ void AttachSpecks(LineRecords& records) {
       }
     }
     if (nearest == nullptr) continue;
-    if (best <= 81) Absorb(*nearest, s);
+    if (best <= 81)
+      Absorb(*nearest, s);
     else if (best > 10000 && std::max(Width(s), Height(s)) < 10 && std::min(Width(s), Height(s)) < 7)
       s.left = kMarkSpeck;
   }

@@ -26,17 +26,15 @@ inline bool Inside(const InkComponent& inner, const InkComponent& outer) {
          inner.bottom <= outer.bottom;
 }
 
-inline bool IsEmptyRecord(const InkComponent& r) {
-  return r.left == 0 && r.right == 0 && r.top == 0 && r.bottom == 0;
-}
+inline bool IsEmptyRecord(const InkComponent& r) { return r.left == 0 && r.right == 0 && r.top == 0 && r.bottom == 0; }
 
 // The smallest box covering both, inks added; an all-zero record counts as
 // empty.
 inline InkComponent Union(const InkComponent& a, const InkComponent& b) {
   if (IsEmptyRecord(a)) return {b.left, b.right, b.top, b.bottom, a.ink + b.ink};
   if (IsEmptyRecord(b)) return {a.left, a.right, a.top, a.bottom, a.ink + b.ink};
-  return {std::min(a.left, b.left), std::max(a.right, b.right), std::min(a.top, b.top),
-          std::max(a.bottom, b.bottom), a.ink + b.ink};
+  return {std::min(a.left, b.left), std::max(a.right, b.right), std::min(a.top, b.top), std::max(a.bottom, b.bottom),
+          a.ink + b.ink};
 }
 
 // p becomes the union of both; q is marked absorbed.

@@ -13,10 +13,9 @@
 namespace mirrit::idcard {
 namespace {
 
-constexpr int kYi = 3222, kNian = 1953, kRi = 2308, kYue = 3417, kChen = 309, kJiang = 1234, kHang = 967,
-              kYu = 3353, kZhe = 3544, kShe = 2414, kSu = 2599, kChu = 367, kShan = 2378, kZhang2 = 285,
-              kGuan = 901, kNan = 1927, kGuo = 934, kShui = 2551, kCun = 444, kHao = 976, kSun = 2616, kXiao = 3008,
-              kHeng = 1005;
+constexpr int kYi = 3222, kNian = 1953, kRi = 2308, kYue = 3417, kChen = 309, kJiang = 1234, kHang = 967, kYu = 3353,
+              kZhe = 3544, kShe = 2414, kSu = 2599, kChu = 367, kShan = 2378, kZhang2 = 285, kGuan = 901, kNan = 1927,
+              kGuo = 934, kShui = 2551, kCun = 444, kHao = 976, kSun = 2616, kXiao = 3008, kHeng = 1005;
 
 struct Part {
   BoxResult r;
@@ -130,7 +129,8 @@ int SplitByTopValley(Decision& d) {
     if (m.score() > s0 && k.R - c < 10 && d.g(1) > 10) return 0;
     if (Hanzi(m) && m.score() <= 125 && c - k.L >= 30) return k.AcceptAt(c, m);
     const int tight_height = m.tight.bottom - m.tight.top;
-    if (Alnum(m) && (s0 - m.score() > 50 || m.score() < 70) && (tight_height < 50 || tight_height < d.alpha_height() + 8))
+    if (Alnum(m) && (s0 - m.score() > 50 || m.score() < 70) &&
+        (tight_height < 50 || tight_height < d.alpha_height() + 8))
       return k.AcceptAt(c, m);
     u = c - k.L;
   }
@@ -289,7 +289,8 @@ int SplitByAlphaPitch(Decision& d) {
 int SplitByBottomValley(Decision& d) {
   Cut k(d);
   int a = k.L + DeepestBottomGapFirst(d.ctx.profiles, k.L, k.R);
-  if (k.Bottom(a) == k.Bottom(a + 1) && k.Bottom(a + 1) == k.Bottom(a + 2) && k.Bottom(a + 2) == k.Bottom(a + 3)) a += 2;
+  if (k.Bottom(a) == k.Bottom(a + 1) && k.Bottom(a + 1) == k.Bottom(a + 2) && k.Bottom(a + 2) == k.Bottom(a + 3))
+    a += 2;
   if (a - k.L < 14 || a - k.L >= k.w - 5 || a - k.L >= 80) return 0;
   const Part e = k.Left(a);
   const int s0 = d.s0(), es = e.score();
@@ -322,7 +323,8 @@ int SplitByBottomValleyNear(Decision& d) {
         (c.score() <= 90 && k.R - b > 40))
       return k.AcceptAt(b, c);
   }
-  if (c.score() > 75 || c.cls() == kYi || IsOne(c) || c.r.classes[1] == kYi || (c.cls() == kGuan && d.line_index() == 0))
+  if (c.score() > 75 || c.cls() == kYi || IsOne(c) || c.r.classes[1] == kYi ||
+      (c.cls() == kGuan && d.line_index() == 0))
     return 0;
   return k.AcceptAt(b, c);
 }
@@ -468,9 +470,9 @@ bool MayBeTouching(const Decision& d) {
 
 // Strategies in the order they are tried.
 constexpr DecisionMember kSplitStrategies[] = {
-    SplitByAlphaPitch,   SplitByTopValley,  SplitNearAlphaWidth, SplitByTopValleyFromFive,
-    SplitByBottomValley, SplitByBottomValleyNear, SplitAtMiddle, SplitAtHanziWidth,
-    SplitAtAlphaWidth,   SplitSquareHead,   SplitEvenParts,
+    SplitByAlphaPitch,   SplitByTopValley,        SplitNearAlphaWidth, SplitByTopValleyFromFive,
+    SplitByBottomValley, SplitByBottomValleyNear, SplitAtMiddle,       SplitAtHanziWidth,
+    SplitAtAlphaWidth,   SplitSquareHead,         SplitEvenParts,
 };
 static_assert(std::size(kSplitStrategies) == 11);
 

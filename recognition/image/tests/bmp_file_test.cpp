@@ -65,8 +65,7 @@ TEST_P(BmpRoundTripTest, WritesHeadersPaletteAndPixelsAndReadsThemBack) {
   FreeBuffer(loaded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, BmpRoundTripTest,
-                         ::testing::Values(BmpCase{1, 62}, BmpCase{8, 1078}, BmpCase{24, 54}),
+INSTANTIATE_TEST_SUITE_P(Depths, BmpRoundTripTest, ::testing::Values(BmpCase{1, 62}, BmpCase{8, 1078}, BmpCase{24, 54}),
                          [](const ::testing::TestParamInfo<BmpCase>& info) {
                            return "Bits" + std::to_string(info.param.depth);
                          });
@@ -91,7 +90,7 @@ std::vector<uint8_t> Header(int32_t width, int32_t height, uint16_t bits, uint32
 TEST(BmpReadTest, EightBitPixelsFollowThePaletteWhateverTheOffsetSays) {
   testing::TempDir dir;
   std::vector<uint8_t> file = Header(4, 2, 8, 2000);
-  file.resize(1078, 0x11);                                 // palette
+  file.resize(1078, 0x11);                                       // palette
   for (uint8_t v : {1, 2, 3, 4, 5, 6, 7, 8}) file.push_back(v);  // two rows of 4
   const std::string path = dir.File("offset.bmp");
   testing::WriteAll(path, file);

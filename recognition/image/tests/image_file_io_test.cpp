@@ -10,7 +10,7 @@ namespace {
 TEST(ImageStrideTest, RowsArePaddedToFourBytes) {
   struct Case {
     int32_t width, depth, stride;
-  } cases[] = {{1, 1, 4}, {32, 1, 4}, {33, 1, 8}, {1, 8, 4}, {4, 8, 4}, {5, 8, 8},
+  } cases[] = {{1, 1, 4},  {32, 1, 4},  {33, 1, 8},  {1, 8, 4}, {4, 8, 4}, {5, 8, 8},
                {1, 24, 4}, {4, 24, 12}, {5, 24, 16}, {7, 4, 0}, {0, 8, 0}, {-3, 8, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(ImageStride(c.width, c.depth), c.stride) << c.width << "x" << c.depth;
@@ -27,7 +27,7 @@ TEST(ImageFileIoTest, ExtensionSelectsFormatOrCode) {
     std::string name;
     int save, load;  // load of the file save produced (or of a missing file)
   } cases[] = {
-      {"a.BMP", 0, 0},     {"b.Jpeg", 0, 0},   {"c.TIF", 0, 0},    {"d.tiff", 0, 0}, {"e.jpg", 0, 0},
+      {"a.BMP", 0, 0},     {"b.Jpeg", 0, 0},   {"c.TIF", 0, 0},       {"d.tiff", 0, 0},   {"e.jpg", 0, 0},
       {"noext", -10, -10}, {".bmp", -10, -10}, {"f.png", -200, -200}, {"g.", -200, -200},
   };
   for (const Case& c : cases) {

@@ -28,11 +28,10 @@ inline std::vector<uint8_t> Pattern(int32_t width, int32_t height, int32_t depth
 }
 
 // The same image with the meaningless padding bytes of every row cleared.
-inline std::vector<uint8_t> WithoutPadding(std::vector<uint8_t> pixels, int32_t width, int32_t height,
-                                           int32_t depth) {
+inline std::vector<uint8_t> WithoutPadding(std::vector<uint8_t> pixels, int32_t width, int32_t height, int32_t depth) {
   const std::size_t stride = static_cast<std::size_t>(ImageStride(width, depth));
-  const std::size_t used = depth == 1 ? (static_cast<std::size_t>(width) + 7) / 8
-                                      : static_cast<std::size_t>(width) * (depth / 8);
+  const std::size_t used =
+      depth == 1 ? (static_cast<std::size_t>(width) + 7) / 8 : static_cast<std::size_t>(width) * (depth / 8);
   for (int32_t r = 0; r < height; ++r) {
     uint8_t* row = pixels.data() + r * stride;
     for (std::size_t x = used; x < stride; ++x) row[x] = 0;

@@ -64,7 +64,7 @@ TEST(JpegFileTest, ColourIsTrueInTheFileAndBufferOrderComesBack) {
   const std::string pnm = testing::Run("djpeg -pnm " + path);
   const std::size_t header = std::string("P6\n16 16\n255\n").size();
   ASSERT_GT(pnm.size(), header + 3);
-  EXPECT_GT(static_cast<uint8_t>(pnm[header]), 240);  // red
+  EXPECT_GT(static_cast<uint8_t>(pnm[header]), 240);     // red
   EXPECT_LT(static_cast<uint8_t>(pnm[header + 2]), 16);  // blue
   uint8_t* loaded = nullptr;
   int32_t w, h, d;

@@ -111,8 +111,8 @@ TEST(TiffFileTest, BilevelImageIsGroupFourWithInkShownBlack) {
   ASSERT_EQ(LoadImageFile(path.c_str(), &loaded, &w, &h, &d), 0);
   EXPECT_EQ(d, 1);
   const std::vector<uint8_t> expected = testing::WithoutPadding(pixels, width, height, 1);
-  const std::vector<uint8_t> got = testing::WithoutPadding(std::vector<uint8_t>(loaded, loaded + expected.size()),
-                                                           width, height, 1);
+  const std::vector<uint8_t> got =
+      testing::WithoutPadding(std::vector<uint8_t>(loaded, loaded + expected.size()), width, height, 1);
   EXPECT_EQ(got, expected);
   FreeBuffer(loaded);
 }

@@ -36,12 +36,12 @@ struct FakeScannerControl {
   int32_t short_block;   /* > 0: at most this many lines per block */
 
   /* Answers. */
-  int32_t has_scanner;   /* IO_HasScanner; 0 = "no scanner" */
-  int32_t paper_on;      /* IO_IsPaperOn */
-  int32_t paper_on2;     /* IO_IsPaperOn2 */
-  int16_t button;        /* IO_IsButtonDown */
-  int32_t calibrate;     /* IO_CalibrateScanner */
-  int32_t feed_back;     /* IO_FeedBack */
+  int32_t has_scanner;                     /* IO_HasScanner; 0 = "no scanner" */
+  int32_t paper_on;                        /* IO_IsPaperOn */
+  int32_t paper_on2;                       /* IO_IsPaperOn2 */
+  int16_t button;                          /* IO_IsButtonDown */
+  int32_t calibrate;                       /* IO_CalibrateScanner */
+  int32_t feed_back;                       /* IO_FeedBack */
   int32_t vid_pid_answer, vendor, product; /* IO_GetVidPid */
 
   /* Fault: the call named here (e.g. "IO_StartScanPage") answers failure (0,

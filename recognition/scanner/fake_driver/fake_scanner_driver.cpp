@@ -14,11 +14,11 @@ namespace {
 FakeScannerControl g_control;
 
 struct Session {
-  int32_t pages_started = 0;   // IO_StartScanPage calls in this module's life
-  int32_t lead_in_left = 0;    // filler lines still owed before the page
-  int32_t next_line = 0;       // next page line to deliver
+  int32_t pages_started = 0;  // IO_StartScanPage calls in this module's life
+  int32_t lead_in_left = 0;   // filler lines still owed before the page
+  int32_t next_line = 0;      // next page line to deliver
   const FakeScannerPage* page = nullptr;
-  int32_t calls[64] = {};      // occurrences of the faulty call
+  int32_t calls[64] = {};  // occurrences of the faulty call
 } g_session;
 
 void Log(const std::string& line) {

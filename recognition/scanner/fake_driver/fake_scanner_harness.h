@@ -75,9 +75,7 @@ class FakeScannerHarness {
     std::filesystem::create_directories(Sysfs());
   }
 
-  static void Write(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file) << text;
-  }
+  static void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
  private:
   korvan::testing::TempDir folder_{"mirrit-scanner"};

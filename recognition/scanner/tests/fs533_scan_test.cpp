@@ -4,8 +4,8 @@
 
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "recognition/scanner/page_transfer.h"
-#include "recognition/scanner/tests/scan_test_support.h"
 #include "recognition/scanner/scanner_driver.h"
+#include "recognition/scanner/tests/scan_test_support.h"
 
 namespace mirrit {
 namespace {
@@ -15,7 +15,10 @@ using testing::TestPage;
 
 class Fs533ScanTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(driver_.Load(), 0); harness_.ClearLog(); }
+  void SetUp() override {
+    ASSERT_EQ(driver_.Load(), 0);
+    harness_.ClearLog();
+  }
   testing::FakeScannerHarness harness_{MIRRIT_FAKE_SCANNER_DRIVER};
   Fs533Driver driver_;
 };
@@ -25,10 +28,10 @@ TEST_F(Fs533ScanTest, PageOf120RowsIsReadAs58LeadInThen50And50And20) {
   harness_.control().pages[0] = page.page;
   const std::string path = harness_.File("card.bmp");
   EXPECT_EQ(driver_.ScanImageEx(path.c_str(), 1, kFeedBackOut), 0);
-  EXPECT_EQ(harness_.Log(), Lines({"IO_StartScan()", "IO_GetPageDimension(mode=1)", "IO_StartScanPage(mode=1)",
-                                   "IO_GetImageBlock(58)", "IO_GetImageBlock(50)", "IO_GetImageBlock(50)",
-                                   "IO_GetImageBlock(20)", "IO_StopFeed()", "IO_EndScanPage()", "IO_FeedBack()",
-                                   "IO_EndScan()"}));
+  EXPECT_EQ(harness_.Log(),
+            Lines({"IO_StartScan()", "IO_GetPageDimension(mode=1)", "IO_StartScanPage(mode=1)", "IO_GetImageBlock(58)",
+                   "IO_GetImageBlock(50)", "IO_GetImageBlock(50)", "IO_GetImageBlock(20)", "IO_StopFeed()",
+                   "IO_EndScanPage()", "IO_FeedBack()", "IO_EndScan()"}));
   testing::ExpectImageFile(path, page.EngineImage(), 37, 120, 8);
   DriverParameterRecord record;
   std::memcpy(record.data(), harness_.control().record, record.size());
@@ -90,11 +93,10 @@ TEST_F(Fs533ScanTest, GreySecondPassIsMirroredAndSavedAsJpeg) {
   const std::string path = harness_.File("page.bmp");
   ASSERT_EQ(driver_.ScanToFile(path.c_str(), block, kFeedWithGrey), 0);
   EXPECT_EQ(harness_.Log(),
-            Lines({"IO_StartScan()", "IO_GetPageDimension(mode=4)", "IO_StartScanPage(mode=4)",
-                   "IO_GetImageBlock(58)", "IO_GetImageBlock(30)", "IO_StopFeed()", "IO_EndScanPage()",
-                   "IO_GetPageDimension(mode=1)", "IO_StartScanPage(mode=1)", "IO_ReverseMotor(0)",
-                   "IO_GetImageBlock(25)", "IO_GetImageBlock(30)", "IO_StopFeed()", "IO_EndScanPage()",
-                   "IO_FeedBack()", "IO_EndScan()"}));
+            Lines({"IO_StartScan()", "IO_GetPageDimension(mode=4)", "IO_StartScanPage(mode=4)", "IO_GetImageBlock(58)",
+                   "IO_GetImageBlock(30)", "IO_StopFeed()", "IO_EndScanPage()", "IO_GetPageDimension(mode=1)",
+                   "IO_StartScanPage(mode=1)", "IO_ReverseMotor(0)", "IO_GetImageBlock(25)", "IO_GetImageBlock(30)",
+                   "IO_StopFeed()", "IO_EndScanPage()", "IO_FeedBack()", "IO_EndScan()"}));
   DriverParameterRecord record;
   std::memcpy(record.data(), harness_.control().record, record.size());
   EXPECT_EQ(RecordField(record, MIRRIT_DRIVER_RECORD_X_OFFSET), 0);
@@ -106,7 +108,7 @@ TEST_F(Fs533ScanTest, GreySecondPassIsMirroredAndSavedAsJpeg) {
   int32_t w, h, d;
   ASSERT_EQ(LoadImageFile(harness_.File("page_Gray.jpg").c_str(), &pixels, &w, &h, &d), 0);
   EXPECT_EQ(d, 8);
-  EXPECT_GT(pixels[5], 200);   // mirrored: light half on the left now
+  EXPECT_GT(pixels[5], 200);  // mirrored: light half on the left now
   EXPECT_LT(pixels[35], 50);
   FreeBuffer(pixels);
 }
@@ -187,8 +189,8 @@ TEST_F(Fs533ScanTest, SaveFailuresAndTheFirstPassOfFeedModeOne) {
   harness_.control().pages[1] = grey.page;
   harness_.FailCall("IO_StartScanPage", 2);
   EXPECT_EQ(driver_.ScanImageEx(harness_.File("second.bmp").c_str(), 1, kFeedWithGrey), 1);
-  EXPECT_TRUE(harness_.Log().ends_with(Lines({"IO_StartScanPage(mode=1)", "IO_StopFeed()", "IO_EndScanPage()",
-                                              "IO_FeedBack()", "IO_EndScan()"})))
+  EXPECT_TRUE(harness_.Log().ends_with(
+      Lines({"IO_StartScanPage(mode=1)", "IO_StopFeed()", "IO_EndScanPage()", "IO_FeedBack()", "IO_EndScan()"})))
       << harness_.Log();
 }
 

@@ -2,8 +2,8 @@
 
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "recognition/scanner/page_transfer.h"
-#include "recognition/scanner/tests/scan_test_support.h"
 #include "recognition/scanner/scanner_driver.h"
+#include "recognition/scanner/tests/scan_test_support.h"
 
 namespace mirrit {
 namespace {
@@ -33,19 +33,18 @@ TEST_F(Ida3ScanTest, SideDecidesMirrorMotorLeadInAndFeedOut) {
   } cases[] = {
       {"front sensor", 0x101, 0, kIda3FrontLeadIn,
        Lines({"IO_StartScan()", "IO_IsPaperOn()", "IO_SetMirror(0,0)", "IO_ReverseMotor(0)", "IO_FeedOn()",
-              "IO_GetPageDimension(mode=1)", "IO_StartScanPage(mode=1)", "IO_GetImageBlock(20)",
-              "IO_GetImageBlock(50)", "IO_GetImageBlock(10)", "IO_IsPaperOn2()", "IO_ReverseMotor(1)",
-              "IO_FeedBack()", "IO_ReverseMotor(0)", "IO_StopFeed()", "IO_EndScanPage()", "IO_EndScan()"})},
+              "IO_GetPageDimension(mode=1)", "IO_StartScanPage(mode=1)", "IO_GetImageBlock(20)", "IO_GetImageBlock(50)",
+              "IO_GetImageBlock(10)", "IO_IsPaperOn2()", "IO_ReverseMotor(1)", "IO_FeedBack()", "IO_ReverseMotor(0)",
+              "IO_StopFeed()", "IO_EndScanPage()", "IO_EndScan()"})},
       {"front sensor, paper already at the second", 1, 1, kIda3FrontLeadIn,
        Lines({"IO_StartScan()", "IO_IsPaperOn()", "IO_SetMirror(0,0)", "IO_ReverseMotor(0)", "IO_FeedOn()",
-              "IO_GetPageDimension(mode=1)", "IO_StartScanPage(mode=1)", "IO_GetImageBlock(20)",
-              "IO_GetImageBlock(50)", "IO_GetImageBlock(10)", "IO_IsPaperOn2()", "IO_StopFeed()",
-              "IO_EndScanPage()", "IO_EndScan()"})},
+              "IO_GetPageDimension(mode=1)", "IO_StartScanPage(mode=1)", "IO_GetImageBlock(20)", "IO_GetImageBlock(50)",
+              "IO_GetImageBlock(10)", "IO_IsPaperOn2()", "IO_StopFeed()", "IO_EndScanPage()", "IO_EndScan()"})},
       {"second sensor", 0, 1, kIda3SecondSideLeadIn,
        Lines({"IO_StartScan()", "IO_IsPaperOn()", "IO_IsPaperOn2()", "IO_SetMirror(1,0)", "IO_ReverseMotor(1)",
-              "IO_GetPageDimension(mode=1)", "IO_StartScanPage(mode=1)", "IO_GetImageBlock(30)",
-              "IO_GetImageBlock(50)", "IO_GetImageBlock(10)", "IO_IsPaperOn()", "IO_ReverseMotor(0)",
-              "IO_FeedBack2()", "IO_ReverseMotor(1)", "IO_StopFeed()", "IO_EndScanPage()", "IO_EndScan()"})},
+              "IO_GetPageDimension(mode=1)", "IO_StartScanPage(mode=1)", "IO_GetImageBlock(30)", "IO_GetImageBlock(50)",
+              "IO_GetImageBlock(10)", "IO_IsPaperOn()", "IO_ReverseMotor(0)", "IO_FeedBack2()", "IO_ReverseMotor(1)",
+              "IO_StopFeed()", "IO_EndScanPage()", "IO_EndScan()"})},
       {"no paper", 0, 0, kIda3FrontLeadIn,
        Lines({"IO_StartScan()", "IO_IsPaperOn()", "IO_IsPaperOn2()", "IO_GetPageDimension(mode=1)",
               "IO_StartScanPage(mode=1)", "IO_GetImageBlock(20)", "IO_GetImageBlock(50)", "IO_GetImageBlock(10)",

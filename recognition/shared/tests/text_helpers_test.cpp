@@ -28,13 +28,13 @@ TEST(FindGbkTextTest, EvenOffsetsOnlyAndNeverPastTheEnd) {
       {three, Gbk("京"), 2},
       {three, Gbk("北京市"), 0},
       {three, Gbk("京市"), 2},
-      {mixed, Gbk("北"), -1},          // at the odd offset 1
+      {mixed, Gbk("北"), -1},  // at the odd offset 1
       {"ABCD", "CD", 2},
       {"ABCD", "BC", -1},
-      {"ABCD", "C", -1},               // odd-length text
+      {"ABCD", "C", -1},  // odd-length text
       {"ABC", "C", -1},
-      {"ABCDE", "DE", -1},             // odd string: "E" pairs with the terminator
-      {"A", "A", -1},                  // string shorter than 2 bytes
+      {"ABCDE", "DE", -1},  // odd string: "E" pairs with the terminator
+      {"A", "A", -1},       // string shorter than 2 bytes
       {"ABCD", "", -1},
       {"ABCDABCD", "CDAB", 2},
       {three, three + "X", -1},
@@ -74,9 +74,7 @@ TEST(KeepGbkOnlyTest, DropsSingleByteCharacters) {
   struct Case {
     std::string text, expected;
   } cases[] = {
-      {"a" + Gbk("北") + "b" + Gbk("京") + "c", Gbk("北京")},
-      {"abc", ""},
-      {"", ""},
+      {"a" + Gbk("北") + "b" + Gbk("京") + "c", Gbk("北京")}, {"abc", ""}, {"", ""},
       {std::string(201, 'a'), std::string(201, 'a')},  // too long: left alone
       {std::string(100, 'a') + Gbk("市"), Gbk("市")},
   };

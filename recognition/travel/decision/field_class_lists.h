@@ -42,8 +42,8 @@ inline constexpr FieldListClass kClassListL47[] = {
 };
 
 inline constexpr FieldListClass kClassListL11[] = {
-    {722, "丰"},  {3399, "园"}, {1182, "甲"}, {3759, "廿"}, {3547, "真"}, {1655, "邻"},
-    {75, "办"},   {3336, "酉"}, {1111, "活"}, {1298, "巾"}, {3570, "正"},
+    {722, "丰"}, {3399, "园"}, {1182, "甲"}, {3759, "廿"}, {3547, "真"}, {1655, "邻"},
+    {75, "办"},  {3336, "酉"}, {1111, "活"}, {1298, "巾"}, {3570, "正"},
 };
 
 inline constexpr FieldListClass kClassListL51[] = {
@@ -91,12 +91,23 @@ struct FieldPunctuation {
 // Pre-pass characters that keep a cell on the hanzi path although the
 // pre-pass read it as Latin.
 inline constexpr FieldPunctuation kFieldPunctuation[] = {
-    {GbkCharCode(0xA1, 0xBF), "】"}, {GbkCharCode(0xA1, 0xDE), "∞"}, {GbkCharCode(0xA1, 0xA2), "、"},
-    {GbkCharCode(0xA1, 0xC0), "±"},  {GbkCharCode(0xA1, 0xCA), "∈"}, {GbkCharCode(0xA1, 0xA9), "々"},
-    {'.', "."},                        {GbkCharCode(0xA1, 0xAE), "‘"}, {GbkCharCode(0xA1, 0xF8), "▲"},
-    {GbkCharCode(0xA1, 0xC2), "÷"},  {GbkCharCode(0xA1, 0xEC), "§"}, {GbkCharCode(0xA1, 0xF7), "△"},
-    {',', ","},                        {'L', "L"},                       {GbkCharCode(0xA1, 0xAD), "…"},
-    {GbkCharCode(0xA1, 0xEF), "★"},  {'B', "B"},
+    {GbkCharCode(0xA1, 0xBF), "】"},
+    {GbkCharCode(0xA1, 0xDE), "∞"},
+    {GbkCharCode(0xA1, 0xA2), "、"},
+    {GbkCharCode(0xA1, 0xC0), "±"},
+    {GbkCharCode(0xA1, 0xCA), "∈"},
+    {GbkCharCode(0xA1, 0xA9), "々"},
+    {'.', "."},
+    {GbkCharCode(0xA1, 0xAE), "‘"},
+    {GbkCharCode(0xA1, 0xF8), "▲"},
+    {GbkCharCode(0xA1, 0xC2), "÷"},
+    {GbkCharCode(0xA1, 0xEC), "§"},
+    {GbkCharCode(0xA1, 0xF7), "△"},
+    {',', ","},
+    {'L', "L"},
+    {GbkCharCode(0xA1, 0xAD), "…"},
+    {GbkCharCode(0xA1, 0xEF), "★"},
+    {'B', "B"},
 };
 
 constexpr bool InClassList(std::span<const FieldListClass> list, int cls) {

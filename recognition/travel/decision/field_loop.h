@@ -8,7 +8,6 @@
 namespace mirrit::travel {
 
 void DecideFieldCellsWith(const FieldAllocator& allocator, int16_t* strip, int strip_width, int strip_height,
-                          CharCell* cells, int cell_count, FieldCell* out, int* out_count, FieldState* state,
-                          int mode);
+                          CharCell* cells, int cell_count, FieldCell* out, int* out_count, FieldState* state, int mode);
 
 }  // namespace mirrit::travel

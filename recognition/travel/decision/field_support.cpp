@@ -140,8 +140,8 @@ void StoreSpanCell(FieldContext& ctx, int first, int last, int left, int top, in
   if (height <= 8 && width <= 30) return;
   const FieldCell* p = LastOutput(ctx);
   const CharCell* below = FieldCellAt(ctx, last + 1);
-  if (p != nullptr && below != nullptr && bottom - below->bottom > 8 && IsHanziClass(p->cls[0]) &&
-      p->score[0] < 300 && std::abs(top - p->top) <= (height + 4) / 8 && bottom - p->bottom > 8) {
+  if (p != nullptr && below != nullptr && bottom - below->bottom > 8 && IsHanziClass(p->cls[0]) && p->score[0] < 300 &&
+      std::abs(top - p->top) <= (height + 4) / 8 && bottom - p->bottom > 8) {
     // The box holds a stacked part below the line: keep the upper part.
     const int o = ctx.ops->find_stacked_split(ctx.strip, ctx.width, first, last, left, top, right, bottom);
     if (o > 0) {
@@ -310,8 +310,7 @@ int RefineFieldSplitColumn(const FieldContext& ctx, int s, int e, int a) {
   };
   const auto v = [&](int x) { return g(x).value_or(0); };
   if (d + 3 < n && v(a) < 4 && v(a + 1) < 4 && v(a + 3) > 12 && v(a + 3) > 2 * v(a + 2)) return a + 3;
-  if (d >= 4 && v(a - 4) > 4 * v(a - 1) && v(a - 4) > 4 * v(a) && v(a - 4) > 4 * v(a - 2) &&
-      v(a - 4) > 4 * v(a - 3)) {
+  if (d >= 4 && v(a - 4) > 4 * v(a - 1) && v(a - 4) > 4 * v(a) && v(a - 4) > 4 * v(a - 2) && v(a - 4) > 4 * v(a - 3)) {
     return a - 4;
   }
   if (d >= 3 && std::abs(v(a) - v(a - 1)) < 4 && v(a - 2) > v(a) + 12 && v(a - 3) < 5) return a - 2;
@@ -347,12 +346,12 @@ int CountEnclosedHoles(const FieldContext& ctx, int left, int top, int right, in
       if (px(x, y) != 0) continue;
       bool closes = positive_and({px(x, y - 1), px(x, y + 1), px(x - 1, y), px(x + 1, y)});
       if (!closes && x > 1 && px(x - 1, y) == 0) {
-        closes = positive_and(
-            {px(x - 1, y - 1), px(x, y - 1), px(x - 1, y + 1), px(x, y + 1), px(x - 2, y), px(x + 1, y)});
+        closes =
+            positive_and({px(x - 1, y - 1), px(x, y - 1), px(x - 1, y + 1), px(x, y + 1), px(x - 2, y), px(x + 1, y)});
       }
       if (!closes && y > 1 && px(x, y - 1) == 0) {
-        closes = positive_and(
-            {px(x, y - 2), px(x - 1, y - 1), px(x + 1, y - 1), px(x - 1, y), px(x + 1, y), px(x, y + 1)});
+        closes =
+            positive_and({px(x, y - 2), px(x - 1, y - 1), px(x + 1, y - 1), px(x - 1, y), px(x + 1, y), px(x, y + 1)});
       }
       if (closes) ++count;
     }

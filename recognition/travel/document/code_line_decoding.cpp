@@ -47,8 +47,7 @@ bool Holds(const char* line, int from, int length, int check) {
 // Turns every "O" at walk_from..walk_to into "0", one position after the
 // other, keeping each change, until the field's check holds. On success the
 // walked positions are written back into `line`.
-bool CumulativeZeroWalk(char* line, int walk_from, int walk_to, int field_from,
-                        int field_length, int check) {
+bool CumulativeZeroWalk(char* line, int walk_from, int walk_to, int field_from, int field_length, int check) {
   char work[44];
   std::memcpy(work, line, sizeof work);
   for (int p = walk_from; p <= walk_to; ++p) {
@@ -63,8 +62,7 @@ bool CumulativeZeroWalk(char* line, int walk_from, int walk_to, int field_from,
 
 // The expiry's repair: one "O"/"0" exchange at a time, kept only when it
 // makes the check hold.
-bool SingleExchangeWalk(char* line, int from, int to, int field_from, int field_length,
-                        int check) {
+bool SingleExchangeWalk(char* line, int from, int to, int field_from, int field_length, int check) {
   for (int p = from; p <= to; ++p) {
     const char was = line[p];
     if (was != 'O' && was != '0') continue;

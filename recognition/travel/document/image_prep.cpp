@@ -62,13 +62,11 @@ int GreyFromColour(const uint8_t* colour, int width, int height, uint8_t** grey)
   return 0;
 }
 
-void HalfTurnImage(uint8_t* pixels, int width, int height) {
-  HalfTurn(pixels, width, height, GreyStride(width), 1);
-}
+void HalfTurnImage(uint8_t* pixels, int width, int height) { HalfTurn(pixels, width, height, GreyStride(width), 1); }
 
 void HalfTurnLabelImage(int16_t* pixels, int width, int height) {
-  HalfTurn(reinterpret_cast<uint8_t*>(pixels), width, height,
-           static_cast<std::size_t>(width) * sizeof(int16_t), sizeof(int16_t));
+  HalfTurn(reinterpret_cast<uint8_t*>(pixels), width, height, static_cast<std::size_t>(width) * sizeof(int16_t),
+           sizeof(int16_t));
 }
 
 void HalfTurnColourImage(uint8_t* pixels, int width, int height) {
@@ -98,8 +96,8 @@ void SmoothImage(uint8_t* pixels, int width, int height) {
     const uint8_t* up = row - stride;
     const uint8_t* down = row + stride;
     for (int x = 1; x + 1 < width; ++x) {
-      const int sum = 4 * row[x] + 2 * (row[x - 1] + row[x + 1] + up[x] + down[x]) +
-                      up[x - 1] + up[x + 1] + down[x - 1] + down[x + 1];
+      const int sum = 4 * row[x] + 2 * (row[x - 1] + row[x + 1] + up[x] + down[x]) + up[x - 1] + up[x + 1] +
+                      down[x - 1] + down[x + 1];
       row[x] = static_cast<uint8_t>(sum >> 4);
     }
   }

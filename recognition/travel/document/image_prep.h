@@ -17,9 +17,9 @@ int GreyFromColour(const uint8_t* colour, int width, int height, uint8_t** grey)
 // 180-degree turns in place: new (row i, column j) takes old (height-1-i,
 // width-1-j); padding becomes 0. Nothing happens when the temporary copy
 // cannot be made.
-void HalfTurnImage(uint8_t* pixels, int width, int height);         // 8-bit
-void HalfTurnLabelImage(int16_t* pixels, int width, int height);    // 16-bit
-void HalfTurnColourImage(uint8_t* pixels, int width, int height);   // 24-bit
+void HalfTurnImage(uint8_t* pixels, int width, int height);        // 8-bit
+void HalfTurnLabelImage(int16_t* pixels, int width, int height);   // 16-bit
+void HalfTurnColourImage(uint8_t* pixels, int width, int height);  // 24-bit
 
 // A quarter turn against the clock of an 8-bit image into a new image
 // `height` pixels wide and `width` rows high: new row width-1-i, column j

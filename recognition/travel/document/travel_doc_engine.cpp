@@ -55,15 +55,15 @@ int InitTravelDocEngine(const char* data_folder) {
 
 bool TravelDocEngineReady() { return TravelEngine().initialised == 1; }
 
-int RecogTravelDocFile(const char* image_path, int kind, TravelDocSlots* slots,
-                       const char* page_image_path, const char* box_image_path) {
+int RecogTravelDocFile(const char* image_path, int kind, TravelDocSlots* slots, const char* page_image_path,
+                       const char* box_image_path) {
   if (image_path == nullptr || image_path[0] == '\0') return -10;
   uint8_t* raw = nullptr;
   int32_t width = 0, height = 0, depth = 0;
   if (LoadImageFile(image_path, &raw, &width, &height, &depth) != 0) return -10;
   const std::unique_ptr<uint8_t, BufferDeleter> pixels(raw);
-  return RecogTravelDocImage(pixels.get(), width, height, ImageTypeOfDepth(depth), kind, slots,
-                             page_image_path, box_image_path);
+  return RecogTravelDocImage(pixels.get(), width, height, ImageTypeOfDepth(depth), kind, slots, page_image_path,
+                             box_image_path);
 }
 
 }  // namespace mirrit::travel

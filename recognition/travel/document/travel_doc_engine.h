@@ -14,16 +14,16 @@ namespace mirrit::travel {
 
 // Document kinds understood by RecogTravelDocFile / RecogTravelDocImage.
 enum TravelDocKind : int {
-  kKindCodeRegion = 1,       // passport code-line region
-  kKindPassport = 2,         // passport data page (falls back to kind 1)
-  kKindHkMacaoPermit = 3,    // Hong Kong/Macao travel permit
-  kKindThreeLineCode = 4,    // three-line code region
-  kKindTaiwanPermit = 5,     // Taiwan travel permit
+  kKindCodeRegion = 1,     // passport code-line region
+  kKindPassport = 2,       // passport data page (falls back to kind 1)
+  kKindHkMacaoPermit = 3,  // Hong Kong/Macao travel permit
+  kKindThreeLineCode = 4,  // three-line code region
+  kKindTaiwanPermit = 5,   // Taiwan travel permit
   kKindTenRegion = 6,
   kKindEightRegion = 7,
   kKindSixRegion = 8,
   kKindSevenRegion = 9,
-  kKindNone = 10,            // answers -10 without doing anything
+  kKindNone = 10,  // answers -10 without doing anything
 };
 
 // Image type codes between RecogTravelDocFile and RecogTravelDocImage.
@@ -46,8 +46,8 @@ bool TravelDocEngineReady();
 // and `box_image_path` may be null; when given, the prepared page and the
 // photo box are saved there. Answers -10 when the path is null or empty or
 // the image cannot be loaded, otherwise the result of RecogTravelDocImage.
-int RecogTravelDocFile(const char* image_path, int kind, TravelDocSlots* slots,
-                       const char* page_image_path, const char* box_image_path);
+int RecogTravelDocFile(const char* image_path, int kind, TravelDocSlots* slots, const char* page_image_path,
+                       const char* box_image_path);
 
 // Dispatches an engine image (rows padded to 4 bytes, bottom row first) to
 // the front end of `kind`. `image_type` is kImageTypeColour or
@@ -55,9 +55,7 @@ int RecogTravelDocFile(const char* image_path, int kind, TravelDocSlots* slots,
 // unknown kind (0 or above 10, or negative) answers 1. Otherwise the front
 // end's result: 0 when the fields were assembled, negative on failure. The
 // front ends may change the pixels in place.
-int RecogTravelDocImage(uint8_t* pixels, int width, int height, int image_type,
-                        int kind, TravelDocSlots* slots,
-                        const char* page_image_path,
-                        const char* box_image_path);
+int RecogTravelDocImage(uint8_t* pixels, int width, int height, int image_type, int kind, TravelDocSlots* slots,
+                        const char* page_image_path, const char* box_image_path);
 
 }  // namespace mirrit::travel

@@ -18,8 +18,8 @@ inline constexpr std::size_t kTravelDocSlotTextSize = 256;
 
 struct TravelDocSlot {
   char text[kTravelDocSlotTextSize];  // zero-terminated GBK text
-  int32_t left;    // box columns in the prepared page image
-  int32_t top;     // box rows as stored in the engine image (row 0 lowest)
+  int32_t left;                       // box columns in the prepared page image
+  int32_t top;                        // box rows as stored in the engine image (row 0 lowest)
   int32_t right;
   int32_t bottom;
 };

@@ -68,13 +68,11 @@ bool CopySection(const TrainedFile& file, const char* tag, void* out, std::size_
 }
 
 uint32_t LittleEndian32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
 }
 
-uint16_t LittleEndian16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
+uint16_t LittleEndian16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 template <typename T>
 bool AscendingWithin(const T* values, int n, uint32_t limit) {
@@ -88,8 +86,7 @@ bool AscendingWithin(const T* values, int n, uint32_t limit) {
 }  // namespace
 
 int LoadTravelTrainedTables(const char* folder) {
-  const std::optional<TrainedFile> file =
-      TrainedFile::Read(DataFilePath(folder, kTrainedFileName));
+  const std::optional<TrainedFile> file = TrainedFile::Read(DataFilePath(folder, kTrainedFileName));
   if (!file) return 1;
   TrainedTravelTables& t = MutableOcrTables().trained;
   if (!CopySection(*file, kLatinProjectionTag, t.latin_projection, kLatinProjectionSize) ||

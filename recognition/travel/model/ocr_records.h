@@ -177,9 +177,9 @@ static_assert(offsetof(LineResult, current) - offsetof(LineResult, code_char_cou
 struct PieceSet {
   int32_t left[16];
   int32_t right[16];
-  int32_t ch[16];     // character of the piece's reading, 0 for none
+  int32_t ch[16];  // character of the piece's reading, 0 for none
   int32_t score[16];
-  int32_t count;      // 0 = not computed for the current cell
+  int32_t count;  // 0 = not computed for the current cell
 };
 
 // A remembered cut: a column, the character read left of it, its score
@@ -202,9 +202,9 @@ struct LineWorkState {
   uint8_t* bottom_gap;  // background rows below the last ink per column
   uint8_t* block;       // the allocation holding both arrays
 
-  int32_t quad_width, quad_top, quad_bottom;                        // cells i..i+3
-  int32_t triple_width, triple_height, triple_top, triple_bottom;   // cells i..i+2
-  int32_t pair_width, pair_height, pair_top, pair_bottom;           // cells i..i+1
+  int32_t quad_width, quad_top, quad_bottom;                       // cells i..i+3
+  int32_t triple_width, triple_height, triple_top, triple_bottom;  // cells i..i+2
+  int32_t pair_width, pair_height, pair_top, pair_bottom;          // cells i..i+1
   PieceSet gap_pieces;
   PieceSet bottom_gap_pieces;
   PieceSet top_gap_pieces;
@@ -252,7 +252,7 @@ struct FieldCell {
   uint8_t kind;
   uint8_t kind_pad;
   int16_t top;
-  int16_t left;   // the field recogniser adds the strip's first column
+  int16_t left;  // the field recogniser adds the strip's first column
   int16_t right;
   int16_t bottom;
   int16_t height;

@@ -41,9 +41,9 @@ struct BrainEntry {
 };
 
 struct BrainDictionary {
-  int32_t count;                        // entries loaded
-  int32_t first[kBrainLengthSlots];     // first entry per word length
-  int32_t last[kBrainLengthSlots];      // last entry per word length
+  int32_t count;                     // entries loaded
+  int32_t first[kBrainLengthSlots];  // first entry per word length
+  int32_t last[kBrainLengthSlots];   // last entry per word length
   BrainEntry entry[kBrainEntryRoom];
 };
 
@@ -60,7 +60,7 @@ struct TrainedTravelTables {
   uint8_t extra_latin[kExtraLatinCount][kGlyphVectorSize];
   uint32_t hanzi_sub_start[kHanziStartEntries];  // ascending, <= 96,797
   int8_t class_priors[kClassNumberCount];
-  uint16_t cluster_start[kClusterStartEntries];  // ascending, <= 31,480
+  uint16_t cluster_start[kClusterStartEntries];      // ascending, <= 31,480
   uint16_t cluster_members[kClusterPrototypeCount];  // classes 0-8794
   uint8_t special_hanzi[kSpecialHanziCount][kGlyphVectorSize];
   uint8_t symbol_prototypes[kSymbolPrototypeCount][kGlyphVectorSize];

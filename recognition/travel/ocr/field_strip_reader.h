@@ -31,7 +31,6 @@ int PrepareFieldStrip(int16_t* strip, int width, int height);
 // range, a box that does not match its size, a failed allocation, or a
 // strip too small or empty to read). The entries' left columns are region
 // columns; right, top and bottom stay strip-relative.
-int RecogFieldStrip(const int16_t* region, int region_width, int columns, int rows, int size, FieldCell* out,
-                    int mode);
+int RecogFieldStrip(const int16_t* region, int region_width, int columns, int rows, int size, FieldCell* out, int mode);
 
 }  // namespace mirrit::travel

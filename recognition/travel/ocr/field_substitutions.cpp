@@ -153,42 +153,31 @@ int MarkByClass(const Cur& k) {
       if (h > 25 && w > 8 && w < 15) return set(8839);
       if (s.Top(i) > 2 * s.H / 5) return set(8842);
       return 0;
-    case 8841:
-      return w >= 18 && h >= 18 && IsHanzi(k.d) && IsHanzi(k.e) ? set(2457) : 0;
-    case 8844:
-      return h >= 11 && h >= 2 * s.H / 3 ? set(8847) : 0;
+    case 8841: return w >= 18 && h >= 18 && IsHanzi(k.d) && IsHanzi(k.e) ? set(2457) : 0;
+    case 8844: return h >= 11 && h >= 2 * s.H / 3 ? set(8847) : 0;
     case 8872:
       if (w > 7) return 0;
       if (h >= 3 * w && k.d >= 8847 && k.d <= 8855 && k.e < 3755 && s.S(i + 1, 0) < 40) s.Set(i, 8847);
       return 1;
-    case 8886:
-      return 1;
-    case 8892:
-      return w >= 11 && h > 10 ? set(8863) : 0;
-    case 8899:
-      return w <= 6 && h < 7 ? set(8842) : 0;
+    case 8886: return 1;
+    case 8892: return w >= 11 && h > 10 ? set(8863) : 0;
+    case 8899: return w <= 6 && h < 7 ? set(8842) : 0;
     case 8901:
       if (s.C(i, 1) == 8855 && ((IsDigitLike(k.e) && std::abs(s.Bottom(i) - s.Bottom(i + 1)) < 2) ||
                                 (IsDigitLike(k.d) && std::abs(s.Bottom(i) - s.Bottom(i - 1)) < 2)))
         return set(8855);
       return 0;
-    case 8933:
-      return w <= 6 && h < 12 ? set(8857) : 0;
-    case 8934:
-      return set(8918);
+    case 8933: return w <= 6 && h < 12 ? set(8857) : 0;
+    case 8934: return set(8918);
     case 8980:
       if (s.Ht(i + 1) / 2 >= h && h < 18 && s.Bottom(i) < s.H / 2) return set(w < 46 || h > 8 ? 8837 : 3222);
       if (h > 15 && h >= 2 * s.H / 3) return set(8839);
       if (h >= 21 && w <= 8) return set(8847);
       return 0;
-    case 8998:
-      return set(8847);
-    case 8882:
-      return h > 20 && (w <= 6 || (k.e >= 8847 && k.e <= 8855 && w <= 10)) ? set(8847) : 0;
-    case 8941:
-      return h >= 3 * w ? set(8856) : 0;
-    default:
-      return 0;
+    case 8998: return set(8847);
+    case 8882: return h > 20 && (w <= 6 || (k.e >= 8847 && k.e <= 8855 && w <= 10)) ? set(8847) : 0;
+    case 8941: return h >= 3 * w ? set(8856) : 0;
+    default: return 0;
   }
 }
 
@@ -323,8 +312,8 @@ int WordByClass(const Cur& k) {
     s.SetTwo(i, 3216, c);
     return 1;
   }
-  if (c == 2308 && IsDigitLike(d) && !IsLatin(e) && s.C(i, 1) == 8854 &&
-      std::abs(s.Bottom(i - 1) - s.Bottom(i)) <= 2 && s.Bottom(i + 1) - s.Bottom(i) > 3) {
+  if (c == 2308 && IsDigitLike(d) && !IsLatin(e) && s.C(i, 1) == 8854 && std::abs(s.Bottom(i - 1) - s.Bottom(i)) <= 2 &&
+      s.Bottom(i + 1) - s.Bottom(i) > 3) {
     s.SetTwo(i, 8854, 2308);
     return 1;
   }
@@ -509,17 +498,17 @@ struct WordPair {
 };
 
 constexpr WordPair kWordPairs[] = {
-    {5772, 495, 2225, -1}, {1113, 990, 2707, -1},  {1181, 2301, 3463, -1}, {3067, 3594, 525, -1},
-    {125, 282, 912, -1},   {928, 2301, 3463, -1},  {2957, 591, 322, -1},   {56, 2928, 2498, -1},
-    {1434, 3632, 967, -1}, {1814, 2662, 1811, -1}, {2642, 1609, 458, -1},  {2298, 2948, 458, -1},
-    {1113, 2948, 458, -1}, {2692, 2981, 3331, -1}, {901, 2528, 1817, -1},  {886, 117, 2421, -1},
-    {1817, 3401, -1, 935}, {2799, 901, -1, 1817},  {543, 7609, -1, 2111},  {2887, 1893, -1, 965},
-    {1638, 3755, -1, 1973}, {3233, 3661, -1, 578}, {1165, 132, -1, 2604},  {1419, 2455, -1, 1040},
-    {849, 2667, -1, 3216}, {540, 1640, -1, 3716},  {2496, 2298, -1, 2330},
+    {5772, 495, 2225, -1},  {1113, 990, 2707, -1},  {1181, 2301, 3463, -1}, {3067, 3594, 525, -1},
+    {125, 282, 912, -1},    {928, 2301, 3463, -1},  {2957, 591, 322, -1},   {56, 2928, 2498, -1},
+    {1434, 3632, 967, -1},  {1814, 2662, 1811, -1}, {2642, 1609, 458, -1},  {2298, 2948, 458, -1},
+    {1113, 2948, 458, -1},  {2692, 2981, 3331, -1}, {901, 2528, 1817, -1},  {886, 117, 2421, -1},
+    {1817, 3401, -1, 935},  {2799, 901, -1, 1817},  {543, 7609, -1, 2111},  {2887, 1893, -1, 965},
+    {1638, 3755, -1, 1973}, {3233, 3661, -1, 578},  {1165, 132, -1, 2604},  {1419, 2455, -1, 1040},
+    {849, 2667, -1, 3216},  {540, 1640, -1, 3716},  {2496, 2298, -1, 2330},
 };
 
 // (prev.c0, cur.c1): the runner-up is the word's second character.
-constexpr std::pair<int, int> kRunnerUpWords[] = {{2477, 381}, {3725, 218}, {3279, 2994},
+constexpr std::pair<int, int> kRunnerUpWords[] = {{2477, 381}, {3725, 218},  {3279, 2994},
                                                   {386, 3547}, {2511, 2330}, {458, 3108}};
 // (prev.c1, second): both cells become the word.
 constexpr std::pair<int, int> kBothWords[] = {{3044, 2981}, {3673, 2976}, {3279, 2994}, {3575, 2270}, {814, 1149}};

@@ -19,8 +19,7 @@ struct RowGap {
   int end = 0;
   int resume = 0;
 };
-RowGap FirstRowGap(const LabelImage& image, int lo, int hi, int left, int top, int right, int bottom,
-                   bool from_bottom);
+RowGap FirstRowGap(const LabelImage& image, int lo, int hi, int left, int top, int right, int bottom, bool from_bottom);
 
 // Rows from the top of the box to where the main part begins below a small
 // upper piece of the pixels holding labels lo..hi, or 0 when the box does

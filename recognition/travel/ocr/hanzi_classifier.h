@@ -8,8 +8,8 @@
 
 namespace mirrit::travel {
 
-inline constexpr int kHanziClassLimit = 6721;   // hanzi classes 0-6720
-inline constexpr int kHanziSubPerClass = 5;     // sub-prototypes 5c..5c + 4
+inline constexpr int kHanziClassLimit = 6721;  // hanzi classes 0-6720
+inline constexpr int kHanziSubPerClass = 5;    // sub-prototypes 5c..5c + 4
 inline constexpr int32_t kHanziListFiller = 1000000;
 inline constexpr int32_t kHanziFarFiller = 10000000;
 

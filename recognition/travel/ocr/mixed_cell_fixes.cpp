@@ -187,8 +187,8 @@ bool TinyCellNotCapital(const MixedCellView& v) {
 }
 
 constexpr CellRule kClassRules[] = {
-    TypicalSmallT,  ZhongWithThreeStrokes, PinByHoles, JingOverPin,           RoundZeroIsDot,
-    LowRiIsA,       HaoOrWu,               HighQuoteBeforeLetter, TinyCellNotCapital,
+    TypicalSmallT, ZhongWithThreeStrokes, PinByHoles,         JingOverPin, RoundZeroIsDot, LowRiIsA,
+    HaoOrWu,       HighQuoteBeforeLetter, TinyCellNotCapital,
 };
 
 void RuleOutMarks(const MixedCellView& v) {
@@ -238,8 +238,8 @@ void MixedCellFixes(const MixedCellView& v) {
     if (rule(v)) return;
 }
 
-void SolidBlockCheck(const LabelImage& image, int lo, int hi, int left, int top, int right, int bottom,
-                     int16_t* cls, int16_t* score) {
+void SolidBlockCheck(const LabelImage& image, int lo, int hi, int left, int top, int right, int bottom, int16_t* cls,
+                     int16_t* score) {
   const int w = right - left + 1;
   const int h = bottom - top + 1;
   if (score[0] < 50 || w >= 100 || h >= 100 || w <= 15 || h <= 15) return;

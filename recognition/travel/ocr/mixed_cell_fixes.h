@@ -12,13 +12,13 @@ namespace mirrit::travel {
 
 // What the fixes know of one cell.
 struct MixedCellView {
-  int w;                   // box width and height
+  int w;  // box width and height
   int h;
-  int bottom;              // the box's bottom row in the strip
+  int bottom;  // the box's bottom row in the strip
   int strip_height;
   const FieldLineStats* stats;  // may be null: every statistic reads 0
-  const uint8_t* glyph;    // 64 x 64 glyph of the reading
-  int16_t* cls;            // ten classes and scores, rewritten in place
+  const uint8_t* glyph;         // 64 x 64 glyph of the reading
+  int16_t* cls;                 // ten classes and scores, rewritten in place
   int16_t* score;
 };
 
@@ -31,7 +31,7 @@ void MixedCellFixes(const MixedCellView& cell);
 // A square-ish block of solid ink becomes the solid-block class (9195) with
 // half its score. The pixels holding a label in lo..hi inside the box are
 // examined.
-void SolidBlockCheck(const LabelImage& image, int lo, int hi, int left, int top, int right, int bottom,
-                     int16_t* cls, int16_t* score);
+void SolidBlockCheck(const LabelImage& image, int lo, int hi, int left, int top, int right, int bottom, int16_t* cls,
+                     int16_t* score);
 
 }  // namespace mirrit::travel

@@ -19,10 +19,10 @@ constexpr int kBar = 8922;
 constexpr int kLowDash = 8893;
 constexpr int kSection = 8942;
 constexpr int kCloseParen = 8839;
-constexpr int kKe = 1447;   // 科
-constexpr int kYe = 3216;   // 业
-constexpr int kZhu = 5364;  // 橥
-constexpr int kZong = 3725; // 总
+constexpr int kKe = 1447;    // 科
+constexpr int kYe = 3216;    // 业
+constexpr int kZhu = 5364;   // 橥
+constexpr int kZong = 3725;  // 总
 constexpr int kLastLevelOne = 3754;
 
 bool IsLatin(int c) { return c >= kLatinClassBase && c < kLatinClassBase + kLatinClassCount; }
@@ -87,8 +87,14 @@ bool ReadNarrowed(const CellContext& c, Box b, Path path, Reading& r) {
 }
 
 MixedCellView ViewOf(Reading& r, const CellContext& c, const Box& b, int w, int h) {
-  return MixedCellView{.w = w, .h = h, .bottom = b.bottom, .strip_height = c.image.height, .stats = c.stats,
-                       .glyph = r.glyph, .cls = r.cls, .score = r.score};
+  return MixedCellView{.w = w,
+                       .h = h,
+                       .bottom = b.bottom,
+                       .strip_height = c.image.height,
+                       .stats = c.stats,
+                       .glyph = r.glyph,
+                       .cls = r.cls,
+                       .score = r.score};
 }
 
 void SmallCellRetries(const CellContext& c, const Box& b, Reading& current) {
@@ -194,9 +200,9 @@ void RecogMixedCell(const int16_t* pixels, int stride, int strip_height, int lo,
   const CellContext c{LabelImage{const_cast<int16_t*>(pixels), stride, strip_height}, lo, hi, mode, stats};
   const Box box{left, top, right, bottom};
   Reading current;
-  const bool small = NormaliseGlyph64(c.image, current.glyph, lo, hi, left, top, right, bottom, &current.w,
-                                      &current.h) &&
-                     IsSmallMixedCell(current.w, current.h);
+  const bool small =
+      NormaliseGlyph64(c.image, current.glyph, lo, hi, left, top, right, bottom, &current.w, &current.h) &&
+      IsSmallMixedCell(current.w, current.h);
   if (current.w < 1 || current.h < 1 || !Read(c, box, small ? Path::kSmall : Path::kHanzi, current)) {
     result->norm_score = kMixedRejectScore;
     result->raw_score[0] = kMixedRejectScore;

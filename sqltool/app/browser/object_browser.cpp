@@ -51,8 +51,7 @@ ObjectBrowser::ObjectBrowser(UserPrompts& prompts, BrowserSessionOpener opener, 
   connect(refresh_, &QAction::triggered, this, &ObjectBrowser::RefreshSelected);
 }
 
-void ObjectBrowser::AddServer(const ServerLogin& login, const std::string& server_name,
-                              const std::string& login_name) {
+void ObjectBrowser::AddServer(const ServerLogin& login, const std::string& server_name, const std::string& login_name) {
   std::optional<std::string> text = registry_.Add(login, server_name, login_name);
   if (text) servers_->addItem(QString::fromStdString(*text), static_cast<int>(registry_.size() - 1));
 }

@@ -91,8 +91,8 @@ std::string ConnectDialog::GetLoginUser() const { return user_->text().toStdStri
 std::string ConnectDialog::GetPassword() const { return password_->text().toStdString(); }
 
 ServerLogin ConnectDialog::Login() const {
-  return ServerLogin{.server = GetServerName(), .user = GetLoginUser(), .password = GetPassword(),
-                     .sql_auth = IsSqlAuth()};
+  return ServerLogin{
+      .server = GetServerName(), .user = GetLoginUser(), .password = GetPassword(), .sql_auth = IsSqlAuth()};
 }
 
 void ConnectDialog::UpdateAuthControls() {

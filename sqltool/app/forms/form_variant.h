@@ -10,14 +10,14 @@
 namespace lunvar {
 
 struct FormVariant {
-  int build = 1;                  // 1: lunvar, 2: lunvar2
-  QSize main_window_size;         // before it is sized to the work area
-  int main_font_pixels = 14;      // font height of the main window
-  int dialog_font_pixels = 14;    // font height of the connect dialog
-  QString windows_auth_text;      // the connect dialog's radio buttons
+  int build = 1;                // 1: lunvar, 2: lunvar2
+  QSize main_window_size;       // before it is sized to the work area
+  int main_font_pixels = 14;    // font height of the main window
+  int dialog_font_pixels = 14;  // font height of the connect dialog
+  QString windows_auth_text;    // the connect dialog's radio buttons
   QString sql_auth_text;
   bool plain_dialog_buttons = false;
-  bool plain_about_box = false;   // second build's about box
+  bool plain_about_box = false;  // second build's about box
 };
 
 const FormVariant& FirstBuildForms();

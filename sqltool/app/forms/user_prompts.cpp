@@ -6,14 +6,12 @@
 
 namespace lunvar {
 
-QString ScriptFileFilter() {
-  return QStringLiteral("SQL Files (*.sql);;Text Files (*.txt);;All Files (*)");
-}
+QString ScriptFileFilter() { return QStringLiteral("SQL Files (*.sql);;Text Files (*.txt);;All Files (*)"); }
 
 Answer MessageBoxPrompts::Ask(const std::string& question) {
-  auto button = QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(),
-                                     QString::fromStdString(question),
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  auto button =
+      QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(),
+                           QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (button == QMessageBox::Yes) return Answer::kYes;
   if (button == QMessageBox::No) return Answer::kNo;
   return Answer::kCancel;
@@ -34,8 +32,7 @@ QString MessageBoxPrompts::ChooseSaveFile(QWidget* parent) {
 }
 
 void MessageBoxPrompts::ShowError(const std::string& message) {
-  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
-                        QString::fromStdString(message));
+  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), QString::fromStdString(message));
 }
 
 }  // namespace lunvar

@@ -64,8 +64,7 @@ void DataGrid::AdjustIndicatorWidth() {
   if (top == last_top_row_) return;
   last_top_row_ = top;
   if (model_->rows().row_count() == 0) return;
-  verticalHeader()->setFixedWidth(
-      RowNumberWidth(top, VisibleRows(), WidthIn(QFontMetrics(verticalHeader()->font()))));
+  verticalHeader()->setFixedWidth(RowNumberWidth(top, VisibleRows(), WidthIn(QFontMetrics(verticalHeader()->font()))));
 }
 
 int DataGrid::RowNumberColumnWidth() const { return verticalHeader()->width(); }

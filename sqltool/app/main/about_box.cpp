@@ -7,8 +7,7 @@
 
 namespace lunvar {
 
-AboutBox::AboutBox(const FormVariant& forms, const QString& driver_manager_version, QWidget* parent)
-    : QDialog(parent) {
+AboutBox::AboutBox(const FormVariant& forms, const QString& driver_manager_version, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("关于Tamblor"));
   setFont(SongFont(14));
   auto* layout = new QVBoxLayout(this);

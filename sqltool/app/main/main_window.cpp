@@ -60,7 +60,8 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     if (!query->UseDatabase(databases_->itemText(index).toStdString())) SelectDatabase(query->database());
   });
   // Activation is handled once the window's own activation has finished.
-  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { QueryActivated(); }, Qt::QueuedConnection);
+  connect(
+      mdi_, &QMdiArea::subWindowActivated, this, [this] { QueryActivated(); }, Qt::QueuedConnection);
   auto* updater = new QTimer(this);
   connect(updater, &QTimer::timeout, this, &MainWindow::UpdateActions);
   updater->start(200);
@@ -155,14 +156,14 @@ void MainWindow::BuildMenusAndToolbar() {
       {"ActConnect", "ActDisConnect", "ActAllDisConnect", "", "ActNew", "ActOpen", "ActSave", "ActSaveAs", "",
        "ActPrint", "", "ActQuit"});
   add(menuBar()->addMenu(QStringLiteral("编辑(&E)")),
-      {"EditUndo1", "", "EditCut1", "EditCopy1", "EditPaste1", "EditSelectAll1", "", "SearchFind1",
-       "SearchFindNext1", "SearchReplace1"});
+      {"EditUndo1", "", "EditCut1", "EditCopy1", "EditPaste1", "EditSelectAll1", "", "SearchFind1", "SearchFindNext1",
+       "SearchReplace1"});
   add(menuBar()->addMenu(QStringLiteral("查询(&Q)")), {"ActExecute", "ActCancelExec"});
   QMenu* windows = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
   connect(windows, &QMenu::aboutToShow, this, [this, windows, add] {
     windows->clear();
-    add(windows, {"ActObjBrowser", "ActResultBox", "", "WindowCascade1", "WindowTileHorizontal1",
-                  "WindowTileVertical1", ""});
+    add(windows,
+        {"ActObjBrowser", "ActResultBox", "", "WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1", ""});
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
       QAction* item = windows->addAction(sub->windowTitle());
       item->setCheckable(true);
@@ -173,8 +174,8 @@ void MainWindow::BuildMenusAndToolbar() {
   add(menuBar()->addMenu(QStringLiteral("帮助(&H)")), {"ActAbout"});
   QToolBar* bar = addToolBar(QStringLiteral("ToolBar1"));
   bar->setMovable(false);
-  for (const char* name : {"ActNew", "ActOpen", "ActSave", "", "EditCut1", "EditCopy1", "EditPaste1", "SearchFind1",
-                           "", "EditUndo1", "", "ActParse", "ActExecute", "ActCancelExec", ""}) {
+  for (const char* name : {"ActNew", "ActOpen", "ActSave", "", "EditCut1", "EditCopy1", "EditPaste1", "SearchFind1", "",
+                           "EditUndo1", "", "ActParse", "ActExecute", "ActCancelExec", ""}) {
     if (*name == '\0') {
       bar->addSeparator();
     } else {
@@ -211,8 +212,8 @@ void MainWindow::UpdateActions() {
 }
 
 QueryWindow* MainWindow::AddQueryWindow(std::unique_ptr<ServerSession> session, std::string connection_string) {
-  auto* query = new QueryWindow(std::move(session), std::move(connection_string), numbers_, parts_.prompts,
-                                fetch_path_);
+  auto* query =
+      new QueryWindow(std::move(session), std::move(connection_string), numbers_, parts_.prompts, fetch_path_);
   if (!query->InitConnection()) {
     // The window goes; what the server said must not go with it.
     const std::string messages = query->messages()->toPlainText().toStdString();
@@ -222,8 +223,10 @@ QueryWindow* MainWindow::AddQueryWindow(std::unique_ptr<ServerSession> session, 
   }
   QMdiSubWindow* sub = mdi_->addSubWindow(query);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  connect(query, &QObject::destroyed, this, [this] { QueryDestroyed(); }, Qt::QueuedConnection);
-  connect(query, &QueryWindow::databaseChanged, this, [this] { DatabaseChanged(); }, Qt::QueuedConnection);
+  connect(
+      query, &QObject::destroyed, this, [this] { QueryDestroyed(); }, Qt::QueuedConnection);
+  connect(
+      query, &QueryWindow::databaseChanged, this, [this] { DatabaseChanged(); }, Qt::QueuedConnection);
   connect(query, &QueryWindow::runFinished, this, &MainWindow::UpdateActions);
   sub->show();
   mdi_->setActiveSubWindow(sub);

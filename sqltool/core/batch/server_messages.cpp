@@ -4,13 +4,10 @@ namespace lunvar {
 
 std::string FormatServerRecord(const ServerRecord& record, RecordKind kind) {
   switch (kind) {
-    case RecordKind::kInformation:
-      return record.text;
-    case RecordKind::kContextChange:
-      return std::string();
+    case RecordKind::kInformation: return record.text;
+    case RecordKind::kContextChange: return std::string();
     case RecordKind::kError:
-    case RecordKind::kFatal:
-      break;
+    case RecordKind::kFatal: break;
   }
   std::string text = "服务器: 消息 " + std::to_string(record.native) + ", 级别 " + std::to_string(record.severity) +
                      ", 状态 " + std::to_string(record.state);

@@ -14,8 +14,8 @@ struct GroupSpec {
   int kind;
 };
 
-constexpr GroupSpec kDatabaseGroups[] = {{"用户表", 1}, {"系统表", 2}, {"视图", 3},
-                                         {"存储过程", 4}, {"函数", 5}, {"用户定义的数据类型", 6}};
+constexpr GroupSpec kDatabaseGroups[] = {{"用户表", 1},   {"系统表", 2}, {"视图", 3},
+                                         {"存储过程", 4}, {"函数", 5},   {"用户定义的数据类型", 6}};
 constexpr GroupSpec kTableGroups[] = {{"列", 1}, {"索引", 2}, {"约束", 3}, {"相关性", 4}, {"触发器", 5}};
 constexpr GroupSpec kViewGroups[] = {{"列", 1}, {"索引", 2}, {"相关性", 3}, {"触发器", 4}};
 constexpr GroupSpec kRoutineGroups[] = {{"参数", 1}, {"相关性", 2}};
@@ -45,7 +45,8 @@ QueryAnswer Query(ServerSession& session, std::string_view pattern, const Templa
 void UseDatabase(ServerSession& session, const std::string& database) {
   const auto& use = session.dialect().use_database;
   if (!use) return;
-  CallOutcome outcome = session.ExecuteNoRecords(FillTemplate(*use, TemplateValues{.db = database, .owner = {}, .name = {}, .id = 0}));
+  CallOutcome outcome =
+      session.ExecuteNoRecords(FillTemplate(*use, TemplateValues{.db = database, .owner = {}, .name = {}, .id = 0}));
   if (outcome.status != CallStatus::kOk) throw BrowserError(ErrorText(outcome));
 }
 
@@ -81,8 +82,8 @@ std::vector<BrowserNode> OwnedObjects(const QueryAnswer& answer, int image, Obje
     BrowserNode node = Leaf(columns.OwnerName(r), image);
     node.kind = kind;
     if (groups) {
-      node.children = GroupsOf(*groups, database, columns.Number(r, "id"), columns.Text(r, "owner"),
-                               columns.Text(r, "name"));
+      node.children =
+          GroupsOf(*groups, database, columns.Number(r, "id"), columns.Text(r, "owner"), columns.Text(r, "name"));
     }
     nodes.push_back(std::move(node));
   }
@@ -116,12 +117,10 @@ std::vector<BrowserNode> DatabaseGroup(ServerSession& session, const GroupInfo& 
       return OwnedObjects(Query(session, t.procedures, v), kImageProcedure, ObjectKind::kProcedure,
                           GroupOwner::kProcedure, g.database);
     case 5:
-      return OwnedObjects(Query(session, t.functions, v), kImageFunction, ObjectKind::kFunction,
-                          GroupOwner::kFunction, g.database);
-    case 6:
-      return Names(Query(session, t.user_types, v), kImageUserType);
-    default:
-      return {};
+      return OwnedObjects(Query(session, t.functions, v), kImageFunction, ObjectKind::kFunction, GroupOwner::kFunction,
+                          g.database);
+    case 6: return Names(Query(session, t.user_types, v), kImageUserType);
+    default: return {};
   }
 }
 
@@ -150,9 +149,8 @@ std::vector<BrowserNode> ViewColumns(ServerSession& session, const GroupInfo& g)
 
 std::vector<BrowserNode> Dependencies(ServerSession& session, const GroupInfo& g) {
   const BrowserTexts& t = Texts(session);
-  std::vector<BrowserNode> nodes =
-      OwnedObjects(Query(session, t.depending_objects, ValuesOf(g)), kImageDependent, ObjectKind::kLeaf,
-                   std::nullopt, g.database);
+  std::vector<BrowserNode> nodes = OwnedObjects(Query(session, t.depending_objects, ValuesOf(g)), kImageDependent,
+                                                ObjectKind::kLeaf, std::nullopt, g.database);
   for (BrowserNode& node : OwnedObjects(Query(session, t.dependencies, ValuesOf(g)), kImageDependency,
                                         ObjectKind::kLeaf, std::nullopt, g.database)) {
     nodes.push_back(std::move(node));
@@ -165,8 +163,7 @@ std::vector<BrowserNode> Parameters(ServerSession& session, const GroupInfo& g) 
   Columns c{answer};
   std::vector<BrowserNode> nodes;
   for (std::size_t r = 0; r < answer.rows.row_count(); ++r) {
-    nodes.push_back(Leaf(FormatParameter(c.Text(r, "COLUMN_NAME"), c.Text(r, "TYPE_NAME"),
-                                         c.Number(r, "COLUMN_TYPE")),
+    nodes.push_back(Leaf(FormatParameter(c.Text(r, "COLUMN_NAME"), c.Text(r, "TYPE_NAME"), c.Number(r, "COLUMN_TYPE")),
                          kImageParameter));
   }
   return nodes;
@@ -175,48 +172,37 @@ std::vector<BrowserNode> Parameters(ServerSession& session, const GroupInfo& g) 
 std::vector<BrowserNode> TableGroup(ServerSession& session, const GroupInfo& g) {
   const BrowserTexts& t = Texts(session);
   switch (g.kind) {
-    case 1:
-      return TableColumns(session, g);
-    case 2:
-      return Names(Query(session, t.table_indexes, ValuesOf(g)), kImageIndex);
+    case 1: return TableColumns(session, g);
+    case 2: return Names(Query(session, t.table_indexes, ValuesOf(g)), kImageIndex);
     case 3:
-      return OwnedObjects(Query(session, t.constraints, ValuesOf(g)), kImageConstraint, ObjectKind::kLeaf,
-                          std::nullopt, g.database);
-    case 4:
-      return Dependencies(session, g);
+      return OwnedObjects(Query(session, t.constraints, ValuesOf(g)), kImageConstraint, ObjectKind::kLeaf, std::nullopt,
+                          g.database);
+    case 4: return Dependencies(session, g);
     case 5:
       return OwnedObjects(Query(session, t.triggers, ValuesOf(g)), kImageTrigger, ObjectKind::kLeaf, std::nullopt,
                           g.database);
-    default:
-      return {};
+    default: return {};
   }
 }
 
 std::vector<BrowserNode> ViewGroup(ServerSession& session, const GroupInfo& g) {
   const BrowserTexts& t = Texts(session);
   switch (g.kind) {
-    case 1:
-      return ViewColumns(session, g);
-    case 2:
-      return Names(Query(session, t.view_indexes, ValuesOf(g)), kImageIndex);
-    case 3:
-      return Dependencies(session, g);
+    case 1: return ViewColumns(session, g);
+    case 2: return Names(Query(session, t.view_indexes, ValuesOf(g)), kImageIndex);
+    case 3: return Dependencies(session, g);
     case 4:
       return OwnedObjects(Query(session, t.triggers, ValuesOf(g)), kImageTrigger, ObjectKind::kLeaf, std::nullopt,
                           g.database);
-    default:
-      return {};
+    default: return {};
   }
 }
 
 std::vector<BrowserNode> RoutineGroup(ServerSession& session, const GroupInfo& g) {
   switch (g.kind) {
-    case 1:
-      return Parameters(session, g);
-    case 2:
-      return Dependencies(session, g);
-    default:
-      return {};
+    case 1: return Parameters(session, g);
+    case 2: return Dependencies(session, g);
+    default: return {};
   }
 }
 
@@ -228,10 +214,8 @@ struct LoaderEntry {
 };
 
 constexpr LoaderEntry kLoaders[] = {
-    {.owner = GroupOwner::kDatabase, .load = DatabaseGroup},
-    {.owner = GroupOwner::kTable, .load = TableGroup},
-    {.owner = GroupOwner::kView, .load = ViewGroup},
-    {.owner = GroupOwner::kProcedure, .load = RoutineGroup},
+    {.owner = GroupOwner::kDatabase, .load = DatabaseGroup}, {.owner = GroupOwner::kTable, .load = TableGroup},
+    {.owner = GroupOwner::kView, .load = ViewGroup},         {.owner = GroupOwner::kProcedure, .load = RoutineGroup},
     {.owner = GroupOwner::kFunction, .load = RoutineGroup},
 };
 
@@ -262,10 +246,8 @@ std::vector<BrowserNode> GroupsOf(GroupOwner owner, const std::string& database,
   switch (owner) {
     case GroupOwner::kDatabase:
       return MakeGroups(kDatabaseGroups, owner, database, object_id, object_owner, object_name);
-    case GroupOwner::kTable:
-      return MakeGroups(kTableGroups, owner, database, object_id, object_owner, object_name);
-    case GroupOwner::kView:
-      return MakeGroups(kViewGroups, owner, database, object_id, object_owner, object_name);
+    case GroupOwner::kTable: return MakeGroups(kTableGroups, owner, database, object_id, object_owner, object_name);
+    case GroupOwner::kView: return MakeGroups(kViewGroups, owner, database, object_id, object_owner, object_name);
     case GroupOwner::kProcedure:
     case GroupOwner::kFunction:
       return MakeGroups(kRoutineGroups, owner, database, object_id, object_owner, object_name);

@@ -11,8 +11,7 @@ GridShape ShapeOf(const RowDataList& rows) {
   return shape;
 }
 
-int ColumnWidth(const RowDataList& rows, std::size_t column, int top_row, int visible_rows,
-                const TextWidth& width) {
+int ColumnWidth(const RowDataList& rows, std::size_t column, int top_row, int visible_rows, const TextWidth& width) {
   int widest = 0;
   const long long first = std::max(0, top_row - 1);
   const long long last = std::min<long long>(static_cast<long long>(top_row) + visible_rows + 9,

@@ -34,13 +34,10 @@ std::size_t DisplayPrefixLength(std::string_view text, std::size_t max_bytes) {
 
 std::string BoundCellText(const BoundField& field, ColumnClass kind) {
   switch (field.state) {
-    case FieldState::kNull:
-      return std::string(kNullText);
-    case FieldState::kError:
-      throw RowFetchError("Lunvar: get field data error.");
+    case FieldState::kNull: return std::string(kNullText);
+    case FieldState::kError: throw RowFetchError("Lunvar: get field data error.");
     case FieldState::kOk:
-    case FieldState::kTruncated:
-      break;
+    case FieldState::kTruncated: break;
   }
   std::string text = field.text.substr(0, DisplayPrefixLength(field.text, ShownBytes(kind)));
   if (kind == ColumnClass::kBinary) text.insert(0, "0x");

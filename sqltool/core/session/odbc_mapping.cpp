@@ -42,14 +42,11 @@ ColumnClass ColumnClassOf(SQLSMALLINT sql_type) {
     case SQL_LONGVARCHAR:
     case SQL_WCHAR:
     case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-      return ColumnClass::kText;
+    case SQL_WLONGVARCHAR: return ColumnClass::kText;
     case SQL_BINARY:
     case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-      return ColumnClass::kBinary;
-    default:
-      return ColumnClass::kOther;
+    case SQL_LONGVARBINARY: return ColumnClass::kBinary;
+    default: return ColumnClass::kOther;
   }
 }
 

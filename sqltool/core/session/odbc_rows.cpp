@@ -63,8 +63,8 @@ void OdbcRows::BindText(const std::vector<std::size_t>& chars) {
   indicators_.assign(chars.size(), 0);
   for (std::size_t c = 0; c < chars.size(); ++c) {
     SQLLEN bytes = static_cast<SQLLEN>((chars[c] + 1) * sizeof(SQLWCHAR));
-    SQLRETURN rc = SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(c + 1), SQL_C_WCHAR, &buffer_[slot_offsets_[c]],
-                              bytes, &indicators_[c]);
+    SQLRETURN rc = SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(c + 1), SQL_C_WCHAR, &buffer_[slot_offsets_[c]], bytes,
+                              &indicators_[c]);
     if (!Succeeded(rc)) Fail(rc, "cannot bind a result column");
   }
 }
@@ -137,8 +137,7 @@ FieldValue OdbcRows::Read(std::size_t column) {
     }
     const std::size_t room = sizeof chunk / sizeof chunk[0] - 1;  // all but the terminator
     std::size_t units = room;
-    if (indicator != SQL_NO_TOTAL && indicator >= 0 &&
-        static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR) <= room) {
+    if (indicator != SQL_NO_TOTAL && indicator >= 0 && static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR) <= room) {
       units = static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR);
     }
     whole.append(chunk, units);

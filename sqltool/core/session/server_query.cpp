@@ -1,9 +1,9 @@
 #include "sqltool/core/session/server_query.h"
 
+#include <strings.h>
 #include <atomic>
 #include <charconv>
 #include <exception>
-#include <strings.h>
 
 #include "common/db/diagnostics.h"
 

@@ -18,14 +18,9 @@ bool AskCancelRun(ClosingWindow& window, Prompt& prompt) {
 bool AskOpenTransactions(ClosingWindow& window, Prompt& prompt) {
   if (window.OpenTransactions() <= 0) return true;
   switch (prompt.Ask(kOpenTransactionQuestion)) {
-    case Answer::kYes:
-      window.EndTransactions(true);
-      return true;
-    case Answer::kNo:
-      window.EndTransactions(false);
-      return true;
-    case Answer::kCancel:
-      break;
+    case Answer::kYes: window.EndTransactions(true); return true;
+    case Answer::kNo: window.EndTransactions(false); return true;
+    case Answer::kCancel: break;
   }
   return false;
 }
@@ -33,12 +28,9 @@ bool AskOpenTransactions(ClosingWindow& window, Prompt& prompt) {
 bool AskSaveChanges(ClosingWindow& window, Prompt& prompt) {
   if (!window.modified()) return true;
   switch (prompt.Ask(SaveChangesQuestion(window.title()))) {
-    case Answer::kYes:
-      return window.Save();
-    case Answer::kNo:
-      return true;
-    case Answer::kCancel:
-      break;
+    case Answer::kYes: return window.Save();
+    case Answer::kNo: return true;
+    case Answer::kCancel: break;
   }
   return false;
 }
@@ -47,9 +39,7 @@ constexpr std::array<Step, 3> kCloseSteps{AskCancelRun, AskOpenTransactions, Ask
 
 }  // namespace
 
-std::string SaveChangesQuestion(const std::string& title) {
-  return title + " 中的文本已经修改\r\n\r\n是否保存更改?";
-}
+std::string SaveChangesQuestion(const std::string& title) { return title + " 中的文本已经修改\r\n\r\n是否保存更改?"; }
 
 bool MayClose(ClosingWindow& window, Prompt& prompt) {
   for (Step step : kCloseSteps) {

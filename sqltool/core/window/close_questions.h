@@ -19,8 +19,7 @@ class Prompt {
 };
 
 inline constexpr const char* kCancelRunQuestion = "是否要取消此次查询?";
-inline constexpr const char* kOpenTransactionQuestion =
-    "有未提交的事务。\r\n\r\n是否希望在关闭窗口之前提交这些事务？";
+inline constexpr const char* kOpenTransactionQuestion = "有未提交的事务。\r\n\r\n是否希望在关闭窗口之前提交这些事务？";
 // "%s 中的文本已经修改\r\n\r\n是否保存更改?" with the title.
 std::string SaveChangesQuestion(const std::string& title);
 

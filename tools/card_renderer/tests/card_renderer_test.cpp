@@ -77,8 +77,9 @@ TEST(CardContentTest, NumbersAgreeWithBirthDateAndSex) {
 
 TEST(CardContentTest, EveryCharacterIsOneTheClassifierCanPropose) {
   const std::set<int> excluded(idcard::ExcludedClassList().begin(), idcard::ExcludedClassList().end());
-  std::vector<std::string> texts = {"姓名性别民族出生住址有效期限编号签发机关居民身份证中华人民共和国年月日号幢"
-                                    "公安局分局城东城西长期"};
+  std::vector<std::string> texts = {
+      "姓名性别民族出生住址有效期限编号签发机关居民身份证中华人民共和国年月日号幢"
+      "公安局分局城东城西长期"};
   for (const auto* list : {&Surnames(), &GivenNameChars(), &DrawnNations(), &Towns(), &Streets(), &Villages()})
     texts.insert(texts.end(), list->begin(), list->end());
   for (const Province& p : Provinces()) {

@@ -1,5 +1,5 @@
-#include "common/testing/temp_dir.h"
 #include "tools/model_generator/model_measurement.h"
+#include "common/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ TEST(ModelMeasurementTest, FullModelReadsUnseenDrawings) {
   const double measurement = SecondsSince(measure_start);
 
   std::printf("generation %.1f s, measurement %.1f s\n", generation, measurement);
-  std::printf("glyphs %d (unsampled %d), top-1 %.2f%%, median best score %d\n", r.glyphs,
-              r.unsampled, 100.0 * r.TopOne(), r.median_best_score);
+  std::printf("glyphs %d (unsampled %d), top-1 %.2f%%, median best score %d\n", r.glyphs, r.unsampled,
+              100.0 * r.TopOne(), r.median_best_score);
   std::string misses;
   for (const std::string& m : r.misses) misses += m + " ";
   std::printf("first misses: %s\n", misses.c_str());

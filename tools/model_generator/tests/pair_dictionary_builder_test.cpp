@@ -13,9 +13,7 @@
 namespace mirrit::modelgen {
 namespace {
 
-int Word(const std::vector<std::uint8_t>& bytes, std::size_t w) {
-  return bytes[2 * w] | bytes[2 * w + 1] << 8;
-}
+int Word(const std::vector<std::uint8_t>& bytes, std::size_t w) { return bytes[2 * w] | bytes[2 * w + 1] << 8; }
 
 // The successor and predecessor lists of a class, read as the engine reads
 // them.
@@ -26,8 +24,7 @@ Lists ListsOf(const PairDictionaryFiles& f, int cls) {
   const int o = Word(f.index, cls);
   Lists lists;
   for (int w = o + 2; Word(f.lists, w) != 0xFFFF; ++w) lists.successors.push_back(Word(f.lists, w));
-  for (int w = o + Word(f.lists, o); Word(f.lists, w) != 0xFFFF; ++w)
-    lists.predecessors.push_back(Word(f.lists, w));
+  for (int w = o + Word(f.lists, o); Word(f.lists, w) != 0xFFFF; ++w) lists.predecessors.push_back(Word(f.lists, w));
   return lists;
 }
 
@@ -38,8 +35,8 @@ TEST(PairDictionaryBuilderTest, ListsNeighboursOfNames) {
   ASSERT_EQ(f.lists.size(), idcard::kPairFileSize);
   ASSERT_EQ(f.index.size(), idcard::kPairFileSize);
   EXPECT_EQ(f.pairs, 4);
-  const int zheng = idcard::ClassOfChar("郑"), zhou = idcard::ClassOfChar("州"),
-            hang = idcard::ClassOfChar("杭"), cheng = idcard::ClassOfChar("城");
+  const int zheng = idcard::ClassOfChar("郑"), zhou = idcard::ClassOfChar("州"), hang = idcard::ClassOfChar("杭"),
+            cheng = idcard::ClassOfChar("城");
   EXPECT_EQ(ListsOf(f, zheng).successors, std::vector<int>{zhou});
   EXPECT_TRUE(ListsOf(f, zheng).predecessors.empty());
   const Lists z = ListsOf(f, zhou);
@@ -67,13 +64,11 @@ TEST(PairDictionaryBuilderTest, PlaceNamesFitTheRoom) {
 TEST(PairDictionaryBuilderTest, FullRoomKeepsTheMostFrequent) {
   std::string text;
   for (int a = 0; a < 110; ++a)
-    for (int b = 0; b < 110; ++b)
-      text += *korvan::text::GbkToUtf8(idcard::ClassText(a) + idcard::ClassText(b)) + " ";
+    for (int b = 0; b < 110; ++b) text += *korvan::text::GbkToUtf8(idcard::ClassText(a) + idcard::ClassText(b)) + " ";
   for (int i = 0; i < 3; ++i) text += "郑州 ";
   const PairDictionaryFiles f = BuildPairDictionary(text);
   EXPECT_GT(f.pairs_dropped, 0);
-  EXPECT_EQ(ListsOf(f, idcard::ClassOfChar("郑")).successors,
-            std::vector<int>{idcard::ClassOfChar("州")});
+  EXPECT_EQ(ListsOf(f, idcard::ClassOfChar("郑")).successors, std::vector<int>{idcard::ClassOfChar("州")});
   for (int c = 0; c < idcard::kClassCount; ++c) {
     const int o = Word(f.index, c);
     int w = o + 2;

@@ -25,8 +25,7 @@ TEST(ProjectAllTest, MatchesTheEngineProjection) {
   int clamped = 0;
   for (std::size_t i = 0; i < features.size(); ++i) {
     idcard::GlyphVector engine;
-    idcard::ProjectFeaturesWith(idcard::ProjectionWeightBytes(weights.data(), weights.size()),
-                                features[i], engine);
+    idcard::ProjectFeaturesWith(idcard::ProjectionWeightBytes(weights.data(), weights.size()), features[i], engine);
     EXPECT_EQ(batch[i], engine) << i;
     for (auto v : engine) clamped += v == 0 || v == 255;
   }

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "recognition/idcard/classifier/tests/hand_made_model.h"
 #include "recognition/idcard/classifier/class_numbers.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 #include "recognition/idcard/classifier/small_set_classifier.h"
+#include "recognition/idcard/classifier/tests/hand_made_model.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -136,21 +136,19 @@ TEST(SmallSetTest, BlockedEntriesAndLineRules) {
       {"alnum allows 3 with brackets", 3, SmallSetMode::kAlnum, {.bracket_flag = true}, 0},
       {"hanzi allows 3", 3, SmallSetMode::kHanzi, {}, 0},
       {"alnum blocks 15 off the number line", 15, SmallSetMode::kAlnum, {}, -1},
-      {"alnum allows 15 on the number line", 15, SmallSetMode::kAlnum,
-       {.number_line_mode = true}, 0},
+      {"alnum allows 15 on the number line", 15, SmallSetMode::kAlnum, {.number_line_mode = true}, 0},
       {"杭 early on the name line", 26, SmallSetMode::kHanzi, {.appended_count = 4}, 100000},
       {"杭 later on the name line", 26, SmallSetMode::kHanzi, {.appended_count = 5}, 0},
       {"镇 on line 1", 32, SmallSetMode::kHanzi, {.line_index = 1}, 0},
       {"戚 on line 2", 50, SmallSetMode::kHanzi, {.line_index = 2}, 100000},
-      {"戚 on line 2, number line", 50, SmallSetMode::kHanzi,
-       {.line_index = 2, .number_line_mode = true}, 0},
+      {"戚 on line 2, number line", 50, SmallSetMode::kHanzi, {.line_index = 2, .number_line_mode = true}, 0},
   };
   for (const auto& c : cases) {
     std::vector<std::uint8_t> protos(56 * 64, kFar);
     std::fill(protos.begin() + c.entry * 64, protos.begin() + c.entry * 64 + 64, kQuery);
-    const SmallSetResult r = ClassifySmallSet(protos.data(), 17 + (c.mode == SmallSetMode::kHanzi) * 39,
-                                              c.mode == SmallSetMode::kHanzi ? map : ExtraDigitClassMap(),
-                                              QueryVector(), c.mode, c.ctx);
+    const SmallSetResult r =
+        ClassifySmallSet(protos.data(), 17 + (c.mode == SmallSetMode::kHanzi) * 39,
+                         c.mode == SmallSetMode::kHanzi ? map : ExtraDigitClassMap(), QueryVector(), c.mode, c.ctx);
     if (c.expected_distance < 0) {
       EXPECT_GT(r.distance, 0) << c.what;  // another, far entry won
     } else {
@@ -169,8 +167,7 @@ TEST(SmallSetTest, LooseEntryPaysExtraWhenFar) {
   // Entry 41 alone near: 85^2 = 7225 > 7000 -> 7725.
   std::fill(protos.begin() + 41 * 64, protos.begin() + 42 * 64, 200);
   protos[41 * 64 + 5] = 200 - 85;
-  const SmallSetResult r =
-      ClassifySmallSet(protos.data(), 56, ExtraHanziClassMap(), v, SmallSetMode::kHanzi, {});
+  const SmallSetResult r = ClassifySmallSet(protos.data(), 56, ExtraHanziClassMap(), v, SmallSetMode::kHanzi, {});
   EXPECT_EQ(r.cls, ClassOfChar("家"));
   EXPECT_EQ(r.distance, 7725);
 }

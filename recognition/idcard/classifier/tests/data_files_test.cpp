@@ -26,8 +26,7 @@ std::vector<std::uint8_t> Filled(std::size_t size, std::uint8_t seed) {
   return bytes;
 }
 
-std::vector<std::uint8_t> TrainedBytes(std::size_t projection_size, bool with_digits,
-                                       std::uint8_t seed) {
+std::vector<std::uint8_t> TrainedBytes(std::size_t projection_size, bool with_digits, std::uint8_t seed) {
   TrainedFileWriter writer;
   writer.Add(kProjectionSectionTag, Filled(projection_size, seed));
   writer.Add(kExtraHanziSectionTag, Filled(kExtraHanziPrototypesSize, seed + 1));
@@ -84,27 +83,17 @@ TEST_F(DataFilesTest, BadDictionaryFoldersFailAndChangeNothing) {
     void (*prepare)(const TempDir&);
   };
   const Case cases[] = {
-      {"no idcdic.dat", [](const TempDir& f) {
-         std::filesystem::remove(f.File(kIdcDictionaryFileName));
-       }},
-      {"short idcdic.dat", [](const TempDir& f) {
-         Write(f, kIdcDictionaryFileName, Filled(kIdcDictionarySize - 1, 9));
-       }},
-      {"long idcdic.dat", [](const TempDir& f) {
-         Write(f, kIdcDictionaryFileName, Filled(kIdcDictionarySize + 1, 9));
-       }},
-      {"no trained.dat", [](const TempDir& f) {
-         std::filesystem::remove(f.File(kTrainedFileName));
-       }},
-      {"short projection", [](const TempDir& f) {
-         Write(f, kTrainedFileName, TrainedBytes(kProjectionWeightsSize - 2, true, 9));
-       }},
-      {"no digit set", [](const TempDir& f) {
-         Write(f, kTrainedFileName, TrainedBytes(kProjectionWeightsSize, false, 9));
-       }},
-      {"garbage trained.dat", [](const TempDir& f) {
-         Write(f, kTrainedFileName, Filled(100, 9));
-       }},
+      {"no idcdic.dat", [](const TempDir& f) { std::filesystem::remove(f.File(kIdcDictionaryFileName)); }},
+      {"short idcdic.dat",
+       [](const TempDir& f) { Write(f, kIdcDictionaryFileName, Filled(kIdcDictionarySize - 1, 9)); }},
+      {"long idcdic.dat",
+       [](const TempDir& f) { Write(f, kIdcDictionaryFileName, Filled(kIdcDictionarySize + 1, 9)); }},
+      {"no trained.dat", [](const TempDir& f) { std::filesystem::remove(f.File(kTrainedFileName)); }},
+      {"short projection",
+       [](const TempDir& f) { Write(f, kTrainedFileName, TrainedBytes(kProjectionWeightsSize - 2, true, 9)); }},
+      {"no digit set",
+       [](const TempDir& f) { Write(f, kTrainedFileName, TrainedBytes(kProjectionWeightsSize, false, 9)); }},
+      {"garbage trained.dat", [](const TempDir& f) { Write(f, kTrainedFileName, Filled(100, 9)); }},
   };
   for (const Case& c : cases) {
     TempDir f;

@@ -78,9 +78,9 @@ TEST(GlyphFeaturesTest, DensityCountsBlocksTwice) {
   FeatureBlock f;
   ExtractGlyphFeatures(glyph, f);
   const std::uint8_t* density = f.data() + 512;
-  EXPECT_EQ(density[0], 18);        // rows 1-3 x columns 1-3
-  EXPECT_EQ(density[1], 24);        // rows 1-3 x columns 4-7
-  EXPECT_EQ(density[16 + 1], 32);   // a full block
+  EXPECT_EQ(density[0], 18);       // rows 1-3 x columns 1-3
+  EXPECT_EQ(density[1], 24);       // rows 1-3 x columns 4-7
+  EXPECT_EQ(density[16 + 1], 32);  // a full block
   EXPECT_EQ(density[255], 18);
   for (int i = 0; i < 256; ++i) EXPECT_LE(density[i], 32);
 }

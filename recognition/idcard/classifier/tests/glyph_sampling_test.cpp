@@ -95,8 +95,8 @@ TEST(ThickenThinGlyphTest, DilatesAOnePixelStroke) {
     for (int c = 0; c < 64; ++c) {
       // Three columns wide, one row higher; the right column stops a row
       // short because only the row above gets the north-east pixel.
-      const bool expected = (c == 29 && r >= 9 && r <= 50) || (c == 30 && r >= 9 && r <= 50) ||
-                            (c == 31 && r >= 9 && r <= 49);
+      const bool expected =
+          (c == 29 && r >= 9 && r <= 50) || (c == 30 && r >= 9 && r <= 50) || (c == 31 && r >= 9 && r <= 49);
       EXPECT_EQ(GlyphAt(glyph, r, c), expected ? 1 : 0) << r << "," << c;
     }
 }

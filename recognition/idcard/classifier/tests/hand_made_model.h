@@ -29,9 +29,7 @@ inline GlyphVector QueryVector() {
 
 inline std::uint8_t* Mutable(const std::uint8_t* p) { return const_cast<std::uint8_t*>(p); }
 
-inline void FillBytes(const std::uint8_t* p, std::size_t n, std::uint8_t value) {
-  std::memset(Mutable(p), value, n);
-}
+inline void FillBytes(const std::uint8_t* p, std::size_t n, std::uint8_t value) { std::memset(Mutable(p), value, n); }
 
 inline void InstallFarModel() {
   IdCardModel& m = MutableIdCardModel();
@@ -60,12 +58,8 @@ inline void SetSubDistance(int c, int root) {
   Mutable(HanziSubPrototype(c, 2))[7] = static_cast<std::uint8_t>(kQuery + root);
 }
 
-inline std::uint8_t* ExtraHanzi(int i) {
-  return MutableIdCardModel().extra_hanzi.data() + i * kVectorSize;
-}
-inline std::uint8_t* ExtraDigit(int i) {
-  return MutableIdCardModel().extra_digits.data() + i * kVectorSize;
-}
+inline std::uint8_t* ExtraHanzi(int i) { return MutableIdCardModel().extra_hanzi.data() + i * kVectorSize; }
+inline std::uint8_t* ExtraDigit(int i) { return MutableIdCardModel().extra_digits.data() + i * kVectorSize; }
 
 // Alphanumeric entry e: prototype `offset` per byte away, sub-prototype 0 at
 // root^2.

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "recognition/idcard/classifier/tests/hand_made_model.h"
 #include "recognition/idcard/classifier/class_code_table.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
+#include "recognition/idcard/classifier/tests/hand_made_model.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -53,12 +53,9 @@ TEST_F(HanziClassifierTest, NarrowingPassesCutAtTheFillersBucket) {
     std::size_t from, to;
     bool survives;
   } cases[] = {
-      {"coarse bucket 2 (16 x 64)", 8, 0, 16, true},
-      {"coarse bucket 4 (16 x 144)", 12, 0, 16, false},
-      {"middle bucket 9 (32 x 144)", 12, 16, 48, true},
-      {"middle bucket 12 (32 x 196)", 14, 16, 48, false},
-      {"last bucket 11 (16 x 361)", 19, 48, 64, true},
-      {"last bucket 13 (16 x 441)", 21, 48, 64, false},
+      {"coarse bucket 2 (16 x 64)", 8, 0, 16, true},    {"coarse bucket 4 (16 x 144)", 12, 0, 16, false},
+      {"middle bucket 9 (32 x 144)", 12, 16, 48, true}, {"middle bucket 12 (32 x 196)", 14, 16, 48, false},
+      {"last bucket 11 (16 x 361)", 19, 48, 64, true},  {"last bucket 13 (16 x 441)", 21, 48, 64, false},
   };
   const int target = ClassOfChar("工");
   for (const auto& c : cases) {
@@ -129,16 +126,16 @@ TEST_F(HanziClassifierTest, DistanceAdjustments) {
       {"静 on the name line", ClassOfChar("静"), {.line_index = 0}, (5689 + 32) >> 6},
       {"静 elsewhere", ClassOfChar("静"), {.line_index = 3}, 100},
       {"明 after 3", ClassOfChar("明"), {.line_index = 0, .appended_count = 3}, 100},
-      {"明 after 4", ClassOfChar("明"), {.line_index = 0, .appended_count = 4},
-       (5334 + 32) >> 6},
-      {"道 after 大", ClassOfChar("道"),
+      {"明 after 4", ClassOfChar("明"), {.line_index = 0, .appended_count = 4}, (5334 + 32) >> 6},
+      {"道 after 大",
+       ClassOfChar("道"),
        {.line_index = 3, .appended_count = 2, .last_class = ClassOfChar("大")},
        (5760 + 32) >> 6},
-      {"巷 after 市 (favoured pair)", ClassOfChar("巷"),
+      {"巷 after 市 (favoured pair)",
+       ClassOfChar("巷"),
        {.line_index = 0, .appended_count = 1, .last_class = ClassOfChar("市")},
        (5760 + 32) >> 6},
-      {"道 after 小", ClassOfChar("道"),
-       {.line_index = 3, .appended_count = 2, .last_class = ClassOfChar("小")}, 100},
+      {"道 after 小", ClassOfChar("道"), {.line_index = 3, .appended_count = 2, .last_class = ClassOfChar("小")}, 100},
   };
   for (const auto& c : cases) {
     InstallFarModel();

@@ -69,12 +69,8 @@ TEST(TrimNationSuffixTest, DropsAFinalZuOfThreeBytesOrMore) {
   struct Case {
     std::string nation, expected;
   } cases[] = {
-      {Gbk("汉族"), Gbk("汉")},
-      {Gbk("族"), Gbk("族")},
-      {Gbk("蒙古族"), Gbk("蒙古")},
-      {Gbk("汉"), Gbk("汉")},
-      {"A" + Gbk("族"), "A"},
-      {"", ""},
+      {Gbk("汉族"), Gbk("汉")}, {Gbk("族"), Gbk("族")}, {Gbk("蒙古族"), Gbk("蒙古")},
+      {Gbk("汉"), Gbk("汉")},   {"A" + Gbk("族"), "A"}, {"", ""},
   };
   for (const Case& c : cases) {
     IdCardSlots slots{};

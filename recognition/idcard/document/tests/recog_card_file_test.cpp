@@ -34,10 +34,18 @@ TEST_F(RecogCardFileTest, CodesPerKindAndImage) {
     int kind;
     int code;
   } cases[] = {
-      {&missing, 1, kKind1ImageNotLoaded}, {&bilevel, 1, kKind1ImageUnusable}, {&grey, 1, kCardNotRead},
-      {&colour, 1, kCardNotRead},          {&portrait, 1, kCardNotRead},      {&missing, 2, kKind2ImageNotLoaded},
-      {&bilevel, 2, kKind2DepthUnsupported}, {&grey, 2, kCardNotRead},       {&colour, 2, kCardNotRead},
-      {&grey, 0, 3},                       {&grey, 3, 3},                      {&grey, -1, 3},
+      {&missing, 1, kKind1ImageNotLoaded},
+      {&bilevel, 1, kKind1ImageUnusable},
+      {&grey, 1, kCardNotRead},
+      {&colour, 1, kCardNotRead},
+      {&portrait, 1, kCardNotRead},
+      {&missing, 2, kKind2ImageNotLoaded},
+      {&bilevel, 2, kKind2DepthUnsupported},
+      {&grey, 2, kCardNotRead},
+      {&colour, 2, kCardNotRead},
+      {&grey, 0, 3},
+      {&grey, 3, 3},
+      {&grey, -1, 3},
   };
   for (const Case& c : cases) {
     IdCardSlots slots;

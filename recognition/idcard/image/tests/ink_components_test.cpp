@@ -27,10 +27,10 @@ TEST(InkComponentsTest, BitmapRunsAcrossByteBorders) {
 
 TEST(InkComponentsTest, ALaterRowJoinsTwoComponentsAndDiagonalsTouch) {
   GreyFixture img(12, 6, 255);
-  img.Fill(1, 2, 0, 3, 0);   // left arm
-  img.Fill(8, 9, 0, 3, 0);   // right arm
-  img.Fill(1, 9, 4, 4, 0);   // joining bar
-  img.At(10, 5) = 0;         // diagonal neighbour of the bar's end
+  img.Fill(1, 2, 0, 3, 0);  // left arm
+  img.Fill(8, 9, 0, 3, 0);  // right arm
+  img.Fill(1, 9, 4, 4, 0);  // joining bar
+  img.At(10, 5) = 0;        // diagonal neighbour of the bar's end
   auto c = CollectInkComponents(img.pixels.data(), img.width, img.height, 128);
   ASSERT_TRUE(c.has_value());
   ASSERT_EQ(c->size(), 1u);

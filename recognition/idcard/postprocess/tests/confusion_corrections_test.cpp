@@ -53,8 +53,16 @@ std::vector<CharRecord> Text(std::vector<std::string_view> chars, int pitch = 34
 
 TEST(CorrectLineConfusionsTest, CasesOfTheFirstPass) {
   const Case cases[] = {
-      {"习 before 年 after 2 0 0 is 4", [] { return Text({"2", "0", "0", "习", "年"}); }, Line(2), "2004年"},
-      {"习 before 年 after 2 0 1 stays", [] { return Text({"2", "0", "1", "习", "年"}); }, Line(2), "201习年"},
+      {"习 before 年 after 2 0 0 is 4",
+       [] {
+         return Text({"2", "0", "0", "习", "年"});
+       },
+       Line(2), "2004年"},
+      {"习 before 年 after 2 0 1 stays",
+       [] {
+         return Text({"2", "0", "1", "习", "年"});
+       },
+       Line(2), "201习年"},
       {"a surname among the first four after 姓名",
        [] {
          auto l = Text({"姓", "名"});
@@ -85,8 +93,16 @@ TEST(CorrectLineConfusionsTest, CasesOfTheFirstPass) {
          return l;
        },
        Line(3), "12搂东"},
-      {"一 before a digit is a dash", [] { return Text({"A", "一", "7"}); }, Line(2), "A-7"},
-      {"一 at the end stays", [] { return Text({"A", "7", "一"}); }, Line(2), "A7一"},
+      {"一 before a digit is a dash",
+       [] {
+         return Text({"A", "一", "7"});
+       },
+       Line(2), "A-7"},
+      {"一 at the end stays",
+       [] {
+         return Text({"A", "7", "一"});
+       },
+       Line(2), "A7一"},
       {"a wide 1 is its hanzi candidate",
        [] {
          auto l = Text({"大"});
@@ -107,10 +123,26 @@ TEST(CorrectLineConfusionsTest, CasesOfTheFirstPass) {
 
 TEST(CorrectLineConfusionsTest, LaterPasses) {
   const Case cases[] = {
-      {"( without ) is 1", [] { return Text({"1", "(", "2"}); }, Line(2), "112"},
-      {"( with ) stays", [] { return Text({"1", "(", "2", ")"}); }, Line(2), "1(2)"},
-      {"a pair that changes the first", [] { return Text({"二", "业"}); }, Line(1), "工业"},
-      {"a pair that changes the second", [] { return Text({"沙", "摊"}); }, Line(2), "沙滩"},
+      {"( without ) is 1",
+       [] {
+         return Text({"1", "(", "2"});
+       },
+       Line(2), "112"},
+      {"( with ) stays",
+       [] {
+         return Text({"1", "(", "2", ")"});
+       },
+       Line(2), "1(2)"},
+      {"a pair that changes the first",
+       [] {
+         return Text({"二", "业"});
+       },
+       Line(1), "工业"},
+      {"a pair that changes the second",
+       [] {
+         return Text({"沙", "摊"});
+       },
+       Line(2), "沙滩"},
       {"越 after 姓名 read poorly is 赵",
        [] {
          auto l = Text({"姓", "名"});

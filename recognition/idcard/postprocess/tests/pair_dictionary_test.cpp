@@ -36,10 +36,10 @@ TEST(PairDictionaryTest, ReadsBothListsOfARecord) {
 TEST(PairDictionaryTest, ReadsStayInsideTheBuffers) {
   PairDictionaryFiles files;
   const std::size_t words = files.lists_.size() / 2;
-  PairDictionaryFiles::Put(files.index_, 10, 0xFFF0);                             // record past the end
+  PairDictionaryFiles::Put(files.index_, 10, 0xFFF0);                                 // record past the end
   PairDictionaryFiles::Put(files.index_, 11, static_cast<std::uint16_t>(words - 1));  // successors past the end
   PairDictionaryFiles::Put(files.index_, 12, static_cast<std::uint16_t>(words - 5));
-  PairDictionaryFiles::Put(files.lists_, words - 5, 0x7000);                      // predecessors past the end
+  PairDictionaryFiles::Put(files.lists_, words - 5, 0x7000);  // predecessors past the end
   for (std::size_t w = words - 3; w < words; ++w) PairDictionaryFiles::Put(files.lists_, w, 42);
   PairDictionaryFiles::Put(files.lists_, words - 1, 43);
   const auto view = files.View();

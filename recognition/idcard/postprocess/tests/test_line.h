@@ -18,7 +18,7 @@ inline int ClassOf(std::string_view utf8) { return idcard::CharClass(utf8); }
 // A character box with its candidates, given best first; the remaining
 // entries are past the list's end (class -1), as after re-ranking.
 inline idcard::CharRecord Char(std::vector<std::string_view> candidates, std::vector<int> scores, int left,
-                             int width = 30, int top = 10, int height = 32) {
+                               int width = 30, int top = 10, int height = 32) {
   idcard::CharRecord c;
   c.top = static_cast<std::uint16_t>(top);
   c.left = static_cast<std::uint16_t>(left);
@@ -34,7 +34,7 @@ inline idcard::CharRecord Char(std::vector<std::string_view> candidates, std::ve
 // A line of characters, one best candidate each with the given score,
 // boxes `pitch` apart.
 inline std::vector<idcard::CharRecord> Line(std::vector<std::string_view> text, int score = 20, int pitch = 34,
-                                          int width = 30) {
+                                            int width = 30) {
   std::vector<idcard::CharRecord> line;
   for (std::size_t i = 0; i < text.size(); ++i)
     line.push_back(Char({text[i]}, {score}, 10 + static_cast<int>(i) * pitch, width));

@@ -84,8 +84,8 @@ struct Kind1Case {
   const char* name;
   Variant variant;
   std::uint64_t seed;
-  double skew;      // degrees, 0: the variant's own
-  int narrow = 0;   // columns cut from the right
+  double skew;     // degrees, 0: the variant's own
+  int narrow = 0;  // columns cut from the right
   bool jpeg = false;
 };
 
@@ -148,16 +148,19 @@ TEST_P(StraightenKind1Test, PortraitAndLinesLandOnTheTruth) {
   FreeBuffer(out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, StraightenKind1Test,
-    ::testing::Values(Kind1Case{"straight", Variant::kStraight, 1, 0.0}, Kind1Case{"straight_2", Variant::kStraight, 2, 0.0},
-                      Kind1Case{"skew_minus_2_3", Variant::kSkew, 3, -2.3}, Kind1Case{"skew_minus_1", Variant::kSkew, 4, -1.0},
-                      Kind1Case{"skew_plus_1_7", Variant::kSkew, 5, 1.7}, Kind1Case{"skew_plus_3", Variant::kSkew, 6, 3.0},
-                      Kind1Case{"upside_down", Variant::kUpsideDown, 7, 0.0}, Kind1Case{"noise", Variant::kNoise, 8, 0.0},
-                      Kind1Case{"jpeg", Variant::kJpeg, 9, 0.0, 0, true},
-                      Kind1Case{"width_4k_plus_1", Variant::kStraight, 10, 0.0, 1},
-                      Kind1Case{"width_4k_plus_3", Variant::kSkew, 11, 1.2, 3}),
-    [](const ::testing::TestParamInfo<Kind1Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cards, StraightenKind1Test,
+                         ::testing::Values(Kind1Case{"straight", Variant::kStraight, 1, 0.0},
+                                           Kind1Case{"straight_2", Variant::kStraight, 2, 0.0},
+                                           Kind1Case{"skew_minus_2_3", Variant::kSkew, 3, -2.3},
+                                           Kind1Case{"skew_minus_1", Variant::kSkew, 4, -1.0},
+                                           Kind1Case{"skew_plus_1_7", Variant::kSkew, 5, 1.7},
+                                           Kind1Case{"skew_plus_3", Variant::kSkew, 6, 3.0},
+                                           Kind1Case{"upside_down", Variant::kUpsideDown, 7, 0.0},
+                                           Kind1Case{"noise", Variant::kNoise, 8, 0.0},
+                                           Kind1Case{"jpeg", Variant::kJpeg, 9, 0.0, 0, true},
+                                           Kind1Case{"width_4k_plus_1", Variant::kStraight, 10, 0.0, 1},
+                                           Kind1Case{"width_4k_plus_3", Variant::kSkew, 11, 1.2, 3}),
+                         [](const ::testing::TestParamInfo<Kind1Case>& info) { return std::string(info.param.name); });
 
 // The newer card's front is straightened on its components 26-39 rows
 // tall (values and number digits).

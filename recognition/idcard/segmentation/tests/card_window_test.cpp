@@ -32,12 +32,14 @@ struct Page {
   // ink's greys.
   Page(int32_t w, int32_t h) : width(w), height(h), pixels(static_cast<std::size_t>(GreyStride(w)) * h, 220) {
     for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * GreyStride(w) + x] = 212 + (x * 5 + y * 3) % 17;
+      for (int32_t x = 0; x < w; ++x)
+        pixels[static_cast<std::size_t>(y) * GreyStride(w) + x] = 212 + (x * 5 + y * 3) % 17;
   }
   void Fill(int32_t l, int32_t r, int32_t t, int32_t b, uint8_t v) {
     for (int32_t y = t; y <= b; ++y)
       for (int32_t x = l; x <= r; ++x)
-        pixels[static_cast<std::size_t>(y) * GreyStride(width) + x] = static_cast<uint8_t>(x % 10 == 0 && y % 10 == 0 ? v + 50 : v);
+        pixels[static_cast<std::size_t>(y) * GreyStride(width) + x] =
+            static_cast<uint8_t>(x % 10 == 0 && y % 10 == 0 ? v + 50 : v);
   }
   int32_t width, height;
   std::vector<uint8_t> pixels;

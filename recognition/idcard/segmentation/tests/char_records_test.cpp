@@ -51,7 +51,9 @@ TEST(ClassifySegmentRangeTest, SolidBlocksAreRefusedOthersClassified) {
     BoxResult r;
     EXPECT_EQ(ClassifySegmentRange(ctx, 0, 0, line.Whole(), r), c.answer) << c.w << "x" << c.h;
     EXPECT_EQ(r.classified, c.answer == 1);
-    if (c.answer != 1) { EXPECT_EQ(r.best_score, kUnclassifiedScore); }
+    if (c.answer != 1) {
+      EXPECT_EQ(r.best_score, kUnclassifiedScore);
+    }
   }
 }
 
@@ -76,12 +78,12 @@ TEST(ClassifySegmentCodeTest, MarksOfDigitsCapitalsAndPunctuation) {
     int mark;
     int first_class;
   } cases[] = {
-      {20, 3, 0, 0, 0, kDashClass},                        // flat dash, never classified
+      {20, 3, 0, 0, 0, kDashClass},  // flat dash, never classified
       {10, 20, DigitClass(7), 40, '7', DigitClass(7)},
       {10, 20, kFirstLetterClass + 1, 89, 'B', kFirstLetterClass + 1},
-      {10, 20, DigitClass(7), 90, 0, DigitClass(7)},       // poor reading: no mark
+      {10, 20, DigitClass(7), 90, 0, DigitClass(7)},  // poor reading: no mark
       {10, 20, kDashClass, 10, 0, kDashClass},
-      {10, 20, kCommaClass, 10, 0, kCommaClass},           // past the mark characters
+      {10, 20, kCommaClass, 10, 0, kCommaClass},  // past the mark characters
       {10, 20, kCloseBracketClass, 10, 0, kCloseBracketClass},
   };
   for (const Case& c : cases) {
@@ -107,8 +109,8 @@ TEST(AppendCharRecordTest, SizeLimitsAndUnclassifiedBoxes) {
     int cls;
     bool appended;
   } cases[] = {
-      {7, 6, true, 100, true},   {6, 6, true, 100, false}, {6, 7, true, 100, true},
-      {1, 30, true, 100, false},  // left = right
+      {7, 6, true, 100, true},     {6, 6, true, 100, false},
+      {6, 7, true, 100, true},     {1, 30, true, 100, false},  // left = right
       {20, 20, false, 100, false}, {20, 20, true, -1, false},
   };
   for (const Case& c : cases) {
@@ -137,11 +139,11 @@ TEST(AppendCharRecordTest, StatisticsByClass) {
     int cls, score, w;
     int hanzi_width, alpha_width, zero_width;
   } cases[] = {
-      {100, 85, 30, 30, 0, 0},            // a hanzi read well
-      {100, 86, 30, 5, 0, 0},             // read poorly: nothing
-      {kYi, 10, 30, 5, 0, 0},             // the stroke never sets the hanzi width
+      {100, 85, 30, 30, 0, 0},  // a hanzi read well
+      {100, 86, 30, 5, 0, 0},   // read poorly: nothing
+      {kYi, 10, 30, 5, 0, 0},   // the stroke never sets the hanzi width
       {DigitClass(0), 79, 14, 5, 14, 14},
-      {DigitClass(1), 10, 14, 5, 0, 0},   // the digit 1 never sets the alpha width
+      {DigitClass(1), 10, 14, 5, 0, 0},  // the digit 1 never sets the alpha width
       {DigitClass(4), 10, 15, 5, 0, 0},
       {DigitClass(4), 10, 16, 5, 16, 0},
       {kFirstLetterClass, 200, 12, 5, 12, 0},
@@ -191,10 +193,10 @@ TEST(ResolveNarrowCandidatesTest, StrokesAndOnes) {
       {6, 30, 0, {DigitClass(7), 100}, {90, 130}, DigitClass(7)},  // read well: kept
       {40, 8, 0, {kOne, kYi}, {100, 120}, kYi},                    // flat "1"
       {20, 4, 0, {kOne, DigitClass(2)}, {100, 120}, kYi},
-      {20, 4, 0, {kOne, kYi}, {50, 200}, kOne},                    // clearly a 1
-      {20, 6, 0, {DigitClass(2), 100}, {100, 120}, kYi},           // flat box of any class
-      {30, 30, 0, {kYi, kOne, 100}, {100, 120, 130}, 100},         // tall box is no stroke
-      {9, 21, 20, {DigitClass(6)}, {100}, kOne},                   // small box beside wider digits
+      {20, 4, 0, {kOne, kYi}, {50, 200}, kOne},             // clearly a 1
+      {20, 6, 0, {DigitClass(2), 100}, {100, 120}, kYi},    // flat box of any class
+      {30, 30, 0, {kYi, kOne, 100}, {100, 120, 130}, 100},  // tall box is no stroke
+      {9, 21, 20, {DigitClass(6)}, {100}, kOne},            // small box beside wider digits
       {9, 21, 20, {DigitClass(9)}, {100}, DigitClass(9)},
   };
   for (const Case& c : cases) {

@@ -21,8 +21,8 @@ struct Hostile {
 };
 
 TEST(HostileImagesTest, StraighteningAnswersACode) {
-  const Hostile cases[] = {{"noise", 1110, 780, -1}, {"all_black", 1110, 780, 0}, {"all_white", 1110, 780, 255},
-                           {"one_pixel", 1, 1, 0},   {"3x2000", 3, 2000, 0},       {"4000x40", 4000, 40, 0},
+  const Hostile cases[] = {{"noise", 1110, 780, -1},     {"all_black", 1110, 780, 0}, {"all_white", 1110, 780, 255},
+                           {"one_pixel", 1, 1, 0},       {"3x2000", 3, 2000, 0},      {"4000x40", 4000, 40, 0},
                            {"noise_small", 300, 200, -1}};
   for (const Hostile& c : cases) {
     std::vector<uint8_t> pixels(ImageBytes(c.width, c.height, 8), static_cast<uint8_t>(c.fill < 0 ? 0 : c.fill));
@@ -35,8 +35,8 @@ TEST(HostileImagesTest, StraighteningAnswersACode) {
     int32_t boxes[kLineBoxArraySize];
     SegmentationContext context;
     const auto start = std::chrono::steady_clock::now();
-    const int count = StraightenIdCardImage(pixels.data(), c.width, c.height, &out, &w, &h, boxes, nullptr, &flag,
-                                            context);
+    const int count =
+        StraightenIdCardImage(pixels.data(), c.width, c.height, &out, &w, &h, boxes, nullptr, &flag, context);
     const int corner = DetectCornerBlock(pixels.data(), c.width, c.height);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("[ hostile ] %s: answer %d, corner %d, %.1f ms\n", c.name, count, corner, ms);

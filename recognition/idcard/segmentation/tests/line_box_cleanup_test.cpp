@@ -8,7 +8,7 @@ namespace {
 TEST(MergeLineBoxesTest, MarksAndMerges) {
   // Two pieces of one line 20 columns apart; a box inside another's
   // columns; a box inside another; a box over 200 rows tall stays out.
-  std::vector<PixelWindow> boxes = {{100, 300, 50, 90}, {320, 500, 52, 91},  {100, 600, 200, 240},
+  std::vector<PixelWindow> boxes = {{100, 300, 50, 90},   {320, 500, 52, 91},   {100, 600, 200, 240},
                                     {200, 260, 220, 250}, {400, 420, 210, 230}, {700, 760, 10, 400}};
   MergeLineBoxes(boxes);
   EXPECT_EQ(boxes[0].right, 500);
@@ -35,9 +35,9 @@ TEST(ClearBottomMarksTest, ClearsTheBarWithTheMarksAboveIt) {
   for (int32_t marks_end : {489, 480}) {
     std::vector<uint8_t> bits(static_cast<std::size_t>(n) * h, 0);
     auto row = [&](int32_t y) { return bits.data() + static_cast<std::size_t>(y) * n; };
-    for (int32_t y = 100; y < 460; ++y) std::fill(row(y) + 12, row(y) + 40, 0x18);          // text
-    for (int32_t y = 465; y <= marks_end; ++y) std::fill(row(y) + 12, row(y) + 40, 0x18);    // marks
-    std::fill(row(490) + 5, row(490) + 40, 0xFF);                                           // the bar
+    for (int32_t y = 100; y < 460; ++y) std::fill(row(y) + 12, row(y) + 40, 0x18);         // text
+    for (int32_t y = 465; y <= marks_end; ++y) std::fill(row(y) + 12, row(y) + 40, 0x18);  // marks
+    std::fill(row(490) + 5, row(490) + 40, 0xFF);                                          // the bar
     ClearBottomMarks(bits.data(), w, h);
     EXPECT_EQ(row(490)[20], marks_end == 489 ? 0 : 0xFF) << marks_end;
     EXPECT_EQ(row(200)[20], 0x18);

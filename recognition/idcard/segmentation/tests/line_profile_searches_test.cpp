@@ -29,8 +29,7 @@ TEST(LineProfileSearchesTest, DeepestGapsFirstAndLast) {
 
 TEST(LineProfileSearchesTest, BumpsJumpsStepsAndDrops) {
   //                        0  1  2  3   4   5  6  7  8  9
-  const LineProfiles p = Profiles({20, 2, 1, 3, 16, 16, 2, 0, 0, 0},
-                                  {0, 1, 1, 4, 6, 2, 1, 14, 14, 0});
+  const LineProfiles p = Profiles({20, 2, 1, 3, 16, 16, 2, 0, 0, 0}, {0, 1, 1, 4, 6, 2, 1, 14, 14, 0});
   EXPECT_EQ(BottomBumpEnd(p, 0, 9), 4);  // rises at 3, falls at 5
   EXPECT_EQ(TopBumpEnd(p, 0, 9), 5);     // column 2 against 0; rises at 3, falls at 6
   EXPECT_EQ(TopJumpColumn(p, 0, 9), 4);

@@ -92,7 +92,8 @@ TEST(AcceptIdLineTest, AcceptanceByCount) {
 
 TEST(AcceptIdLineTest, TextAndBoxes) {
   IdLineRecord record;
-  ASSERT_EQ(AcceptIdLine(Records({{Class("王"), 20}, {DigitClass(7), 20}, {kFirstLetterClass, 20}}), 100, 200, record), 0);
+  ASSERT_EQ(AcceptIdLine(Records({{Class("王"), 20}, {DigitClass(7), 20}, {kFirstLetterClass, 20}}), 100, 200, record),
+            0);
   EXPECT_EQ(std::string(record.text.data(), 6), ClassText(Class("王")) + "77AA");
   EXPECT_EQ(record.boxes[0], 110);  // left + record left
   EXPECT_EQ(record.boxes[1], 140);  // + width

@@ -53,8 +53,8 @@ TEST(FilterTopComponentsTest, KindsDropDifferentSpecks) {
     bool kept;
   };
   // A speck touching the top edge beside a character.
-  const Case cases[] = {{1, 10, 2, false}, {2, 10, 2, true}, {2, 16, 4, false}, {1, 17, 2, true},
-                        {0, 5, 4, false},  {0, 8, 4, true}};
+  const Case cases[] = {{1, 10, 2, false}, {2, 10, 2, true}, {2, 16, 4, false},
+                        {1, 17, 2, true},  {0, 5, 4, false}, {0, 8, 4, true}};
   for (const Case& c : cases) {
     Line line(80, 40);
     line.Fill(2, 20, 5, 35);  // character

@@ -13,8 +13,8 @@
 #include "recognition/idcard/classifier/data_files.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/box_classification.h"
-#include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/line_reader.h"
+#include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/tests/rendered_card.h"
 #include "tools/model_generator/model_generator.h"
 
@@ -90,9 +90,9 @@ TEST(RenderedLinesTest, CleanLinesReadEndToEnd) {
       ctx.line.line_height_estimate = card->image.height - 1;
       IdLineRecord record;
       const int w = card->image.width, h = card->image.height;
-      const int answer = ReadIdLine(ctx, card->image.pixels.data(), w, h, std::max(0, t.box.left - 3),
-                                    std::max(0, t.box.top - 3), std::min(w - 1, t.box.right + 3),
-                                    std::min(h - 1, t.box.bottom + 3), record);
+      const int answer =
+          ReadIdLine(ctx, card->image.pixels.data(), w, h, std::max(0, t.box.left - 3), std::max(0, t.box.top - 3),
+                     std::min(w - 1, t.box.right + 3), std::min(h - 1, t.box.bottom + 3), record);
       ++lines;
       ++field_lines;
       classifications += ctx.line.classifications;

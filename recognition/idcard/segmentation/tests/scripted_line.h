@@ -74,9 +74,7 @@ struct LabelLine {
     ctx.segments.right[i] = static_cast<int16_t>(r);
     ctx.segments.bottom[i] = static_cast<int16_t>(b);
   }
-  SegmentBox Whole() const {
-    return {0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1)};
-  }
+  SegmentBox Whole() const { return {0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1)}; }
   int width, height;
   std::vector<int16_t> px;
 };

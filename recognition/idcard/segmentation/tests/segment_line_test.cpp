@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "recognition/idcard/classifier/class_numbers.h"
-#include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/candidate_rules.h"
+#include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/merge_decisions.h"
 #include "recognition/idcard/segmentation/second_chain_decisions.h"
 #include "recognition/idcard/segmentation/tests/scripted_line.h"
@@ -107,8 +107,8 @@ struct DecisionFixture : Fixture {
       auto k = static_cast<std::size_t>(i);
       ctx.segments.width[k] = static_cast<int16_t>(ctx.segments.right[k] - ctx.segments.left[k] + 1);
       ctx.segments.height[k] = static_cast<int16_t>(ctx.segments.bottom[k] - ctx.segments.top[k] + 1);
-      ctx.segments.gap[k] = static_cast<int16_t>(i == 0 ? ctx.segments.left[0]
-                                                         : ctx.segments.left[k] - ctx.segments.right[k - 1] - 1);
+      ctx.segments.gap[k] =
+          static_cast<int16_t>(i == 0 ? ctx.segments.left[0] : ctx.segments.left[k] - ctx.segments.right[k - 1] - 1);
     }
     for (int i = segments; i < segments + 3; ++i) ctx.segments.gap[static_cast<std::size_t>(i)] = 255;
     ctx.line.stats.hanzi_width = hanzi_width;
@@ -186,10 +186,10 @@ TEST(SingleInContextTest, CommaAfterDigitsAndSpecksDropped) {
   };
   for (const Case& c : cases) {
     DecisionFixture f(300, 50);
-    f.Add(70, 10, 85, 35);               // the last digit's segment
-    f.Add(100, c.top, 104, c.bottom);    // Q
-    f.Add(119, c.next_top, 134, 35);     // marked
-    f.Add(150, 27, 154, 35);             // another small mark
+    f.Add(70, 10, 85, 35);             // the last digit's segment
+    f.Add(100, c.top, 104, c.bottom);  // Q
+    f.Add(119, c.next_top, 134, 35);   // marked
+    f.Add(150, 27, 154, 35);           // another small mark
     f.ctx.segments.code[2] = '5';
     f.ctx.segments.code[3] = '1';
     DigitsBefore(f);
@@ -198,7 +198,9 @@ TEST(SingleInContextTest, CommaAfterDigitsAndSpecksDropped) {
     f.Single({DigitClass(1)}, {c.score});
     EXPECT_EQ(DecideSingleInContext(d), c.answer) << c.name;
     ASSERT_EQ(f.ctx.line.records.count, c.records) << c.name;
-    if (c.cls >= 0) { EXPECT_EQ(f.Class(4), c.cls) << c.name; }
+    if (c.cls >= 0) {
+      EXPECT_EQ(f.Class(4), c.cls) << c.name;
+    }
   }
 }
 
@@ -250,11 +252,12 @@ TEST(SecondChainTest, TopBandCutOffAPoorlyReadSegment) {
     f.classifier.Answer(10, {{kHanzi + 3}, {c.lower_score}});
     Decision d = f.Prepare(0, 26, 40);
     f.Single({kHanzi}, {160});
-    f.ctx.line.hub.split_row_top =
-        FindSplitRowFromTop(f.ctx, 0, 0, {10, 5, 35, 45});
+    f.ctx.line.hub.split_row_top = FindSplitRowFromTop(f.ctx, 0, 0, {10, 5, 35, 45});
     EXPECT_EQ(f.ctx.line.hub.split_row_top, c.band_rows) << c.band_rows;
     EXPECT_EQ(DecideRowSplit(d), c.answer) << c.band_rows << " " << c.lower_score;
-    if (c.answer == 1) { EXPECT_EQ(f.ctx.line.records.records[0].top, 5 + c.band_rows + 1); }
+    if (c.answer == 1) {
+      EXPECT_EQ(f.ctx.line.records.records[0].top, 5 + c.band_rows + 1);
+    }
   }
 }
 

@@ -11,7 +11,8 @@ struct Bitmap {
   Bitmap(int32_t w, int32_t h) : width(w), height(h), bits(static_cast<std::size_t>(BitmapStride(w)) * h, 0) {}
   void Fill(int32_t l, int32_t r, int32_t t, int32_t b) {
     for (int32_t y = t; y <= b; ++y)
-      for (int32_t x = l; x <= r; ++x) bits[static_cast<std::size_t>(y) * BitmapStride(width) + x / 8] |= 0x80 >> (x % 8);
+      for (int32_t x = l; x <= r; ++x)
+        bits[static_cast<std::size_t>(y) * BitmapStride(width) + x / 8] |= 0x80 >> (x % 8);
   }
   // A row of `count` character blocks 30 x 34 with 8-column gaps.
   void Line(int32_t left, int32_t top, int count) {

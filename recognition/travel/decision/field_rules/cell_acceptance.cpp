@@ -67,8 +67,8 @@ int AcceptWellProportionedCell(FieldContext& ctx) {
   if (c.right - c1.left > 14) return 0;
   if (ch0 == GbkCharCode(0xA1, 0xDE) && f > 65) return 0;  // "∞"
   const FieldState& st = *ctx.state;
-  const bool wide_candidate = st.narrow_flag != 0 && st.wide_flag != 0 && f <= 60 && r.cls[0] != 8998 &&
-                              IsAcceptable(r);
+  const bool wide_candidate =
+      st.narrow_flag != 0 && st.wide_flag != 0 && f <= 60 && r.cls[0] != 8998 && IsAcceptable(r);
   if (IsAcceptable(r)) {
     const int answer = AcceptByProportions(ctx, *single);
     if (answer >= 0) return answer;
@@ -79,10 +79,9 @@ int AcceptWellProportionedCell(FieldContext& ctx) {
       single->measures.estimate_diff < pair->measures.estimate_diff) {
     return AppendSingle(ctx, r);
   }
-  const bool doubt = last || r.cls[0] >= 3755 || g1 <= 4 ||
-                     (pair != nullptr && pair->measures.last_width_diff <= 10) ||
-                     ((f >= 35 || w <= 20 || std::abs(w - c1.width) > 3) &&
-                      (2 * h < w || g1 <= 7 || ch1 != '/' || w > 65));
+  const bool doubt =
+      last || r.cls[0] >= 3755 || g1 <= 4 || (pair != nullptr && pair->measures.last_width_diff <= 10) ||
+      ((f >= 35 || w <= 20 || std::abs(w - c1.width) > 3) && (2 * h < w || g1 <= 7 || ch1 != '/' || w > 65));
   if (!doubt) return AppendSingle(ctx, r);
   if (last) return 0;
   const SpanResult* p = pair != nullptr && pair->result.valid != 0 ? &pair->result : nullptr;
@@ -134,9 +133,9 @@ int AcceptConfidentCell(FieldContext& ctx) {
   if (!doubt) return AppendSingle(ctx, r);
   if (w < 5 && h < 2 && next.gap > 30) return 1;  // a speck
   if (f < 40 && next.left - c.right > 30) return AppendSingle(ctx, r);
-  if (f < 20 && e == 8874) return AppendSingle(ctx, r);  // "L"
+  if (f < 20 && e == 8874) return AppendSingle(ctx, r);                 // "L"
   if (f < 35 && (e == 8862 || e == 8838)) return AppendSingle(ctx, r);  // "@", "("
-  if (e == 8847 && f < 70 && next.gap > 0) {  // "1" under a double quote
+  if (e == 8847 && f < 70 && next.gap > 0) {                            // "1" under a double quote
     const SpanRecord* pair = SpanAt(ctx, 1);
     if (pair != nullptr && pair->result.valid != 0 && pair->result.cls[0] == 8928 &&
         pair->measures.height >= ctx.height / 2) {

@@ -69,8 +69,7 @@ int PairedSymbolAndFlatStrokeRule(FieldContext& ctx) {
   }
   const CharCell* prev = FieldCellAt(ctx, i - 1);
   if (prev != nullptr && 3 * h < prev->height && 3 * h < c1.height && g1 > 20 && 3 * w < prev->width &&
-      3 * w < c1.width && g > 50 && g1 > 40 && ch0 != 0 && prev->bottom - c.bottom > 40 &&
-      c1.bottom - c.bottom > 40) {
+      3 * w < c1.width && g > 50 && g1 > 40 && ch0 != 0 && prev->bottom - c.bottom > 40 && c1.bottom - c.bottom > 40) {
     return 1;  // a floating mark
   }
   if (i >= ctx.count - 1 || pair == nullptr) return 0;

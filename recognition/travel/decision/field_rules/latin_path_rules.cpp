@@ -63,8 +63,7 @@ int MergeSmallLatinCellWithNext(FieldContext& ctx) {
   const SpanRecord* pair = SpanAt(ctx, 1);
   if (pair == nullptr) return 0;
   const int pair_dl = pair->measures.last_width_diff;
-  const bool spaced_mark =
-      i > 0 && OneOf(ch0, "(:=") && g1 >= 2 * ctx.cells[i - 1].gap && g1 > 5;
+  const bool spaced_mark = i > 0 && OneOf(ch0, "(:=") && g1 >= 2 * ctx.cells[i - 1].gap && g1 > 5;
   if (2 * c.width < c1.width && c.height < c1.height && pair_dl < lw / 5 && !spaced_mark) {
     const SpanResult* p = ReadPair(ctx, &pm);
     if (p != nullptr) {

@@ -193,7 +193,8 @@ int MergePunctuationFragment(LineContext& ctx, int ch) {
   if (IsOneOf(ch, ",-.") && pieces == 2 && last[0] - first[0] < next.width / 2) {
     const BoxReading a = ReadGroup(ctx, 1, L, last[0]);
     const BoxReading b = ReadBox(ctx, i + 1, i + 1, last[0] + 1, next.top, next.right, next.bottom);
-    if (a.ch == ':' && b.ch == '/' && b.score < 50 && a.score <= 50) return append_two(':', a.score, last[0], '/', b.score);
+    if (a.ch == ':' && b.ch == '/' && b.score < 50 && a.score <= 50)
+      return append_two(':', a.score, last[0], '/', b.score);
     if (IsCapWithDistinctSmall(a.ch) && IsWideCapChar(b.ch) && next.left < R && a.score < 35 && b.score < 60) {
       return HalfMerge(ctx, a.ch, last[0], 1, a.score);
     }

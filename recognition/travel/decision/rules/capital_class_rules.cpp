@@ -115,7 +115,7 @@ void CapitalJ(ClassTerms& t) {
     return;
   }
   if (t.c1In({75, 40, 91}) && ((100 * t.W <= 25 * t.H && t.W < 7) || (100 * t.W <= 35 * t.H && d < 3) ||
-                                (100 * t.W <= 33 * t.H && d < 16 && 3 * t.W <= t.capWidth))) {
+                               (100 * t.W <= 33 * t.H && d < 16 && 3 * t.W <= t.capWidth))) {
     t.c[0] = 40;
     t.s[0] = 0;
     return;
@@ -254,8 +254,7 @@ void CapitalX(ClassTerms& t) {
 }
 
 void OpenBracket(ClassTerms& t) {
-  if (t.W < 3 * t.H / 4 &&
-      (2 * t.W <= t.maxCellWidth || t.maxCellWidth <= t.digitWidth + 2 || t.digitWidth < 1)) {
+  if (t.W < 3 * t.H / 4 && (2 * t.W <= t.maxCellWidth || t.maxCellWidth <= t.digitWidth + 2 || t.digitWidth < 1)) {
     if (t.c[1] == 36 && t.s[1] - t.s[0] <= 3 && t.H < 2 * t.W) t.c[0] = 36;
     return;
   }

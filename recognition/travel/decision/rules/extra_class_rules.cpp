@@ -93,11 +93,11 @@ bool HasTailOfA(ClassTerms& t) {
   const int d1 = t.s[1] - t.s[0];
   const bool a_second = t.c[1] == 64;
   auto top_near = [&](int x, int rows) { return Lt(Minus(t.topRow(x), T), rows); };
-  const bool a = top_near(R, 3) && Ge(t.lastInk(R), B - 1) &&
-                 (Lt(m0, m1) || (Lt(m0, m2) && Le(m1, m2)) ||
-                  (Le(m0, m3) && Le(m1, m3) && Le(m2, m3) && a_second && d1 < 15) ||
-                  (Lt(m0, m4) && Le(m1, m4) && Le(m2, m4) && Le(m3, m4)) ||
-                  (Eq(m0, m1) && Eq(m1, m2) && Eq(m2, m3) && Lt(m4, m0) && a_second && t.s[1] < 40));
+  const bool a =
+      top_near(R, 3) && Ge(t.lastInk(R), B - 1) &&
+      (Lt(m0, m1) || (Lt(m0, m2) && Le(m1, m2)) || (Le(m0, m3) && Le(m1, m3) && Le(m2, m3) && a_second && d1 < 15) ||
+       (Lt(m0, m4) && Le(m1, m4) && Le(m2, m4) && Le(m3, m4)) ||
+       (Eq(m0, m1) && Eq(m1, m2) && Eq(m2, m3) && Lt(m4, m0) && a_second && t.s[1] < 40));
   const bool b = top_near(R - 1, 2) && Ge(t.lastInk(R - 1), B - 2) &&
                  (Lt(m1, m2) || (Le(m1, m3) && Le(m2, m3) && a_second && d1 < 10) ||
                   (Le(m1, m4) && Le(m2, m4) && Le(m3, m4) && a_second));
@@ -138,8 +138,8 @@ void LeftSingleQuote(ClassTerms& t) {
       t.c[0] = t.c[1];
       return;
     }
-    const int k = W < 5 ? t.Scan({6, 11, 12, 13, 62, 91, 144, 149, 82}, 32, 39)
-                        : t.Scan({6, 11, 12, 13, 62, 91, 144, 149});
+    const int k =
+        W < 5 ? t.Scan({6, 11, 12, 13, 62, 91, 144, 149, 82}, 32, 39) : t.Scan({6, 11, 12, 13, 62, 91, 144, 149});
     if (k < 0) return;
     t.c[0] = t.c[k];
     if (t.s[k] - t.s[0] > 10 && t.s[k] >= 60) t.s[0] = t.s[k];

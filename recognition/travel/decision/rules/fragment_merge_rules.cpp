@@ -19,9 +19,7 @@ bool IsDigit2To9(int ch) { return ch >= '2' && ch <= '9'; }
 int BestScore(const LineContext& ctx) { return ctx.result->current.score[0]; }
 
 // Cells i..i+2 read over the triple box.
-BoxReading ReadTriple(LineContext& ctx) {
-  return ReadGroup(ctx, 2, CurrentCell(ctx).left, UnionOf(ctx, 2).right);
-}
+BoxReading ReadTriple(LineContext& ctx) { return ReadGroup(ctx, 2, CurrentCell(ctx).left, UnionOf(ctx, 2).right); }
 
 // The cell alone over its own box, covering only it; the index stays.
 int AppendCellAlone(LineContext& ctx, int ch, int score) {

@@ -57,9 +57,9 @@ int MergeCommaFragments(LineContext& ctx, int ch) {
   if (pair_w < 30 && c.height >= 7) {
     int p = 0;
     const int s = ReadPairScore(ctx, &p);
-    const bool w_shape = (s < 52 && pair_w < 20) || (r.lookahead.score[0] > 85 && s0 > 50 &&
-                                                     std::abs(pair_w - w.pair_height) <= 3 && w.pair_height < 13 &&
-                                                     pair_w > 10);
+    const bool w_shape =
+        (s < 52 && pair_w < 20) || (r.lookahead.score[0] > 85 && s0 > 50 && std::abs(pair_w - w.pair_height) <= 3 &&
+                                    w.pair_height < 13 && pair_w > 10);
     if (p == 'W' && w_shape) return AppendGroup(ctx, 'W', 1, s);
     if (IsSmallWithDistinctCap(p) && s < 35 && pair_w < 10) return AppendGroup(ctx, p, 1, s);
     if (IsCapWithDistinctSmall(p) && s < 45 && s0 > 60 && 2 * c.height < next->bottom - c.bottom) {

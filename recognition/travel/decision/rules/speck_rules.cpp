@@ -80,8 +80,8 @@ int DropSpecksAndPeelWidePart(LineContext& ctx, CurrentCharRecord& record) {
   }
   const CharCell* before = CellAt(ctx, i - 1);
   const CharCell& next = ctx.cells[i + 1];
-  if ((ch == ',' || ch == '.') && c.height <= 2 && c.width <= 2 && c.gap > 3 && next.width > 10 &&
-      before != nullptr && c.bottom < before->top && c.bottom < 6) {
+  if ((ch == ',' || ch == '.') && c.height <= 2 && c.width <= 2 && c.gap > 3 && next.width > 10 && before != nullptr &&
+      c.bottom < before->top && c.bottom < 6) {
     return 1;
   }
   if (ch == 0 && c.width < 5 && c.height < 5 && std::abs(c.width - c.height) <= 1 && i > 0 && before != nullptr) {
@@ -91,8 +91,8 @@ int DropSpecksAndPeelWidePart(LineContext& ctx, CurrentCharRecord& record) {
   if (ch == 0 && best == 109 && s0 < 70) ch = 'c';
 
   const PieceSet& pieces = w.gap_pieces;
-  if (pieces.count >= 2 && !PairValid(ctx) && c.width >= 61 && ch == 0 && pieces.ch[0] != 0 &&
-      pieces.score[0] <= 84 && CutInsideCell(ctx, pieces.left[1])) {
+  if (pieces.count >= 2 && !PairValid(ctx) && c.width >= 61 && ch == 0 && pieces.ch[0] != 0 && pieces.score[0] <= 84 &&
+      CutInsideCell(ctx, pieces.left[1])) {
     AppendCellPart(ctx, pieces.ch[0], pieces.left[0], pieces.right[0], pieces.score[0]);
     return TakeLeftPart(ctx, pieces.left[1]);
   }

@@ -77,8 +77,8 @@ void Comma11(ClassTerms& t) {
     return;
   }
   if (t.H >= 12 && t.W <= 8 && t.H > 2 * t.S / 5) {
-    const int k = t.W <= 4 ? t.Scan({11, 12, 13, 62, 72, 6, 144, 149}, 32, 39)
-                           : t.Scan({11, 12, 13, 62, 72, 6, 144, 149});
+    const int k =
+        t.W <= 4 ? t.Scan({11, 12, 13, 62, 72, 6, 144, 149}, 32, 39) : t.Scan({11, 12, 13, 62, 72, 6, 144, 149});
     if (k < 0) return;
     t.c[0] = t.c[k];
     t.c[k] = 143;
@@ -296,8 +296,8 @@ void CapitalA(ClassTerms& t) {
 void CapitalB(ClassTerms& t) {
   if (t.c1In({36, 50}) && t.s[1] == t.s[0]) return t.Swap();
   if (!(t.c[1] == 23 && t.s[1] - t.s[0] <= 9 && t.len >= 1)) return;
-  if (t.i1 == t.i2 && t.pre(t.i1 + 1) && IsSmallWithDistinctCap(*t.pre(t.i1 + 1)) && t.gap(t.i1 + 1) &&
-      t.gap(t.i1) && 3 * *t.gap(t.i1 + 1) < *t.gap(t.i1) && Gt(Minus(t.top(t.i1 + 1), t.top(t.i1)), 5)) {
+  if (t.i1 == t.i2 && t.pre(t.i1 + 1) && IsSmallWithDistinctCap(*t.pre(t.i1 + 1)) && t.gap(t.i1 + 1) && t.gap(t.i1) &&
+      3 * *t.gap(t.i1 + 1) < *t.gap(t.i1) && Gt(Minus(t.top(t.i1 + 1), t.top(t.i1)), 5)) {
     return;
   }
   if (t.prev == '6' && t.T == t.prevT && t.B == t.prevB) return t.Swap();
@@ -318,30 +318,18 @@ void CapitalB(ClassTerms& t) {
 }  // namespace
 
 const ClassEntry kSymbolDigitEntries[] = {
-    {.cls = 0, .gloss = "!", .revise = Exclamation},
-    {.cls = 1, .gloss = "\"", .revise = DoubleQuote},
-    {.cls = 2, .gloss = "#", .revise = Hash},
-    {.cls = 6, .gloss = ",", .revise = Comma6},
-    {.cls = 7, .gloss = "(", .revise = OpenParen},
-    {.cls = 10, .gloss = "+", .revise = Plus},
-    {.cls = 11, .gloss = ",", .revise = Comma11},
-    {.cls = 12, .gloss = "-", .revise = Dash},
-    {.cls = 13, .gloss = ".", .revise = Dot},
-    {.cls = 14, .gloss = "/", .revise = Slash},
-    {.cls = 15, .gloss = "0", .revise = Zero},
-    {.cls = 16, .gloss = "1", .revise = One},
-    {.cls = 17, .gloss = "2", .revise = Two},
-    {.cls = 18, .gloss = "3", .revise = Three},
-    {.cls = 19, .gloss = "4", .revise = Four},
-    {.cls = 21, .gloss = "6", .revise = Six},
-    {.cls = 22, .gloss = "7", .revise = Seven},
-    {.cls = 23, .gloss = "8", .revise = Eight},
-    {.cls = 25, .gloss = ":", .revise = Colon},
-    {.cls = 26, .gloss = ";", .revise = Semicolon},
-    {.cls = 27, .gloss = "<", .revise = Less},
-    {.cls = 28, .gloss = "=", .revise = Equals},
-    {.cls = 30, .gloss = "?", .revise = Question},
-    {.cls = 32, .gloss = "A", .revise = CapitalA},
+    {.cls = 0, .gloss = "!", .revise = Exclamation}, {.cls = 1, .gloss = "\"", .revise = DoubleQuote},
+    {.cls = 2, .gloss = "#", .revise = Hash},        {.cls = 6, .gloss = ",", .revise = Comma6},
+    {.cls = 7, .gloss = "(", .revise = OpenParen},   {.cls = 10, .gloss = "+", .revise = Plus},
+    {.cls = 11, .gloss = ",", .revise = Comma11},    {.cls = 12, .gloss = "-", .revise = Dash},
+    {.cls = 13, .gloss = ".", .revise = Dot},        {.cls = 14, .gloss = "/", .revise = Slash},
+    {.cls = 15, .gloss = "0", .revise = Zero},       {.cls = 16, .gloss = "1", .revise = One},
+    {.cls = 17, .gloss = "2", .revise = Two},        {.cls = 18, .gloss = "3", .revise = Three},
+    {.cls = 19, .gloss = "4", .revise = Four},       {.cls = 21, .gloss = "6", .revise = Six},
+    {.cls = 22, .gloss = "7", .revise = Seven},      {.cls = 23, .gloss = "8", .revise = Eight},
+    {.cls = 25, .gloss = ":", .revise = Colon},      {.cls = 26, .gloss = ";", .revise = Semicolon},
+    {.cls = 27, .gloss = "<", .revise = Less},       {.cls = 28, .gloss = "=", .revise = Equals},
+    {.cls = 30, .gloss = "?", .revise = Question},   {.cls = 32, .gloss = "A", .revise = CapitalA},
     {.cls = 33, .gloss = "B", .revise = CapitalB},
 };
 const int kSymbolDigitEntryCount = static_cast<int>(std::size(kSymbolDigitEntries));

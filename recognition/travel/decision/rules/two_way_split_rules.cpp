@@ -81,8 +81,8 @@ int SplitAtRememberedWidth(LineContext& ctx, int ch) {
   const int p = c.left + m - 2;
   if (p >= c.right) return 0;
   CharBox tight{};
-  const int d = ClassifyCellInContext(ctx, ctx.index, ctx.index, c.left, c.top, p, c.bottom, &ctx.result->current,
-                                      &tight);
+  const int d =
+      ClassifyCellInContext(ctx, ctx.index, ctx.index, c.left, c.top, p, c.bottom, &ctx.result->current, &tight);
   const int e = ctx.result->current.score[0];
   if (!IsWideCapChar(d) || e > 64) return 0;
   AppendCellPart(ctx, d, c.left, p, e);

@@ -41,8 +41,12 @@ std::function<void(LineHarness&)> Decided(const char* text, int top, int bottom)
     const int n = static_cast<int>(std::strlen(text));
     for (int k = 0; k < n; ++k) {
       h.result.text[k] = text[k];
-      h.result.box[k] = CharBox{static_cast<int16_t>(k), static_cast<int16_t>(top), static_cast<int16_t>(k),
-                                static_cast<int16_t>(bottom), 1, static_cast<int16_t>(bottom - top + 1)};
+      h.result.box[k] = CharBox{static_cast<int16_t>(k),
+                                static_cast<int16_t>(top),
+                                static_cast<int16_t>(k),
+                                static_cast<int16_t>(bottom),
+                                1,
+                                static_cast<int16_t>(bottom - top + 1)};
     }
     h.result.count = n;
   };
@@ -70,9 +74,12 @@ CandidateList Revise(const Row& r) {
     list.score[k] = static_cast<int16_t>(k < static_cast<int>(r.score.size()) ? r.score[k] : 999);
   }
   const CellRect b = h->BoxOf(0, 0);
-  const CharBox tight{static_cast<int16_t>(b.left),  static_cast<int16_t>(b.top),
-                      static_cast<int16_t>(b.right), static_cast<int16_t>(b.bottom),
-                      static_cast<int16_t>(b.right - b.left + 1), static_cast<int16_t>(b.bottom - b.top + 1)};
+  const CharBox tight{static_cast<int16_t>(b.left),
+                      static_cast<int16_t>(b.top),
+                      static_cast<int16_t>(b.right),
+                      static_cast<int16_t>(b.bottom),
+                      static_cast<int16_t>(b.right - b.left + 1),
+                      static_cast<int16_t>(b.bottom - b.top + 1)};
   uint8_t glyph[64 * 64] = {};
   ClassGroupBox box{.ctx = ctx, .list = list, .glyph = glyph, .tight = tight, .first = 0, .last = 0};
   for (const ClassGroupEntry& entry : kClassGroupRules) {
@@ -99,8 +106,8 @@ void Check(const std::vector<Row>& rows) {
 // A ring 9 wide and 12 high with rounded corners, one row below the band's
 // top, in a band of 14 rows.
 const std::vector<std::string> kRing = {
-    ".........", "...AAA...", "..A...A..", ".A.....A.", ".A.....A.", "A.......A", "A.......A", "A.......A",
-    "A.......A", ".A.....A.", ".A.....A.", "..A...A..", "...AAA...", ".........",
+    ".........", "...AAA...", "..A...A..", ".A.....A.", ".A.....A.", "A.......A", "A.......A",
+    "A.......A", "A.......A", ".A.....A.", ".A.....A.", "..A...A..", "...AAA...", ".........",
 };
 
 TEST(ClassGroupRules, SymbolsAndDigits) {
@@ -130,12 +137,20 @@ TEST(ClassGroupRules, SymbolsAndDigits) {
       {"low short '1' is ','", 40, 3, 6, 30, {16}, {30}, 11},
       {"flat short '1' in a low band is '-'", 12, 8, 4, 4, {16}, {30}, 12},
       {"narrow '2' over '1' is '1'", 40, 4, 12, 5, {17, 16}, {60, 63}, 16},
-      {"low '4' after a short small letter is distrusted", 40, 6, 8, 30, {19}, {80}, 19, -1, 100,
-       Decided("a", 25, 30)},
+      {"low '4' after a short small letter is distrusted", 40, 6, 8, 30, {19}, {80}, 19, -1, 100, Decided("a", 25, 30)},
       {"'6' over 'G' first on a code line swaps", 40, 8, 12, 5, {21, 38}, {30, 40}, 38, -1, -1, {}, 2},
       {"';' as tall as 4S/5 over a letter swaps", 40, 4, 32, 2, {26, 32}, {30, 40}, 32},
       {"';' just lower stays", 40, 4, 31, 2, {26, 32}, {30, 40}, 26},
-      {"wide '<' wider than the pair merge", 40, 16, 10, 5, {27}, {30}, 170, -1, -1,
+      {"wide '<' wider than the pair merge",
+       40,
+       16,
+       10,
+       5,
+       {27},
+       {30},
+       170,
+       -1,
+       -1,
        [](LineHarness& h) { h.result.pair_merge_width = 12; }},
       {"flat '=' is '-'", 40, 10, 5, 10, {28}, {60}, 12},
       {"narrow tall '=' is ':'", 40, 4, 8, 10, {28}, {60}, 25, 28, 10},
@@ -170,7 +185,18 @@ TEST(ClassGroupRules, Capitals) {
       {"'[' 1 x 1 is 'C'", 40, 1, 1, 5, {58}, {30}, 34},
       {"'[' 2 x 2 is 'E'", 40, 2, 2, 5, {58}, {30}, 36},
       {"wide '[' with a flat top is 'E'", 40, 6, 8, 5, {58}, {30}, 36},
-      {"wide '[' with a notched top is 'C'", 10, 0, 0, 0, {58}, {30}, 34, -1, -1, {}, 0,
+      {"wide '[' with a notched top is 'C'",
+       10,
+       0,
+       0,
+       0,
+       {58},
+       {30},
+       34,
+       -1,
+       -1,
+       {},
+       0,
        {"A....A", "AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA", "......", "......"}},
       {"narrow '[' stays", 40, 3, 8, 5, {58, 36}, {30, 31}, 58},
       {"']' with level bottoms is '1'", 40, 4, 12, 5, {60}, {30}, 16},
@@ -186,16 +212,33 @@ TEST(ClassGroupRules, Capitals) {
 TEST(ClassGroupRules, SmallLetters) {
   Check({
       {"'a' passes", 40, 8, 10, 10, {64, 15}, {30, 31}, 64, 15, 30},
-      {"'y' level with a short small letter over 'r'", 40, 6, 10, 20, {88, 81}, {30, 33}, 81, 88, -1,
+      {"'y' level with a short small letter over 'r'",
+       40,
+       6,
+       10,
+       20,
+       {88, 81},
+       {30, 33},
+       81,
+       88,
+       -1,
        Decided("a", 20, 29)},
-      {"'z' over '2' among digits", 40, 6, 10, 20, {89, 17}, {30, 35}, 17, -1, -1,
+      {"'z' over '2' among digits",
+       40,
+       6,
+       10,
+       20,
+       {89, 17},
+       {30, 35},
+       17,
+       -1,
+       -1,
        [](LineHarness& h) {
          Decided("1234", 20, 29)(h);
          h.cells[0].gap = 2;
          h.cells[1].gap = 2;
        }},
-      {"'z' over '2' before a wide gap stays", 40, 6, 10, 20, {89, 17}, {30, 35}, 89, -1, -1,
-       Decided("1234", 20, 29)},
+      {"'z' over '2' before a wide gap stays", 40, 6, 10, 20, {89, 17}, {30, 35}, 89, -1, -1, Decided("1234", 20, 29)},
       {"'l' flat and low is the second '-'", 40, 8, 4, 30, {91}, {30}, 62},
       {"'l' flat and high is '-'", 40, 8, 4, 5, {91}, {30}, 12},
       {"'}' thin over '1'", 40, 5, 15, 5, {92, 16}, {30, 40}, 16},
@@ -251,12 +294,18 @@ TEST(ClassGroupRules, EntryTablesHoldTheirClassesInOrder) {
     std::set<int> classes;
   };
   const Table tables[] = {
-      {kSymbolDigitEntries, kSymbolDigitEntryCount, 0, 35,
-       {0, 1, 2, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 25, 26, 27, 28, 30, 32, 33}},
-      {kCapitalEntries, kCapitalEntryCount, 36, 63,
+      {kSymbolDigitEntries, kSymbolDigitEntryCount, 0, 35, {0,  1,  2,  6,  7,  10, 11, 12, 13, 14, 15, 16, 17,
+                                                            18, 19, 21, 22, 23, 25, 26, 27, 28, 30, 32, 33}},
+      {kCapitalEntries,
+       kCapitalEntryCount,
+       36,
+       63,
        {36, 37, 38, 39, 40, 41, 42, 43, 46, 47, 48, 49, 51, 55, 58, 60, 61, 62, 63}},
       {kSmallLetterEntries, kSmallLetterEntryCount, 64, 97, {88, 89, 90, 91, 92, 93, 94, 95, 96, 97}},
-      {kExtraClassEntries, kExtraClassEntryCount, 98, 172,
+      {kExtraClassEntries,
+       kExtraClassEntryCount,
+       98,
+       172,
        {98, 103, 110, 132, 134, 139, 141, 142, 143, 144, 149, 151, 153, 154, 155, 156, 157}},
   };
   for (const Table& t : tables) {

@@ -17,7 +17,8 @@ TEST(FieldDecisionSymbolPairs, FlatStrokes) {
                {{50, 20, 69, 27}, 0, {3222}},
                {{50, 20, 259, 25}, 0, {}}};  // a rule line is dropped
   for (const Case& c : cases) {
-    FieldHarness h(c.stroke.right + 50, 40, {{2, 5, 31, 34}, c.stroke, {c.stroke.right + 10, 5, c.stroke.right + 39, 34}});
+    FieldHarness h(c.stroke.right + 50, 40,
+                   {{2, 5, 31, 34}, c.stroke, {c.stroke.right + 10, 5, c.stroke.right + 39, 34}});
     if (c.ch != 0) h.LatinAt(1, c.ch, {28});
     h.Decide();
     std::vector<int> got = h.Classes();
@@ -33,8 +34,14 @@ TEST(FieldDecisionSymbolPairs, DoubleAnglesAndQuotes) {
     int right;  // right of the first field cell
   } cases[] = {
       {{{2, 10, 9, 29}, {10, 10, 17, 29}, {40, 5, 69, 34}}, {'<', '<', 0}, {8929}, 17},
-      {{{2, 1, 5, 6}, {9, 1, 12, 6}, {40, 5, 69, 44}}, {GbkCharCode(0xA1, 0xAE), GbkCharCode(0xA1, 0xAE), 0}, {8927}, 12},
-      {{{2, 12, 5, 17}, {9, 12, 12, 17}, {40, 5, 69, 44}}, {GbkCharCode(0xA1, 0xAE), GbkCharCode(0xA1, 0xAE), 0}, {8832}, 12},
+      {{{2, 1, 5, 6}, {9, 1, 12, 6}, {40, 5, 69, 44}},
+       {GbkCharCode(0xA1, 0xAE), GbkCharCode(0xA1, 0xAE), 0},
+       {8927},
+       12},
+      {{{2, 12, 5, 17}, {9, 12, 12, 17}, {40, 5, 69, 44}},
+       {GbkCharCode(0xA1, 0xAE), GbkCharCode(0xA1, 0xAE), 0},
+       {8832},
+       12},
   };
   for (const Case& c : cases) {
     FieldHarness h(80, 50, c.cells);
@@ -48,18 +55,12 @@ TEST(FieldDecisionSymbolPairs, DoubleAnglesAndQuotes) {
 }
 
 TEST(FieldDecisionSymbolPairs, ADoubleAngleSwallowsAThinAlignedStroke) {
-  FieldHarness h({"....................DDDDDDDDDDDD..",
-                  "AAAABBBB............DDDDDDDDDDDD..",
-                  "AAAABBBCC...........DDDDDDDDDDDD..",
-                  "AAAABBBCC...........DDDDDDDDDDDD..",
-                  "AAAABBBCC...........DDDDDDDDDDDD..",
-                  "AAAABBBCC...........DDDDDDDDDDDD..",
-                  "AAAABBBCC...........DDDDDDDDDDDD..",
-                  "AAAABBBCC...........DDDDDDDDDDDD..",
-                  "AAAABBBCC...........DDDDDDDDDDDD..",
-                  "AAAABBBCC...........DDDDDDDDDDDD..",
-                  "AAAABBBCC...........DDDDDDDDDDDD..",
-                  "....................DDDDDDDDDDDD.."});
+  FieldHarness h({"....................DDDDDDDDDDDD..", "AAAABBBB............DDDDDDDDDDDD..",
+                  "AAAABBBCC...........DDDDDDDDDDDD..", "AAAABBBCC...........DDDDDDDDDDDD..",
+                  "AAAABBBCC...........DDDDDDDDDDDD..", "AAAABBBCC...........DDDDDDDDDDDD..",
+                  "AAAABBBCC...........DDDDDDDDDDDD..", "AAAABBBCC...........DDDDDDDDDDDD..",
+                  "AAAABBBCC...........DDDDDDDDDDDD..", "AAAABBBCC...........DDDDDDDDDDDD..",
+                  "AAAABBBCC...........DDDDDDDDDDDD..", "....................DDDDDDDDDDDD.."});
   h.Latin('A', '<', {27});
   h.Latin('B', '<', {27});
   h.Latin('C', '|', {91});

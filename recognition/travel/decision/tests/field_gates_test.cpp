@@ -32,8 +32,13 @@ TEST(FieldDecisionGates, FourSpacedDotsAreSkippedTogether) {
     const int x2 = 8 + c.second_gap;
     const int x3 = x2 + 2 + 25;
     const int x4 = x3 + 2 + 25;
-    FieldHarness h(200, 40, {{2, 30, 3, 31}, {6, 30, 7, 31}, {x2, 30, x2 + 1, 31}, {x3, 30, x3 + 1, 31},
-                             {x4, 5, x4 + 29, 34}, {x4 + 40, 5, x4 + 69, 34}});
+    FieldHarness h(200, 40,
+                   {{2, 30, 3, 31},
+                    {6, 30, 7, 31},
+                    {x2, 30, x2 + 1, 31},
+                    {x3, 30, x3 + 1, 31},
+                    {x4, 5, x4 + 29, 34},
+                    {x4 + 40, 5, x4 + 69, 34}});
     h.Decide();
     EXPECT_EQ(h.MixedCallsFor(0, 0, h.BoxOf(0, 0)), c.skipped ? 0 : 1) << c.second_gap;
     EXPECT_EQ(h.MixedCallsFor(4, 4, h.BoxOf(4, 4)), 1) << c.second_gap;
@@ -50,10 +55,11 @@ TEST(FieldDecisionGates, SpecksBetweenHanziAndLongRulesAreSkipped) {
     const int mid_left = 2 + 45 + c.gap;
     const int mid_right = mid_left + c.middle.right - c.middle.left;
     const int right_left = mid_right + 1 + c.gap;
-    FieldHarness h(right_left + 50, 64, {{2, 5, 46, 59},
-                                         {mid_left, c.middle.top, mid_right, c.middle.bottom},
-                                         {right_left, 5, right_left + 44, 59},
-                                         {right_left + 46, 5, right_left + 48, 59}});
+    FieldHarness h(right_left + 50, 64,
+                   {{2, 5, 46, 59},
+                    {mid_left, c.middle.top, mid_right, c.middle.bottom},
+                    {right_left, 5, right_left + 44, 59},
+                    {right_left + 46, 5, right_left + 48, 59}});
     h.Decide();
     EXPECT_EQ(h.MixedCallsFor(1, 1, h.BoxOf(1, 1)), c.skipped ? 0 : 1) << c.gap << " " << c.middle.right;
   }

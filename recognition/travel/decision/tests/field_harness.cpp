@@ -176,9 +176,10 @@ std::vector<int> FieldHarness::Classes() const {
 }
 
 int FieldHarness::MixedCallsFor(int first, int last, CellRect box) const {
-  return static_cast<int>(std::count_if(Script().mixed_calls.begin(), Script().mixed_calls.end(), [&](const MixedCall& c) {
-    return c.first == first && c.last == last && SameBox(box, c.left, c.top, c.right, c.bottom);
-  }));
+  return static_cast<int>(
+      std::count_if(Script().mixed_calls.begin(), Script().mixed_calls.end(), [&](const MixedCall& c) {
+        return c.first == first && c.last == last && SameBox(box, c.left, c.top, c.right, c.bottom);
+      }));
 }
 
 const std::vector<MixedCall>& FieldHarness::MixedCalls() const { return Script().mixed_calls; }

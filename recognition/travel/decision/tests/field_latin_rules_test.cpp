@@ -61,8 +61,8 @@ TEST(FieldDecisionLatinRules, StrokeAndCommaFragmentReadAsOneHanzi) {
     std::vector<int> classes;
   } cases[] = {{15, {1324, 210}}};
   for (const Case& c : cases) {
-    FieldHarness h(140, 60, {{2, 5, 31, 34}, {40, 2, 43, 51}, {44, 20, 69, 20 + c.fragment_height - 1},
-                             {80, 5, 109, 34}});
+    FieldHarness h(140, 60,
+                   {{2, 5, 31, 34}, {40, 2, 43, 51}, {44, 20, 69, 20 + c.fragment_height - 1}, {80, 5, 109, 34}});
     h.MixedBox(0, 0, h.BoxOf(0, 0), 1324, 20);
     h.LatinAt(1, '|', {91});
     h.LatinAt(2, GbkCharCode(0xA1, 0xA2), {63});

@@ -131,8 +131,8 @@ TEST(FieldDecisionLoop, FailedAllocationsGiveUpOrStopKeepingWhatWasAppended) {
     std::unique_ptr<FieldHarness> h(SquareCells({2, 6, 6}));
     h->MixedBox(0, 0, h->BoxOf(0, 0), kHanzi, 20);
     const FieldAllocator no_slots{.new_slots = NoSlots, .new_record = kDefaultFieldAllocator.new_record};
-    DecideFieldCellsWith(no_slots, h->art.pixels.data(), h->art.width, h->art.height, h->art.cells.data(),
-                         h->art.count, h->out.data(), &h->out_count, &h->state, 0);
+    DecideFieldCellsWith(no_slots, h->art.pixels.data(), h->art.width, h->art.height, h->art.cells.data(), h->art.count,
+                         h->out.data(), &h->out_count, &h->state, 0);
     EXPECT_EQ(h->Count(), 0);
     EXPECT_TRUE(h->MixedCalls().empty());
   }
@@ -157,15 +157,9 @@ namespace {
 TEST(FieldDecisionLoop, CellsAtBothEdgesOfTheStrip) {
   // The first cell starts at column 0, the last ends at the strip's last
   // column, and holes reach the strip's edges.
-  FieldHarness h({"AAAAAAAAAA..BBBBBBBBBB",
-                  "A........A..B........B",
-                  "A........A..B........B",
-                  "A........A..B........B",
-                  "A........A..B........B",
-                  "A........A..B........B",
-                  "A........A..B........B",
-                  "A........A..B........B",
-                  "A........A..B........B",
+  FieldHarness h({"AAAAAAAAAA..BBBBBBBBBB", "A........A..B........B", "A........A..B........B",
+                  "A........A..B........B", "A........A..B........B", "A........A..B........B",
+                  "A........A..B........B", "A........A..B........B", "A........A..B........B",
                   "AAAAAAAAAA..BBBBBBBBBB"});
   h.Mixed("A", 1324, 20);
   h.Mixed("B", 1324, 20);

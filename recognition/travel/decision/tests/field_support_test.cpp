@@ -118,7 +118,7 @@ TEST(FieldDecisionSupport, PrepareSpanRecordsMeasuresSpansAndSetsTheCellFlags) {
   EXPECT_EQ(two.width, 70);
   EXPECT_EQ(two.estimate_diff, 42);
   EXPECT_EQ(h->state.narrow_flag, 1);  // 300 < 540
-  EXPECT_EQ(h->state.wide_flag, 1);   // 90 > 62
+  EXPECT_EQ(h->state.wide_flag, 1);    // 90 > 62
   // Cell 0's records are freed when cell 1 is prepared.
   EXPECT_EQ(ctx.slots[31].in_use, 0);
   ReleaseSpanRecords(ctx);
@@ -146,10 +146,7 @@ TEST(FieldDecisionSupport, RefineFieldSplitColumnKeepsToTheRun) {
 }
 
 TEST(FieldDecisionSupport, ColumnProfileAndGapSearches) {
-  FieldHarness h({"..........",
-                  "AA...BB...",
-                  "AA...BB.C.",
-                  "AA.......C"});
+  FieldHarness h({"..........", "AA...BB...", "AA...BB.C.", "AA.......C"});
   FieldContext ctx = h.Context();
   EXPECT_EQ(ctx.slots[0].top_gap, 1);
   EXPECT_EQ(ctx.slots[0].bottom_gap, 0);
@@ -164,20 +161,13 @@ TEST(FieldDecisionSupport, ColumnProfileAndGapSearches) {
 }
 
 TEST(FieldDecisionSupport, HolesAndBlankRowsStayInsideTheStrip) {
-  FieldHarness h({"AAA.BB",
-                  "A.A..B",
-                  "AAA.BB"});
+  FieldHarness h({"AAA.BB", "A.A..B", "AAA.BB"});
   FieldContext ctx = h.Context();
   EXPECT_EQ(CountEnclosedHoles(ctx, 0, 0, 5, 2), 1);  // B's opening reaches past the strip
-  EXPECT_EQ(HasBlankRow(ctx, 3, 0, 2, 2), 1);        // an empty range
+  EXPECT_EQ(HasBlankRow(ctx, 3, 0, 2, 2), 1);         // an empty range
   EXPECT_EQ(HasBlankRow(ctx, 0, 0, 2, 2), 0);
   EXPECT_EQ(HasBlankRow(ctx, 4, 0, 5, 2), 0);
-  FieldHarness g({"AA.",
-                  "...",
-                  "AA.",
-                  "AA.",
-                  "AA.",
-                  "AA."});
+  FieldHarness g({"AA.", "...", "AA.", "AA.", "AA.", "AA."});
   FieldContext gctx = g.Context();
   EXPECT_EQ(HasBlankRowAfterInkInUpperPart(gctx, 0, 0, 1, 5), 1);
   EXPECT_EQ(HasBlankRowAfterInkInUpperPart(gctx, 2, 0, 1, 5), 0);

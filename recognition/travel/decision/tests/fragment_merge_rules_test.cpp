@@ -12,8 +12,8 @@ namespace {
 
 void SetLast(LineResult& r, char ch, int top, int bottom) {
   r.text[0] = ch;
-  r.box[0] = CharBox{0, static_cast<int16_t>(top), 0, static_cast<int16_t>(bottom), 1,
-                     static_cast<int16_t>(bottom - top + 1)};
+  r.box[0] =
+      CharBox{0, static_cast<int16_t>(top), 0, static_cast<int16_t>(bottom), 1, static_cast<int16_t>(bottom - top + 1)};
   r.count = 1;
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 void SetLast(LineResult& r, char ch, int top, int bottom) {
   r.text[0] = ch;
-  r.box[0] = CharBox{0, static_cast<int16_t>(top), 0, static_cast<int16_t>(bottom), 1,
-                     static_cast<int16_t>(bottom - top + 1)};
+  r.box[0] =
+      CharBox{0, static_cast<int16_t>(top), 0, static_cast<int16_t>(bottom), 1, static_cast<int16_t>(bottom - top + 1)};
   r.count = 1;
 }
 
@@ -21,8 +21,8 @@ TEST(LateDecisions, RejectedCellsByClassAndShape) {
     const char* what;
     std::vector<std::string> rows;
     int best_class;
-    int ch;        // the character afterwards
-    int answer;    // 1: dropped
+    int ch;      // the character afterwards
+    int answer;  // 1: dropped
   };
   const std::vector<std::string> wide10x4(4, "AAAAAAAAAA");
   const std::vector<std::string> wide8x4(4, "AAAAAAAA");

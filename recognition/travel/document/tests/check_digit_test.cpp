@@ -24,9 +24,9 @@ TEST(CheckDigitMatches, FollowsTheWeightedRule) {
       {"<<<<<<", '0', true},
       {"A", '0', true},
       {"Z", '5', true},
-      {"B", '7', true},   // 11 x 7 = 77
-      {"1<1", '8', true},  // 7 + 0 + 1
-      {"111", '1', true},  // 7 + 3 + 1 = 11
+      {"B", '7', true},     // 11 x 7 = 77
+      {"1<1", '8', true},   // 7 + 0 + 1
+      {"111", '1', true},   // 7 + 3 + 1 = 11
       {"1111", '8', true},  // 11 + 7
       {"", '0', true},
       {"<<<", '<', false},  // a filler is not the digit 0
@@ -41,8 +41,7 @@ TEST(IsCodeLineText, AcceptsDigitsCapitalsAndFillers) {
   const struct {
     const char* text;
     bool expected;
-  } cases[] = {{"P<CHN0123456789", true}, {"P<chn", false}, {"AB CD", false}, {"", true},
-               {"ABC-", false}};
+  } cases[] = {{"P<CHN0123456789", true}, {"P<chn", false}, {"AB CD", false}, {"", true}, {"ABC-", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsCodeLineText(c.text, static_cast<int>(std::strlen(c.text))), c.expected) << c.text;
   }
@@ -54,8 +53,8 @@ TEST(DigitsToLetters, MapsLookalikesAndStopsAtOtherCharacters) {
     const char* out;
     bool all_letters;
   } cases[] = {
-      {"Z0U", "ZOU", true},          {"L1 M5NG", "LI MSNG", true},   {"8E6", "BEG", true},
-      {"AB3DE0", "AB3DE0", false},   {"A0-B0", "AO-B0", false},      {"", "", true},
+      {"Z0U", "ZOU", true},        {"L1 M5NG", "LI MSNG", true}, {"8E6", "BEG", true},
+      {"AB3DE0", "AB3DE0", false}, {"A0-B0", "AO-B0", false},    {"", "", true},
       {"abc", "abc", false},
   };
   for (const auto& c : cases) {
@@ -71,13 +70,11 @@ TEST(CountNameGroups, SkipsOneLetterGroupsAfterTheFirst) {
     int from;
     int expected;
   } cases[] = {
-      {"P<CHNZHANG<<SAN<<<<", 5, 2},       {"P<CHNLI<<XIAO<MING<<", 5, 3},
-      {"P<CHNLI<<X<MING<<<<", 5, 2},       {"P<CHNA<<B<<<<<<<<<<", 5, 1},
-      {"P<CHN<<<<<<<<<<<<<<", 5, 0},       {"P<CHNA<BB<CC<DD<<<<", 5, 4},
+      {"P<CHNZHANG<<SAN<<<<", 5, 2}, {"P<CHNLI<<XIAO<MING<<", 5, 3}, {"P<CHNLI<<X<MING<<<<", 5, 2},
+      {"P<CHNA<<B<<<<<<<<<<", 5, 1}, {"P<CHN<<<<<<<<<<<<<<", 5, 0},  {"P<CHNA<BB<CC<DD<<<<", 5, 4},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CountNameGroups(c.text, c.from, static_cast<int>(std::strlen(c.text))), c.expected)
-        << c.text;
+    EXPECT_EQ(CountNameGroups(c.text, c.from, static_cast<int>(std::strlen(c.text))), c.expected) << c.text;
   }
 }
 

@@ -31,10 +31,10 @@ const std::string kZhangLine1 = Pad("P<CHNZHANG<<SAN", 44);
 TEST(PassportCodeLines, DecodeIntoEverySlot) {
   const TravelDocSlots slots = DecodeTwo(kZhangLine1, PassportLine2{}.Build());
   const std::vector<std::pair<int, std::string>> expected = {
-      {0, "ZHANG"},      {1, "SAN"},          {2, G("男")},        {3, G("中国")},
-      {4, "1985-03-15"}, {5, G("普通护照")},  {6, G("护照页")},    {7, "E12345678"},
-      {8, "2030-01-01"}, {9, "2030-01-01"},   {10, "CHN"},         {11, ""},
-      {12, "A"},         {13, ""},            {14, kZhangLine1},   {15, PassportLine2{}.Build()},
+      {0, "ZHANG"},      {1, "SAN"},         {2, G("男")},      {3, G("中国")},
+      {4, "1985-03-15"}, {5, G("普通护照")}, {6, G("护照页")},  {7, "E12345678"},
+      {8, "2030-01-01"}, {9, "2030-01-01"},  {10, "CHN"},       {11, ""},
+      {12, "A"},         {13, ""},           {14, kZhangLine1}, {15, PassportLine2{}.Build()},
       {16, ""},
   };
   for (const auto& [slot, text] : expected) EXPECT_EQ(SlotText(slots, slot), text) << "slot " << slot;
@@ -54,19 +54,20 @@ TEST(PassportCodeLines, NamesSexCountryAndKinds) {
     std::string line2;
     std::vector<std::pair<int, std::string>> expected;
   } cases[] = {
-      {"given names with a space", Pad("P<CHNLI<<XIAO<MING", 44), PassportLine2{}.Build(),
+      {"given names with a space",
+       Pad("P<CHNLI<<XIAO<MING", 44),
+       PassportLine2{}.Build(),
        {{0, "LI"}, {1, "XIAO MING"}}},
       {"female, GRD", kZhangLine1, female.Build(), {{2, G("女")}, {3, G("格林纳达")}, {10, "GRD"}}},
       {"GRN as stored", kZhangLine1, german.Build(), {{3, G("德国")}, {10, "GRN"}}},
       {"unknown country", kZhangLine1, unknown_country.Build(), {{3, ""}, {10, "XYZ"}}},
-      {"surname filling the line", "P<CHN" + std::string(39, 'A'),
-       PassportLine2{}.Build(), {{0, ""}, {1, ""}}},
+      {"surname filling the line", "P<CHN" + std::string(39, 'A'), PassportLine2{}.Build(), {{0, ""}, {1, ""}}},
       {"no given names", Pad("P<CHNZHANG", 44), PassportLine2{}.Build(), {{0, "ZHANG"}, {1, ""}}},
-      {"visa VX", Pad("VXCHNZHANG<<SAN", 44), PassportLine2{}.Build(),
-       {{5, G("普通签证")}, {6, G("学习")}}},
-      {"visa VM", Pad("VMCHNZHANG<<SAN", 44), PassportLine2{}.Build(),
-       {{5, G("互免签证")}, {6, G("免办")}}},
-      {"residence permit", Pad("R<CHNZHANG<<SAN", 44), PassportLine2{}.Build(),
+      {"visa VX", Pad("VXCHNZHANG<<SAN", 44), PassportLine2{}.Build(), {{5, G("普通签证")}, {6, G("学习")}}},
+      {"visa VM", Pad("VMCHNZHANG<<SAN", 44), PassportLine2{}.Build(), {{5, G("互免签证")}, {6, G("免办")}}},
+      {"residence permit",
+       Pad("R<CHNZHANG<<SAN", 44),
+       PassportLine2{}.Build(),
        {{5, G("普通签证")}, {6, G("居留许可")}}},
       {"unknown kind", Pad("VACHNZHANG<<SAN", 44), PassportLine2{}.Build(), {{5, ""}, {6, ""}}},
       {"short line 2 derives nothing", kZhangLine1, "E12345678", {{2, ""}, {7, ""}, {10, ""}}},
@@ -170,8 +171,8 @@ TEST(PassportCodeLines, TwoDigitYears) {
   const Case cases[] = {
       {"850315", "250101", "LCOCNMOEPAMAA<", "1985-03-15", "2025-01-01"},
       {"010101", "340101", "LCOCNMOEPAMAA<", "2001-01-01", "2034-01-01"},
-      {yy(this_yy) + "0101", "991231", "LCOCNMOEPAMAA<",
-       std::to_string(year / 100) + yy(this_yy) + "-01-01", "2099-12-31"},
+      {yy(this_yy) + "0101", "991231", "LCOCNMOEPAMAA<", std::to_string(year / 100) + yy(this_yy) + "-01-01",
+       "2099-12-31"},
       {yy(next_yy) + "0101", "000101", "LCOCNMOEPAMAA<",
        (next_yy == 0 ? std::to_string(year / 100) : "19") + yy(next_yy) + "-01-01", "2000-01-01"},
       // A century marker at positions 28-29 is kept for the birth date.
@@ -236,10 +237,10 @@ TEST(CardCodeLines, HongKongPermitDecodesIntoEverySlot) {
   const CardLines card;
   const TravelDocSlots slots = DecodeThree(card.Line1(), card.Line2(), card.Line3());
   const std::vector<std::pair<int, std::string>> expected = {
-      {0, "CHAN"},       {1, "TAI MAN"},         {2, G("男")},      {3, G("中国香港")},
-      {4, "1990-01-01"}, {5, G("港澳通行证")},   {6, G("中国香港")}, {7, "H123456789"},
-      {8, "2030-01-01"}, {9, "2030-01-01"},      {10, "CHN"},       {11, ""},
-      {12, "A"},         {13, card.Line1()},     {14, card.Line2()}, {15, card.Line3()},
+      {0, "CHAN"},       {1, "TAI MAN"},       {2, G("男")},       {3, G("中国香港")},
+      {4, "1990-01-01"}, {5, G("港澳通行证")}, {6, G("中国香港")}, {7, "H123456789"},
+      {8, "2030-01-01"}, {9, "2030-01-01"},    {10, "CHN"},        {11, ""},
+      {12, "A"},         {13, card.Line1()},   {14, card.Line2()}, {15, card.Line3()},
   };
   for (const auto& [slot, text] : expected) EXPECT_EQ(SlotText(slots, slot), text) << "slot " << slot;
 }
@@ -262,14 +263,22 @@ TEST(CardCodeLines, VariantsOfTheCardFields) {
     std::string l1, l2, l3;
     std::vector<std::pair<int, std::string>> expected;
   } cases[] = {
-      {"Macao, female, a pair inside the names", macao.Line1(), macao.Line2(), macao.Line3(),
+      {"Macao, female, a pair inside the names",
+       macao.Line1(),
+       macao.Line2(),
+       macao.Line3(),
        {{2, G("女")}, {3, G("中国澳门")}, {6, G("中国澳门")}, {1, "MEI LING"}, {7, "M987654321"}}},
       {"century marker 0", old.Line1(), old.Line2(), old.Line3(), {{4, "1890-01-01"}}},
-      {"no century marker", unmarked.Line1(), unmarked.Line2(), unmarked.Line3(),
+      {"no century marker",
+       unmarked.Line1(),
+       unmarked.Line2(),
+       unmarked.Line3(),
        {{4, "1985-01-01"}, {8, "2030-01-01"}}},
-      {"birth with a letter", bad_birth.Line1(), bad_birth.Line2(), bad_birth.Line3(),
-       {{4, ""}, {12, "A"}}},
-      {"not a C< card", "X" + not_c.Line1().substr(1), not_c.Line2(), not_c.Line3(),
+      {"birth with a letter", bad_birth.Line1(), bad_birth.Line2(), bad_birth.Line3(), {{4, ""}, {12, "A"}}},
+      {"not a C< card",
+       "X" + not_c.Line1().substr(1),
+       not_c.Line2(),
+       not_c.Line3(),
        {{5, ""}, {10, ""}, {3, ""}, {0, "CHAN"}}},
       {"line 1 of 29", not_c.Line1().substr(0, 29), not_c.Line2(), not_c.Line3(), {{12, "S"}}},
   };
@@ -298,10 +307,9 @@ TEST(FixThreeLineCodeZeros, TurnsOBetweenNonLetterAndDigit) {
     std::string in;
     std::string out;
   } cases[] = {
-      {"C<1O2", "C<102"},
-      {"C<AO2", "C<AO2"},   // a letter before it
-      {"C<1OX", "C<1OX"},   // no digit after it
-      {"O12", "O12"},       // position 0 is not looked at
+      {"C<1O2", "C<102"}, {"C<AO2", "C<AO2"},  // a letter before it
+      {"C<1OX", "C<1OX"},                      // no digit after it
+      {"O12", "O12"},                          // position 0 is not looked at
       {"", ""},
   };
   for (const auto& c : cases) {

@@ -36,8 +36,8 @@ struct PassportLine2 {
   std::string personal = "LCOCNMOEPAMAA<";
 
   std::string Build() const {
-    std::string line = number + Check(number) + nationality + birth + Check(birth) + sex +
-                       expiry + Check(expiry) + personal + Check(personal);
+    std::string line = number + Check(number) + nationality + birth + Check(birth) + sex + expiry + Check(expiry) +
+                       personal + Check(personal);
     line += Check(line.substr(0, 10) + line.substr(13, 7) + line.substr(21, 22));
     return line;
   }

@@ -33,8 +33,8 @@ TEST(CountryNames, RowsHoldTheirCodesAndGbkNames) {
       {28, "BVT", "??"},
       {43, "CHN", "中国"},
       {57, "COD", "刚果(金)"},
-      {76, "GUF", "法属圭亚那"},      // mended: the code names French Guiana
-      {78, "ATF", "法属南部领地"},    // mended: French Southern Territories
+      {76, "GUF", "法属圭亚那"},    // mended: the code names French Guiana
+      {78, "ATF", "法属南部领地"},  // mended: French Southern Territories
       {82, "GRN", "德国"},
       {87, "GRD", "格林纳达"},
       {95, "HMD", "赫德岛和麦克唐纳群岛"},  // mended: Heard and McDonald Islands
@@ -77,18 +77,14 @@ TEST(DocumentKinds, FirstOneOrTwoCharactersSelectTheTexts) {
     const char* kind;
     const char* subkind;
   } cases[] = {
-      {"P<CHN", "普通护照", "护照页"},     {"PO", "普通护照", "护照页"},
-      {"VC", "普通签证", "乘务"},           {"VD", "普通签证", "定居"},
-      {"VE", "普通签证", "特区旅游"},       {"VF", "普通签证", "访问"},
-      {"VG", "普通签证", "过境"},           {"VJ", "普通签证", "常住记者"},
-      {"VL", "普通签证", "旅游"},           {"VM", "互免签证", "免办"},
-      {"VP", "普通签证", "临时来华记者"},   {"VT", "普通签证", "团体"},
-      {"VU", "公务签证", "公务"},           {"VW", "外交签证", "外交"},
-      {"VX", "普通签证", "学习"},           {"VY", "礼遇签证", "礼遇"},
-      {"VZ", "普通签证", "职业"},           {"VQ", "普通签证", "其他"},
-      {"R<CHN", "普通签证", "居留许可"},    {"VA", nullptr, nullptr},
-      {"V<", nullptr, nullptr},             {"RX", nullptr, nullptr},
-      {"I<", nullptr, nullptr},             {"", nullptr, nullptr},
+      {"P<CHN", "普通护照", "护照页"},   {"PO", "普通护照", "护照页"},       {"VC", "普通签证", "乘务"},
+      {"VD", "普通签证", "定居"},        {"VE", "普通签证", "特区旅游"},     {"VF", "普通签证", "访问"},
+      {"VG", "普通签证", "过境"},        {"VJ", "普通签证", "常住记者"},     {"VL", "普通签证", "旅游"},
+      {"VM", "互免签证", "免办"},        {"VP", "普通签证", "临时来华记者"}, {"VT", "普通签证", "团体"},
+      {"VU", "公务签证", "公务"},        {"VW", "外交签证", "外交"},         {"VX", "普通签证", "学习"},
+      {"VY", "礼遇签证", "礼遇"},        {"VZ", "普通签证", "职业"},         {"VQ", "普通签证", "其他"},
+      {"R<CHN", "普通签证", "居留许可"}, {"VA", nullptr, nullptr},           {"V<", nullptr, nullptr},
+      {"RX", nullptr, nullptr},          {"I<", nullptr, nullptr},           {"", nullptr, nullptr},
       {"V", nullptr, nullptr},
   };
   for (const auto& c : cases) {
@@ -113,14 +109,14 @@ TEST(FindTextIgnoreCase, MatchesCodesAsciiRegardlessOfCase) {
       {"AABBEEMM", "EEMM", 4},
       {"AABBeeMM", "eemm", 4},
       {"ABEEMM", "EEMM", 2},
-      {"AEEMMB", "EEMM", -1},        // only at code boundaries
+      {"AEEMMB", "EEMM", -1},  // only at code boundaries
       {zhong + guo + "EEMM", guo + "eemm", 2},
       {zhong + guo, G("国"), 2},
       {zhong + zhong, guo, -1},
-      {"EEM", "EEMM", -1},           // the haystack ends inside the match
+      {"EEM", "EEMM", -1},  // the haystack ends inside the match
       {"EEMM", "", -1},
       {"EEMM", "E", -1},
-      {"AAEEMM", "EEM", 2},          // an odd pattern compares its last byte
+      {"AAEEMM", "EEM", 2},  // an odd pattern compares its last byte
       {std::string(200, 'A'), std::string(120, 'A'), 0},
       {std::string(200, 'A'), std::string(121, 'A'), -1},
   };

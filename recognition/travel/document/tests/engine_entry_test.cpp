@@ -83,8 +83,8 @@ TEST_F(InitTravelDocEngineTest, AcceptsAFolderOf199CharactersNot200) {
 }
 
 TEST_F(InitTravelDocEngineTest, AMissingOrShortRequiredFileFailsAndALaterCallRetries) {
-  for (const char* name : {kHitkingFileName, kDragonFileName, kCatftrFileName, kCatlegFileName,
-                           kLegIndexFileName, kTrainedFileName}) {
+  for (const char* name :
+       {kHitkingFileName, kDragonFileName, kCatftrFileName, kCatlegFileName, kLegIndexFileName, kTrainedFileName}) {
     SCOPED_TRACE(name);
     ResetTravelEngineState();
     TravelDataFolder folder;

@@ -18,8 +18,8 @@ std::vector<uint8_t> Take(uint8_t* buffer, std::size_t size) {
 TEST(GreyFromColour, TruncatedMeanWithPaddingOf255) {
   // 2 x 2 colour image, stride 8 (6 bytes of pixels, 2 of padding).
   const std::vector<uint8_t> colour = {
-      0, 1, 2,  10, 20, 31,  0, 0,    // bottom row: means 1 and 20
-      255, 255, 254,  3, 3, 3,  9, 9,  // top row: means 254 and 3
+      0,   1,   2,   10, 20, 31, 0, 0,  // bottom row: means 1 and 20
+      255, 255, 254, 3,  3,  3,  9, 9,  // top row: means 254 and 3
   };
   uint8_t* grey = nullptr;
   ASSERT_EQ(GreyFromColour(colour.data(), 2, 2, &grey), 0);
@@ -59,9 +59,9 @@ TEST(QuarterTurnLeft, TurnsAgainstTheClock) {
 
 TEST(SmoothImage, InnerPixelsOnlyReadingSmoothedNeighbours) {
   // 4 x 3 (stride 4); inner pixels (1,1) and (2,1).
-  std::vector<uint8_t> image = {0, 0, 0, 0,  //
+  std::vector<uint8_t> image = {0, 0,   0, 0,  //
                                 0, 160, 0, 0,  //
-                                0, 0, 0, 0};
+                                0, 0,   0, 0};
   SmoothImage(image.data(), 4, 3);
   // (1,1): 4 x 160 >> 4 = 40; (2,1) then reads the smoothed left 40: 2 x 40 >> 4 = 5.
   EXPECT_EQ(image, (std::vector<uint8_t>{0, 0, 0, 0, 0, 40, 5, 0, 0, 0, 0, 0}));

@@ -33,17 +33,13 @@ TEST(LoadClassifierTables, ReadsEveryPartOfBothFiles) {
   folder.WriteRequired();
   ASSERT_EQ(LoadClassifierTables(folder.path().c_str()), 0);
   const auto hitking = TravelDataFolder::Pattern(kHitkingCentresSize + kHitkingPrototypesSize, 5);
-  const auto dragon =
-      TravelDataFolder::Pattern(kDragonLatinSize + kDragonLatinSubSize + kDragonHanziSubSize, 6);
+  const auto dragon = TravelDataFolder::Pattern(kDragonLatinSize + kDragonLatinSubSize + kDragonHanziSubSize, 6);
   const OcrTables& t = Tables();
   EXPECT_EQ(0, std::memcmp(t.cluster_centres, hitking.data(), kHitkingCentresSize));
-  EXPECT_EQ(0, std::memcmp(t.cluster_prototypes, hitking.data() + kHitkingCentresSize,
-                           kHitkingPrototypesSize));
+  EXPECT_EQ(0, std::memcmp(t.cluster_prototypes, hitking.data() + kHitkingCentresSize, kHitkingPrototypesSize));
   EXPECT_EQ(0, std::memcmp(t.latin_prototypes, dragon.data(), kDragonLatinSize));
-  EXPECT_EQ(0, std::memcmp(t.latin_sub_prototypes, dragon.data() + kDragonLatinSize,
-                           kDragonLatinSubSize));
-  EXPECT_EQ(0, std::memcmp(t.hanzi_sub_prototypes,
-                           dragon.data() + kDragonLatinSize + kDragonLatinSubSize,
+  EXPECT_EQ(0, std::memcmp(t.latin_sub_prototypes, dragon.data() + kDragonLatinSize, kDragonLatinSubSize));
+  EXPECT_EQ(0, std::memcmp(t.hanzi_sub_prototypes, dragon.data() + kDragonLatinSize + kDragonLatinSubSize,
                            kDragonHanziSubSize));
 }
 
@@ -54,12 +50,9 @@ TEST(RequiredFiles, MissingOrShortFailsLongerIsRead) {
     const char* file;
     int (*loader)(const char*);
   } cases[] = {
-      {kHitkingFileName, LoadClassifierTables},
-      {kDragonFileName, LoadClassifierTables},
-      {kLegIndexFileName, LoadLegIndex},
-      {kCatftrFileName, LoadCategoryTables},
-      {kCatlegFileName, LoadCategoryTables},
-      {kTrainedFileName, LoadTravelTrainedTables},
+      {kHitkingFileName, LoadClassifierTables}, {kDragonFileName, LoadClassifierTables},
+      {kLegIndexFileName, LoadLegIndex},        {kCatftrFileName, LoadCategoryTables},
+      {kCatlegFileName, LoadCategoryTables},    {kTrainedFileName, LoadTravelTrainedTables},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -110,8 +103,7 @@ TEST(PairList, ReadsBothListsOfARecordAndRefusesBrokenOnes) {
   // second list {9}. Class 1 at word 7: second list offset 3, first list
   // {4} without its end mark before the second starts... and the second
   // list runs off the end. Class 2 points beyond the lists.
-  folder.Write(kCatftrFileName,
-               Words({5, 0, 7, 8, 0xFFFF, 9, 0xFFFF, 3, 0, 4, 6}));
+  folder.Write(kCatftrFileName, Words({5, 0, 7, 8, 0xFFFF, 9, 0xFFFF, 3, 0, 4, 6}));
   folder.Write(kCatlegFileName, Words({0, 7, 400}));
   ASSERT_EQ(LoadCategoryTables(folder.path().c_str()), 0);
   const struct {
@@ -119,7 +111,7 @@ TEST(PairList, ReadsBothListsOfARecordAndRefusesBrokenOnes) {
     bool second;
     std::vector<uint16_t> expected;
   } cases[] = {
-      {0, false, {7, 8}}, {0, true, {9}}, {1, false, {}}, {1, true, {}},
+      {0, false, {7, 8}}, {0, true, {9}}, {1, false, {}},  {1, true, {}},
       {2, false, {}},     {3, false, {}}, {-1, false, {}}, {9003, true, {}},
   };
   for (const auto& c : cases) {
@@ -217,8 +209,7 @@ std::vector<uint8_t> BrainFile(int32_t count, const std::map<int, std::pair<int,
   for (std::size_t i = 0; i < entries.size(); ++i) {
     uint8_t* e = bytes.data() + 260 + 64 * i;
     std::memcpy(e, entries[i].first.data(), std::min<std::size_t>(32, entries[i].first.size()));
-    std::memcpy(e + 32, entries[i].second.data(),
-                std::min<std::size_t>(32, entries[i].second.size()));
+    std::memcpy(e + 32, entries[i].second.data(), std::min<std::size_t>(32, entries[i].second.size()));
   }
   SwapInvertNibbles(bytes.data(), bytes.size());
   return bytes;
@@ -228,9 +219,9 @@ class BrainDictionaryTest : public ::testing::Test {
  protected:
   TravelDataFolder folder;
   // Words of length 4 at entries 0-3, length 6 at 4-5, sorted within each.
-  const std::vector<std::pair<std::string, std::string>> entries{
-      {"BEIJ", "BEIJ"},     {"CH1N", "CHIN"},     {"HUNC", "HUNG"},
-      {"SHAN", "SHAN"},     {"5HANGH", "SHANGH"}, {"TIANJ1", "TIANJI"}};
+  const std::vector<std::pair<std::string, std::string>> entries{{"BEIJ", "BEIJ"},     {"CH1N", "CHIN"},
+                                                                 {"HUNC", "HUNG"},     {"SHAN", "SHAN"},
+                                                                 {"5HANGH", "SHANGH"}, {"TIANJ1", "TIANJI"}};
   const std::map<int, std::pair<int, int>> ranges{{4, {0, 3}}, {6, {4, 5}}};
 };
 
@@ -242,10 +233,11 @@ TEST_F(BrainDictionaryTest, LooksUpWordsOfTheirLength) {
     const char* word;
     const char* corrected;
   } cases[] = {
-      {"CH1N", "CHIN"}, {"HUNC", "HUNG"},   {"BEIJ", "BEIJ"}, {"5HANGH", "SHANGH"},
-      {"TIANJ1", "TIANJI"}, {"CH1", nullptr}, {"CH1NA", nullptr}, {"XXXX", nullptr},
-      {"", nullptr},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", nullptr},  // 33 bytes
+      {"CH1N", "CHIN"},     {"HUNC", "HUNG"},
+      {"BEIJ", "BEIJ"},     {"5HANGH", "SHANGH"},
+      {"TIANJ1", "TIANJI"}, {"CH1", nullptr},
+      {"CH1NA", nullptr},   {"XXXX", nullptr},
+      {"", nullptr},        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", nullptr},  // 33 bytes
   };
   for (const auto& c : cases) {
     const char* found = LookupDictionaryWord(c.word);

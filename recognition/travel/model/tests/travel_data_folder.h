@@ -28,13 +28,10 @@ class TravelDataFolder {
 
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   void Remove(const std::string& name) const { std::filesystem::remove(File(name)); }
-  void Resize(const std::string& name, std::uintmax_t size) const {
-    std::filesystem::resize_file(File(name), size);
-  }
+  void Resize(const std::string& name, std::uintmax_t size) const { std::filesystem::resize_file(File(name), size); }
 
   // Bytes whose value at i is (i * 7 + salt) mod 251: recognisable content.
   static std::vector<uint8_t> Pattern(std::size_t size, unsigned salt) {
@@ -95,8 +92,7 @@ class TravelDataFolder {
   // Every required file at its exact size (brain.dat is left out).
   void WriteRequired() const {
     Write(kHitkingFileName, Pattern(kHitkingCentresSize + kHitkingPrototypesSize, 5));
-    Write(kDragonFileName,
-          Pattern(kDragonLatinSize + kDragonLatinSubSize + kDragonHanziSubSize, 6));
+    Write(kDragonFileName, Pattern(kDragonLatinSize + kDragonLatinSubSize + kDragonHanziSubSize, 6));
     Write(kCatftrFileName, {0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF});
     Write(kCatlegFileName, {0x00, 0x00});
     WriteTrained(TrainedSections());

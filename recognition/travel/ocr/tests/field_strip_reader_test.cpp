@@ -15,7 +15,7 @@ TEST(FieldStripReader, AcceptedSizes) {
     int size;
     bool ok;
   } cases[] = {{Size(100, 9), false}, {Size(100, 10), true}, {Size(100, 249), true}, {Size(100, 250), false},
-               {0xF9FFF, true},        {0xA0000, false},      {Size(1, 20), true},    {Size(0xFFFF, 30), true}};
+               {0xF9FFF, true},       {0xA0000, false},      {Size(1, 20), true},    {Size(0xFFFF, 30), true}};
   for (const Case& c : cases) EXPECT_EQ(IsReadableStripSize(c.size), c.ok) << std::hex << c.size;
 }
 

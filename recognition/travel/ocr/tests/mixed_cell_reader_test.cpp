@@ -89,9 +89,9 @@ struct Strip {
 };
 
 TEST_F(MixedModel, HanziClassifierRanksSubPrototypesWithLevelTwoAndFixedClasses) {
-  SetHanziSub(200, 3, Near(27));      // 729 / 16 = 45
-  SetHanziSub(4000, 1, Near(26));     // 676 / 16 = 42, a level-2 class: 46
-  SetHanziSub(100, 0, Near(40));      // 100
+  SetHanziSub(200, 3, Near(27));   // 729 / 16 = 45
+  SetHanziSub(4000, 1, Near(26));  // 676 / 16 = 42, a level-2 class: 46
+  SetHanziSub(100, 0, Near(40));   // 100
   int32_t cls[10];
   int32_t dist[10];
   EXPECT_EQ(ClassifyHanziGlyph(Near(0).data(), cls, dist), 3);
@@ -209,13 +209,11 @@ TEST(MixedCellScore, BarsAndDivisors) {
   struct Case {
     int cls, score, w, h, want_cls, want_norm;
   } cases[] = {
-      {8922, 100, 25, 5, 8893, 20},   // "|" as flat as a dash: the low dash
-      {8922, 100, 20, 10, 8922, 500}, // wider than high
-      {8922, 100, 3, 5, 8922, 500},   // under 6 rows
-      {8922, 100, 3, 20, 8922, 20},
-      {200, 100, 20, 20, 200, 25},    // hanzi: / 4
-      {9195, 100, 20, 20, 9195, 25},
-      {L(40), 100, 5, 20, L(40), 20}, // Latin: / 5
+      {8922, 100, 25, 5, 8893, 20},                                    // "|" as flat as a dash: the low dash
+      {8922, 100, 20, 10, 8922, 500},                                  // wider than high
+      {8922, 100, 3, 5, 8922, 500},                                    // under 6 rows
+      {8922, 100, 3, 20, 8922, 20},   {200, 100, 20, 20, 200, 25},     // hanzi: / 4
+      {9195, 100, 20, 20, 9195, 25},  {L(40), 100, 5, 20, L(40), 20},  // Latin: / 5
   };
   for (const Case& c : cases) {
     int16_t cls = static_cast<int16_t>(c.cls);
@@ -228,7 +226,7 @@ TEST(MixedCellSize, SmallGlyphTable) {
   struct Case {
     int w, h;
     bool small;
-  } cases[] = {{8, 11, true}, {9, 7, true}, {30, 5, true}, {10, 8, false}, {9, 12, false},
+  } cases[] = {{8, 11, true},  {9, 7, true},   {30, 5, true}, {10, 8, false}, {9, 12, false},
                {7, 13, false}, {6, 21, false}, {5, 40, true}, {8, 12, false}, {20, 20, false}};
   for (const Case& c : cases) EXPECT_EQ(IsSmallMixedCell(c.w, c.h), c.small) << c.w << "x" << c.h;
 }
@@ -281,8 +279,14 @@ TEST(MixedCellFixesTable, ClassRules) {
     int16_t score[10] = {c.s0, c.s1, 100, 110, 120, 130, 140, 150, 160, 170};
     FieldLineStats stats{};
     stats.mean_height = 30;
-    MixedCellFixes(MixedCellView{.w = c.w, .h = c.h, .bottom = c.bottom, .strip_height = 40, .stats = &stats,
-                                 .glyph = glyph, .cls = cls, .score = score});
+    MixedCellFixes(MixedCellView{.w = c.w,
+                                 .h = c.h,
+                                 .bottom = c.bottom,
+                                 .strip_height = 40,
+                                 .stats = &stats,
+                                 .glyph = glyph,
+                                 .cls = cls,
+                                 .score = score});
     EXPECT_EQ(cls[0], c.want0) << c.what;
     EXPECT_EQ(cls[1], c.want1) << c.what;
   }
@@ -307,8 +311,14 @@ TEST(MixedCellFixesTable, SmallCellRules) {
     int16_t score[10] = {150, 160, 170, 180, 190, 200, 210, 220, 230, 240};
     FieldLineStats stats{};
     stats.mean_height = 20;
-    SmallCellFixes(MixedCellView{.w = c.w, .h = c.h, .bottom = c.bottom, .strip_height = 40, .stats = &stats,
-                                 .glyph = glyph, .cls = cls, .score = score});
+    SmallCellFixes(MixedCellView{.w = c.w,
+                                 .h = c.h,
+                                 .bottom = c.bottom,
+                                 .strip_height = 40,
+                                 .stats = &stats,
+                                 .glyph = glyph,
+                                 .cls = cls,
+                                 .score = score});
     EXPECT_EQ(cls[0], c.want0) << c.what;
     EXPECT_EQ(cls[1], c.want1) << c.what;
   }
@@ -316,12 +326,12 @@ TEST(MixedCellFixesTable, SmallCellRules) {
   int16_t cls[10] = {8843, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   int16_t score[10] = {32760, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   const uint8_t g[kGlyphBytes] = {};
-  SmallCellFixes(MixedCellView{.w = 30, .h = 5, .bottom = 30, .strip_height = 40, .stats = nullptr, .glyph = g,
-                               .cls = cls, .score = score});
+  SmallCellFixes(MixedCellView{
+      .w = 30, .h = 5, .bottom = 30, .strip_height = 40, .stats = nullptr, .glyph = g, .cls = cls, .score = score});
   EXPECT_EQ(score[9], 32767);  // saturated
   score[0] = 100;
-  SmallCellFixes(MixedCellView{.w = 30, .h = 5, .bottom = 30, .strip_height = 40, .stats = nullptr, .glyph = g,
-                               .cls = cls, .score = score});
+  SmallCellFixes(MixedCellView{
+      .w = 30, .h = 5, .bottom = 30, .strip_height = 40, .stats = nullptr, .glyph = g, .cls = cls, .score = score});
   EXPECT_EQ(score[1], 120);
   EXPECT_EQ(score[9], 280);
 }
