@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("%s: %d of %d exports found\n", argv[1], found, found + missing);
-  dlclose(library);
+  // The library stays loaded to process end, as in a host, so that what its
+  // dependencies keep for the process is still attributed to them at exit.
   return missing == 0 && found > 0 ? 0 : 1;
 }
