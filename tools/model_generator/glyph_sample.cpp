@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/text/gbk.h"
-#include "recognition/idcard/classifier/class_code_table.h"
-#include "recognition/idcard/classifier/glyph_features.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/glyph_features.h"
 #include "recognition/idcard/classifier/glyph_sampling.h"
 #include "recognition/idcard/classifier/glyph_thickening.h"
 

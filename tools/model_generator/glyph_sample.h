@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 #include "tools/model_generator/render_variants.h"
 
 namespace mirrit::modelgen {

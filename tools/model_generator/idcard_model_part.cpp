@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "recognition/idcard/classifier/class_code_table.h"
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 #include "recognition/idcard/classifier/data_files.h"
 #include "recognition/idcard/classifier/idcard_trained_sections.h"

@@ -6,8 +6,8 @@
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/classifier/alnum_classifier.h"
-#include "recognition/idcard/classifier/class_code_table.h"
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/classifier/class_prior_table.h"
 #include "recognition/idcard/classifier/feature_projection.h"
 #include "recognition/idcard/classifier/hanzi_classifier.h"

@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "recognition/idcard/classifier/class_code_table.h"
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/classifier/data_files.h"
 
 namespace mirrit::modelgen {

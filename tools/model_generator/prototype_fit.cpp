@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "recognition/idcard/classifier/vector_distance.h"
+#include "recognition/shared/vector_distance.h"
 
 namespace mirrit::modelgen {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 
 namespace mirrit::modelgen {
 

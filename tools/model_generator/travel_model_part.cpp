@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/idcard/classifier/idcard_trained_sections.h"
-#include "recognition/idcard/classifier/vector_distance.h"
+#include "recognition/shared/vector_distance.h"
 #include "recognition/shared/file_bytes.h"
 #include "recognition/travel/model/data_file_loaders.h"
 #include "recognition/travel/model/ocr_tables.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "recognition/idcard/classifier/candidate_sorting.h"
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/candidate_sorting.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 #include "recognition/idcard/classifier/hanzi_classifier.h"
 #include "recognition/idcard/classifier/idcard_model.h"
 #include "recognition/idcard/classifier/small_set_classifier.h"
-#include "recognition/idcard/classifier/vector_distance.h"
+#include "recognition/shared/vector_distance.h"
 
 namespace mirrit::idcard {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/idcard/classifier/class_prior_lists.h"
 
 namespace mirrit::idcard {

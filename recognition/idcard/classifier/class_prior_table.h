@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "recognition/idcard/classifier/class_code_table.h"
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 #include "recognition/idcard/classifier/idcard_trained_sections.h"
 
 namespace mirrit::idcard {

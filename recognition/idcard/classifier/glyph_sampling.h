@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 
 namespace mirrit::idcard {
 

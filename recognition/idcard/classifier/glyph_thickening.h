@@ -2,7 +2,7 @@
 // thin and bold prints of a character give similar features.
 #pragma once
 
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 
 namespace mirrit::idcard {
 

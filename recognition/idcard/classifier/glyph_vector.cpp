@@ -1,6 +1,6 @@
 #include "recognition/idcard/classifier/glyph_vector.h"
 
-#include "recognition/idcard/classifier/glyph_features.h"
+#include "recognition/shared/glyph_features.h"
 #include "recognition/idcard/classifier/glyph_thickening.h"
 #include "recognition/idcard/classifier/idcard_model.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "recognition/idcard/classifier/feature_projection.h"
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 
 namespace mirrit::idcard {
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "recognition/idcard/classifier/classifier_context.h"
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 
 namespace mirrit::idcard {
 

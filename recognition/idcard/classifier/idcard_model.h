@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/classifier/data_files.h"
 #include "recognition/idcard/classifier/idcard_trained_sections.h"
 

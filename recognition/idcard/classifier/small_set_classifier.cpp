@@ -1,8 +1,8 @@
 #include "recognition/idcard/classifier/small_set_classifier.h"
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
-#include "recognition/idcard/classifier/vector_distance.h"
+#include "recognition/shared/vector_distance.h"
 
 namespace mirrit::idcard {
 namespace {

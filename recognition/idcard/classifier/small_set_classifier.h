@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "recognition/idcard/classifier/classifier_context.h"
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 
 namespace mirrit::idcard {
 

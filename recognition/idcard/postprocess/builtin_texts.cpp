@@ -3,7 +3,7 @@
 // each against iconv.
 #include "recognition/idcard/postprocess/builtin_texts.h"
 
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {
 namespace {

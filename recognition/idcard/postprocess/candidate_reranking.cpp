@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "recognition/idcard/classifier/candidate_sorting.h"
+#include "recognition/shared/candidate_sorting.h"
 #include "recognition/idcard/classifier/class_prior_table.h"
 #include "recognition/idcard/postprocess/builtin_texts.h"
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/segmentation/char_records.h"
 
 namespace mirrit::idcard {

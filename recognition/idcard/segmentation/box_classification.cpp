@@ -1,6 +1,6 @@
 #include "recognition/idcard/segmentation/box_classification.h"
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/classifier/glyph_sampling.h"
 #include "recognition/idcard/segmentation/box_classifier.h"
 #include "recognition/idcard/segmentation/candidate_rules.h"

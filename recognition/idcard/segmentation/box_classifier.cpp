@@ -2,7 +2,7 @@
 
 #include "recognition/idcard/classifier/alnum_classifier.h"
 #include "recognition/idcard/classifier/feature_projection.h"
-#include "recognition/idcard/classifier/glyph_features.h"
+#include "recognition/shared/glyph_features.h"
 #include "recognition/idcard/classifier/glyph_thickening.h"
 
 namespace mirrit::idcard {

@@ -4,7 +4,7 @@
 // learned on the line.
 #pragma once
 
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 #include "recognition/idcard/segmentation/char_records.h"
 #include "recognition/idcard/segmentation/segmentation_context.h"
 

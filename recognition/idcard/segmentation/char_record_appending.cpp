@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/segmentation/box_classification.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 

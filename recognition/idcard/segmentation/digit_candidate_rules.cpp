@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/segmentation/candidate_rules.h"
 #include "recognition/idcard/segmentation/glyph_shape_tests.h"
 

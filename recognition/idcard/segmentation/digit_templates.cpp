@@ -1,5 +1,5 @@
-#include "recognition/idcard/classifier/class_numbers.h"
-#include "recognition/idcard/classifier/vector_distance.h"
+#include "recognition/shared/class_numbers.h"
+#include "recognition/shared/vector_distance.h"
 #include "recognition/idcard/segmentation/candidate_rules.h"
 
 namespace mirrit::idcard {

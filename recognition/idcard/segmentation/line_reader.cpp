@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "recognition/idcard/classifier/class_code_table.h"
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "recognition/idcard/classifier/classifier_context.h"
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 #include "recognition/idcard/segmentation/char_records.h"
 #include "recognition/idcard/segmentation/hub_state.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "recognition/idcard/classifier/class_code_table.h"
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/segmentation/candidate_rules.h"
 #include "recognition/idcard/segmentation/glyph_shape_tests.h"
 

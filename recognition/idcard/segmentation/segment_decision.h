@@ -11,7 +11,7 @@
 
 #include <cstdlib>
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/segmentation/segmentation_context.h"
 
 namespace mirrit::idcard {

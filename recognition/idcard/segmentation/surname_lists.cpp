@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/idcard/segmentation/line_reader.h"
 
 namespace mirrit::idcard {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "recognition/idcard/classifier/candidate_sorting.h"
-#include "recognition/idcard/classifier/vector_distance.h"
+#include "recognition/shared/candidate_sorting.h"
+#include "recognition/shared/vector_distance.h"
 #include "recognition/travel/decision/production_classifier_ops.h"
 #include "recognition/travel/model/ocr_tables.h"
 

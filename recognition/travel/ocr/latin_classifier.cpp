@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-#include "recognition/idcard/classifier/candidate_sorting.h"
-#include "recognition/idcard/classifier/class_code_table.h"
-#include "recognition/idcard/classifier/vector_distance.h"
+#include "recognition/shared/candidate_sorting.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/vector_distance.h"
 #include "recognition/travel/decision/production_classifier_ops.h"
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_engine_state.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <span>
 
-#include "recognition/idcard/classifier/glyph_features.h"
+#include "recognition/shared/glyph_features.h"
 #include "recognition/shared/numeric_helpers.h"
 #include "recognition/travel/model/ocr_tables.h"
 

@@ -7,7 +7,7 @@
 
 #include "common/testing/temp_dir.h"
 
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/idcard/classifier/class_prior_table.h"
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/text/gbk.h"
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 #include "recognition/idcard/classifier/data_files.h"
 #include "tools/model_generator/place_names.h"

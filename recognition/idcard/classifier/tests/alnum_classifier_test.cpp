@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 #include "recognition/idcard/classifier/small_set_classifier.h"
 #include "recognition/idcard/classifier/tests/hand_made_model.h"

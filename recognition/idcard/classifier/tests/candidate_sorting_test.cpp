@@ -1,4 +1,4 @@
-#include "recognition/idcard/classifier/candidate_sorting.h"
+#include "recognition/shared/candidate_sorting.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "recognition/idcard/classifier/vector_distance.h"
+#include "recognition/shared/vector_distance.h"
 
 namespace mirrit::idcard {
 namespace {

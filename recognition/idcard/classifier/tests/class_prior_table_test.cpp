@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {
 namespace {

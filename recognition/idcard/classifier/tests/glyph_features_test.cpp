@@ -1,8 +1,8 @@
-#include "recognition/idcard/classifier/glyph_features.h"
+#include "recognition/shared/glyph_features.h"
 
 #include <gtest/gtest.h>
 
-#include "recognition/idcard/classifier/contour_direction_table.h"
+#include "recognition/shared/contour_direction_table.h"
 
 namespace mirrit::idcard {
 namespace {

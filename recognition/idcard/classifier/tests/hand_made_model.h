@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "recognition/idcard/classifier/class_prior_table.h"
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 #include "recognition/idcard/classifier/idcard_model.h"
 
 namespace mirrit::idcard::testing {

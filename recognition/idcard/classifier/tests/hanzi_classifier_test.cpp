@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 #include "recognition/idcard/classifier/tests/hand_made_model.h"
 

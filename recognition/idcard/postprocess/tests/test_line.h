@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/idcard/postprocess/line_characters.h"
 
 namespace mirrit::testing {

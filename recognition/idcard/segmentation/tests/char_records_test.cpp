@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/segmentation/box_classification.h"
 #include "recognition/idcard/segmentation/candidate_rules.h"
 #include "recognition/idcard/segmentation/char_record_appending.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "recognition/idcard/classifier/class_code_table.h"
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/testing/temp_dir.h"
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/idcard/classifier/data_files.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/box_classification.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/segmentation/candidate_rules.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/merge_decisions.h"

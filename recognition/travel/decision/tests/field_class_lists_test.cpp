@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/text/gbk.h"
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 
 namespace mirrit::travel::testing {
 namespace {

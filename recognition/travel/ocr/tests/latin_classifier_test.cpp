@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/ocr/glyph_shape_fix.h"

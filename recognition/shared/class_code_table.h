@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recognition/idcard/classifier/class_numbers.h"
+#include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard {
 

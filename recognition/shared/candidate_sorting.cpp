@@ -1,4 +1,4 @@
-#include "recognition/idcard/classifier/candidate_sorting.h"
+#include "recognition/shared/candidate_sorting.h"
 
 #include <utility>
 

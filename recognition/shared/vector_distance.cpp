@@ -1,4 +1,4 @@
-#include "recognition/idcard/classifier/vector_distance.h"
+#include "recognition/shared/vector_distance.h"
 
 namespace mirrit::idcard {
 

@@ -1,4 +1,4 @@
-#include "recognition/idcard/classifier/class_code_table.h"
+#include "recognition/shared/class_code_table.h"
 
 #include "common/text/gbk.h"
 

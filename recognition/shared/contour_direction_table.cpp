@@ -1,4 +1,4 @@
-#include "recognition/idcard/classifier/contour_direction_table.h"
+#include "recognition/shared/contour_direction_table.h"
 
 #include <initializer_list>
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <span>
 
-#include "recognition/idcard/classifier/glyph_types.h"
+#include "recognition/shared/glyph_types.h"
 
 namespace mirrit::idcard {
 
