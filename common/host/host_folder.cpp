@@ -20,9 +20,17 @@ std::filesystem::path ModuleFolderOf(const void* address) {
   Dl_info info{};
   if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
   std::error_code ec;
-  std::filesystem::path file = std::filesystem::absolute(info.dli_fname, ec);
+  std::filesystem::path file(info.dli_fname);
+  if (file.is_relative()) {
+    // The loader reports the main program by the name it was started with, relative to the
+    // folder it was started from; the kernel's link names the file itself.
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && (file.empty() || exe.filename() == file.filename())) return exe.parent_path();
+    ec.clear();
+  }
+  file = std::filesystem::absolute(file, ec);
   if (ec) return {};
-  return file.parent_path();
+  return file.lexically_normal().parent_path();
 }
 
 }  // namespace korvan::host
