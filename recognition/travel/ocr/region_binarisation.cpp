@@ -63,12 +63,16 @@ void Binarise(const GreyRegion& r, int16_t* labels, bool reversed, bool field) {
 }  // namespace
 
 int HistogramOtsuThreshold(const int* histogram, int first, int last) {
+  return RestrictedOtsuThreshold(histogram, first, last, kOtsuShare);
+}
+
+int RestrictedOtsuThreshold(const int* histogram, int first, int last, double share) {
   long long total = 0, moment = 0;
   for (int i = first; i <= last; ++i) {
     total += histogram[i];
     moment += static_cast<long long>(i) * histogram[i];
   }
-  const auto limit = static_cast<long long>(kOtsuShare * static_cast<double>(total));
+  const auto limit = static_cast<long long>(share * static_cast<double>(total));
   long long below = 0, below_moment = 0;
   long double best = 0;
   int threshold = 0;

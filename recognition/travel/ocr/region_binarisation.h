@@ -21,6 +21,10 @@ struct GreyRegion {
 // none.
 int HistogramOtsuThreshold(const int* histogram, int first, int last);
 
+// The same with another share of the pixels (0.7 above): the walk stops
+// once more than share x all pixels of bins first..last lie below.
+int RestrictedOtsuThreshold(const int* histogram, int first, int last, double share);
+
 // Share of the dark pixels (below `threshold`) that lie on a stroke's edge;
 // 2 when fewer than 32 pixels are dark.
 double EdgeRatio(const GreyRegion& region, int threshold);

@@ -1,20 +1,23 @@
 // The travel document kinds as tables of operations, one file per kind in
-// this folder. A kind's front end runs in this order: the depth check, the
-// clearing of the slots it owns, locating the page's regions (with the
-// preparation of the page: grey conversion, turns, deskewing, and the retry
-// in the other orientation), then reading and assembling the fields into
-// the slots and saving the images. When the kind answers anything but 0 and
-// names a fallback kind, that kind runs on the same, unchanged input image.
+// this folder. A kind runs in this order: the depth check, the clearing of
+// the slots it owns, then its front end: the preparation of the page (grey
+// conversion, turns, deskewing), locating the page's regions with the
+// kind's finder (and the retry in the other orientation), the kind's field
+// assembly into the slots and the saving of the images. Every engine flag
+// is cleared before each front end runs, so no call inherits another's.
+// When the kind answers anything but 0 and names a fallback kind, that kind
+// runs on the same, unchanged input image.
 //
 // Images are engine images (rows padded to 4 bytes, bottom row first) of
-// `depth` 8 or 24 bits per pixel. Every working image a kind makes is freed
-// before its front end returns (LocatedPage owns them).
+// `depth` 8 or 24 bits per pixel. Every working image a front end makes is
+// freed before it returns.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "recognition/image/image_buffer.h"
+#include "recognition/travel/document/kinds/kind_hooks.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "recognition/travel/document/travel_doc_slots.h"
 
@@ -47,16 +50,10 @@ struct BufferRelease {
   void operator()(uint8_t* pixels) const { FreeBuffer(pixels); }
 };
 
-// What locating hands to reading: the prepared page (a working image, null
-// when the kind reads the caller's image) and the region boxes found on it.
-struct LocatedPage {
-  std::unique_ptr<uint8_t, BufferRelease> pixels;
-  int width = 0;
-  int height = 0;
-  int depth = 0;
-  int32_t box[kKindBoxRoom][4] = {};  // left, right, top, bottom
-  int box_count = 0;
-};
+// One front end: prepares the page, finds its regions with the kind's
+// hooks, reads them into the slots and saves the page and box images.
+// Answers 0 or one of the codes above.
+using FrontEnd = int (*)(const KindPage& page, TravelDocSlots* slots, const KindHooks& hooks);
 
 // When a kind clears its slots relative to the depth check.
 enum class SlotClearing { kAfterDepthCheck, kBeforeDepthCheck };
@@ -65,15 +62,13 @@ struct DocumentKindOps {
   TravelDocKind kind;
   // True for the depths (8, 24) the kind takes; other depths answer -10.
   bool (*takes_depth)(int depth);
-  // Slots 0 .. cleared_slots - 1 are cleared before locating (0: none; the
-  // kind's field assembly clears them itself).
+  // Slots 0 .. cleared_slots - 1 are cleared before the front end runs (0:
+  // none; the kind's field assembly clears them itself).
   int cleared_slots;
   SlotClearing clearing;
-  // Prepares the page and finds its regions: 0, or the kind's code.
-  int (*locate)(const KindPage& page, LocatedPage* located);
-  // Reads the located regions into the slots and saves the page and box
-  // images: 0, or the kind's code.
-  int (*read)(const KindPage& page, LocatedPage* located, TravelDocSlots* slots);
+  FrontEnd front_end;
+  // The finder and assembly the front end uses.
+  const KindHooks* hooks;
   // Kind run on the same input image when this one does not answer 0.
   const DocumentKindOps* fallback;
 };
@@ -83,7 +78,8 @@ inline bool TakesGreyOnly(int depth) { return depth == 8; }
 inline bool TakesGreyOrColour(int depth) { return depth == 8 || depth == 24; }
 inline bool TakesNoDepth(int) { return false; }
 
-// One table per kind (kinds/<kind>.cpp).
+// One table per kind (kinds/<kind>.cpp), with its front end and its
+// production hooks.
 extern const DocumentKindOps kCodeRegionKind;
 extern const DocumentKindOps kPassportKind;
 extern const DocumentKindOps kHkMacaoPermitKind;
@@ -97,6 +93,16 @@ extern const DocumentKindOps kNoneKind;
 
 // The table of `kind` (1..10), or null for any other number.
 const DocumentKindOps* FindDocumentKind(int kind);
+
+int RecogKindCodeRegion(const KindPage& page, TravelDocSlots* slots, const KindHooks& hooks);
+int RecogKindPassport(const KindPage& page, TravelDocSlots* slots, const KindHooks& hooks);
+int RecogKindHkMacaoPermit(const KindPage& page, TravelDocSlots* slots, const KindHooks& hooks);
+int RecogKindThreeLineCode(const KindPage& page, TravelDocSlots* slots, const KindHooks& hooks);
+int RecogKindTaiwanPermit(const KindPage& page, TravelDocSlots* slots, const KindHooks& hooks);
+int RecogKindTenRegion(const KindPage& page, TravelDocSlots* slots, const KindHooks& hooks);
+int RecogKindEightRegion(const KindPage& page, TravelDocSlots* slots, const KindHooks& hooks);
+int RecogKindSixRegion(const KindPage& page, TravelDocSlots* slots, const KindHooks& hooks);
+int RecogKindSevenRegion(const KindPage& page, TravelDocSlots* slots, const KindHooks& hooks);
 
 // Runs the kind's front end as described above, then its fallback when it
 // does not answer 0; the result of the last one run.

@@ -1,5 +1,6 @@
 // The document kinds by number, and the order every front end runs in.
 #include "recognition/travel/document/kinds/document_kind_ops.h"
+#include "recognition/travel/model/travel_engine_state.h"
 
 namespace mirrit::travel {
 namespace {
@@ -23,9 +24,10 @@ int RunDocumentKind(const DocumentKindOps& ops, const KindPage& page, TravelDocS
   if (ops.clearing == SlotClearing::kBeforeDepthCheck) ClearTravelDocSlots(slots, ops.cleared_slots);
   if (ops.takes_depth(page.depth)) {
     if (ops.clearing == SlotClearing::kAfterDepthCheck) ClearTravelDocSlots(slots, ops.cleared_slots);
-    LocatedPage located;
-    result = ops.locate(page, &located);
-    if (result == kFrontEndOk) result = ops.read(page, &located, slots);
+    // A recognition keeps no state: flags a region reader set for an
+    // earlier document must not steer this one.
+    EngineFlags() = RecogFlags{};
+    result = ops.front_end(page, slots, *ops.hooks);
   }
   if (result != kFrontEndOk && ops.fallback != nullptr) return RunDocumentKind(*ops.fallback, page, slots);
   return result;

@@ -4,8 +4,8 @@
 namespace mirrit::travel {
 namespace {
 
-int NothingToLocate(const KindPage&, LocatedPage*) { return kFrontEndBadDepth; }
-int NothingToRead(const KindPage&, LocatedPage*, TravelDocSlots*) { return kFrontEndBadDepth; }
+int NoFrontEnd(const KindPage&, TravelDocSlots*, const KindHooks&) { return kFrontEndBadDepth; }
+const KindHooks kNoHooks = {};
 
 }  // namespace
 
@@ -14,8 +14,8 @@ const DocumentKindOps kNoneKind = {
     .takes_depth = TakesNoDepth,
     .cleared_slots = 0,
     .clearing = SlotClearing::kAfterDepthCheck,
-    .locate = NothingToLocate,
-    .read = NothingToRead,
+    .front_end = NoFrontEnd,
+    .hooks = &kNoHooks,
     .fallback = nullptr,
 };
 

@@ -1,0 +1,56 @@
+// Location of the machine-readable code lines of a code-line region (kind
+// 1) and of the holder's photo beside them.
+//
+// Images are engine images (rows padded to 4 bytes, row 0 the picture's
+// lowest); label images hold one 16-bit value per pixel (1 = ink) with a
+// stride of `width`. Line boxes are left, right, first row, last row
+// (inclusive).
+#pragma once
+
+#include <cstdint>
+
+#include "recognition/travel/document/code_region_lines.h"
+
+namespace mirrit::travel {
+
+// Crops a grey image in place to the band around its middle that holds
+// ink (rows and columns with fewer than 10 pixels below 250 bound it). The
+// width and height become the band's; nothing happens below 100 pixels
+// either way. The out values receive the band's box in the old image.
+void TrimCodeBand(uint8_t* grey, int* width, int* height, int* left, int* first_row, int* right, int* last_row);
+
+// Finds two or three code lines on a grey image and splits them into line
+// boxes (boxes[0] the first line). 0 when located, non-zero when not (or
+// out of memory). The image may be left turned by a half turn.
+int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count);
+
+// Places the photo box (left, right, first row, last row) from the code
+// lines found on an edge map: 0 when they were found, 1 when not (the box
+// then holds the fixed box of the image's height), -1 out of memory. A
+// three-line code gives an empty box and 0. The image may be turned by a
+// half turn in place.
+int LocateGreyPhotoBox(uint8_t* grey, int width, int height, int32_t box[4]);
+int LocateColourPhotoBox(uint8_t* colour, int width, int height, int32_t box[4]);
+
+// The code-line rows found on a label image: rows[0], rows[1] the first
+// line's first and last row, rows[2], rows[3] the second line's, rows[4],
+// rows[5] the third's when there are three.
+struct CodeLineRows {
+  int rows[6] = {};
+  int count = 0;
+};
+
+// Ink runs wider than 3 columns of the band; 0 when a wide blank gap sits
+// in the band's middle or more than 60 runs are found.
+int CountLineGlyphs(const int16_t* labels, int width, int left, int first_row, int right, int last_row);
+
+// Finds the first pair (or triple) of text-row runs of code-line height
+// with more than 20 glyphs; true when found.
+bool FindCodeLineRun(const int16_t* labels, int width, int height, CodeLineRows* found);
+
+// The left and right limits of the code lines between the first and the
+// last row, from the blank columns beside them. false when out of memory.
+bool CodeLineLimits(const int16_t* labels, int width, int height, int first_row, int last_row, int* left,
+                    int* right);
+
+}  // namespace mirrit::travel

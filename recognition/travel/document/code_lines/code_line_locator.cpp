@@ -1,0 +1,58 @@
+// Locating the two or three code lines of a code-line image: binarise
+// around the middle, find the lines, and try the whole image and then the
+// other orientation before giving up.
+#include <algorithm>
+
+#include "recognition/travel/document/code_lines/code_line_steps.h"
+#include "recognition/travel/document/image_prep.h"
+
+namespace mirrit::travel {
+
+bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWindow* band) {
+  const int w = labels.width, h = labels.height;
+  if (!FindCodeLineRun(labels.pixels.data(), w, h, rows)) return false;
+  const int last_row = rows->count == 3 ? rows->rows[5] : rows->rows[3];
+  int left = 0, right = 0;
+  if (!CodeLineLimits(labels.pixels.data(), w, h, rows->rows[0], last_row, &left, &right)) return false;
+  if (right - left < 2 * w / 3) return false;
+  *band = {left, right, rows->rows[0], std::min(last_row, h - 1)};
+  return true;
+}
+
+int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count) {
+  *line_count = 0;
+  if (grey == nullptr || width < 1 || height < 1) return 1;
+  const PixelWindow central{width / 3, 2 * width / 3, height / 5, 2 * height / 5};
+  const PixelWindow whole{0, width - 1, 0, height - 1};
+  CodeLabels labels;
+  CodeLineRows rows;
+  PixelWindow band{};
+  bool found = BinariseByWindow(grey, width, height, central, &labels) && FindCodeLinesInLabels(labels, &rows, &band);
+  if (!found)
+    found = BinariseByWindow(grey, width, height, whole, &labels) && FindCodeLinesInLabels(labels, &rows, &band);
+  if (!found) {
+    HalfTurnImage(grey, width, height);
+    found = BinariseByWindow(grey, width, height, central, &labels) && FindCodeLinesInLabels(labels, &rows, &band);
+    if (!found) {
+      HalfTurnImage(grey, width, height);
+      return 1;
+    }
+  }
+  if (band.first_row >= height / 2) {
+    HalfTurnImage(grey, width, height);
+    HalfTurnLabelImage(labels.pixels.data(), width, height);
+    band = {width - 1 - band.right, width - 1 - band.left, height - 1 - band.last_row, height - 1 - band.first_row};
+  }
+  int count = 2;
+  if (rows.count == 3) {
+    if (!SplitThreeCodeLines(grey, width, height, band, &labels, boxes)) return 1;
+    count = 3;
+  } else if (!SplitTwoCodeLines(grey, width, height, band, &labels, boxes)) {
+    return 1;
+  }
+  TrimLineRights(labels, boxes, count);
+  *line_count = count;
+  return 0;
+}
+
+}  // namespace mirrit::travel

@@ -1,0 +1,156 @@
+// Finding the code lines on a label image: text rows, their runs, and the
+// pair (or triple) of runs of code-line height with many glyphs.
+#include <algorithm>
+#include <vector>
+
+#include "recognition/travel/document/code_lines/code_line_steps.h"
+
+namespace mirrit::travel {
+namespace {
+
+inline constexpr int kLeastRowInk = 10;
+inline constexpr int kMostGlyphs = 60;
+inline constexpr int kWidestMiddleGap = 80;
+inline constexpr int kLeastLineGlyphs = 21;
+
+// A row holds text when it has ink in its middle and its ink does not sit
+// only at one edge.
+bool IsTextRow(const LabelView& labels, int y) {
+  const int w = labels.width;
+  int n = 0;
+  for (int x = 100; x <= w - 101; ++x) n += labels.At(x, y) != 0;
+  if (n < kLeastRowInk) return false;
+  int first = -1, last = -1;
+  for (int x = 20; x <= w - 20 && x < w; ++x)
+    if (labels.At(x, y) != 0) {
+      first = x;
+      break;
+    }
+  for (int x = std::min(w - 20, w - 1); x >= 20; --x)
+    if (labels.At(x, y) != 0) {
+      last = x;
+      break;
+    }
+  const int e = first < 0 ? 0 : first - 20;
+  const int f = last < 0 ? 0 : (w - 20) - last;
+  return std::max(e, f) <= w / 2 || std::min(e, f) < w / 5 || e + f < 0.85 * w;
+}
+
+struct RowRun {
+  int first;
+  int height;
+};
+
+// Text-row runs from row 0 upwards.
+std::vector<RowRun> TextRowRuns(const LabelView& labels) {
+  std::vector<RowRun> runs;
+  int start = -1;
+  for (int y = 0; y <= labels.height; ++y) {
+    const bool text = y < labels.height && IsTextRow(labels, y);
+    if (text && start < 0) start = y;
+    if (!text && start >= 0) {
+      runs.push_back({start, y - start});
+      start = -1;
+    }
+  }
+  return runs;
+}
+
+int RunGlyphs(const LabelView& labels, const RowRun& run) {
+  return CountLineGlyphs(labels.pixels, labels.width, 50, run.first, labels.width - 30,
+                         run.first + run.height - 1);
+}
+
+// The next run after runs[from - 1] that passes for a partner of `line`:
+// shorter runs are passed over; the first other must start within 2c rows
+// of `after`'s end and be about as high as `line`. -1 when none.
+int PartnerOf(const std::vector<RowRun>& runs, std::size_t from, const RowRun& line, const RowRun& after, int c) {
+  for (std::size_t i = from; i < runs.size(); ++i) {
+    if (runs[i].height < 3 * c / 5) continue;
+    const int end = after.first + after.height - 1;
+    if (runs[i].first - end > 2 * c) return -1;
+    if (std::abs(runs[i].height - line.height) > line.height / 4) return -1;
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool CardGlyphs(int glyphs) { return glyphs >= 28 && glyphs <= 32; }
+
+}  // namespace
+
+int CountLineGlyphs(const int16_t* labels, int width, int left, int first_row, int right, int last_row) {
+  left = std::max(left, 0);
+  right = std::min(right, width - 1);
+  if (right < left || last_row < first_row) return 0;
+  const int n = right - left + 1;
+  std::vector<int> sums(static_cast<std::size_t>(n), 0);
+  for (int y = first_row; y <= last_row; ++y) {
+    const int16_t* row = labels + static_cast<std::size_t>(y) * width;
+    for (int x = left; x <= right; ++x) sums[x - left] += row[x] != 0;
+  }
+  struct Run {
+    int start, length;
+    bool ink;
+  };
+  std::vector<Run> runs;
+  for (int i = 0; i < n;) {
+    const bool ink = sums[i] > 0;
+    const int start = i;
+    while (i < n && (sums[i] > 0) == ink) ++i;
+    runs.push_back({start, i - start, ink});
+  }
+  int glyphs = 0;
+  for (const Run& r : runs) glyphs += r.ink && r.length > 3;
+  // The widest inner blank run in the middle three fifths of the band.
+  const int from = n / 5, to = 4 * n / 5;
+  int widest = 0, widest_start = -1;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Run& r = runs[i];
+    if (r.ink || i == 0 || i + 1 == runs.size()) continue;
+    if (r.start < from || r.start >= to) continue;
+    if (r.length > widest) {
+      widest = r.length;
+      widest_start = r.start;
+    }
+  }
+  if ((widest > kWidestMiddleGap && widest_start != from) || glyphs > kMostGlyphs) return 0;
+  return glyphs;
+}
+
+bool FindCodeLineRun(const int16_t* label_pixels, int width, int height, CodeLineRows* found) {
+  const LabelView labels{label_pixels, width, height};
+  const int c = ExpectedLineHeight(width);
+  const std::vector<RowRun> runs = TextRowRuns(labels);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const RowRun& line = runs[i];
+    if (line.height < 3 * c / 5 || line.height > 2 * c) continue;
+    const int glyphs = RunGlyphs(labels, line);
+    if (glyphs < kLeastLineGlyphs) continue;
+    const int p = PartnerOf(runs, i + 1, line, line, c);
+    if (p < 0) continue;
+    const RowRun& partner = runs[p];
+    *found = CodeLineRows{};
+    found->rows[0] = line.first;
+    found->rows[1] = line.first + line.height;
+    found->rows[2] = partner.first;
+    found->rows[3] = std::min(partner.first + partner.height, height - 1);
+    found->count = 2;
+    const int partner_glyphs = RunGlyphs(labels, partner);
+    if (CardGlyphs(glyphs) && CardGlyphs(partner_glyphs) && std::abs(partner_glyphs - glyphs) <= 1) {
+      const int t = PartnerOf(runs, p + 1, line, partner, c);
+      if (t >= 0) {
+        const int third_glyphs = RunGlyphs(labels, runs[t]);
+        if (CardGlyphs(third_glyphs) && std::abs(third_glyphs - glyphs) <= 1) {
+          found->rows[4] = runs[t].first;
+          found->rows[5] = std::min(runs[t].first + runs[t].height, height - 1);
+          found->count = 3;
+        }
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace mirrit::travel
