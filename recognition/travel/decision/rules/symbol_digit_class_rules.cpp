@@ -173,7 +173,13 @@ void Slash(ClassTerms& t) {
   }
 }
 
+// Mode 4 reads the first line of a three-line code, which holds the
+// document number: no position scan or finishing step turns an "O" back
+// into a digit there, so a rounded zero keeps its class on that line.
+inline constexpr int kThreeLineCodeFirstMode = 4;
+
 void Zero(ClassTerms& t) {
+  if (t.mode == kThreeLineCodeFirstMode) return;
   const int th = t.H / 10 >= 3 ? t.H / 10 : 2;
   const int H = t.H, W = t.W, L = t.L, R = t.R;
   const bool sides = Lt(t.span(L), H / 2) && Lt(t.span(R), H / 2 - 1) &&

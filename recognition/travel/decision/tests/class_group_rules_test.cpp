@@ -133,6 +133,8 @@ TEST(ClassGroupRules, SymbolsAndDigits) {
       {"small square '.' low is trusted", 40, 2, 2, 30, {13}, {60}, 13, -1, 10},
       {"'/' under a wide capital's bottom swaps", 40, 3, 12, 5, {14, 40}, {65, 70}, 40, 14, -1, Decided("E", 5, 22)},
       {"ring '0' with rounded corners is 'O'", 14, 0, 0, 0, {15}, {30}, 46, -1, -1, {}, 0, kRing},
+      {"ring '0' on a three-line code's first line stays", 14, 0, 0, 0, {15}, {30}, 15, -1, -1, {}, 4, kRing},
+      {"ring '0' on a passport code line is 'O'", 14, 0, 0, 0, {15}, {30}, 46, -1, -1, {}, 2, kRing},
       {"solid '0' stays", 14, 9, 12, 1, {15}, {30}, 15},
       {"low short '1' is ','", 40, 3, 6, 30, {16}, {30}, 11},
       {"flat short '1' in a low band is '-'", 12, 8, 4, 4, {16}, {30}, 12},
