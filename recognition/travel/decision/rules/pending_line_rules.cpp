@@ -4,21 +4,14 @@
 namespace mirrit::travel {
 
 int MergeFragmentRun(LineContext&, int) { return 0; }
-int SplitAtTwoFifths(LineContext&, int) { return 0; }
 int SplitWideCellByPieces(LineContext&, int) { return 0; }
 int SplitUIntoIJ(LineContext&, int) { return 0; }
 int SplitTouchingPairGroup(LineContext&, int) { return 0; }
 int ResolveCapitalH(LineContext&, int) { return 0; }
 int SplitCapitalM(LineContext&, int) { return 0; }
-int PeelWideM(LineContext&, int) { return 0; }
-int SplitPercentIntoDigits(LineContext&, int) { return 0; }
 int SplitRAndJoinNext(LineContext&, int) { return 0; }
 int MergeOrSplitByShape(LineContext&, int) { return 0; }
-int SplitCellAtProfilePeaks(LineContext&, int) { return 0; }
 int SplitCapitalJ(LineContext&, int) { return 0; }
-int SplitByLearnedWidth(LineContext&, int) { return 0; }
-int SplitLComma(LineContext&, int) { return 0; }
-int SplitCellAtBottomPeak(LineContext&, int) { return 0; }
 int SplitAtCapitalWidth(LineContext&, int) { return 0; }
 int ApplyWideCellSplitGroup(LineContext&, int) { return 0; }
 int SplitByGapPieces(LineContext&, int) { return 0; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,10 @@ TEST(LineDecisionChain, EntriesStandInChainOrder) {
 }
 
 // The adjustments act on the cell under way when the chain reaches them;
-// the rules around them pass these cells.
+// the rules before them pass these cells. The chain runs up to the
+// adjustment: the rules after it decide cells of their own (a confident
+// cell with a character is screened and appended, a doubtful "." is read
+// with its neighbours).
 TEST(LineDecisionChain, AdjustmentsChangeOrDropTheCell) {
   struct Case {
     const char* what;
@@ -103,6 +107,7 @@ TEST(LineDecisionChain, AdjustmentsChangeOrDropTheCell) {
     int best_class;
     int answer;
     int ch_after;
+    const char* adjustment;
   };
   // The dots have a cell close after them, so that screening does not drop
   // them as isolated dots before the adjustment.
@@ -115,12 +120,12 @@ TEST(LineDecisionChain, AdjustmentsChangeOrDropTheCell) {
   const std::vector<std::string> level_dash = {"A.......CC", "A...BB..CC", "A.......CC",
                                                "A.......CC", "A.......CC", "A.......CC"};
   const Case cases[] = {
-      {"a 2 x 2 cell low in the band reads '.'", low_dot, 1, 'x', 0, 0, '.'},
-      {"a 2 x 2 cell high in the band keeps its character", high_dot, 1, 'x', 0, 0, 'x'},
-      {"a dash above both neighbours is dropped", raised_dash, 1, '-', 12, 1, '-'},
-      {"a dash level with its neighbours is kept", level_dash, 1, '-', 12, 0, '-'},
-      {"class 121 without a character reads '@'", low_dot, 0, 0, 121, 0, '@'},
-      {"class 121 with a character keeps it", low_dot, 0, 'Q', 121, 0, 'Q'},
+      {"a 2 x 2 cell low in the band reads '.'", low_dot, 1, 'x', 0, 0, '.', "dot adjustment"},
+      {"a 2 x 2 cell high in the band keeps its character", high_dot, 1, 'x', 0, 0, 'x', "dot adjustment"},
+      {"a dash above both neighbours is dropped", raised_dash, 1, '-', 12, 1, '-', "dropped dash"},
+      {"a dash level with its neighbours is kept", level_dash, 1, '-', 12, 0, '-', "dropped dash"},
+      {"class 121 without a character reads '@'", low_dot, 0, 0, 121, 0, '@', "@ adjustment"},
+      {"class 121 with a character keeps it", low_dot, 0, 'Q', 121, 0, 'Q', "@ adjustment"},
   };
   for (const Case& c : cases) {
     LineHarness h(c.rows);
@@ -128,7 +133,11 @@ TEST(LineDecisionChain, AdjustmentsChangeOrDropTheCell) {
     ctx.index = c.index;
     ctx.current.ch = c.ch;
     h.result.current.cls[0] = static_cast<int16_t>(c.best_class);
-    EXPECT_EQ(RunLineChain(ctx), c.answer) << c.what;
+    h.result.current.score[0] = 70;
+    int upto = 0;
+    while (upto < kLineChainEntries && std::string(kLineChain[upto].name) != c.adjustment) ++upto;
+    ASSERT_LT(upto, kLineChainEntries) << c.adjustment;
+    EXPECT_EQ(RunChainEntries(ctx, std::span<const LineChainEntry>(kLineChain, upto + 1)), c.answer) << c.what;
     EXPECT_EQ(ctx.current.ch, c.ch_after) << c.what;
     EXPECT_EQ(ctx.index, c.index) << c.what;
   }
@@ -158,7 +167,9 @@ TEST(LineDecisionChain, CellUnderWayIsPreparedAsTheLoopLeavesIt) {
   EXPECT_EQ(h.cells[1].gap, 3);
   EXPECT_EQ(h.cells[2].gap, 255);
   EXPECT_EQ(h.CallsFor(1, 1, 7, 0, 12, 8), 1);  // the pre-pass reading, then the cache
-  EXPECT_EQ(RunLineChain(ctx), 0);
+  // A confident "H" is screened and appended by the chain.
+  EXPECT_EQ(RunLineChain(ctx), 1);
+  EXPECT_EQ(h.Text(), "H");
 }
 
 }  // namespace
