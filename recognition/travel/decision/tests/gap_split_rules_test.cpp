@@ -1,0 +1,231 @@
+// The wide-cell members that cut at one column of a gap profile: the
+// deepest bottom gap, the first top-gap jump and the drop of the top edge.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recognition/travel/decision/rules/wide_cells.h"
+#include "recognition/travel/decision/tests/band_drawing.h"
+#include "recognition/travel/decision/tests/line_harness.h"
+#include "recognition/travel/decision/tests/window_reading.h"
+
+namespace mirrit::travel::testing {
+namespace {
+
+// A "P" (stem 2..3, bowl 4..9 whose last column ends higher) touching a
+// block 10..19: the deepest bottom gap lies at column 9. On a line of its
+// own the "P" read at 30 is split off; as the first of two cells it needs a
+// score below 25.
+TEST(WideCellRulesGapColumns, DeepestBottomGapSplitsP) {
+  struct Case {
+    const char* what;
+    bool second_cell;
+    std::string text;
+    int left_after;
+  };
+  const Case cases[] = {
+      {"single cell", false, "P", 10},
+      {"first of two cells", true, "", 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<Rect> rects = {{'A', 2, 2, 3, 18}, {'A', 4, 2, 8, 9}, {'A', 9, 2, 9, 6}, {'A', 10, 2, 19, 18}};
+    if (c.second_cell) rects.push_back({'B', 24, 2, 27, 18});
+    LineHarness h(Draw(32, 22, rects));
+    ReadWindow(h, 0, 2, 9, "P", {30});
+    LineContext ctx = h.CellUnderWay(0);
+    EXPECT_EQ(SplitAtDeepestBottomGap(ctx, 0, 0), c.text.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(h.Text(), c.text) << c.what;
+    EXPECT_EQ(h.cells[0].left, c.left_after) << c.what;
+    if (!c.text.empty()) {
+      EXPECT_EQ(h.result.box[0].right, 9);
+      EXPECT_EQ(ctx.index, -1);
+    }
+  }
+}
+
+// A "3" (columns 2..12 from row 2) touching a character whose top lies
+// `rise` rows lower: the first top-gap jump is at column 13. A rise of 6
+// puts the "3" one column short of the jump; a rise of 5 ends it there.
+TEST(WideCellRulesGapColumns, TopGapJumpThree) {
+  struct Case {
+    int rise;
+    int head_right;
+  };
+  for (const Case c : {Case{6, 12}, Case{5, 13}}) {
+    LineHarness h(Draw(30, 22, {{'A', 2, 2, 12, 18}, {'A', 13, 2 + c.rise, 24, 18}}));
+    ReadWindow(h, 0, 2, 13, "3", {40});
+    LineContext ctx = h.CellUnderWay(0);
+    EXPECT_EQ(SplitAtTopGapJump(ctx, 0, 0), 1) << c.rise;
+    EXPECT_EQ(h.Text(), "3") << c.rise;
+    EXPECT_EQ(h.result.box[0].right, c.head_right) << c.rise;
+    EXPECT_EQ(h.cells[0].left, c.head_right + 1) << c.rise;
+  }
+}
+
+// An "L" (stem 2..4, foot 5..9 from row 15) before a character whose top
+// edge rises at column 10: split off only when the ten columns from the
+// drop share the drop column's profile, inside the cell. A cell ending on
+// the band's last column has fewer than ten columns there.
+TEST(WideCellRulesGapColumns, TopEdgeRiseL) {
+  struct Case {
+    const char* what;
+    int band_width;
+    std::vector<Rect> right_part;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"flat for ten columns", 26, {{'A', 10, 2, 21, 18}}, "L"},
+      {"a notch within ten columns", 26, {{'A', 10, 2, 15, 18}, {'A', 16, 5, 16, 18}, {'A', 17, 2, 21, 18}}, ""},
+      {"the cell ends on the band's last column", 18, {{'A', 10, 2, 17, 18}}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<Rect> rects = {{'A', 2, 2, 4, 18}, {'A', 5, 15, 9, 18}};
+    rects.insert(rects.end(), c.right_part.begin(), c.right_part.end());
+    LineHarness h(Draw(c.band_width, 22, rects));
+    ReadWindow(h, 0, 2, 9, "L", {20});
+    LineContext ctx = h.CellUnderWay(0);
+    EXPECT_EQ(SplitAtTopEdgeRise(ctx, 0, 0), c.text.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(h.Text(), c.text) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+// Two blocks (2..21 and 23..46) joined by a bridge at column 22: with a
+// typical width of 20 the cut lies at column 22 and the first 20 columns
+// are read, and the rest starts at the bridge, where the top edge drops.
+TEST(WideCellRulesTypicalWidth, CutsOneTypicalWidth) {
+  struct Case {
+    const char* what;
+    int ch;
+    RememberedCut cut;
+    std::string text;
+    int head_right;  // of the appended box
+    int left_after;  // of the cell
+  };
+  const Case cases[] = {
+      {"an A before the rest", 0, {-1, -1, 500}, "A", 21, 22},
+      {"an A when the cell reads N", 'N', {-1, -1, 500}, "", 0, 2},
+      {"a capital cut remembered 25 better", 0, {12, 'E', 15}, "E", 11, 12},
+      {"a capital cut remembered 20 better", 0, {12, 'E', 20}, "A", 21, 22},
+      {"a remembered cut at the cell's left: no empty head", 0, {2, 'A', 10}, "", 0, 2},
+  };
+  for (const Case& c : cases) {
+    LineHarness h(Draw(50, 22, {{'A', 2, 2, 21, 18}, {'A', 22, 9, 22, 10}, {'A', 23, 2, 46, 18}}));
+    ReadWindow(h, 0, 2, 21, "A", {40});
+    LineContext ctx = h.CellUnderWay(0);
+    h.result.typical_width = 20;
+    h.result.current.score[0] = 90;
+    h.work.cut = c.cut;
+    EXPECT_EQ(SplitAtTypicalWidth(ctx, c.ch, 0), c.text.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(h.Text(), c.text) << c.what;
+    EXPECT_EQ(h.cells[0].left, c.left_after) << c.what;
+    if (!c.text.empty()) {
+      EXPECT_EQ(h.result.box[0].right, c.head_right) << c.what;
+      EXPECT_EQ(h.result.box[0].left, 2) << c.what;
+      EXPECT_EQ(ctx.index, -1) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+// A left part (columns 2..6) and a right part (8..20) joined by column 7,
+// which holds ink only at its top and bottom: the inner blank run peaks
+// there and the cut lies at column 7.
+TEST(WideCellRulesGapPeaks, InnerGapPeak) {
+  struct Case {
+    const char* what;
+    std::vector<Rect> left_part;  // with the joint column
+    int right_top;
+    std::string left_reading;
+    int left_score;
+    std::string right_reading;
+    int right_score;
+    std::string text;
+    int left_after;
+  };
+  const std::vector<Rect> stem = {{'A', 2, 2, 6, 18}, {'A', 7, 2, 7, 3}, {'A', 7, 17, 7, 18}};
+  const Case cases[] = {
+      {"I before an E level with it", stem, 2, "I", 25, "E", 30, "I", 8},
+      {"I before an E three rows lower", stem, 5, "I", 25, "E", 30, "", 2},
+      {"a low mark six rows high before a B",
+       {{'A', 2, 12, 6, 18}, {'A', 7, 12, 7, 12}, {'A', 7, 18, 7, 18}},
+       2,
+       ".",
+       20,
+       "B",
+       40,
+       "B",
+       2},
+      {"a mark seven rows high before a B",
+       {{'A', 2, 11, 6, 18}, {'A', 7, 11, 7, 11}, {'A', 7, 18, 7, 18}},
+       2,
+       ".",
+       20,
+       "B",
+       40,
+       "",
+       2},
+  };
+  for (const Case& c : cases) {
+    std::vector<Rect> rects = c.left_part;
+    rects.push_back({'A', 8, c.right_top, 20, 18});
+    LineHarness h(Draw(24, 22, rects));
+    ReadWindow(h, 0, 2, 7, c.left_reading, {c.left_score});
+    ReadWindow(h, 0, 8, 20, c.right_reading, {c.right_score});
+    LineContext ctx = h.CellUnderWay(0);
+    h.result.current.score[0] = 90;
+    EXPECT_EQ(SplitWideCellAtInnerGapPeak(ctx, 0, 0), c.text.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(h.Text(), c.text) << c.what;
+    EXPECT_EQ(h.cells[0].left, c.left_after) << c.what;
+    // The mark yields no character: the "B" covers the right part alone.
+    if (!c.text.empty()) EXPECT_EQ(h.result.box[0].left, c.text == "B" ? 8 : 2) << c.what;
+  }
+}
+
+// A dash (its left end two rows taller) touching a block: the summed gap
+// profile peaks at the dash's last column 8. After an "E" the dash is split
+// off when the block runs on at least 41 columns past the cut.
+TEST(WideCellRulesGapPeaks, DashAfterE) {
+  for (const int right : {49, 48}) {
+    LineHarness h(Draw(54, 22, {{'A', 2, 8, 3, 11}, {'A', 4, 9, 8, 10}, {'A', 9, 2, right, 18}}));
+    ReadWindow(h, 0, 2, 8, "-", {30});
+    LineContext ctx = h.CellUnderWay(0);
+    EXPECT_EQ(SplitAtVerticalGapPeak(ctx, 0, 'E'), right == 49 ? 1 : 0) << right;
+    EXPECT_EQ(h.Text(), right == 49 ? "-" : "") << right;
+    EXPECT_EQ(h.cells[0].left, right == 49 ? 9 : 2) << right;
+  }
+}
+
+// Two blocks joined by a bridge at column 15 (a 28-column cell) that read
+// as two "<" once the top row is left out: taken when the cell is 2 to 2.5
+// capital widths wide.
+TEST(WideCellRulesGapPeaks, TwoLessThanSignsFromOneRowLower) {
+  for (const int capital_width : {12, 10}) {
+    LineHarness h(Draw(34, 22, {{'A', 2, 2, 14, 18}, {'A', 15, 9, 15, 10}, {'A', 16, 2, 29, 18}}));
+    ReadWindow(h, 0, 2, 15, "(", {70});
+    h.ReadBox(0, 0, 2, 3, 15, 18, "<", {30});
+    h.ReadBox(0, 0, 15, 3, 29, 18, "<", {35});
+    LineContext ctx = h.CellUnderWay(0);
+    h.result.capital_width = capital_width;
+    EXPECT_EQ(SplitAtVerticalGapPeak(ctx, 0, 0), capital_width == 12 ? 1 : 0) << capital_width;
+    EXPECT_EQ(h.Text(), capital_width == 12 ? "<<" : "") << capital_width;
+    if (capital_width == 12) {
+      EXPECT_EQ(h.result.box[0].right, 15);
+      EXPECT_EQ(h.result.box[1].left, 16);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
