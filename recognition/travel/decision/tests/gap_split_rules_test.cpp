@@ -189,7 +189,9 @@ TEST(WideCellRulesGapPeaks, InnerGapPeak) {
     EXPECT_EQ(h.Text(), c.text) << c.what;
     EXPECT_EQ(h.cells[0].left, c.left_after) << c.what;
     // The mark yields no character: the "B" covers the right part alone.
-    if (!c.text.empty()) EXPECT_EQ(h.result.box[0].left, c.text == "B" ? 8 : 2) << c.what;
+    if (!c.text.empty()) {
+      EXPECT_EQ(h.result.box[0].left, c.text == "B" ? 8 : 2) << c.what;
+    }
   }
 }
 
