@@ -6,7 +6,6 @@ namespace mirrit::travel {
 int MergeFragmentRun(LineContext&, int) { return 0; }
 int SplitWideCellByPieces(LineContext&, int) { return 0; }
 int SplitUIntoIJ(LineContext&, int) { return 0; }
-int SplitTouchingPairGroup(LineContext&, int) { return 0; }
 int ResolveCapitalH(LineContext&, int) { return 0; }
 int SplitCapitalM(LineContext&, int) { return 0; }
 int SplitRAndJoinNext(LineContext&, int) { return 0; }

@@ -6,6 +6,7 @@
 
 #include "recognition/travel/decision/line_context.h"
 #include "recognition/travel/decision/rules/box_reading.h"
+#include "recognition/travel/decision/rules/class_group_terms.h"
 
 namespace mirrit::travel {
 
@@ -46,8 +47,12 @@ struct CellSplit {
   int Two(const BoxReading& a, int a0, int a1, const BoxReading& b, int b0, int b1);
   // The rest of the cell from column x goes back to the loop.
   int CutAt(int x);
-  // The first ink row of columns a..b of the cell's label; absent without ink.
+  // The first ink row of columns a..b of the cell's label.
   int FirstInkRow(int a, int b) const;
+  // Column margins of band column x; absent outside the band, so that every
+  // comparison naming such a column fails.
+  Opt Ink(int x) const { return TopRowAt(ctx, x); }
+  Opt Margin(int x) const { return BottomGapAt(ctx, x); }
 };
 
 }  // namespace mirrit::travel

@@ -6,54 +6,13 @@
 #include <vector>
 
 #include "recognition/travel/decision/rules/line_rules.h"
-#include "recognition/travel/decision/tests/line_harness.h"
+#include "recognition/travel/decision/tests/split_cases.h"
 
 namespace mirrit::travel::testing {
 namespace {
 
-// A solid cell from column 10, rows 2..17, in a band wider by 10 columns;
-// the parts of it that the case scripts, what the rule answers and appends
-// and where the rest of the cell then begins.
-struct Part {
-  int left, right;
-  const char* chars;
-  int score;
-};
-struct Case {
-  const char* what;
-  int width;
-  std::vector<Part> parts;
-  std::function<void(LineHarness&)> setup;
-  int answer;
-  std::string text;
-  int rest_left = -1;  // -1: the cell keeps its left
-};
-
-void Put(LineHarness& h, const char* text) {
-  const int n = static_cast<int>(std::strlen(text));
-  std::memcpy(h.result.text, text, n);
-  h.result.count = n;
-}
-
-void RunCases(int (*rule)(LineContext&, int), const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    const int right = 10 + c.width - 1;
-    LineHarness h(right + 11, 20, {{10, 2, right, 17}});
-    for (const Part& p : c.parts) h.ReadBox(0, 0, p.left, 2, p.right, 17, p.chars, {p.score});
-    LineContext ctx = h.CellUnderWay(0);
-    if (c.setup) c.setup(h);
-    EXPECT_EQ(rule(ctx, ctx.current.ch), c.answer) << c.what;
-    EXPECT_EQ(h.Text(), c.text) << c.what;
-    EXPECT_EQ(h.cells[0].left, c.rest_left < 0 ? 10 : c.rest_left) << c.what;
-  }
-}
-
-auto After(const char* text) {
-  return [=](LineHarness& h) { Put(h, text); };
-}
-
 TEST(ColumnSplits, TwoFifths) {
-  RunCases(SplitAtTwoFifths,
+  RunSplitCases(SplitAtTwoFifths,
       {
           {"a rejected 26-column cell is split at L + 10", 26, {{10, 20, "A", 30}, {21, 35, "B", 30}}, {}, 1, "AB"},
           {"a 30-column cell is not touched", 30, {{10, 22, "A", 30}, {23, 39, "B", 30}}, {}, 0, ""},
@@ -65,7 +24,7 @@ TEST(ColumnSplits, TwoFifths) {
 
 TEST(ColumnSplits, WideMOfFourThirdsOfTheTypicalWidth) {
   auto typical = [](int w) { return [=](LineHarness& h) { h.result.typical_width = w; }; };
-  RunCases(PeelWideM, {
+  RunSplitCases(PeelWideM, {
                      {"typical width 30: an M over L..L+40", 51, {{10, 50, "M", 30}}, typical(30), 1, "M", 51},
                      {"typical width 39: four thirds is not below the width", 51, {{10, 62, "M", 30}}, typical(39), 0,
                       ""},
@@ -83,7 +42,7 @@ TEST(ColumnSplits, PercentIntoTwoDigits) {
       p.left[1] = 18, p.right[1] = 25, p.ch[1] = '5', p.score[1] = second_score;
     };
   };
-  RunCases(SplitPercentIntoDigits, {
+  RunSplitCases(SplitPercentIntoDigits, {
                                   {"'%' at 81 whose pieces read 8 and 5", 16, {{10, 25, "%", 81}}, pieces(69), 1, "85"},
                                   {"the second piece at 70", 16, {{10, 25, "%", 81}}, pieces(70), 0, ""},
                                   {"'%' at 80", 16, {{10, 25, "%", 80}}, pieces(69), 0, ""},
@@ -102,7 +61,7 @@ TEST(ColumnSplits, LearnedWidthAndConfidentCells) {
     EXPECT_EQ(h.result.box[0].right, 19);
     EXPECT_EQ(h.result.box[1].left, 20);
   }
-  RunCases(SplitByLearnedWidth,
+  RunSplitCases(SplitByLearnedWidth,
       {
           {"a confident cell is screened and appended", 12, {{10, 21, "E", 30}}, {}, 1, "E"},
           {"an M of one and a half pair-merge widths", 30, {{10, 28, "M", 50}},
@@ -133,7 +92,7 @@ TEST(ColumnSplits, LAndCommaAtTheDeepestTopGap) {
 
 TEST(ColumnSplits, CapitalWidthFromTheRight) {
   auto capital = [](int w) { return [=](LineHarness& h) { h.result.capital_width = w; }; };
-  RunCases(SplitCellAtBottomPeak, {
+  RunSplitCases(SplitCellAtBottomPeak, {
                                  {"'IN' by the capital width", 20, {{10, 16, "I", 30}, {17, 29, "N", 30}}, capital(12),
                                   1, "IN"},
                                  {"no capital decided yet", 20, {{10, 16, "I", 30}, {17, 29, "N", 30}}, capital(0), 0,
