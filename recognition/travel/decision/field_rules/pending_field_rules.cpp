@@ -3,13 +3,6 @@
 
 namespace mirrit::travel {
 
-int MergeEightOrSevenFragments(FieldContext&) { return 0; }
-int MergeSixFragments(FieldContext&) { return 0; }
-int MergeFiveFragments(FieldContext&) { return 0; }
-int MergeFourFragments(FieldContext&) { return 0; }
-int MergeThreeFragments(FieldContext&) { return 0; }
-int MergeTwoFragments(FieldContext&) { return 0; }
-
 int ReadMergedOrSplitHanzi(FieldContext&) { return 0; }
 int SplitWideCellIntoLatin(FieldContext&) { return 0; }
 int CutHanziInsideNextCell(FieldContext&) { return 0; }

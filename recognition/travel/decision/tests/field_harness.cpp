@@ -169,6 +169,22 @@ FieldContext FieldHarness::Context() {
   return ctx;
 }
 
+int FieldHarness::RunRule(int (*rule)(FieldContext&), int* index, const FieldState& st) {
+  state = st;
+  FieldContext ctx = Context();
+  ctx.index = *index;
+  if (PrepareSpanRecords(ctx) != 0) return -1;
+  const int answer = rule(ctx);
+  ReleaseSpanRecords(ctx);
+  *index = ctx.index;
+  return answer;
+}
+
+void FieldHarness::SetPrePass(int k, int ch, int cls) {
+  art.cells[k].prepass_char = static_cast<int16_t>(ch);
+  art.cells[k].prepass_class = static_cast<int16_t>(cls);
+}
+
 std::vector<int> FieldHarness::Classes() const {
   std::vector<int> classes;
   for (int k = 0; k < out_count; ++k) classes.push_back(out[k].cls[0]);

@@ -58,6 +58,14 @@ class FieldHarness {
   // and copies written, column gaps filled, slots allocated; no pre-pass.
   FieldContext Context();
 
+  // Runs `rule` on cell *index as the loop does after the pre-pass: the
+  // gaps written, the state `st` in place and the span records of the cell
+  // prepared. Answers the rule's answer and leaves the index it left in
+  // *index; the output keeps what it held before.
+  int RunRule(int (*rule)(FieldContext&), int* index, const FieldState& st);
+  // Sets cell k's pre-pass character and class (before RunRule).
+  void SetPrePass(int k, int ch, int cls);
+
   std::vector<int> Classes() const;  // class[0] of each output entry
   int Count() const { return out_count; }
   int MixedCallsFor(int first, int last, CellRect box) const;
