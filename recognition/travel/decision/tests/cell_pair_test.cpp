@@ -89,6 +89,7 @@ TEST(CellPairRules, ColonAtTheBandTopWithALevelNeighbourReadsADigit) {
     h.Read("AB", "8", {score});
     LineContext ctx = h.CellUnderWay(0);
     Current(h, ctx, ':', 60);
+    h.result.typical_width = 20;  // the pair is no character width wide
     const int answer = DecideCellPair(ctx, ':');
     EXPECT_EQ(answer, score < 55 ? 1 : 0) << score;
     EXPECT_EQ(h.Text(), score < 55 ? "8" : "") << score;
