@@ -186,6 +186,9 @@ int DocumentApi::TravelExport(const TravelFlow& flow, const char* image_path, ch
     std::memset(record, 0, kResultRecordSize);
     if (absent()) return flow.absent_code;
   }
+  // The IDA3 window (380 x 260 units) is narrower than a 44-character code
+  // line: such a scan could never be read, so it is not made.
+  if (flow.wide_window && driver_->model() == ScannerModel::kIda3) return kScanOrTypeFailed;
   if (flow.scan_type != 0 && driver_->ScanImageEx(image_path, flow.scan_type, kFeedBackOut) != 0) {
     return kScanOrTypeFailed;
   }
@@ -219,6 +222,7 @@ int DocumentApi::RecogPassPortAll(const char* image_path, char* record, int32_t 
       .absent_code = 4,
       .absent_if_uninitialised = false,
       .scan_type = 2,
+      .wide_window = true,
       .test_file = false,
       .kind = kKindPassport,
       .pass_box = true,
@@ -234,6 +238,7 @@ int DocumentApi::RecogPassPortOnlyAll(const char* image_path, char* record, int3
       .absent_code = 3,
       .absent_if_uninitialised = false,
       .scan_type = 0,
+      .wide_window = false,
       .test_file = true,
       .kind = kKindPassport,
       .pass_box = true,
@@ -248,6 +253,7 @@ int DocumentApi::RecogPassPortAllRegion(const char* image_path, char* record, in
       .absent_code = 4,
       .absent_if_uninitialised = false,
       .scan_type = 9,
+      .wide_window = true,
       .test_file = false,
       .kind = kKindCodeRegion,
       .pass_box = false,
@@ -263,6 +269,7 @@ int DocumentApi::RecogPassPortOnlyAllRegion(const char* image_path, char* record
       .absent_code = 3,
       .absent_if_uninitialised = false,
       .scan_type = 0,
+      .wide_window = false,
       .test_file = true,
       .kind = kKindCodeRegion,
       .pass_box = false,
@@ -278,6 +285,7 @@ int DocumentApi::RecogTbzAll(const char* image_path, char* record, int32_t write
       .absent_code = 4,
       .absent_if_uninitialised = false,
       .scan_type = 8,
+      .wide_window = true,
       .test_file = false,
       .kind = kKindTaiwan,
       .pass_box = true,
@@ -293,6 +301,7 @@ int DocumentApi::RecogTbzOnlyAll(const char* image_path, char* record, int32_t w
       .absent_code = 3,
       .absent_if_uninitialised = true,
       .scan_type = 0,
+      .wide_window = false,
       .test_file = false,
       .kind = kKindTaiwan,
       .pass_box = true,
@@ -308,6 +317,7 @@ int DocumentApi::RecogFxzAll(const char* image_path, char* record, int32_t write
       .absent_code = 4,
       .absent_if_uninitialised = false,
       .scan_type = 6,
+      .wide_window = false,
       .test_file = false,
       .kind = kKindHkMacao,
       .pass_box = true,
@@ -323,6 +333,7 @@ int DocumentApi::RecogFxzOnlyAll(const char* image_path, char* record, int32_t w
       .absent_code = 4,
       .absent_if_uninitialised = false,
       .scan_type = 0,
+      .wide_window = false,
       .test_file = false,
       .kind = kKindHkMacao,
       .pass_box = true,

@@ -105,6 +105,7 @@ class DocumentApi {
     int absent_code;               // answer when no driver is bound or the scanner is absent
     bool absent_if_uninitialised;  // the engine test is part of the first check
     int32_t scan_type;             // 0: no scan
+    bool wide_window;              // the window holds a 44-character code line
     bool test_file;                // the image must open for reading (else 1)
     int kind;
     bool pass_box;

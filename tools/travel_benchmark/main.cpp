@@ -1,19 +1,30 @@
-// mirrit_travel_benchmark DATA_FOLDER [--documents N]
-// Renders N code strips (TD3) and N permit code sides at unseen OCR-B sizes,
-// weights and scan variants, reads their code regions on one thread with
-// the data folder's model (line boxes from the truth: the code-line locator
-// is not part of the measured time) and prints the time per document and
-// the share of documents whose every code-line character is exact, with the
-// first misread lines.
+// mirrit_travel_benchmark DATA_FOLDER [--documents N] [--show N] [--only KIND]
+// Renders N documents of each kind (code strips and data pages of TD3
+// passports, TD1 cards, permit code sides) at OCR-B sizes, weights and scan
+// variants the model never saw, reads each whole image on one thread as
+// the host's file exports do (code strips, cards and permits as code-line
+// regions, pages as passport pages, which fall back to their code lines)
+// and prints the time per document and the share of documents whose every
+// code-line character is exact. When the tesseract program is installed,
+// it reads the same strips (Tesseract's own time per strip, its process
+// start included, and its share exact) for comparison.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "recognition/travel/document/code_region_lines.h"
-#include "recognition/travel/model/data_file_loaders.h"
+#include "recognition/image/image_file_io.h"
+#include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/travel_renderer/travel_renderer.h"
 
 using namespace mirrit;
@@ -27,63 +38,139 @@ struct Figures {
   double seconds = 0;
 };
 
-Figures Run(cardrender::TextDrawer& drawer, DocKind kind, int count) {
-  const Variant variants[] = {Variant::kStraight, Variant::kNoise,     Variant::kBlur,
-                              Variant::kContrast, Variant::kSmallFont, Variant::kBoldFont};
+const Variant kVariants[] = {Variant::kStraight, Variant::kSkew,     Variant::kNoise,
+                             Variant::kBlur,     Variant::kContrast, Variant::kSmallFont,
+                             Variant::kBoldFont, Variant::kUpsideDown, Variant::kColour24};
+
+// The code lines the engine put into the slots, top line first.
+std::vector<std::string> ReadLines(const travel::TravelDocSlots& slots, std::size_t count) {
+  std::vector<std::string> lines;
+  const int first = count == 3 ? 13 : 14;
+  for (std::size_t i = 0; i < count; ++i) lines.emplace_back(slots.slot[first + i].text);
+  return lines;
+}
+
+Figures RunEngine(cardrender::TextDrawer& drawer, DocKind kind, int count, int show) {
   Figures f;
   for (int i = 0; i < count; ++i) {
-    const TravelDocument doc = RandomDocument(kind, 10000 + i);
-    const auto scan = RenderDocument(drawer, doc, variants[i % 6], 20000 + i);
-    const int h = scan.image.height;
-    const int n = static_cast<int>(doc.lines.size());
-    std::vector<travel::CodeLineBox> boxes;
-    for (int l = n - 1; l >= 0; --l) {
-      const auto& b = scan.truth.line_boxes[l];
-      boxes.push_back({b.left - 10, b.right + 10, h - 1 - (b.bottom + 6), h - 1 - (b.top - 6)});
-    }
+    const TravelDocument doc = RandomDocument(kind, 50000 + i);
+    const Variant variant = kVariants[i % std::size(kVariants)];
+    RenderedDocument scan = RenderDocument(drawer, doc, variant, 60000 + i);
+    cardrender::EngineImage image = VariantDepth(variant) == 24 ? cardrender::ToColour(scan.image) : scan.image;
     travel::TravelDocSlots slots{};
+    const int doc_kind = kind == DocKind::kTd3Page ? travel::kKindPassport : travel::kKindCodeRegion;
+    const int type = image.depth == 24 ? travel::kImageTypeColour : travel::kImageTypeGrey;
     const auto start = std::chrono::steady_clock::now();
-    travel::ReadCodeRegionLines(scan.image.pixels.data(), scan.image.width, h, &slots, boxes.data(), n);
+    const int result = travel::RecogTravelDocImage(image.pixels.data(), image.width, image.height, type, doc_kind,
+                                                   &slots, nullptr, nullptr);
     f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    bool all = true;
-    for (int l = 0; l < n; ++l) {
-      const char* got = slots.slot[(n == 2 ? 14 : 13) + l].text;
-      if (doc.lines[l] == got) continue;
-      all = false;
-      if (f.documents - f.exact < 5)
-        std::printf("  %s > %s (%s)\n", doc.lines[l].c_str(), got, VariantName(scan.truth.variant));
+    const std::vector<std::string> got = ReadLines(slots, doc.lines.size());
+    const bool exact = result == 0 && got == doc.lines;
+    if (!exact && f.documents - f.exact < show) {
+      std::printf("  %s %s result %d\n", DocKindName(kind), VariantName(variant), result);
+      for (std::size_t l = 0; l < doc.lines.size(); ++l)
+        if (got[l] != doc.lines[l]) std::printf("    %s\n  > %s\n", doc.lines[l].c_str(), got[l].c_str());
     }
     ++f.documents;
-    f.exact += all;
+    f.exact += exact;
   }
   return f;
+}
+
+bool TesseractInstalled() { return std::system("command -v tesseract >/dev/null 2>&1") == 0; }
+
+// Runs tesseract on `image` (no shell; its output is read from a file).
+std::string Tesseract(const std::string& image, const std::string& output_base) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    setenv("OMP_THREAD_LIMIT", "1", 1);  // one thread, as the engine is measured
+    execlp("tesseract", "tesseract", image.c_str(), output_base.c_str(), "-l", "eng", "--psm", "6", "-c",
+           "tessedit_char_whitelist=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789<", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) return {};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(output_base + ".txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Figures RunTesseract(cardrender::TextDrawer& drawer, int count, const std::filesystem::path& folder) {
+  Figures f;
+  for (int i = 0; i < count; ++i) {
+    const TravelDocument doc = RandomDocument(DocKind::kTd3Strip, 50000 + i);
+    const Variant variant = kVariants[i % std::size(kVariants)];
+    const RenderedDocument scan = RenderDocument(drawer, doc, variant, 60000 + i);
+    const std::string image = (folder / "strip.bmp").string();
+    if (SaveImageFile(image.c_str(), scan.image.pixels.data(), scan.image.width, scan.image.height, 8) != 0) continue;
+    const auto start = std::chrono::steady_clock::now();
+    const std::string text = Tesseract(image, (folder / "strip").string());
+    f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      std::erase(line, ' ');
+      if (!line.empty()) lines.push_back(line);
+    }
+    ++f.documents;
+    f.exact += lines == doc.lines;
+  }
+  return f;
+}
+
+void Print(const char* what, const Figures& f) {
+  if (f.documents == 0) return;
+  std::printf("%-22s %4d documents: %7.2f ms per document, %5.1f %% exact\n", what, f.documents,
+              1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string folder;
-  int count = 500;
+  int count = 500, show = 3;
+  std::string only;  // a kind name (strip, page, td1, permit) or "tesseract"
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--documents") == 0 && i + 1 < argc)
       count = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+      only = argv[++i];
+    else if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
+      show = std::max(0, std::atoi(argv[++i]));
     else
       folder = argv[i];
   }
   if (folder.empty()) {
-    std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND]\n", argv[0]);
     return 2;
   }
-  if (travel::LoadTravelTrainedTables(folder.c_str()) != 0 || travel::LoadClassifierTables(folder.c_str()) != 0) {
+  if (travel::InitTravelDocEngine(folder.c_str()) != 0) {
     std::fprintf(stderr, "cannot load the travel model from %s\n", folder.c_str());
     return 1;
   }
   auto drawer = cardrender::TextDrawer::Open();
   if (!drawer) return 1;
-  for (DocKind kind : {DocKind::kTd3Strip, DocKind::kPermitCode}) {
-    const Figures f = Run(*drawer, kind, count);
-    std::printf("%-7s %d documents: %.2f ms per document, %.1f %% exact\n", DocKindName(kind), f.documents,
-                1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents);
+  const std::pair<DocKind, const char*> kinds[] = {{DocKind::kTd3Strip, "TD3 strips (kind 1)"},
+                                                   {DocKind::kTd3Page, "TD3 pages (kind 2)"},
+                                                   {DocKind::kTd1Card, "TD1 cards (kind 1)"},
+                                                   {DocKind::kPermitCode, "permit codes (kind 1)"}};
+  for (const auto& [kind, name] : kinds)
+    if (only.empty() || only == DocKindName(kind)) Print(name, RunEngine(*drawer, kind, count, show));
+  if (!only.empty() && only != "tesseract") return 0;
+  if (TesseractInstalled()) {
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / ("travel_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(work);
+    Print("tesseract eng, strips", RunTesseract(*drawer, count, work));
+    std::filesystem::remove_all(work);
+  } else {
+    std::printf("tesseract is not installed: no comparison\n");
   }
   return 0;
 }

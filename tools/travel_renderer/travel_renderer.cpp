@@ -18,7 +18,7 @@ using cardrender::TextStyle;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kPitch = 30;     // 10 characters per inch at 300 dpi
 constexpr int kOcrbSize = 44;  // em: capitals about 2.7 mm high
-constexpr float kPaper = 250.0f;
+constexpr float kPaper = 228.0f;  // tinted document paper; the scanner lid beyond it is white
 constexpr float kInk = 30.0f;
 
 struct VariantInfo {
@@ -54,7 +54,7 @@ struct Geometry {
 Geometry GeometryOf(DocKind kind) {
   switch (kind) {
     case DocKind::kTd3Page: return {1500, 900, 760, 64, 90};
-    case DocKind::kTd3Strip: return {1500, 270, 110, 64, 90};
+    case DocKind::kTd3Strip: return {1500, 270, 176, 64, 90};  // lines in the lower half
     case DocKind::kTd1Card:
     case DocKind::kPermitCode: return {1035, 780, 520, 64, 68};
   }

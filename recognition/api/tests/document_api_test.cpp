@@ -332,6 +332,27 @@ TEST_F(DocumentApiTest, TravelFlowsAfterLoad) {
   EXPECT_EQ(g_engines.calls, "");
 }
 
+TEST_F(DocumentApiTest, AnIda3ScannerRefusesTheWindowsOfTheLongCodeLinesWithoutScanning) {
+  harness_.AttachIda3();
+  harness_.control().pages[0] = {page_rows_.data(), 40, 30, 40, kIda3FrontLeadIn};
+  harness_.control().pages[1] = harness_.control().pages[0];
+  Load();
+  const std::vector<FlowCase> cases = {
+      {"PassPortALL",
+       [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogPassPortAll(i, r, 0, Sel(), b); }, 1,
+       RecordState::kZero, "", 0},
+      {"Region",
+       [](DocumentApi& a, const char* i, char* r, const char*) { return a.RecogPassPortAllRegion(i, r, 0, Sel()); }, 1,
+       RecordState::kZero, "", 0},
+      {"TBZALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogTbzAll(i, r, 0, Sel(), b); },
+       1, RecordState::kZero, "", 0},
+      // The permit's three lines of 30 fit the window: it is scanned.
+      {"FXZALL", [](DocumentApi& a, const char* i, char* r, const char* b) { return a.RecogFxzAll(i, r, 0, Sel(), b); },
+       0, RecordState::kFilled, "travel(3,none,box.bmp)", 345260},
+  };
+  RunFlows(api_, image_, box_, harness_, cases, [this] { return ScannedWidth(); });
+}
+
 TEST_F(DocumentApiTest, ScannerRemovedAfterLoad) {
   Load();
   harness_.DetachAll();

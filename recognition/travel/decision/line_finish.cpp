@@ -67,9 +67,18 @@ void FinishMode1(LineTextView& line) {
   }
 }
 
+// Positions 15 to 17 of a card's second line: the permit's region letter
+// (H or M) and its number's first digits, or, on an ICAO card, the three
+// capitals of the holder's nationality, which are left as read.
+bool HoldsNationality(LineTextView& line) {
+  return Capital(line.ch(15)) && Capital(line.ch(16)) && Capital(line.ch(17));
+}
+
 void FinishMode3(LineTextView& line) {
+  const bool nationality = HoldsNationality(line);
   for (int i = 0; i < line.length(); ++i) {
     const int c = line.ch(i);
+    if (nationality && i >= 15 && i <= 17) continue;
     if (i == 7) {
       if (c != 'F') line.set(i, 'M');
     } else if (i == 15) {
@@ -99,15 +108,29 @@ void FixLetterOrDigitByHeight(LineTextView& line, int i) {
   }
 }
 
+// Positions i and i + 1 of a 44-character line's optional data hold a
+// century ("19" or "20") on some documents; elsewhere they are letters and
+// digits of the personal number, which are left as read.
+void MapCentury(LineTextView& line, int i) {
+  const int first = DigitMapping(line.ch(i)), second = DigitMapping(line.ch(i + 1));
+  if ((first == '1' && second == '9') || (first == '2' && second == '0')) {
+    line.set(i, first);
+    line.set(i + 1, second);
+  }
+}
+
 void FinishCodeLine(LineTextView& line) {
   const int n = line.length();
-  if (line.ch(30) == 'Z') line.set(30, '2');
+  if (n < 43 && line.ch(30) == 'Z') line.set(30, '2');
   if (n >= 43) {
-    for (int i = 2; i <= 9; ++i) {
-      if (line.ch(i) == 'O') line.set(i, '0');
-    }
+    // The document number (0-8) is letters and digits; its check digit is
+    // a digit.
+    if (line.ch(9) == 'O') line.set(9, '0');
     for (int i = 10; i <= 12; ++i) line.set(i, CapitalMapping(line.ch(i)));
-    for (int i = 13; i <= 31; ++i) line.set(i, DigitMapping(line.ch(i)));
+    // Birth date and check, sex, expiry date and check.
+    for (int i = 13; i <= 27; ++i) line.set(i, DigitMapping(line.ch(i)));
+    MapCentury(line, 28);
+    MapCentury(line, 30);
     line.set(n - 2, DigitMapping(line.ch(n - 2)));
     line.set(n - 1, DigitMapping(line.ch(n - 1)));
     if (line.ch(32) == '0') line.set(32, 'O');

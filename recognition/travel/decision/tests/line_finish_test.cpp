@@ -22,21 +22,22 @@ TEST(LineDecisionFinish, CodeLinePositions) {
     int mode;
     std::string expected;
   };
-  std::string mrz = "P<CHNO1234567" + std::string(31, '<');  // 44 characters
-  mrz[10] = '0';
-  mrz[11] = '5';
-  mrz[30] = 'Z';
-  std::string mrz_expected = mrz;
-  mrz_expected[5] = '0';
-  mrz_expected[10] = 'O';
-  mrz_expected[11] = 'S';
-  mrz_expected[12] = 'T';
-  mrz_expected[30] = '2';
+  std::string mrz = "E1O3456789CH7" + std::string(31, '<');  // 44 characters
+  mrz.replace(13, 15, "85O3ISMZSO1O1O7");  // birth, check, sex, expiry, check
+  mrz.replace(28, 4, "I9ZO");               // two centuries
+  const std::string mrz_expected = "E1O3456789CHT" "850315M25010107" "1920" + std::string(12, '<');
+  // Letters of the document number and the personal number stay letters.
+  const std::string specimen = "L898902C36UTO7408122F1204159ZE184226B<<<<<10";
   const Case cases[] = {
       {"mode 1 from position 2", "P0CHN0ZHANG", 1, "P0CHNOZHANG"},
       {"mode 3", "O1234567O1234567", 3, "0123456M0123456M"},
       {"mode 3 keeps F and H", "O123456FO123456H", 3, "0123456F0123456H"},
+      {"mode 3, a card's nationality", "7408122F1204159UTO<<<<<<<<<<<6", 3, "7408122F1204159UTO<<<<<<<<<<<6"},
+      {"mode 3, a permit's region and number", "5412024M2602187HO1670757<<<12<", 3,
+       "5412024M2602187H01670757<<<12<"},
       {"mode 2, 44 characters", mrz, 2, mrz_expected},
+      {"mode 2, the specimen", specimen, 2, specimen},
+      {"mode 0, 30 characters, Z at 30", std::string(30, '<') + "Z", 0, std::string(30, '<') + "2"},
       {"mode 0, 36 characters starting O1", "O1" + std::string(34, '<'), 0, "01" + std::string(34, '<')},
       {"mode 0, 35 characters starting O1", "O1" + std::string(33, '<'), 0, "O1" + std::string(33, '<')},
   };
