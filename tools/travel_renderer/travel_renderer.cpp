@@ -170,7 +170,10 @@ RenderedDocument RenderDocument(cardrender::TextDrawer& drawer, const TravelDocu
   }
 
   if (variant == Variant::kSkew) {
-    std::uniform_real_distribution<double> angle(0.5, 5.0);
+    // A strip's 44-character lines reach the window's lower edge beyond
+    // two degrees, as a real strip would; other documents turn up to five.
+    const double most = doc.kind == DocKind::kTd3Strip ? 2.0 : 5.0;
+    std::uniform_real_distribution<double> angle(0.5, most);
     t.skew_degrees = angle(rng) * (rng() % 2 ? 1 : -1);
     c = cardrender::PlacedTurned(c, c.width(), c.height(), 0, 0, t.skew_degrees * kPi / 180.0);
   }

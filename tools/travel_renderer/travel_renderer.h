@@ -21,7 +21,8 @@ namespace mirrit::travelrender {
 
 enum class Variant {
   kStraight,
-  kSkew,  // up to 5 degrees either way
+  kSkew,  // up to 5 degrees either way (2 for code strips, whose lines
+          // would leave the window)
   kNoise,
   kBlur,
   kContrast,  // grey ink on grey paper
