@@ -5,13 +5,7 @@ namespace mirrit::travel {
 
 int MergeFragmentRun(LineContext&, int) { return 0; }
 int SplitWideCellByPieces(LineContext&, int) { return 0; }
-int SplitUIntoIJ(LineContext&, int) { return 0; }
-int ResolveCapitalH(LineContext&, int) { return 0; }
-int SplitCapitalM(LineContext&, int) { return 0; }
-int SplitRAndJoinNext(LineContext&, int) { return 0; }
 int MergeOrSplitByShape(LineContext&, int) { return 0; }
-int SplitCapitalJ(LineContext&, int) { return 0; }
-int SplitAtCapitalWidth(LineContext&, int) { return 0; }
 int ApplyWideCellSplitGroup(LineContext&, int) { return 0; }
 int SplitByGapPieces(LineContext&, int) { return 0; }
 
