@@ -90,7 +90,8 @@ int ClassifySegmentRange(SegmentationContext& ctx, int first, int last, SegmentB
   return 1;
 }
 
-int ClassifyDigitRange(SegmentationContext& ctx, int first, int last, SegmentBox window, BoxResult& result, int mode) {
+int ClassifyDigitRange(SegmentationContext& ctx, int first, int last, SegmentBox window, BoxResult& result, int mode,
+                       GlyphVector* vector_out) {
   MarkUnclassified(result);
   const SegmentBox b = TightBox(ctx, first, last, window);
   if (b.right < b.left || b.bottom < b.top) return 0;
@@ -102,6 +103,7 @@ int ClassifyDigitRange(SegmentationContext& ctx, int first, int last, SegmentBox
   RunClassifier(ctx, query, glyph, vector);
   ResolveDigitCandidates(ctx, first, last, BoxWidth(b), BoxHeight(b), ctx.line.candidates, glyph, vector);
   FillResult(ctx.line.candidates, result);
+  if (vector_out != nullptr) *vector_out = vector;
   return 1;
 }
 

@@ -3,6 +3,7 @@
 // number line, and the class mark of a segment alone.
 #pragma once
 
+#include "recognition/shared/glyph_types.h"
 #include "recognition/idcard/segmentation/char_records.h"
 #include "recognition/idcard/segmentation/segmentation_context.h"
 
@@ -16,7 +17,10 @@ int ClassifySegmentRange(SegmentationContext& ctx, int first, int last, SegmentB
 
 // As ClassifySegmentRange without the solid-block test, with the
 // alphanumeric classifier in `mode` and the digit rules. Answers 1 or 0.
-int ClassifyDigitRange(SegmentationContext& ctx, int first, int last, SegmentBox window, BoxResult& result, int mode);
+// The glyph vector is left in `vector` when given (for the digit
+// templates).
+int ClassifyDigitRange(SegmentationContext& ctx, int first, int last, SegmentBox window, BoxResult& result, int mode,
+                       GlyphVector* vector_out = nullptr);
 
 // The one-byte mark of a confidently read alphanumeric: '0'-'9' or a
 // capital, 0 for anything else. Leaves ctx.line.candidates filled: class -1

@@ -9,8 +9,10 @@
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/image/field_binariser.h"
+#include "recognition/idcard/postprocess/builtin_texts.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
+#include "recognition/idcard/segmentation/number_line_segmentation.h"
 #include "recognition/idcard/segmentation/segment_line.h"
 
 namespace mirrit::idcard {
@@ -77,6 +79,65 @@ void StartSubLine(LineReadingState& line) {
   line.classifier_context.last_class = -1;
 }
 
+// The first reading's records, kept while the line is read again as the
+// number line.
+struct FirstReading {
+  std::array<CharRecord, 20> records{};
+  int count = 0;
+};
+
+// Where the number line's own reading gives "0" for a digit the first
+// reading gave as a clear "6" (the same digits two places further on, a
+// taller box), the "6" is kept.
+void KeepClearSixes(const FirstReading& first, CharRecordList& list) {
+  const int m = list.count;
+  if ((m != 15 && m != 18) || first.count != m + 2) return;
+  const auto at = [](int i) { return static_cast<std::size_t>(i); };
+  int same = 0;
+  for (int i = 0; i < m; ++i) same += list.records[at(i)].classes[0] == first.records[at(i + 2)].classes[0];
+  if (same < 10) return;
+  const int third_height = list.records[2].height;
+  for (int i = m - 12; i < m; ++i) {
+    CharRecord& now = list.records[at(i)];
+    const CharRecord& was = first.records[at(i + 2)];
+    if (now.classes[0] == DigitClass(0) && was.classes[0] == DigitClass(6) && was.scores[0] <= 60 &&
+        was.height >= now.height + 4 && was.height <= third_height)
+      now.classes[0] = static_cast<int16_t>(DigitClass(6));
+  }
+}
+
+// Reads the sub-line again from the page as the ID number: labelled,
+// segmented and measured anew, walked by the number-line segmentation and
+// trimmed. False when the label image cannot be allocated.
+bool ReadNumberLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t box_left,
+                    int32_t box_bottom, const SubLineBox& s, std::vector<int16_t>& labels) {
+  LineReadingState& line = ctx.line;
+  const int32_t lw = s.right - s.left + 3, lh = s.bottom - s.top + 3;
+  try {
+    if (!FillLabels(page, width, height, {}, 0, box_left, box_bottom, s, false, labels)) {
+      line.records.Clear();
+      return true;
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const int n = LabelLineComponents(labels.data(), lw, lh, ctx.components);
+  const int count = n > 0 ? GroupComponentsIntoSegments(labels.data(), lw, lh, n - 1, ctx.components, ctx.segments) : 0;
+  FillLineProfiles(labels.data(), lw, 0, 0, lw, lh - 1, ctx.profiles);
+  line.labels = labels.data();
+  FirstReading first;
+  if (const int c = line.records.count; c == 16 || c == 17 || c == 20) {
+    std::copy_n(line.records.records.begin(), c, first.records.begin());
+    first.count = c;
+  }
+  line.records.Clear();
+  line.hub.number_line_mode = line.classifier_context.number_line_mode = true;
+  SegmentNumberLine(ctx, count);
+  TrimNumberLine(ctx);
+  KeepClearSixes(first, line.records);
+  return true;
+}
+
 }  // namespace
 
 int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left,
@@ -113,12 +174,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
     line.label_width = lw;
     line.label_height = lh;
     SegmentLine(ctx, count);
-    if (IsNumberLine(ctx) == 1) {
-      line.records.Clear();
-      line.hub.number_line_mode = line.classifier_context.number_line_mode = true;
-      SegmentNumberLine(ctx, count);
-      TrimNumberLine(ctx);
-    }
+    if (IsNumberLine(ctx) == 1 && !ReadNumberLine(ctx, page, width, height, left, bottom, s, labels)) return 0;
     RerankLineCandidates(ctx);
     CorrectLineConfusions(ctx);
     line.labels = nullptr;
@@ -146,6 +202,10 @@ int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int
   ctx.line.classifications = 0;
   RecogIdLineRecords(ctx, page, width, height, left, top, right, bottom);
   return AcceptIdLine(ctx.line.records, left, bottom, record);
+}
+
+bool IsSurnameClass(int cls) {
+  return TextHoldsClass(SurnameList(), cls) || TextHoldsClass(CompoundSurnameList(), cls);
 }
 
 int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record) {
