@@ -1,0 +1,129 @@
+#include "recognition/idcard/segmentation/number_line_segmentation.h"
+
+#include <gtest/gtest.h>
+
+#include "recognition/shared/class_numbers.h"
+#include "recognition/idcard/segmentation/line_segments.h"
+#include "recognition/idcard/segmentation/tests/scripted_line.h"
+
+namespace mirrit::idcard::testing {
+namespace {
+
+constexpr int kDigitWidth = 14, kPitch = 20, kTop = 5, kBottom = 28;
+
+struct NumberFixture {
+  explicit NumberFixture(int width = 700, int height = 40) : line(width, height) { line.Attach(ctx, classifier); }
+  SegmentationContext ctx;
+  ScriptedClassifier classifier;
+  LabelLine line;
+  int segments = 0;
+
+  // A segment drawn as a frame (not solid).
+  void Add(int l, int t, int r, int b) {
+    line.Segment(ctx, segments, l, t, r, b);
+    for (int y = t + 1; y < b; ++y)
+      for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
+    ++segments;
+  }
+  // `n` clean digits from column `left`, read as 0..9 in turn.
+  void Digits(int left, int n) {
+    for (int i = 0; i < n; ++i) {
+      const int l = left + i * kPitch;
+      classifier.Answer(l, {{DigitClass(i % 10)}, {20}});
+      Add(l, kTop, l + kDigitWidth - 1, kBottom);
+    }
+  }
+  void Prepare() { FillLineProfiles(line.px.data(), line.width, 0, 0, line.width, line.height - 1, ctx.profiles); }
+  int Run() {
+    Prepare();
+    SegmentNumberLine(ctx, segments);
+    return ctx.line.records.count;
+  }
+  const CharRecord& Record(int i) const { return ctx.line.records.records[static_cast<std::size_t>(i)]; }
+};
+
+TEST(NumberLineTest, CleanDigitsOneRecordEachUpToTheLastSegment) {
+  NumberFixture f;
+  f.Digits(10, 18);
+  ASSERT_EQ(f.Run(), 18);
+  for (int i = 0; i < 18; ++i) EXPECT_EQ(f.Record(i).classes[0], DigitClass(i % 10)) << i;
+  EXPECT_EQ(f.Record(17).left, 10 + 17 * kPitch);
+}
+
+TEST(NumberLineTest, DigitBrokenIntoThreeFragmentsIsAppendedOnce) {
+  NumberFixture f;
+  f.Digits(10, 8);
+  // The ninth digit (columns 170..183) in three touching pieces.
+  const int l = 10 + 8 * kPitch;
+  f.classifier.Answer(l, {{DigitClass(1)}, {150}});
+  f.classifier.Answer(l, l + kDigitWidth - 1, {{DigitClass(5)}, {30}});
+  f.Add(l, kTop, l + 4, kBottom);
+  f.Add(l + 6, kTop, l + 9, 15);
+  f.Add(l + 10, 16, l + kDigitWidth - 1, kBottom);
+  for (int i = 0; i < 9; ++i) {
+    const int x = l + kPitch + i * kPitch;
+    f.classifier.Answer(x, {{DigitClass(i % 10)}, {20}});
+    f.Add(x, kTop, x + kDigitWidth - 1, kBottom);
+  }
+  ASSERT_EQ(f.Run(), 18);
+  EXPECT_EQ(f.Record(8).classes[0], DigitClass(5));
+  EXPECT_EQ(f.Record(8).width, kDigitWidth);
+  EXPECT_EQ(f.Record(9).left, l + kPitch);
+}
+
+TEST(NumberLineTest, MoreThanTwentyTwoCharactersEndTheWalk) {
+  NumberFixture f;
+  f.Digits(10, 26);
+  EXPECT_EQ(f.Run(), 23);
+}
+
+TEST(NumberLineTest, TooFewSegmentsOrTooShortALineReadNothing) {
+  NumberFixture few;
+  few.Digits(10, 3);
+  EXPECT_EQ(few.Run(), 0);
+  NumberFixture narrow;
+  for (int i = 0; i < 6; ++i) {
+    narrow.classifier.Answer(10 + 16 * i, {{DigitClass(1)}, {20}});
+    narrow.Add(10 + 16 * i, kTop, 10 + 16 * i + 5, kBottom);  // spans 86 columns
+  }
+  EXPECT_EQ(narrow.Run(), 0);
+}
+
+TEST(NumberLineTest, TheNumberStartsPastALabelStandingApart) {
+  // A two-character label, 44 columns before the digits; its rows lie
+  // higher than the digits'.
+  NumberFixture f;
+  f.Add(10, 2, 35, 20);
+  f.Add(40, 2, 65, 20);
+  f.Digits(110, 18);
+  ASSERT_EQ(f.Run(), 18);
+  EXPECT_EQ(f.Record(0).left, 110);
+}
+
+TEST(NumberLineTest, NewerCardStartsAtTheFirstWideGapAmongTheFirstTenSegments) {
+  struct Case {
+    const char* name;
+    int gap;          // before the first digit
+    int label_count;  // label segments before the number
+    int records;
+  } cases[] = {
+      {"gap of 40 after the label", 40, 3, 18},
+      {"gap of 39: the label is read too", 39, 3, 21},
+      {"the wide gap past the first ten segments", 40, 10, 23},
+  };
+  for (const Case& c : cases) {
+    NumberFixture f(900);
+    int x = 4;
+    for (int i = 0; i < c.label_count; ++i, x += 30) {
+      f.classifier.Answer(x, {{DigitClass(8)}, {100}});
+      f.Add(x, kTop, x + 25, kBottom);
+    }
+    f.Digits(x - 5 + c.gap + 1, 18);
+    f.Prepare();
+    EXPECT_EQ(SegmentNumberLineNew(f.ctx, f.segments), 0) << c.name;
+    EXPECT_EQ(f.ctx.line.records.count, c.records) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing
