@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "recognition/travel/decision/rules/line_rules.h"
 #include "recognition/travel/decision/rules/wide_cells.h"
 #include "recognition/travel/decision/tests/band_drawing.h"
 #include "recognition/travel/decision/tests/line_harness.h"
@@ -226,6 +227,94 @@ TEST(WideCellRulesGapPeaks, TwoLessThanSignsFromOneRowLower) {
       EXPECT_EQ(h.result.box[0].right, 15);
       EXPECT_EQ(h.result.box[1].left, 16);
     }
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+// A wide cell that starts on the band's first column or ends on its last,
+// with every window of it reading as one character: the whole wide-cell
+// group reads no window outside the cell and appends nothing outside the
+// band, whatever member decides.
+TEST(WideCellRulesEdges, CellsOnTheBandsEdges) {
+  for (const bool at_left : {true, false}) {
+    for (const char* reading : {"I", "C", "G", "0", "S", "-", "W", "L", "3", "E", "T", "M", "(", ")", "P", "U", "8"}) {
+      for (const int score : {30, 60, 75}) {
+        const int L = at_left ? 0 : 12;
+        LineHarness h(Draw(42, 22,
+                           {{'A', L, 2, L + 11, 18},
+                            {'A', L + 12, 9, L + 12, 10},
+                            {'A', L + 13, 6, L + 20, 18},
+                            {'A', L + 21, 2, L + 29, 18}}));
+        ASSERT_EQ(h.cells[0].left, L);
+        for (int a = L; a <= L + 29; ++a) {
+          for (int b = a; b <= L + 29; ++b) ReadWindow(h, 0, a, b, reading, {score});
+        }
+        LineContext ctx = h.CellUnderWay(0);
+        h.result.typical_width = 10;
+        h.result.capital_width = 10;
+        h.result.digit_width = 10;
+        h.result.current.score[0] = 90;
+        const std::size_t before = h.Calls().size();
+        DispatchWideCellRules(ctx, 0);
+        for (std::size_t k = before; k < h.Calls().size(); ++k) {
+          const ScriptedCall& call = h.Calls()[k];
+          EXPECT_GE(call.left, L) << reading;
+          EXPECT_LE(call.right, L + 29) << reading;
+        }
+        for (int k = 0; k < h.result.count; ++k) {
+          EXPECT_GE(h.result.box[k].left, 0) << reading;
+          EXPECT_LT(h.result.box[k].right, h.width) << reading;
+          EXPECT_LE(h.result.box[k].left, h.result.box[k].right) << reading;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+// An "F" (stem 2..4, arm 5..9) before a notch at column 10 (ink from row 8)
+// and a block 11..22: the first top-gap peak from column 5 lies at column
+// 10; the "F" is split off there when read at 30 or better.
+TEST(WideCellRulesGapColumns, FirstTopGapPeakF) {
+  for (const int score : {30, 31}) {
+    LineHarness h(Draw(26, 22, {{'A', 2, 2, 4, 18}, {'A', 5, 2, 9, 4}, {'A', 10, 8, 10, 18}, {'A', 11, 2, 22, 18}}));
+    ReadWindow(h, 0, 2, 10, "F", {score});
+    LineContext ctx = h.CellUnderWay(0);
+    EXPECT_EQ(SplitAtFirstTopGapPeak(ctx, 0, 0), score <= 30 ? 1 : 0) << score;
+    EXPECT_EQ(h.Text(), score <= 30 ? "F" : "") << score;
+    EXPECT_EQ(h.cells[0].left, score <= 30 ? 11 : 2) << score;
+  }
+}
+
+// A "C" (2..8) whose bottom gap jumps at column 9 under a top bar: when the
+// gap pieces' first piece read it poorly (above 45), the better reading
+// moves the pieces' first boundary to the jump and the "C" is split off.
+TEST(WideCellRulesGapColumns, BottomGapJumpC) {
+  for (const int first_piece_score : {50, 45}) {
+    LineHarness h(Draw(26, 22, {{'A', 2, 2, 8, 18}, {'A', 9, 2, 12, 3}, {'A', 13, 2, 20, 18}}));
+    ReadWindow(h, 0, 2, 8, "C", {20});
+    LineContext ctx = h.CellUnderWay(0);
+    PieceSet& p = h.work.gap_pieces;
+    p.count = 2;
+    p.left[0] = 2, p.right[0] = 11, p.ch[0] = 'C', p.score[0] = first_piece_score;
+    p.left[1] = 12, p.right[1] = 20, p.ch[1] = 'D', p.score[1] = 40;
+    const bool split = first_piece_score > 45;
+    EXPECT_EQ(SplitAtBottomGapJump(ctx, 0, 0), split ? 1 : 0);
+    EXPECT_EQ(h.Text(), split ? "C" : "");
+    EXPECT_EQ(h.cells[0].left, split ? 9 : 2);
+    EXPECT_EQ(p.right[0], split ? 8 : 11);
+    EXPECT_EQ(p.left[1], split ? 9 : 12);
+    EXPECT_EQ(p.score[0], split ? 20 : first_piece_score);
   }
 }
 
