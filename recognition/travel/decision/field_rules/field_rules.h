@@ -40,4 +40,8 @@ int ResolveStrokeCell(FieldContext& ctx);
 int ReadLatinLookalikeAsHanzi(FieldContext& ctx);
 int DecideLatinCellDefault(FieldContext& ctx);
 
+// Called by DecideHanziCellDefault for a wide cell: cuts one wide cell, or
+// two touching cells, at a valley of the ink. 1 after appending or cutting.
+int SplitWideCellAtValley(FieldContext& ctx);
+
 }  // namespace mirrit::travel

@@ -48,7 +48,7 @@ int AcceptWideSpan(FieldContext& ctx, int k, const SpanResult& r) { return Appen
 void TrimCellK(FieldContext& ctx, int k, int c) {
   CharCell& cell = ctx.cells[ctx.index + k];
   if (c <= cell.left || c > cell.right) return;
-  const int label = ctx.index + k + 1;
+  const int label = ctx.index + k;  // the label scans take cell numbers
   cell.left = static_cast<int16_t>(c);
   const int top = FirstLabelRow(ctx.strip, ctx.width, cell.left, cell.top, cell.right, cell.bottom, label, label);
   const int bottom = LastLabelRow(ctx.strip, ctx.width, cell.left, top, cell.right, cell.bottom, label, label);

@@ -90,6 +90,8 @@ bool IsAsciiClass(int cls) { return cls >= kLatinClassBase && cls <= 9003; }
 
 FieldHarness::FieldHarness(std::initializer_list<std::string> rows) : art(rows) { Init(); }
 
+FieldHarness::FieldHarness(const std::vector<std::string>& rows) : art(rows) { Init(); }
+
 FieldHarness::FieldHarness(int width, int height, const std::vector<CellRect>& rects) : art(width, height, rects) {
   Init();
 }
@@ -130,7 +132,11 @@ void FieldHarness::Latin(char name, int ch, std::vector<int> latin_classes, int 
 }
 
 void FieldHarness::LatinAt(int k, int ch, std::vector<int> latin_classes, int score) {
-  LatinScript s{k, art.BoxOf(k, k), ch, CandidateList{}};
+  LatinBox(k, art.BoxOf(k, k), ch, std::move(latin_classes), score);
+}
+
+void FieldHarness::LatinBox(int k, CellRect box, int ch, std::vector<int> latin_classes, int score) {
+  LatinScript s{k, box, ch, CandidateList{}};
   for (std::size_t j = 0; j < kCandidateCount; ++j) {
     s.list.cls[j] = static_cast<int16_t>(j < latin_classes.size() ? latin_classes[j] : 167);
     s.list.score[j] = static_cast<int16_t>(j == 0 ? score : 999);

@@ -39,6 +39,7 @@ struct MixedCall {
 class FieldHarness {
  public:
   FieldHarness(std::initializer_list<std::string> rows);
+  explicit FieldHarness(const std::vector<std::string>& rows);
   FieldHarness(int width, int height, const std::vector<CellRect>& rects);
   ~FieldHarness();
   FieldHarness(const FieldHarness&) = delete;
@@ -52,6 +53,8 @@ class FieldHarness {
   // Cell `name` read by the Latin classifier as `ch` with its Latin classes.
   void Latin(char name, int ch, std::vector<int> latin_classes, int score = 20);
   void LatinAt(int k, int ch, std::vector<int> latin_classes, int score = 20);
+  // Cell k's pixels inside `box` read by the Latin classifier.
+  void LatinBox(int k, CellRect box, int ch, std::vector<int> latin_classes, int score = 20);
 
   void Decide(int option = 0);
   // A context over the strip as the loop sets it up before its cells: gaps

@@ -39,8 +39,10 @@ TEST(FieldDecisionLoop, GivesUpOnWideSingleCellsAndMostlyTouchingStrips) {
   for (int width : {99, 120}) {
     FieldHarness h(130, 40, {{2, 4, 2 + width - 1, 33}});
     h.Decide();
-    EXPECT_EQ(h.MixedCalls().size(), width < 100 ? 1u : 0u) << width;
-    EXPECT_EQ(h.Count(), 0);
+    EXPECT_EQ(!h.MixedCalls().empty(), width < 100) << width;
+    if (width >= 100) {
+      EXPECT_EQ(h.Count(), 0);
+    }
   }
 }
 
