@@ -273,7 +273,8 @@ class RegionFieldLinesRead : public ::testing::Test {
 TEST_F(RegionFieldLinesRead, TwoLinesAreStoredBottomUp) {
   Strip s(300, 70);
   DrawLine(s, 5, 20, 5);
-  DrawLine(s, 40, 20, 5);
+  // Staggered, so that the first column of squares is not a side block.
+  DrawLine(s, 40, 20, 5, 20);
   auto lines = std::make_unique<RegionTextLines>();
   // The region recogniser hands the image in stored row order.
   std::vector<int16_t> stored(s.pixels.size());
