@@ -1,0 +1,239 @@
+// FixAddress: known misreadings of place names in the address, one small
+// rule each, run in a fixed order; each works on the text the one before
+// left. Characters are counted from 1 in two-byte steps.
+#include <array>
+#include <string>
+
+#include "recognition/idcard/document/fields/field_assembly.h"
+#include "recognition/idcard/document/fields/field_tables.h"
+#include "recognition/idcard/document/fields/field_text.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// Where `find` is found, character `k` of the match (from 1) becomes `to`.
+void ReplaceInMatch(std::string& a, const char* find, int k, const char* to) {
+  const int at = FindGbk(a, find);
+  if (at >= 0) PutAt(a, static_cast<std::size_t>(at) + 2 * static_cast<std::size_t>(k - 1), to);
+}
+
+// Characters k and k + 1 of a.
+bool PairIs(const std::string& a, int k, const char* pair) { return CharIs(a, k, pair); }
+
+bool HarbinHead(std::string& a) {
+  const int at = FindGbk(a, G("尔滨"));
+  if (at == 0 || at == 2) a = std::string(G("哈")) + a.substr(static_cast<std::size_t>(at));
+  return false;
+}
+bool Hutong(std::string& a) { return ReplaceInMatch(a, G("胡网"), 2, G("同")), false; }
+bool Tangshan(std::string& a) { return ReplaceInMatch(a, G("詹山市"), 1, G("唐")), false; }
+bool Qingdao(std::string& a) { return ReplaceInMatch(a, G("奇岛市"), 1, G("青")), false; }
+bool Shandong(std::string& a) { return ReplaceInMatch(a, G("山乐"), 2, G("东")), false; }
+bool EngineeringSystem(std::string& a) { return ReplaceInMatch(a, G("工体系"), 2, G("程")), false; }
+bool Collective(std::string& a) { return ReplaceInMatch(a, G("典体"), 1, G("集")), false; }
+bool Zhangba(std::string& a) { return ReplaceInMatch(a, G("史八"), 1, G("丈")), false; }
+bool Pearl(std::string& a) { return ReplaceInMatch(a, G("蛛"), 1, G("珠")), false; }
+bool WildGoosePagoda(std::string& a) { return ReplaceInMatch(a, G("詹塔"), 1, G("雁")), false; }
+bool AnyangCity(std::string& a) { return ReplaceInMatch(a, G("安阳商"), 3, G("市")), false; }
+bool BuildingAfterNumber(std::string& a) { return ReplaceInMatch(a, G("号梅"), 2, G("楼")), false; }
+
+bool Lane(std::string& a) {
+  for (const char* before : {"东苣", "北苣", "南苣", "中苣", "西苣"}) ReplaceInMatch(a, G(before), 2, G("巷"));
+  return false;
+}
+
+bool Shenyang(std::string& a) {
+  const int at = FindGbk(a, G("沈"));
+  if (at < 0) return false;
+  const auto p = static_cast<std::size_t>(at);
+  const char b0 = At(a, p + 2), b1 = At(a, p + 3);
+  if (b0 != '\0' && b1 != '\0' && !IsWide(b0) && !IsWide(b1) && b0 != b1 && HasAt(a, p + 4, G("市")))
+    a.replace(p + 2, 2, G("阳"));
+  return false;
+}
+
+bool ProvincialCapitalCity(std::string& a) {
+  if (StartsWith(a, G("郑州")) || StartsWith(a, G("长春"))) SetChar(a, 3, G("市"));
+  return false;
+}
+bool Attached(std::string& a) { return ReplaceInMatch(a, G("咐"), 1, G("附")), false; }
+
+bool Xuanwu(std::string& a) {
+  if (StartsWith(a, G("北京")) && CharIs(a, 5, G("武"))) SetChar(a, 4, G("宣"));
+  return false;
+}
+bool Shanghai(std::string& a) {
+  if (PairIs(a, 2, G("海市"))) SetChar(a, 1, G("上"));
+  return false;
+}
+bool Leiyang(std::string& a) {
+  if (StartsWith(a, G("湖南")) && (PairIs(a, 4, G("来阳")) || PairIs(a, 4, G("未阳")) || PairIs(a, 4, G("末阳"))))
+    SetChar(a, 4, G("耒"));
+  return false;
+}
+bool Ningjin(std::string& a) {
+  if (StartsWith(a, G("河北")) && PairIs(a, 4, G("宁音"))) SetChar(a, 5, G("晋"));
+  return false;
+}
+
+bool HenanCounties(std::string& a) {
+  if (!StartsWith(a, G("河南"))) return false;
+  struct Pair {
+    const char* read;
+    const char* meant;
+  };
+  static constexpr std::array<Pair, 7> kPairs = {{{"嗣氏", "尉氏"},
+                                                  {"嗣民", "尉氏"},
+                                                  {"尉民", "尉氏"},
+                                                  {"嫡山", "确山"},
+                                                  {"淮限", "淮阳"},
+                                                  {"勇邑", "夏邑"},
+                                                  {"翼邑", "夏邑"}}};
+  for (const Pair& p : kPairs) {
+    if (PairIs(a, 4, G(p.read))) {
+      PutAt(a, 6, G(p.meant));
+      break;
+    }
+  }
+  ReplaceInMatch(a, G("小浪庄镇"), 3, G("底"));
+  return false;
+}
+
+bool AnhuiCounties(std::string& a) {
+  if (!StartsWith(a, G("安徽"))) return false;
+  if (PairIs(a, 4, G("耀溪")))
+    PutAt(a, 6, G("濉溪"));
+  else if (PairIs(a, 4, G("奥湖")))
+    PutAt(a, 6, G("巢湖"));
+  return false;
+}
+bool Qufu(std::string& a) {
+  if (StartsWith(a, G("山东")) && PairIs(a, 4, G("曲革"))) PutAt(a, 6, G("曲阜"));
+  return false;
+}
+bool LabelLeftOver(std::string& a) {
+  if (CharIs(a, 2, G("址"))) a.erase(0, 4);
+  return false;
+}
+bool BeijingCity(std::string& a) {
+  if (StartsWith(a, G("北")) && CharIs(a, 3, G("市"))) SetChar(a, 2, G("京"));
+  return false;
+}
+
+bool BeijingDistricts(std::string& a) {
+  if (!StartsWith(a, G("北京"))) return false;
+  bool district_first = false;
+  for (int i = 0; i < kBeijingDistrictCount; ++i)
+    district_first |= a.size() >= 6 && a.compare(4, 2, BeijingDistrict(i), 2) == 0;
+  if (!district_first) SetChar(a, 3, G("市"));
+  for (int i = 0; i < kBeijingDistrictCount; ++i) {
+    const std::string name = BeijingDistrict(i);
+    if (a.size() >= 8 && a.compare(6, 2, name, 0, 2) == 0) {
+      if (a.size() >= 8) PutAt(a, 8, name.c_str() + 2);
+      return false;
+    }
+    if (i < 16 && a.size() >= 10 && a.compare(8, 2, name, 2, 2) == 0) {
+      SetChar(a, 4, name.c_str());
+      return false;
+    }
+  }
+  return false;
+}
+
+bool CourtyardAndBuilding(std::string& a) {
+  int count = 0;
+  for (std::size_t p = 0; p + 1 < a.size(); p += 2) count += HasAt(a, p, G("号"));
+  if (count != 3) return false;
+  int marked = 0;
+  for (std::size_t p = 0; p + 3 < a.size() && marked < 2; p += 2) {
+    if (!HasAt(a, p, G("号")) || !IsWide(a[p + 2])) continue;
+    a.replace(p + 2, 2, marked == 0 ? G("院") : G("楼"));
+    ++marked;
+  }
+  return false;
+}
+
+bool ZhongyuanDistrict(std::string& a) {
+  if (StartsWith(a, G("郑州市")) && HasAt(a, 12, G("友爱路"))) PutAt(a, 6, G("中原区"));
+  return false;
+}
+
+bool ProvinceStart(std::string& a) {
+  int p = -1;
+  for (int i = 0; i < kProvinceCount && p < 0; ++i)
+    if (a.size() >= 2 && a.compare(0, 2, ProvinceName(i), 2) == 0) p = i;
+  if (p < 0) return false;
+  const bool fixes_second = p == kAnhui || p == kZhejiang || p == kSichuan;
+  const char* name = ProvinceName(p);
+  if (CharIs(a, 3, G("省")) && fixes_second) SetChar(a, 2, name + 2);
+  if (CharIs(a, 6, G("市"))) {
+    if (fixes_second) SetChar(a, 2, name + 2);
+    if (p == kJilin) SetChar(a, 3, G("省"));
+  }
+  if (CharIs(a, 6, G("县")) && p == kHenan) SetChar(a, 3, G("省"));
+  return false;
+}
+
+bool ProvinceFound(std::string& a) {
+  for (int p = 0; p < kProvinceCount; ++p) {
+    const char* name = ProvinceName(p);
+    if (!HasAt(a, 0, name) && !HasAt(a, 2, name) && !HasAt(a, 4, name)) continue;
+    if (p <= kHainan) {
+      const std::string first = ProvinceFirstChars(p), second = ProvinceSecondChars(p);
+      for (std::size_t i = 0; i + 1 < first.size() && i + 1 < second.size(); i += 2) {
+        if (CharIs(a, 4, first.substr(i, 2).c_str())) {
+          SetChar(a, 5, second.substr(i, 2).c_str());
+          break;
+        }
+      }
+    } else if (p <= kChongqing) {
+      SetChar(a, 3, G("市"));
+    }
+    return true;
+  }
+  return false;
+}
+
+bool CountySearch(std::string& a) {
+  for (int row = 0; row < kProvinceCount; ++row) {
+    for (int k = 0; k < kCountySearchLimit; ++k) {
+      const char* name = CountyName(row, k);
+      if (!name) break;
+      const int at = FindBytes(a, name);
+      if (at < 4 || at > 10) continue;
+      const auto p = static_cast<std::size_t>(at);
+      const std::size_t end = p + std::strlen(name);
+      const bool after_province = HasAt(a, p - 2, G("省"));
+      const bool unit = HasAt(a, end, G("市")) || HasAt(a, end, G("县")) || HasAt(a, end - 2, G("县"));
+      if (!after_province && !(unit && at <= 7)) continue;
+      if (row <= kBeijing) a = std::string(ProvinceName(row)) + G("省") + a.substr(p);
+      return true;
+    }
+  }
+  return true;
+}
+
+using AddressRule = bool (*)(std::string&);
+constexpr AddressRule kAddressRules[] = {
+    HarbinHead,        Hutong,        Tangshan,      Qingdao,       Shandong,      EngineeringSystem,
+    Collective,        Zhangba,       Pearl,         WildGoosePagoda, AnyangCity,  BuildingAfterNumber,
+    Lane,              Shenyang,      ProvincialCapitalCity, Attached, Xuanwu,     Shanghai,
+    Leiyang,           Ningjin,       HenanCounties, AnhuiCounties, Qufu,          LabelLeftOver,
+    BeijingCity,       BeijingDistricts, CourtyardAndBuilding, ZhongyuanDistrict, ProvinceStart, ProvinceFound,
+    CountySearch,
+};
+
+}  // namespace
+
+void FixAddress(IdCardFields& fields) {
+  std::string a = Load(fields.address);
+  if (a.size() <= 5) {
+    Store(fields.address, "");
+    return;
+  }
+  for (AddressRule rule : kAddressRules)
+    if (rule(a)) break;
+  Store(fields.address, a);
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,65 @@
+#include "recognition/idcard/document/fields/field_tables.h"
+
+#include <cstring>
+
+namespace mirrit::idcard {
+namespace tables {
+// Generated (generate_gbk_tables).
+extern const char* const kNationNames[];
+extern const int32_t kNationRowStarts[];
+extern const char* const kProvinceNames[];
+extern const int32_t kProvinceRowStarts[];
+extern const char* const kBeijingNames[];
+extern const int32_t kBeijingRowStarts[];
+extern const char* const kCountyNames[];
+extern const int32_t kCountyRowStarts[];
+extern const int32_t kCountyRowCount;
+extern const char* const kPairNames[];
+extern const int32_t kPairRowStarts[];
+extern const int32_t kPairRowCount;
+}  // namespace tables
+
+namespace {
+
+const char* Entry(const char* const* names, const int32_t* starts, int row, int k) {
+  if (k < 0 || k >= starts[row + 1] - starts[row]) return nullptr;
+  return names[starts[row] + k];
+}
+
+}  // namespace
+
+const char* NationName(int i) { return Entry(tables::kNationNames, tables::kNationRowStarts, 0, i); }
+const char* ProvinceName(int i) { return Entry(tables::kProvinceNames, tables::kProvinceRowStarts, 0, i); }
+const char* BeijingDistrict(int i) { return Entry(tables::kBeijingNames, tables::kBeijingRowStarts, 0, i); }
+
+const char* CountyName(int row, int k) {
+  if (row < 0 || row >= tables::kCountyRowCount) return nullptr;
+  return Entry(tables::kCountyNames, tables::kCountyRowStarts, row, k);
+}
+
+int CountyRowSize(int row) {
+  if (row < 0 || row >= tables::kCountyRowCount) return 0;
+  return tables::kCountyRowStarts[row + 1] - tables::kCountyRowStarts[row];
+}
+
+const char* ProvinceFirstChars(int province) {
+  if (province < 0 || province >= tables::kPairRowCount) return "";
+  const char* s = Entry(tables::kPairNames, tables::kPairRowStarts, province, 0);
+  return s ? s : "";
+}
+
+const char* ProvinceSecondChars(int province) {
+  if (province < 0 || province >= tables::kPairRowCount) return "";
+  const char* s = Entry(tables::kPairNames, tables::kPairRowStarts, province, 1);
+  return s ? s : "";
+}
+
+int ProvinceAtStart(const char* text) {
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const char* name = ProvinceName(i);
+    if (std::strncmp(text, name, std::strlen(name)) == 0) return i;
+  }
+  return -1;
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,48 @@
+// The built-in GBK tables of the field rules: nations, provinces with the
+// character pairs of their cities, Beijing's districts and the county rows.
+// Generated at build time from the name lists in ../tables.
+#pragma once
+
+#include <cstdint>
+
+namespace mirrit::idcard {
+
+inline constexpr int kNationCount = 56;
+inline constexpr int kNationHan = 17;     // "汉"
+inline constexpr int kNationKorean = 5;   // "朝鲜"
+inline constexpr int kNationTibetan = 54; // "藏"
+inline constexpr int kProvinceCount = 31;
+inline constexpr int kBeijingDistrictCount = 18;
+// A county row has room for 160 names; a search visits its first 128.
+inline constexpr int kCountyRowRoom = 160;
+inline constexpr int kCountySearchLimit = 128;
+
+// Province indexes the rules name.
+enum ProvinceIndex : int {
+  kHenan = 0,
+  kJilin = 7,
+  kAnhui = 9,
+  kZhejiang = 12,
+  kSichuan = 16,
+  kHainan = 21,
+  kBeijing = 22,
+  kChongqing = 25,
+};
+
+// Entry i of each list (GBK, zero-terminated); null past the end.
+const char* NationName(int i);
+const char* ProvinceName(int i);
+const char* BeijingDistrict(int i);
+// Name k of county row `row` (0-30), null past the row's end.
+const char* CountyName(int row, int k);
+int CountyRowSize(int row);
+// The province's city first and second characters, paired by position
+// (equal length, "" for most provinces).
+const char* ProvinceFirstChars(int province);
+const char* ProvinceSecondChars(int province);
+
+// Index of the first province whose name stands at the start of `text`,
+// or -1.
+int ProvinceAtStart(const char* text);
+
+}  // namespace mirrit::idcard

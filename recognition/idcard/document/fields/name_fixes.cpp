@@ -1,0 +1,71 @@
+// FixNameChars: known misreadings of name characters, one small rule each,
+// in a fixed order.
+#include <string>
+
+#include "recognition/idcard/document/fields/field_assembly.h"
+#include "recognition/idcard/document/fields/field_text.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// Replaces the first occurrence of `find` on a character boundary. (A
+// byte-wise search would also match the second byte of one character with
+// the first of the next: 唐芳 holds the bytes of 品 across its two
+// characters.)
+void ReplaceText(std::string& n, const char* find, const char* to) {
+  const int at = FindGbk(n, find);
+  if (at >= 0) n.replace(static_cast<std::size_t>(at), std::strlen(find), to);
+}
+void ReplaceLast(std::string& n, const char* last, const char* to) {
+  if (n.size() >= 2 && HasAt(n, n.size() - 2, last)) n.replace(n.size() - 2, 2, to);
+}
+void ReplaceInMatch(std::string& n, const char* find, int k, const char* to) {
+  const int at = FindGbk(n, find);
+  if (at >= 0) PutAt(n, static_cast<std::size_t>(at) + 2 * static_cast<std::size_t>(k - 1), to);
+}
+
+void Yue(std::string& n) {
+  if (StartsWith(n, G("居"))) SetChar(n, 1, G("岳"));
+}
+void Zhang(std::string& n) {
+  if (StartsWith(n, G("弓长"))) n.replace(0, 4, G("张"));
+}
+void Xue(std::string& n) {
+  if (StartsWith(n, G("菡"))) SetChar(n, 1, G("薛"));
+}
+void Guo(std::string& n) {
+  if (CharIs(n, 2, G("固")) || CharIs(n, 2, G("困"))) SetChar(n, 2, G("国"));
+}
+void TwoCharacterNames(std::string& n) {
+  if (n.size() != 4) return;
+  ReplaceText(n, G("品"), G("晶"));
+  if (StartsWith(n, G("二"))) SetChar(n, 1, G("于"));
+  ReplaceLast(n, G("攻"), G("玫"));
+}
+void ThreeCharacterNames(std::string& n) {
+  if (n.size() != 6) return;
+  ReplaceText(n, G("建围"), G("建国"));
+  ReplaceInMatch(n, G("仔智"), 1, G("存"));
+  ReplaceInMatch(n, G("恨琨"), 1, G("悢"));
+  ReplaceLast(n, G("攻"), G("玫"));
+  ReplaceLast(n, G("恰"), G("怡"));
+  ReplaceLast(n, G("蝎"), G("竭"));
+  ReplaceInMatch(n, G("立爵"), 2, G("群"));
+}
+
+using NameRule = void (*)(std::string&);
+constexpr NameRule kNameRules[] = {Yue, Zhang, Xue, Guo, TwoCharacterNames, ThreeCharacterNames};
+
+}  // namespace
+
+void FixNameChars(IdCardFields& fields) {
+  std::string n = Load(fields.name);
+  if (n.size() <= 3) {
+    Store(fields.name, "");
+    return;
+  }
+  for (NameRule rule : kNameRules) rule(n);
+  Store(fields.name, n);
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,121 @@
+// FixAddress and FixNameChars: the misreadings they repair, what they leave
+// alone, and the renderer's names, nations and addresses passing unchanged.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "recognition/idcard/document/fields/field_assembly.h"
+#include "recognition/idcard/document/tests/field_test_support.h"
+#include "tools/card_renderer/card_content.h"
+#include "tools/card_renderer/text_lists.h"
+
+namespace mirrit::idcard::testing {
+namespace {
+
+std::string FixedAddress(const std::string& utf8) {
+  IdCardFields f{};
+  SetUtf8(f.address, utf8);
+  FixAddress(f);
+  return Utf8Of(f.address);
+}
+
+std::string FixedName(const std::string& utf8) {
+  IdCardFields f{};
+  SetUtf8(f.name, utf8);
+  FixNameChars(f);
+  return Utf8Of(f.name);
+}
+
+TEST(FixAddressTest, RepairsKnownMisreadings) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"口尔滨市道里区友谊路5号", "哈尔滨市道里区友谊路5号"},
+      {"尔滨市道里区", "哈尔滨市道里区"},
+      {"北京市海甸区中关村大街", "北京市海淀区中关村大街"},
+      {"北京市朝口区建国路", "北京市朝阳区建国路"},
+      {"北京口石口山区古城路", "北京市石景山区古城路"},
+      {"北京市宣式区", "北京市宣武区"},
+      {"河南省嗣民县城关镇", "河南省尉氏县城关镇"},
+      {"河南省嗣氏县城关镇", "河南省尉氏县城关镇"},
+      {"河南省嫡山县小浪庄镇", "河南省确山县小浪底镇"},
+      {"口口省毫州市城关镇", "安徽省毫州市城关镇"},
+      {"口口口芦山县城关镇", "四川省芦山县城关镇"},
+      {"浙江省杭口市西湖区", "浙江省杭州市西湖区"},
+      {"浙口省杭州市西湖区", "浙江省杭州市西湖区"},
+      {"吉林口长春市", "吉林省长春市"},
+      {"沈ab市和平区", "沈阳市和平区"},
+      {"住址山东省曲阜市", "山东省曲阜市"},
+      {"郑州口二七区", "郑州市二七区"},
+      {"口海市黄浦区", "上海市黄浦区"},
+      {"湖南省来阳市", "湖南省耒阳市"},
+      {"北京市东城区新华里3号院3号楼5号", "北京市东城区新华里3号院3号楼5号"},
+      {"北京市东城区12号梅22号口15号", "北京市东城区12号院22号楼15号"},
+      {"12345", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FixedAddress(c.in), c.out) << c.in;
+}
+
+TEST(FixAddressTest, CountySearchVisitsTheFirst128NamesOfARow) {
+  // 汶川 and 松潘, the last two of the 130 names of the Sichuan row, are
+  // never matched; 芦山 before them is.
+  EXPECT_EQ(FixedAddress("口口口汶川县城关镇"), "口口口汶川县城关镇");
+  EXPECT_EQ(FixedAddress("口口口松潘县城关镇"), "口口口松潘县城关镇");
+  EXPECT_EQ(FixedAddress("口口口芦山县城关镇"), "四川省芦山县城关镇");
+  // Rows after 北京 never change the text.
+  EXPECT_EQ(FixedAddress("口口口嘉定县城关镇"), "口口口嘉定县城关镇");
+}
+
+TEST(FixAddressTest, GrowthIsCutAtACharacterBoundary) {
+  std::string address = "口口省毫州市";
+  while (address.size() < 250) address += "路";
+  IdCardFields f{};
+  SetUtf8(f.address, address);
+  FixAddress(f);
+  const std::string out = f.address;
+  EXPECT_LE(out.size(), 255u);
+  EXPECT_EQ(out.size() % 2, 0u);
+  EXPECT_EQ(Utf8Of(f.address).substr(0, 12), "安徽省毫");
+}
+
+TEST(FixNameCharsTest, RepairsKnownMisreadings) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"王", ""},           {"居明", "岳明"},       {"弓长三", "张三"},     {"菡平", "薛平"},
+      {"李固强", "李国强"}, {"李困", "李国"},       {"品品", "晶品"},       {"二明", "于明"},
+      {"李攻", "李玫"},     {"王小攻", "王小玫"},   {"王建围", "王建国"},   {"仔智明", "存智明"},
+      {"李小恰", "李小怡"}, {"张立爵", "张立群"},   {"王小明", "王小明"},   {"李攻明", "李攻明"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FixedName(c.in), c.out) << c.in;
+}
+
+TEST(FieldCorrectionsTest, RendererTextsPassUnchanged) {
+  for (const std::string& nation : cardrender::Nations()) {
+    IdCardFields f{};
+    SetUtf8(f.nation, nation + "族");
+    FixNation(f);
+    EXPECT_EQ(Utf8Of(f.nation), nation + "族");
+  }
+  int addresses = 0;
+  for (int kind = 1; kind <= 2; ++kind) {
+    for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
+      const cardrender::CardContent c = cardrender::MakeCardContent(kind, seed);
+      std::string address;
+      for (const std::string& line : c.address_lines) address += line;
+      EXPECT_EQ(FixedAddress(address), address) << "seed " << seed;
+      EXPECT_EQ(FixedName(c.name), c.name) << "seed " << seed;
+      IdCardFields f{};
+      SetUtf8(f.name, c.name);
+      CleanName(f);
+      EXPECT_EQ(Utf8Of(f.name), c.name) << "seed " << seed;
+      ++addresses;
+    }
+  }
+  EXPECT_EQ(addresses, 3000);
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing

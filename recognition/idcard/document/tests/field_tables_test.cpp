@@ -1,0 +1,94 @@
+// The generated GBK name tables hold exactly iconv's conversion of their
+// name lists, in order, with the sizes the field rules rely on.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/fields/field_tables.h"
+
+namespace mirrit::idcard::testing {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows ReadList(const std::string& file) {
+  std::ifstream in(std::string(MIRRIT_NAME_TABLES_DIR) + "/" + file);
+  Rows rows;
+  std::string line, word;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::vector<std::string> row;
+    while (words >> word)
+      if (word.back() != ':') row.push_back(word);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string Gbk(const std::string& utf8) { return korvan::text::Utf8ToGbk(utf8).value_or("<not GBK>"); }
+
+TEST(FieldTablesTest, ListsAreIconvConversionsOfTheirSources) {
+  struct List {
+    const char* file;
+    const char* (*entry)(int);
+    int count;
+  } lists[] = {{"nation_names.txt", NationName, kNationCount},
+               {"province_names.txt", ProvinceName, kProvinceCount},
+               {"beijing_districts.txt", BeijingDistrict, kBeijingDistrictCount}};
+  for (const List& l : lists) {
+    SCOPED_TRACE(l.file);
+    const Rows rows = ReadList(l.file);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(static_cast<int>(rows[0].size()), l.count);
+    for (int i = 0; i < l.count; ++i) EXPECT_EQ(l.entry(i), Gbk(rows[0][static_cast<std::size_t>(i)])) << i;
+    EXPECT_EQ(l.entry(l.count), nullptr);
+  }
+  EXPECT_STREQ(NationName(kNationKorean), Gbk("朝鲜").c_str());
+  EXPECT_STREQ(NationName(kNationHan), Gbk("汉").c_str());
+  EXPECT_STREQ(NationName(kNationTibetan), Gbk("藏").c_str());
+  EXPECT_STREQ(ProvinceName(kZhejiang), Gbk("浙江").c_str());
+  EXPECT_STREQ(ProvinceName(30), Gbk("内蒙古").c_str());
+}
+
+TEST(FieldTablesTest, CountyRowsFollowTheProvincesAndFitTheirRoom) {
+  const Rows rows = ReadList("county_names.txt");
+  ASSERT_EQ(static_cast<int>(rows.size()), kProvinceCount);
+  std::size_t total = 0;
+  for (int row = 0; row < kProvinceCount; ++row) {
+    const auto& names = rows[static_cast<std::size_t>(row)];
+    ASSERT_EQ(CountyRowSize(row), static_cast<int>(names.size())) << row;
+    EXPECT_LE(CountyRowSize(row), kCountyRowRoom);
+    for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(CountyName(row, static_cast<int>(k)), Gbk(names[k]));
+    EXPECT_EQ(CountyName(row, CountyRowSize(row)), nullptr);
+    total += names.size();
+  }
+  EXPECT_EQ(total, 2142u);
+  EXPECT_EQ(CountyRowSize(kSichuan), 130);
+  EXPECT_EQ(CountyName(9, 32), Gbk("毫州"));
+  EXPECT_EQ(CountyName(31, 0), nullptr);
+}
+
+TEST(FieldTablesTest, OnlyZhejiangHasCityCharacterPairs) {
+  const Rows rows = ReadList("province_pairs.txt");
+  ASSERT_EQ(static_cast<int>(rows.size()), kProvinceCount);
+  for (int p = 0; p < kProvinceCount; ++p) {
+    const std::string first = ProvinceFirstChars(p), second = ProvinceSecondChars(p);
+    EXPECT_EQ(first.size(), second.size()) << p;
+    if (p != kZhejiang) {
+      EXPECT_TRUE(first.empty()) << p;
+      continue;
+    }
+    EXPECT_EQ(first, Gbk(rows[static_cast<std::size_t>(p)][0]));
+    EXPECT_EQ(second, Gbk(rows[static_cast<std::size_t>(p)][1]));
+    EXPECT_EQ(first.size(), 110u);
+    EXPECT_EQ(first.substr(0, 2) + second.substr(0, 2), Gbk("杭州"));
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing
