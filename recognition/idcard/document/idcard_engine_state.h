@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "recognition/idcard/document/card_reading_state.h"
 #include "recognition/idcard/segmentation/segmentation_context.h"
 
 namespace mirrit::idcard {
@@ -23,6 +24,7 @@ inline constexpr int kIdCardDataFolderRoom = 256;  // 255 characters and the zer
 // header.
 struct IdCardEngineContext {
   SegmentationContext segmentation;
+  CardReadingState card;
 };
 
 struct IdCardEngineState {

@@ -145,6 +145,9 @@ void FixValiditySpan(IdCardFields& fields) {
   const std::string v = Load(fields.valid_from);
   if (s.empty()) return;
   if (FindByteText(s.c_str() + 1, G("个月")) || ContainsGbk(s, G("长期"))) return;
+  // Cards of five years exist (issued to minors); "5年" is kept rather than
+  // read as ten years.
+  if (s == std::string("5") + G("年")) return;
   const char* ten = G("10年");
   const bool w = IsWide(At(s, 3));
   const char s0 = At(s, 0), s1 = At(s, 1);

@@ -1,0 +1,124 @@
+// The address: the lines between the birth line and the validity line, or
+// the lines found by their place units, each from the start of its text.
+#include <algorithm>
+#include <cstdlib>
+
+#include "recognition/idcard/document/fields/field_tables.h"
+#include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/kind1/field_location.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// Removes the first `count` cells of the line.
+void DropCells(CardLineRecord& l, int count) {
+  const int cells = std::min(l.Cells(), kMaxLineCharacters);
+  count = std::min(count, cells);
+  auto& text = l.line.text;
+  std::copy(text.begin() + 2 * count, text.end(), text.begin());
+  std::fill(text.end() - 2 * count, text.end(), 0);
+  auto& boxes = l.line.boxes;
+  std::copy(boxes.begin() + 4 * count, boxes.end(), boxes.begin());
+  std::fill(boxes.end() - 4 * count, boxes.end(), 0);
+}
+
+bool LeftOfFieldColumn(const FieldLocator& f, const CardLineRecord& l) {
+  return f.state.field_start_column - l.L(0) < 10;
+}
+
+// Where a line's address text starts.
+int LineStart(FieldLocator& f, CardLineRecord& l) {
+  int start = LabelEnd(l);
+  if (LeftOfFieldColumn(f, l)) start = 0;
+  if (f.fields.address[0] == '\0') start = AddressStart(f, l, start);
+  return start;
+}
+
+void Append(FieldLocator& f, const CardLineRecord& l, int start) {
+  Store(f.fields.address, Load(f.fields.address) + CellText(l, start, l.Cells()));
+}
+
+void AppendLines(FieldLocator& f, int first, int end) {
+  for (int i = first; i < end; ++i) {
+    if (!f.Valid(i)) continue;
+    CardLineRecord& l = f.Line(i);
+    const int start = LineStart(f, l);
+    f.LowerFieldStart(l.L(start));
+    Append(f, l, start);
+  }
+}
+
+int PlaceUnitCount(const std::string& text) {
+  int count = 0;
+  for (const char* unit : {"省", "市", "镇", "县", "乡", "区"}) count += FindBytes(text, G(unit)) >= 0;
+  return count;
+}
+
+}  // namespace
+
+bool HasPlaceUnits(const std::string& text) {
+  int count = 0;
+  for (const char* unit : {"省", "市", "镇", "县", "区"}) count += ContainsGbk(text, G(unit));
+  return count >= 2;
+}
+
+int AddressStart(FieldLocator& f, const CardLineRecord& line, int a) {
+  if (a > 3) a = 0;
+  const std::string text = line.Text();
+  const auto province_at = [&text](std::size_t byte) {
+    return byte < text.size() && ProvinceAtStart(text.c_str() + byte) >= 0;
+  };
+  if (HasAt(text, 2, G("址")) || province_at(4)) return 2;
+  if (province_at(2)) return 1;
+  if (province_at(0)) return 0;
+  int k = a;
+  const int32_t name_left = f.fields.name_line.left;
+  if (name_left > 0)
+    while (line.Has(k) && (k < 2 || line.Gap(k) <= 25) && line.R(k) < name_left) ++k;
+  while (line.Ascii(k)) ++k;
+  return k;
+}
+
+void AssembleAddress(FieldLocator& f, int c, int b) {
+  if (c >= 0 && b >= 0) {
+    int first = c + 1;
+    if (f.Valid(c + 2) && StartsWith(f.Line(c + 2).Text(), G("住址"))) {
+      if (f.Valid(c + 1) && HasPlaceUnits(f.Line(c + 1).Text()))
+        DropCells(f.Line(c + 2), 2);
+      else
+        first = c + 2;
+    }
+    AppendLines(f, first, b);
+    return;
+  }
+  int count = 0;
+  for (int i = 0; i < f.n; ++i) {
+    CardLineRecord& l = f.Line(i);
+    const std::string text = l.Text();
+    const int label = FindGbk(text, G("住址"));
+    if (label < 0) count += PlaceUnitCount(text);
+    if (label < 0 && count <= 1) continue;
+    if (b == -1) {
+      int start = 0;
+      if (label >= 0)
+        start = label / 2 + 2;
+      else if (!LeftOfFieldColumn(f, l) && !l.Is(2, G("省")))
+        start = LabelEnd(l);
+      Append(f, l, start);
+    } else {
+      AppendLines(f, i, b);
+    }
+    return;
+  }
+  if (b > 0) {
+    CardLineRecord& l = f.Line(b - 1);
+    Append(f, l, LeftOfFieldColumn(f, l) ? 0 : LabelEnd(l));
+  } else if (c >= 0 && c < f.n - 1) {
+    CardLineRecord& l = f.Line(c + 1);
+    const int start = LineStart(f, l);
+    Append(f, l, start);
+    if (f.Valid(c + 2) && std::abs(f.Line(c + 2).left - l.L(start)) <= 5) Append(f, f.Line(c + 2), 0);
+  }
+}
+
+}  // namespace mirrit::idcard

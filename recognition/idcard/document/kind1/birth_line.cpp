@@ -1,0 +1,101 @@
+// The birth-date line: year, month and day pulled from its digit cells.
+#include <cstdlib>
+
+#include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/shared/text_helpers.h"
+
+namespace mirrit::idcard {
+namespace {
+
+bool IsBirthLine(const CardLineRecord& l) {
+  int32_t wide = 0, narrow = 0;
+  CountGbkUnits(l.Text().c_str(), &wide, &narrow);
+  const int32_t units = wide + narrow;
+  return units >= 8 && units <= 15 && narrow > 5;
+}
+
+// A "主" at least twice as high as wide is a "1".
+void ReadTallZhuAsOne(CardLineRecord& l, int from) {
+  for (int k = from; k < l.Cells(); ++k) {
+    if (l.Is(k, G("主")) && l.H(k) >= 2 * l.W(k)) {
+      l.line.text[static_cast<std::size_t>(2 * k)] = '1';
+      l.line.text[static_cast<std::size_t>(2 * k + 1)] = '1';
+    }
+  }
+}
+
+int NextAscii(const CardLineRecord& l, int k) {
+  while (l.Has(k) && !l.Ascii(k)) ++k;
+  return k;
+}
+
+}  // namespace
+
+int FindBirthLine(FieldLocator& f) {
+  int c = -1;
+  for (int i = 1; i <= 3 && c < 0; ++i)
+    if (f.Valid(i) && IsBirthLine(f.Line(i))) c = i;
+  if (c < 0) return -1;
+  CardLineRecord& l = f.Line(c);
+  IdCardFields& out = f.fields;
+  int start = LabelEnd(l);
+  if (f.state.field_start_column - l.L(0) < 5) start = 0;
+  const int m = l.Cells();
+  out.birth_digits.top = MinTop(l.line.boxes.data(), start, std::min(m, kMaxLineCharacters));
+  out.birth_digits.bottom = MaxBottom(l.line.boxes.data(), start, std::min(m, kMaxLineCharacters));
+  ReadTallZhuAsOne(l, start);
+
+  std::string date;
+  int i = start;
+  while (l.Has(i) && (!l.Ascii(i) || l.Is(i, "-"))) ++i;
+  if (!l.Has(i)) {
+    Store(out.birth_date, date);
+    return c;
+  }
+  out.birth_digits.left = l.L(i);
+  f.LowerFieldStart(l.L(i));
+  int take = 4;
+  if (l.Is(i, "9") && l.Ascii(i + 1) && l.Byte(i + 1, 0) == '8') {
+    date += '1';
+    take = 3;
+  }
+  for (int t = 0; t < take; ++t, ++i) {
+    if (!l.Has(i)) {
+      Store(out.birth_date, date);
+      return c;
+    }
+    if (l.Ascii(i)) date += l.Byte(i, 0);
+  }
+  date += '/';
+  // Month.
+  i = NextAscii(l, i);
+  if (l.Has(i)) {
+    date += l.Byte(i, 0);
+    ++i;
+    if (l.DigitCell(i) && l.Gap(i) <= 25) date += l.Byte(i++, 0);
+  }
+  if (l.Has(i) && l.Gap(i + 1) < 100) ++i;
+  date += '/';
+  // A "1" standing apart before the day is a stroke of the month mark.
+  if (l.Is(i, "1") && l.Is(i + 2, G("日")) && std::abs(l.B(i) - l.B(i + 1)) > 3 && std::abs(l.B(i) - l.B(i - 2)) > 4 &&
+      l.DigitCell(i + 1) && l.Gap(i + 1) > 50)
+    ++i;
+  // Day.
+  i = NextAscii(l, i);
+  if (l.Has(i)) {
+    date += l.Byte(i, 0);
+    out.birth_digits.right = l.R(i);
+    const int next = i + 1;
+    const bool one_digit = l.Is(next, "1") && l.H(i) >= 2 * l.H(next) && l.H(next) < 20 && l.Byte(i, 0) > '2';
+    if (!one_digit && l.Ascii(next) &&
+        (l.Gap(next) < 26 || (l.Is(i, "1") && l.Is(next + 1, G("日")) && l.Gap(next) <= 30))) {
+      date += l.Byte(next, 0);
+      out.birth_digits.right = l.R(next);
+    }
+  }
+  Store(out.birth_date, date);
+  return c;
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,101 @@
+// LocateFields, LabelEnd and the ID-number line.
+#include "recognition/idcard/document/kind1/field_location.h"
+
+#include <cstring>
+
+#include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/shared/text_helpers.h"
+
+namespace mirrit::idcard {
+
+std::string CellText(const CardLineRecord& line, int first, int end) {
+  std::string out;
+  for (int k = std::max(first, 0); k < end && line.Has(k); ++k) {
+    const char b0 = line.Byte(k, 0), b1 = line.Byte(k, 1);
+    out += b0;
+    if (IsWide(b0) || b0 != b1) out += b1;
+  }
+  return out.substr(0, strnlen(out.c_str(), out.size()));
+}
+
+namespace {
+
+// Gap g(k) between cells k and k + 1 as the label search measures it.
+int32_t LabelGap(const CardLineRecord& line, int k, int m) {
+  if (m <= 1 || k < 0 || k >= m - 1) return 0;
+  return line.L(k + 1) - line.R(k) + 1;
+}
+
+// Step 1 and 2: where the label search ends; -1 for "no label".
+int LabelSearchEnd(const CardLineRecord& line, int m) {
+  if (m < 2) return 0;
+  for (int k = 0; k < m - 1; ++k) {
+    const int32_t g = LabelGap(line, k, m), next = LabelGap(line, k + 1, m);
+    if (g <= 14) continue;
+    if (g > 30) return k;
+    if (next < g || (m < 4 && k > 0)) {
+      if (k > 0) return k;
+      if (LabelGap(line, 2, m) <= 30 || next >= LabelGap(line, 2, m)) return 0;
+      continue;
+    }
+    if (next >= 30 && line.W(k + 1) >= 2 * line.W(k) && line.W(k + 2) >= 2 * line.W(k)) return k;
+  }
+  return m - 1;
+}
+
+}  // namespace
+
+int LabelEnd(CardLineRecord& line) {
+  if (line.Bytes() >= 258) return 0;
+  const int m = line.Cells();
+  const int k = LabelSearchEnd(line, m);
+  if (k > 3) return 0;
+  if (k == 0 && line.Is(0, "1") && line.Byte(1, 0) == '9' && line.Has(1) && !IsWide(line.Byte(1, 1))) return 0;
+  const std::string text = line.Text();
+  if (HasAt(text, 2, G("龙江省"))) {
+    std::memcpy(line.line.text.data(), G("黑"), 2);
+    return 0;
+  }
+  return k + 1;
+}
+
+int FindNumberLine(FieldLocator& f) {
+  for (int i = f.n - 1; i >= 0; --i) {
+    CardLineRecord& line = f.Line(i);
+    int32_t wide = 0, narrow = 0;
+    const std::string text = line.Text();
+    CountGbkUnits(text.c_str(), &wide, &narrow);
+    if (line.top > 350 || wide > 2 || narrow <= 9) continue;
+    std::string number;
+    for (int k = 0; k < line.Cells(); ++k)
+      if (!IsWide(line.Byte(k, 0)) || !IsWide(line.Byte(k, 1))) number += line.Byte(k, 0);
+    Store(f.fields.id_number, number);
+    f.fields.id_number_line = {line.L(0), line.R(line.Cells() - 1), line.top, line.bottom};
+    f.LowerFieldStart(line.L(0));
+    return i;
+  }
+  return -1;
+}
+
+void LocateFields(CardLineRecord* lines, int n, IdCardFields& fields, CardReadingState& state) {
+  fields = IdCardFields{};
+  if (n <= 0) return;
+  state.field_start_column = 10000;
+  state.date_marks = 0;
+  FieldLocator f{lines, n, fields, state};
+  const int a = FindNumberLine(f);
+  const int b = FindValidityLine(f, a);
+  int c = FindBirthLine(f);
+  if (b == c) {
+    Store(fields.birth_date, "");
+    c = -1;
+  }
+  const int d = FindSexLine(f, c);
+  if (b > 0 && a > 0 && c != 0 && d != 0) FindNameLine(f, d);
+  AssembleAddress(f, c, b);
+  const std::string span = Load(fields.valid_span);
+  if (!span.empty() && !FindByteText(span.c_str() + 1, G("个月")) && !ContainsGbk(span, G("长期")))
+    Store(fields.valid_span, span + G("年"));
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,51 @@
+// Field location on a kind-1 card: from the read lines (in order from the
+// top of the card) to the raw field texts of IdCardFields. Dates are
+// written "YYYY/M/D" here and normalised by the field assembly. Lines are
+// cell text (two bytes a character); positions are pixels of the
+// straightened image.
+#pragma once
+
+#include <string>
+
+#include "recognition/idcard/document/card_line_record.h"
+#include "recognition/idcard/document/card_reading_state.h"
+#include "recognition/idcard/document/idcard_fields.h"
+
+namespace mirrit::idcard {
+
+// What the locators share while one card's fields are found.
+struct FieldLocator {
+  CardLineRecord* lines;
+  int n;  // lines read
+  IdCardFields& fields;
+  CardReadingState& state;
+
+  bool Valid(int line) const { return line >= 0 && line < n; }
+  CardLineRecord& Line(int line) const { return lines[line]; }
+  void LowerFieldStart(int32_t left) {
+    if (left < state.field_start_column) state.field_start_column = left;
+  }
+};
+
+void LocateFields(CardLineRecord* lines, int n, IdCardFields& fields, CardReadingState& state);
+
+// Index of the first cell after the line's label, 0 when there is none.
+// May write "黑" over a damaged first cell of "黑龙江省".
+int LabelEnd(CardLineRecord& line);
+
+int FindNumberLine(FieldLocator& f);
+int ParseValidityLine(FieldLocator& f, int a);
+int FindValidityLine(FieldLocator& f, int a);
+int FindBirthLine(FieldLocator& f);
+int FindSexLine(FieldLocator& f, int c);
+int PickNameLine(FieldLocator& f, int d);
+int FindNameLine(FieldLocator& f, int d);
+int AddressStart(FieldLocator& f, const CardLineRecord& line, int a);
+bool HasPlaceUnits(const std::string& text);
+void AssembleAddress(FieldLocator& f, int c, int b);
+
+// Text of the cells first .. end - 1: a doubled one-byte character as one
+// byte, a two-byte character as both.
+std::string CellText(const CardLineRecord& line, int first, int end);
+
+}  // namespace mirrit::idcard

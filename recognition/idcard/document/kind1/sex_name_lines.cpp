@@ -1,0 +1,161 @@
+// The sex and nation line and the name line.
+#include <cstdlib>
+
+#include "recognition/idcard/document/fields/field_tables.h"
+#include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/shared/text_helpers.h"
+
+namespace mirrit::idcard {
+namespace {
+
+int LineHeight(const CardLineRecord& l) { return l.bottom - l.top; }
+
+bool LooksLikeSexLine(const CardLineRecord& l, int index) {
+  const std::string t = l.Text();
+  for (const char* word : {"性别", "民族", "男民", "女民"})
+    if (ContainsGbk(t, G(word))) return true;
+  if (index >= 1 && index <= 3 && (ContainsGbk(t, G("女")) || ContainsGbk(t, G("男")))) return true;
+  int count = 0;
+  for (const char* word : {"性", "别", "民", "族"}) count += ContainsGbk(t, G(word));
+  count += 2 * ContainsGbk(t, G("汉族"));
+  return count >= 2;
+}
+
+// Byte offset of the first "男", else the first "女", or -1.
+int SexOffset(const CardLineRecord& l) {
+  const std::string t = l.Text();
+  int at = FindBytes(t, G("男"));
+  if (at < 0) at = FindBytes(t, G("女"));
+  return at;
+}
+
+void StoreNation(FieldLocator& f, const std::string& text, int32_t left, const CardLineRecord& l) {
+  Store(f.fields.nation, text);
+  f.fields.nation_box = {left, l.right, l.top, l.bottom};
+}
+
+}  // namespace
+
+int FindSexLine(FieldLocator& f, int c) {
+  const int from = c < 1 ? f.n - 1 : c;
+  int d = -1;
+  for (int i = std::min(from, f.n - 1); i >= 0 && d < 0; --i)
+    if (LooksLikeSexLine(f.Line(i), i)) d = i;
+  if (d < 0) {
+    if (c < 1) return -1;
+    d = c - 1;
+    if (!f.Valid(d)) return d;
+  }
+  int pos = SexOffset(f.Line(d));
+  if (pos < 0 && d == 2 && f.Valid(1) && SexOffset(f.Line(1)) >= 0) {
+    d = 1;
+    pos = SexOffset(f.Line(1));
+  }
+  CardLineRecord& l = f.Line(d);
+  const std::string t = l.Text();
+  if (pos < 0) {
+    const int end = LabelEnd(l);
+    pos = end > 0 ? 2 * (end - 1) : 4;
+  }
+  if (HasAt(t, static_cast<std::size_t>(pos) + 2, G("男")) || HasAt(t, static_cast<std::size_t>(pos) + 2, G("女")))
+    pos += 2;
+  Store(f.fields.sex, t.substr(std::min(static_cast<std::size_t>(pos), t.size()), 2));
+  const int cell = pos / 2;
+  const int m = std::min(l.Cells(), kMaxLineCharacters);
+  f.fields.sex_character = {l.L(cell), l.R(cell), MinTop(l.line.boxes.data(), cell, m),
+                            MaxBottom(l.line.boxes.data(), cell, m)};
+  // Nation.
+  if (f.Valid(d - 1) && ContainsGbk(f.Line(d - 1).Text(), G("汉族"))) {
+    const CardLineRecord& above = f.Line(d - 1);
+    StoreNation(f, G("汉族"), above.left, above);
+    return d - 1;
+  }
+  if (f.Valid(d + 1) && ContainsGbk(f.Line(d + 1).Text(), G("汉族"))) {
+    const CardLineRecord& below = f.Line(d + 1);
+    StoreNation(f, G("汉族"), below.left, below);
+    return d;
+  }
+  const std::string after = 2 * (cell + 1) <= static_cast<int>(t.size()) ? t.substr(2 * (cell + 1)) : "";
+  int start = -1;
+  for (int i = 0; i < kNationCount && start < 0; ++i) {
+    const int at = FindGbk(after, NationName(i));
+    if (at >= 0) start = cell + 1 + at / 2;
+  }
+  const bool named = start >= 0;
+  if (!named) start = cell + 3;
+  while (l.Ascii(start)) ++start;
+  if (!named && !l.Has(start)) {
+    StoreNation(f, G("汉族"), l.right - 20, l);
+    return d;
+  }
+  StoreNation(f, CellText(l, start, l.Cells()), l.L(start), l);
+  return d;
+}
+
+int PickNameLine(FieldLocator& f, int d) {
+  if (f.Valid(d - 2) && f.Valid(d - 1)) {
+    const CardLineRecord &above = f.Line(d - 1), &two_above = f.Line(d - 2);
+    const std::string t1 = above.Text();
+    const bool sex_words = ContainsGbk(t1, G("性")) && (ContainsGbk(t1, G("男")) || ContainsGbk(t1, G("女")));
+    if ((LineHeight(above) <= 35 && LineHeight(two_above) >= 46) || ContainsGbk(two_above.Text(), G("姓名")) ||
+        ContainsGbk(t1, G("民族")) || sex_words)
+      return d - 2;
+  }
+  if (d == 3 && f.Valid(2) && f.Valid(1) && LineHeight(f.Line(2)) < LineHeight(f.Line(1))) return 1;
+  return d - 1;
+}
+
+namespace {
+
+bool NameCharacter(const CardLineRecord& l, int k) { return l.W(k) > 20 && l.Wide(k) && !l.Is(k, G("姓")); }
+
+// Moves the start back over a name character that the label search took.
+int AdjustNameStart(const FieldLocator& f, const CardLineRecord& l, int b) {
+  const int m = l.Cells();
+  if (m == 2) return 0;
+  if (b > 1) {
+    const int32_t h = l.H(b);
+    if (std::abs(l.H(b - 1) - h) <= (h + 5) / 10 && std::abs(l.H(b - 2) - h) >= h / 4 - 1 &&
+        std::abs(l.T(b - 1) - l.T(b)) <= h / 10 && std::abs(l.T(b - 2) - l.T(b - 1)) >= h / 4 &&
+        l.W(b) < 2 * l.W(b - 1))
+      return b - 1;
+  }
+  const int32_t sex_left = f.fields.sex_character.left;
+  if (b > 2 && f.fields.sex[0] != '\0' && sex_left > l.R(b - 2) && sex_left < l.R(b - 1)) return b - 1;
+  if (m == 3 && b == 2) return 1;
+  if (b == 1 && m == 3) {
+    const int32_t dt = std::abs(l.T(0) - l.T(1)), dh = std::abs(l.H(0) - l.H(1)), dw = std::abs(l.W(0) - l.W(1));
+    if (dt <= (l.H(1) + 3) / 7 && dh <= 8 && dw <= 4) return 0;
+    if (dt <= (l.H(1) + 3) / 7 && dh <= 8 && dw <= 10 && l.L(0) > 470) return 0;
+    if (dt <= 10 && dh <= 8 && dw <= 4) return 0;
+  }
+  return b;
+}
+
+}  // namespace
+
+int FindNameLine(FieldLocator& f, int d) {
+  int line = -1;
+  if (d == 0) return -1;
+  if (d == -1) {
+    if (!f.Valid(0) || !ContainsGbk(f.Line(0).Text(), G("姓名"))) return -1;
+    line = 0;
+  } else if (d == 1) {
+    line = 0;
+  } else {
+    line = PickNameLine(f, d);
+  }
+  if (!f.Valid(line)) return -1;
+  CardLineRecord& l = f.Line(line);
+  int b = LabelEnd(l);
+  while (l.Has(b) && !NameCharacter(l, b)) ++b;
+  b = AdjustNameStart(f, l, b);
+  const int m = std::min(l.Cells(), kMaxLineCharacters);
+  Store(f.fields.name, b < l.Cells() ? l.Text().substr(2 * static_cast<std::size_t>(b)) : std::string());
+  f.fields.name_line = {l.L(b), l.right, MinTop(l.line.boxes.data(), b, m), MaxBottom(l.line.boxes.data(), b, m)};
+  f.LowerFieldStart(l.L(b));
+  return line;
+}
+
+}  // namespace mirrit::idcard

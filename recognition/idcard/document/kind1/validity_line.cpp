@@ -1,0 +1,272 @@
+// The validity line: start date and span, read from the line above the
+// ID number or, failing that, from a line searched by its words.
+#include <cstdlib>
+
+#include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/kind1/field_location.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// A parse over the cells of one line.
+struct DateWalk {
+  FieldLocator& f;
+  const CardLineRecord& line;
+  int i = 0;  // current cell
+  std::string date;
+
+  char D(int k) const { return line.Byte(k, 0); }
+  bool Mark(int k) const { return line.Is(k, G("年")) || line.Is(k, G("月")) || line.Is(k, G("日")); }
+  void CountMark(int k) {
+    if (Mark(k)) ++f.state.date_marks;
+  }
+};
+
+// Step 1: the year; false when the line ends first.
+bool ValidityYear(DateWalk& w) {
+  const CardLineRecord& l = w.line;
+  while (l.Has(w.i) && l.Wide(w.i)) ++w.i;
+  if (!l.Has(w.i)) return false;
+  const int take = (w.D(w.i) == '9' || w.D(w.i) == '0') ? 3 : 4;
+  for (int t = 0; t < take; ++t, ++w.i) {
+    if (!l.Has(w.i)) return false;
+    if (l.Ascii(w.i)) w.date += w.D(w.i);
+  }
+  return true;
+}
+
+// Step 2: "/", and the separator after the year (stepping back first when
+// the year took a digit of the month).
+void ValiditySeparator(DateWalk& w) {
+  const CardLineRecord& l = w.line;
+  w.date += '/';
+  const int i = w.i;
+  const bool back = (l.Is(i, "1") && l.Ascii(i + 1) && (w.D(i + 1) == '1' || w.D(i + 1) == '2') && l.Gap(i) > 50) ||
+                    (l.Ascii(i) && l.Wide(i + 1) && l.Gap(i) > 60) ||
+                    (l.Ascii(i) && l.Gap(i) > 80 && l.Gap(i + 1) > 60 && l.Ascii(i + 1));
+  if (back) --w.i;
+  w.CountMark(w.i);
+  ++w.i;
+}
+
+// Step 3: the month's digits and "/".
+void ValidityMonth(DateWalk& w) {
+  const CardLineRecord& l = w.line;
+  const int i = w.i;
+  const char first = l.Wide(i) ? '0' : w.D(i);
+  if (first != '\0') w.date += first;
+  ++w.i;
+  const int k = w.i;
+  const int32_t db = std::abs(l.B(k) - l.B(k - 1)), dt = std::abs(l.T(k) - l.T(k - 1));
+  if (l.Ascii(k) && (first == '0' || first == '1') && db < 10 && dt < 10 && (db < 6 || dt < 8) && l.Gap(k) <= 27) {
+    w.date += w.D(k);
+    ++w.i;
+  }
+  w.date += '/';
+  if (l.Is(w.i, G("月"))) ++w.f.state.date_marks;
+}
+
+// Step 4: the separator before the day and the day's first digit.
+int ValidityDayFirst(DateWalk& w) {
+  const CardLineRecord& l = w.line;
+  const int i = w.i;
+  const int32_t dh = std::abs(l.H(i) - l.H(i - 1)), dw = std::abs(l.W(i) - l.W(i - 1));
+  const bool separator = l.Wide(i) || dh > 10 || l.Gap(i) < 40 ||
+                         (l.Gap(i) < 60 && (dh > 2 || l.Cells() - i < 5 || w.D(i) > '3' || dw > 2));
+  if (separator) ++w.i;
+  const int cur = w.i;
+  if (!l.Has(cur)) return -1;
+  w.date += l.Wide(cur) ? '0' : w.D(cur);
+  ++w.i;
+  return cur;
+}
+
+// Step 5: the day's second digit, with the repairs of touching digits.
+void ValidityDaySecond(DateWalk& w, int cur) {
+  const CardLineRecord& l = w.line;
+  const int next = cur + 1;
+  const char c = w.date.back(), nx = w.D(next);
+  if (l.Ascii(next) && c >= '0' && c <= '3' && 3 * l.H(next) > 2 * l.H(cur) && l.Gap(next) <= 22) {
+    if (c == '3' && nx >= '2') {
+      if (l.T(next) >= l.T(cur) - 5 || l.W(next) >= 20 || std::abs(l.W(next) - l.W(cur)) > 3 || nx == '9')
+        w.date += nx == '4' ? '1' : '0';
+      else
+        w.date += '1';
+    } else {
+      const bool eight_of_mark = nx == '8' && std::abs(l.B(next) - l.B(cur)) > 4 && l.B(next) == l.B(next + 1) &&
+                                 l.Wide(next + 1);
+      const bool zero_of_mark = w.f.state.date_marks == 2 && nx == '0' && c == '1' && l.H(cur) >= l.H(next) - 5 &&
+                                l.H(next) < l.H(next + 1);
+      if (!eight_of_mark && !zero_of_mark) w.date += nx;
+    }
+    w.i = next + 1;
+    return;
+  }
+  const int after = next + 1;
+  if (c == '3' && l.Is(next, G("日")) && l.Is(after, G("日")) && l.Gap(next) <= 9 &&
+      std::abs(l.B(cur) - l.B(next)) <= 2 && l.B(next) - l.B(after) > 9) {
+    w.date += '0';
+  } else if (c == '3' && l.Is(next, "1") && l.Is(after, G("日")) && l.Gap(next) <= 15 &&
+             std::abs(l.B(cur) - l.B(next)) <= 2 && std::abs(l.B(next) - l.B(after)) <= 4) {
+    w.date += '1';
+  } else if (c == '3' && l.Is(next, G("卜")) && l.Gap(next) <= 8 && std::abs(l.B(cur) - l.B(next)) <= 2 &&
+             std::abs(l.B(next) - l.B(after)) <= 4) {
+    w.date += '1';
+  } else if (l.Wide(after) && l.W(next) >= l.W(after) + 5 && l.T(next) - l.T(after) > 3 &&
+             std::abs(l.T(cur) - l.T(next)) <= 1) {
+    w.date += '0';
+  }
+}
+
+// Steps 7 to 9: the span read from the end of the line.
+void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) {
+  const int m = l.Cells();
+  IdCardFields& out = f.fields;
+  if (l.Bytes() > 10 && l.L(m - 3) > 799 && l.Is(m - 1, G("年")) && l.Is(m - 2, "0")) {
+    Store(out.valid_span, std::string(1, l.Byte(m - 3, 0)) + "0");
+    out.validity_span = {l.L(m - 3), l.R(m - 2), l.top, l.bottom};
+    return;
+  }
+  int found = -1;
+  for (int k = m - 1; k >= 0 && found < 0; --k)
+    if (l.Ascii(k) && (k != m - 1 || l.Ascii(k - 1))) found = k;
+  if (found < 0) return;
+  if (found != m - 1 && l.L(found + 1) < date_right) return;
+  const bool ends_ascii = l.Ascii(m - 1), ends_year = l.Is(m - 1, G("年"));
+  int start = found, steps = 0;
+  while (start > 0 && l.Ascii(start - 1)) {
+    const int k = start - 1;
+    if (ends_year && steps >= 2) break;
+    if (l.H(found) - l.H(k) > 15 && l.H(k) < 26) break;
+    if (l.H(found) - l.H(k) > 15) break;
+    if (ends_ascii && std::abs(l.T(k) - l.T(found)) > 7) break;
+    start = k;
+    ++steps;
+  }
+  // "二" read for the "2" of "20年".
+  std::string span;
+  int stop = start;
+  if (start > 0 && l.Is(start - 1, G("二")) && l.Is(start, "0") && l.Is(start + 1, G("年"))) {
+    span = "2";
+    --start;
+    stop = start + 1;
+  }
+  for (; stop < m && l.Ascii(stop) && span.size() < 2; ++stop) span += l.Byte(stop, 0);
+  out.validity_span = {l.L(start), l.R(stop - 1), l.top, l.bottom};
+  if (l.Is(stop, G("个")) || l.Is(stop + 1, G("月"))) {
+    span += G("个月");
+  } else if (l.Bytes() - 2 * start > 9 && ContainsGbk(l.Text().substr(2 * static_cast<std::size_t>(start)), G("长期"))) {
+    span = G("长期");
+  } else if (span == "0") {
+    const int32_t w1 = l.W(start - 1), w2 = l.W(start - 2);
+    if (w1 < w2 + 15 || (w1 < 30 && w2 < 10))
+      span = "10";
+    else if (w1 >= w2 + 17)
+      span = "20";
+  } else if (span == "1" && l.Is(stop, G("口")) && l.Wide(stop + 1)) {
+    span = "10";
+  } else if (span == "02" && l.Is(stop, "0")) {
+    span = "20";
+  }
+  Store(out.valid_span, span);
+}
+
+}  // namespace
+
+int ParseValidityLine(FieldLocator& f, int a) {
+  if (a < 0 || !f.Valid(a - 1)) return -1;
+  const CardLineRecord& l = f.Line(a - 1);
+  if (l.Bytes() < 12) return -1;
+  f.fields.validity_line.left = l.left;
+  DateWalk w{f, l};
+  if (!ValidityYear(w)) return -1;
+  ValiditySeparator(w);
+  ValidityMonth(w);
+  const int cur = ValidityDayFirst(w);
+  if (cur < 0) return -1;
+  ValidityDaySecond(w, cur);
+  const int last = w.i - 1;
+  if (l.Is(w.i, G("日"))) ++f.state.date_marks;
+  f.fields.validity_line.right = l.R(last);
+  f.fields.validity_line.top = l.top;
+  f.fields.validity_line.bottom = l.bottom;
+  if (w.date.size() <= 2) return -1;
+  Store(f.fields.valid_from, w.date);
+  ValiditySpan(f, l, l.R(last));
+  return a - 1;
+}
+
+namespace {
+
+// The fallback parse of a validity line found by its words.
+void ParseFoundValidityLine(FieldLocator& f, const CardLineRecord& l) {
+  IdCardFields& out = f.fields;
+  out.validity_line.left = l.left;
+  const int m = l.Cells();
+  int i = 0;
+  while (i < m && !(l.Ascii(i) && l.Gap(i + 1) < 21)) ++i;
+  std::string date;
+  for (int t = 0; t < 4 && i < m; ++t, ++i) date += l.Byte(i, 0);
+  const auto separator = [&](const char* mark) {
+    if (l.Is(i, G(mark))) ++f.state.date_marks;
+    ++i;
+    date += '/';
+  };
+  const auto two_digits = [&](char max_first, bool height_test) {
+    const char first = l.Wide(i) ? '0' : l.Byte(i, 0);
+    date += first;
+    const int k = i + 1;
+    ++i;
+    const bool tall = !height_test || 2 * l.H(k - 1) / 3 < l.H(k) + 2;
+    if (l.Ascii(k) && first >= '0' && first <= max_first && l.Gap(k) <= 20 && tall) {
+      date += l.Byte(k, 0);
+      ++i;
+    }
+  };
+  separator("年");
+  two_digits('1', false);
+  separator("月");
+  two_digits('3', true);
+  if (l.Is(i, G("日"))) ++f.state.date_marks;
+  out.validity_line.right = l.R(i - 1);
+  out.validity_line.top = l.top;
+  out.validity_line.bottom = l.bottom;
+  Store(out.valid_from, date);
+  int last = -1;
+  for (int k = m - 1; k >= 0 && last < 0; --k)
+    if (l.Ascii(k)) last = k;
+  if (last < 0) return;
+  int first = last;
+  while (first > 0 && l.Ascii(first - 1)) --first;
+  if (l.Is(first - 1, G("个")) || l.Is(first, G("月"))) {
+    Store(out.valid_span, G("个月"));
+    out.validity_span = {l.L(first), l.right, l.top, l.bottom};
+  } else {
+    Store(out.valid_span, CellText(l, first, last + 1));
+    out.validity_span = {l.L(first), l.R(last), l.top, l.bottom};
+  }
+}
+
+}  // namespace
+
+int FindValidityLine(FieldLocator& f, int a) {
+  const int parsed = ParseValidityLine(f, a);
+  if (parsed >= 0) return parsed;
+  const int lowest = f.n < 9 ? f.n - 4 : f.n - 5;
+  for (int i = f.n - 1; i > 2 && i >= lowest; --i) {
+    const CardLineRecord& l = f.Line(i);
+    const std::string text = l.Text();
+    int32_t wide = 0, narrow = 0;
+    CountGbkUnits(text.c_str(), &wide, &narrow);
+    if (wide + narrow <= 12 || narrow < 7 || narrow > 12) continue;
+    if (ContainsGbk(text, G("出生"))) return -1;
+    bool validity = false;
+    for (const char* word : {"签发", "有效", "效期", "期限", "日", "月", "年"}) validity |= ContainsGbk(text, G(word));
+    if (!validity) continue;
+    ParseFoundValidityLine(f, l);
+    return i;
+  }
+  return -1;
+}
+
+}  // namespace mirrit::idcard
