@@ -45,16 +45,21 @@ function(korvan_shared_library target)
   set_tests_properties(${target}_export_list PROPERTIES LABELS ${label})
 endfunction()
 
-# korvan_test(<target> LABELS <label>... SOURCES ... LIBS ... [ENVIRONMENT k=v...])
+# korvan_test(<target> LABELS <label>... SOURCES ... LIBS ... [ENVIRONMENT k=v...]
+#             [FIXTURES <fixture>...])
 # One GoogleTest executable, linked with the common test support; every test
-# in it is registered with ctest under the given labels.
+# in it is registered with ctest under the given labels, after the setup of
+# the given ctest fixtures.
 function(korvan_test target)
-  cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LIBS;ENVIRONMENT;FIXTURES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} korvan_test_support GTest::gtest GTest::gtest_main)
   set(props LABELS "${ARG_LABELS}")
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(ARG_FIXTURES)
+    list(APPEND props FIXTURES_REQUIRED "${ARG_FIXTURES}")
   endif()
   gtest_discover_tests(${target} PROPERTIES ${props} DISCOVERY_TIMEOUT 30)
 endfunction()

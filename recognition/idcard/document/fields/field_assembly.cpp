@@ -124,7 +124,8 @@ void FixValidityStart(IdCardFields& fields) {
   if (At(v, 0) != '2' && At(v, 1) == '0' && At(v, 2) == '0') {
     v[0] = '2';
   } else if (At(v, 0) == '2' && At(v, 1) == '0') {
-    if (At(v, 2) >= '2') v[2] = '0';
+    // A decade digit above 2 is a misreading; 2010 to 2029 are real.
+    if (At(v, 2) > '2') v[2] = '0';
     if (At(v, 4) == '/' && At(v, 5) == '1' && At(v, 6) == '8') v[6] = '0';
   } else if (At(v, 1) == '9' && At(v, 2) == '9' && At(v, 3) == '9' && At(v, 0) != '1') {
     v[0] = '1';
@@ -188,7 +189,10 @@ void FixValidityStart2(IdCardFields& fields) {
     if (v.rfind("194", 0) == 0) v[2] = '9';
   }
   if (At(v, 0) == '1' && At(v, 4) == '/') v[1] = '9';
-  if (At(v, 0) == '2' && v.size() >= 3) v[1] = v[2] = '0';
+  if (At(v, 0) == '2' && v.size() >= 3) {
+    v[1] = '0';
+    if (!(v[2] >= '0' && v[2] <= '2')) v[2] = '0';
+  }
   Store(fields.valid_from, v);
 }
 

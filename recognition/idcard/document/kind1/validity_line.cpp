@@ -178,7 +178,7 @@ int ParseValidityLine(FieldLocator& f, int a) {
   const CardLineRecord& l = f.Line(a - 1);
   if (l.Bytes() < 12) return -1;
   f.fields.validity_line.left = l.left;
-  DateWalk w{f, l};
+  DateWalk w{f, l, 0, {}};
   if (!ValidityYear(w)) return -1;
   ValiditySeparator(w);
   ValidityMonth(w);
