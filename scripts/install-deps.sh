@@ -15,7 +15,7 @@ packages=(
   postgresql
   libcurl4-openssl-dev libcpp-httplib-dev libxml2-dev libxml2-utils libssl-dev
   qt6-base-dev
-  libfreetype-dev libeigen3-dev fonts-wqy-zenhei fonts-wqy-microhei fonts-ocr-b fonts-dejavu-core
+  libfreetype-dev libeigen3-dev fonts-wqy-zenhei fonts-wqy-microhei fonts-ocr-b fonts-dejavu-core python3-jieba
 )
 for group in "$@"; do
   case $group in

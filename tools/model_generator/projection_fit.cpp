@@ -29,19 +29,24 @@ VectorXd MeanOf(const CharacterSamples& c) {
 
 }  // namespace
 
-ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters, int within_samples) {
+ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters, int within_samples,
+                                  const std::vector<double>& weights) {
+  auto weight = [&](std::size_t i) { return i < weights.size() ? weights[i] : 1.0; };
+  double weight_sum = 0;
+  for (std::size_t i = 0; i < characters.size(); ++i) weight_sum += weight(i);
   // Class means, and the mean of the class means.
   std::vector<VectorXd> means;
   VectorXd grand = VectorXd::Zero(kFeatures);
   for (const CharacterSamples& c : characters) {
     means.push_back(c.features.empty() ? VectorXd::Zero(kFeatures) : MeanOf(c));
-    grand += means.back();
+    grand += means.back() * weight(means.size() - 1);
   }
-  grand /= static_cast<double>(characters.size());
+  grand /= weight_sum;
 
   MatrixXf between_rows(static_cast<Eigen::Index>(characters.size()), kFeatures);
   for (std::size_t i = 0; i < characters.size(); ++i)
-    between_rows.row(static_cast<Eigen::Index>(i)) = (means[i] - grand).cast<float>().transpose();
+    between_rows.row(static_cast<Eigen::Index>(i)) =
+        ((means[i] - grand) * std::sqrt(weight(i))).cast<float>().transpose();
 
   std::vector<Eigen::VectorXf> deviations;
   for (std::size_t i = 0; i < characters.size(); ++i) {
@@ -58,7 +63,7 @@ ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& character
   for (std::size_t i = 0; i < deviations.size(); ++i)
     within_rows.row(static_cast<Eigen::Index>(i)) = deviations[i].transpose();
 
-  MatrixXd sb = (between_rows.transpose() * between_rows).cast<double>() / static_cast<double>(characters.size());
+  MatrixXd sb = (between_rows.transpose() * between_rows).cast<double>() / weight_sum;
   MatrixXd sw = (within_rows.transpose() * within_rows).cast<double>() / static_cast<double>(deviations.size());
 
   // Keep to directions orthogonal to the mean glyph's features.

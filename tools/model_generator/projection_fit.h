@@ -20,7 +20,10 @@ struct ProjectionFitResult {
 
 // Fits over `characters` (each one class). Within-character scatter uses at
 // most `within_samples` samples per character, spread over its variants.
-ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters, int within_samples);
+// `weights`, when given, weighs each character's part of the
+// between-character scatter (1 each otherwise).
+ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters, int within_samples,
+                                  const std::vector<double>& weights = {});
 
 // Projects feature blocks exactly as the engine's ProjectFeaturesWith does
 // (the same integer sums, arithmetic shift and clamp), many at a time.

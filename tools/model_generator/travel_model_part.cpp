@@ -15,11 +15,16 @@
 #include "recognition/travel/model/data_file_loaders.h"
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_trained_sections.h"
+#include "recognition/travel/ocr/hanzi_classifier.h"
 #include "recognition/travel/ocr/latin_class_codes.h"
 #include "recognition/travel/ocr/latin_glyph.h"
+#include "tools/model_generator/place_names.h"
 #include "tools/model_generator/projection_fit.h"
 #include "tools/model_generator/prototype_fit.h"
+#include "tools/model_generator/travel_class_priors.h"
 #include "tools/model_generator/travel_glyph_sample.h"
+#include "tools/model_generator/travel_hanzi_measurement.h"
+#include "tools/model_generator/travel_hanzi_tables.h"
 #include "tools/model_generator/travel_latin_measurement.h"
 #include "tools/model_generator/travel_latin_sources.h"
 
@@ -29,10 +34,15 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using LatinWeights = std::vector<std::array<std::int8_t, travel::kLatinFeatures>>;
 
-constexpr int kWithinSamplesPerCharacter = 16;
-constexpr int kJunkSubPrototypes = 5;
+constexpr int kWithinSamplesPerCharacter = 8;
 constexpr int kExtraClasses[travel::kExtraLatinCount] = {18, 44, 19, 54, 45, 22, 56, 56, 15, 45};
-constexpr char32_t kJunkCheckText[] = U"工丁主口日广号产门人子三十下巨台山乙入";
+// SymbolPrototypes: the Latin class of each entry, or -1 for the special
+// classes whose shape nothing draws.
+constexpr int kSymbolLatinClasses[travel::kSymbolPrototypeCount] = {44, -1, 164, -1, 72, 87, 74, 67,
+                                                                   51, -1, 79, -1, -1, 97, 96, -1};
+// A special symbol must stay this many times farther from every drawing
+// than the farthest drawing from its own class's nearest sub-prototype.
+constexpr int kSymbolDistanceFactor = 4;
 constexpr std::uint32_t kLegKeySeed = 0x7e6a91u;
 // The best score a right reading reaches in 999 of 1,000 code-line glyphs
 // is put at 250 in the rules' units: "q = score / 5" then stays at 50, under
@@ -96,9 +106,47 @@ struct TravelModel {
   Bytes latin;       // 173 prototypes
   Bytes latin_subs;  // 16 per class
   Bytes extra;       // 10 second shapes
-  Bytes hanzi_subs;  // dragon.dat's third table
+  HanziTables hanzi;
+  Bytes symbols;  // SymbolPrototypes
   std::vector<std::uint32_t> hanzi_start;
 };
+
+// Second shapes of the Latin symbol classes; vectors far from every
+// drawing for the special classes. False when a special vector comes near
+// a drawing.
+bool FillSymbols(TravelModel& model, const std::vector<std::vector<Prototype>>& latin,
+                 const std::vector<Prototype>& latin_means, const std::vector<std::vector<Prototype>>& hanzi) {
+  model.symbols.assign(travel::kSymbolPrototypesSize, 0);
+  int own_farthest = 0;
+  for (std::size_t c = 0; c < latin.size(); ++c)
+    for (const Prototype& p : latin[c]) own_farthest = std::max(own_farthest, Distance(p, latin_means[c]));
+  for (const auto& drawings : hanzi) {
+    const Prototype mean = MeanPrototype(drawings);
+    for (const Prototype& p : drawings) own_farthest = std::max(own_farthest, Distance(p, mean));
+  }
+  int pattern = 0;
+  for (int k = 0; k < travel::kSymbolPrototypeCount; ++k) {
+    Prototype v{};
+    const int c = kSymbolLatinClasses[k];
+    if (c >= 0) {
+      std::size_t farthest = 0;
+      for (std::size_t i = 0; i < latin[c].size(); ++i)
+        if (Distance(latin[c][i], latin_means[c]) > Distance(latin[c][farthest], latin_means[c])) farthest = i;
+      v = latin[c][farthest];
+    } else {
+      // Alternating runs of 0 and 255, a different run length for each.
+      ++pattern;
+      for (int j = 0; j < 64; ++j) v[j] = ((j / pattern) % 2 == 0) ? 0 : 255;
+      auto near = [&](const Prototype& p) { return Distance(p, v) <= kSymbolDistanceFactor * own_farthest; };
+      for (const auto& drawings : latin)
+        if (std::any_of(drawings.begin(), drawings.end(), near)) return false;
+      for (const auto& drawings : hanzi)
+        if (std::any_of(drawings.begin(), drawings.end(), near)) return false;
+    }
+    std::copy(v.begin(), v.end(), model.symbols.begin() + k * 64);
+  }
+  return true;
+}
 
 // Puts the model into the engine's tables, as the loaders would.
 void LoadIntoEngine(const TravelModel& model) {
@@ -108,8 +156,20 @@ void LoadIntoEngine(const TravelModel& model) {
   std::memcpy(t.latin_prototypes, model.latin.data(), model.latin.size());
   std::memcpy(t.latin_sub_prototypes, model.latin_subs.data(), model.latin_subs.size());
   std::memcpy(t.trained.extra_latin, model.extra.data(), model.extra.size());
-  std::memcpy(t.hanzi_sub_prototypes, model.hanzi_subs.data(), model.hanzi_subs.size());
+  std::memcpy(t.hanzi_sub_prototypes, model.hanzi.sub_prototypes.data(), model.hanzi.sub_prototypes.size());
   std::copy(model.hanzi_start.begin(), model.hanzi_start.end(), t.trained.hanzi_sub_start);
+  std::memcpy(t.cluster_centres, model.hanzi.centres.data(), model.hanzi.centres.size());
+  std::memcpy(t.cluster_prototypes, model.hanzi.cluster_prototypes.data(), model.hanzi.cluster_prototypes.size());
+  for (int k = 0; k < travel::kClusterStartEntries; ++k)
+    t.trained.cluster_start[k] =
+        static_cast<std::uint16_t>(model.hanzi.cluster_members[2 * k] | model.hanzi.cluster_members[2 * k + 1] << 8);
+  for (int m = 0; m < travel::kClusterPrototypeCount; ++m) {
+    const std::size_t at = 2 * (travel::kClusterStartEntries + m);
+    t.trained.cluster_members[m] =
+        static_cast<std::uint16_t>(model.hanzi.cluster_members[at] | model.hanzi.cluster_members[at + 1] << 8);
+  }
+  std::memcpy(t.trained.special_hanzi, model.hanzi.special.data(), model.hanzi.special.size());
+  std::memcpy(t.trained.symbol_prototypes, model.symbols.data(), model.symbols.size());
 }
 
 bool WriteAll(const std::string& dir, const std::vector<std::pair<const char*, const Bytes*>>& files,
@@ -130,7 +190,7 @@ bool GenerateTravelModel(const GeneratorOptions& options, ModelOutput& output, s
   const std::vector<Variant> variants = TravelTrainingVariants();
   ReportProgress(options, "travel: rendering " + std::to_string(sources.size()) + " Latin classes in " +
                               std::to_string(variants.size()) + " variants");
-  const auto samples = RenderCharacters(sources, variants, options.threads, SampleTravelBitmap);
+  auto samples = RenderCharacters(sources, variants, options.threads, SampleTravelBitmap);
   if (samples.empty()) {
     *error = "a font cannot be opened";
     return false;
@@ -140,9 +200,27 @@ bool GenerateTravelModel(const GeneratorOptions& options, ModelOutput& output, s
       *error = "Latin class " + std::to_string(c) + " has no drawing";
       return false;
     }
+  const std::vector<int> hanzi_classes = TravelHanziClasses(options.hanzi_limit);
+  const std::vector<Variant> hanzi_variants = TravelHanziTrainingVariants();
+  ReportProgress(options, "travel: rendering " + std::to_string(hanzi_classes.size()) + " hanzi classes in " +
+                              std::to_string(2 * hanzi_variants.size()) + " drawings");
+  const auto hanzi_samples =
+      RenderCharacters(TravelHanziSources(hanzi_classes), hanzi_variants, options.threads, SampleTravelBitmap);
+  if (hanzi_samples.empty()) {
+    *error = "a hanzi font cannot be opened";
+    return false;
+  }
 
+  // One projection for both: the Latin classes, far fewer, weigh as much
+  // as the hanzi together so that the code-line characters stay apart.
+  std::vector<double> weights(samples.size(),
+                              std::max(1.0, static_cast<double>(hanzi_samples.size()) / samples.size()));
+  weights.resize(samples.size() + hanzi_samples.size(), 1.0);
+  samples.insert(samples.end(), hanzi_samples.begin(), hanzi_samples.end());
   TravelModel model;
-  model.weights = TravelWeights(FitProjection(samples, kWithinSamplesPerCharacter).weight_bytes);
+  model.weights = TravelWeights(FitProjection(samples, kWithinSamplesPerCharacter, weights).weight_bytes);
+  samples.resize(travel::kLatinClassCount);
+  ReportProgress(options, "travel: projection fitted over Latin and hanzi classes");
   std::vector<std::vector<Prototype>> projected;
   std::vector<Prototype> means;
   for (const CharacterSamples& s : samples) {
@@ -164,31 +242,17 @@ bool GenerateTravelModel(const GeneratorOptions& options, ModelOutput& output, s
     Append(model.extra, projected[c][order[pick].second]);
   }
 
-  // The Chinese look-alikes, at 5c..5c+4 of the third table.
-  model.hanzi_subs.assign(travel::kHanziSubPrototypeCount * 64, 0);
-  for (int c = 0; c < travel::kHanziStartEntries; ++c) model.hanzi_start.push_back(kJunkSubPrototypes * c);
-  std::vector<CharacterSource> junk_sources;
-  for (const char32_t* p = kJunkCheckText; *p != 0; ++p) junk_sources.push_back({*p, {HanziFont()}});
-  const auto junk = RenderCharacters(junk_sources, variants, options.threads, SampleTravelBitmap);
-  if (junk.empty()) {
-    *error = "the hanzi font cannot be opened";
+  // The hanzi: sub-prototypes at 5c..5c+4, clusters, second shapes.
+  std::vector<std::vector<Prototype>> hanzi_projected;
+  for (const CharacterSamples& s : hanzi_samples) hanzi_projected.push_back(Project(model.weights, s.features));
+  model.hanzi = BuildHanziTables(hanzi_classes, hanzi_projected);
+  for (int c = 0; c < travel::kHanziStartEntries; ++c)
+    model.hanzi_start.push_back(travel::kHanziSubPerClass * std::min(c, travel::kHanziClassLimit));
+  if (!FillSymbols(model, projected, means, hanzi_projected)) {
+    *error = "a special symbol vector comes near a drawing";
     return false;
   }
-  for (std::size_t j = 0; j < junk.size(); ++j) {
-    // Every look-alike lies in U+4E00..U+9FFF: three UTF-8 bytes.
-    const char32_t cp = junk_sources[j].codepoint;
-    std::string utf8;
-    utf8 += static_cast<char>(0xE0 | (cp >> 12));
-    utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-    const auto classes = idcard::ClassesOfText(utf8);
-    if (!classes || classes->size() != 1) continue;
-    const int cls = classes->front();
-    const auto subs = SubPrototypes(Project(model.weights, junk[j].features), kJunkSubPrototypes);
-    for (int k = 0; k < kJunkSubPrototypes; ++k)
-      std::copy(subs[k].begin(), subs[k].end(), model.hanzi_subs.begin() + (kJunkSubPrototypes * cls + k) * 64);
-  }
-  ReportProgress(options, "travel: Latin classes fitted");
+  ReportProgress(options, "travel: Latin and hanzi classes fitted");
 
   // Held-out measurement through the engine's own classifier.
   LoadIntoEngine(model);
@@ -201,19 +265,30 @@ bool GenerateTravelModel(const GeneratorOptions& options, ModelOutput& output, s
                 "travel: ClassifyLatinGlyph top-1 in code mode %.2f%% of %d unseen glyphs; model scale %.3f",
                 100.0 * m.TopOne(), m.glyphs, scale / 1000.0);
   ReportProgress(options, line);
+  travel::MutableOcrTables().trained.model_scale = scale;
+  const MixedMeasurement mixed = MeasureMixedCells(hanzi_classes, TravelHanziMeasurementVariants());
+  std::snprintf(line, sizeof line,
+                "travel: RecogMixedCell top-1 %.2f%% of %d unseen hanzi drawings (%zu classes), "
+                "%.2f%% of %d digits and capitals",
+                100.0 * mixed.HanziTopOne(), mixed.hanzi, hanzi_classes.size(), 100.0 * mixed.LatinTopOne(),
+                mixed.latin);
+  ReportProgress(options, line);
   std::memset(&travel::MutableOcrTables(), 0, sizeof(travel::OcrTables));
 
   // The files.
-  Bytes hitking(travel::kHitkingCentresSize + travel::kHitkingPrototypesSize, 0);
+  Bytes hitking = model.hanzi.centres;
+  hitking.insert(hitking.end(), model.hanzi.cluster_prototypes.begin(), model.hanzi.cluster_prototypes.end());
   Bytes dragon = model.latin;
   dragon.insert(dragon.end(), model.latin_subs.begin(), model.latin_subs.end());
-  dragon.insert(dragon.end(), model.hanzi_subs.begin(), model.hanzi_subs.end());
-  // One empty record (its second list 3 words in, both lists empty) shared
-  // by every class.
-  Bytes catftr;
-  for (std::uint16_t w : {std::uint16_t{3}, std::uint16_t{0}, travel::kPairListEnd, travel::kPairListEnd})
-    AppendLe16(catftr, w);
-  const Bytes catleg(2 * travel::kClassNumberCount, 0);
+  dragon.insert(dragon.end(), model.hanzi.sub_prototypes.begin(), model.hanzi.sub_prototypes.end());
+  const PairListFiles pairs = BuildTravelPairLists(std::string(kPlaceNames) + " " + kTravelFieldWords);
+  const Bytes& catftr = pairs.lists;
+  const Bytes& catleg = pairs.index;
+  const auto priors = TravelClassPriors(CharacterFrequencyListPath());
+  if (!priors) {
+    *error = "the character-frequency list " + CharacterFrequencyListPath() + " cannot be read";
+    return false;
+  }
   Bytes key(travel::kLegIndexKeySize);
   std::mt19937 random(kLegKeySeed);
   for (auto& b : key) b = static_cast<std::uint8_t>(random() & 0xFF);
@@ -234,16 +309,15 @@ bool GenerateTravelModel(const GeneratorOptions& options, ModelOutput& output, s
     for (std::int8_t w : row) projection.push_back(static_cast<std::uint8_t>(w));
   Bytes starts;
   for (std::uint32_t s : model.hanzi_start) AppendLe32(starts, s);
-  Bytes clusters(travel::kClusterMembersSize, 0);  // every cluster empty
   Bytes scale_bytes;
   AppendLe32(scale_bytes, scale);
   output.trained.Add(travel::kLatinProjectionTag, projection);
   output.trained.Add(travel::kExtraLatinTag, model.extra);
   output.trained.Add(travel::kHanziStartTag, starts);
-  output.trained.Add(travel::kClassPriorsTag, Bytes(travel::kClassPriorsSize, 0));
-  output.trained.Add(travel::kClusterMembersTag, clusters);
-  output.trained.Add(travel::kSpecialHanziTag, Bytes(travel::kSpecialHanziSize, 0));
-  output.trained.Add(travel::kSymbolPrototypesTag, Bytes(travel::kSymbolPrototypesSize, 0));
+  output.trained.Add(travel::kClassPriorsTag, Bytes(priors->begin(), priors->end()));
+  output.trained.Add(travel::kClusterMembersTag, model.hanzi.cluster_members);
+  output.trained.Add(travel::kSpecialHanziTag, model.hanzi.special);
+  output.trained.Add(travel::kSymbolPrototypesTag, model.symbols);
   output.trained.Add(travel::kLegIndexKeyTag, key);
   output.trained.Add(travel::kModelScaleTag, scale_bytes);
   ReportProgress(options, "travel: hitking.dat, dragon.dat, catftr.dat, catleg.dat and legindex.dat written");

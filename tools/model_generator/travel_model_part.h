@@ -1,10 +1,11 @@
 // The travel-document engine's part of the model: hitking.dat, dragon.dat,
 // catftr.dat, catleg.dat, legindex.dat and the travel sections of
-// trained.dat. Trained: the Latin classes (prototypes, sub-prototypes, the
-// projection, the second shapes), the Chinese shapes the Latin reader checks
-// against, the class code index; the cluster tables, other hanzi
-// sub-prototypes, priors, special and symbol prototypes and the pair lists
-// are written valid but empty.
+// trained.dat. Trained: one projection over the Latin and hanzi classes, the
+// Latin prototypes, sub-prototypes and second shapes, the hanzi
+// sub-prototypes, cluster centres and cluster prototypes with their members,
+// the special and symbol shapes, the class code index, the class priors
+// (from a word-frequency list) and the character-pair lists (from place
+// names, surnames and field words).
 #pragma once
 
 #include <string>

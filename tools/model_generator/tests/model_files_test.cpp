@@ -42,17 +42,21 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayoutInAFolderItCreates) {
   ASSERT_TRUE(Generate(made.string(), 2, &steps));
   auto file = [&made](const char* name) { return (made / name).string(); };
   // Every step is reported, the files last.
-  ASSERT_EQ(steps.size(), 10u);
+  ASSERT_EQ(steps.size(), 13u);
   EXPECT_EQ(steps[0].rfind("idcard: rendering ", 0), 0u) << steps[0];
   EXPECT_NE(steps[1].find("characters rendered"), std::string::npos) << steps[1];
   EXPECT_EQ(steps[2], "idcard: projection fitted");
   EXPECT_EQ(steps[3], "idcard: prototypes fitted");
   EXPECT_EQ(steps[4], "idcard: idcdic.dat, Dst1.dat and Dst2.dat written");
   EXPECT_EQ(steps[5].rfind("travel: rendering 173 Latin classes", 0), 0u) << steps[5];
-  EXPECT_EQ(steps[6], "travel: Latin classes fitted");
-  EXPECT_EQ(steps[7].rfind("travel: ClassifyLatinGlyph top-1 in code mode ", 0), 0u) << steps[7];
-  EXPECT_EQ(steps[8], "travel: hitking.dat, dragon.dat, catftr.dat, catleg.dat and legindex.dat written");
-  EXPECT_EQ(steps[9], "trained.dat written");
+  EXPECT_EQ(steps[6].rfind("travel: rendering ", 0), 0u) << steps[6];
+  EXPECT_NE(steps[6].find(" hanzi classes in 24 drawings"), std::string::npos) << steps[6];
+  EXPECT_EQ(steps[7], "travel: projection fitted over Latin and hanzi classes");
+  EXPECT_EQ(steps[8], "travel: Latin and hanzi classes fitted");
+  EXPECT_EQ(steps[9].rfind("travel: ClassifyLatinGlyph top-1 in code mode ", 0), 0u) << steps[9];
+  EXPECT_EQ(steps[10].rfind("travel: RecogMixedCell top-1 ", 0), 0u) << steps[10];
+  EXPECT_EQ(steps[11], "travel: hitking.dat, dragon.dat, catftr.dat, catleg.dat and legindex.dat written");
+  EXPECT_EQ(steps[12], "trained.dat written");
   EXPECT_EQ(std::filesystem::file_size(file("idcdic.dat")), idcard::kIdcDictionarySize);
   EXPECT_EQ(std::filesystem::file_size(file("Dst1.dat")), idcard::kPairFileSize);
   EXPECT_EQ(std::filesystem::file_size(file("Dst2.dat")), idcard::kPairFileSize);

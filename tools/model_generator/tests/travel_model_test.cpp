@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/ocr/latin_class_codes.h"
 #include "tools/model_generator/model_generator.h"
+#include "tools/model_generator/travel_hanzi_measurement.h"
+#include "tools/model_generator/travel_hanzi_tables.h"
 #include "tools/model_generator/travel_latin_measurement.h"
 #include "tools/model_generator/travel_latin_sources.h"
 
@@ -26,7 +29,8 @@ class TravelModelTest : public ::testing::Test {
     options.threads = 2;
     options.hanzi_limit = 5;
     options.progress = [](const std::string& step) {
-      if (step.find("top-1") != std::string::npos) measured_ = step;
+      if (step.find("ClassifyLatinGlyph top-1") != std::string::npos) measured_ = step;
+      if (step.find("RecogMixedCell top-1") != std::string::npos) mixed_ = step;
     };
     std::string error;
     generated_ = GenerateModel(options, &error);
@@ -44,11 +48,13 @@ class TravelModelTest : public ::testing::Test {
   static TempDir* folder_;
   static bool generated_;
   static std::string measured_;
+  static std::string mixed_;
 };
 
 TempDir* TravelModelTest::folder_ = nullptr;
 bool TravelModelTest::generated_ = false;
 std::string TravelModelTest::measured_;
+std::string TravelModelTest::mixed_;
 
 TEST_F(TravelModelTest, EveryTravelFileLoads) {
   EXPECT_EQ(travel::LoadTravelTrainedTables(Path()), 0);
@@ -60,13 +66,28 @@ TEST_F(TravelModelTest, EveryTravelFileLoads) {
   EXPECT_EQ(t.code_index[travel::kLatinClassBase + 27], '<');
   EXPECT_EQ(t.code_index[travel::kLatinClassBase + 98], travel::LatinClassCode(98));
   EXPECT_EQ(t.code_index[0], 0xA1B0);  // the first hanzi class
-  // Every class shares the one empty pair record.
-  EXPECT_TRUE(travel::PairList(100, false).empty());
+  // Characters next to each other in place names and field words are
+  // pairs; classes without pairs share the empty record.
+  const auto after_xiang = travel::PairList(2980, false);  // 香
+  EXPECT_NE(std::find(after_xiang.begin(), after_xiang.end(), 810), after_xiang.end());  // 港
+  const auto before_gang = travel::PairList(810, true);
+  EXPECT_NE(std::find(before_gang.begin(), before_gang.end(), 2980), before_gang.end());
   EXPECT_TRUE(travel::PairList(9003, true).empty());
-  EXPECT_EQ(t.pair_lists_bytes, 8u);
-  // The look-alike hanzi own five sub-prototypes each from 5c on.
+  EXPECT_GT(t.pair_lists_bytes, 8u);
+  EXPECT_LE(t.pair_lists_bytes, travel::kPairTableBytes);
+  // Every hanzi class owns five sub-prototypes from 5c on.
   EXPECT_EQ(t.trained.hanzi_sub_start[100], 500u);
+  EXPECT_EQ(t.trained.hanzi_sub_start[travel::kHanziStartEntries - 1], 5u * 6721);
   EXPECT_GT(t.trained.model_scale, travel::kModelScaleMin);
+  // The most frequent character is favoured, Latin classes are not.
+  EXPECT_EQ(t.trained.class_priors[505], 18);  // 的
+  EXPECT_EQ(t.trained.class_priors[travel::kLatinClassBase + 20], 0);
+  // Cluster starts ascend and every member is a drawn hanzi class.
+  for (int k = 0; k + 1 < travel::kClusterStartEntries; ++k)
+    EXPECT_LE(t.trained.cluster_start[k], t.trained.cluster_start[k + 1]) << k;
+  const int members = t.trained.cluster_start[96];
+  EXPECT_GT(members, 0);
+  for (int m = 0; m < members; ++m) EXPECT_LT(t.trained.cluster_members[m], 6721) << m;
 }
 
 TEST_F(TravelModelTest, LatinClassifierReadsUnseenCodeLineGlyphs) {
@@ -76,6 +97,17 @@ TEST_F(TravelModelTest, LatinClassifierReadsUnseenCodeLineGlyphs) {
   EXPECT_GE(m.glyphs, 1700);
   EXPECT_GE(m.TopOne(), 0.999) << m.correct << " of " << m.glyphs;
   EXPECT_NE(measured_.find("of " + std::to_string(m.glyphs) + " unseen glyphs"), std::string::npos) << measured_;
+}
+
+TEST_F(TravelModelTest, MixedReaderReadsUnseenHanziDigitsAndCapitals) {
+  ASSERT_EQ(travel::LoadTravelTrainedTables(Path()), 0);
+  ASSERT_EQ(travel::LoadClassifierTables(Path()), 0);
+  const std::vector<int> classes = TravelHanziClasses(5);
+  const MixedMeasurement m = MeasureMixedCells(classes, TravelHanziMeasurementVariants());
+  EXPECT_GE(m.hanzi, static_cast<int>(classes.size()) * 5);
+  EXPECT_GE(m.HanziTopOne(), 0.98) << m.hanzi_correct << " of " << m.hanzi;
+  EXPECT_GE(m.LatinTopOne(), 0.98) << m.latin_correct << " of " << m.latin;
+  EXPECT_NE(mixed_.find("of " + std::to_string(m.hanzi) + " unseen hanzi drawings"), std::string::npos) << mixed_;
 }
 
 }  // namespace
