@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recognition/travel/decision/rules/line_rules.h"
+#include "recognition/travel/decision/rules/wide_cell_split_group.h"
+#include "recognition/travel/decision/tests/split_cases.h"
+
+namespace mirrit::travel::testing {
+namespace {
+
+TEST(WideCellSplits, MembersRunInTheirOrder) {
+  std::vector<std::string> names;
+  for (const WideCellSplitMember& m : kWideCellSplitMembers) names.push_back(m.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"SplitAtRememberedCut", "SplitTouchingPairByProfile",
+                                             "PeelLeadingYVOrCapital"}));
+}
+
+// A dash of eight columns fused to the left of a stroke.
+TEST(WideCellSplits, DashFusedToAStroke) {
+  for (const int right_score : {35, 36}) {
+    LineHarness h({"........AA", "........AA", "........AA", "........AA", "........AA", "AAAAAAAAAA", "AAAAAAAAAA",
+                   "........AA", "........AA", "........AA", "........AA", "........AA"});
+    h.Read("A", "4", {80});
+    h.ReadBox(0, 0, 0, 5, 6, 6, "-", {0});
+    h.ReadBox(0, 0, 7, 0, 9, 11, "1", {right_score});
+    LineContext ctx = h.CellUnderWay(0);
+    ASSERT_EQ(ctx.current.ch, '4');
+    EXPECT_EQ(ApplyWideCellSplitGroup(ctx, '4'), right_score <= 35 ? 1 : 0) << right_score;
+    EXPECT_EQ(h.Text(), right_score <= 35 ? "-1" : "") << right_score;
+  }
+}
+
+TEST(WideCellSplits, RememberedCut) {
+  auto cut = [](int column, int ch, int score) {
+    return [=](LineHarness& h) { h.work.second_cut = RememberedCut{column, ch, score}; };
+  };
+  RunSplitCases(SplitAtRememberedCut,
+                {
+                    {"two capitals either side of the cut", 20, {{10, 19, "A", 30}, {21, 29, "B", 30}},
+                     cut(20, 'A', 30), 1, "AB"},
+                    {"a cut at L + 1 has no effect", 20, {{10, 10, "A", 30}, {12, 29, "B", 30}}, cut(11, 'A', 30), 0,
+                     ""},
+                    // The flat top is tested on five columns after the cut,
+                    // which must lie inside the cell.
+                    {"'t' before a flat top", 20, {{10, 21, "t", 30}, {24, 29, "x", 99}}, cut(23, 0, 60), 1, "t", 24},
+                    {"'t' with the flat top running past the cell's last column",
+                     20,
+                     {{10, 24, "t", 30}, {27, 29, "x", 99}},
+                     cut(26, 0, 60),
+                     0,
+                     ""},
+                });
+}
+
+TEST(WideCellSplits, RightThirdReadAsN) {
+  RunSplitCases(SplitTouchingPairByProfile,
+                {
+                    {"15 columns: 'N' in the right third, appended with 60", 15, {{10, 13, "I", 20}, {14, 24, "N", 20}},
+                     {}, 1, "IN"},
+                    {"14 columns are passed on", 14, {{10, 13, "I", 20}, {14, 23, "N", 20}}, {}, 0, ""},
+                });
+  LineHarness h(30, 20, {{10, 2, 24, 17}});
+  h.ReadBox(0, 0, 10, 2, 13, 17, "I", {20});
+  h.ReadBox(0, 0, 14, 2, 24, 17, "N", {20});
+  LineContext ctx = h.CellUnderWay(0);
+  ASSERT_EQ(SplitTouchingPairByProfile(ctx, 0), 1);
+  EXPECT_EQ(h.result.box[1].left, 15);
+}
+
+// The valley one column right of a cell that starts on the band's first
+// column: the profile tests two columns left of the valley find no column
+// there and the cut stays left of the valley.
+TEST(WideCellSplits, ValleyNextToTheBandsFirstColumn) {
+  std::vector<std::string> rows(12, "AAAAAAAAAAAAAAAAA");
+  for (int y = 0; y < 12; ++y) rows[y][1] = y == 5 ? 'A' : '.';
+  LineHarness h(rows);
+  h.ReadBox(0, 0, 0, 0, 0, 11, "i", {50});
+  LineContext ctx = h.CellUnderWay(0);
+  ASSERT_EQ(ctx.current.ch, 0);
+  EXPECT_EQ(SplitTouchingPairByProfile(ctx, 0), 1);
+  EXPECT_EQ(h.Text(), "i");
+  EXPECT_EQ(h.result.box[0].right, 0);
+  EXPECT_EQ(h.cells[0].left, 1);
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
