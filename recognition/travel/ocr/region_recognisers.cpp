@@ -9,15 +9,16 @@
 #include "recognition/travel/ocr/latin_line_reader.h"
 #include "recognition/travel/ocr/region_binarisation.h"
 #include "recognition/travel/ocr/region_field_lines.h"
+#include "recognition/travel/ocr/region_text_steps.h"
 
 namespace mirrit::travel {
 namespace {
 
 bool IsFieldCode(int code) { return code == -5 || code == -6 || code == -1 || code == -2; }
 
-// Not text: only ":" characters, or 5 or more characters all but at most
-// one of which are "," or "'".
-bool IsNotText(const char* text, int n) {
+}  // namespace
+
+bool IsNotTextLine(const char* text, int n) {
   int colons = 0, marks = 0;
   for (int i = 0; i < n; ++i) {
     colons += text[i] == ':';
@@ -25,6 +26,8 @@ bool IsNotText(const char* text, int n) {
   }
   return (n > 0 && colons == n) || (n >= 5 && marks >= n - 1);
 }
+
+namespace {
 
 void ShiftBoxes(RegionTextLines* lines, int dx, int dy) {
   const int count = std::clamp<int>(lines->slot[0].line_count, 0, kRegionMaxLines);
@@ -81,7 +84,7 @@ int RecogRotatedStrip(int16_t* strip, int width, int height, TextLineSlot* slot,
   slot->top = 0;
   slot->bottom = static_cast<int16_t>(height - 1);
   slot->char_count = 0;
-  if (IsNotText(result->text, n)) return 0;
+  if (IsNotTextLine(result->text, n)) return 0;
   for (int i = 0; i < n && i < kTextLineCharRoom; ++i) {
     TextLineChar& c = slot->ch[i];
     c = TextLineChar{};
@@ -105,11 +108,43 @@ void RecogSingleStripRegion(int16_t* strip, int width, int height, RegionTextLin
   lines->slot[0].line_count = 1;
 }
 
+namespace {
+
+// A region box the readers take: inside the image, left <= right and top <=
+// bottom.
+bool InsideImage(const uint8_t* image, int image_width, int image_height, const RegionBox& box) {
+  return image != nullptr && box.left >= 0 && box.top >= 0 && box.left <= box.right && box.top <= box.bottom &&
+         box.right < image_width && box.bottom < image_height;
+}
+
+// Narrower regions get the fixes meant for short lines.
+inline constexpr int kNarrowRegion = 900;
+
+}  // namespace
+
+int RecogTextRegion(const uint8_t* image, int image_width, int image_height, const RegionBox& box,
+                    RegionTextLines* lines, int latin_line_mode, int caller_value, int mode) {
+  if (lines == nullptr || !InsideImage(image, image_width, image_height, box)) return -1;
+  const int width = box.right - box.left + 1;
+  const int height = box.bottom - box.top + 1;
+  std::unique_ptr<int16_t[]> labels(new (std::nothrow) int16_t[static_cast<std::size_t>(width) * height]());
+  if (!labels) return -1;
+  BinariseTextRegion(GreyRegion{image, image_width, image_height, box.left, box.top, box.right, box.bottom},
+                     labels.get());
+  RecogRegionFieldLines(labels.get(), width, height, lines, mode);
+  MarkKnownWords(lines);
+  RereadLatinLines(labels.get(), width, height, lines, latin_line_mode, caller_value, mode);
+  DropUnreadableChars(lines);
+  if (width < kNarrowRegion) FixNarrowRegionLines(lines);
+  FixLineQuotesAndSigns(lines);
+  labels.reset();
+  ShiftBoxes(lines, box.left, box.top);
+  return 0;
+}
+
 int RecogFieldRegion(const uint8_t* image, int image_width, int image_height, const RegionBox& box,
                      RegionTextLines* lines, int region_code, int mode) {
-  if (image == nullptr || lines == nullptr || box.left < 0 || box.top < 0 || box.left > box.right ||
-      box.top > box.bottom || box.right >= image_width || box.bottom >= image_height)
-    return -1;
+  if (lines == nullptr || !InsideImage(image, image_width, image_height, box)) return -1;
   const int width = box.right - box.left + 1;
   const int height = box.bottom - box.top + 1;
   std::unique_ptr<int16_t[]> labels(new (std::nothrow) int16_t[static_cast<std::size_t>(width) * height]());
@@ -125,6 +160,7 @@ int RecogFieldRegion(const uint8_t* image, int image_width, int image_height, co
   } else {
     RecogSingleStripRegion(labels.get(), width, height, lines, region_code, mode);
   }
+  labels.reset();
   ShiftBoxes(lines, box.left, box.top);
   return 0;
 }

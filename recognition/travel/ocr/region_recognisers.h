@@ -28,6 +28,17 @@ void RecogSingleStripRegion(int16_t* strip, int width, int height, RegionTextLin
 // be text (only colons, or commas and quotes).
 int RecogRotatedStrip(int16_t* strip, int width, int height, TextLineSlot* slot, int line_mode, int option);
 
+// Reads a region of printed text lines (Chinese words mixed with Latin and
+// digits) inside `box` into `lines`: its field lines, then the word marks,
+// the Latin re-reading with `latin_line_mode`, `caller_value` and `mode`,
+// and the character fixes. 0, or -1 as RecogFieldRegion.
+int RecogTextRegion(const uint8_t* image, int image_width, int image_height, const RegionBox& box,
+                    RegionTextLines* lines, int latin_line_mode, int caller_value, int mode);
+
+// True when a read line is not text: only ":" characters, or 5 or more
+// characters all but at most one of which are "," or "'".
+bool IsNotTextLine(const char* text, int n);
+
 // Reverses the row order of an image in place.
 void FlipRows(int16_t* image, int width, int height);
 

@@ -45,6 +45,8 @@ TEST(HostileStrips, LineReaderAndRegionReaderAnswerDefinedCodes) {
       EXPECT_EQ(RecogFieldRegion(grey.data(), h.width, h.height, box, lines.get(), code, 0), 0) << h.name;
       EXPECT_LE(lines->slot[0].char_count, 44) << h.name;
     }
+    *lines = RegionTextLines{};
+    EXPECT_EQ(RecogTextRegion(grey.data(), h.width, h.height, box, lines.get(), 1, 0, 1), 0) << h.name;
   }
 }
 
