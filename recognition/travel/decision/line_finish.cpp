@@ -111,12 +111,15 @@ void FixLetterOrDigitByHeight(LineTextView& line, int i) {
 // Positions i and i + 1 of a 44-character line's optional data hold a
 // century ("19" or "20") on some documents; elsewhere they are letters and
 // digits of the personal number, which are left as read.
-void MapCentury(LineTextView& line, int i) {
+// True when the pair was taken for a century.
+bool MapCentury(LineTextView& line, int i) {
   const int first = DigitMapping(line.ch(i)), second = DigitMapping(line.ch(i + 1));
   if ((first == '1' && second == '9') || (first == '2' && second == '0')) {
     line.set(i, first);
     line.set(i + 1, second);
+    return true;
   }
+  return false;
 }
 
 void FinishCodeLine(LineTextView& line) {
@@ -129,14 +132,16 @@ void FinishCodeLine(LineTextView& line) {
     for (int i = 10; i <= 12; ++i) line.set(i, CapitalMapping(line.ch(i)));
     // Birth date and check, sex, expiry date and check.
     for (int i = 13; i <= 27; ++i) line.set(i, DigitMapping(line.ch(i)));
-    MapCentury(line, 28);
-    MapCentury(line, 30);
+    const bool centuries[2] = {MapCentury(line, 28), MapCentury(line, 30)};
     line.set(n - 2, DigitMapping(line.ch(n - 2)));
     line.set(n - 1, DigitMapping(line.ch(n - 1)));
     if (line.ch(32) == '0') line.set(32, 'O');
     if (line.ch(33) == '0' && (Capital(line.ch(32)) || Capital(line.ch(34)))) line.set(33, 'O');
-    if (n - 2 > 33) {
-      for (int i = 33; i <= n - 3; ++i) FixLetterOrDigitByHeight(line, i);
+    // The rest of the optional data, letters and digits alike, from their
+    // neighbours.
+    for (int i = 28; i <= n - 3; ++i) {
+      if (i < 32 && centuries[(i - 28) / 2]) continue;
+      FixLetterOrDigitByHeight(line, i);
     }
   }
   if (n == 36) {

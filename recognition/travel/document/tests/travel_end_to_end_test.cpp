@@ -1,0 +1,252 @@
+// Code-line documents read end to end as a host reads them: libmirrit.so
+// loaded by path with a data folder generated for this run and the fake
+// FS533 scanner, rendered documents (strips, data pages, TD1 cards, permit
+// code sides, the ICAO specimens) at variations the model never saw, the
+// exports' result records compared with each document's truth.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/testing/scoped_env.h"
+#include "common/testing/temp_dir.h"
+#include "common/text/gbk.h"
+#include "recognition/api/result_record.h"
+#include "recognition/scanner/fake_driver/fake_scanner_harness.h"
+#include "recognition/scanner/page_transfer.h"
+#include "recognition/travel/document/travel_doc_engine.h"
+#include "recognition/travel/model/travel_engine_state.h"
+#include "tools/model_generator/model_generator.h"
+#include "tools/travel_renderer/travel_renderer.h"
+
+namespace mirrit::travel {
+namespace {
+
+using travelrender::DocKind;
+using travelrender::RenderedDocument;
+using travelrender::TravelDocument;
+using travelrender::Variant;
+
+using Plain = int32_t (*)();
+using RecogFile = int32_t (*)(const char*, char*, int32_t, uint32_t, const char*);
+using RecogRegion = int32_t (*)(const char*, char*, int32_t, uint32_t);
+
+constexpr uint32_t kAllFields = 0x3F;
+
+std::string Field(const char* record, ResultField field) {
+  return std::string(record + field.offset, strnlen(record + field.offset, field.width));
+}
+
+// What a host gets back for one document, and what it should be.
+struct Reading {
+  std::string what;
+  bool specimen = false;
+  std::vector<std::string> wrong;  // fields or lines that differ
+};
+
+// How a document reaches the library.
+enum class Route { kRegionFile, kPassportFile, kRegionScan, kPassportScan };
+
+class TravelEndToEndTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    data_ = new korvan::testing::TempDir("travel-e2e-data");
+    modelgen::GeneratorOptions options;
+    options.output_folder = data_->path().string();
+    options.hanzi_limit = 5;
+    std::string error;
+    generated_ = modelgen::GenerateModel(options, &error);
+  }
+  static void TearDownTestSuite() {
+    delete data_;
+    data_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(generated_);
+    harness_.AttachFs533();
+    env_.Set("MIRRIT_DATA_DIR", data_->path());
+    // Kept loaded to the end of the process, as a host keeps it.
+    library_ = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    ASSERT_NE(library_, nullptr) << dlerror();
+    ASSERT_EQ(Get<Plain>("LoadIdcardLibrary")(), 0);
+    // The engine of this process, for the three-line codes' first line,
+    // which the result record does not hold.
+    ResetTravelEngineState();
+    ASSERT_EQ(InitTravelDocEngine(data_->path().c_str()), 0);
+    drawer_ = cardrender::TextDrawer::Open();
+    ASSERT_TRUE(drawer_);
+  }
+  void TearDown() override {
+    if (library_ != nullptr) {
+      Get<Plain>("FreeIdcardLibrary")();
+      dlclose(library_);
+    }
+    ResetTravelEngineState();
+  }
+
+  template <typename F>
+  F Get(const char* name) {
+    return reinterpret_cast<F>(dlsym(library_, name));
+  }
+
+  // Serves the rendered grey page to the fake scanner, top row first.
+  void ServePage(const cardrender::EngineImage& image) {
+    const int stride = (image.width + 3) / 4 * 4;
+    scan_rows_.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+    for (int y = 0; y < image.height; ++y)
+      std::memcpy(&scan_rows_[static_cast<std::size_t>(y) * image.width],
+                  &image.pixels[static_cast<std::size_t>(image.height - 1 - y) * stride], image.width);
+    harness_.control().pages[0] = {scan_rows_.data(), image.width, image.height, image.width, kFs533LeadIn};
+    harness_.control().pages[1] = harness_.control().pages[0];
+  }
+
+  Reading Read(const TravelDocument& doc, Variant variant, std::uint64_t seed, Route route) {
+    Reading r;
+    r.specimen = doc.specimen;
+    const RenderedDocument scan = travelrender::RenderDocument(*drawer_, doc, variant, seed);
+    r.what = std::string(travelrender::DocKindName(doc.kind)) + " " + travelrender::VariantName(variant) + " " +
+             doc.lines[0];
+    const bool scanned = route == Route::kRegionScan || route == Route::kPassportScan;
+    const std::string path =
+        files_.File("doc" + std::to_string(seed) + "." + (scanned ? "bmp" : travelrender::VariantExtension(variant)));
+    const std::string box = files_.File("photo" + std::to_string(seed) + ".bmp");
+    if (scanned) {
+      ServePage(scan.image);
+    } else if (travelrender::SaveRenderedDocument(scan, path) != 0) {
+      r.wrong.push_back("not saved");
+      return r;
+    }
+    char record[kResultRecordSize];
+    std::memset(record, 'x', sizeof record);
+    int result = -1;
+    switch (route) {
+      case Route::kRegionFile:
+        result = Get<RecogRegion>("RecogPassPortOnlyALL_Region")(path.c_str(), record, 0, kAllFields);
+        break;
+      case Route::kPassportFile:
+        result = Get<RecogFile>("RecogPassPortOnlyALL")(path.c_str(), record, 0, kAllFields, box.c_str());
+        break;
+      case Route::kRegionScan:
+        result = Get<RecogRegion>("RecogPassPortALL_Region")(path.c_str(), record, 0, kAllFields);
+        break;
+      case Route::kPassportScan:
+        result = Get<RecogFile>("RecogPassPortALL")(path.c_str(), record, 0, kAllFields, box.c_str());
+        break;
+    }
+    if (result != 0) {
+      r.wrong.push_back("answer " + std::to_string(result));
+      return r;
+    }
+    Compare(doc, record, path, &r);
+    if (route == Route::kPassportFile || route == Route::kPassportScan) {
+      // A page read from its code lines still leaves the photo crop.
+      if (!std::filesystem::exists(box) || std::filesystem::file_size(box) == 0) r.wrong.push_back("no photo crop");
+    }
+    return r;
+  }
+
+  void Compare(const TravelDocument& doc, const char* record, const std::string& path, Reading* r) {
+    auto expect = [&](const char* name, const std::string& got, const std::string& want) {
+      if (got != want) r->wrong.push_back(std::string(name) + " '" + got + "' not '" + want + "'");
+    };
+    const bool three = doc.lines.size() == 3;
+    expect("line 2", Field(record, kFieldExtra1), doc.lines[three ? 1 : 0]);
+    expect("line 3", Field(record, kFieldExtra2), doc.lines[three ? 2 : 1]);
+    if (three) {
+      TravelDocSlots slots{};
+      if (RecogTravelDocFile(path.c_str(), kKindCodeRegion, &slots, nullptr, nullptr) != 0)
+        r->wrong.push_back("line 1 not read");
+      expect("line 1", slots.slot[13].text, doc.lines[0]);
+    }
+    // A surname of several words reads as its first word (the code line
+    // separates its words as it separates the given names).
+    if (doc.surname.find(' ') == std::string::npos)
+      expect("name", Field(record, kFieldName), doc.surname + doc.given_names);
+    const bool male = doc.sex == 'M';
+    expect("sex", Field(record, kFieldSex), korvan::text::Gbk(male ? "男" : "女"));
+    expect("birth", Field(record, kFieldBirthDate), doc.birth.Iso());
+    expect("expiry", Field(record, kFieldExpiryDate), doc.expiry.Iso());
+    switch (doc.kind) {
+      case DocKind::kTd3Page:
+      case DocKind::kTd3Strip:
+        expect("number", Field(record, kFieldNumber), doc.number);
+        expect("nationality", Field(record, kFieldDocument), doc.nationality);
+        break;
+      case DocKind::kPermitCode:
+        // The region letter, the number's digits and a filler.
+        expect("number", Field(record, kFieldNumber), doc.lines[1].substr(15, 10));
+        expect("nationality", Field(record, kFieldDocument), "CHN");
+        break;
+      case DocKind::kTd1Card: break;  // a card's number is not decoded (permit layout)
+    }
+  }
+
+  // A document of the kind whose nationality is (or is not) CHN.
+  static TravelDocument DocumentOf(DocKind kind, bool chinese, std::uint64_t* seed) {
+    for (;; ++*seed) {
+      TravelDocument d = travelrender::RandomDocument(kind, *seed);
+      if ((d.nationality == "CHN") == chinese) return d;
+    }
+  }
+
+  static korvan::testing::TempDir* data_;
+  static bool generated_;
+  testing::FakeScannerHarness harness_{MIRRIT_FAKE_SCANNER_DRIVER};
+  ::korvan::testing::ScopedEnv env_;
+  korvan::testing::TempDir files_{"travel-e2e-docs"};
+  void* library_ = nullptr;
+  std::unique_ptr<cardrender::TextDrawer> drawer_;
+  std::vector<uint8_t> scan_rows_;
+};
+
+korvan::testing::TempDir* TravelEndToEndTest::data_ = nullptr;
+bool TravelEndToEndTest::generated_ = false;
+
+TEST_F(TravelEndToEndTest, CodeLinesAndFieldsOfRenderedDocumentsThroughTheExports) {
+  const std::vector<Variant>& variants = travelrender::AllVariants();
+  std::vector<Reading> readings;
+  std::uint64_t seed = 70000;
+  auto add = [&](DocKind kind, bool chinese, Route route, int count, bool grey_only) {
+    for (int i = 0; i < count; ++i, ++seed) {
+      Variant variant = variants[(seed + i) % variants.size()];
+      if (grey_only && travelrender::VariantDepth(variant) == 24) variant = Variant::kStraight;
+      const TravelDocument doc = DocumentOf(kind, chinese, &seed);
+      readings.push_back(Read(doc, variant, seed, route));
+    }
+  };
+  add(DocKind::kTd3Strip, true, Route::kRegionFile, 12, false);
+  add(DocKind::kTd3Strip, false, Route::kRegionFile, 12, false);
+  add(DocKind::kTd3Page, true, Route::kRegionFile, 12, false);
+  add(DocKind::kTd3Page, false, Route::kPassportFile, 14, false);
+  add(DocKind::kTd1Card, true, Route::kRegionFile, 10, false);
+  add(DocKind::kTd1Card, false, Route::kRegionFile, 10, false);
+  add(DocKind::kPermitCode, true, Route::kRegionFile, 16, false);
+  // The scanning exports scan grey windows of 1500 x 270 and 1500 x 900.
+  add(DocKind::kTd3Strip, false, Route::kRegionScan, 6, true);
+  add(DocKind::kTd3Page, false, Route::kPassportScan, 6, true);
+  const std::vector<TravelDocument> specimens = travelrender::IcaoSpecimens();
+  readings.push_back(Read(specimens[0], Variant::kStraight, seed++, Route::kPassportFile));
+  readings.push_back(Read(specimens[1], Variant::kNoise, seed++, Route::kRegionFile));
+  readings.push_back(Read(specimens[2], Variant::kStraight, seed++, Route::kRegionFile));
+
+  int exact = 0;
+  for (const Reading& r : readings) {
+    exact += r.wrong.empty();
+    if (r.specimen)
+      for (const std::string& w : r.wrong) ADD_FAILURE() << r.what << ": " << w;
+    if (!r.wrong.empty() && !r.specimen) std::printf("  %s: %s\n", r.what.c_str(), r.wrong.front().c_str());
+  }
+  const double share = 100.0 * exact / static_cast<double>(readings.size());
+  std::printf("%d of %zu documents exact (%.1f %%)\n", exact, readings.size(), share);
+  EXPECT_GE(readings.size(), 100u);
+  EXPECT_GE(share, 99.0);
+}
+
+}  // namespace
+}  // namespace mirrit::travel
