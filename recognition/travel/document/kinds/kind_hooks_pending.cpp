@@ -9,13 +9,6 @@ namespace mirrit::travel {
 
 int ReadPassportPage(const uint8_t*, int, int, TravelDocSlots*, const char*, const char*) { return 12; }
 
-int FindHkMacaoPermitRegions(const uint8_t*, int, int, int32_t (*)[4]) { return -1; }
-int FindThreeLineCodeRegions(const uint8_t*, int, int, int32_t (*)[4]) { return -1; }
-int FindTaiwanPermitRegions(const uint8_t*, int, int, int32_t (*)[4]) { return -1; }
-int FindTenRegions(const uint8_t*, int, int, int32_t (*)[4]) { return -1; }
-int FindEightRegions(const uint8_t*, int, int, int32_t (*)[4]) { return -1; }
-int FindSixRegions(const uint8_t*, int, int, int32_t (*)[4]) { return -1; }
-int FindSevenRegions(const uint8_t*, int, int, int32_t (*)[4]) { return -1; }
 
 int AssembleHkMacaoPermit(const uint8_t*, int, int, TravelDocSlots*, int32_t (*)[4], int) { return 0; }
 int AssembleTaiwanPermit(const uint8_t*, int, int, TravelDocSlots* slots, int32_t (*)[4], int) {
