@@ -6,7 +6,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -246,6 +248,73 @@ TEST_F(TravelEndToEndTest, CodeLinesAndFieldsOfRenderedDocumentsThroughTheExport
   std::printf("%d of %zu documents exact (%.1f %%)\n", exact, readings.size(), share);
   EXPECT_GE(readings.size(), 100u);
   EXPECT_GE(share, 99.0);
+}
+
+// Images no scan should deliver, through every kind and both depths of the
+// engine, and through the exports as files (a 32-bit file included).
+TEST_F(TravelEndToEndTest, HostileImagesAnswerDefinedCodesThroughEveryKind) {
+  struct Hostile {
+    const char* name;
+    int width, height;
+    int fill;  // 0 white, 1 black, 2 noise, 3 black lines on white
+  };
+  constexpr Hostile kHostile[] = {
+      {"1x1", 1, 1, 1},           {"99x500", 99, 500, 2},    {"5000x8", 5000, 8, 2},  {"black", 1500, 270, 1},
+      {"white", 1500, 900, 0},    {"noise", 1500, 270, 2},   {"lines", 1035, 780, 3}, {"tall", 8, 3000, 2},
+  };
+  const int kDefined[] = {0, 1, -1, -10, -12, -15, -80, 10, 12};
+  std::mt19937 rng(7);
+  for (const Hostile& h : kHostile) {
+    for (int depth : {8, 24}) {
+      const int stride = depth == 8 ? (h.width + 3) / 4 * 4 : (3 * h.width + 3) / 4 * 4;
+      std::vector<uint8_t> original(static_cast<std::size_t>(stride) * h.height);
+      for (int y = 0; y < h.height; ++y)
+        for (int x = 0; x < stride; ++x) {
+          uint8_t& p = original[static_cast<std::size_t>(y) * stride + x];
+          p = h.fill == 0 ? 255 : h.fill == 1 ? 0 : h.fill == 2 ? static_cast<uint8_t>(rng()) : (y / 9) % 3 ? 255 : 0;
+        }
+      for (int kind = 0; kind <= 11; ++kind) {
+        std::vector<uint8_t> pixels = original;
+        TravelDocSlots slots{};
+        const int result = RecogTravelDocImage(pixels.data(), h.width, h.height,
+                                               depth == 8 ? kImageTypeGrey : kImageTypeColour, kind, &slots,
+                                               files_.File("page.bmp").c_str(), files_.File("box.bmp").c_str());
+        EXPECT_NE(std::find(std::begin(kDefined), std::end(kDefined), result), std::end(kDefined))
+            << h.name << " depth " << depth << " kind " << kind << ": " << result;
+        for (const TravelDocSlot& slot : slots.slot) EXPECT_LT(strnlen(slot.text, sizeof slot.text), sizeof slot.text);
+      }
+    }
+  }
+  // Through the exports: a 32-bit file and a truncated one are not read.
+  const std::string wide = files_.File("deep.bmp");
+  {
+    // A 2 x 2 BMP of 32 bits per pixel.
+    const uint8_t header[54] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
+                                0,   0,   1,  0, 32, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::FILE* f = std::fopen(wide.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(header, 1, sizeof header, f);
+    const uint8_t pixels[16] = {};
+    std::fwrite(pixels, 1, sizeof pixels, f);
+    std::fclose(f);
+  }
+  const std::string cut = files_.File("cut.bmp");
+  {
+    const TravelDocument doc = travelrender::RandomDocument(DocKind::kTd3Strip, 1);
+    ASSERT_EQ(travelrender::SaveRenderedDocument(travelrender::RenderDocument(*drawer_, doc, Variant::kStraight, 1),
+                                                 cut),
+              0);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+  }
+  char record[kResultRecordSize];
+  for (const std::string& path : {wide, cut}) {
+    const int region = Get<RecogRegion>("RecogPassPortOnlyALL_Region")(path.c_str(), record, 0, kAllFields);
+    const int page = Get<RecogFile>("RecogPassPortOnlyALL")(path.c_str(), record, 0, kAllFields, nullptr);
+    EXPECT_NE(region, 0) << path;
+    EXPECT_NE(page, 0) << path;
+    EXPECT_NE(std::find(std::begin(kDefined), std::end(kDefined), region), std::end(kDefined)) << region;
+    EXPECT_NE(std::find(std::begin(kDefined), std::end(kDefined), page), std::end(kDefined)) << page;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+#include "recognition/travel/document/code_lines/code_line_location.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "recognition/image/image_buffer.h"
+#include "recognition/travel/document/code_lines/code_line_steps.h"
+
+namespace mirrit::travel {
+namespace {
+
+// A label image with lines of `glyphs` blocks (12 wide, 22 apart) whose
+// rows are given, from column 60.
+struct LabelPage {
+  int width, height;
+  std::vector<int16_t> pixels;
+  LabelPage(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, 0) {}
+  void Line(int first_row, int rows, int glyphs) {
+    for (int g = 0; g < glyphs; ++g)
+      for (int y = first_row; y < first_row + rows; ++y)
+        for (int x = 60 + 22 * g; x < 72 + 22 * g; ++x) pixels[static_cast<std::size_t>(y) * width + x] = 1;
+  }
+};
+
+TEST(FindCodeLineRun, TwoLinesOf44GlyphsAreFoundAndARowOf15IsNot) {
+  LabelPage page(1100, 300);
+  page.Line(100, 25, 44);
+  page.Line(140, 25, 44);
+  CodeLineRows rows;
+  ASSERT_TRUE(FindCodeLineRun(page.pixels.data(), page.width, page.height, &rows));
+  EXPECT_EQ(rows.count, 2);
+  EXPECT_EQ(rows.rows[0], 100);
+  EXPECT_EQ(rows.rows[1], 125);  // first row + height
+  EXPECT_EQ(rows.rows[2], 140);
+  EXPECT_EQ(rows.rows[3], 165);
+
+  LabelPage short_rows(1100, 300);
+  short_rows.Line(100, 25, 15);
+  short_rows.Line(140, 25, 15);
+  EXPECT_FALSE(FindCodeLineRun(short_rows.pixels.data(), short_rows.width, short_rows.height, &rows));
+}
+
+TEST(FindCodeLineRun, ThreeLinesOfThirtyGlyphsCountThree) {
+  const struct {
+    int glyphs[3];
+    int count;
+  } cases[] = {{{30, 30, 30}, 3}, {{30, 31, 29}, 3}, {{30, 30, 34}, 2}, {{30, 33, 30}, 2}};
+  for (const auto& c : cases) {
+    LabelPage page(1035, 780);
+    page.Line(300, 25, c.glyphs[0]);
+    page.Line(340, 25, c.glyphs[1]);
+    page.Line(380, 25, c.glyphs[2]);
+    CodeLineRows rows;
+    ASSERT_TRUE(FindCodeLineRun(page.pixels.data(), page.width, page.height, &rows));
+    EXPECT_EQ(rows.count, c.count) << c.glyphs[2];
+  }
+}
+
+TEST(CountLineGlyphs, AWideGapInTheMiddleOrTooManyRunsCountNothing) {
+  LabelPage page(1000, 40);
+  page.Line(5, 20, 40);
+  EXPECT_EQ(CountLineGlyphs(page.pixels.data(), 1000, 50, 5, 970, 24), 40);
+  // Clear glyphs 18 to 23: a blank run of over 80 columns in the middle.
+  for (int y = 5; y < 25; ++y)
+    for (int x = 60 + 22 * 18; x < 72 + 22 * 23; ++x) page.pixels[static_cast<std::size_t>(y) * 1000 + x] = 0;
+  EXPECT_EQ(CountLineGlyphs(page.pixels.data(), 1000, 50, 5, 970, 24), 0);
+  LabelPage many(1500, 40);
+  for (int g = 0; g < 61; ++g)
+    for (int x = 40 + 22 * g; x < 45 + 22 * g; ++x) many.pixels[static_cast<std::size_t>(10) * 1500 + x] = 1;
+  EXPECT_EQ(CountLineGlyphs(many.pixels.data(), 1500, 30, 0, 1450, 39), 0);
+}
+
+// A grey engine image (stored rows) with dark 12 x 26 blocks for glyphs.
+struct GreyPage {
+  int width, height;
+  std::vector<uint8_t> pixels;
+  GreyPage(int w, int h, uint8_t paper = 230) : width(w), height(h), pixels(ImageBytes(w, h, 8), paper) {}
+  void Line(int first_row, int glyphs, int left = 80) {
+    const int stride = ImageStride(width, 8);
+    for (int g = 0; g < glyphs; ++g)
+      for (int y = first_row; y < first_row + 26; ++y)
+        for (int x = left + 30 * g; x < left + 30 * g + 18; ++x) pixels[static_cast<std::size_t>(y) * stride + x] = 20;
+  }
+  uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * ImageStride(width, 8) + x]; }
+};
+
+TEST(TrimCodeBand, SmallImagesStayAndAPageIsCutToItsPaper) {
+  GreyPage narrow(99, 500);
+  int w = 99, h = 500, left, first, right, last;
+  TrimCodeBand(narrow.pixels.data(), &w, &h, &left, &first, &right, &last);
+  EXPECT_EQ(w, 99);
+  EXPECT_EQ(h, 500);
+  // A page of paper (230) on scanner white (255) from column 100 and row 50.
+  GreyPage scan(1000, 400, 255);
+  const int stride = ImageStride(1000, 8);
+  for (int y = 50; y < 400; ++y)
+    for (int x = 100; x < 1000; ++x) scan.pixels[static_cast<std::size_t>(y) * stride + x] = 230;
+  w = 1000;
+  h = 400;
+  TrimCodeBand(scan.pixels.data(), &w, &h, &left, &first, &right, &last);
+  EXPECT_EQ(left, 99);
+  EXPECT_EQ(first, 49);
+  EXPECT_EQ(w, 901);
+  EXPECT_EQ(h, 351);
+  EXPECT_EQ(scan.At(0, 0), 255);
+  EXPECT_EQ(scan.At(1, 1), 230);
+}
+
+TEST(LocateCodeLines, AnUpsideDownRegionIsFoundAfterAHalfTurnAndStaysTurned) {
+  // The lines lie in the upper half of the stored rows, as on a region
+  // turned by a half turn; line 1 (stored first) ends up in the lower half.
+  GreyPage page(1500, 270);
+  page.Line(150, 44);
+  page.Line(200, 44);
+  CodeLineBox boxes[3] = {};
+  int count = 0;
+  ASSERT_EQ(LocateCodeLines(page.pixels.data(), page.width, page.height, boxes, &count), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_LT(boxes[0].bottom, 135);
+  EXPECT_LT(boxes[0].top, boxes[1].top);
+  EXPECT_NEAR(boxes[0].top, 270 - 1 - 225, 3);
+  EXPECT_EQ(page.At(1500 - 1 - 80, 270 - 1 - 150), 20);  // the image stays turned
+
+  GreyPage blank(1500, 270);
+  EXPECT_NE(LocateCodeLines(blank.pixels.data(), blank.width, blank.height, boxes, &count), 0);
+  EXPECT_EQ(count, 0);
+}
+
+TEST(LocateCodeLines, LinesReachingTheRightEdgeOfANarrowImageAreTrimmedInside) {
+  // Narrower than the 200 columns the right-margin trim looks back over.
+  GreyPage page(160, 120);
+  page.Line(30, 4, 5);
+  page.Line(70, 4, 5);
+  CodeLineBox boxes[3] = {{0, 159, 30, 55}, {0, 159, 70, 95}};
+  CodeLabels labels;
+  ASSERT_TRUE(BinariseByWindow(page.pixels.data(), 160, 120, {0, 159, 0, 119}, &labels));
+  TrimLineRights(labels, boxes, 2);
+  EXPECT_LT(boxes[0].right, 159);
+  int count = 0;
+  LocateCodeLines(page.pixels.data(), page.width, page.height, boxes, &count);  // defined, no read outside
+}
+
+TEST(LocatePhotoBox, WithoutCodeLinesTheBoxIsFixedByHeight) {
+  const struct {
+    int height;
+    int32_t box[4];
+  } cases[] = {{300, {25, 170, 85, 272}},
+               {400, {42, 255, 140, 405}},
+               {500, {60, 335, 180, 530}},
+               {700, {110, 480, 265, 735}}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> colour(ImageBytes(900, c.height, 24), 240);
+    int32_t box[4] = {};
+    EXPECT_EQ(LocateColourPhotoBox(colour.data(), 900, c.height, box), 1);
+    EXPECT_EQ(std::vector<int32_t>(box, box + 4), std::vector<int32_t>(c.box, c.box + 4)) << c.height;
+    GreyPage grey(900, c.height);
+    EXPECT_EQ(LocateGreyPhotoBox(grey.pixels.data(), 900, c.height, box), 1);
+    EXPECT_EQ(std::vector<int32_t>(box, box + 4), std::vector<int32_t>(c.box, c.box + 4)) << c.height;
+  }
+}
+
+TEST(LocatePhotoBox, APhotoAboveTheCodeLinesIsPlacedFromThem) {
+  // Code lines low on a 700-row page, a dark photo above their left end
+  // (outlined, so its edges show on the edge map).
+  GreyPage page(1500, 700);
+  page.Line(60, 44);
+  page.Line(110, 44);
+  const int stride = ImageStride(1500, 8);
+  for (int y = 230; y < 700 - 20; ++y)
+    for (int x = 60; x < 450; ++x) page.pixels[static_cast<std::size_t>(y) * stride + x] = (x / 7 + y / 5) % 2 ? 40 : 200;
+  int32_t box[4] = {};
+  ASSERT_EQ(LocateGreyPhotoBox(page.pixels.data(), 1500, 700, box), 0);
+  EXPECT_GT(box[1], box[0]);
+  EXPECT_GT(box[3], box[2]);
+  EXPECT_GT(box[2], 136);  // above the code lines
+  EXPECT_LE(box[3], 700 - 2);
+}
+
+}  // namespace
+}  // namespace mirrit::travel

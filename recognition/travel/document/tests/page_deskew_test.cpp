@@ -1,0 +1,160 @@
+#include "recognition/travel/document/deskew/page_deskew.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "recognition/image/image_buffer.h"
+
+namespace mirrit::travel {
+namespace {
+
+constexpr double kDegree = 0.0174532925;
+
+// A white grey page with three rows of 6 x 8 blocks, 16 columns apart, the
+// rows rising by tan(angle) per column. One pixel a little lighter than the
+// ink gives the threshold a level above the ink's (ink lies strictly below
+// the threshold).
+struct BlockPage {
+  int width, height;
+  std::vector<uint8_t> pixels;
+  BlockPage(int w, int h, double angle, uint8_t paper = 255, uint8_t ink = 20)
+      : width(w), height(h), pixels(ImageBytes(w, h, 8), paper) {
+    const int stride = ImageStride(w, 8);
+    pixels[static_cast<std::size_t>(h - 1) * stride + w - 1] = static_cast<uint8_t>(ink + 10);
+    for (int row : {h / 2 - 60, h / 2, h / 2 + 60})
+      for (int x0 = 40; x0 + 6 < w - 40; x0 += 16) {
+        const int y0 = row + static_cast<int>(std::lround(std::tan(angle) * (x0 - w / 2)));
+        for (int y = y0; y < y0 + 8; ++y)
+          for (int x = x0; x < x0 + 6; ++x)
+            if (y >= 0 && y < h) pixels[static_cast<std::size_t>(y) * stride + x] = ink;
+      }
+  }
+};
+
+struct Deskewed {
+  int result = 0;
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+Deskewed Deskew(BlockPage& page, int restrict_turn = 0) {
+  Deskewed d;
+  uint8_t* out = nullptr;
+  d.result = DeskewImage(page.pixels.data(), page.width, page.height, &out, &d.width, &d.height, restrict_turn);
+  if (out != nullptr) {
+    d.pixels.assign(out, out + ImageBytes(d.width, d.height, 8));
+    FreeBuffer(out);
+  }
+  return d;
+}
+
+TEST(SearchSkewAngle, FindsTheAngleOfRowsOfComponents) {
+  for (double degrees : {-5.0, -1.0, 3.0, 7.0}) {
+    BlockPage page(1200, 600, degrees * kDegree);
+    const int threshold = InkThresholdOrInvert(page.pixels.data(), page.width, page.height);
+    std::vector<InkComponent> components;
+    ASSERT_TRUE(CollectDeskewComponents(page.pixels.data(), page.width, page.height, threshold, &components));
+    FilterDeskewComponents(&components);
+    ASSERT_GT(components.size(), 100u);
+    double angle = 0;
+    int score = 0;
+    ASSERT_EQ(SearchSkewAngle(components.data(), static_cast<int>(components.size()), -0.20943951, 0.20943951,
+                              kDegree, 5, &angle, &score),
+              0)
+        << degrees;
+    EXPECT_NEAR(angle / kDegree, degrees, 1.0) << degrees;
+    EXPECT_GT(score, 14);
+  }
+  double angle = 0;
+  int score = 0;
+  EXPECT_EQ(SearchSkewAngle(nullptr, 0, -0.2, 0.2, kDegree, 5, &angle, &score), 1);  // no component kept
+}
+
+TEST(DeskewImage, TurnsAFiveDegreePageAndANearlyStraightOneHardly) {
+  BlockPage skewed(1200, 600, 5 * kDegree);
+  const Deskewed turned = Deskew(skewed);
+  ASSERT_EQ(turned.result, 0);
+  // The turned bounding box of about five degrees, white in its corners.
+  const double s = std::sin(5 * kDegree), c = std::cos(5 * kDegree);
+  EXPECT_NEAR(turned.width, 1200 * c + 600 * s, 12);
+  EXPECT_NEAR(turned.height, 600 * c + 1200 * s, 12);
+  EXPECT_EQ(turned.pixels[0], 255);
+  EXPECT_EQ(turned.pixels[ImageBytes(turned.width, turned.height, 8) - ImageStride(turned.width, 8)], 255);
+
+  // A page skewed by 0.1 degree is answered with the middle of the fine
+  // step after its sample, a quarter of a degree: turned by that much at
+  // most, hardly larger.
+  BlockPage straight(1200, 600, 0.1 * kDegree);
+  const Deskewed nearly = Deskew(straight);
+  ASSERT_EQ(nearly.result, 0);
+  EXPECT_NEAR(nearly.width, 1200, 4);  // 1200 cos a + 600 sin a, a <= 0.3 degree
+  EXPECT_NEAR(nearly.height, 600, 7);
+}
+
+TEST(DeskewImage, ABlankPageIsCopiedAndAMostlyDarkOneInvertedFirst) {
+  BlockPage blank(300, 200, 0);
+  std::fill(blank.pixels.begin(), blank.pixels.end(), 255);
+  const Deskewed copy = Deskew(blank);
+  EXPECT_EQ(copy.result, 0);
+  EXPECT_EQ(copy.width, 300);
+  EXPECT_EQ(copy.pixels, blank.pixels);
+
+  BlockPage dark(600, 400, 0, 0, 255);  // white blocks on black
+  Deskew(dark);
+  EXPECT_EQ(dark.pixels[0], 255);  // inverted in place
+  EXPECT_EQ(dark.pixels[static_cast<std::size_t>(140) * ImageStride(600, 8) + 42], 0);
+}
+
+TEST(DeskewImage, ARowOfMoreThan2500RunsFailsTheCollection) {
+  BlockPage stripes(5002, 4, 0);
+  for (int x = 0; x < 5002; x += 2) stripes.pixels[static_cast<std::size_t>(ImageStride(5002, 8)) + x] = 0;
+  EXPECT_EQ(Deskew(stripes).result, -10);
+  BlockPage fewer(4998, 4, 0);
+  for (int x = 0; x < 4998; x += 2) fewer.pixels[static_cast<std::size_t>(ImageStride(4998, 8)) + x] = 0;
+  EXPECT_EQ(Deskew(fewer).result, 0);
+}
+
+TEST(RotateImage, TheRestrictFlagKeepsSmallNegativeTurns) {
+  BlockPage page(400, 300, 0);
+  const struct {
+    double angle;
+    int restrict_turn;
+    bool turned;
+  } cases[] = {{-0.06, 1, false}, {0.06, 1, true}, {-0.06, 0, true}, {0.003, 0, false}};
+  for (const auto& c : cases) {
+    int w = 0, h = 0;
+    uint8_t* out = RotateImage(page.pixels.data(), 400, 300, c.angle, &w, &h, c.restrict_turn);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(w != 400 || h != 300, c.turned) << c.angle << " " << c.restrict_turn;
+    FreeBuffer(out);
+  }
+}
+
+TEST(CollectDeskewComponents, JoinsDiagonalRunsAndMergesBranches) {
+  // A "V": two strokes that meet at the bottom, and a lone pixel.
+  BlockPage page(20, 10, 0);
+  std::fill(page.pixels.begin(), page.pixels.end(), 255);
+  const int stride = ImageStride(20, 8);
+  for (int y = 0; y < 5; ++y) {
+    page.pixels[static_cast<std::size_t>(y) * stride + 2 + y] = 0;
+    page.pixels[static_cast<std::size_t>(y) * stride + 10 - y] = 0;
+  }
+  page.pixels[static_cast<std::size_t>(8) * stride + 15] = 0;
+  std::vector<InkComponent> components;
+  ASSERT_TRUE(CollectDeskewComponents(page.pixels.data(), 20, 10, 128, &components));
+  ASSERT_EQ(components.size(), 2u);
+  EXPECT_EQ(components[0].left, 2);
+  EXPECT_EQ(components[0].right, 10);
+  EXPECT_EQ(components[0].top, 0);
+  EXPECT_EQ(components[0].bottom, 4);
+  EXPECT_EQ(components[0].count, 9);
+  EXPECT_EQ(components[1].count, 1);
+  FilterDeskewComponents(&components);
+  EXPECT_EQ(components.size(), 1u);
+}
+
+}  // namespace
+}  // namespace mirrit::travel
