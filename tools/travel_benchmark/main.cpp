@@ -4,8 +4,9 @@
 // variants the model never saw, reads each whole image on one thread as
 // the host's file exports do (code strips, cards and permits as code-line
 // regions, pages as passport pages, which fall back to their code lines)
-// and prints the time per document and the share of documents whose every
-// code-line character is exact. When the tesseract program is installed,
+// and prints the time per document and per code line, the share of
+// documents whose every code-line character is exact and the share of
+// code-line characters read exactly. When the tesseract program is installed,
 // it reads the same strips (Tesseract's own time per strip, its process
 // start included, and its share exact) for comparison.
 #include <fcntl.h>
@@ -35,11 +36,14 @@ namespace {
 struct Figures {
   int documents = 0;
   int exact = 0;
+  int lines = 0;  // code lines and their characters (engine runs only)
+  int chars = 0;
+  int exact_chars = 0;
   double seconds = 0;
 };
 
-const Variant kVariants[] = {Variant::kStraight, Variant::kSkew,     Variant::kNoise,
-                             Variant::kBlur,     Variant::kContrast, Variant::kSmallFont,
+const Variant kVariants[] = {Variant::kStraight, Variant::kSkew,       Variant::kNoise,
+                             Variant::kBlur,     Variant::kContrast,   Variant::kSmallFont,
                              Variant::kBoldFont, Variant::kUpsideDown, Variant::kColour24};
 
 // The code lines the engine put into the slots, top line first.
@@ -66,6 +70,12 @@ Figures RunEngine(cardrender::TextDrawer& drawer, DocKind kind, int count, int s
     f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::vector<std::string> got = ReadLines(slots, doc.lines.size());
     const bool exact = result == 0 && got == doc.lines;
+    for (std::size_t l = 0; l < doc.lines.size(); ++l) {
+      const std::string& want = doc.lines[l];
+      ++f.lines;
+      f.chars += static_cast<int>(want.size());
+      for (std::size_t k = 0; k < want.size() && k < got[l].size(); ++k) f.exact_chars += got[l][k] == want[k];
+    }
     if (!exact && f.documents - f.exact < show) {
       std::printf("  %s %s result %d\n", DocKindName(kind), VariantName(variant), result);
       for (std::size_t l = 0; l < doc.lines.size(); ++l)
@@ -127,8 +137,13 @@ Figures RunTesseract(cardrender::TextDrawer& drawer, int count, const std::files
 
 void Print(const char* what, const Figures& f) {
   if (f.documents == 0) return;
-  std::printf("%-22s %4d documents: %7.2f ms per document, %5.1f %% exact\n", what, f.documents,
+  std::printf("%-22s %4d documents: %7.2f ms per document, %5.1f %% exact", what, f.documents,
               1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents);
+  if (f.lines > 0) {
+    std::printf(" (%.2f ms per code line, %.2f %% of code-line characters)", 1000.0 * f.seconds / f.lines,
+                100.0 * f.exact_chars / f.chars);
+  }
+  std::printf("\n");
 }
 
 }  // namespace
@@ -165,7 +180,8 @@ int main(int argc, char** argv) {
     if (only.empty() || only == DocKindName(kind)) Print(name, RunEngine(*drawer, kind, count, show));
   if (!only.empty() && only != "tesseract") return 0;
   if (TesseractInstalled()) {
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / ("travel_bench_" + std::to_string(getpid()));
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("travel_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
     Print("tesseract eng, strips", RunTesseract(*drawer, count, work));
     std::filesystem::remove_all(work);
