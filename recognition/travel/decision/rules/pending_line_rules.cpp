@@ -3,8 +3,6 @@
 
 namespace mirrit::travel {
 
-int MergeFragmentRun(LineContext&, int) { return 0; }
 int SplitWideCellByPieces(LineContext&, int) { return 0; }
-int MergeOrSplitByShape(LineContext&, int) { return 0; }
 
 }  // namespace mirrit::travel
