@@ -125,6 +125,40 @@ TEST(CellPairRules, RPairCases) {
   }
 }
 
+// The group stops at the first member that answers: an "r" merged with the
+// "l" after it by the r-pair rule leaves the character-width pair and the
+// later members unasked (the same readings as the r-pair rule alone).
+TEST(CellPairRules, FirstAnsweringMemberStopsTheGroup) {
+  struct Run {
+    std::string text;
+    int index;
+    std::size_t calls;
+  };
+  auto run = [](bool whole_group) {
+    // A third cell after the "l": a group that went on would read the
+    // "l" with it.
+    LineHarness h(Draw(30, 22, {{'A', 2, 8, 5, 18}, {'B', 7, 8, 8, 18}, {'C', 12, 8, 15, 18}}));
+    h.Read("B", "l", {20});
+    h.Read("AB", "n", {30});
+    LineContext ctx = h.CellUnderWay(0);
+    Current(h, ctx, 'r', 45);
+    h.result.capital_top = 8;
+    h.result.typical_width = h.work.pair_width;  // pairs the width rule would read
+    const std::size_t before = h.Calls().size();
+    if (whole_group) {
+      DecideCellPair(ctx, 'r');
+    } else {
+      kCellPairMembers[0].run(ctx, 'r');
+    }
+    return Run{h.Text(), ctx.index, h.Calls().size() - before};
+  };
+  const Run group = run(true), first = run(false);
+  EXPECT_EQ(group.text, "n");
+  EXPECT_EQ(group.index, 1);
+  EXPECT_EQ(group.text, first.text);
+  EXPECT_EQ(group.calls, first.calls);
+}
+
 TEST(CellPairRules, TouchingPairMerge) {
   struct Case {
     const char* what;

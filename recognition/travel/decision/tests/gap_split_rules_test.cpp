@@ -320,3 +320,26 @@ TEST(WideCellRulesGapColumns, BottomGapJumpC) {
 
 }  // namespace
 }  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+// A "(" (2..9) whose inner gap peaks at column 10, in a cell 89 wide: the
+// window of twice its width (2..18) is read, and a "0" below 30 there is
+// taken (reading it as a digit records its width as the digit width).
+TEST(WideCellRulesGapPeaks, BracketWidenedToAZero) {
+  for (const int zero_score : {29, 30}) {
+    LineHarness h(Draw(94, 22, {{'A', 2, 2, 9, 18}, {'A', 10, 2, 10, 3}, {'A', 10, 17, 10, 18}, {'A', 11, 2, 90, 18}}));
+    ReadWindow(h, 0, 2, 10, "(", {40});
+    ReadWindow(h, 0, 2, 18, "0", {zero_score});
+    LineContext ctx = h.CellUnderWay(0);
+    const bool zero = zero_score < 30;
+    EXPECT_EQ(SplitWideCellAtInnerGapPeak(ctx, 0, 0), zero ? 1 : 0) << zero_score;
+    EXPECT_EQ(h.Text(), zero ? "0" : "") << zero_score;
+    EXPECT_EQ(h.cells[0].left, zero ? 19 : 2) << zero_score;
+    EXPECT_EQ(h.result.digit_width, 17) << zero_score;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing

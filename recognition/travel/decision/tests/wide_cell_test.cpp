@@ -75,6 +75,33 @@ TEST(WideCellRules, CapitalGFirstKeepsTheRest) {
   EXPECT_EQ(h.cells[0].left, 9);
 }
 
+// The group stops at the first member that answers: dispatching the cell
+// reads exactly what the first member alone reads and decides the same.
+TEST(WideCellRules, FirstAnsweringMemberStopsTheGroup) {
+  struct Run {
+    int answer;
+    std::string text;
+    int index;
+    std::size_t calls;
+  };
+  auto run = [](bool whole_group) {
+    LineHarness h(TouchingBlocks(2));
+    h.ReadBox(0, 0, 2, 2, 8, 18, "G", {67});
+    h.ReadBox(0, 0, 9, 2, 15, 18, "H", {30});
+    LineContext ctx = h.CellUnderWay(0);
+    h.result.current.score[0] = 100;
+    const std::size_t before = h.Calls().size();
+    const int answer = whole_group ? DispatchWideCellRules(ctx, 0) : kWideCellMembers[0].run(ctx, 0, 0);
+    return Run{answer, h.Text(), ctx.index, h.Calls().size() - before};
+  };
+  const Run group = run(true), first = run(false);
+  EXPECT_EQ(group.answer, 1);
+  EXPECT_EQ(first.answer, 1);
+  EXPECT_EQ(group.text, first.text);
+  EXPECT_EQ(group.index, first.index);
+  EXPECT_EQ(group.calls, first.calls);
+}
+
 TEST(WideCellRules, SmallOrConfidentCellsReachNoMember) {
   struct Case {
     const char* what;
