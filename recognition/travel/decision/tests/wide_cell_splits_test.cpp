@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "recognition/travel/decision/gap_profiles.h"
+#include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/rules/line_rules.h"
 #include "recognition/travel/decision/rules/wide_cell_split_group.h"
 #include "recognition/travel/decision/tests/split_cases.h"
@@ -83,6 +85,71 @@ TEST(WideCellSplits, ValleyNextToTheBandsFirstColumn) {
   EXPECT_EQ(h.Text(), "i");
   EXPECT_EQ(h.result.box[0].right, 0);
   EXPECT_EQ(h.cells[0].left, 1);
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+auto TopPieces(std::vector<SplitPart> pieces) {
+  return [=](LineHarness& h) { SetPieces(h.work.top_gap_pieces, pieces); };
+}
+
+// A capital first among the top-gap pieces is peeled.
+TEST(WideCellSplits, PiecesOfWideOrDoubtfulCells) {
+  const std::vector<SplitPart> capital_first = {{10, 21, "E", 30}, {22, 39, "x", 99}};
+  RunSplitCases(SplitWideCellByPieces,
+                {
+                    {"an 'M' at 69 is not looked at", 30, {{10, 39, "M", 69}}, TopPieces(capital_first), 0, ""},
+                    {"an 'M' at 70 is", 30, {{10, 39, "M", 70}}, TopPieces(capital_first), 1, "E", 22},
+                    {"a rejected cell of 24 columns is passed on", 24, {}, TopPieces({{10, 21, "E", 30}, {22, 33, "x", 99}}),
+                     0, ""},
+                    {"25 columns are examined", 25, {}, TopPieces({{10, 21, "E", 30}, {22, 34, "x", 99}}), 1, "E", 22},
+                });
+}
+
+auto GapSet(std::vector<SplitPart> pieces) {
+  return [=](LineHarness& h) {
+    SetPieces(h.work.top_gap_pieces, {{10, 69, "?", 0}});
+    SetPieces(h.work.bottom_gap_pieces, {{10, 69, "?", 0}});
+    SetPieces(h.work.gap_pieces, pieces);
+  };
+}
+
+TEST(WideCellSplits, GapPiecesOfAWideCell) {
+  RunSplitCases(SplitWideCellByPieces,
+                {
+                    {"'/WWW' with two pieces below 50", 60, {},
+                     GapSet({{10, 19, "/", 30}, {20, 34, "W", 30}, {35, 49, "W", 60}, {50, 69, "W", 60}}), 1, "/WWW"},
+                    {"six good pieces: three appended, the rest goes back", 60, {},
+                     GapSet({{10, 19, "A", 30},
+                             {20, 29, "B", 30},
+                             {30, 39, "C", 30},
+                             {40, 49, "D", 30},
+                             {50, 59, "E", 30},
+                             {60, 69, "F", 30}}),
+                     1, "ABC", 40},
+                });
+}
+
+// Two glyphs joined by a bar along their tops: no top-gap piece, two
+// bottom-gap pieces.
+TEST(WideCellSplits, TwoBottomGapPiecesReadAsDigits) {
+  std::vector<std::string> rows(12, "AAAAAAAAAAAAAA..AAAAAAAAAAAAAA");
+  rows[0] = rows[1] = std::string(30, 'A');
+  for (const int score : {59, 60}) {
+    LineHarness h(rows);
+    LineContext ctx = h.CellUnderWay(0);
+    int first[16], last[16];
+    ASSERT_EQ(SplitAtBottomGapPeaks(ctx, 0, 0, 29, 11, 0, first, last), 2);
+    h.ReadBox(0, 0, first[0], 0, last[0], 11, "4", {30});
+    h.ReadBox(0, 0, first[1], 0, last[1], 11, "5", {score});
+    EXPECT_EQ(SplitWideCellByPieces(ctx, ctx.current.ch), score < 60 ? 1 : 0) << score;
+    EXPECT_EQ(h.Text(), score < 60 ? "45" : "") << score;
+    EXPECT_EQ(ctx.index, 0) << score;
+  }
 }
 
 }  // namespace
