@@ -47,8 +47,8 @@ int TrySevenCells(FieldContext& ctx) {
   if (std::abs(d) <= 5 && 5 * span.w < 6 * span.h) {
     const SpanResult& r = span.Read(ctx);
     const int s = r.norm_score;
-    if ((s <= 65 && IsHanziClass(r.cls[0])) ||
-        ((r.cls[0] == 325 || r.cls[1] == 325 || r.cls[1] == 3044) && s <= 120) || (r.cls[0] == 1926 && s <= 80)) {
+    if ((s <= 65 && IsHanziClass(r.cls[0])) || ((r.cls[0] == 325 || r.cls[1] == 325 || r.cls[1] == 3044) && s <= 120) ||
+        (r.cls[0] == 1926 && s <= 80)) {
       return span.Accept(ctx);
     }
   }

@@ -83,8 +83,7 @@ int PairTest(Spans& s) {
                         ((W >= 86 && s.g(2) <= 6) || s.g(1) != 0 || dl >= 6 || w + 15 >= lw) &&
                         (W > 90 || s.g(1) > 1 || dl > 1 || s.g(2) < 3 || w + 8 >= lw);
   if (!doubtful) return s.Span(1, *p);
-  if (ctx.count == ctx.index + 2 &&
-      ((W < 85 && s.Overlap() && s.ch(1) == '.') || (W < 110 && p->cls[0] == 254))) {
+  if (ctx.count == ctx.index + 2 && ((W < 85 && s.Overlap() && s.ch(1) == '.') || (W < 110 && p->cls[0] == 254))) {
     return s.Span(1, *p);
   }
   if ((p->cls[0] == 1111 || p->cls[0] == 1049 || p->cls[0] == 718 || p->cls[1] == 718) && dl <= 3 && s.ch(0) == 0) {
@@ -99,12 +98,12 @@ int PairTest(Spans& s) {
     return s.Span(1, *p);
   }
   const SpanResult* t = s.T();
-  if (s.Has(2) && s.g(1) == 0 && (dl < 3 || s.g(2) > 3) && s.one.measures.last_width_diff > 7 &&
-      r.norm_score > 84 && W <= 120 && p->cls[0] >= 0 && (t == nullptr || W < t->norm_score)) {
+  if (s.Has(2) && s.g(1) == 0 && (dl < 3 || s.g(2) > 3) && s.one.measures.last_width_diff > 7 && r.norm_score > 84 &&
+      W <= 120 && p->cls[0] >= 0 && (t == nullptr || W < t->norm_score)) {
     return s.Span(1, *p);
   }
-  if (s.ch(0) == 0 && dl == 0 && std::abs(m2.width - m2.height) <= 3 && W <= 82 && r.norm_score >= 61 &&
-      s.ch(1) == 0 && s.g(2) >= 5) {
+  if (s.ch(0) == 0 && dl == 0 && std::abs(m2.width - m2.height) <= 3 && W <= 82 && r.norm_score >= 61 && s.ch(1) == 0 &&
+      s.g(2) >= 5) {
     return s.Span(1, *p);
   }
   return 0;
@@ -120,8 +119,8 @@ int FittingSpan(Spans& s) {
   const int w = s.c(0).width;
   const int h = s.c(0).height;
   const int lw = ctx.state->last_width;
-  if (s.Has(1) && p == nullptr && r.cls[0] < 8831 && 2 * h >= w && s.c(1).left >= s.c(0).right &&
-      r.norm_score < 90 && w < 2 * lw - 3) {
+  if (s.Has(1) && p == nullptr && r.cls[0] < 8831 && 2 * h >= w && s.c(1).left >= s.c(0).right && r.norm_score < 90 &&
+      w < 2 * lw - 3) {
     return s.Single();
   }
   if (s.Has(2) && p == nullptr && t == nullptr && r.cls[0] >= 8831 && r.cls[0] < 9003 &&
@@ -198,8 +197,7 @@ int NarrowCellPair(Spans& s) {
     }
   }
   if (dl <= 5 && s.one.measures.last_width_diff > 9 && std::abs(m2.width - m2.height) <= 1 && s.g(2) > 3 &&
-      s.g(0) > 3 && s.g(1) < 3 && p->cls[0] < 3755 && p->norm_score < 85 && r.norm_score > 95 &&
-      s2.norm_score > 100) {
+      s.g(0) > 3 && s.g(1) < 3 && p->cls[0] < 3755 && p->norm_score < 85 && r.norm_score > 95 && s2.norm_score > 100) {
     return pair();
   }
   return -1;
@@ -266,9 +264,9 @@ int ReadablePair(Spans& s) {
   const bool region = EngineFlags().FieldRegionFlag != 0;
   if ((s.ch(1) == ':' && m2.last_width_diff >= 7 && p->norm_score >= 76 && r.norm_score <= 84) ||
       (s.ch(1) == '1' && p->norm_score > 55 && c0.height <= 6 && p->cls[0] == 8850) ||
-      (region && ((p->cls[0] == 8870 && i >= ctx.count - 3) ||
-                  (p->cls[0] == 8869 && i >= ctx.count - 3 && r.cls[0] >= 8832) ||
-                  (p->cls[0] == 8866 && i >= ctx.count - 2 && c1.bottom - c0.bottom > 2)))) {
+      (region &&
+       ((p->cls[0] == 8870 && i >= ctx.count - 3) || (p->cls[0] == 8869 && i >= ctx.count - 3 && r.cls[0] >= 8832) ||
+        (p->cls[0] == 8866 && i >= ctx.count - 2 && c1.bottom - c0.bottom > 2)))) {
     return s.Single();
   }
   return s.Span(1, *p);
@@ -364,8 +362,7 @@ int DecideHanziCellDefault(FieldContext& ctx) {
   }
   if ((r.cls[0] == 8844 || r.cls[0] == 8986) && r.norm_score <= 50 && s.g(1) >= 4) return s.Single();
   const SpanResult* p = s.P();
-  if (s.Has(1) && ((r.cls[0] >= 8863 && r.cls[0] <= 8870) || (r.cls[0] >= 8873 && r.cls[0] <= 8888)) &&
-      s.ch(1) != 0 &&
+  if (s.Has(1) && ((r.cls[0] >= 8863 && r.cls[0] <= 8870) || (r.cls[0] >= 8873 && r.cls[0] <= 8888)) && s.ch(1) != 0 &&
       ((p != nullptr && r.norm_score < p->norm_score) ||
        (s.Has(2) && p == nullptr && s.T() == nullptr && EngineFlags().FieldRegionFlag == 0))) {
     return s.Single();
@@ -384,8 +381,8 @@ int DecideHanziCellDefault(FieldContext& ctx) {
         (pm->cls[0] == 383 && w < 5 && h < 5 && s.g(1) > 5)) {
       pm->norm_score = 100;
     }
-    if (r.norm_score < pm->norm_score && s.one.measures.last_width_diff <= 2 &&
-        s.two->measures.last_width_diff > 11 && r.cls[0] < 3755 && pm->cls[0] < 6721) {
+    if (r.norm_score < pm->norm_score && s.one.measures.last_width_diff <= 2 && s.two->measures.last_width_diff > 11 &&
+        r.cls[0] < 3755 && pm->cls[0] < 6721) {
       return s.Single();
     }
   }

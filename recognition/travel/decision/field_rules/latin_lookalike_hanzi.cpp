@@ -60,8 +60,8 @@ int PairReading(Latin& x) {
       return x.Pair();
     }
   }
-  if ((s <= 80 && AnyOf(k, {196, 386, 1049, 3716})) || (dl <= 3 && AnyOf(k, {540, 718, 1049, 1285, 2590, 3055, 5733})) ||
-      (ch0 == '/' && k == 8845 && s < 35)) {
+  if ((s <= 80 && AnyOf(k, {196, 386, 1049, 3716})) ||
+      (dl <= 3 && AnyOf(k, {540, 718, 1049, 1285, 2590, 3055, 5733})) || (ch0 == '/' && k == 8845 && s < 35)) {
     return x.Pair();
   }
   return -1;
@@ -180,8 +180,8 @@ int StrokeShapes(Latin& x) {
       if (p.norm_score <= 50 && IsHanziClass(p.cls[0])) return x.Pair();
     }
   }
-  if (ch0 == 'J' && (ch1 == 0 || ch1 == 'L') && std::abs(c0.top - c1.top) <= 2 && std::abs(c0.bottom - c1.bottom) <= 2 &&
-      squareness <= m2.width / 6) {
+  if (ch0 == 'J' && (ch1 == 0 || ch1 == 'L') && std::abs(c0.top - c1.top) <= 2 &&
+      std::abs(c0.bottom - c1.bottom) <= 2 && squareness <= m2.width / 6) {
     const SpanResult& p = x.ReadPair();
     if (p.cls[0] == 652 && p.norm_score <= 65) return x.Pair();
   }

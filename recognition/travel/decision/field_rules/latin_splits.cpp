@@ -120,8 +120,7 @@ int TwoPieces(Cutter& cut, const SpanResult& r) {
     cut.Emit(p1);
     return 1;
   }
-  if ((c1 == '1' || c1 == '-') && DigitButOne(c2) &&
-      (r.norm_score > 105 || (r.norm_score > 90 && r.cls[0] > 3755))) {
+  if ((c1 == '1' || c1 == '-') && DigitButOne(c2) && (r.norm_score > 105 || (r.norm_score > 90 && r.cls[0] > 3755))) {
     return both();
   }
   if ((IsCapWithDistinctSmall(c1) != 0 || c1 == '0') && c2 == 0) {
@@ -252,9 +251,11 @@ int FourPieces(Cutter& cut) {
   }
   const std::vector<Piece> p = ReadBetween(cut, cuts);
   const Counts n = Count(p, false);
-  const auto digit_or = [](const Piece& q, int extra) { return q.ch == '0' || DigitButOne(q.ch) || (extra != 0 && q.ch == extra); };
-  const bool pattern = n.read > 0 && digit_or(p[0], 'Z') && digit_or(p[1], 'S') && digit_or(p[2], 0) &&
-                       digit_or(p[3], 0);
+  const auto digit_or = [](const Piece& q, int extra) {
+    return q.ch == '0' || DigitButOne(q.ch) || (extra != 0 && q.ch == extra);
+  };
+  const bool pattern =
+      n.read > 0 && digit_or(p[0], 'Z') && digit_or(p[1], 'S') && digit_or(p[2], 0) && digit_or(p[3], 0);
   if (!((n.read >= 3 && n.wide >= 2 && p[0].ch != 0) || pattern)) return 0;
   if (p[2].ch != 0) {
     for (const Piece& q : p) cut.Emit(q);

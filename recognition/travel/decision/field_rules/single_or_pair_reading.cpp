@@ -164,8 +164,7 @@ int AdjustPairScore(Readings& x) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return -1;
 }
@@ -231,8 +230,7 @@ int WeighTheReadings(Readings& x) {
         m2.last_width_diff < dl3) {
       return x.Pair();
     }
-    if (k0.width <= 3 && g(1) == 0 && c2 <= 3754 && g(2) >= 3 && m2.last_width_diff <= 3 &&
-        m2.last_width_diff < dl3) {
+    if (k0.width <= 3 && g(1) == 0 && c2 <= 3754 && g(2) >= 3 && m2.last_width_diff <= 3 && m2.last_width_diff < dl3) {
       return x.Pair();
     }
   }

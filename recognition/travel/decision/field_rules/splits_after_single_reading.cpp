@@ -144,8 +144,8 @@ int WidthAndHeightCuts(CellView& v, const SpanResult& a, int s1) {
       const SpanResult bk = v.Read(v.L, x - 1);
       const int s = bk.norm_score;
       const int c = bk.cls[0];
-      if (((s1 > 80 && ((s < a.norm_score && s <= 69 && c != 8880 && c != 8899) ||
-                        (s < a.norm_score && s <= 59 && c == 8880))) ||
+      if (((s1 > 80 &&
+            ((s < a.norm_score && s <= 69 && c != 8880 && c != 8899) || (s < a.norm_score && s <= 59 && c == 8880))) ||
            (s <= 49 && c == 8899)) &&
           CutCurrentCellAt(ctx, x, x - 1, bk)) {
         return 1;
@@ -335,8 +335,9 @@ int SplitWideCellIntoPieces(FieldContext& ctx) {
   // Piece k runs from x_k to x_(k+1) - 1, the last one to the cell's right.
   int x = v.L;
   for (int k = 0; k < n; ++k) {
-    const int next = v.L + static_cast<int>(std::lround(static_cast<float>(v.w) * static_cast<float>(k + 1) /
-                                                        static_cast<float>(n)));
+    const int next =
+        v.L +
+        static_cast<int>(std::lround(static_cast<float>(v.w) * static_cast<float>(k + 1) / static_cast<float>(n)));
     const int right = k == n - 1 ? v.R : std::min(next - 1, v.R);
     if (right >= x) StoreSpanResult(ctx, x, v.T, right, v.B, v.Read(x, right));
     x = right + 1;

@@ -19,7 +19,9 @@ bool IsDigitTwoToNine(int ch) { return ch >= '2' && ch <= '9'; }
 bool Stacked(const CharCell& a, const CharCell& b) { return a.bottom < b.top || b.bottom < a.top; }
 
 // Rows between two cells one above the other (negative when they share rows).
-int VerticalSeparation(const CharCell& a, const CharCell& b) { return std::max(a.top - b.bottom, b.top - a.bottom) - 1; }
+int VerticalSeparation(const CharCell& a, const CharCell& b) {
+  return std::max(a.top - b.bottom, b.top - a.bottom) - 1;
+}
 
 struct Three {
   FieldContext& ctx;
@@ -167,8 +169,7 @@ void AdjustScore(Three& t, SpanResult& r) {
     case 3594:  // "址"
       if (ch(2) == '(' || (VerticalSeparation(c1, c2) > 3 && c1.width <= 5 && c2.width <= 5)) r.norm_score = 120;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

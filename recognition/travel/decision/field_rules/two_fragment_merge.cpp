@@ -35,9 +35,8 @@ int PassThrough(Two& t) {
   const auto g = [&](int k) { return t.g(k); };
   const int lw = ctx.state->last_width;
   if (AnyOf(ch(0), {'1', 'I', 'l'}) && ch(1) == '-' && g(1) > 4) return KeepPrePassMark(ctx);
-  if (InRange(ch(0), '3', '9') &&
-      ((AnyOf(ch(1), {'1', 'I', 'l'}) && g(1) > 3) || (AnyOf(ch(1), {'.', '-'}) && g(1) > 4) ||
-       std::abs(t.c(1).width - lw) < 3)) {
+  if (InRange(ch(0), '3', '9') && ((AnyOf(ch(1), {'1', 'I', 'l'}) && g(1) > 3) ||
+                                   (AnyOf(ch(1), {'.', '-'}) && g(1) > 4) || std::abs(t.c(1).width - lw) < 3)) {
     return KeepPrePassMark(ctx);
   }
   if (IsDigitChar(ch(0)) != 0 && IsDigitChar(ch(1)) != 0 && ch(0) != '1' && ch(1) != '1') return KeepPrePassMark(ctx);

@@ -119,7 +119,8 @@ int SplitWideCellAtValley(FieldContext& ctx) {
     const int ch = MixedClassChar(u.cls[0]);
     if (((s <= 39 && IsHanziClass(u.cls[0]) && r.norm_score >= 106 && d <= 7) ||
          (s <= 59 && IsHanziClass(u.cls[0]) && r.norm_score >= 101 && d <= 1) ||
-         (s < 15 && IsAsciiMixedClass(u.cls[0]) && r.norm_score > 70 && (ch == '0' || IsSmallWithDistinctCap(ch) != 0)) ||
+         (s < 15 && IsAsciiMixedClass(u.cls[0]) && r.norm_score > 70 &&
+          (ch == '0' || IsSmallWithDistinctCap(ch) != 0)) ||
          (u.cls[0] == 8839 && s <= 49 && r.norm_score >= 131)) &&
         v.EmitAndTrim(u, l + 1, l + 2)) {
       return 1;

@@ -208,6 +208,34 @@ TEST(FieldDecisionSpanChoice, YouWithTwoFragmentsReadsAsYou) {
   EXPECT_EQ(index, 2);
 }
 
+TEST(FieldDecisionSpanChoice, ShiAfterBanIsOneCharacterWhateverItsScore) {
+  for (int before : {75, 1324}) {
+    FieldHarness h(80, 40, {{2, 5, 31, 34}, {40, 5, 51, 34}, {53, 5, 69, 34}});
+    h.MixedBox(1, 1, h.BoxOf(1, 1), 2639, 95);
+    h.MixedBox(1, 2, h.BoxOf(1, 2), 2477, 120);
+    h.out[0] = FieldCell{};
+    h.out[0].cls[0] = static_cast<int16_t>(before);
+    h.out_count = 1;
+    int index = 1;
+    EXPECT_EQ(h.RunRule(AfterReading<ChooseHanziSpan, 2>, &index, StateWith(30)), before == 75 ? 1 : 0);
+    EXPECT_EQ(h.Count(), before == 75 ? 2 : 1);
+  }
+}
+
+TEST(FieldDecisionSpanChoice, TheLastFourTouchingCellsOfTheLastWidthAreOneCharacter) {
+  for (int single : {80, 75}) {
+    FieldHarness h(80, 40, {{2, 5, 31, 34}, {40, 5, 47, 34}, {48, 5, 55, 34}, {56, 5, 62, 34}, {63, 5, 69, 34}});
+    h.MixedBox(1, 1, h.BoxOf(1, 1), 2639, single);
+    h.MixedBox(1, 4, h.BoxOf(1, 4), 1324, 90);
+    int index = 1;
+    h.RunRule(AfterReading<ChooseHanziSpan, 4>, &index, StateWith(30));
+    EXPECT_EQ(index, single > 75 ? 4 : 1) << single;
+    if (single > 75) {
+      EXPECT_EQ(h.Classes(), (std::vector<int>{1324}));
+    }
+  }
+}
+
 TEST(FieldDecisionSpanChoice, TheDefaultDropsSliversAndWideFlatCells) {
   struct Case {
     CellRect cell;
@@ -215,9 +243,9 @@ TEST(FieldDecisionSpanChoice, TheDefaultDropsSliversAndWideFlatCells) {
     int cls;
     int answer;
   } cases[] = {
-      {{10, 5, 11, 14}, 20, 8922, 0},     // a sliver with a gap after it
-      {{10, 5, 11, 14}, 12, 8922, 1},     // the same sliver touching the next cell
-      {{10, 5, 209, 34}, 220, 1324, 0},   // 200 wide and 30 high
+      {{10, 5, 11, 14}, 20, 8922, 0},    // a sliver with a gap after it
+      {{10, 5, 11, 14}, 12, 8922, 1},    // the same sliver touching the next cell
+      {{10, 5, 209, 34}, 220, 1324, 0},  // 200 wide and 30 high
   };
   for (const Case& c : cases) {
     FieldHarness h(300, 40, {c.cell, {c.next_left, 5, c.next_left + 29, 34}});

@@ -4,6 +4,7 @@
 
 #include "recognition/travel/decision/field_class_lists.h"
 
+#include "recognition/travel/decision/field_rules/field_rules.h"
 #include "recognition/travel/decision/tests/field_harness.h"
 
 namespace mirrit::travel::testing {
@@ -107,6 +108,35 @@ TEST(FieldDecisionLatinRules, AOneBeforeASpacedDigitKeepsItsMarkUnread) {
     EXPECT_EQ(h.out[1].cls[0], 8831 + 16) << c.gap;
     EXPECT_EQ(h.MixedCallsFor(1, 2, h.BoxOf(1, 2)), c.pair_reads) << c.gap;
   }
+}
+
+TEST(FieldDecisionLatinLookalike, JAndAFragmentReadAsEr) {
+  for (int score : {60, 66}) {
+    FieldHarness h(80, 40, {{10, 5, 19, 34}, {24, 5, 39, 34}});
+    h.SetPrePass(0, 'J', 8872);
+    h.MixedBox(0, 1, h.BoxOf(0, 1), 652, score);
+    FieldState st{};
+    st.estimated_width = st.largest_width = st.last_width = 30;
+    st.mean_height = 30;
+    int index = 0;
+    EXPECT_EQ(h.RunRule(ReadLatinLookalikeAsHanzi, &index, st), score == 60 ? 1 : 0);
+    EXPECT_EQ(h.Classes(), score == 60 ? std::vector<int>{652} : std::vector<int>{});
+  }
+}
+
+TEST(FieldDecisionLatinLookalike, AHanziCutInsideTheNextCellLeavesThatCellTrimmed) {
+  FieldHarness h(80, 40, {{10, 5, 13, 34}, {16, 5, 60, 34}});
+  h.SetPrePass(0, '|', 8922);
+  h.MixedBox(0, 1, {10, 5, 39, 34}, 1324, 50);
+  FieldState st{};
+  st.estimated_width = st.largest_width = st.last_width = 30;
+  st.mean_height = 30;
+  int index = 0;
+  EXPECT_EQ(h.RunRule(ReadLatinLookalikeAsHanzi, &index, st), 1);
+  ASSERT_EQ(h.Classes(), (std::vector<int>{1324}));
+  EXPECT_EQ(h.out[0].right, 39);
+  EXPECT_EQ(index, 0);  // the loop goes on with the trimmed cell
+  EXPECT_EQ(h.art.cells[1].left, 40);
 }
 
 }  // namespace
