@@ -1,0 +1,70 @@
+// Field strips of names, places, dates and mixed text rendered at 300 dpi
+// sizes and read through the field strip reader, its field decision and a
+// freshly generated model.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/testing/temp_dir.h"
+#include "recognition/travel/decision/tests/rendered_field_strips.h"
+#include "recognition/travel/model/data_file_loaders.h"
+#include "recognition/travel/model/ocr_tables.h"
+#include "recognition/travel/model/travel_engine_state.h"
+#include "tools/model_generator/model_generator.h"
+
+namespace mirrit::travel::testing {
+namespace {
+
+class FieldDecisionRenderedStrips : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new korvan::testing::TempDir;
+    modelgen::GeneratorOptions options;
+    options.output_folder = folder_->path().string();
+    options.hanzi_limit = kRenderedHanziLimit;
+    std::string error;
+    ready_ = modelgen::GenerateModel(options, &error);
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ready_);
+    ResetTravelEngineState();
+    ASSERT_EQ(LoadTravelTrainedTables(folder_->path().c_str()), 0);
+    ASSERT_EQ(LoadClassifierTables(folder_->path().c_str()), 0);
+  }
+  static korvan::testing::TempDir* folder_;
+  static bool ready_;
+};
+
+korvan::testing::TempDir* FieldDecisionRenderedStrips::folder_ = nullptr;
+bool FieldDecisionRenderedStrips::ready_ = false;
+
+TEST_F(FieldDecisionRenderedStrips, CleanStripsAreReadAlmostWhole) {
+  ASSERT_TRUE(TextsFitTheModel(FieldTexts()));
+  auto drawer = cardrender::TextDrawer::Open();
+  ASSERT_TRUE(drawer);
+  int chars = 0;
+  int errors = 0;
+  for (const std::string& text : FieldTexts()) {
+    for (int size : {34, 40, 46}) {
+      for (int embolden : {0, 32}) {
+        const RenderedStrip strip = RenderFieldStrip(*drawer, text, size, embolden);
+        const int e = ReadingErrors(strip.truth, ReadRenderedStrip(strip));
+        chars += static_cast<int>(strip.truth.size());
+        errors += e;
+        if (e != 0) std::printf("%s at %d/%d: %d wrong\n", text.c_str(), size, embolden, e);
+      }
+    }
+  }
+  const double accuracy = 1.0 - static_cast<double>(errors) / chars;
+  std::printf("field strips: %d of %d characters right (%.1f %%)\n", chars - errors, chars, 100.0 * accuracy);
+  EXPECT_GE(accuracy, 0.97) << errors << " errors in " << chars << " characters";
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
