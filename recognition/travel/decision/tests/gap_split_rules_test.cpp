@@ -343,3 +343,33 @@ TEST(WideCellRulesGapPeaks, BracketWidenedToAZero) {
 
 }  // namespace
 }  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+// A ")" read left of the vertical-gap peak at column 20 of a cell 2..30,
+// with a "0" right of it: the window of twice its width would end at
+// column 37, past the cell. It is clipped to the cell (2..30) and read
+// there; an "X" gives no cut past the cell, any other reading takes the
+// bracket's place for the later tests (an "S" above a step in the bottom
+// gap is split off at the peak).
+TEST(WideCellRulesGapPeaks, DoubledBracketWindowClippedToTheCell) {
+  for (const char* doubled : {"X", "S"}) {
+    LineHarness h(
+        Draw(44, 22, {{'A', 2, 2, 19, 18}, {'A', 20, 9, 20, 10}, {'A', 21, 2, 30, 18}, {'B', 34, 2, 40, 18}}));
+    ReadWindow(h, 0, 2, 20, ")", {20});
+    ReadWindow(h, 0, 20, 30, "0", {30});
+    ReadWindow(h, 0, 2, 30, doubled, {10});
+    LineContext ctx = h.CellUnderWay(0);
+    const std::size_t before = h.Calls().size();
+    const bool s = std::string(doubled) == "S";
+    EXPECT_EQ(SplitAtVerticalGapPeak(ctx, 0, 0), s ? 1 : 0) << doubled;
+    EXPECT_EQ(h.Text(), s ? "S" : "") << doubled;
+    EXPECT_EQ(h.cells[0].left, s ? 21 : 2) << doubled;
+    for (std::size_t k = before; k < h.Calls().size(); ++k) EXPECT_LE(h.Calls()[k].right, 30) << doubled;
+    for (int k = 0; k < h.result.count; ++k) EXPECT_LE(h.result.box[k].right, 30) << doubled;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
