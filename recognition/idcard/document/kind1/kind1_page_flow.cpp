@@ -117,13 +117,18 @@ int RunKind1PageFlow(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots
   korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText),
                              DetectCornerBlock(pixels, width, height) == 1 ? "C" : "P");
   PageReading page;
-  if (!ReadPage(ctx, pixels, width, height, save_back_path, page)) return kCardNotRead;
+  // A card not read leaves every slot empty, the side text included.
+  const auto not_read = [slots]() {
+    slots->Clear();
+    return kCardNotRead;
+  };
+  if (!ReadPage(ctx, pixels, width, height, save_back_path, page)) return not_read();
   if (PlausibilityScore(page.fields) < kPlausibleScore && page.portrait_flag == 0) {
     uint8_t* turned = nullptr;
     if (CopyHalfTurned(pixels, width, height, &turned) != 0) return 0;
     std::copy_n(turned, ImageBytes(width, height, 8), pixels);
     FreeBuffer(turned);
-    if (!ReadPage(ctx, pixels, width, height, save_back_path, page)) return kCardNotRead;
+    if (!ReadPage(ctx, pixels, width, height, save_back_path, page)) return not_read();
     if (PlausibilityScore(page.fields) < kPlausibleScore && page.portrait_flag == 0) return 0;
   }
   SaveBoxImage(page, width, height, box_image_path);

@@ -95,8 +95,10 @@ void ValidityDaySecond(DateWalk& w, int cur) {
     } else {
       const bool eight_of_mark = nx == '8' && std::abs(l.B(next) - l.B(cur)) > 4 && l.B(next) == l.B(next + 1) &&
                                  l.Wide(next + 1);
+      // A "0" that is the left piece of a broken "日"; a "0" followed by
+      // the whole "日" is the day's own digit (the tenth of the month).
       const bool zero_of_mark = w.f.state.date_marks == 2 && nx == '0' && c == '1' && l.H(cur) >= l.H(next) - 5 &&
-                                l.H(next) < l.H(next + 1);
+                                l.H(next) < l.H(next + 1) && !l.Is(next + 1, G("日"));
       if (!eight_of_mark && !zero_of_mark) w.date += nx;
     }
     w.i = next + 1;
