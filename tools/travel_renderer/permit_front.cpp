@@ -1,5 +1,8 @@
 #include "tools/travel_renderer/permit_front.h"
 
+#include "recognition/image/image_file_io.h"
+
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -133,6 +136,15 @@ std::string FormatPermitTruth(const PermitFront& front) {
     s << "slot" << f.slot << "=" << f.expected << "\nbox" << f.slot << "=" << f.box.left << "," << f.box.top << ","
       << f.box.right << "," << f.box.bottom << "\n";
   return s.str();
+}
+
+int SavePermitFront(const PermitFront& front, const std::string& path) {
+  const cardrender::EngineImage& image = front.image;
+  const int rc = SaveImageFile(path.c_str(), image.pixels.data(), image.width, image.height, image.depth);
+  if (rc != 0) return rc;
+  std::ofstream out(path + ".truth", std::ios::trunc);
+  out << FormatPermitTruth(front);
+  return out.good() ? 0 : -1;
 }
 
 }  // namespace mirrit::travelrender

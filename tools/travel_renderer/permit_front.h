@@ -38,4 +38,8 @@ PermitFront RenderPermitFront(cardrender::TextDrawer& drawer, std::uint64_t seed
 // The truth as "key=value" lines.
 std::string FormatPermitTruth(const PermitFront& front);
 
+// Saves the image (format by extension) and the truth beside it as path +
+// ".truth". 0 on success.
+int SavePermitFront(const PermitFront& front, const std::string& path);
+
 }  // namespace mirrit::travelrender

@@ -1,7 +1,9 @@
 // Hong Kong/Macao permit fronts drawn by the renderer at print sizes and
-// weights the model never trained on, read through the engine entry with
-// the full generated model (made once per test run by the fixture that
-// sets MIRRIT_TRAVEL_FULL_MODEL).
+// weights the model never trained on, read as a host reads them: libmirrit
+// loaded by path, the three export names of the permit front, the full
+// generated model (made once per test run by the fixture that sets
+// MIRRIT_TRAVEL_FULL_MODEL), result records compared with the truth.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,23 +13,47 @@
 #include <map>
 #include <string>
 
+#include "common/testing/scoped_env.h"
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
-#include "recognition/travel/document/travel_doc_engine.h"
-#include "recognition/travel/document/travel_doc_slots.h"
-#include "recognition/travel/model/ocr_tables.h"
+#include "recognition/api/result_record.h"
+#include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "tools/travel_renderer/permit_front.h"
 
 namespace mirrit::travel {
 namespace {
 
-constexpr int kPermits = 50;
-constexpr std::uint64_t kFirstSeed = 1000;  // seeds apart from those the layout was tuned on
+using Plain = int32_t (*)();
+using RecogFile = int32_t (*)(const char*, char*, int32_t, uint32_t, const char*);
 
-TEST(RenderedPermitFronts, FieldsReadAsPrinted) {
+constexpr int kPermits = 50;
+constexpr std::uint64_t kFirstSeed = 1000;  // apart from the seeds the layout was tuned on
+constexpr const char* kExportNames[] = {"RecogMacaoHKFaceOnlyALL", "RecogFXZOnlyALL", "RecogHXZOnlyALL"};
+
+// The record field each slot of the permit lands in.
+ResultField FieldOfSlot(int slot) {
+  switch (slot) {
+    case 0: return kFieldDocument;
+    case 1: return kFieldName;
+    case 3: return kFieldSex;
+    case 4: return kFieldBirthDate;
+    case 5: return kFieldNumber;
+    case 6: return kFieldIssueDate;
+    default: return kFieldExpiryDate;
+  }
+}
+
+TEST(RenderedPermitFronts, FieldsReadAsPrintedThroughTheExports) {
   const char* folder = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
   ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
-  ASSERT_EQ(InitTravelDocEngine(folder), 0);
+  // The library looks for its scanner when it loads: the fake FS533.
+  testing::FakeScannerHarness harness{MIRRIT_FAKE_SCANNER_DRIVER};
+  harness.AttachFs533();
+  korvan::testing::ScopedEnv env;
+  env.Set("MIRRIT_DATA_DIR", folder);
+  void* library = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  ASSERT_NE(library, nullptr) << dlerror();
+  ASSERT_EQ(reinterpret_cast<Plain>(dlsym(library, "LoadIdcardLibrary"))(), 0);
   auto drawer = cardrender::TextDrawer::Open();
   ASSERT_TRUE(drawer);
   korvan::testing::TempDir out("permit-front");
@@ -36,16 +62,23 @@ TEST(RenderedPermitFronts, FieldsReadAsPrinted) {
   for (int k = 0; k < kPermits; ++k) {
     const std::uint64_t seed = kFirstSeed + k;
     // Sizes and weights around the usual print, none of them trained on.
-    travelrender::PermitFront front =
+    const travelrender::PermitFront front =
         travelrender::RenderPermitFront(*drawer, seed, static_cast<int>(seed % 3) - 1, seed % 2 == 0 ? 12 : -8);
-    TravelDocSlots slots{};
-    const std::string box_path = (out.path() / ("photo" + std::to_string(k) + ".bmp")).string();
-    const int rc = RecogTravelDocImage(front.image.pixels.data(), front.image.width, front.image.height,
-                                       kImageTypeGrey, kKindHkMacaoPermit, &slots, nullptr, box_path.c_str());
+    const std::string path = (out.path() / ("permit" + std::to_string(k) + ".bmp")).string();
+    const std::string box = (out.path() / ("photo" + std::to_string(k) + ".bmp")).string();
+    ASSERT_EQ(travelrender::SavePermitFront(front, path), 0);
+    char record[kResultRecordSize];
+    std::memset(record, 'x', sizeof record);
+    const auto recog = reinterpret_cast<RecogFile>(dlsym(library, kExportNames[k % 3]));
+    ASSERT_NE(recog, nullptr);
+    const int rc = recog(path.c_str(), record, 0, 0x3F, box.c_str());
     assembled += rc == 0;
-    photos += rc == 0 && std::filesystem::file_size(box_path) > 1000;
+    photos += rc == 0 && std::filesystem::exists(box) && std::filesystem::file_size(box) > 1000;
     for (const auto& f : front.fields) {
-      const auto utf8 = korvan::text::GbkToUtf8(slots.slot[f.slot].text);
+      if (f.slot == 2) continue;  // the Latin name is not in the record
+      const ResultField field = FieldOfSlot(f.slot);
+      const auto utf8 = korvan::text::GbkToUtf8(
+          std::string(record + field.offset, strnlen(record + field.offset, field.width)));
       const bool right = utf8 && *utf8 == f.expected;
       ++fields;
       exact += right;
@@ -56,16 +89,17 @@ TEST(RenderedPermitFronts, FieldsReadAsPrinted) {
                     f.expected.c_str(), utf8 ? utf8->c_str() : "?");
     }
   }
-  std::printf("permit fronts: %d of %d assembled, %d photos saved, %d of %d fields exact (%.1f%%)\n", assembled,
-              kPermits, photos, exact, fields, 100.0 * exact / fields);
+  reinterpret_cast<Plain>(dlsym(library, "FreeIdcardLibrary"))();
+  dlclose(library);
+  std::printf("permit fronts through the exports: %d of %d read, %d photos saved, %d of %d fields exact (%.1f%%)\n",
+              assembled, kPermits, photos, exact, fields, 100.0 * exact / fields);
   for (const auto& [slot, n] : per_slot) std::printf("  slot %d: %d of %d\n", slot, n.first, n.second);
   EXPECT_GE(assembled, kPermits - 2);
   EXPECT_EQ(photos, assembled);
-  // Names, sex and dates; the identity number's closing bracket is a
-  // known weakness (see the README).
-  for (int slot : {0, 1, 2, 3, 4, 6, 7})
+  // Number, name, sex and dates; the identity number's closing bracket is
+  // a known weakness (see the README).
+  for (int slot : {0, 1, 3, 4, 6, 7})
     EXPECT_GE(per_slot[slot].first * 100, per_slot[slot].second * 95) << "slot " << slot;
-  std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
 }
 
 }  // namespace
