@@ -12,11 +12,11 @@ namespace {
 enum class NumberDate { kGood, kDoubtful, kBad };
 
 struct Readings {
-  std::string n;      // the ID number, changed in place
-  std::string d;      // YYYYMMDD from the number
+  std::string n;  // the ID number, changed in place
+  std::string d;  // YYYYMMDD from the number
   NumberDate state = NumberDate::kBad;
   bool append_one = false;  // a 17-character number read as 18
-  std::string e;      // YYYY/MM/DD from the birth date (10 bytes)
+  std::string e;            // YYYY/MM/DD from the birth date (10 bytes)
   bool e_good = false;
 };
 
@@ -53,7 +53,8 @@ void ReadBirthDate(const std::string& b, Readings& r) {
   if (b.size() < 8 || first != 4 || second == std::string::npos) return;
   const std::string month = b.substr(5, second - 5), day = b.substr(second + 1);
   if (month.empty() || month.size() > 2 || day.empty() || day.size() > 2) return;
-  const std::string e = b.substr(0, 5) + (month.size() == 1 ? "0" : "") + month + "/" + (day.size() == 1 ? "0" : "") + day;
+  const std::string e =
+      b.substr(0, 5) + (month.size() == 1 ? "0" : "") + month + "/" + (day.size() == 1 ? "0" : "") + day;
   if (e.compare(5, 2, "00") == 0 && e[8] >= '4' && e[9] > '3') return;
   r.e = e;
   r.e_good = true;
@@ -121,7 +122,7 @@ void DaysDiffer(std::string& d, std::string& e) {
   }
 }
 
-// Step d; false when no case applies.
+// The dates compared again; false when no case applies.
 bool CompareAgain(std::string& d, std::string& e) {
   const bool l = SameYear(d, e), m = SameMonth(d, e), o = SameDay(d, e);
   if (!l && m && o) {

@@ -158,8 +158,7 @@ void FixValiditySpan(IdCardFields& fields) {
     s[1] = '0';
   } else if (s0 == '1' && s1 != '0' && s1 != '5' && w) {
     s = ten;
-  } else if ((s0 < '3' || s1 == '\0' || IsWide(s1) || !HasAt(s, 2, G("年"))) && !HasAt(s, 1, G("年")) &&
-             s.size() < 7) {
+  } else if ((s0 < '3' || s1 == '\0' || IsWide(s1) || !HasAt(s, 2, G("年"))) && !HasAt(s, 1, G("年")) && s.size() < 7) {
     const bool same_as_start = v.size() >= 2 && s.size() >= 2 && s.compare(0, 2, v, v.size() - 2, 2) == 0;
     if (!same_as_start) {
       const bool keep = s0 == '1' || s0 == '2' || (s0 != '0' && (s1 == '0' || s1 == '5'));

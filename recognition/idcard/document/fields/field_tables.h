@@ -8,9 +8,9 @@
 namespace mirrit::idcard {
 
 inline constexpr int kNationCount = 56;
-inline constexpr int kNationHan = 17;     // "汉"
-inline constexpr int kNationKorean = 5;   // "朝鲜"
-inline constexpr int kNationTibetan = 54; // "藏"
+inline constexpr int kNationHan = 17;      // "汉"
+inline constexpr int kNationKorean = 5;    // "朝鲜"
+inline constexpr int kNationTibetan = 54;  // "藏"
 inline constexpr int kProvinceCount = 31;
 inline constexpr int kBeijingDistrictCount = 18;
 // A county row has room for 160 names; a search visits its first 128.

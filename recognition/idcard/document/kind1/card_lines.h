@@ -11,12 +11,38 @@
 
 namespace mirrit::idcard {
 
+// What the layout rules of line j look at besides its box: the page, all
+// boxes, the lines accepted so far and the label column.
+struct CardLineLayout {
+  const uint8_t* pixels;
+  int32_t width;
+  int32_t height;
+  const FieldBox* boxes;
+  int count;
+  const CardLineRecord* records;
+  int accepted;
+  int32_t label_column;
+
+  bool HasBox(int j) const { return j >= 0 && j < count; }
+  int32_t PreviousRight() const { return accepted > 0 ? records[accepted - 1].right : 0; }
+  bool PreviousBegins(const char* utf8) const;
+  bool RecordBegins(int i, const char* utf8) const;
+  // Neither right of the previous line nor well short of it.
+  bool OutOfStep(const FieldBox& x) const {
+    return accepted == 0 || x.right >= PreviousRight() || x.right <= PreviousRight() - 30;
+  }
+};
+
+// The box line j is read through: false when the box is skipped, else the
+// box corrected by the card's layout.
+bool PlaceLineBox(const CardLineLayout& layout, int j, FieldBox* box);
+
 // Reads boxes 0 .. count - 1 of the straightened image (W x H) into
 // records 0 .. n - 1 (room for kMaxCardLines); answers n, the lines
 // accepted. Sets the line globals of the segmentation state and the label
 // column of the card state; both start afresh here.
-int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
-                  const FieldBox* boxes, int count, CardLineRecord* records);
+int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, const FieldBox* boxes,
+                  int count, CardLineRecord* records);
 
 // When the label column is still unknown (below 0): the first of "姓名",
 // "性别", "出生", "住址" found in the line's text becomes its first cell

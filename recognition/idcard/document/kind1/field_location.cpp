@@ -26,7 +26,7 @@ int32_t LabelGap(const CardLineRecord& line, int k, int m) {
   return line.L(k + 1) - line.R(k) + 1;
 }
 
-// Step 1 and 2: where the label search ends; -1 for "no label".
+// Where the label search over the gaps ends.
 int LabelSearchEnd(const CardLineRecord& line, int m) {
   if (m < 2) return 0;
   for (int k = 0; k < m - 1; ++k) {

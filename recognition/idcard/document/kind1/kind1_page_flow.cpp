@@ -43,13 +43,15 @@ struct PageReading {
   }
 };
 
-// Steps 2 to 6; false when the card is not located or no line is found.
+// Straightens the page, reads its lines and assembles the fields; false
+// when the card is not located or no line is found.
 bool ReadPage(IdCardEngineContext& ctx, uint8_t* pixels, int32_t width, int32_t height, const char* save_back_path,
               PageReading& page) {
   page.Release();
   page.line_boxes.fill(0);
-  const int found = StraightenIdCardImage(pixels, width, height, &page.straight, &page.width, &page.height,
-                                          page.line_boxes.data(), save_back_path, &page.portrait_flag, ctx.segmentation);
+  const int found =
+      StraightenIdCardImage(pixels, width, height, &page.straight, &page.width, &page.height, page.line_boxes.data(),
+                            save_back_path, &page.portrait_flag, ctx.segmentation);
   if (found <= 0) return false;
   std::array<FieldBox, kMaxStraightenedLines> boxes{};
   const int straightened = std::min(found, kMaxStraightenedLines);

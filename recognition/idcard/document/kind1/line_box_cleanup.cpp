@@ -50,8 +50,8 @@ Merge SameBand(FieldBox& c, const FieldBox& s, int kept_before) {
   if (!(s.right - s.left >= 100 || s.bottom - s.top < 130)) return Merge::kRemoveLater;
   if (c.left + 5 >= s.right || s.left + 6 >= c.right) {
     const int32_t top_min = std::min(c.top, s.top), top_max = std::max(c.top, s.top);
-    const bool low_top = kept_before < 6 || std::abs(c.top - s.top) <= 40 ||
-                         std::max(c.bottom, s.bottom) - top_max < 36;
+    const bool low_top =
+        kept_before < 6 || std::abs(c.top - s.top) <= 40 || std::max(c.bottom, s.bottom) - top_max < 36;
     c = {std::min(c.left, s.left), std::max(c.right, s.right), low_top ? top_min : top_max,
          std::max(c.bottom, s.bottom)};
     return Merge::kRemoveLater;
@@ -90,14 +90,9 @@ std::vector<FieldBox> MergePass(const FieldBox* boxes, int count) {
     for (int si = ci + 1; si < count && !dropped; ++si) {
       if (removed[static_cast<std::size_t>(si)] || IsEmpty(in[static_cast<std::size_t>(si)])) continue;
       switch (Compare(c, in[static_cast<std::size_t>(si)], static_cast<int>(kept.size()))) {
-        case Merge::kRemoveLater:
-          removed[static_cast<std::size_t>(si)] = true;
-          break;
-        case Merge::kDropKept:
-          dropped = true;
-          break;
-        case Merge::kNone:
-          break;
+        case Merge::kRemoveLater: removed[static_cast<std::size_t>(si)] = true; break;
+        case Merge::kDropKept: dropped = true; break;
+        case Merge::kNone: break;
       }
     }
     if (!dropped) kept.push_back(c);

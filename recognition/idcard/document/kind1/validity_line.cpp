@@ -22,7 +22,7 @@ struct DateWalk {
   }
 };
 
-// Step 1: the year; false when the line ends first.
+// The year; false when the line ends first.
 bool ValidityYear(DateWalk& w) {
   const CardLineRecord& l = w.line;
   while (l.Has(w.i) && l.Wide(w.i)) ++w.i;
@@ -35,7 +35,7 @@ bool ValidityYear(DateWalk& w) {
   return true;
 }
 
-// Step 2: "/", and the separator after the year (stepping back first when
+// "/", and the separator after the year (stepping back first when
 // the year took a digit of the month).
 void ValiditySeparator(DateWalk& w) {
   const CardLineRecord& l = w.line;
@@ -49,7 +49,7 @@ void ValiditySeparator(DateWalk& w) {
   ++w.i;
 }
 
-// Step 3: the month's digits and "/".
+// The month's digits and "/".
 void ValidityMonth(DateWalk& w) {
   const CardLineRecord& l = w.line;
   const int i = w.i;
@@ -66,7 +66,7 @@ void ValidityMonth(DateWalk& w) {
   if (l.Is(w.i, G("月"))) ++w.f.state.date_marks;
 }
 
-// Step 4: the separator before the day and the day's first digit.
+// The separator before the day and the day's first digit.
 int ValidityDayFirst(DateWalk& w) {
   const CardLineRecord& l = w.line;
   const int i = w.i;
@@ -81,7 +81,7 @@ int ValidityDayFirst(DateWalk& w) {
   return cur;
 }
 
-// Step 5: the day's second digit, with the repairs of touching digits.
+// The day's second digit, with the repairs of touching digits.
 void ValidityDaySecond(DateWalk& w, int cur) {
   const CardLineRecord& l = w.line;
   const int next = cur + 1;
@@ -93,8 +93,8 @@ void ValidityDaySecond(DateWalk& w, int cur) {
       else
         w.date += '1';
     } else {
-      const bool eight_of_mark = nx == '8' && std::abs(l.B(next) - l.B(cur)) > 4 && l.B(next) == l.B(next + 1) &&
-                                 l.Wide(next + 1);
+      const bool eight_of_mark =
+          nx == '8' && std::abs(l.B(next) - l.B(cur)) > 4 && l.B(next) == l.B(next + 1) && l.Wide(next + 1);
       // A "0" that is the left piece of a broken "日"; a "0" followed by
       // the whole "日" is the day's own digit (the tenth of the month).
       const bool zero_of_mark = w.f.state.date_marks == 2 && nx == '0' && c == '1' && l.H(cur) >= l.H(next) - 5 &&
@@ -120,7 +120,7 @@ void ValidityDaySecond(DateWalk& w, int cur) {
   }
 }
 
-// Steps 7 to 9: the span read from the end of the line.
+// The span read from the end of the line.
 void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) {
   const int m = l.Cells();
   IdCardFields& out = f.fields;
@@ -157,7 +157,8 @@ void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) 
   out.validity_span = {l.L(start), l.R(stop - 1), l.top, l.bottom};
   if (l.Is(stop, G("个")) || l.Is(stop + 1, G("月"))) {
     span += G("个月");
-  } else if (l.Bytes() - 2 * start > 9 && ContainsGbk(l.Text().substr(2 * static_cast<std::size_t>(start)), G("长期"))) {
+  } else if (l.Bytes() - 2 * start > 9 &&
+             ContainsGbk(l.Text().substr(2 * static_cast<std::size_t>(start)), G("长期"))) {
     span = G("长期");
   } else if (span == "0") {
     const int32_t w1 = l.W(start - 1), w2 = l.W(start - 2);

@@ -19,8 +19,8 @@
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/tests/generated_model.h"
-#include "recognition/image/image_file_io.h"
 #include "recognition/image/image_buffer.h"
+#include "recognition/image/image_file_io.h"
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "recognition/scanner/page_transfer.h"
 #include "tools/card_renderer/card_content.h"
@@ -49,9 +49,14 @@ struct FieldSlot {
   int slot;
 };
 const FieldSlot kKind1Fields[] = {
-    {"name", kFieldName, 1},         {"sex", kFieldSex, 2},           {"nation", kFieldNation, 4},
-    {"birth", kFieldBirthDate, 3},   {"address", kFieldAddress, 7},   {"number", kFieldNumber, 8},
-    {"valid_from", kFieldIssueDate, 5}, {"span", kFieldExpiryDate, 6},
+    {"name", kFieldName, 1},
+    {"sex", kFieldSex, 2},
+    {"nation", kFieldNation, 4},
+    {"birth", kFieldBirthDate, 3},
+    {"address", kFieldAddress, 7},
+    {"number", kFieldNumber, 8},
+    {"valid_from", kFieldIssueDate, 5},
+    {"span", kFieldExpiryDate, 6},
 };
 
 class Kind1CardFlowTest : public ::testing::Test {
@@ -71,8 +76,8 @@ class Kind1CardFlowTest : public ::testing::Test {
   }
 
   cardrender::RenderedCard Render(std::uint64_t seed, cardrender::Variant variant) {
-    auto card = cardrender::RenderCard(Drawer(), cardrender::VariantRequest(cardrender::Face::kKind1Front, false,
-                                                                            variant, seed));
+    auto card = cardrender::RenderCard(Drawer(),
+                                       cardrender::VariantRequest(cardrender::Face::kKind1Front, false, variant, seed));
     EXPECT_TRUE(card.has_value());
     return card ? *card : cardrender::RenderedCard{};
   }
@@ -161,8 +166,8 @@ TEST_F(Kind1CardFlowTest, HostileImagesAnswerACode) {
     const char* name;
     int32_t width, height;
     int fill;  // -1: noise
-  } cases[] = {{"noise", 1000, 700, -1}, {"black", 1000, 700, 0},   {"white", 1000, 700, 255},
-               {"dot", 1, 1, 128},       {"strip", 4000, 40, -1},  {"odd", 1001, 703, -1}};
+  } cases[] = {{"noise", 1000, 700, -1}, {"black", 1000, 700, 0}, {"white", 1000, 700, 255},
+               {"dot", 1, 1, 128},       {"strip", 4000, 40, -1}, {"odd", 1001, 703, -1}};
   for (const Case& c : cases) {
     std::vector<uint8_t> pixels(ImageBytes(c.width, c.height, 8));
     cardrender::SeededRandom rng(7);
@@ -194,8 +199,9 @@ TEST_F(Kind1CardFlowTest, FieldExactnessOverReservedSeeds) {
     const auto misses = Misses(record, card.truth);
     whole += misses.empty();
     for (const FieldSlot& f : kKind1Fields) {
-      const bool missed = std::any_of(misses.begin(), misses.end(),
-                                      [&f](const std::string& m) { return m.rfind(std::string(f.name) + ":", 0) == 0; });
+      const bool missed = std::any_of(misses.begin(), misses.end(), [&f](const std::string& m) {
+        return m.rfind(std::string(f.name) + ":", 0) == 0;
+      });
       exact[f.name] += !missed;
     }
     for (const std::string& m : misses)
@@ -204,8 +210,7 @@ TEST_F(Kind1CardFlowTest, FieldExactnessOverReservedSeeds) {
                                cardrender::VariantName(variant) + " (" + std::to_string(answer) + ") " + m);
   }
   std::printf("kind-1 fronts: %d cards, every field exact on %d (%.1f%%)\n", cards, whole, 100.0 * whole / cards);
-  for (const FieldSlot& f : kKind1Fields)
-    std::printf("  %-10s %5.1f%%\n", f.name, 100.0 * exact[f.name] / cards);
+  for (const FieldSlot& f : kKind1Fields) std::printf("  %-10s %5.1f%%\n", f.name, 100.0 * exact[f.name] / cards);
   for (const std::string& m : first_misses) std::printf("  miss: %s\n", m.c_str());
   // Every field aims at 98%. Name, birth date, address and number still
   // lose cards to the line reader (ones of the number line merged or lost,

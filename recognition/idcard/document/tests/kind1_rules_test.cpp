@@ -1,0 +1,302 @@
+// The kind-1 rules on hand-made boxes and lines: box ordering and cleaning,
+// where each line box is read, where the fields are found, and how a
+// reading is scored.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/kind1/card_lines.h"
+#include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/idcard/document/kind1/line_box_cleanup.h"
+#include "recognition/idcard/document/kind1/plausibility.h"
+#include "recognition/idcard/document/tests/field_test_support.h"
+
+namespace mirrit::idcard::testing {
+namespace {
+
+bool Same(const FieldBox& a, const FieldBox& b) {
+  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
+}
+
+TEST(LineBoxCleanupTest, SortKeepsTwentyByDecreasingTop) {
+  std::vector<FieldBox> boxes;
+  for (int i = 0; i < 25; ++i) boxes.push_back({i, 500, 100 + 10 * (i % 20), 130 + 10 * (i % 20)});
+  ASSERT_EQ(SortLineBoxes(boxes.data(), 25), 20);
+  for (int i = 1; i < 20; ++i)
+    EXPECT_GE(boxes[static_cast<std::size_t>(i - 1)].top, boxes[static_cast<std::size_t>(i)].top);
+  // Boxes 20 to 24 took no part; equal tops keep their order.
+  for (const FieldBox& b : std::vector<FieldBox>(boxes.begin(), boxes.begin() + 20)) EXPECT_LT(b.left, 20);
+  std::vector<FieldBox> ties = {{1, 500, 100, 130}, {2, 500, 200, 230}, {3, 500, 100, 130}};
+  SortLineBoxes(ties.data(), 3);
+  EXPECT_EQ(ties[0].left, 2);
+  EXPECT_EQ(ties[1].left, 1);
+  EXPECT_EQ(ties[2].left, 3);
+}
+
+TEST(LineBoxCleanupTest, LabelBoxJoinsTheLineBesideIt) {
+  FieldBox boxes[2] = {{180, 300, 500, 560}, {340, 940, 505, 540}};
+  MergeLabelBox(boxes, 2);
+  EXPECT_TRUE(Same(boxes[1], {180, 940, 500, 560}));
+  EXPECT_EQ(boxes[0].right, boxes[0].left);
+  EXPECT_EQ(boxes[0].top, boxes[0].bottom);
+  // Too far apart: nothing changes; a single box is left alone.
+  FieldBox apart[2] = {{180, 300, 500, 560}, {400, 940, 505, 540}};
+  MergeLabelBox(apart, 2);
+  EXPECT_TRUE(Same(apart[1], {400, 940, 505, 540}));
+  FieldBox one[1] = {{180, 300, 500, 560}};
+  MergeLabelBox(one, 1);
+  EXPECT_TRUE(Same(one[0], {180, 300, 500, 560}));
+}
+
+TEST(LineBoxCleanupTest, FilterJoinsPiecesAndDropsStrays) {
+  std::vector<FieldBox> boxes = {
+      {410, 670, 618, 656},                          // name
+      {410, 600, 554, 592},                          // sex: two pieces end to end
+      {640, 840, 555, 590},   {700, 760, 560, 585},  // inside the sex line
+      {412, 895, 489, 525},                          // birth
+      {1050, 1090, 420, 460},                        // right of column 1000
+      {411, 1008, 424, 463},                         // address
+      {411, 1070, 113, 154},                         // number
+  };
+  const int n = FilterLineBoxes(boxes.data(), static_cast<int>(boxes.size()));
+  ASSERT_EQ(n, 5);
+  EXPECT_TRUE(Same(boxes[1], {410, 840, 554, 592}));
+  EXPECT_TRUE(Same(boxes[2], {412, 895, 489, 525}));
+  EXPECT_EQ(boxes[3].left, 411);
+  std::vector<FieldBox> few = {{1, 2, 3, 4}, {1050, 1090, 420, 460}, {5, 6, 7, 8}};
+  EXPECT_EQ(FilterLineBoxes(few.data(), 3), 3);
+  EXPECT_EQ(few[1].left, 1050);
+}
+
+// The box line j is read through, for the boxes of a card of `count` lines.
+struct Placement {
+  std::vector<FieldBox> boxes;
+  std::vector<CardLineRecord> records = std::vector<CardLineRecord>(kMaxCardLines);
+  int accepted = 0;
+  int32_t label_column = -1;
+
+  bool Place(int j, FieldBox* out) const {
+    const CardLineLayout layout{nullptr,        1110,     780,         boxes.data(), static_cast<int>(boxes.size()),
+                                records.data(), accepted, label_column};
+    return PlaceLineBox(layout, j, out);
+  }
+};
+
+TEST(CardLinesTest, LineBoxesAreCorrectedByTheLayout) {
+  FieldBox out{};
+  Placement p;
+  p.boxes = std::vector<FieldBox>(7, FieldBox{410, 900, 300, 340});
+  p.accepted = 2;
+  p.records[1].right = 900;
+  p.boxes[2] = {450, 600, 300, 320};
+  EXPECT_FALSE(p.Place(2, &out)) << "150 wide, 20 high";
+  p.boxes[2] = {450, 600, 300, 330};
+  ASSERT_TRUE(p.Place(2, &out)) << "150 wide, 30 high";
+  EXPECT_EQ(out.left, 450);
+
+  // With the label column at 210: box 3 from 400 is read from the column, a
+  // middle box low on the card from 120 further left.
+  p = Placement{};
+  p.boxes = std::vector<FieldBox>(8, FieldBox{210, 900, 400, 440});
+  p.label_column = 210;
+  p.accepted = 3;
+  p.records[2].right = 920;
+  p.boxes[3] = {400, 900, 400, 440};
+  ASSERT_TRUE(p.Place(3, &out));
+  EXPECT_EQ(out.left, 210);
+  p.boxes[4] = {400, 900, 180, 220};
+  ASSERT_TRUE(p.Place(4, &out));
+  EXPECT_EQ(out.left, 280);
+
+  // The first box of a 7-box card ending at 540 with left 400 is widened.
+  p = Placement{};
+  p.boxes = std::vector<FieldBox>(7, FieldBox{410, 900, 300, 340});
+  p.boxes[0] = {400, 540, 618, 656};
+  ASSERT_TRUE(p.Place(0, &out));
+  EXPECT_EQ(out.right, 690);
+
+  // Without a label column, later lines keep their own left edges (minus
+  // 10 beyond 520).
+  p = Placement{};
+  p.boxes = std::vector<FieldBox>(7, FieldBox{410, 900, 300, 340});
+  p.accepted = 1;
+  p.records[0].right = 920;
+  p.boxes[1] = {530, 900, 300, 340};
+  ASSERT_TRUE(p.Place(1, &out));
+  EXPECT_EQ(out.left, 520);
+  p.boxes[1] = {450, 900, 300, 340};
+  ASSERT_TRUE(p.Place(1, &out));
+  EXPECT_EQ(out.left, 450);
+}
+
+// A read line built cell by cell: each cell's text (a Chinese character or
+// one ASCII character, written twice) and its left and right; top and
+// bottom shared unless given.
+struct Cell {
+  const char* utf8;
+  int32_t left, right;
+  int32_t top = 0, bottom = 0;
+};
+
+CardLineRecord Line(const std::vector<Cell>& cells, int16_t top, int16_t bottom) {
+  CardLineRecord r;
+  std::string text;
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    const Cell& c = cells[k];
+    const std::string g = korvan::text::Gbk(c.utf8);
+    text += g.size() == 1 ? g + g : g;
+    r.line.boxes[4 * k] = c.left;
+    r.line.boxes[4 * k + 1] = c.right;
+    r.line.boxes[4 * k + 2] = c.top ? c.top : top;
+    r.line.boxes[4 * k + 3] = c.bottom ? c.bottom : bottom;
+  }
+  std::copy(text.begin(), text.end(), r.line.text.begin());
+  r.left = static_cast<int16_t>(cells.empty() ? 0 : cells.front().left);
+  r.right = static_cast<int16_t>(cells.empty() ? 0 : cells.back().right);
+  r.top = top;
+  r.bottom = bottom;
+  return r;
+}
+
+// Cells of `text` from column `left`, `width` wide and `gap` apart; digits
+// and letters are narrower.
+std::vector<Cell> Cells(const std::string& utf8, int32_t left, int32_t width = 36, int32_t gap = 4) {
+  std::vector<Cell> cells;
+  static std::vector<std::string> keep;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t n = lead < 0x80 ? 1 : 3;
+    keep.push_back(utf8.substr(i, n));
+    const int32_t w = n == 1 ? width / 2 : width;
+    cells.push_back({keep.back().c_str(), left, left + w});
+    left += w + gap;
+    i += n;
+  }
+  return cells;
+}
+
+std::vector<Cell> Join(std::vector<Cell> a, const std::vector<Cell>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A card as the line reader hands it over.
+std::vector<CardLineRecord> Card(int16_t number_top) {
+  return {
+      Line(Join(Cells("姓名", 412), Cells("张三丰", 532)), 618, 656),
+      Line(Join(Join(Cells("性别", 412), Cells("男", 532)), Join(Cells("民族", 644), Cells("汉", 741))), 554, 592),
+      Line(Join(Cells("出生", 412), Cells("1980年2月15日", 537)), 489, 526),
+      Line(Join(Cells("住址", 412), Cells("北京市海淀区中关村大街", 532)), 424, 463),
+      Line(Cells("27号", 532), 368, 406),
+      Line(Join(Join(Cells("有效期限", 412), Cells("2005年03月01日", 572)), Cells("20年", 956)), 199, 236),
+      Line(Join(Cells("编号", 412), Cells("110105198002151232", 534, 24, 4)), number_top,
+           static_cast<int16_t>(number_top + 40)),
+  };
+}
+
+TEST(FieldLocationTest, FieldsOfACleanCard) {
+  auto lines = Card(113);
+  IdCardFields f{};
+  CardReadingState state;
+  LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+  EXPECT_EQ(Utf8Of(f.id_number), "110105198002151232");
+  EXPECT_EQ(Utf8Of(f.birth_date), "1980/2/15");
+  EXPECT_EQ(Utf8Of(f.valid_from), "2005/03/01");
+  EXPECT_EQ(Utf8Of(f.valid_span), "20年");
+  EXPECT_EQ(Utf8Of(f.sex), "男");
+  EXPECT_EQ(Utf8Of(f.nation), "汉");
+  EXPECT_EQ(Utf8Of(f.name), "张三丰");
+  EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
+  EXPECT_EQ(f.name_line.left, 532);
+}
+
+TEST(FieldLocationTest, LineVariants) {
+  {
+    // A number line whose top is at 360 is not the number line.
+    auto lines = Card(360);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.id_number), "");
+  }
+  {
+    // A validity line ending in "长期".
+    auto lines = Card(113);
+    lines[5] = Line(Join(Join(Cells("有效期限", 412), Cells("2005年03月01日", 572)), Cells("长期", 956)), 199, 236);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.valid_span), "长期");
+    EXPECT_EQ(Utf8Of(f.valid_from), "2005/03/01");
+  }
+  {
+    // A name after a 25-pixel gap behind the label starts there.
+    auto lines = Card(113);
+    lines[0] = Line(Join(Cells("姓名", 412), Cells("李四", 412 + 76 + 25)), 618, 656);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.name), "李四");
+  }
+  {
+    // Without any line the fields stay empty.
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(nullptr, 0, f, state);
+    EXPECT_EQ(f.name[0], '\0');
+  }
+}
+
+TEST(FieldLocationTest, LabelEnd) {
+  struct Case {
+    std::vector<Cell> cells;
+    int end;
+  } cases[] = {
+      {Join(Cells("姓名", 412), Cells("张三丰", 532)), 2},
+      {Cells("北京市海淀区中关村大街", 532), 0},
+      {Join(Cells("住址", 412), Cells("河南省", 532)), 2},
+  };
+  for (Case& c : cases) {
+    CardLineRecord line = Line(c.cells, 100, 140);
+    EXPECT_EQ(LabelEnd(line), c.end);
+  }
+  // A damaged first character standing apart from "龙江省".
+  CardLineRecord dragon = Line(Join(Cells("口", 480), Cells("龙江省哈尔滨市", 532)), 100, 140);
+  EXPECT_EQ(LabelEnd(dragon), 0);
+  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(dragon.Text()), "黑龙江省哈尔滨市");
+}
+
+TEST(PlausibilityTest, ScoresTheShapeOfEachField) {
+  struct Case {
+    const char* name;
+    const char* birth;
+    const char* number;
+    const char* sex;
+    int score;
+  } cases[] = {
+      {"张三丰", "1980-02-15", "110105198002151232", "男", 3 + 1 + 4 + 1 + 1},
+      {"", "", "", "", 1},    // an empty nation counts
+      {"张", "", "", "", 1},  // one character is no name
+      {"张三", "", "", "男", 3 + 1 + 1},
+      {"", "", "1234567890", "", 1},  // ten characters are no number
+      {"", "19800215", "", "", 1 + 1},
+  };
+  for (const Case& c : cases) {
+    IdCardFields f{};
+    SetUtf8(f.name, c.name);
+    SetUtf8(f.birth_date, c.birth);
+    SetUtf8(f.id_number, c.number);
+    SetUtf8(f.sex, c.sex);
+    EXPECT_EQ(PlausibilityScore(f), c.score) << c.name << "|" << c.birth << "|" << c.number;
+  }
+  IdCardFields f{};
+  SetUtf8(f.valid_span, "10");
+  SetUtf8(f.address, "北京");
+  SetUtf8(f.nation, "汉族汉族汉族汉族");  // seven characters or more score nothing
+  EXPECT_EQ(PlausibilityScore(f), 2);
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing
