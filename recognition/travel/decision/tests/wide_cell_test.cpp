@@ -142,9 +142,10 @@ TEST(WideCellRules, PieceCountReadings) {
     const char* what;
     std::string chars;
     std::vector<int> scores;
-    std::string before;  // decided text
-    std::string text;    // after the reading
-    int cell_left;       // of the cell after the reading (2: not cut)
+    std::string before;     // decided text
+    std::string text;       // after the reading
+    int cell_left;          // of the cell after the reading (2: not cut)
+    std::string rest = "";  // the reading of pieces 2 on (four pieces), if any
   };
   const Case cases[] = {
       {"3 7 well read: the 3 and the rest", "37", {20, 25}, "", "3", 9},
@@ -153,6 +154,8 @@ TEST(WideCellRules, PieceCountReadings) {
       {"5 B 2 as read", "5B2", {30, 30, 30}, "", "5B2", 2},
       {"1 2 3 with a poor 1", "123", {45, 20, 20}, "", "", 2},
       {"I J after BE: the two and the rest", "IJ#Q", {20, 20, 90, 90}, "BE", "BEIJ", 16},
+      {") I after BEI before a rest reading N: J I and the rest", ")I#Q", {60, 20, 90, 90}, "BEI", "BEIJI", 16, "N"},
+      {") I after BEA before a rest reading N", ")I#Q", {60, 20, 90, 90}, "BEA", "BEA", 2, "N"},
   };
   for (const Case& c : cases) {
     const int n = static_cast<int>(c.chars.size());
@@ -165,6 +168,7 @@ TEST(WideCellRules, PieceCountReadings) {
     }
     h.result.count = static_cast<int>(c.before.size());
     Pieces(h, c.chars, c.scores);
+    if (!c.rest.empty()) h.ReadBox(0, 0, 16, 2, 28, 18, c.rest, {30});
     const int answer = n == 2   ? ReadTwoPieces(ctx, 0)
                        : n == 3 ? ReadThreePieces(ctx, 0, 0)
                                 : ReadFourPieces(ctx, 0, LastChar(ctx));
@@ -172,6 +176,28 @@ TEST(WideCellRules, PieceCountReadings) {
     EXPECT_EQ(h.Text(), c.text) << c.what;
     EXPECT_EQ(h.cells[0].left, c.cell_left) << c.what;
   }
+}
+
+// Pieces "0" and "D" where the "0" reads "C" once its last column is
+// dropped and the "D" still reads "D" with that column: the boundary moves
+// one column left and the pieces read "C" and "D" (no digits: the digit
+// reading appends nothing and leaves them for the readings by count).
+TEST(WideCellRules, ZeroBeforeDReadsCD) {
+  LineHarness h(TouchingBlocks(2));
+  h.ReadBox(0, 0, 2, 2, 8, 18, "0", {40});
+  h.ReadBox(0, 0, 9, 2, 14, 18, "D", {45});
+  h.ReadBox(0, 0, 2, 2, 7, 18, "C", {25});
+  h.ReadBox(0, 0, 8, 2, 14, 18, "D", {40});
+  LineContext ctx = h.CellUnderWay(0);
+  h.result.current.score[0] = 100;
+  EXPECT_EQ(ReadPiecesAsDigits(ctx), 0);
+  const PieceSet& p = h.work.gap_pieces;
+  ASSERT_EQ(p.count, 2);
+  EXPECT_EQ(p.ch[0], 'C');
+  EXPECT_EQ(p.score[0], 25);
+  EXPECT_EQ(p.ch[1], 'D');
+  EXPECT_EQ(p.right[0], 7);
+  EXPECT_EQ(p.left[1], 8);
 }
 
 // Four pieces whose first three read "W" together: the "W", and the fourth
