@@ -159,6 +159,25 @@ TEST(CellPairRules, FirstAnsweringMemberStopsTheGroup) {
   EXPECT_EQ(group.calls, first.calls);
 }
 
+// An "r" whose arm ends in a bottom-gap peak at column 9 over a dot cell
+// that starts under it: the part left of the peak reads "f" and the rest
+// with the dot "i". "fi" is taken only when the "i" scores exactly 60;
+// otherwise the "r" is appended alone.
+TEST(CellPairRules, RPairFiOnlyAtExactlySixty) {
+  for (const int i_score : {60, 61, 59}) {
+    LineHarness h(Draw(
+        30, 22,
+        {{'A', 2, 2, 4, 18}, {'A', 5, 2, 9, 4}, {'A', 10, 2, 10, 10}, {'A', 11, 2, 11, 12}, {'B', 10, 14, 12, 18}}));
+    h.ReadBox(0, 0, 2, 2, 9, 18, "f", {40});
+    h.ReadBox(0, 1, 10, 2, 12, 18, "i", {i_score});
+    LineContext ctx = h.CellUnderWay(0);
+    Current(h, ctx, 'r', 45);
+    EXPECT_EQ(ResolveRPair(ctx, 'r'), 1) << i_score;
+    EXPECT_EQ(h.Text(), i_score == 60 ? "fi" : "r") << i_score;
+    EXPECT_EQ(ctx.index, i_score == 60 ? 1 : 0) << i_score;
+  }
+}
+
 TEST(CellPairRules, TouchingPairMerge) {
   struct Case {
     const char* what;
