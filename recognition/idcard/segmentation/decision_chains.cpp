@@ -1,15 +1,9 @@
-// The hub's two decision chains in chain order, and the decisions built
-// with the number-line rules, which answer 0 until those rules exist.
+// The hub's two decision chains in chain order.
 #include "recognition/idcard/segmentation/merge_decisions.h"
 #include "recognition/idcard/segmentation/second_chain_decisions.h"
 #include "recognition/idcard/segmentation/segment_line.h"
 
 namespace mirrit::idcard {
-
-int SplitPairAtPitch(Decision&) { return 0; }
-int SplitPairRules(Decision&) { return 0; }
-int SplitWideSegmentRules(Decision&) { return 0; }
-int DateLineSplitRules(Decision&) { return 0; }
 
 namespace {
 

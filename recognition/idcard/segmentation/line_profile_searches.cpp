@@ -77,6 +77,24 @@ int TopDropColumn(const LineProfiles& p, int s, int end) {
   return s;
 }
 
+int MarginValleyColumn(const LineProfiles& p, int c) {
+  const auto top = [&p](int x) { return static_cast<int>(p.top_gap[static_cast<std::size_t>(Clamp(x))]); };
+  const auto bottom = [&p](int x) { return static_cast<int>(p.bottom_gap[static_cast<std::size_t>(Clamp(x))]); };
+  if (c <= 2) return c;
+  int best = c - 3, best_sum = -1;
+  for (int x = c - 3; x <= c + 4; ++x) {
+    const int sum = top(x) + bottom(x);
+    if (sum > best_sum) {
+      best_sum = sum;
+      best = x;
+    }
+  }
+  if (best_sum >= top(c) + bottom(c) + 9) return best;
+  if (top(c) == top(c - 1) && std::abs(top(c) - top(c - 2)) > 4) return c - 1;
+  if (bottom(c) == bottom(c - 1)) return bottom(c - 2) - bottom(c) > 10 ? c - 1 : c;
+  return c;
+}
+
 int GapProfileSplit(const int16_t* labels, int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom,
                     int component) {
   const int32_t w = right - left + 1, h = bottom - top + 1;

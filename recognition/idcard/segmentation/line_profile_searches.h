@@ -38,6 +38,12 @@ int BottomStepColumn(const LineProfiles& p, int s, int end, int base, int line_h
 // or T(c-1) - T(c) > 15) (absolute); s when none.
 int TopDropColumn(const LineProfiles& p, int s, int end);
 
+// Near column c: the column of c-3..c+4 with the largest T + B when that
+// sum beats c's by 9 or more; else c - 1 where T is flat at c and steps
+// before it, or where B is flat at c and drops by more than 10 before it;
+// else c. Columns c <= 2 answer c.
+int MarginValleyColumn(const LineProfiles& p, int c);
+
 // Per column of the window (left, top, right, bottom) of the label image,
 // G = the rows above the component's first pixel plus the rows below its
 // last (the window's height where the column lacks it). From column 2, the

@@ -15,8 +15,9 @@ int DecideTrialMerge(Decision& d);
 // Uses the split rows the hub found for Q.
 int DecideRowSplit(Decision& d);
 
-// Decisions of wide segments and date lines, built with the number-line
-// rules; they answer 0 until those rules exist.
+// A segment and its neighbour holding two characters or one spread over
+// both; one segment holding two or three side by side; digits fused with
+// the date words and each other.
 int SplitPairRules(Decision& d);
 int SplitWideSegmentRules(Decision& d);
 int DateLineSplitRules(Decision& d);

@@ -33,8 +33,8 @@ bool FallbackSkips(const Decision& d);
 // The decision chains, in chain order.
 int RunFirstChain(Decision& d);
 int RunSecondChain(Decision& d);
-// Decisions on wide marked segments and date lines, built with the rules of
-// the number line; until then they answer 0.
+// A marked segment and its wide neighbour read as 八 and a hanzi, cut at
+// the line's pitch.
 int SplitPairAtPitch(Decision& d);
 
 }  // namespace mirrit::idcard

@@ -86,22 +86,6 @@ struct Cut {
   }
 };
 
-int MarginValleyColumn(const Cut& k, int c) {
-  if (c <= 2) return c;
-  int best = c - 3, best_sum = -1;
-  for (int x = c - 3; x <= c + 4; ++x) {
-    const int sum = k.Top(x) + k.Bottom(x);
-    if (sum > best_sum) {
-      best_sum = sum;
-      best = x;
-    }
-  }
-  if (best_sum >= k.Top(c) + k.Bottom(c) + 9) return best;
-  if (k.Top(c) == k.Top(c - 1) && std::abs(k.Top(c) - k.Top(c - 2)) > 4) return c - 1;
-  if (k.Bottom(c) == k.Bottom(c - 1)) return k.Bottom(c - 2) - k.Bottom(c) > 10 ? c - 1 : c;
-  return c;
-}
-
 // The middle of a run of equal top margins ending at c, when it is long.
 int FlatRunMiddle(const Cut& k, int c) {
   int n = c - 1;
@@ -265,7 +249,7 @@ int SplitByAlphaPitch(Decision& d) {
       return k.AcceptAt(t, g);
   }
   if (k.w < 75 || k.w > 110) return 0;
-  int t = MarginValleyColumn(k, k.L + k.w / 2);
+  int t = MarginValleyColumn(k.d.ctx.profiles, k.L + k.w / 2);
   if (k.Top(t - 3) == k.Top(t - 2) && k.Top(t - 1) == k.Top(t - 2) - 1 && k.Top(t) == k.Top(t - 1) - 1) t -= 2;
   Part g = k.Left(t);
   const Part r = k.Right(t);
@@ -379,7 +363,7 @@ int SplitAtHanziWidth(Decision& d) {
   const int hw = d.hanzi_width;
   const bool only_one = d.records() == 1 && d.P(1)->classes[0] == DigitClass(1);
   if (!(hw > 20 && k.w > hw + 5 && hw <= 90) || only_one) return 0;
-  const int b = MarginValleyColumn(k, k.L + hw);
+  const int b = MarginValleyColumn(k.d.ctx.profiles, k.L + hw);
   const Part f = k.Left(b), r = k.Right(b);
   const int fs = f.score(), rs = r.score(), s0 = d.s0();
   const auto yi_or_one = [](const Part& p) { return p.cls() == kYi || IsOne(p); };

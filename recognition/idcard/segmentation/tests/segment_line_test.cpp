@@ -389,5 +389,72 @@ TEST(TouchingSplitTest, DigitTouchingRiAfterADigitGivesTwoRecords) {
   EXPECT_EQ(f.ctx.line.records.records[2].classes[0], HanziClassOf("日"));
 }
 
+TEST(WideSegmentSplitTest, TwoDigitsInOneSegmentAreCutAtTheMiddle) {
+  // A 60-wide segment holding "12" on a line whose digits are 29 wide.
+  struct Case {
+    const char* name;
+    int left_class, left_score, right_class, right_score;
+    bool split;
+  } cases[] = {
+      {"both halves within the limit", DigitClass(1), 60, DigitClass(2), 80, true},
+      {"the right half reads poorly", DigitClass(1), 60, DigitClass(2), 81, false},
+      {"the left half is a hanzi", kHanzi, 30, DigitClass(2), 40, false},
+  };
+  for (const Case& c : cases) {
+    DecisionFixture f(200, 45);
+    Touching(f, {{20, 49}, {50, 79}}, 5, 35);
+    Decision d = f.Prepare(0, 40, 38);
+    f.ctx.line.stats.alpha_width = 29;
+    f.Single({kHanzi}, {200});
+    f.classifier.Answer(20, 50, {{c.left_class}, {c.left_score}});
+    f.classifier.Answer(51, 79, {{c.right_class}, {c.right_score}});
+    ASSERT_EQ(SplitWideSegmentRules(d) == 1, c.split) << c.name;
+    if (!c.split) continue;
+    EXPECT_EQ(f.q, -1) << c.name;  // the right half is read next
+    EXPECT_EQ(f.ctx.segments.left[0], 51) << c.name;
+    ASSERT_EQ(f.ctx.line.records.count, 1) << c.name;
+    EXPECT_EQ(f.Class(0), DigitClass(1)) << c.name;
+  }
+}
+
+TEST(PairSplitTest, DayAfterMonthSplitOnlyWhenTheRightPartReadsRi) {
+  // "3" and "1" fused over a top valley at column 18, then a narrow piece;
+  // the last record is 月.
+  for (const bool ri : {true, false}) {
+    DecisionFixture f(200, 45);
+    Touching(f, {{10, 17}, {19, 29}}, 5, 35);
+    f.line.Box(0, 18, 33, 18, 35);
+    f.Add(31, 5, 36, 35);
+    FillLineProfiles(f.line.px.data(), f.line.width, 0, 0, f.line.width, f.line.height - 1, f.ctx.profiles);
+    Decision d = f.Prepare(0, 30, 38);
+    CharRecord& month = f.ctx.line.records.records[0];
+    month.classes.fill(-1);
+    month.classes[0] = static_cast<int16_t>(HanziClassOf("月"));
+    f.ctx.line.records.count = 1;
+    f.Single({kHanzi}, {200});
+    f.classifier.Answer(10, 18, {{DigitClass(3)}, {40}});
+    f.classifier.Answer(19, 36, {{ri ? HanziClassOf("日") : DigitClass(1)}, {50}});
+    ASSERT_EQ(SplitPairRules(d), ri ? 1 : 0);
+    if (!ri) continue;
+    EXPECT_EQ(f.q, 1);  // the neighbour is used up too
+    ASSERT_EQ(f.ctx.line.records.count, 3);
+    EXPECT_EQ(f.Class(1), DigitClass(3));
+    EXPECT_EQ(f.Class(2), HanziClassOf("日"));
+  }
+}
+
+TEST(DateLineSplitTest, SegmentsNarrowerThanFifteenAreNeverOffered) {
+  for (const int width : {14, 15}) {
+    DecisionFixture f(200, 45);
+    f.Add(20, 5, 20 + width - 1, 35);
+    f.Add(50, 5, 70, 35);
+    Decision d = f.Prepare(0, 30, 38);
+    f.Single({kHanzi}, {300});
+    const int before = f.classifier.calls;
+    EXPECT_EQ(DateLineSplitRules(d), 0);
+    EXPECT_EQ(f.classifier.calls > before, width >= 15) << width;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::idcard::testing
