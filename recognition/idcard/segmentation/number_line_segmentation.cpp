@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kMostNumberCharacters = 22;
 constexpr int kMostLabelSegments = 8;
+// A "1" with more than this many free columns on both sides stands apart
+// from the digits: a narrow "1" centred in a digit cell of a large print
+// leaves up to 12.
+constexpr int kApartOneGap = 12;
 
 using MarkScores = std::array<int16_t, kSegmentTableSize>;
 using NumberRule = int (*)(Decision&);
@@ -180,7 +184,7 @@ bool SkipsSegment(const Decision& d) {
   if (d.w() <= 8 && d.h() < ah / 2 && d.g() <= 1 && d.g(1) <= 1) return true;
   if (d.q > 0 && ah > 24 && d.h() > ah + 10 && std::abs(d.B() - d.B(-1)) <= 3 && std::abs(d.B() - d.B(1)) <= 3)
     return true;
-  return d.c0() == DigitClass(1) && d.records() > 5 && d.g() > 10 && d.g(1) > 10;
+  return d.c0() == DigitClass(1) && d.records() > 5 && d.g() > kApartOneGap && d.g(1) > kApartOneGap;
 }
 
 // A "1" lost in a wide gap of the number (its ink too faint to be
