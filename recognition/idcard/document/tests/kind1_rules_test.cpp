@@ -135,7 +135,7 @@ TEST(CardLinesTest, LineBoxesAreCorrectedByTheLayout) {
 // one ASCII character, written twice) and its left and right; top and
 // bottom shared unless given.
 struct Cell {
-  const char* utf8;
+  std::string utf8;
   int32_t left, right;
   int32_t top = 0, bottom = 0;
 };
@@ -164,13 +164,11 @@ CardLineRecord Line(const std::vector<Cell>& cells, int16_t top, int16_t bottom)
 // and letters are narrower.
 std::vector<Cell> Cells(const std::string& utf8, int32_t left, int32_t width = 36, int32_t gap = 4) {
   std::vector<Cell> cells;
-  static std::vector<std::string> keep;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const std::size_t n = lead < 0x80 ? 1 : 3;
-    keep.push_back(utf8.substr(i, n));
     const int32_t w = n == 1 ? width / 2 : width;
-    cells.push_back({keep.back().c_str(), left, left + w});
+    cells.push_back({utf8.substr(i, n), left, left + w});
     left += w + gap;
     i += n;
   }
