@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "recognition/travel/document/kinds/kind_hooks.h"
+#include "recognition/travel/document/travel_doc_engine.h"
+#include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/document/regions/region_fit.h"
 
 namespace mirrit::travel {
@@ -143,6 +146,28 @@ TEST(RegionFinders, HostilePagesThroughEveryFinder) {
       const int n = f(p.pixels.data(), p.width, p.height, out.b);
       EXPECT_GE(n, -1);
       EXPECT_LE(n, 10);
+    }
+}
+
+// Hostile pages through the front ends of kinds 3 to 9 (no model loaded:
+// every field reads empty): a defined answer, the flags clear afterwards.
+TEST(RegionFinders, HostilePagesThroughTheFrontEnds) {
+  std::vector<Page> pages = {PermitFront(), Page(3300, 900), Page(1200, 60), Page(40, 30), Page(2000, 2400)};
+  pages[1].Fill(100, 3200, 100, 800);
+  uint32_t seed = 11;
+  for (auto& px : pages[4].pixels) px = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  ResetTravelEngineState();
+  for (int kind = 3; kind <= 9; ++kind)
+    for (const Page& p : pages) {
+      std::vector<uint8_t> pixels = p.pixels;
+      TravelDocSlots slots{};
+      const int rc = RecogTravelDocImage(pixels.data(), p.width, p.height, kImageTypeGrey, kind, &slots, nullptr,
+                                         nullptr);
+      EXPECT_TRUE(rc == 0 || rc == -12 || rc == -10 || rc == -15) << kind << " " << p.width << "x" << p.height;
+      for (const TravelDocSlot& s : slots.slot) EXPECT_NE(std::memchr(s.text, 0, sizeof s.text), nullptr);
+      EXPECT_EQ(EngineFlags().WideGapFlag, 0);
+      EXPECT_EQ(EngineFlags().CommaFlag, 0);
+      EXPECT_EQ(EngineFlags().MixedCaseFlag, 0);
     }
 }
 
