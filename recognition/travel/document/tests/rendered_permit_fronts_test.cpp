@@ -18,7 +18,9 @@
 #include "common/text/gbk.h"
 #include "recognition/api/result_record.h"
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
+#include "recognition/travel/document/assembly/permit_assembly.h"
 #include "tools/travel_renderer/permit_front.h"
+#include "tools/travel_renderer/taiwan_permit.h"
 
 namespace mirrit::travel {
 namespace {
@@ -100,6 +102,86 @@ TEST(RenderedPermitFronts, FieldsReadAsPrintedThroughTheExports) {
   // a known weakness (see the README).
   for (int slot : {0, 1, 3, 4, 6, 7})
     EXPECT_GE(per_slot[slot].first * 100, per_slot[slot].second * 95) << "slot " << slot;
+}
+
+std::string Utf8Field(const char* record, ResultField field) {
+  const auto utf8 =
+      korvan::text::GbkToUtf8(std::string(record + field.offset, strnlen(record + field.offset, field.width)));
+  return utf8 ? *utf8 : "?";
+}
+
+std::string Utf8(const char* gbk) {
+  const auto utf8 = korvan::text::GbkToUtf8(gbk);
+  return utf8 ? *utf8 : "?";
+}
+
+TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughTheExport) {
+  const char* folder = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
+  ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
+  testing::FakeScannerHarness harness{MIRRIT_FAKE_SCANNER_DRIVER};
+  harness.AttachFs533();
+  korvan::testing::ScopedEnv env;
+  env.Set("MIRRIT_DATA_DIR", folder);
+  void* library = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  ASSERT_NE(library, nullptr) << dlerror();
+  ASSERT_EQ(reinterpret_cast<Plain>(dlsym(library, "LoadIdcardLibrary"))(), 0);
+  const auto recog = reinterpret_cast<RecogFile>(dlsym(library, "RecogTBZOnlyALL"));
+  ASSERT_NE(recog, nullptr);
+  auto drawer = cardrender::TextDrawer::Open();
+  ASSERT_TRUE(drawer);
+  korvan::testing::TempDir out("taiwan-permit");
+  std::map<std::string, std::pair<int, int>> per_field;  // exact, all
+  int read = 0, photos = 0;
+  for (int k = 0; k < kPermits; ++k) {
+    const std::uint64_t seed = kFirstSeed + k;
+    const travelrender::TaiwanPermit permit =
+        travelrender::RenderTaiwanPermit(*drawer, seed, static_cast<int>(seed % 3) - 1, seed % 2 == 0 ? 12 : -8);
+    const std::string path = (out.path() / ("taiwan" + std::to_string(k) + ".bmp")).string();
+    const std::string box = (out.path() / ("photo" + std::to_string(k) + ".bmp")).string();
+    ASSERT_EQ(travelrender::SaveTaiwanPermit(permit, path), 0);
+    char record[kResultRecordSize];
+    std::memset(record, 'x', sizeof record);
+    const int rc = recog(path.c_str(), record, 0, 0x3F, box.c_str());
+    read += rc == 0;
+    photos += rc == 0 && std::filesystem::exists(box) && std::filesystem::file_size(box) > 1000;
+    // What the code lines give, decoded by the engine's own steps.
+    TravelDocSlots truth{};
+    std::strcpy(truth.slot[14].text, permit.doc.lines[0].c_str());
+    std::strcpy(truth.slot[15].text, permit.doc.lines[1].c_str());
+    DeriveTaiwanCodeFields(&truth);
+    const std::pair<const char*, std::pair<ResultField, std::string>> checks[] = {
+        {"name", {kFieldName, permit.fields[0].expected}},
+        {"place", {kFieldAddress, "中国台湾省" + permit.fields[1].expected}},
+        {"issue", {kFieldIssueDate, permit.fields[4].expected}},
+        {"code line", {kFieldExtra1, permit.doc.lines[0]}},
+        {"sex", {kFieldSex, Utf8(truth.slot[7].text)}},
+        {"birth", {kFieldBirthDate, Utf8(truth.slot[9].text)}},
+        {"expiry", {kFieldExpiryDate, Utf8(truth.slot[10].text)}},
+        {"number", {kFieldNumber, Utf8(truth.slot[11].text)}},
+    };
+    for (const auto& [what, check] : checks) {
+      const std::string got = Utf8Field(record, check.first);
+      const bool right = got == check.second;
+      per_field[what].first += right;
+      ++per_field[what].second;
+      if (!right)
+        std::printf("seed %llu %s: want [%s] got [%s]\n", static_cast<unsigned long long>(seed), what,
+                    check.second.c_str(), got.c_str());
+    }
+  }
+  reinterpret_cast<Plain>(dlsym(library, "FreeIdcardLibrary"))();
+  dlclose(library);
+  int exact = 0, all = 0;
+  for (const auto& [what, n] : per_field) exact += n.first, all += n.second;
+  std::printf("Taiwan permits through the export: %d of %d read, %d photos saved, %d of %d fields exact (%.1f%%)\n",
+              read, kPermits, photos, exact, all, 100.0 * exact / all);
+  for (const auto& [what, n] : per_field) std::printf("  %s: %d of %d\n", what.c_str(), n.first, n.second);
+  EXPECT_GE(read, kPermits - 2);
+  EXPECT_EQ(photos, read);
+  // The number comes from the second code line, whose zeros the line core
+  // may keep as O (see the README).
+  for (const auto& [what, n] : per_field)
+    EXPECT_GE(n.first * 100, n.second * (what == "number" ? 60 : 90)) << what;
 }
 
 }  // namespace
