@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -63,6 +64,36 @@ TEST_F(FieldDecisionRenderedStrips, CleanStripsAreReadAlmostWhole) {
   }
   const double accuracy = 1.0 - static_cast<double>(errors) / chars;
   std::printf("field strips: %d of %d characters right (%.1f %%)\n", chars - errors, chars, 100.0 * accuracy);
+  EXPECT_GE(accuracy, 0.97) << errors << " errors in " << chars << " characters";
+}
+
+// Any level-1 hanzi, through the full model the test run generates once.
+TEST(FieldDecisionFullModelStrips, CleanStripsAreReadAlmostWhole) {
+  const char* folder = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
+  ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
+  ResetTravelEngineState();
+  ASSERT_EQ(LoadTravelTrainedTables(folder), 0);
+  ASSERT_EQ(LoadClassifierTables(folder), 0);
+  ASSERT_TRUE(TextsFitTheModel(FullModelTexts(), 3755));
+  auto drawer = cardrender::TextDrawer::Open();
+  ASSERT_TRUE(drawer);
+  int chars = 0;
+  int errors = 0;
+  for (const std::string& text : FullModelTexts()) {
+    for (int size : {34, 40, 46}) {
+      for (int embolden : {0, 32}) {
+        const RenderedStrip strip = RenderFieldStrip(*drawer, text, size, embolden);
+        const int e = ReadingErrors(strip.truth, ReadRenderedStrip(strip));
+        chars += static_cast<int>(strip.truth.size());
+        errors += e;
+        if (e != 0) std::printf("%s at %d/%d: %d wrong\n", text.c_str(), size, embolden, e);
+      }
+    }
+  }
+  const double accuracy = 1.0 - static_cast<double>(errors) / chars;
+  std::printf("field strips, full model: %d of %d characters right (%.1f %%)\n", chars - errors, chars,
+              100.0 * accuracy);
+  std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
   EXPECT_GE(accuracy, 0.97) << errors << " errors in " << chars << " characters";
 }
 

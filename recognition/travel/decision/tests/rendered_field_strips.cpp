@@ -79,6 +79,47 @@ std::vector<std::string> TenHanziTexts() {
   return {"长春北安常宝滨城陈冰", "曹斌白彬蔡春程诚崔波", "鲍超柏川陈丛保城八达", "宝安成安长城北仓昌北"};
 }
 
+std::vector<std::string> FullModelTexts() {
+  return {
+      // Names.
+      "张伟",
+      "王芳",
+      "李娜",
+      "刘洋",
+      "陈静",
+      "杨帆",
+      "黄磊",
+      "赵敏",
+      "周杰",
+      "吴刚",
+      "欧阳明",
+      "孙小红",
+      // Places.
+      "北京",
+      "上海",
+      "广州",
+      "厦门",
+      "天津",
+      "重庆",
+      "南京",
+      "杭州",
+      "武汉",
+      "西安市",
+      "广东省",
+      "香港",
+      "澳门",
+      // Dates.
+      "2023年05月16日",
+      "1978年11月02日",
+      "2031.07.09",
+      // Mixed.
+      "广东省广州市",
+      "北京 K1234567",
+      "上海 2019",
+      "香港 C08812345",
+  };
+}
+
 RenderedStrip RenderFieldStrip(cardrender::TextDrawer& drawer, const std::string& text, int size, int embolden) {
   cardrender::TextStyle style;
   style.pixel_size = size;
@@ -138,10 +179,10 @@ int ReadingErrors(const std::vector<int>& truth, const std::vector<int>& read) {
   return row[read.size()];
 }
 
-bool TextsFitTheModel(const std::vector<std::string>& texts) {
+bool TextsFitTheModel(const std::vector<std::string>& texts, int limit) {
   for (const std::string& text : texts) {
     for (int key : KeysOf(text)) {
-      if (key == -2 || key >= kHanziKey + kRenderedHanziLimit) return false;
+      if (key == -2 || key >= kHanziKey + limit) return false;
     }
   }
   return true;

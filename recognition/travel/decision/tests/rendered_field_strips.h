@@ -29,6 +29,9 @@ struct RenderedStrip {
 std::vector<std::string> FieldTexts();
 // Ten-hanzi strips for timing.
 std::vector<std::string> TenHanziTexts();
+// Names, places, dates and mixed fields of any level-1 hanzi, for the full
+// model.
+std::vector<std::string> FullModelTexts();
 
 // The text drawn with a hanzi em size of `size` pixels and `embolden`
 // 1/64 pixels of outline emboldening.
@@ -41,7 +44,7 @@ std::vector<int> ReadRenderedStrip(const RenderedStrip& strip);
 // Characters of `truth` that `read` gets wrong: the edit distance.
 int ReadingErrors(const std::vector<int>& truth, const std::vector<int>& read);
 
-// Every hanzi of the texts lies inside the test model's classes.
-bool TextsFitTheModel(const std::vector<std::string>& texts);
+// Every hanzi of the texts is a level-1 hanzi of a class below `limit`.
+bool TextsFitTheModel(const std::vector<std::string>& texts, int limit = kRenderedHanziLimit);
 
 }  // namespace mirrit::travel::testing
