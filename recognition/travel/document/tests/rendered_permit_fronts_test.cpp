@@ -21,6 +21,10 @@
 #include "recognition/travel/document/assembly/permit_assembly.h"
 #include "tools/travel_renderer/permit_front.h"
 #include "tools/travel_renderer/taiwan_permit.h"
+#include "tools/travel_renderer/travel_renderer.h"
+#include "recognition/travel/document/travel_doc_engine.h"
+#include "recognition/travel/model/ocr_tables.h"
+#include "recognition/travel/model/travel_engine_state.h"
 
 namespace mirrit::travel {
 namespace {
@@ -182,6 +186,40 @@ TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughTheExport) {
   // may keep as O (see the README).
   for (const auto& [what, n] : per_field)
     EXPECT_GE(n.first * 100, n.second * (what == "number" ? 60 : 90)) << what;
+}
+
+// Kind 4, which no export reaches: TD1 cards and permit code sides (three
+// code lines of 30) read from their files through the engine entry.
+TEST(RenderedThreeLineCodes, LinesReadThroughTheFileEntry) {
+  const char* folder = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
+  ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
+  ResetTravelEngineState();
+  ASSERT_EQ(InitTravelDocEngine(folder), 0);
+  auto drawer = cardrender::TextDrawer::Open();
+  ASSERT_TRUE(drawer);
+  korvan::testing::TempDir out("three-line");
+  int read = 0, lines = 0, exact = 0;
+  for (int k = 0; k < kPermits; ++k) {
+    const auto kind = k % 2 == 0 ? travelrender::DocKind::kTd1Card : travelrender::DocKind::kPermitCode;
+    const travelrender::TravelDocument doc = travelrender::RandomDocument(kind, kFirstSeed + k);
+    const auto scan = travelrender::RenderDocument(*drawer, doc, travelrender::Variant::kStraight, kFirstSeed + k);
+    const std::string path = (out.path() / ("code" + std::to_string(k) + ".bmp")).string();
+    ASSERT_EQ(travelrender::SaveRenderedDocument(scan, path), 0);
+    TravelDocSlots slots{};
+    const int rc = RecogTravelDocFile(path.c_str(), kKindThreeLineCode, &slots, nullptr, nullptr);
+    read += rc == 0;
+    for (int l = 0; l < 3; ++l) {
+      ++lines;
+      const bool right = doc.lines[l] == slots.slot[13 + l].text;
+      exact += right;
+      if (!right) std::printf("seed %d line %d: want [%s] got [%s]\n", k, l + 1, doc.lines[l].c_str(), slots.slot[13 + l].text);
+    }
+  }
+  std::printf("three-line codes through kind 4: %d of %d read, %d of %d lines exact\n", read, kPermits, exact, lines);
+  EXPECT_GE(read, kPermits - 2);
+  EXPECT_GE(exact * 100, lines * 90);
+  std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
+  ResetTravelEngineState();
 }
 
 }  // namespace
