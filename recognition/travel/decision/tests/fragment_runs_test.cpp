@@ -22,6 +22,21 @@ TEST(FragmentMerges, VOfSevenCells) {
   }
 }
 
+// A "T" in four pieces at the line start: a stub of its bar, the stem and
+// two small pieces of the bar's right half.
+TEST(FragmentMerges, FourPiecesOfATAtTheLineStart) {
+  for (const int score : {39, 40}) {
+    std::vector<std::string> rows(20, "......BB.......");
+    rows[0] = rows[1] = rows[2] = "AAAAA.BBCCC.DDD";
+    LineHarness h(rows);
+    h.Read("ABCD", "T", {score});
+    LineContext ctx = h.CellUnderWay(0);
+    EXPECT_EQ(MergeFragmentRun(ctx, ctx.current.ch), score < 40 ? 1 : 0) << score;
+    EXPECT_EQ(h.Text(), score < 40 ? "T" : "") << score;
+    EXPECT_EQ(ctx.index, score < 40 ? 3 : 0) << score;
+  }
+}
+
 // Three strokes as wide as a capital, read as a rejected "H".
 TEST(FragmentMerges, TripleOfTheCapitalWidthTakesTheBestClass) {
   for (const int capital : {12, 14}) {
