@@ -198,6 +198,40 @@ TEST(FieldDecisionRecuts, TheFirstHanziEndsInsideTheNextCell) {
   EXPECT_EQ(h.art.cells[1].width, 23);
 }
 
+TEST(FieldDecisionRecuts, ThreeOverlappingCellsGiveOneHanziAndTheRestOfTheThird) {
+  FieldHarness h(80, 40, {{10, 5, 20, 34}, {15, 5, 28, 34}, {24, 5, 60, 34}});
+  h.MixedBox(0, 0, h.BoxOf(0, 0), 1324, 50);
+  h.MixedBox(0, 2, {10, 5, 39, 34}, 3044, 40);
+  int index = 0;
+  EXPECT_EQ(h.RunRule(AfterReading<CutHanziInsideThirdCell>, &index, StateWith(30, 30)), 1);
+  EXPECT_EQ(h.Classes(), (std::vector<int>{3044}));
+  EXPECT_EQ(index, 1);  // the loop goes on with the trimmed third cell
+  EXPECT_EQ(h.art.cells[2].left, 40);
+}
+
+// One cell: a flat stroke left of a hanzi-sized block.
+std::vector<std::string> StrokeThenBlock() {
+  std::vector<std::string> rows(40, std::string(70, '.'));
+  for (int y = 19; y <= 21; ++y) {
+    for (int x = 10; x <= 25; ++x) rows[y][x] = 'A';
+  }
+  for (int y = 5; y <= 34; ++y) {
+    for (int x = 30; x <= 59; ++x) rows[y][x] = 'A';
+  }
+  return rows;
+}
+
+TEST(FieldDecisionRecuts, AFlatStrokeLeftOfTheValleyIsDropped) {
+  FieldHarness h(StrokeThenBlock());
+  h.MixedBox(0, 0, h.BoxOf(0, 0), 2639, 100);
+  h.MixedBox(0, 0, {10, 5, 26, 34}, 3222, 30);
+  int index = 0;
+  EXPECT_EQ(h.RunRule(AfterReading<SplitWideCellAtValley>, &index, StateWith(30, 30)), 1);
+  EXPECT_EQ(h.Count(), 0);
+  EXPECT_EQ(index, -1);  // the rest is read again as the same cell
+  EXPECT_EQ(h.art.cells[0].left, 26);
+}
+
 TEST(FieldDecisionSpanChoice, YouWithTwoFragmentsReadsAsYou) {
   FieldHarness h(80, 40, {{10, 5, 29, 34}, {32, 8, 35, 14}, {32, 20, 36, 30}});
   h.MixedBox(0, 0, h.BoxOf(0, 0), 3330, 50);

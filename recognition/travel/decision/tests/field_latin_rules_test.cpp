@@ -139,5 +139,17 @@ TEST(FieldDecisionLatinLookalike, AHanziCutInsideTheNextCellLeavesThatCellTrimme
   EXPECT_EQ(h.art.cells[1].left, 40);
 }
 
+TEST(FieldDecisionLatinLookalike, ASeparatedDigitKeepsItsMarkUnread) {
+  FieldHarness h(120, 40, {{2, 5, 31, 34}, {42, 10, 53, 34}, {66, 5, 95, 34}});
+  h.SetPrePass(1, '5', 8852);
+  FieldState st{};
+  st.estimated_width = st.largest_width = st.last_width = 30;
+  st.mean_height = 30;
+  int index = 1;
+  EXPECT_EQ(h.RunRule(ReadLatinLookalikeAsHanzi, &index, st), 1);
+  EXPECT_EQ(h.Classes(), (std::vector<int>{8852}));
+  EXPECT_TRUE(h.MixedCalls().empty());
+}
+
 }  // namespace
 }  // namespace mirrit::travel::testing
