@@ -4,17 +4,19 @@
 // variants the model never saw, reads each whole image on one thread as
 // the host's file exports do (code strips, cards and permits as code-line
 // regions, pages as passport pages, which fall back to their code lines)
-// and prints the time per document and per code line, the share of
-// documents whose every code-line character is exact and the share of
-// code-line characters read exactly. When the tesseract program is installed,
-// it reads the same strips (Tesseract's own time per strip, its process
-// start included, and its share exact) for comparison.
+// and prints the processor time per document and per code line, the share
+// of documents whose every code-line character is exact and the share of
+// code-line characters read exactly. When the tesseract program is
+// installed, it reads the same strips (its processor time per strip, its
+// process start included, and its share exact) for comparison. Processor
+// time, not wall time, so that other work on the machine does not count.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +34,21 @@ using namespace mirrit;
 using namespace mirrit::travelrender;
 
 namespace {
+
+// Processor time of this thread, in seconds.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// Processor time of the finished child processes, in seconds.
+double ChildSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 struct Figures {
   int documents = 0;
@@ -64,10 +81,10 @@ Figures RunEngine(cardrender::TextDrawer& drawer, DocKind kind, int count, int s
     travel::TravelDocSlots slots{};
     const int doc_kind = kind == DocKind::kTd3Page ? travel::kKindPassport : travel::kKindCodeRegion;
     const int type = image.depth == 24 ? travel::kImageTypeColour : travel::kImageTypeGrey;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     const int result = travel::RecogTravelDocImage(image.pixels.data(), image.width, image.height, type, doc_kind,
                                                    &slots, nullptr, nullptr);
-    f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    f.seconds += ThreadSeconds() - start;
     const std::vector<std::string> got = ReadLines(slots, doc.lines.size());
     const bool exact = result == 0 && got == doc.lines;
     for (std::size_t l = 0; l < doc.lines.size(); ++l) {
@@ -120,9 +137,9 @@ Figures RunTesseract(cardrender::TextDrawer& drawer, int count, const std::files
     const RenderedDocument scan = RenderDocument(drawer, doc, variant, 60000 + i);
     const std::string image = (folder / "strip.bmp").string();
     if (SaveImageFile(image.c_str(), scan.image.pixels.data(), scan.image.width, scan.image.height, 8) != 0) continue;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ChildSeconds();
     const std::string text = Tesseract(image, (folder / "strip").string());
-    f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    f.seconds += ChildSeconds() - start;
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {

@@ -1,5 +1,6 @@
 #include "recognition/travel/document/image_prep.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -34,6 +35,15 @@ void HalfTurn(uint8_t* pixels, int width, int height, std::size_t stride, int pi
   for (int i = 0; i < height; ++i) {
     uint8_t* row = pixels + stride * static_cast<std::size_t>(i);
     const uint8_t* from = old.get() + stride * static_cast<std::size_t>(height - 1 - i);
+    if (pixel_bytes == 1) {
+      std::reverse_copy(from, from + width, row);
+      continue;
+    }
+    if (pixel_bytes == 2) {  // label images: whole 16-bit values
+      const auto* values = reinterpret_cast<const int16_t*>(from);
+      std::reverse_copy(values, values + width, reinterpret_cast<int16_t*>(row));
+      continue;
+    }
     for (int j = 0; j < width; ++j) {
       std::memcpy(row + static_cast<std::size_t>(j) * pixel_bytes,
                   from + static_cast<std::size_t>(width - 1 - j) * pixel_bytes, pixel_bytes);

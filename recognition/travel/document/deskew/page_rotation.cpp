@@ -38,9 +38,12 @@ uint8_t* RotateImage(const uint8_t* grey, int width, int height, double angle, i
   const int cx = width / 2, cy = height / 2, cX = new_width / 2, cY = new_height / 2;
   for (int Y = 0; Y < new_height; ++Y) {
     uint8_t* row = turned + new_stride * static_cast<std::size_t>(Y);
+    // The row's share of both source coordinates, once per row.
+    const double x_row = cx - s * (Y - cY) + 0.5;
+    const double y_row = cy + c * (Y - cY) + 0.5;
     for (int X = 0; X < new_width; ++X) {
-      const double x = cx + c * (X - cX) - s * (Y - cY) + 0.5;
-      const double y = cy + s * (X - cX) + c * (Y - cY) + 0.5;
+      const double x = x_row + c * (X - cX);
+      const double y = y_row + s * (X - cX);
       const int xi = static_cast<int>(x), yi = static_cast<int>(y);
       if (xi <= 0 || xi >= width - 1 || yi <= 0 || yi >= height - 1) continue;
       const double fx = x - xi, fy = y - yi;

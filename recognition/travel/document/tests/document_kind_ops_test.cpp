@@ -187,9 +187,9 @@ TEST_F(FrontEndTest, DepthCodesPerKind) {
   EXPECT_EQ(g_rec.steps, "");
 }
 
-TEST_F(FrontEndTest, ProductionKindsWithoutTheirFindersAnswerNotFound) {
-  // Until a kind's finder is built it finds nothing; kind 2 then falls back
-  // to the code lines, which this blank page does not hold.
+TEST_F(FrontEndTest, ProductionKindsFindNothingOnAPageWithoutADocument) {
+  // No kind's finder finds its layout on this small page; kind 2 falls back
+  // to the code lines, which it does not hold either.
   const struct {
     int kind;
     int result;
