@@ -126,9 +126,12 @@ void FinishCodeLine(LineTextView& line) {
   const int n = line.length();
   if (n < 43 && line.ch(30) == 'Z') line.set(30, '2');
   if (n >= 43) {
-    // The document number (0-8) is letters and digits; its check digit is
-    // a digit.
-    if (line.ch(9) == 'O') line.set(9, '0');
+    // The document number (0-8) is letters and digits: only an "O" after
+    // its first two characters is taken for a zero, as is one in its check
+    // digit.
+    for (int i = 2; i <= 9; ++i) {
+      if (line.ch(i) == 'O') line.set(i, '0');
+    }
     for (int i = 10; i <= 12; ++i) line.set(i, CapitalMapping(line.ch(i)));
     // Birth date and check, sex, expiry date and check.
     for (int i = 13; i <= 27; ++i) line.set(i, DigitMapping(line.ch(i)));

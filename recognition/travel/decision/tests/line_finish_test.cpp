@@ -22,11 +22,12 @@ TEST(LineDecisionFinish, CodeLinePositions) {
     int mode;
     std::string expected;
   };
-  std::string mrz = "E1O3456789CH7" + std::string(31, '<');  // 44 characters
+  std::string mrz = "EOBO4S6Z89CH7" + std::string(31, '<');  // 44 characters
   mrz.replace(13, 15, "85O3ISMZSO1O1O7");  // birth, check, sex, expiry, check
   mrz.replace(28, 4, "I9ZO");               // two centuries
-  const std::string mrz_expected = "E1O3456789CHT" "850315M25010107" "1920" + std::string(12, '<');
-  // Letters of the document number and the personal number stay letters.
+  const std::string mrz_expected = "EOB04S6Z89CHT" "850315M25010107" "1920" + std::string(12, '<');
+  // Letters of the document number (but an "O" after its first two) and of
+  // the personal number stay letters.
   const std::string specimen = "L898902C36UTO7408122F1204159ZE184226B<<<<<10";
   const Case cases[] = {
       {"mode 1 from position 2", "P0CHN0ZHANG", 1, "P0CHNOZHANG"},
