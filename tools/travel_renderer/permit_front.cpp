@@ -119,10 +119,12 @@ PermitFront RenderPermitFront(cardrender::TextDrawer& drawer, std::uint64_t seed
   const std::string expiry = std::to_string(iy + 10) + "." + Two(im) + "." + Two(id);
   put(7, expiry, std::to_string(iy + 10) + "-" + Two(im) + "-" + Two(id), kValueLeft, baseline, digits);
 
-  // The photo: a dark silhouette on a lighter ground, left of the lines.
-  front.photo = {360, kFirstBaseline - 30, 420, kFirstBaseline + 170};
-  canvas.FillBox(front.photo, 150.0f);
-  canvas.FillBox({370, kFirstBaseline + 10, 410, kFirstBaseline + 170}, 60.0f);
+  // The photo, left of the lines, in light tones: the finder looks for the
+  // number block from a third of the width on, where a dark photo would
+  // outweigh it.
+  front.photo = {.left = 360, .right = 420, .top = kFirstBaseline - 30, .bottom = kFirstBaseline + 170};
+  canvas.FillBox(front.photo, 215.0f);
+  canvas.FillBox({.left = 370, .right = 410, .top = kFirstBaseline + 10, .bottom = kFirstBaseline + 170}, 200.0f);
   front.image = cardrender::ToEngineImage(canvas);
   return front;
 }

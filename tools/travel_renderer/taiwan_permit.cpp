@@ -81,9 +81,9 @@ TaiwanPermit RenderTaiwanPermit(cardrender::TextDrawer& drawer, std::uint64_t se
       kFieldLeft, 610, digits);
 
   // The photo where the finder places it above the code lines.
-  permit.photo = {110, 250, 420, 640};
+  permit.photo = {.left = 110, .right = 420, .top = 250, .bottom = 640};
   canvas.FillBox(permit.photo, 150.0f);
-  canvas.FillBox({180, 330, 350, 640}, 60.0f);
+  canvas.FillBox({.left = 180, .right = 350, .top = 330, .bottom = 640}, 60.0f);
 
   const TextStyle code{.pixel_size = kCodeSize,
                        .ascii_size = kCodeSize,
