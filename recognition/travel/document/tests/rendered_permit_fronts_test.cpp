@@ -22,6 +22,7 @@
 #include "tools/travel_renderer/permit_front.h"
 #include "tools/travel_renderer/six_region_card.h"
 #include "tools/travel_renderer/taiwan_permit.h"
+#include "tools/travel_renderer/ten_region_card.h"
 #include "tools/travel_renderer/travel_renderer.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "recognition/travel/model/ocr_tables.h"
@@ -249,6 +250,38 @@ TEST(RenderedSixRegionCards, SlotsReadAsPrinted) {
     }
   }
   std::printf("six-region cards through kind 8: %d of %d read, %d of %d fields exact\n", read, kPermits, exact, fields);
+  EXPECT_GE(read, kPermits - 2);
+  EXPECT_GE(exact * 100, fields * 90);
+  std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
+  ResetTravelEngineState();
+}
+
+// Kind 6, which no export reaches: ten-region cards read from their files.
+TEST(RenderedTenRegionCards, SlotsReadAsPrinted) {
+  const char* folder = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
+  ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
+  ResetTravelEngineState();
+  ASSERT_EQ(InitTravelDocEngine(folder), 0);
+  auto drawer = cardrender::TextDrawer::Open();
+  ASSERT_TRUE(drawer);
+  korvan::testing::TempDir out("ten-region");
+  int read = 0, fields = 0, exact = 0;
+  for (int k = 0; k < kPermits; ++k) {
+    const travelrender::TenRegionCard card =
+        travelrender::RenderTenRegionCard(*drawer, kFirstSeed + k, static_cast<int>(k % 3) - 1);
+    const std::string path = (out.path() / ("card" + std::to_string(k) + ".bmp")).string();
+    ASSERT_EQ(travelrender::SaveTenRegionCard(card, path), 0);
+    TravelDocSlots slots{};
+    const int rc = RecogTravelDocFile(path.c_str(), kKindTenRegion, &slots, nullptr, nullptr);
+    read += rc == 0;
+    for (const auto& f : card.fields) {
+      ++fields;
+      const std::string got = Utf8(slots.slot[f.slot].text);
+      exact += got == f.expected;
+      if (got != f.expected) std::printf("card %d slot %d: want [%s] got [%s]\n", k, f.slot, f.expected.c_str(), got.c_str());
+    }
+  }
+  std::printf("ten-region cards through kind 6: %d of %d read, %d of %d fields exact\n", read, kPermits, exact, fields);
   EXPECT_GE(read, kPermits - 2);
   EXPECT_GE(exact * 100, fields * 90);
   std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
