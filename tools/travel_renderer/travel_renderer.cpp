@@ -16,8 +16,8 @@ using cardrender::PixelBox;
 using cardrender::TextStyle;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kPitch = 30;     // 10 characters per inch at 300 dpi
-constexpr int kOcrbSize = 44;  // em: capitals about 2.7 mm high
+constexpr int kPitch = 30;        // 10 characters per inch at 300 dpi
+constexpr int kOcrbSize = 44;     // em: capitals about 2.7 mm high
 constexpr float kPaper = 228.0f;  // tinted document paper; the scanner lid beyond it is white
 constexpr float kInk = 30.0f;
 

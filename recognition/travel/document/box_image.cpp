@@ -57,7 +57,8 @@ void ScaleColourImage(const uint8_t* source, int source_width, int source_height
     const uint8_t* from = source + source_stride * static_cast<std::size_t>(RoundToNearest(row_step * i));
     uint8_t* to = destination + stride * static_cast<std::size_t>(i);
     for (int j = 0; j < destination_width; ++j) {
-      std::memcpy(to + 3 * static_cast<std::size_t>(j), from + 3 * static_cast<std::size_t>(RoundToNearest(column_step * j)), 3);
+      std::memcpy(to + 3 * static_cast<std::size_t>(j),
+                  from + 3 * static_cast<std::size_t>(RoundToNearest(column_step * j)), 3);
     }
   }
 }
@@ -65,8 +66,8 @@ void ScaleColourImage(const uint8_t* source, int source_width, int source_height
 void SaveBoxImage(const uint8_t* pixels, int width, int height, int left, int top, int right, int bottom,
                   const char* path, int depth) {
   if (path == nullptr || path[0] == '\0') return;
-  const bool valid = pixels != nullptr && left >= 0 && top >= 0 && right <= width && bottom <= height &&
-                     left < right && top < bottom && (depth == 8 || depth == 24);
+  const bool valid = pixels != nullptr && left >= 0 && top >= 0 && right <= width && bottom <= height && left < right &&
+                     top < bottom && (depth == 8 || depth == 24);
   if (!valid) return LeaveEmptyFile(path);
   const Buffer cut = CutBox(pixels, width, height, left, top, right, bottom, depth);
   if (!cut) return LeaveEmptyFile(path);

@@ -65,10 +65,8 @@ void ExtendLineBoxes(const int16_t* labels, int width, int height, LineBox* boxe
   for (int i = 0; i < count; ++i) {
     LineBox& b = boxes[i];
     const int top = std::max(b.top, 0), bottom = std::min(b.bottom, height - 1);
-    for (int k = 0; k < kMostExtension && b.left > 0 && ColumnHasInk(labels, width, b.left, top, bottom); ++k)
-      --b.left;
-    for (int k = 0; k < kMostExtension && b.right < width - 1 && ColumnHasInk(labels, width, b.right, top, bottom);
-         ++k)
+    for (int k = 0; k < kMostExtension && b.left > 0 && ColumnHasInk(labels, width, b.left, top, bottom); ++k) --b.left;
+    for (int k = 0; k < kMostExtension && b.right < width - 1 && ColumnHasInk(labels, width, b.right, top, bottom); ++k)
       ++b.right;
   }
 }

@@ -23,9 +23,13 @@ TEST(LineDecisionFinish, CodeLinePositions) {
     std::string expected;
   };
   std::string mrz = "EOBO4S6Z89CH7" + std::string(31, '<');  // 44 characters
-  mrz.replace(13, 15, "85O3ISMZSO1O1O7");  // birth, check, sex, expiry, check
-  mrz.replace(28, 4, "I9ZO");               // two centuries
-  const std::string mrz_expected = "EOB04S6Z89CHT" "850315M25010107" "1920" + std::string(12, '<');
+  mrz.replace(13, 15, "85O3ISMZSO1O1O7");                    // birth, check, sex, expiry, check
+  mrz.replace(28, 4, "I9ZO");                                // two centuries
+  const std::string mrz_expected =
+      "EOB04S6Z89CHT"
+      "850315M25010107"
+      "1920" +
+      std::string(12, '<');
   // Letters of the document number (but an "O" after its first two) and of
   // the personal number stay letters.
   const std::string specimen = "L898902C36UTO7408122F1204159ZE184226B<<<<<10";
@@ -34,8 +38,7 @@ TEST(LineDecisionFinish, CodeLinePositions) {
       {"mode 3", "O1234567O1234567", 3, "0123456M0123456M"},
       {"mode 3 keeps F and H", "O123456FO123456H", 3, "0123456F0123456H"},
       {"mode 3, a card's nationality", "7408122F1204159UTO<<<<<<<<<<<6", 3, "7408122F1204159UTO<<<<<<<<<<<6"},
-      {"mode 3, a permit's region and number", "5412024M2602187HO1670757<<<12<", 3,
-       "5412024M2602187H01670757<<<12<"},
+      {"mode 3, a permit's region and number", "5412024M2602187HO1670757<<<12<", 3, "5412024M2602187H01670757<<<12<"},
       {"mode 2, 44 characters", mrz, 2, mrz_expected},
       {"mode 2, the specimen", specimen, 2, specimen},
       {"mode 2, zeros of a personal number read as O", "E627125085CHN7009286F2201063456OO65758<<<<26", 2,

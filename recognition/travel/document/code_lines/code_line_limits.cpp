@@ -42,8 +42,7 @@ BlankRun WidestStartingIn(const std::vector<BlankRun>& runs, int from, int to) {
 
 }  // namespace
 
-bool CodeLineLimits(const int16_t* labels, int width, int height, int first_row, int last_row, int* left,
-                    int* right) {
+bool CodeLineLimits(const int16_t* labels, int width, int height, int first_row, int last_row, int* left, int* right) {
   const int e = height <= 319 ? 12 : height <= 559 ? 18 : 20;
   const int f = height <= 319 ? 12 : height <= 559 ? 20 : 28;
   std::vector<int> sums;

@@ -50,7 +50,6 @@ bool FindCodeLineRun(const int16_t* labels, int width, int height, CodeLineRows*
 
 // The left and right limits of the code lines between the first and the
 // last row, from the blank columns beside them. false when out of memory.
-bool CodeLineLimits(const int16_t* labels, int width, int height, int first_row, int last_row, int* left,
-                    int* right);
+bool CodeLineLimits(const int16_t* labels, int width, int height, int first_row, int last_row, int* left, int* right);
 
 }  // namespace mirrit::travel

@@ -57,8 +57,7 @@ std::vector<RowRun> TextRowRuns(const LabelView& labels) {
 }
 
 int RunGlyphs(const LabelView& labels, const RowRun& run) {
-  return CountLineGlyphs(labels.pixels, labels.width, 50, run.first, labels.width - 30,
-                         run.first + run.height - 1);
+  return CountLineGlyphs(labels.pixels, labels.width, 50, run.first, labels.width - 30, run.first + run.height - 1);
 }
 
 // The next run after runs[from - 1] that passes for a partner of `line`:

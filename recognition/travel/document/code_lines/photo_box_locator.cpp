@@ -204,8 +204,7 @@ int LocatePhoto(const GreyPlane& plane, int32_t box[4], Turn turn) {
   FoundLines found;
   bool lines = EdgeMapCodeLines(plane, DarkThreshold80(plane, {0, w - 1, 0, h - 1}) + 10, &edges, &found);
   if (!lines)
-    lines = EdgeMapCodeLines(plane, DarkThreshold80(plane, {w / 3, 2 * w / 3, h / 4, 3 * h / 4}) + 10, &edges,
-                             &found);
+    lines = EdgeMapCodeLines(plane, DarkThreshold80(plane, {w / 3, 2 * w / 3, h / 4, 3 * h / 4}) + 10, &edges, &found);
   if (!lines) {
     const PhotoBox f = PlacementFor(h).fixed;
     box[0] = f.left;

@@ -73,7 +73,8 @@ bool CollectDeskewComponents(const uint8_t* grey, int width, int height, int thr
                              std::vector<InkComponent>* components) {
   components->clear();
   const std::size_t stride = ImageStride(width, 8);
-  const long long room = std::min<long long>(static_cast<long long>((width + 1) / 2) * (height + 1) / 2, kMaxComponents);
+  const long long room =
+      std::min<long long>(static_cast<long long>((width + 1) / 2) * (height + 1) / 2, kMaxComponents);
   std::vector<Slot> table;
   try {
     table.resize(static_cast<std::size_t>(room));

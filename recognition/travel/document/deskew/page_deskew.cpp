@@ -35,8 +35,8 @@ int DeskewImage(uint8_t* grey, int width, int height, uint8_t** out, int* out_wi
   uint8_t* result = nullptr;
   if (SearchSkewAngle(components.data(), searched, -kCoarseLimit, kCoarseLimit, kCoarseStep, kCoarseBin, &coarse,
                       &score) == 0 &&
-      SearchSkewAngle(components.data(), searched, coarse - kFineSpan, coarse + kFineSpan, kFineStep, kFineBin,
-                      &fine, &score) == 0) {
+      SearchSkewAngle(components.data(), searched, coarse - kFineSpan, coarse + kFineSpan, kFineStep, kFineBin, &fine,
+                      &score) == 0) {
     result = RotateImage(grey, width, height, fine, out_width, out_height, restrict_turn);
   }
   if (result == nullptr) {

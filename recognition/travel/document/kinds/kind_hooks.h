@@ -27,8 +27,8 @@ using RegionBoxArray = int32_t[kRegionBoxRoom][4];
 using RegionFinder = int (*)(const uint8_t* grey, int width, int height, int32_t (*boxes)[4]);
 
 // Reads `count` boxes of the page into the slots; 0 when assembled.
-using FieldAssembly = int (*)(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
-                              int32_t (*boxes)[4], int count);
+using FieldAssembly = int (*)(const uint8_t* grey, int width, int height, TravelDocSlots* slots, int32_t (*boxes)[4],
+                              int count);
 
 // Reads a whole passport data page (grey) into the slots: 0, 10 when the
 // layout lies upside down, 12 with too many empty fields, -12 when the page
@@ -61,12 +61,12 @@ int AssembleTaiwanPermit(const uint8_t* grey, int width, int height, TravelDocSl
                          int count);
 int AssembleTenRegionCard(const uint8_t* grey, int width, int height, TravelDocSlots* slots, int32_t (*boxes)[4],
                           int count);
-int AssembleEightRegionCard(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
-                            int32_t (*boxes)[4], int count);
+int AssembleEightRegionCard(const uint8_t* grey, int width, int height, TravelDocSlots* slots, int32_t (*boxes)[4],
+                            int count);
 int AssembleSixRegionCard(const uint8_t* grey, int width, int height, TravelDocSlots* slots, int32_t (*boxes)[4],
                           int count);
-int AssembleSevenRegionCard(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
-                            int32_t (*boxes)[4], int count);
+int AssembleSevenRegionCard(const uint8_t* grey, int width, int height, TravelDocSlots* slots, int32_t (*boxes)[4],
+                            int count);
 
 // Kind 4's assembly (built here): clears 18 slots, reads the three line
 // boxes as a three-line code and repairs code line 1's misread zeros.

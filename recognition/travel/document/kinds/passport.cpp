@@ -21,12 +21,12 @@ int RecogKindPassport(const KindPage& page, TravelDocSlots* slots, const KindHoo
     return kFrontEndBadDepth;
   }
   if (hooks.read_page == nullptr) return kFrontEndEmptyFields;
-  int result = hooks.read_page(grey.pixels.get(), grey.width, grey.height, slots, page.box_image_path,
-                               page.page_image_path);
+  int result =
+      hooks.read_page(grey.pixels.get(), grey.width, grey.height, slots, page.box_image_path, page.page_image_path);
   if (result == kFrontEndUpsideDown) {
     HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
-    result = hooks.read_page(grey.pixels.get(), grey.width, grey.height, slots, page.box_image_path,
-                             page.page_image_path);
+    result =
+        hooks.read_page(grey.pixels.get(), grey.width, grey.height, slots, page.box_image_path, page.page_image_path);
   }
   return result;
 }

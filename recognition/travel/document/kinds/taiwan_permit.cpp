@@ -26,8 +26,8 @@ int RecogKindTaiwanPermit(const KindPage& page, TravelDocSlots* slots, const Kin
   } else if (page.depth == 24) {
     uint8_t* converted = nullptr;
     if (GreyFromColour(page.pixels, page.width, page.height, &converted) != 0) return kFrontEndBadDepth;
-    const WorkImage colour_grey{.pixels = decltype(WorkImage::pixels)(converted), .width = page.width,
-                                .height = page.height};
+    const WorkImage colour_grey{
+        .pixels = decltype(WorkImage::pixels)(converted), .width = page.width, .height = page.height};
     if (DeskewInto(colour_grey.pixels.get(), page.width, page.height, 0, &grey) != 0) return kFrontEndNotFound;
   } else {
     return kFrontEndBadDepth;

@@ -55,7 +55,7 @@ TEST_F(SaveBoxImageTest, ABoxOnTheFarEdgesIsCutAndTheColumnAndRowOutsideStayWhit
   const int stride = ImageStride(5, 8);
   EXPECT_EQ(cut.pixels[0], 10 * 9 + 16);
   EXPECT_EQ(cut.pixels[3], 10 * 9 + 19);
-  EXPECT_EQ(cut.pixels[4], 255);               // column 20 lies outside
+  EXPECT_EQ(cut.pixels[4], 255);  // column 20 lies outside
   EXPECT_EQ(cut.pixels[2 * stride + 1], 10 * 11 + 17);
   EXPECT_EQ(cut.pixels[3 * stride + 0], 255);  // row 12 lies outside
 }
@@ -69,8 +69,7 @@ TEST_F(SaveBoxImageTest, BoxesNotAcceptedAndFailedSavesLeaveAnEmptyFile) {
       {"low.bmp", 5, 2, 9, 2, 8},       // top = bottom
       {"wide.bmp", 5, 2, 21, 8, 8},     // beyond the width
       {"inverted.bmp", 9, 2, 5, 8, 8},  // left > right
-      {"negative.bmp", -1, 2, 5, 8, 8},
-      {"depth.bmp", 1, 1, 5, 5, 16},
+      {"negative.bmp", -1, 2, 5, 8, 8}, {"depth.bmp", 1, 1, 5, 5, 16},
       {"box.xyz", 1, 1, 5, 5, 8},  // no format for the extension
   };
   for (const auto& c : cases) {

@@ -145,10 +145,8 @@ TEST(LocatePhotoBox, WithoutCodeLinesTheBoxIsFixedByHeight) {
   const struct {
     int height;
     int32_t box[4];
-  } cases[] = {{300, {25, 170, 85, 272}},
-               {400, {42, 255, 140, 405}},
-               {500, {60, 335, 180, 530}},
-               {700, {110, 480, 265, 735}}};
+  } cases[] = {
+      {300, {25, 170, 85, 272}}, {400, {42, 255, 140, 405}}, {500, {60, 335, 180, 530}}, {700, {110, 480, 265, 735}}};
   for (const auto& c : cases) {
     std::vector<uint8_t> colour(ImageBytes(900, c.height, 24), 240);
     int32_t box[4] = {};
@@ -168,7 +166,8 @@ TEST(LocatePhotoBox, APhotoAboveTheCodeLinesIsPlacedFromThem) {
   page.Line(110, 44);
   const int stride = ImageStride(1500, 8);
   for (int y = 230; y < 700 - 20; ++y)
-    for (int x = 60; x < 450; ++x) page.pixels[static_cast<std::size_t>(y) * stride + x] = (x / 7 + y / 5) % 2 ? 40 : 200;
+    for (int x = 60; x < 450; ++x)
+      page.pixels[static_cast<std::size_t>(y) * stride + x] = (x / 7 + y / 5) % 2 ? 40 : 200;
   int32_t box[4] = {};
   ASSERT_EQ(LocateGreyPhotoBox(page.pixels.data(), 1500, 700, box), 0);
   EXPECT_GT(box[1], box[0]);

@@ -134,10 +134,11 @@ TEST_F(FrontEndTest, KindEightTurnsAWidePageUpright) {
   int seen_width = 0;
   static int* seen = nullptr;
   seen = &seen_width;
-  const KindHooks hooks = {.find = [](const uint8_t*, int width, int, int32_t(*)[4]) {
-                             *seen = width;
-                             return 8;
-                           },
+  const KindHooks hooks = {.find =
+                               [](const uint8_t*, int width, int, int32_t(*)[4]) {
+                                 *seen = width;
+                                 return 8;
+                               },
                            .assemble = RecordingAssembly};
   EXPECT_EQ(RecogKindEightRegion(page.Page(8), &slots, hooks), 0);
   EXPECT_EQ(seen_width, MarkedPage::kHeight);

@@ -61,8 +61,8 @@ TEST(SearchSkewAngle, FindsTheAngleOfRowsOfComponents) {
     ASSERT_GT(components.size(), 100u);
     double angle = 0;
     int score = 0;
-    ASSERT_EQ(SearchSkewAngle(components.data(), static_cast<int>(components.size()), -0.20943951, 0.20943951,
-                              kDegree, 5, &angle, &score),
+    ASSERT_EQ(SearchSkewAngle(components.data(), static_cast<int>(components.size()), -0.20943951, 0.20943951, kDegree,
+                              5, &angle, &score),
               0)
         << degrees;
     EXPECT_NEAR(angle / kDegree, degrees, 1.0) << degrees;

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -259,8 +259,8 @@ TEST_F(TravelEndToEndTest, HostileImagesAnswerDefinedCodesThroughEveryKind) {
     int fill;  // 0 white, 1 black, 2 noise, 3 black lines on white
   };
   constexpr Hostile kHostile[] = {
-      {"1x1", 1, 1, 1},           {"99x500", 99, 500, 2},    {"5000x8", 5000, 8, 2},  {"black", 1500, 270, 1},
-      {"white", 1500, 900, 0},    {"noise", 1500, 270, 2},   {"lines", 1035, 780, 3}, {"tall", 8, 3000, 2},
+      {"1x1", 1, 1, 1},        {"99x500", 99, 500, 2},  {"5000x8", 5000, 8, 2},  {"black", 1500, 270, 1},
+      {"white", 1500, 900, 0}, {"noise", 1500, 270, 2}, {"lines", 1035, 780, 3}, {"tall", 8, 3000, 2},
   };
   const int kDefined[] = {0, 1, -1, -10, -12, -15, -80, 10, 12};
   std::mt19937 rng(7);
@@ -276,9 +276,9 @@ TEST_F(TravelEndToEndTest, HostileImagesAnswerDefinedCodesThroughEveryKind) {
       for (int kind = 0; kind <= 11; ++kind) {
         std::vector<uint8_t> pixels = original;
         TravelDocSlots slots{};
-        const int result = RecogTravelDocImage(pixels.data(), h.width, h.height,
-                                               depth == 8 ? kImageTypeGrey : kImageTypeColour, kind, &slots,
-                                               files_.File("page.bmp").c_str(), files_.File("box.bmp").c_str());
+        const int result =
+            RecogTravelDocImage(pixels.data(), h.width, h.height, depth == 8 ? kImageTypeGrey : kImageTypeColour, kind,
+                                &slots, files_.File("page.bmp").c_str(), files_.File("box.bmp").c_str());
         EXPECT_NE(std::find(std::begin(kDefined), std::end(kDefined), result), std::end(kDefined))
             << h.name << " depth " << depth << " kind " << kind << ": " << result;
         for (const TravelDocSlot& slot : slots.slot) EXPECT_LT(strnlen(slot.text, sizeof slot.text), sizeof slot.text);
@@ -289,8 +289,8 @@ TEST_F(TravelEndToEndTest, HostileImagesAnswerDefinedCodesThroughEveryKind) {
   const std::string wide = files_.File("deep.bmp");
   {
     // A 2 x 2 BMP of 32 bits per pixel.
-    const uint8_t header[54] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
-                                0,   0,   1,  0, 32, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t header[54] = {'B', 'M', 70, 0, 0,  0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
+                                0,   0,   1,  0, 32, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::FILE* f = std::fopen(wide.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(header, 1, sizeof header, f);
@@ -301,9 +301,8 @@ TEST_F(TravelEndToEndTest, HostileImagesAnswerDefinedCodesThroughEveryKind) {
   const std::string cut = files_.File("cut.bmp");
   {
     const TravelDocument doc = travelrender::RandomDocument(DocKind::kTd3Strip, 1);
-    ASSERT_EQ(travelrender::SaveRenderedDocument(travelrender::RenderDocument(*drawer_, doc, Variant::kStraight, 1),
-                                                 cut),
-              0);
+    ASSERT_EQ(
+        travelrender::SaveRenderedDocument(travelrender::RenderDocument(*drawer_, doc, Variant::kStraight, 1), cut), 0);
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
   }
   char record[kResultRecordSize];
