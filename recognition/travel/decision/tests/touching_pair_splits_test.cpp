@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/rules/line_rules.h"
 #include "recognition/travel/decision/rules/touching_pair_group.h"
 #include "recognition/travel/decision/tests/split_cases.h"
@@ -82,6 +83,27 @@ TEST(TouchingPairSplits, BottomGapPiecesAllReadAreAppendedAtOnce) {
                             {"'45' from two bottom-gap pieces", 20, {}, pieces(40), 1, "45"},
                             {"one piece at 41", 20, {}, pieces(41), 0, ""},
                         });
+}
+
+// Two blocks joined by a thin bar: the valley lies at the bar. A capital
+// read left of it whose ink starts below row 7, more than 3 rows under the
+// line's capital top, is distrusted and not peeled.
+TEST(TouchingPairSplits, LowCapitalAtAValleyIsNotPeeled) {
+  for (const int capital_top : {4, 5}) {
+    std::vector<std::string> rows(20, std::string(26, '.'));
+    for (int y = 8; y < 20; ++y) rows[y] = "AAAAAAAAAA..AAAAAAAAAAAAAA";
+    rows[14] = std::string(26, 'A');
+    LineHarness h(rows);
+    LineContext ctx = h.CellUnderWay(0);
+    h.result.capital_top = capital_top;
+    const int x = FirstVerticalGapPeak(ctx, 0, 8, 25, 19, 0);
+    ASSERT_GE(x, 4);
+    ASSERT_LT(x, 20);
+    h.ReadBox(0, 0, 0, 8, x, 19, "E", {30});
+    const bool peeled = capital_top == 5;
+    EXPECT_EQ(PeelLeadingGlyphAtValley(ctx), peeled ? 1 : 0) << capital_top;
+    EXPECT_EQ(h.Text(), peeled ? "E" : "") << capital_top;
+  }
 }
 
 TEST(TouchingPairSplits, GroupGatesAndItsOwnSplit) {

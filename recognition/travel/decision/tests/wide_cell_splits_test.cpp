@@ -154,3 +154,29 @@ TEST(WideCellSplits, TwoBottomGapPiecesReadAsDigits) {
 
 }  // namespace
 }  // namespace mirrit::travel::testing
+
+namespace mirrit::travel::testing {
+namespace {
+
+// Three stems under one bar: three bottom-gap pieces. A "1" or "I" right
+// after an "I" or "1" is not a good piece, so "1I1" is not taken at once.
+TEST(WideCellSplits, OnesAfterOnesAreNotGoodBottomGapPieces) {
+  struct Row {
+    const char* chars;
+    std::string text;
+  };
+  for (const Row& r : {Row{"1I1", ""}, Row{"456", "456"}}) {
+    std::vector<std::string> rows(14, "AAAA......AAAA.......AAAA");
+    rows[0] = rows[1] = std::string(25, 'A');
+    LineHarness h(rows);
+    LineContext ctx = h.CellUnderWay(0);
+    int first[16], last[16];
+    ASSERT_EQ(SplitAtBottomGapPeaks(ctx, 0, 0, 24, 13, 0, first, last), 3);
+    for (int k = 0; k < 3; ++k) h.ReadBox(0, 0, first[k], 0, last[k], 13, std::string(1, r.chars[k]), {30});
+    EXPECT_EQ(SplitWideCellByPieces(ctx, 0), r.text.empty() ? 0 : 1) << r.chars;
+    EXPECT_EQ(h.Text(), r.text) << r.chars;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel::testing
