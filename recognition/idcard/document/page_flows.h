@@ -13,8 +13,9 @@ namespace mirrit::idcard {
 int RunKind1PageFlow(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots, const char* save_back_path,
                      const char* box_image_path);
 
-// Kind 2: nonzero when the image shows the back of the card.
-int IsKind2BackSide(const uint8_t* pixels, int32_t width, int32_t height);
+// Kind 2: nonzero when the image shows the back of the card (an upside-down
+// back is turned upright in place).
+int IsKind2BackSide(uint8_t* pixels, int32_t width, int32_t height);
 
 // Kind 2 front and back: 0, or a failure code (-34 when not read).
 int ReadKind2Front(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots, const char* save_back_path,

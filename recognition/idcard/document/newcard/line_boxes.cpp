@@ -1,0 +1,205 @@
+#include "recognition/idcard/document/newcard/line_boxes.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "recognition/idcard/document/newcard/mask_helpers.h"
+#include "recognition/idcard/image/field_binariser.h"
+#include "recognition/shared/numeric_helpers.h"
+#include "recognition/shared/run_lengths.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// A run of rows or columns: first index and length.
+struct Run {
+  int32_t start = 0;
+  int32_t length = 0;
+  int32_t end() const { return start + length; }  // one past the last
+};
+
+int WindowLowerOtsu(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& w) {
+  int64_t hist[256];
+  WindowHistogram(pixels, width, height, w.left, w.top, w.right, w.bottom, hist);
+  return LowerOtsuThreshold(hist);
+}
+
+void MaskOf(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& w, int threshold, bool despeck,
+            DarkMask* mask) {
+  MarkDarkPixels(pixels, width, height, w.left, w.top, w.right, w.bottom, threshold, mask);
+  if (despeck) RemoveSpecks(mask);
+}
+
+// Runs of nonzero flags, in order.
+std::vector<Run> RunsOf(std::vector<int16_t> flags) {
+  FillRunLengths(flags.data(), static_cast<int32_t>(flags.size()));
+  std::vector<Run> runs;
+  for (int32_t i = 0; i < static_cast<int32_t>(flags.size());) {
+    const int32_t length = flags[static_cast<std::size_t>(i)];
+    if (length > 0) {
+      runs.push_back({i, length});
+      i += length;
+    } else {
+      ++i;
+    }
+  }
+  return runs;
+}
+
+// Rows of the mask whose sum over columns 30 .. width - 30 exceeds 2.
+std::vector<int16_t> MarkedRows(const DarkMask& mask) {
+  std::vector<int16_t> sums(static_cast<std::size_t>(mask.height));
+  RowSums(mask, 30, mask.width - 30, mask.height, sums.data());
+  for (int16_t& s : sums) s = s > 2 ? 1 : 0;
+  return sums;
+}
+
+// Columns first..last of the mask with fewer than 3 ink pixels over rows
+// top..bottom (1 = white), indexed from `first`.
+std::vector<int16_t> WhiteColumns(const DarkMask& mask, int32_t first, int32_t last, int32_t top, int32_t bottom) {
+  if (last < first) return {};
+  std::vector<int32_t> sums(static_cast<std::size_t>(last - first + 1), 0);
+  ColumnSums(mask, first, top, last, bottom, sums.data());
+  std::vector<int16_t> white(sums.size());
+  for (std::size_t i = 0; i < sums.size(); ++i) white[i] = sums[i] < 3 ? 1 : 0;
+  return white;
+}
+
+Run LeadingRun(const std::vector<Run>& runs) {
+  return !runs.empty() && runs.front().start == 0 ? runs.front() : Run{};
+}
+Run TrailingRun(const std::vector<Run>& runs, int32_t size) {
+  return !runs.empty() && runs.back().end() == size ? runs.back() : Run{};
+}
+// The longest run lying in the first `limit` entries (the first on ties).
+Run LongestRunWithin(std::vector<int16_t> flags, int32_t limit) {
+  flags.resize(static_cast<std::size_t>(std::clamp<int32_t>(limit, 0, static_cast<int32_t>(flags.size()))));
+  if (flags.empty()) return {};
+  FillRunLengths(flags.data(), static_cast<int32_t>(flags.size()));
+  const int at = ArgMaxShort(flags.data(), static_cast<int>(flags.size()));
+  return {at, flags[static_cast<std::size_t>(at)]};
+}
+Run LongestRun(const std::vector<Run>& runs) {
+  Run best;
+  for (const Run& r : runs)
+    if (r.length > best.length) best = r;
+  return best;
+}
+
+// Common left and right edges of the text lines over rows top..bottom of
+// the mask (mask columns, inclusive).
+struct Edges {
+  int32_t left = 0;
+  int32_t right = 0;
+};
+Edges CommonEdges(const DarkMask& mask, int32_t top, int32_t bottom) {
+  const std::vector<int16_t> white = WhiteColumns(mask, 0, mask.width - 1, top, bottom);
+  const std::vector<Run> runs = RunsOf(white);
+  Edges e{0, mask.width - 1};
+  const Run lead = LeadingRun(runs);
+  e.left = lead.length > 150 ? 0 : lead.length;
+  const Run half = LongestRunWithin(white, mask.width / 2);
+  if (half.length >= 30) e.left = half.end() - 5;
+  const Run trail = TrailingRun(runs, mask.width);
+  if (trail.length >= 5 && trail.length <= 100) e.right = std::min(mask.width - 1, mask.width - trail.length + 3);
+  return e;
+}
+
+// The per-line refinement of a line over rows top..bottom between the
+// common edges: a white lead of more than 50 columns starting among the
+// first 50 moves the left (unless `keep_left_near_end` and the lead ends
+// within 10 columns of the right edge); a long white tail moves the right.
+Edges RefineLine(const DarkMask& mask, Edges e, int32_t top, int32_t bottom, bool keep_left_near_end) {
+  const std::vector<int16_t> white = WhiteColumns(mask, e.left, e.right, top, bottom);
+  const int32_t span = static_cast<int32_t>(white.size());
+  const std::vector<Run> runs = RunsOf(white);
+  Edges out = e;
+  for (const Run& r : runs) {
+    if (r.start >= 50) break;
+    if (r.length <= 50) continue;
+    if (!keep_left_near_end || r.end() < span - 10) out.left = e.left + r.end();
+    break;
+  }
+  const Run longest = LongestRun(runs);
+  const bool to_edge = longest.end() == span;
+  if ((longest.start > 99 && to_edge) || (longest.start > 199 && longest.end() >= span - 30 && longest.length >= 120))
+    out.right = e.left + longest.start + 5;
+  out.right = std::min(out.right, e.right);
+  if (out.left > out.right) out.left = e.left;
+  return out;
+}
+
+PixelWindow ToImage(const PixelWindow& window, const Edges& e, const Run& rows) {
+  return {window.left + e.left, window.left + e.right, window.top + rows.start, window.top + rows.end() - 1};
+}
+
+std::vector<Run> TallRowRuns(const DarkMask& mask) {
+  std::vector<Run> tall;
+  for (const Run& r : RunsOf(MarkedRows(mask)))
+    if (r.length > 10) tall.push_back(r);
+  return tall;
+}
+
+bool WindowUsable(const PixelWindow& w) { return w.right >= w.left && w.bottom >= w.top; }
+
+}  // namespace
+
+PixelWindow NumberLineBox(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& window) {
+  if (!WindowUsable(window)) return window;
+  DarkMask mask;
+  MaskOf(pixels, width, height, window, WindowLowerOtsu(pixels, width, height, window), false, &mask);
+  std::vector<int16_t> rows = MarkedRows(mask);
+  FillRunLengths(rows.data(), static_cast<int32_t>(rows.size()));
+  const int top = ArgMaxShort(rows.data(), static_cast<int>(rows.size()));
+  const int bottom = top + std::max<int>(rows[static_cast<std::size_t>(top)], 1) - 1;
+  const std::vector<int16_t> white = WhiteColumns(mask, 0, mask.width - 1, top, bottom);
+  const std::vector<Run> runs = RunsOf(white);
+  const Run lead = LeadingRun(runs);
+  int32_t left = lead.length > 150 ? 0 : lead.length;
+  const Run half = LongestRunWithin(white, mask.width / 2);
+  if (half.length >= 50) left = std::max(0, half.end() - 10);
+  const Run trail = TrailingRun(runs, mask.width);
+  int32_t right = mask.width - 1;
+  if (trail.length >= 5 && trail.length <= 100) right = std::min(mask.width - 1, mask.width - trail.length + 3);
+  return {window.left + left, window.left + right, window.top + top, window.top + bottom};
+}
+
+int TextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& window, PixelWindow* boxes) {
+  if (!WindowUsable(window)) return -1;
+  const int threshold = WindowLowerOtsu(pixels, width, height, window);
+  DarkMask mask;
+  MaskOf(pixels, width, height, window, threshold * 9 / 10, true, &mask);
+  std::vector<Run> runs = TallRowRuns(mask);
+  if (runs.size() <= 3) return -1;
+  // Runs are met from the card's foot; the lines are listed from its top.
+  std::reverse(runs.begin(), runs.end());
+  if (runs.size() > kMaxNewCardBoxes - 1) runs.resize(kMaxNewCardBoxes - 1);
+  const int count = static_cast<int>(runs.size());
+  MaskOf(pixels, width, height, window, threshold, true, &mask);
+  // Rows from the fifth line (the last on a card of four lines) to the first.
+  const Run& fifth = runs[static_cast<std::size_t>(std::min(count, 5) - 1)];
+  const Edges common = CommonEdges(mask, fifth.start, runs.front().end() - 1);
+  for (int i = 0; i < count; ++i) {
+    const Run& r = runs[static_cast<std::size_t>(i)];
+    boxes[i] = ToImage(window, RefineLine(mask, common, r.start, r.end() - 1, i == 4), r);
+  }
+  return count;
+}
+
+int BackLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& window, PixelWindow* boxes) {
+  if (!WindowUsable(window)) return -1;
+  const int threshold = WindowLowerOtsu(pixels, width, height, window);
+  DarkMask mask;
+  MaskOf(pixels, width, height, window, threshold * 9 / 10, true, &mask);
+  const std::vector<Run> runs = TallRowRuns(mask);
+  if (runs.size() < 2) return -1;
+  MaskOf(pixels, width, height, window, threshold, true, &mask);
+  const Run& lower = runs[0];  // the second box
+  const Run& upper = runs[1];  // the first box
+  const Edges common = CommonEdges(mask, lower.start, upper.end() - 1);
+  boxes[0] = ToImage(window, RefineLine(mask, common, upper.start, upper.end() - 1, false), upper);
+  boxes[1] = ToImage(window, RefineLine(mask, common, lower.start, lower.end() - 1, false), lower);
+  return static_cast<int>(runs.size());
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,110 @@
+#include "recognition/idcard/document/newcard/new_back_page.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/idcard_engine.h"
+#include "recognition/idcard/document/idcard_engine_state.h"
+#include "recognition/idcard/document/page_flows.h"
+#include "recognition/idcard/image/ink_components.h"
+#include "recognition/idcard/image/otsu_threshold.h"
+#include "recognition/idcard/image/smoothing_filters.h"
+#include "recognition/idcard/segmentation/half_turn.h"
+#include "recognition/image/image_file_io.h"
+#include "recognition/shared/text_helpers.h"
+
+namespace mirrit::idcard {
+namespace {
+
+bool IsTitle(const LineGroup& g) {
+  const int32_t h = g.bottom - g.top, w = g.right - g.left + 1;
+  return g.count >= 4 && g.count <= 6 && h + 1 > 80 && h < 94 && w > 400 && w < 650;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<LineGroup> FindBackTitle(const uint8_t* pixels, int32_t width, int32_t height, int max_groups) {
+  const PixelWindow central{width / 4, 3 * width / 4, height / 4, 3 * height / 4};
+  const int threshold = OtsuThreshold(pixels, width, height, central);
+  const auto components = CollectInkComponents(pixels, width, height, threshold);
+  if (!components) return std::nullopt;
+  for (const LineGroup& g : GroupBackTitle(ComponentsOfHeight(*components, 71, 94), max_groups))
+    if (IsTitle(g)) return g;
+  return std::nullopt;
+}
+
+int IsBackSide(uint8_t* pixels, int32_t width, int32_t height) {
+  const std::optional<LineGroup> title = FindBackTitle(pixels, width, height, kMaxSideTestGroups);
+  if (!title) return 0;
+  if (title->top < height / 2) TurnImageHalf(pixels, width, height);
+  return 1;
+}
+
+int BackLayout(uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxes, const char* save_back_path) {
+  const std::optional<LineGroup> title = FindBackTitle(pixels, width, height, kMaxFrontGroups);
+  if (!title) return 0;
+  MeanFilter3x3(pixels, width, height);
+  // The side test has turned the card upright.
+  const PixelWindow window{title->left >= 300 ? title->left + 80 : 380, std::min(850, title->left + 550),
+                           title->top - 320, title->top - 180};
+  if (save_back_path != nullptr) SaveImageFile(save_back_path, pixels, width, height, 8);
+  if (window.left < 0 || window.top < 0 || window.right >= width || window.bottom >= height ||
+      window.top > window.bottom || window.left > window.right)
+    return 0;
+  return BackLineBoxes(pixels, width, height, window, boxes) == 2 ? 2 : 0;
+}
+
+void FillValiditySlots(const char* cells, IdCardSlots* slots) {
+  const std::size_t length = strnlen(cells, kLineTextSize);
+  char* from = slots->Slot(kSlotValidFrom);
+  char* to = slots->Slot(kSlotValidTo);
+  if (length > 14) {
+    const char start[] = {cells[0], cells[2], cells[4], cells[6], '-', cells[8], cells[10], '-', cells[12], cells[14], 0};
+    std::memcpy(from, start, sizeof start);
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+      if (!IsDigit(from[i])) std::memset(from, 0, IdCardSlots::SlotSize(kSlotValidFrom));
+  }
+  static const std::string long_term = korvan::text::Gbk("长期");
+  if (FindGbkText(cells, long_term.c_str()) != nullptr) {
+    korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), long_term);
+    return;
+  }
+  if (length < 30) return;
+  std::string end;
+  int digits = 0;
+  for (std::size_t i = 16; i < length; i += 2) {
+    if (!IsDigit(cells[i])) continue;
+    end += cells[i];
+    ++digits;
+    if (digits == 4 || digits == 6) end += '-';
+  }
+  if (end.size() == 9 && end[8] == from[8] && from[9] != '\0') end += from[9];
+  bool shaped = end.size() >= 10;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (shaped && !IsDigit(end[i])) shaped = false;
+  if (shaped) korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), end);
+}
+
+int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots, const char* save_back_path,
+                  const char*) {
+  PixelWindow boxes[2];
+  if (BackLayout(pixels, width, height, boxes, save_back_path) != 2) return kCardNotRead;
+  NewLineRecords records{};
+  ReadBackLines(IdCardEngine().context.segmentation, pixels, width, height, boxes, records);
+  const char* authority = records[0].line.text.data();
+  const int cells = static_cast<int>(strnlen(authority, kLineTextSize)) / 2;
+  std::string text(static_cast<std::size_t>(2 * cells), '\0');
+  CellsToText(authority, cells, text.data());
+  text.resize(strnlen(text.data(), text.size()));
+  korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText), text);
+  FillValiditySlots(records[1].line.text.data(), slots);
+  return 0;
+}
+
+int IsKind2BackSide(uint8_t* pixels, int32_t width, int32_t height) { return IsBackSide(pixels, width, height); }
+
+}  // namespace mirrit::idcard

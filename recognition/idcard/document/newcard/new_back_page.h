@@ -1,0 +1,32 @@
+// The newer card's back: the side test on its large title, the two lines
+// below the title, and the issuing authority and validity read from them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "recognition/idcard/document/idcard_slots.h"
+#include "recognition/idcard/document/newcard/line_grouping.h"
+#include "recognition/idcard/document/newcard/new_line_reading.h"
+
+namespace mirrit::idcard {
+
+// The first title group among the first `max_groups` groups of the
+// title-height components (71-94 rows) of the image: 4-6 members, 81-94
+// rows high, 401-649 columns wide.
+std::optional<LineGroup> FindBackTitle(const uint8_t* pixels, int32_t width, int32_t height, int max_groups);
+
+// 1 when the image shows the back (turned by a half turn in place when its
+// title lies in the lower half of the buffer rows), else 0.
+int IsBackSide(uint8_t* pixels, int32_t width, int32_t height);
+
+// Finds the authority and validity lines of an upright back into
+// boxes[0] and boxes[1]: 2, or 0 when not found. Smooths the image; with a
+// `save_back_path` saves it there at 8 bits.
+int BackLayout(uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxes, const char* save_back_path);
+
+// Slots 5 and 6 from the validity line's cell text.
+void FillValiditySlots(const char* cells, IdCardSlots* slots);
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,148 @@
+#include "recognition/idcard/document/newcard/new_card_layout.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "recognition/idcard/image/ink_components.h"
+#include "recognition/idcard/image/otsu_threshold.h"
+#include "recognition/idcard/image/projection_angle_search.h"
+#include "recognition/idcard/image/smoothing_filters.h"
+#include "recognition/idcard/segmentation/half_turn.h"
+#include "recognition/image/image_file_io.h"
+#include "recognition/image/image_ops.h"
+
+namespace mirrit::idcard {
+namespace {
+
+constexpr double kCoarseRange = 0.34906585;  // 20 degrees
+constexpr double kDegree = 0.0174532925;
+constexpr double kFineRange = 0.034906585;
+constexpr double kFineStep = 0.000872664625;  // 0.05 degree
+constexpr int kProjectionBin = 2;
+
+PixelWindow CentralWindow(int32_t width, int32_t height) {
+  return {width / 4, 3 * width / 4, height / 4, 3 * height / 4};
+}
+
+// The tilt of the lines of text height; 0 when the searches find nothing.
+double FrontSkew(const uint8_t* pixels, int32_t width, int32_t height, int threshold) {
+  const auto components = CollectInkComponents(pixels, width, height, threshold);
+  if (!components) return 0.0;
+  const std::vector<InkComponent> kept = ComponentsOfHeight(*components, 26, 39);
+  const auto coarse = ProjectionAngleSearch(kept, -kCoarseRange, kCoarseRange, kDegree, kProjectionBin);
+  if (!coarse) return 0.0;
+  const auto fine = ProjectionAngleSearch(kept, *coarse - kFineRange, *coarse + kFineRange, kFineStep, kProjectionBin);
+  return fine ? *fine : *coarse;
+}
+
+bool IsNumberLineGroup(const LineGroup& g) {
+  return g.count >= 15 && g.count <= 20 && g.Height() >= 29 && g.Height() <= 54 && g.Width() >= 501 &&
+         g.Width() <= 699;
+}
+
+PixelWindow Clamped(PixelWindow w, int32_t width, int32_t height) {
+  w.left = std::clamp(w.left, 0, width - 1);
+  w.right = std::clamp(w.right, 0, width - 1);
+  w.top = std::clamp(w.top, 0, height - 1);
+  w.bottom = std::clamp(w.bottom, 0, height - 1);
+  return w;
+}
+
+// The card window around the number line, in the image as it will be once
+// turned upright.
+CardWindow NumberLineWindow(const LineGroup& g, int32_t width, int32_t height) {
+  CardWindow out;
+  out.eighteen = g.Width() >= 510 && g.Width() <= 550;
+  const int32_t left_reach = out.eighteen ? 15 : 361, right_reach = out.eighteen ? 15 : 124;
+  out.half_turn = g.bottom >= height / 2;
+  // Upside down, the line lies mirrored in the turned image.
+  const int32_t left = out.half_turn ? width - 1 - g.right : g.left;
+  const int32_t right = out.half_turn ? width - 1 - g.left : g.right;
+  const int32_t top = out.half_turn ? height - 1 - g.bottom : g.top;
+  const int32_t bottom = out.half_turn ? height - 1 - g.top : g.bottom;
+  out.window = {left - left_reach, right + right_reach, top - 3, bottom + 3};
+  if (!out.eighteen) {
+    out.window.left = std::max(0, out.window.left);
+    out.window.right = std::min(width - 1, out.window.right);
+  }
+  out.window.top = std::max(0, out.window.top);
+  out.window.bottom = std::min(height - 1, out.window.bottom);
+  if (out.half_turn) out.window = Clamped(out.window, width, height);
+  return out;
+}
+
+}  // namespace
+
+CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t width, int32_t height) {
+  for (const LineGroup& g : groups)
+    if (IsNumberLineGroup(g)) return NumberLineWindow(g, width, height);
+  CardWindow out;
+  if (groups.size() >= 2 && std::abs(groups[0].top - groups[1].top) <= 3 &&
+      std::abs(groups[0].bottom - groups[1].bottom) <= 3) {
+    const LineGroup& g = groups[1];
+    if (g.bottom < height / 2) {
+      out.window = {0, std::min(1024, width - 1), std::max(0, g.top - 3), std::min(height - 1, g.bottom + 3)};
+    } else {
+      out.window = {std::max(0, width - 1262), width - 207, std::max(0, height - g.bottom - 4),
+                    std::min(height - 1, height - g.top + 2)};
+      out.half_turn = true;
+    }
+    return out;
+  }
+  out.window = CentralWindow(width, height);
+  return out;
+}
+
+int LayoutNewCard(const uint8_t* pixels, int32_t width, int32_t height, NewCardLayout* layout,
+                  const char* save_back_path) {
+  const int threshold = OtsuThreshold(pixels, width, height, CentralWindow(width, height));
+  const double angle = FrontSkew(pixels, width, height, threshold);
+  int32_t w = 0, h = 0;
+  ImagePixels image(RotateByAngle(pixels, width, height, angle, &w, &h, 2));
+  if (!image) return 0;
+  if (save_back_path != nullptr) SaveImageFile(save_back_path, image.get(), w, h, 8);
+  const auto components = CollectInkComponents(image.get(), w, h, threshold * 5 / 6);
+  if (!components) return 0;
+  const std::vector<LineGroup> groups = GroupIntoLines(ComponentsOfHeight(*components, 21, 49), kMaxFrontGroups);
+  const CardWindow card = CardWindowFromGroups(groups, w, h);
+  if (card.half_turn) TurnImageHalf(image.get(), w, h);
+  MeanFilter3x3(image.get(), w, h);
+
+  const PixelWindow& win = card.window;
+  PixelWindow photo, number;
+  if (card.eighteen) {
+    photo.left = std::min(w - 1, win.left + 280);
+    photo.right = std::min(w - 1, photo.left + 330);
+    number = {win.left, std::min(w - 10, win.right + 5), win.top, std::min(h - 1, win.bottom + 5)};
+  } else {
+    photo.left = win.left + 620;
+    photo.right = win.left + 930;
+    number = {win.left + 10, win.left + 900, win.top, win.top + 88};
+  }
+  photo.top = win.top + 98;
+  photo.bottom = win.top + 470;
+  if (photo.left < 10 || photo.left > w - 10 || photo.right < photo.left || photo.right > w - 1 || photo.top < 10 ||
+      photo.bottom > h - 1)
+    return 0;
+  if (number.left < 10 || number.right > w - 10 || number.top < 2 || number.bottom > h - 10) return 0;
+
+  layout->boxes.fill({});
+  layout->boxes[0] = NumberLineBox(image.get(), w, h, number);
+  PixelWindow text;
+  if (card.eighteen) {
+    text = {win.left < 190 ? 10 : win.left - 180, photo.left - 5, std::max(0, photo.top - 5),
+            std::min(h - 1, std::max(h - 10, win.bottom + 460))};
+  } else {
+    text = {win.left + 10, photo.left - 5, photo.top, h - 10};
+  }
+  const int lines = TextLineBoxes(image.get(), w, h, text, &layout->boxes[1]);
+  if (lines < 0) return 0;
+  layout->pixels = std::move(image);
+  layout->width = w;
+  layout->height = h;
+  layout->photo = photo;
+  layout->count = lines + 1;
+  return layout->count;
+}
+
+}  // namespace mirrit::idcard

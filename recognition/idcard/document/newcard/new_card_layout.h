@@ -1,0 +1,54 @@
+// Layout of the newer card's front: the card straightened on the
+// components of text height, the 18-character number line found near the
+// card's foot, the card window and the photo box following from it, and the
+// text lines cut by row profiles.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "recognition/idcard/document/newcard/line_boxes.h"
+#include "recognition/idcard/document/newcard/line_grouping.h"
+#include "recognition/idcard/image/image_types.h"
+#include "recognition/image/image_buffer.h"
+
+namespace mirrit::idcard {
+
+// An engine image buffer released with FreeBuffer.
+struct BufferRelease {
+  void operator()(uint8_t* p) const { FreeBuffer(p); }
+};
+using ImagePixels = std::unique_ptr<uint8_t, BufferRelease>;
+
+struct NewCardLayout {
+  ImagePixels pixels;  // the straightened (and possibly half-turned) image
+  int32_t width = 0;
+  int32_t height = 0;
+  // Box 0 the number line, boxes 1 .. count - 1 the text lines from the top.
+  std::array<PixelWindow, kMaxNewCardBoxes> boxes{};
+  int count = 0;
+  PixelWindow photo;
+};
+
+// Where the layout takes the card from: the number line's group when found
+// (its member count set to 18 for a 510-550 wide line), else the card
+// window of other evidence.
+struct CardWindow {
+  PixelWindow window;
+  bool eighteen = false;  // the number line counted 18 characters
+  bool half_turn = false; // the card lies upside down
+};
+
+// Step 4 and 5 of the layout: the window from the groups of the
+// straightened image of width x height, or the central window.
+CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t width, int32_t height);
+
+// Lays out the front: the number of line boxes (box 0 and the text lines),
+// 0 when the layout is not found. With a `save_back_path` the straightened
+// image is saved there at 8 bits (before a half turn).
+int LayoutNewCard(const uint8_t* pixels, int32_t width, int32_t height, NewCardLayout* layout,
+                  const char* save_back_path);
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,184 @@
+#include "recognition/idcard/document/newcard/new_front_fields.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/fields/field_tables.h"
+#include "recognition/shared/text_helpers.h"
+
+namespace mirrit::idcard {
+namespace {
+
+using korvan::text::Gbk;
+
+// A line's text and its cells.
+struct LineView {
+  const IdLineRecord* line = nullptr;
+  int cells = 0;
+
+  explicit LineView(const IdLineRecord& l)
+      : line(&l), cells(static_cast<int>(strnlen(l.text.data(), l.text.size())) / 2) {}
+  const char* text() const { return line->text.data(); }
+  const char* cell(int i) const { return text() + 2 * i; }
+  int32_t left(int i) const { return line->boxes[static_cast<std::size_t>(4 * i)]; }
+  int32_t right(int i) const { return line->boxes[static_cast<std::size_t>(4 * i + 1)]; }
+  int32_t top(int i) const { return line->boxes[static_cast<std::size_t>(4 * i + 2)]; }
+  int32_t bottom(int i) const { return line->boxes[static_cast<std::size_t>(4 * i + 3)]; }
+  int32_t height(int i) const { return bottom(i) - top(i); }
+  bool wide(int i) const { return static_cast<unsigned char>(cell(i)[0]) >= 0x80; }
+  bool digit(int i) const { return i < cells && cell(i)[0] == cell(i)[1] && cell(i)[0] >= '0' && cell(i)[0] <= '9'; }
+  // Top and bottom within `slack` rows of cell j's.
+  bool aligned(int i, int j, int slack) const {
+    return std::abs(top(i) - top(j)) <= slack && std::abs(bottom(i) - bottom(j)) <= slack;
+  }
+  // The text of cells first .. end - 1, ASCII cells as one byte.
+  std::string Text(int first, int end) const {
+    if (end <= first) return {};
+    std::string out(static_cast<std::size_t>(2 * (end - first)), '\0');
+    CellsToText(cell(first), end - first, out.data());
+    out.resize(strnlen(out.data(), out.size()));
+    return out;
+  }
+};
+
+template <std::size_t N>
+void Put(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  korvan::text::CopyGbkField(field, N, text);
+}
+
+// Step 1: the number from line 0.
+void LocateNumber(const LineView& number, IdCardFields& f) {
+  const int bytes = 2 * number.cells;
+  if (bytes < 32) return;
+  const int first = bytes <= 37 ? 0 : number.cells - 18;
+  Put(f.id_number, number.Text(first, number.cells));
+}
+
+// Step 2: the name line, two above the first line of mostly digits.
+int FindNameLine(const NewLineRecords& records, int count) {
+  int n = -1;
+  for (int i = 1; i < count; ++i) {
+    const LineView v(records[static_cast<std::size_t>(i)].line);
+    const int digits = CountDigitCells(v.text(), v.cells);
+    if (2 * digits > v.cells && digits > 3) {
+      n = i - 2;
+      break;
+    }
+  }
+  if (n < 0) {
+    for (int i = 1; i < count && n < 0; ++i)
+      if (LineView(records[static_cast<std::size_t>(i)].line).cells > 0) n = i;
+  }
+  if (n <= 0 || count - n < 4) n = 1;
+  return n;
+}
+
+// Step 3: the name, after the (smaller) label characters.
+void LocateName(const LineView& v, const PixelWindow& line_box, IdCardFields& f) {
+  if (v.cells < 2) return;
+  const int32_t reference = v.height(v.cells - 2);
+  int start = 0;
+  while (start < v.cells && 5 * v.height(start) <= 4 * reference) ++start;
+  if (start >= v.cells - 2) start = 0;
+  std::string cells(v.cell(start), static_cast<std::size_t>(2 * (v.cells - start)));
+  KeepGbkOnly(cells.data());
+  cells.resize(std::strlen(cells.c_str()));
+  if (cells.size() >= 4 && cells.size() <= 13) Put(f.name, cells);
+  f.name_line = {v.left(start), v.right(v.cells - 1), line_box.top, line_box.bottom};
+}
+
+// Step 4: the address lines, each without leading characters left of the
+// name.
+void LocateAddress(const NewLineRecords& records, int first, int count, IdCardFields& f) {
+  if (first >= count) return;
+  std::string address;
+  for (int i = first; i < count; ++i) {
+    const LineView v(records[static_cast<std::size_t>(i)].line);
+    int start = 0;
+    while (start < 3 && start < v.cells && f.name_line.left > 0 && v.right(start) < f.name_line.left) ++start;
+    address += v.Text(start, v.cells);
+  }
+  Put(f.address, address);
+  const PixelWindow& top_line = records[static_cast<std::size_t>(first)].box;
+  f.address_line = {top_line.left, top_line.right, top_line.top, records[static_cast<std::size_t>(count - 1)].box.bottom};
+}
+
+// Step 6: the sex character, else character 17 of the number.
+void LocateSex(const LineView& v, IdCardFields& f) {
+  static const std::string male = Gbk("男"), female = Gbk("女");
+  if (FindGbkText(v.text(), male.c_str()) != nullptr) return Put(f.sex, male);
+  if (FindGbkText(v.text(), female.c_str()) != nullptr) return Put(f.sex, female);
+  if (std::strlen(f.id_number) != 18 || f.id_number[16] < '0' || f.id_number[16] > '9') return;
+  Put(f.sex, (f.id_number[16] - '0') % 2 == 0 ? female : male);
+}
+
+// Step 7: the first listed nation on the line, "汉族" without one.
+void LocateNation(const LineView& v, IdCardFields& f) {
+  static const std::string zu = Gbk("族");
+  for (int i = 0; i < kNationCount; ++i) {
+    const char* nation = NationName(i);
+    if (nation != nullptr && FindGbkText(v.text(), nation) != nullptr) return Put(f.nation, nation + zu);
+  }
+  Put(f.nation, Gbk("汉族"));
+}
+
+}  // namespace
+
+std::string BirthDateFromCells(const IdLineRecord& line) {
+  const LineView v(line);
+  int at = -1;
+  for (int s = 0; s <= 1 && at < 0; ++s) {
+    if (s + 3 >= v.cells) break;
+    if ((std::strncmp(v.cell(s), "1199", 4) == 0 || std::strncmp(v.cell(s), "2200", 4) == 0) && v.digit(s + 2) &&
+        v.digit(s + 3))
+      at = s;
+  }
+  if (at < 0) return {};
+  std::string date = {v.cell(at)[0], v.cell(at + 1)[0], v.cell(at + 2)[0], v.cell(at + 3)[0], '/'};
+  const int last_year = at + 3;
+  int i = at + 4;
+  if (i < v.cells && (v.wide(i) || !v.aligned(i, last_year, 2))) ++i;
+  // A month or day of one or two digits at cell i; false when cell i is no
+  // digit.
+  const auto take_number = [&](int& k) {
+    if (!v.digit(k)) return false;
+    const int first = k++;
+    if (v.digit(k) && v.aligned(k, first, 2) && v.left(k) - v.right(first) < 20) {
+      date += {v.cell(first)[0], v.cell(k)[0]};
+      ++k;
+    } else {
+      date += {'0', v.cell(first)[0]};
+    }
+    return true;
+  };
+  if (!take_number(i)) return {};
+  date += '/';
+  if (i < v.cells && (v.wide(i) || !v.aligned(i, i - 1, 2))) ++i;
+  if (!take_number(i)) return {};
+  return date;
+}
+
+void LocateNewFields(const NewLineRecords& records, int count, IdCardFields& f) {
+  std::memset(&f, 0, sizeof f);
+  count = std::min(count, kNewCardLineRecords);
+  if (count <= 0) return;
+  LocateNumber(LineView(records[0].line), f);
+  const int n = FindNameLine(records, count);
+  if (n < count) LocateName(LineView(records[static_cast<std::size_t>(n)].line), records[static_cast<std::size_t>(n)].box, f);
+  LocateAddress(records, n + 3, count, f);
+  if (f.id_number[0] != '\0' && std::strlen(f.id_number) >= 14) {
+    const char* d = f.id_number + 6;
+    Put(f.birth_date, std::string{d[0], d[1], d[2], d[3], '/', d[4], d[5], '/', d[6], d[7]});
+  } else if (n + 2 < count) {
+    Put(f.birth_date, BirthDateFromCells(records[static_cast<std::size_t>(n + 2)].line));
+  }
+  const IdLineRecord empty{};
+  const LineView sex_line(n + 1 < count ? records[static_cast<std::size_t>(n + 1)].line : empty);
+  LocateSex(sex_line, f);
+  LocateNation(sex_line, f);
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,158 @@
+#include "recognition/idcard/document/newcard/new_line_reading.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "recognition/idcard/image/field_binariser.h"
+#include "recognition/idcard/segmentation/line_checks.h"
+#include "recognition/idcard/segmentation/line_segments.h"
+#include "recognition/idcard/segmentation/number_line_segmentation.h"
+#include "recognition/idcard/segmentation/segment_line.h"
+#include "recognition/shared/class_code_table.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// The two cell bytes of a class: a one-byte character written twice.
+void CellOf(int cls, char* out) {
+  const std::string t = ClassText(cls);
+  if (t.size() == 1) {
+    out[0] = out[1] = t[0];
+  } else {
+    out[0] = t.size() > 0 ? t[0] : 0;
+    out[1] = t.size() > 1 ? t[1] : 0;
+  }
+}
+
+int32_t Height(const PixelWindow& b) { return b.bottom - b.top; }
+
+// The line state every line of the card starts from.
+void StartLines(LineReadingState& line, int line_index, int accepted) {
+  line.line_index = line_index;
+  line.accepted_lines = accepted;
+}
+
+// Binarises the box into a bordered label image and reads it. False when a
+// buffer cannot be allocated.
+bool ReadBox(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& b,
+             NewLineRecord& record, bool number_mode) {
+  const int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+  try {
+    std::vector<int16_t> rows;
+    BinariseFieldWindow16(pixels, width, height, &rows, b.left, b.top, b.right, b.bottom);
+    if (rows.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
+    std::vector<int16_t> labels(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2));
+    CopyIntoBordered16(labels.data(), w + 2, h + 2, rows.data());
+    ReadNewLine(ctx, labels.data(), w + 2, h + 2, record, b.left, b.bottom, number_mode);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  record.box = b;
+  return true;
+}
+
+bool Readable(const PixelWindow& b) { return b.right - b.left > 37 && b.bottom - b.top > 7; }
+
+}  // namespace
+
+int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, bool number_mode) {
+  LineReadingState& line = ctx.line;
+  line.records.Clear();
+  const int n = LabelLineComponents(labels, width, height, ctx.components);
+  if (n == 0) return 0;
+  const int count = GroupComponentsIntoSegments(labels, width, height, n - 1, ctx.components, ctx.segments);
+  FillLineProfiles(labels, width, 0, 0, width, height - 1, ctx.profiles);
+  line.labels = labels;
+  line.label_width = width;
+  line.label_height = height;
+  // The mode follows the line read: only the number line is read as one.
+  line.hub.number_line_mode = line.classifier_context.number_line_mode = number_mode;
+  line.classifier_context.appended_count = 0;
+  line.classifier_context.last_class = -1;
+  if (number_mode) {
+    SegmentNumberLineNew(ctx, count);
+    TrimNumberLine(ctx);
+  } else {
+    SegmentLine(ctx, count);
+  }
+  RerankLineCandidates(ctx);
+  CorrectLineConfusions(ctx);
+  line.labels = nullptr;
+  if (line.records.count > kMaxNewLineRecords) line.records.Clear();
+  for (int i = 0; i < line.records.count; ++i) {
+    CharRecord& r = line.records.records[static_cast<std::size_t>(i)];
+    r.left = static_cast<uint16_t>(std::max(0, r.left - 1));
+    r.top = static_cast<uint16_t>(std::max(0, r.top - 1));
+  }
+  return line.records.count;
+}
+
+void ReadNewLine(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, NewLineRecord& record,
+                 int32_t left, int32_t bottom, bool number_mode) {
+  record.line.text.fill(0);
+  ctx.line.templates.Clear();
+  ctx.line.classifier_context.line_index = ctx.line.line_index;
+  ctx.line.classifications = 0;
+  RecogNewLineRecords(ctx, labels, width, height, number_mode);
+  const CharRecordList& list = ctx.line.records;
+  const int characters = std::min(list.count, kMaxLineCharacters);
+  for (int i = 0; i < characters; ++i) {
+    const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+    CellOf(r.classes[0], &record.line.text[static_cast<std::size_t>(2 * i)]);
+    const auto b = static_cast<std::size_t>(4 * i);
+    record.line.boxes[b] = left + r.left;
+    record.line.boxes[b + 1] = record.line.boxes[b] + r.width;
+    record.line.boxes[b + 2] = bottom - r.top - r.height;
+    record.line.boxes[b + 3] = bottom - r.top;
+  }
+}
+
+void AdjustNewCardBoxes(PixelWindow* boxes, int count) {
+  if (count > 5) {
+    PixelWindow& last = boxes[count - 1];
+    const PixelWindow& before = boxes[count - 2];
+    const int32_t gap = before.top - last.bottom;
+    const bool narrow_in_reach = last.right - last.left <= 20 && gap >= 20 && gap <= 30;
+    if (!narrow_in_reach) {
+      const int32_t rise = before.top - last.top;
+      if (rise >= 45 && rise <= 55 && std::abs(before.left - last.left) <= 5 && Height(before) - Height(last) > 10)
+        last.top = last.bottom - Height(before);
+    } else {
+      last.top = last.bottom - Height(before);
+      last.left = before.left;
+      last.right = before.left + 50;
+    }
+  }
+  if (count == 7) {
+    const PixelWindow& four = boxes[4];
+    PixelWindow& five = boxes[5];
+    const int32_t rise = four.top - five.bottom;
+    if (std::abs(four.left - five.left) <= 5 && rise >= 18 && rise <= 25 && Height(four) - Height(five) > 10)
+      five.top = five.bottom - Height(four);
+  }
+}
+
+int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxes,
+                     int count, NewLineRecords& records) {
+  StartLines(ctx.line, 0, 0);
+  AdjustNewCardBoxes(boxes, count);
+  count = std::min(count, kNewCardLineRecords);
+  for (int i = 0; i < count; ++i) {
+    if (!Readable(boxes[i])) continue;
+    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], i == 0)) return 0;
+  }
+  return count;
+}
+
+int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                  const PixelWindow* boxes, NewLineRecords& records) {
+  StartLines(ctx.line, 3, 3);
+  for (int i = 0; i < 2; ++i) {
+    if (!Readable(boxes[i])) continue;
+    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], false)) return 0;
+  }
+  return 2;
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,58 @@
+// Reading the lines of the newer card: every line box binarised into a
+// bordered label image, segmented (the number line by the number-line
+// walk), re-ranked and corrected, and turned into the line's cell text and
+// character boxes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "recognition/idcard/document/newcard/line_boxes.h"
+#include "recognition/idcard/image/image_types.h"
+#include "recognition/idcard/segmentation/line_reader.h"
+#include "recognition/idcard/segmentation/segmentation_context.h"
+
+namespace mirrit::idcard {
+
+inline constexpr int kNewCardLineRecords = 16;
+// More records than this in one line leave the line empty.
+inline constexpr int kMaxNewLineRecords = 199;
+
+// One read line: its box (zero for a box not read), its character boxes
+// (left, right one past the last column, top, bottom in image rows) and its
+// cell text (two bytes a character, zero-terminated).
+struct NewLineRecord {
+  PixelWindow box;
+  IdLineRecord line;
+};
+using NewLineRecords = std::array<NewLineRecord, kNewCardLineRecords>;
+
+// Segments the bordered label image (0/1 on entry) into ctx.line.records:
+// in number mode by the number-line walk and trimmed, else by the hub; then
+// re-ranked and corrected; record lefts and tops made relative to the image
+// without its border. The number of records (0 when there were more than
+// kMaxNewLineRecords).
+int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, bool number_mode);
+
+// Reads one line: clears its text, runs RecogNewLineRecords and writes the
+// text and the character boxes, placed by the box's `left` column and
+// `bottom` row. Always succeeds.
+void ReadNewLine(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, NewLineRecord& record,
+                 int32_t left, int32_t bottom, bool number_mode);
+
+// The front's boxes after the adjustment of their last lines (more than 5
+// boxes; exactly 7).
+void AdjustNewCardBoxes(PixelWindow* boxes, int count);
+
+// Reads boxes 0 .. count - 1 of the front into the records of the same
+// index (box 0 in number mode); boxes not wider than 37 or not higher than
+// 7 are skipped. The number of boxes, 0 when a buffer cannot be allocated.
+int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxes,
+                     int count, NewLineRecords& records);
+
+// Reads the back's two boxes into records 0 and 1. 0 when a buffer cannot
+// be allocated, else 2.
+int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                  const PixelWindow* boxes, NewLineRecords& records);
+
+}  // namespace mirrit::idcard
