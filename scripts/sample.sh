@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The main job's sample: the guest-register bridge tavik on an embedded hotel.
+# The main job's sample: the guest-register bridge tavik on an embedded hotel,
+# then a newer ID card read through libmirrit.so.
 #
 #   bash scripts/sample.sh <build dir>
 #
@@ -10,6 +11,14 @@
 # offscreen when there is no display); then shows the packages written, one
 # of them decoded from GBK, and the rows imported into jqgasj. The folder is
 # removed afterwards.
+#
+# Then the ID-card sample: generates the recognition model into a temporary
+# data folder, renders the front of a newer ID card, and has a small host
+# program load libmirrit.so by path and call LoadIdcardLibrary and
+# RecogNewIdMirrit by export name, with the simulated scanner: the fake
+# driver module linked as FS533.so in a driver folder, a prepared USB tree
+# showing the FS533, and the rendered card as the scanned page. The record's
+# fields are printed decoded from GBK beside what the card shows.
 set -euo pipefail
 
 build=${1:?usage: sample.sh <build dir>}
@@ -101,3 +110,38 @@ sqlite3 -header -column "$hotel" 'select JQDATE, JQHJID from WZTavik order by JQ
 echo
 echo "== rows imported into jqgasj"
 sqlite3 -header -column "$hotel" 'select * from jqgasj order by jqrzsj, jqzkls'
+
+echo
+echo "== newer ID card through libmirrit.so"
+build_abs=$(cd "$build" && pwd)
+generator=$build_abs/tools/model_generator/mirrit_model_generator
+renderer=$build_abs/tools/card_renderer/mirrit_card_renderer
+host=$build_abs/tools/idcard_bench/mirrit_host_sample
+library=$build_abs/recognition/api/libmirrit.so
+driver=$build_abs/recognition/scanner/fake_driver/libmirrit_fake_scanner_driver.so
+for file in "$generator" "$renderer" "$host" "$library" "$driver"; do
+  [[ -e "$file" ]] || { echo "sample: $file not found; build the recognition and tools folders" >&2; exit 1; }
+done
+card=$(mktemp -d /tmp/mirrit-sample.XXXXXX)
+trap 'rm -rf "$sample" "$card"' EXIT
+echo "-- generating the recognition model (about half a minute)"
+"$generator" "$card/data" --threads 2 2>/dev/null
+ls "$card/data"
+"$renderer" "$card/render" --face kind2-front --variant straight --seeds 1 --first-seed 3 >/dev/null
+image=$card/render/kind2_front_FS533_straight_0003.bmp
+# The USB tree a host's machine shows with the FS533 attached, and the
+# driver folder with the scanner's driver module.
+mkdir -p "$card/usb/1-1/1-1:1.0" "$card/drivers"
+echo 0a82 >"$card/usb/1-1/idVendor"
+echo 5303 >"$card/usb/1-1/idProduct"
+echo 00 >"$card/usb/1-1/bDeviceClass"
+echo ff >"$card/usb/1-1/1-1:1.0/bInterfaceClass"
+ln -s "$driver" "$card/drivers/FS533.so"
+echo "-- the card shows (from the renderer's truth file)"
+grep '^slot[1-9]=' "$image.truth" | sed 's/^slot1=/  name    /; s/^slot2=/  sex     /; s/^slot3=/  birth   /;
+  s/^slot4=/  nation  /; s/^slot7=/  address /; s/^slot8=/  number  /; /^slot9=/d'
+echo "-- the host's record, decoded from GBK"
+MIRRIT_DATA_DIR=$card/data MIRRIT_SYSFS_ROOT=$card/usb MIRRIT_DRIVER_DIR=$card/drivers \
+  "$host" "$library" "$card/drivers/FS533.so" "$image" "$card/scan.bmp" | iconv -f GBK -t UTF-8 | sed 's/^/  /'
+echo "-- the text file written beside the scan, decoded from GBK"
+iconv -f GBK -t UTF-8 "$card/scan_result.txt" | sed 's/^/  /'

@@ -21,6 +21,9 @@ constexpr int kValueX = 190;
 constexpr int kNumberX = 360;
 constexpr int kDigitPitch = 30;
 constexpr int kDigitSize = 46;
+// Bold enough that a "1" stands within 10 columns of a neighbour, as the
+// digits of the printed number do.
+constexpr int kDigitEmbolden = 160;
 constexpr int kNumberBase = 580;
 // Baselines from the top: name, sex and nation, birth, address lines; all
 // above the photo's lowest row (the text window's rows).
@@ -74,6 +77,7 @@ void LayOutKind2Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
   TextStyle digits = value;
   digits.ascii_size = kDigitSize;
   digits.ascii_pitch = o.touching_digits ? 23 : kDigitPitch;
+  digits.embolden_64 = kDigitEmbolden;
   // The number stands alone: its printed label holds a character the
   // classifier never proposes, and the number window starts at the digits.
   out.lines.push_back(DrawLine(drawer, card, "number", kNumberBase, {{c.id_number, digits, kNumberX}}, &number_parts));

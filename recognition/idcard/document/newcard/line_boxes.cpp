@@ -65,9 +65,7 @@ std::vector<int16_t> WhiteColumns(const DarkMask& mask, int32_t first, int32_t l
   return white;
 }
 
-Run LeadingRun(const std::vector<Run>& runs) {
-  return !runs.empty() && runs.front().start == 0 ? runs.front() : Run{};
-}
+Run LeadingRun(const std::vector<Run>& runs) { return !runs.empty() && runs.front().start == 0 ? runs.front() : Run{}; }
 Run TrailingRun(const std::vector<Run>& runs, int32_t size) {
   return !runs.empty() && runs.back().end() == size ? runs.back() : Run{};
 }
@@ -106,20 +104,17 @@ Edges CommonEdges(const DarkMask& mask, int32_t top, int32_t bottom) {
 }
 
 // The per-line refinement of a line over rows top..bottom between the
-// common edges: a white lead of more than 50 columns starting among the
-// first 50 moves the left (unless `keep_left_near_end` and the lead ends
+// common edges: a white lead of more than 50 columns moves the left (unless `keep_left_near_end` and the lead ends
 // within 10 columns of the right edge); a long white tail moves the right.
 Edges RefineLine(const DarkMask& mask, Edges e, int32_t top, int32_t bottom, bool keep_left_near_end) {
   const std::vector<int16_t> white = WhiteColumns(mask, e.left, e.right, top, bottom);
   const int32_t span = static_cast<int32_t>(white.size());
   const std::vector<Run> runs = RunsOf(white);
   Edges out = e;
-  for (const Run& r : runs) {
-    if (r.start >= 50) break;
-    if (r.length <= 50) continue;
-    if (!keep_left_near_end || r.end() < span - 10) out.left = e.left + r.end();
-    break;
-  }
+  // Only a blank that opens the line counts: a gap after a short field
+  // value (the sex before the nation label) keeps the value.
+  const Run lead = LeadingRun(runs);
+  if (lead.length > 50 && (!keep_left_near_end || lead.end() < span - 10)) out.left = e.left + lead.end();
   const Run longest = LongestRun(runs);
   const bool to_edge = longest.end() == span;
   if ((longest.start > 99 && to_edge) || (longest.start > 199 && longest.end() >= span - 30 && longest.length >= 120))

@@ -40,8 +40,7 @@ void Add(LineGroup& g, const InkComponent& c, int index) {
 }
 
 bool LooksLikeNumberLine(const LineGroup& g) {
-  return g.count >= 15 && g.count <= 20 && g.Height() >= 29 && g.Height() <= 43 && g.Width() >= 501 &&
-         g.Width() <= 549;
+  return g.count >= 15 && g.count <= 20 && g.Height() >= 29 && g.Height() <= 43 && g.Width() >= 501 && g.Width() <= 549;
 }
 
 bool MayAbsorb(const LineGroup& g) {
@@ -61,7 +60,8 @@ void AbsorbNumberLinePart(std::vector<LineGroup>& groups) {
       if (!OverlapsFourSixths(g.top, g.bottom, h.top, h.bottom)) continue;
       const int32_t joint = std::max(g.right, h.right) - std::min(g.left, h.left);
       if (joint < 500 || joint > 550) continue;
-      for (int k = 0; k < h.count; ++k) g.members[static_cast<std::size_t>(g.count + k)] = h.members[static_cast<std::size_t>(k)];
+      for (int k = 0; k < h.count; ++k)
+        g.members[static_cast<std::size_t>(g.count + k)] = h.members[static_cast<std::size_t>(k)];
       g.count += h.count;
       g.left = std::min(g.left, h.left);
       g.right = std::max(g.right, h.right);

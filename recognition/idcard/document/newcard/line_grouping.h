@@ -27,7 +27,7 @@ struct LineGroup {
   int32_t bottom = 0;
   std::array<int, kMaxGroupMembers> members{};  // component indexes
 
-  int32_t Width() const { return right - left; }       // as the layout tests measure it
+  int32_t Width() const { return right - left; }  // as the layout tests measure it
   int32_t Height() const { return bottom - top + 1; }
 };
 

@@ -63,7 +63,8 @@ void FillValiditySlots(const char* cells, IdCardSlots* slots) {
   char* from = slots->Slot(kSlotValidFrom);
   char* to = slots->Slot(kSlotValidTo);
   if (length > 14) {
-    const char start[] = {cells[0], cells[2], cells[4], cells[6], '-', cells[8], cells[10], '-', cells[12], cells[14], 0};
+    const char start[] = {cells[0],  cells[2], cells[4],  cells[6],  '-', cells[8],
+                          cells[10], '-',      cells[12], cells[14], 0};
     std::memcpy(from, start, sizeof start);
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
       if (!IsDigit(from[i])) std::memset(from, 0, IdCardSlots::SlotSize(kSlotValidFrom));

@@ -36,8 +36,7 @@ double FrontSkew(const uint8_t* pixels, int32_t width, int32_t height, int thres
 }
 
 bool IsNumberLineGroup(const LineGroup& g) {
-  return g.count >= 15 && g.count <= 20 && g.Height() >= 29 && g.Height() <= 54 && g.Width() >= 501 &&
-         g.Width() <= 699;
+  return g.count >= 15 && g.count <= 20 && g.Height() >= 29 && g.Height() <= 54 && g.Width() >= 501 && g.Width() <= 699;
 }
 
 PixelWindow Clamped(PixelWindow w, int32_t width, int32_t height) {

@@ -37,8 +37,8 @@ struct NewCardLayout {
 // window of other evidence.
 struct CardWindow {
   PixelWindow window;
-  bool eighteen = false;  // the number line counted 18 characters
-  bool half_turn = false; // the card lies upside down
+  bool eighteen = false;   // the number line counted 18 characters
+  bool half_turn = false;  // the card lies upside down
 };
 
 // Step 4 and 5 of the layout: the window from the groups of the

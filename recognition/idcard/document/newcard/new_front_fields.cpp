@@ -103,7 +103,8 @@ void LocateAddress(const NewLineRecords& records, int first, int count, IdCardFi
   }
   Put(f.address, address);
   const PixelWindow& top_line = records[static_cast<std::size_t>(first)].box;
-  f.address_line = {top_line.left, top_line.right, top_line.top, records[static_cast<std::size_t>(count - 1)].box.bottom};
+  f.address_line = {top_line.left, top_line.right, top_line.top,
+                    records[static_cast<std::size_t>(count - 1)].box.bottom};
 }
 
 // Step 6: the sex character, else character 17 of the number.
@@ -167,7 +168,8 @@ void LocateNewFields(const NewLineRecords& records, int count, IdCardFields& f) 
   if (count <= 0) return;
   LocateNumber(LineView(records[0].line), f);
   const int n = FindNameLine(records, count);
-  if (n < count) LocateName(LineView(records[static_cast<std::size_t>(n)].line), records[static_cast<std::size_t>(n)].box, f);
+  if (n < count)
+    LocateName(LineView(records[static_cast<std::size_t>(n)].line), records[static_cast<std::size_t>(n)].box, f);
   LocateAddress(records, n + 3, count, f);
   if (f.id_number[0] != '\0' && std::strlen(f.id_number) >= 14) {
     const char* d = f.id_number + 6;

@@ -3,6 +3,8 @@
 // top, and the birth date from the number or from the birth line's cells.
 #pragma once
 
+#include <string>
+
 #include "recognition/idcard/document/idcard_fields.h"
 #include "recognition/idcard/document/newcard/new_line_reading.h"
 

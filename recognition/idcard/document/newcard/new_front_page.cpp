@@ -52,8 +52,8 @@ int ReadKind2Front(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* 
   if (LayoutNewCard(pixels, width, height, &layout, save_back_path) == 0) return kCardNotRead;
   SegmentationContext& ctx = IdCardEngine().context.segmentation;
   NewLineRecords records{};
-  const int lines =
-      ReadNewCardLines(ctx, layout.pixels.get(), layout.width, layout.height, layout.boxes.data(), layout.count, records);
+  const int lines = ReadNewCardLines(ctx, layout.pixels.get(), layout.width, layout.height, layout.boxes.data(),
+                                     layout.count, records);
   IdCardFields fields;
   LocateNewFields(records, lines, fields);
   for (char* c = fields.birth_date; *c != '\0'; ++c)
@@ -62,7 +62,8 @@ int ReadKind2Front(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* 
   SavePhoto(layout, width, height, box_image_path);
 
   slots->Clear();
-  const std::string birth = FormatFieldDate(std::string(korvan::text::FieldText(fields.birth_date, sizeof fields.birth_date)));
+  const std::string birth =
+      FormatFieldDate(std::string(korvan::text::FieldText(fields.birth_date, sizeof fields.birth_date)));
   PutSlot(slots, kSlotName, fields.name);
   PutSlot(slots, kSlotSex, fields.sex);
   PutSlot(slots, kSlotBirthDate, birth.c_str(), birth.size() + 1);

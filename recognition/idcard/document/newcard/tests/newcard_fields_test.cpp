@@ -1,0 +1,214 @@
+// Field location of the newer card's front from line records, and the
+// back's validity slots, on records built cell by cell.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/newcard/new_back_page.h"
+#include "recognition/idcard/document/newcard/new_front_fields.h"
+
+namespace mirrit::idcard {
+namespace {
+
+using korvan::text::Gbk;
+
+// One character of a line: its text (a hanzi, or an ASCII character that is
+// stored doubled) and its box.
+struct Char {
+  std::string utf8;
+  int32_t left, right, top, bottom;
+};
+
+IdLineRecord Line(const std::vector<Char>& chars) {
+  IdLineRecord line;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const std::string g = Gbk(chars[i].utf8);
+    line.text[at] = g[0];
+    line.text[at + 1] = g.size() > 1 ? g[1] : g[0];
+    at += 2;
+    line.boxes[4 * i] = chars[i].left;
+    line.boxes[4 * i + 1] = chars[i].right;
+    line.boxes[4 * i + 2] = chars[i].top;
+    line.boxes[4 * i + 3] = chars[i].bottom;
+  }
+  return line;
+}
+
+// A line of equal characters 32 columns apart from column 200, rows
+// top..top + height.
+IdLineRecord Text(const std::string& utf8, int32_t top, int32_t height = 30) {
+  std::vector<Char> chars;
+  int32_t x = 200;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t n = static_cast<unsigned char>(utf8[i]) >= 0x80 ? 3 : 1;
+    chars.push_back({utf8.substr(i, n), x, x + 28, top, top + height});
+    x += 32;
+    i += n;
+  }
+  return Line(chars);
+}
+
+struct Card {
+  NewLineRecords records{};
+  int count = 0;
+  void Add(const IdLineRecord& line) { records[static_cast<std::size_t>(count++)].line = line; }
+};
+
+std::string Field(const char* field, std::size_t size) {
+  return korvan::text::GbkToUtf8Lossy(std::string(field, strnlen(field, size)));
+}
+#define FIELD(f) Field(f, sizeof f)
+
+Card FrontCard(const std::string& number, const std::string& birth_line) {
+  Card c;
+  c.Add(Text(number, 100));
+  c.Add(Text("张小明", 600));
+  c.Add(Text("男民族回", 540));
+  c.Add(Text(birth_line, 470));
+  c.Add(Text("浙江省温州市", 400));
+  c.Add(Text("鹿城区1号", 350));
+  return c;
+}
+
+TEST(LocateNewFieldsTest, FieldsFromTheTopDownAndTheNumber) {
+  const Card c = FrontCard("330302199001011234", "1990年1月1日");
+  IdCardFields f;
+  LocateNewFields(c.records, c.count, f);
+  EXPECT_EQ(FIELD(f.id_number), "330302199001011234");
+  EXPECT_EQ(FIELD(f.name), "张小明");
+  EXPECT_EQ(FIELD(f.sex), "男");
+  EXPECT_EQ(FIELD(f.nation), "回族");
+  EXPECT_EQ(FIELD(f.birth_date), "1990/01/01");  // from the number's characters 7-14
+  EXPECT_EQ(FIELD(f.address), "浙江省温州市鹿城区1号");
+}
+
+TEST(LocateNewFieldsTest, NumberLengthsAndTheSexFromCharacter17) {
+  struct Case {
+    std::string number, want, sex;
+  } cases[] = {
+      {"330302199001011234", "330302199001011234", "男"},  // the line gives no sex: 3 is odd
+      {"330302199001011244", "330302199001011244", "女"},
+      {"12330302199001011244", "330302199001011244", "女"},  // 20 cells: the last 18
+      {"330302199001012", "", ""},                           // 15 cells: below 32 bytes
+  };
+  for (const Case& k : cases) {
+    Card c = FrontCard(k.number, "1990年1月1日");
+    c.records[2].line = Text("民族汉", 540);
+    IdCardFields f;
+    LocateNewFields(c.records, c.count, f);
+    EXPECT_EQ(FIELD(f.id_number), k.want) << k.number;
+    EXPECT_EQ(FIELD(f.sex), k.sex) << k.number;
+    EXPECT_EQ(FIELD(f.nation), "汉族") << k.number;
+  }
+}
+
+TEST(LocateNewFieldsTest, SmallerNameLabelIsLeftOut) {
+  Card c = FrontCard("330302199001011234", "1990年1月1日");
+  // "姓名" 20 rows high before a 30-row name: below four fifths.
+  c.records[1].line = Line({{"姓", 60, 80, 600, 620},
+                            {"名", 84, 104, 600, 620},
+                            {"欧", 200, 228, 600, 630},
+                            {"阳", 232, 260, 600, 630},
+                            {"明", 264, 292, 600, 630}});
+  IdCardFields f;
+  LocateNewFields(c.records, c.count, f);
+  EXPECT_EQ(FIELD(f.name), "欧阳明");
+  EXPECT_EQ(f.name_line.left, 200);
+  // A one-character name line gives no name.
+  c.records[1].line = Text("张", 600);
+  LocateNewFields(c.records, c.count, f);
+  EXPECT_EQ(FIELD(f.name), "");
+}
+
+TEST(LocateNewFieldsTest, BirthDateFromTheCellsWithoutANumber) {
+  struct Case {
+    std::vector<Char> chars;
+    std::string want;
+  } cases[] = {
+      // 1 9 7 9 年 5 月 2 日 -> 1979/05/02
+      {{{"1", 200, 214, 470, 500},
+        {"9", 216, 230, 470, 500},
+        {"7", 232, 246, 470, 500},
+        {"9", 248, 262, 470, 500},
+        {"年", 266, 288, 474, 496},
+        {"5", 292, 306, 470, 500},
+        {"月", 310, 332, 474, 496},
+        {"2", 336, 350, 470, 500},
+        {"日", 354, 376, 474, 496}},
+       "1979/05/02"},
+      // A two-digit month and day.
+      {{{"2", 200, 214, 470, 500},
+        {"0", 216, 230, 470, 500},
+        {"0", 232, 246, 470, 500},
+        {"1", 248, 262, 470, 500},
+        {"年", 266, 288, 474, 496},
+        {"1", 292, 306, 470, 500},
+        {"2", 308, 322, 470, 500},
+        {"月", 326, 348, 474, 496},
+        {"3", 352, 366, 470, 500},
+        {"1", 368, 382, 470, 500},
+        {"日", 386, 408, 474, 496}},
+       "2001/12/31"},
+      // The year must start at cell 0 or 1.
+      {{{"出", 100, 120, 470, 500},
+        {"生", 124, 144, 470, 500},
+        {"1", 200, 214, 470, 500},
+        {"9", 216, 230, 470, 500},
+        {"7", 232, 246, 470, 500},
+        {"9", 248, 262, 470, 500}},
+       ""},
+      // No digit after the year's separator clears the date.
+      {{{"1", 200, 214, 470, 500},
+        {"9", 216, 230, 470, 500},
+        {"7", 232, 246, 470, 500},
+        {"9", 248, 262, 470, 500},
+        {"年", 266, 288, 474, 496},
+        {"月", 292, 314, 474, 496}},
+       ""},
+  };
+  for (const Case& k : cases) EXPECT_EQ(BirthDateFromCells(Line(k.chars)), k.want) << k.want;
+
+  Card c = FrontCard("", "");
+  c.records[0].line = IdLineRecord{};
+  c.records[3].line = Line(cases[0].chars);
+  IdCardFields f;
+  LocateNewFields(c.records, c.count, f);
+  EXPECT_EQ(FIELD(f.birth_date), "1979/05/02");
+  EXPECT_EQ(FIELD(f.name), "张小明");
+}
+
+TEST(FillValiditySlotsTest, DatesAndLongTerm) {
+  struct Case {
+    std::string cells;  // one byte a cell: doubled when stored
+    std::string from, to;
+  } cases[] = {
+      {"20150312-20250312", "2015-03-12", "2025-03-12"},
+      {"20150312-长期", "2015-03-12", "长期"},
+      {"2015A312-20250312", "", "2025-03-12"},           // a letter in the start date
+      {"20150312-2025031", "2015-03-12", "2025-03-12"},  // a day short of its last digit: the start's
+      {"20150312-2025039", "2015-03-12", ""},
+      {"20150312-202503", "2015-03-12", ""},
+  };
+  for (const Case& k : cases) {
+    std::string text;
+    for (std::size_t i = 0; i < k.cells.size();) {
+      if (static_cast<unsigned char>(k.cells[i]) >= 0x80) {
+        text += Gbk(k.cells.substr(i, 3));
+        i += 3;
+      } else {
+        text += std::string(2, k.cells[i++]);
+      }
+    }
+    IdCardSlots slots{};
+    FillValiditySlots(text.c_str(), &slots);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(slots.Slot(kSlotValidFrom)), k.from) << k.cells;
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(slots.Slot(kSlotValidTo)), k.to) << k.cells;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::idcard

@@ -1,0 +1,197 @@
+// The newer card's layout steps on small synthetic images and component
+// lists: masks, line grouping, the card window, the line boxes and the
+// back's title.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "recognition/idcard/document/newcard/line_boxes.h"
+#include "recognition/idcard/document/newcard/line_grouping.h"
+#include "recognition/idcard/document/newcard/mask_helpers.h"
+#include "recognition/idcard/document/newcard/new_back_page.h"
+#include "recognition/idcard/document/newcard/new_card_layout.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// A grey engine image of paper with dark blocks (buffer rows).
+struct Page {
+  int32_t width, height;
+  std::vector<uint8_t> pixels;
+  Page(int32_t w, int32_t h) : width(w), height(h), pixels(static_cast<std::size_t>(GreyStride(w)) * h, 220) {}
+  // Ink of 10-39 (a scan's ink is never one grey value).
+  void Block(int32_t left, int32_t right, int32_t top, int32_t bottom) {
+    for (int32_t y = top; y <= bottom; ++y)
+      for (int32_t x = left; x <= right; ++x)
+        pixels[static_cast<std::size_t>(y) * GreyStride(width) + x] = static_cast<uint8_t>(10 + (x * 7 + y) % 30);
+  }
+};
+
+TEST(MaskHelpersTest, DarkPixelsSumsAndSpecks) {
+  Page page(10, 6);
+  page.Block(2, 4, 1, 3);  // a 3 x 3 block
+  page.Block(8, 8, 4, 4);  // a lone pixel
+  DarkMask mask;
+  MarkDarkPixels(page.pixels.data(), page.width, page.height, -2, 0, 9, 5, 100, &mask);
+  ASSERT_EQ(mask.width, 12);  // two columns outside the image count as paper
+  int16_t rows[6];
+  RowSums(mask, 0, 11, 6, rows);
+  EXPECT_EQ(rows[2], 3);
+  EXPECT_EQ(rows[4], 1);
+  int32_t columns[12] = {};
+  ColumnSums(mask, 0, 0, 11, 5, columns);
+  EXPECT_EQ(columns[0], 0);
+  EXPECT_EQ(columns[4], 3);
+  RemoveSpecks(&mask);
+  RowSums(mask, 0, 11, 6, rows);
+  EXPECT_EQ(rows[4], 0);  // the lone pixel is gone
+  EXPECT_EQ(rows[2], 3);  // the block keeps its middle row
+}
+
+InkComponent Box(int32_t left, int32_t width, int32_t top = 100, int32_t height = 32) {
+  return {left, left + width - 1, top, top + height - 1, width * height / 2};
+}
+
+TEST(LineGroupingTest, JoinsUntilStableAndCapsGroups) {
+  // Slot order A, C, B: C reaches the group only through B.
+  auto groups = GroupIntoLines({Box(0, 20), Box(100, 20), Box(50, 20)}, kMaxFrontGroups);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].count, 3);
+  EXPECT_EQ(groups[0].right, 119);
+
+  // 25 characters in a row: 20 members, then the rest.
+  std::vector<InkComponent> row;
+  for (int i = 0; i < 25; ++i) row.push_back(Box(i * 30, 22));
+  groups = GroupIntoLines(row, kMaxFrontGroups);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].count, 20);
+  EXPECT_EQ(groups[1].count, 5);
+
+  // A line below the overlap limit stays apart; at most max_groups groups.
+  groups = GroupIntoLines({Box(0, 20, 100), Box(25, 20, 120), Box(400, 20, 300)}, 2);
+  EXPECT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].count, 1);
+}
+
+TEST(LineGroupingTest, NumberLineInTwoPartsIsJoined) {
+  std::vector<InkComponent> digits;
+  for (int i = 0; i < 10; ++i) digits.push_back(Box(300 + i * 30, 22));  // 300 .. 591
+  for (int i = 0; i < 7; ++i) digits.push_back(Box(645 + i * 30, 22));   // 54 columns on, .. 846
+  auto groups = GroupIntoLines(digits, kMaxFrontGroups);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].count, 17);
+  EXPECT_EQ(groups[0].Width(), 546);
+  // 601 columns together: apart.
+  digits.push_back(Box(855, 22));
+  digits.push_back(Box(885, 22));
+  groups = GroupIntoLines(digits, kMaxFrontGroups);
+  EXPECT_EQ(groups.size(), 2u);
+}
+
+LineGroup Group(int count, int32_t left, int32_t right, int32_t top, int32_t bottom) {
+  LineGroup g;
+  g.count = count;
+  g.left = left;
+  g.right = right;
+  g.top = top;
+  g.bottom = bottom;
+  return g;
+}
+
+TEST(CardWindowTest, FromTheNumberLineTwoGroupsOrTheCentre) {
+  constexpr int32_t W = 1050, H = 660;
+  struct Case {
+    const char* what;
+    std::vector<LineGroup> groups;
+    PixelWindow window;
+    bool eighteen, half_turn;
+  } cases[] = {
+      {"17 members 520 wide count as 18", {Group(17, 380, 900, 70, 104)}, {365, 915, 67, 107}, true, false},
+      {"a narrower line", {Group(16, 380, 885, 70, 104)}, {19, 1009, 67, 107}, false, false},
+      {"upside down: mirrored and clamped",
+       {Group(18, 150, 670, 555, 589)},
+       {W - 1 - 670 - 15, W - 1 - 150 + 15, H - 1 - 589 - 3, H - 1 - 555 + 3},
+       true,
+       true},
+      {"upside down near the edge", {Group(16, 5, 510, 600, 640)}, {178, W - 1, 16, 62}, false, true},
+      {"two groups on one band",
+       {Group(5, 100, 300, 60, 90), Group(6, 400, 700, 62, 92)},
+       {0, 1024, 59, 95},
+       false,
+       false},
+      {"nothing: the central window", {Group(5, 100, 300, 60, 90)}, {W / 4, 3 * W / 4, H / 4, 3 * H / 4}, false, false},
+  };
+  for (const Case& c : cases) {
+    const CardWindow w = CardWindowFromGroups(c.groups, W, H);
+    EXPECT_EQ(w.eighteen, c.eighteen) << c.what;
+    EXPECT_EQ(w.half_turn, c.half_turn) << c.what;
+    EXPECT_EQ(w.window.left, c.window.left) << c.what;
+    EXPECT_EQ(w.window.right, c.window.right) << c.what;
+    EXPECT_EQ(w.window.top, c.window.top) << c.what;
+    EXPECT_EQ(w.window.bottom, c.window.bottom) << c.what;
+  }
+}
+
+TEST(LineBoxesTest, TextLinesFromTheTopAndTheirCount) {
+  struct Case {
+    int lines;
+    int answer;
+  } cases[] = {{3, -1}, {4, 4}, {6, 6}, {9, 7}};
+  for (const Case& c : cases) {
+    Page page(500, 600);
+    for (int i = 0; i < c.lines; ++i) page.Block(60, 400, 40 + 60 * i, 70 + 60 * i);
+    PixelWindow boxes[kMaxNewCardBoxes] = {};
+    const PixelWindow window{20, 480, 20, 590};
+    ASSERT_EQ(TextLineBoxes(page.pixels.data(), page.width, page.height, window, boxes), c.answer) << c.lines;
+    if (c.answer < 0) continue;
+    // The card's top line (the highest rows) first.
+    EXPECT_EQ(boxes[0].top, 40 + 60 * (c.lines - 1)) << c.lines;
+    EXPECT_EQ(boxes[0].bottom, 70 + 60 * (c.lines - 1)) << c.lines;
+    EXPECT_LE(boxes[0].left, 60) << c.lines;
+    EXPECT_GE(boxes[0].right, 400) << c.lines;
+  }
+}
+
+TEST(LineBoxesTest, BackLinesAndTheNumberLine) {
+  Page page(600, 300);
+  page.Block(100, 400, 40, 70);
+  page.Block(100, 300, 110, 140);
+  PixelWindow boxes[2] = {};
+  const PixelWindow window{50, 550, 20, 160};
+  ASSERT_EQ(BackLineBoxes(page.pixels.data(), page.width, page.height, window, boxes), 2);
+  EXPECT_EQ(boxes[0].top, 110);  // the upper line first
+  EXPECT_EQ(boxes[1].top, 40);
+  EXPECT_GE(boxes[1].right, 400);
+  page.Block(100, 300, 180, 150 + 0);  // nothing: bottom above top
+  page.Block(100, 300, 10, 25);
+  const PixelWindow three{50, 550, 5, 160};
+  EXPECT_EQ(BackLineBoxes(page.pixels.data(), page.width, page.height, three, boxes), 3);
+
+  const PixelWindow number = NumberLineBox(page.pixels.data(), page.width, page.height, {50, 550, 30, 80});
+  EXPECT_EQ(number.top, 40);
+  EXPECT_EQ(number.bottom, 70);
+  EXPECT_LE(number.left, 100);
+}
+
+TEST(BackTitleTest, FourToSixLargeCharactersMakeTheBack) {
+  struct Case {
+    int characters;
+    bool back;
+  } cases[] = {{3, false}, {5, true}, {6, true}, {7, false}};
+  for (const Case& c : cases) {
+    Page page(1050, 660);
+    for (int i = 0; i < c.characters; ++i) page.Block(320 + i * 95, 359 + i * 95, 400, 485);
+    EXPECT_EQ(FindBackTitle(page.pixels.data(), page.width, page.height, kMaxSideTestGroups).has_value(), c.back)
+        << c.characters;
+    // Upside down the side test turns the page.
+    Page turned(1050, 660);
+    for (int i = 0; i < c.characters; ++i) turned.Block(320 + i * 95, 359 + i * 95, 174, 259);
+    EXPECT_EQ(IsBackSide(turned.pixels.data(), turned.width, turned.height), c.back ? 1 : 0);
+    if (c.back) {
+      EXPECT_GE(FindBackTitle(turned.pixels.data(), turned.width, turned.height, 10)->top, 330);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::idcard

@@ -1,0 +1,232 @@
+// mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all]
+//                       [--first-seed S] [--data DIR] [--folder DIR]
+//                       [--no-tesseract]
+// Renders N cards of each face chosen (the renderer's variants in turn,
+// both scanner sizes), or reads every image of DIR that has a .truth file
+// beside it, and reads them with RecogIdCardFile on one thread, the engine
+// initialised beforehand from DIR of --data (else from a model generated
+// into a temporary folder). Prints the time per card (median, 95th
+// percentile, maximum) and the per-field and per-card accuracy; when
+// tesseract with chi_sim is installed, the same for it, side by side.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/idcard_engine.h"
+#include "tools/card_renderer/card_renderer.h"
+#include "tools/idcard_bench/card_scoring.h"
+#include "tools/idcard_bench/tesseract_reader.h"
+#include "tools/model_generator/model_generator.h"
+
+namespace fs = std::filesystem;
+namespace cr = mirrit::cardrender;
+using mirrit::idcardbench::Tally;
+
+namespace {
+
+struct Options {
+  int count = 0;
+  std::string face = "all";
+  unsigned long long first_seed = 1;
+  std::string data;
+  std::string folder;
+  bool tesseract = true;
+};
+
+// One card to read: the image file and its truth.
+struct Card {
+  std::string path;
+  cr::CardTruth truth;
+};
+
+// Times of one reader on one face, and its tallies.
+struct Reader {
+  std::vector<double> ms;
+  Tally tally;
+};
+
+struct FaceResult {
+  Reader engine;
+  Reader tesseract;
+};
+
+double Percentile(std::vector<double> v, int p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const std::size_t at = std::min(v.size() - 1, (v.size() * static_cast<std::size_t>(p) + 99) / 100 - (p > 0 ? 1 : 0));
+  return v[at];
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all] [--first-seed S]\n"
+               "                             [--data DIR] [--folder DIR] [--no-tesseract]\n");
+  return 2;
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (a == "--face" && has_value)
+      o.face = argv[++i];
+    else if (a == "--first-seed" && has_value)
+      o.first_seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (a == "--data" && has_value)
+      o.data = argv[++i];
+    else if (a == "--folder" && has_value)
+      o.folder = argv[++i];
+    else if (a == "--no-tesseract")
+      o.tesseract = false;
+    else if (!a.empty() && a[0] != '-' && o.count == 0)
+      o.count = std::atoi(a.c_str());
+    else
+      return std::nullopt;
+  }
+  if (o.folder.empty() && o.count <= 0) return std::nullopt;
+  if (o.face != "all" && o.face != "kind1" && o.face != "kind2-front" && o.face != "kind2-back") return std::nullopt;
+  return o;
+}
+
+// Renders the cards into `dir`: per seed one card of each face chosen.
+std::vector<Card> RenderCards(const Options& o, const fs::path& dir) {
+  struct FaceChoice {
+    const char* name;
+    cr::Face face;
+  } const faces[] = {
+      {"kind1", cr::Face::kKind1Front}, {"kind2-front", cr::Face::kKind2Front}, {"kind2-back", cr::Face::kKind2Back}};
+  auto drawer = cr::TextDrawer::Open();
+  if (!drawer) {
+    std::fprintf(stderr, "cannot open the fonts (fonts-wqy-zenhei, fonts-ocr-b)\n");
+    return {};
+  }
+  const std::vector<cr::Variant>& variants = cr::AllVariants();
+  std::vector<Card> cards;
+  for (int k = 0; k < o.count; ++k) {
+    const unsigned long long seed = o.first_seed + static_cast<unsigned long long>(k);
+    for (const FaceChoice& f : faces) {
+      if (o.face != "all" && o.face != f.name) continue;
+      const cr::Variant v = variants[seed % variants.size()];
+      const bool ida3 = f.face != cr::Face::kKind1Front && seed % 2 == 1;
+      auto card = cr::RenderCard(*drawer, cr::VariantRequest(f.face, ida3, v, seed));
+      if (!card) continue;
+      char name[96];
+      std::snprintf(name, sizeof name, "%s_%llu_%s%s", f.name, seed, cr::VariantName(v), cr::VariantExtension(v));
+      const std::string path = (dir / name).string();
+      if (cr::SaveRenderedCard(*card, path, cr::VariantDepth(v)) != 0) continue;
+      cards.push_back({path, card->truth});
+    }
+  }
+  return cards;
+}
+
+std::vector<Card> FolderCards(const std::string& folder) {
+  std::vector<Card> cards;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    const std::string path = e.path().string();
+    if (e.path().extension() == ".truth") continue;
+    const auto truth = cr::ReadTruthFile(path + ".truth");
+    if (truth) cards.push_back({path, *truth});
+  }
+  std::sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) { return a.path < b.path; });
+  return cards;
+}
+
+std::array<std::string, 10> EngineSlots(const mirrit::idcard::IdCardSlots& slots) {
+  std::array<std::string, 10> out;
+  for (int s = 1; s <= 9; ++s)
+    out[static_cast<std::size_t>(s)] =
+        std::string(korvan::text::FieldText(slots.Slot(s), mirrit::idcard::IdCardSlots::SlotSize(s)));
+  return out;
+}
+
+void PrintFace(const std::string& face, const FaceResult& r, bool with_tesseract) {
+  const Tally& e = r.engine.tally;
+  std::printf("\n== %s: %d cards\n", face.c_str(), e.cards);
+  std::printf("%-22s %12s", "", "engine");
+  if (with_tesseract) std::printf(" %12s", "tesseract");
+  std::printf("\n");
+  const auto row = [&](const char* what, double a, double b) {
+    std::printf("%-22s %12.2f", what, a);
+    if (with_tesseract) std::printf(" %12.2f", b);
+    std::printf("\n");
+  };
+  row("ms per card, median", Percentile(r.engine.ms, 50), Percentile(r.tesseract.ms, 50));
+  row("ms per card, p95", Percentile(r.engine.ms, 95), Percentile(r.tesseract.ms, 95));
+  row("ms per card, max", Percentile(r.engine.ms, 100), Percentile(r.tesseract.ms, 100));
+  for (const auto& [slot, total] : e.field_total) {
+    const std::string what = std::string("% exact, ") + mirrit::idcardbench::SlotName(slot);
+    row(what.c_str(), e.FieldRate(slot), r.tesseract.tally.FieldRate(slot));
+  }
+  row("% cards all exact", e.CardRate(), r.tesseract.tally.CardRate());
+  for (const std::string& miss : e.misses) std::printf("  engine miss: %s\n", miss.c_str());
+  if (with_tesseract)
+    for (std::size_t i = 0; i < r.tesseract.tally.misses.size() && i < 4; ++i)
+      std::printf("  tesseract miss: %s\n", r.tesseract.tally.misses[i].c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = Parse(argc, argv);
+  if (!options) return Usage();
+  const Options& o = *options;
+
+  char work_template[] = "/tmp/mirrit-bench.XXXXXX";
+  if (mkdtemp(work_template) == nullptr) return 1;
+  const fs::path work = work_template;
+  std::string data = o.data;
+  if (data.empty()) {
+    data = (work / "data").string();
+    std::fprintf(stderr, "generating the model into %s ...\n", data.c_str());
+    mirrit::modelgen::GeneratorOptions g;
+    g.output_folder = data;
+    std::string error;
+    if (!mirrit::modelgen::GenerateModel(g, &error)) {
+      std::fprintf(stderr, "model generation failed: %s\n", error.c_str());
+      fs::remove_all(work);
+      return 1;
+    }
+  }
+  if (mirrit::idcard::InitIdCardEngine(data.c_str()) != 0) {
+    std::fprintf(stderr, "the engine cannot be initialised from %s\n", data.c_str());
+    fs::remove_all(work);
+    return 1;
+  }
+  const std::vector<Card> cards = o.folder.empty() ? RenderCards(o, work) : FolderCards(o.folder);
+  const bool with_tesseract = o.tesseract && mirrit::idcardbench::TesseractAvailable();
+  if (!with_tesseract)
+    std::printf("(no tesseract comparison: switched off, or tesseract with chi_sim not installed)\n");
+
+  std::map<std::string, FaceResult> results;
+  for (const Card& card : cards) {
+    const std::string face = mirrit::idcardbench::FaceName(card.truth);
+    FaceResult& r = results[face];
+    mirrit::idcard::IdCardSlots slots{};
+    const auto start = std::chrono::steady_clock::now();
+    mirrit::idcard::RecogIdCardFile(card.path.c_str(), card.truth.kind, nullptr, nullptr, &slots);
+    r.engine.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const std::string file = fs::path(card.path).filename().string();
+    r.engine.tally.Add(card.truth, EngineSlots(slots), file);
+    if (with_tesseract) {
+      const auto t0 = std::chrono::steady_clock::now();
+      const std::string text = mirrit::idcardbench::RunTesseract(card.path);
+      r.tesseract.ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      r.tesseract.tally.Add(card.truth, mirrit::idcardbench::FieldsFromText(text, face), file);
+    }
+  }
+  for (const auto& [face, r] : results) PrintFace(face, r, with_tesseract);
+  fs::remove_all(work);
+  return 0;
+}
