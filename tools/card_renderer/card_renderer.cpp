@@ -135,11 +135,21 @@ std::optional<RenderedCard> RenderCard(TextDrawer& drawer, const RenderRequest& 
 
 std::optional<RenderedCard> RenderTextLine(TextDrawer& drawer, Face face, const std::string& field,
                                            std::uint64_t seed) {
+  return RenderTextLine(drawer, face, field, seed, Variant::kStraight);
+}
+
+std::optional<RenderedCard> RenderTextLine(TextDrawer& drawer, Face face, const std::string& field, std::uint64_t seed,
+                                           Variant variant, int index) {
+  const RenderRequest request = VariantRequest(face, false, variant, seed);
   const ScanGeometry scan = ScanGeometryFor(face, false);
   const CardContent content = MakeCardContent(FaceKind(face), seed);
-  CardDrawing drawing = LayOutFace(drawer, face, content, scan, {}, seed);
-  for (const LaidOutLine& l : drawing.lines) {
-    if (l.field != field) continue;
+  CardDrawing drawing = LayOutFace(drawer, face, content, scan, request.print, seed);
+  if (request.blur) Blur(drawing.card);
+  AddNoise(drawing.card, request.noise_sigma, seed);
+  if (request.blur || request.noise_sigma > 0) drawing.card.Clamp(0.0f, 250.0f);
+  for (std::size_t number = 0; number < drawing.lines.size(); ++number) {
+    const LaidOutLine& l = drawing.lines[number];
+    if (l.field != field || index-- > 0) continue;
     constexpr int kMargin = 20;
     const PixelBox crop = {std::max(0, l.box.left - kMargin), std::min(kCardWidth - 1, l.box.right + kMargin),
                            std::max(0, l.box.top - kMargin), std::min(kCardHeight - 1, l.box.bottom + kMargin)};
@@ -158,6 +168,8 @@ std::optional<RenderedCard> RenderTextLine(TextDrawer& drawer, Face face, const 
     t.centre_y = (t.height - 1) / 2.0;
     const ScanGeometry local = {crop.Width(), crop.Height(), -crop.left, -crop.top};
     t.lines.push_back({l.field, local.ToEngine(l.box), l.text});
+    out.line_number = static_cast<int>(number);
+    out.face_lines = static_cast<int>(drawing.lines.size());
     return out;
   }
   return std::nullopt;

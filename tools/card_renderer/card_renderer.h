@@ -56,6 +56,10 @@ struct RenderedCard {
   EngineImage image;  // 8-bit grey, engine layout
   CardTruth truth;
   std::vector<std::string> violations;  // layout constraints not met
+  // Of a line cut out by RenderTextLine: its place among the face's lines
+  // (0 = the first) and their number.
+  int line_number = 0;
+  int face_lines = 0;
 };
 
 // Null when the fonts cannot be opened.
@@ -65,6 +69,11 @@ std::optional<RenderedCard> RenderCard(TextDrawer& drawer, const RenderRequest& 
 // validity, number, authority) cut out with a 20-pixel paper margin; the
 // truth holds that one line. nullopt when the face has no such line.
 std::optional<RenderedCard> RenderTextLine(TextDrawer& drawer, Face face, const std::string& field, std::uint64_t seed);
+// The same line with the print, blur and noise of a variant (the file
+// formats and turns of a variant are left to the caller). `index` picks the
+// field's line when the face has several (address lines).
+std::optional<RenderedCard> RenderTextLine(TextDrawer& drawer, Face face, const std::string& field, std::uint64_t seed,
+                                           Variant variant, int index = 0);
 
 // File extension and depth a variant is saved with.
 const char* VariantExtension(Variant v);

@@ -14,9 +14,10 @@ namespace {
 
 constexpr int kMostNumberCharacters = 22;
 constexpr int kMostLabelSegments = 8;
-// A "1" with more than this many free columns on both sides stands apart
-// from the digits: a narrow "1" centred in a digit cell of a large print
-// leaves up to 12.
+// A "1" with more free columns than this on both sides stands apart from
+// the digits: a narrow "1" centred in a digit cell of a large print leaves
+// up to 12, and two "1"s side by side leave up to a digit's width between
+// them.
 constexpr int kApartOneGap = 12;
 
 using MarkScores = std::array<int16_t, kSegmentTableSize>;
@@ -125,7 +126,9 @@ int RecordBottom(const CharRecord& r) { return r.top + r.height - 1; }
 // 15-digit number.
 bool StopAtFifteen(const Decision& d, const MarkScores& score) {
   const int ah = d.alpha_height();
-  if (d.g(1) > d.g() + 10 && d.g(1) > 35) return true;
+  // The gap after the last segment is the sentinel's: a last segment of
+  // touching digits is read, and judged by its own shape below.
+  if (d.q + 1 < d.s && d.g(1) > d.g() + 10 && d.g(1) > 35) return true;
   if (d.q == d.s - 1) {
     const bool apart = std::abs(d.g() - d.g(-1)) > 3 || score[At(d.q)] > 250;
     if (d.h() > d.h(-1) + 10 || (d.w() < 10 && apart) || d.h() < 12) return true;
@@ -184,7 +187,8 @@ bool SkipsSegment(const Decision& d) {
   if (d.w() <= 8 && d.h() < ah / 2 && d.g() <= 1 && d.g(1) <= 1) return true;
   if (d.q > 0 && ah > 24 && d.h() > ah + 10 && std::abs(d.B() - d.B(-1)) <= 3 && std::abs(d.B() - d.B(1)) <= 3)
     return true;
-  return d.c0() == DigitClass(1) && d.records() > 5 && d.g() > kApartOneGap && d.g(1) > kApartOneGap;
+  const int apart = std::max(kApartOneGap, d.alpha_width());
+  return d.c0() == DigitClass(1) && d.records() > 5 && d.g() > apart && d.g(1) > apart;
 }
 
 // A "1" lost in a wide gap of the number (its ink too faint to be

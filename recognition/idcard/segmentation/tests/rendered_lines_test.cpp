@@ -147,9 +147,10 @@ TEST(RenderedLinesTest, CleanLinesReadEndToEnd) {
   EXPECT_GE(static_cast<double>(exact) / lines, 0.95);
   // The score scale: right readings sit where the decisions' limits expect
   // a character (below 25 to 35), halves of characters where they expect a
-  // poor reading (150 and above).
-  EXPECT_LE(Percentile(right, 50), 25);
-  EXPECT_LE(Percentile(right, 90), 35);
+  // poor reading (150 and above). The records hold the re-ranked scores, a
+  // quarter of the classifier's less the class prior's share.
+  EXPECT_LE(Percentile(right, 50), 25 / 4);
+  EXPECT_LE(Percentile(right, 90), 35 / 4);
   EXPECT_GE(Percentile(halves, 10), 150);
 }
 
