@@ -235,21 +235,38 @@ std::string FormatFieldDate(const std::string& date) {
   return date.substr(0, 4) + "-" + (month.size() == 1 ? "0" : "") + month + "-" + (day.size() == 1 ? "0" : "") + day;
 }
 
-void AssembleFields(IdCardFields& fields) {
-  CleanName(fields);
-  FixNation(fields);
-  FixSex(fields);
-  FixBirthDigits(fields);
-  FixValidityStart(fields);
-  FixValiditySpan(fields);
-  ReconcileBirthWithNumber(fields);
-  FixValidityStart2(fields);
-  FixAddress(fields);
-  FixBirthFromNumber(fields);
-  FixNameChars(fields);
+namespace {
+
+void KeepWideCharacters(IdCardFields& fields) {
   for (char* text : {fields.name, fields.nation, fields.sex}) KeepGbkOnly(text);
+}
+
+void FormatDates(IdCardFields& fields) {
   Store(fields.birth_date, FormatFieldDate(Load(fields.birth_date)));
   Store(fields.valid_from, FormatFieldDate(Load(fields.valid_from)));
+}
+
+using AssemblyStep = void (*)(IdCardFields&);
+constexpr AssemblyStep kAssemblySteps[] = {
+    CleanName,
+    FixNation,
+    FixSex,
+    FixBirthDigits,
+    FixValidityStart,
+    FixValiditySpan,
+    ReconcileBirthWithNumber,
+    FixValidityStart2,
+    FixAddress,
+    FixBirthFromNumber,
+    FixNameChars,
+    KeepWideCharacters,
+    FormatDates,
+};
+
+}  // namespace
+
+void AssembleFields(IdCardFields& fields) {
+  for (AssemblyStep step : kAssemblySteps) step(fields);
 }
 
 }  // namespace mirrit::idcard
