@@ -136,20 +136,41 @@ TEST_F(Kind1CardFlowTest, StraightAndUpsideDownCardsGiveEveryField) {
   }
 }
 
-TEST_F(Kind1CardFlowTest, UpsideDownCardWithoutPortraitIsReadOnTheSecondTry) {
-  // Without its portrait the straightening cannot tell the card's way up:
-  // the first reading scores too low and the page is turned and read again.
-  cardrender::RenderedCard card = Render(15, cardrender::Variant::kUpsideDown);
-  const auto& p = card.truth.portrait;
+// Paints paper over a box of the truth (upright card coordinates).
+void Whiten(cardrender::RenderedCard& card, const cardrender::EngineBox& b) {
   double x0, y0, x1, y1;
-  cardrender::MapTruthPoint(card.truth, p.left, p.top, &x0, &y0);
-  cardrender::MapTruthPoint(card.truth, p.right, p.bottom, &x1, &y1);
+  cardrender::MapTruthPoint(card.truth, b.left, b.top, &x0, &y0);
+  cardrender::MapTruthPoint(card.truth, b.right, b.bottom, &x1, &y1);
   const int32_t w = card.image.width, stride = ImageStride(w, 8);
   const uint8_t paper = card.image.pixels[static_cast<std::size_t>(5) * stride + static_cast<std::size_t>(w / 2)];
   for (int32_t y = static_cast<int32_t>(std::min(y0, y1)) - 5; y <= static_cast<int32_t>(std::max(y0, y1)) + 5; ++y)
     for (int32_t x = static_cast<int32_t>(std::min(x0, x1)) - 5; x <= static_cast<int32_t>(std::max(x0, x1)) + 5; ++x)
       if (x >= 0 && x < w && y >= 0 && y < card.image.height)
         card.image.pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = paper;
+}
+
+TEST_F(Kind1CardFlowTest, ImplausibleReadingIsKeptOnlyWithAPortrait) {
+  // Only the address is left on the card: too little to look like a card.
+  for (const bool portrait : {true, false}) {
+    cardrender::RenderedCard card = Render(16, cardrender::Variant::kStraight);
+    for (const auto& line : card.truth.lines)
+      if (line.field != "address") Whiten(card, line.box);
+    if (!portrait) Whiten(card, card.truth.portrait);
+    const std::string path = Save(card, "address_only", cardrender::Variant::kStraight);
+    char record[kResultRecordSize];
+    ASSERT_EQ(api_.RecogIdcardOnlyAll(path.c_str(), record, 0, 0x3F, nullptr), 0) << portrait;
+    EXPECT_EQ(ResultFieldText(record, kFieldAddress).empty(), !portrait);
+    EXPECT_TRUE(ResultFieldText(record, kFieldName).empty());
+    EXPECT_TRUE(ResultFieldText(record, kFieldNumber).empty());
+    EXPECT_EQ(ResultFieldText(record, kFieldExtra1), "P");
+  }
+}
+
+TEST_F(Kind1CardFlowTest, UpsideDownCardWithoutPortraitIsReadOnTheSecondTry) {
+  // Without its portrait the straightening cannot tell the card's way up:
+  // the first reading scores too low and the page is turned and read again.
+  cardrender::RenderedCard card = Render(15, cardrender::Variant::kUpsideDown);
+  Whiten(card, card.truth.portrait);
   const std::string path = Save(card, "no_portrait", cardrender::Variant::kUpsideDown);
   char record[kResultRecordSize];
   ASSERT_EQ(api_.RecogIdcardOnlyAll(path.c_str(), record, 0, 0x3F, nullptr), 0);
