@@ -1,8 +1,9 @@
-// mirrit_travel_renderer OUT [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|all]
+// mirrit_travel_renderer OUT [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|chinese_page|all]
 //                        [--variant NAME|all] [--specimens]
 // Renders travel-document scans into OUT (created when missing), each with
 // a .truth file beside it; --specimens adds the ICAO Doc 9303 specimens in
-// every chosen variant.
+// every chosen variant. Chinese passport data pages (--kind chinese_page)
+// take the variants straight, skew and upside_down.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,9 +11,42 @@
 #include <string>
 #include <vector>
 
+#include "tools/travel_renderer/chinese_passport_page.h"
 #include "tools/travel_renderer/travel_renderer.h"
 
 using namespace mirrit::travelrender;
+
+namespace {
+
+int RenderChinesePages(const std::string& out, int seeds, std::uint64_t first, const std::string& variant) {
+  if (out.empty() || (variant != "straight" && variant != "skew" && variant != "upside_down")) {
+    std::fprintf(stderr, "chinese_page takes the variants straight, skew and upside_down\n");
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  auto drawer = mirrit::cardrender::TextDrawer::Open();
+  if (!drawer) {
+    std::fprintf(stderr, "the fonts cannot be opened\n");
+    return 1;
+  }
+  for (int s = 0; s < seeds; ++s) {
+    const std::uint64_t seed = first + s;
+    PassportPageOptions options;
+    if (variant == "skew") options.skew_degrees = (seed % 2 ? 1 : -1) * (0.5 + static_cast<double>(seed % 7) * 0.5);
+    options.upside_down = variant == "upside_down";
+    const auto page = RenderChinesePassportPage(*drawer, seed, options);
+    const std::string name = out + "/chinese_page_" + std::to_string(seed) + "_" + variant + ".bmp";
+    if (SaveChinesePassportPage(page, name) != 0) {
+      std::fprintf(stderr, "cannot write %s\n", name.c_str());
+      return 1;
+    }
+  }
+  std::printf("%d pages written to %s\n", seeds, out.c_str());
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string out;
@@ -38,6 +72,7 @@ int main(int argc, char** argv) {
     else
       out.clear(), argc = 0;
   }
+  if (kind == "chinese_page") return RenderChinesePages(out, seeds, first, variant);
   std::vector<DocKind> kinds;
   if (kind == "all")
     kinds = {DocKind::kTd3Page, DocKind::kTd3Strip, DocKind::kTd1Card, DocKind::kPermitCode};

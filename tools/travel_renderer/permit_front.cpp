@@ -1,6 +1,7 @@
 #include "tools/travel_renderer/permit_front.h"
 
 #include "recognition/image/image_file_io.h"
+#include "tools/travel_renderer/chinese_names.h"
 
 #include <fstream>
 #include <random>
@@ -20,18 +21,6 @@ constexpr int kNumberLeft = 680;
 constexpr int kFirstBaseline = 148;
 constexpr int kLinePitch = 46;
 constexpr int kBracketDrop = 3;
-
-// Surnames and given-name characters the names are drawn from.
-const std::vector<std::string> kSurnames = {"张", "王", "李", "刘", "陈", "杨", "黄", "赵", "周", "吴",
-                                            "徐", "孙", "马", "朱", "胡", "郭", "何", "林", "罗", "梁"};
-const std::vector<std::string> kSurnamePinyin = {"ZHANG", "WANG", "LI",  "LIU", "CHEN", "YANG", "HUANG",
-                                                 "ZHAO",  "ZHOU", "WU",  "XU",  "SUN",  "MA",   "ZHU",
-                                                 "HU",    "GUO",  "HE",  "LIN", "LUO",  "LIANG"};
-const std::vector<std::string> kGiven = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋",
-                                         "勇", "艳", "杰", "涛", "明", "超", "秀", "霞", "平", "刚"};
-const std::vector<std::string> kGivenPinyin = {"WEI",  "FANG", "NA",    "MIN",  "JING", "LI",  "QIANG",
-                                               "LEI",  "JUN",  "YANG",  "YONG", "YAN",  "JIE", "TAO",
-                                               "MING", "CHAO", "XIU",   "XIA",  "PING", "GANG"};
 
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
@@ -67,11 +56,13 @@ PermitFront RenderPermitFront(cardrender::TextDrawer& drawer, std::uint64_t seed
   for (int k = 0; k < 8; ++k) number += static_cast<char>('0' + below(10));
   put(0, number, number, kNumberLeft, 90, big);
 
-  const int s = below(static_cast<int>(kSurnames.size()));
-  const int g1 = below(static_cast<int>(kGiven.size())), g2 = below(static_cast<int>(kGiven.size()));
-  const bool two_given = below(2) == 0 && kSurnamePinyin[s].size() + kGivenPinyin[g1].size() + kGivenPinyin[g2].size() <= 9;
-  const std::string hanzi = kSurnames[s] + kGiven[g1] + (two_given ? kGiven[g2] : "");
-  const std::string latin_given = kGivenPinyin[g1] + (two_given ? kGivenPinyin[g2] : "");
+  const auto& surnames = Surnames();
+  const auto& given = GivenNameCharacters();
+  const int s = below(static_cast<int>(surnames.size()));
+  const int g1 = below(static_cast<int>(given.size())), g2 = below(static_cast<int>(given.size()));
+  const bool two_given = below(2) == 0 && surnames[s].pinyin.size() + given[g1].pinyin.size() + given[g2].pinyin.size() <= 9;
+  const std::string hanzi = surnames[s].hanzi + given[g1].hanzi + (two_given ? given[g2].hanzi : "");
+  const std::string latin_given = given[g1].pinyin + (two_given ? given[g2].pinyin : "");
   const bool female = below(2) == 0;
   const int by = 1950 + below(50), bm = 1 + below(12), bd = 1 + below(28);
   const int iy = 2010 + below(12), im = 1 + below(12), id = 1 + below(28);
@@ -80,7 +71,7 @@ PermitFront RenderPermitFront(cardrender::TextDrawer& drawer, std::uint64_t seed
   put(1, hanzi, hanzi, kValueLeft + 30, baseline, style);
   baseline += kLinePitch;
   // Surname and given names a wide gap apart.
-  put(2, kSurnamePinyin[s], kSurnamePinyin[s] + " " + latin_given, kValueLeft, baseline, latin);
+  put(2, surnames[s].pinyin, surnames[s].pinyin + " " + latin_given, kValueLeft, baseline, latin);
   {
     const auto given = drawer.Draw(canvas, latin_given, front.fields.back().box.right + 30, baseline, latin);
     front.fields.back().box.right = given.box.right;

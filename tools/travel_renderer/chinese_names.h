@@ -1,0 +1,21 @@
+// Hanzi surnames and given-name characters with their pinyin, and the
+// provinces with the pinyin a Chinese passport prints, for the renderers'
+// synthetic holders.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mirrit::travelrender {
+
+struct HanziWithPinyin {
+  std::string hanzi;  // UTF-8
+  std::string pinyin;
+};
+
+const std::vector<HanziWithPinyin>& Surnames();
+const std::vector<HanziWithPinyin>& GivenNameCharacters();
+// The 31 provinces, autonomous regions and municipalities.
+const std::vector<HanziWithPinyin>& Provinces();
+
+}  // namespace mirrit::travelrender
