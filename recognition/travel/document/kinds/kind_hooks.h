@@ -4,10 +4,9 @@
 // orientation, calls the kind's assembly and saves the images; the finders
 // and assemblies only see the prepared grey page.
 //
-// The production hooks are the functions declared below. Those whose kind
-// is not read yet are defined in kind_hooks_pending.cpp and answer "not
-// found"; a kind's finder or assembly replaces its line there by a file of
-// its own. Tests hand a front end other hooks through its ...With variant.
+// The production hooks are the functions declared below, each defined in
+// the finder or assembly file of its kind (regions/, assembly/,
+// passport/). Tests hand a front end other hooks through its ...With variant.
 #pragma once
 
 #include <cstdint>

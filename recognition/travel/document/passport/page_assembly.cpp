@@ -1,0 +1,227 @@
+// Kind 2's page pass: deskewing, the regions read one by one into the
+// slots of the passport-page column, the photo crop, and the fields
+// finished and dated.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "recognition/travel/document/box_image.h"
+#include "recognition/travel/document/code_line_decoding.h"
+#include "recognition/travel/document/kinds/front_end_steps.h"
+#include "recognition/travel/document/kinds/kind_hooks.h"
+#include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/passport/page_regions.h"
+#include "recognition/travel/model/ocr_records.h"
+#include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/region_recognisers.h"
+
+namespace mirrit::travel {
+namespace {
+
+constexpr int kPersonalNumberRegion = 7;
+constexpr int kMaxRegionChars = 50;
+constexpr int kWideLine = 900;
+constexpr int kCodeLineLength = 44;
+
+// PassportRegionMap: the slot (or the two slots, split at the first "/")
+// of each region.
+struct RegionSlots {
+  int first;
+  int second;  // -1: one slot
+};
+constexpr RegionSlots kPassportRegionMap[kPassportRegionCount] = {
+    {-1, -1},  // the photo
+    {7, 8},   {6, -1}, {12, -1}, {5, -1}, {10, 11}, {4, -1}, {9, -1}, {2, 3}, {0, 1}, {13, -1}, {14, -1},
+};
+
+struct ReadChar {
+  uint16_t code;  // an ASCII character as its byte, a GBK pair lead byte low
+  int left;
+};
+
+bool IsAscii(uint16_t code) { return (code & 0xFF) <= 0x7F && (code >> 8) <= 0x7F; }
+
+void Append(std::string& text, uint16_t code) {
+  if (IsAscii(code)) {
+    text += static_cast<char>(code & 0xFF);
+    return;
+  }
+  text += static_cast<char>(code & 0xFF);
+  text += static_cast<char>(code >> 8);
+}
+
+void WriteSlot(TravelDocSlot& slot, const std::string& text, int left, int right, int first, int last) {
+  const std::size_t n = std::min(text.size(), kTravelDocSlotTextSize - 1);
+  std::memcpy(slot.text, text.data(), n);
+  slot.text[n] = '\0';
+  slot.left = left;
+  slot.right = right;
+  slot.top = first;
+  slot.bottom = last;
+}
+
+// The characters of the result's first line, at most 50.
+std::vector<ReadChar> FirstLineChars(const RegionTextLines& lines) {
+  std::vector<ReadChar> chars;
+  if (lines.slot[0].line_count <= 0) return chars;
+  const TextLineSlot& line = lines.slot[0];
+  const int n = std::clamp(static_cast<int>(line.char_count), 0, kTextLineCharRoom);
+  for (int i = 0; i < n && static_cast<int>(chars.size()) < kMaxRegionChars; ++i) {
+    const auto code = static_cast<uint16_t>(line.ch[i].code[0]);
+    if (code == 0) continue;  // nothing to print
+    chars.push_back({IsAscii(code) ? static_cast<uint16_t>(code & 0xFF) : code, line.ch[i].left});
+  }
+  return chars;
+}
+
+int LineMode(const PassportRegionBoxes& regions, int e) {
+  const int count = regions.count;
+  auto width = [&](int r) { return regions.box[r][1] - regions.box[r][0] + 1; };
+  if (e < count - 2) return 0;
+  if (e == count - 2) return width(e) >= kWideLine ? 1 : 0;
+  if (width(count - 2) >= kWideLine) return 2;
+  return width(e) >= kWideLine ? 1 : 0;
+}
+
+void StoreRegion(TravelDocSlots* slots, int e, const std::vector<ReadChar>& chars, const TextLineSlot& line) {
+  const int first = std::min(line.top, line.bottom), last = std::max(line.top, line.bottom);
+  const RegionSlots target = kPassportRegionMap[e];
+  if (target.second < 0) {
+    std::string text;
+    for (const ReadChar& c : chars) Append(text, c.code);
+    WriteSlot(slots->slot[target.first], text, line.left, line.right, first, last);
+    return;
+  }
+  const auto slash = std::find_if(chars.begin(), chars.end(), [](const ReadChar& c) { return c.code == '/'; });
+  std::string before, after;
+  for (auto it = chars.begin(); it != slash; ++it) Append(before, it->code);
+  if (slash == chars.end()) {
+    WriteSlot(slots->slot[target.first], before, line.left, line.right, first, last);
+    return;
+  }
+  for (auto it = slash + 1; it != chars.end(); ++it) Append(after, it->code);
+  WriteSlot(slots->slot[target.first], before, line.left, slash->left, first, last);
+  if (slash + 1 != chars.end())
+    WriteSlot(slots->slot[target.second], after, (slash + 1)->left, line.right, first, last);
+}
+
+}  // namespace
+
+void PassportPhotoCrop(const int32_t* box, int height, int32_t* crop) {
+  int left = box[0], right = box[1], first = box[2], last = box[3];
+  if (right - left <= 200) {
+    if (left > 150) left = 100;
+    left = std::max(left, 80);
+    right = left + 380;
+  }
+  if (last - first <= 250) {
+    if (first > 200) {
+      last = first + 450;
+    } else {
+      last = height - 110;
+      first = last - 450;
+    }
+  } else if (last < height / 2) {
+    last = height - 110;
+    first = last - 450;
+  }
+  crop[0] = left;
+  crop[1] = right;
+  crop[2] = first;
+  crop[3] = last;
+}
+
+// The century follows the code-line decoding: expiry 20YY, birth and issue
+// 20YY unless that lies after the current year.
+void LengthenPageDates(TravelDocSlots* slots) {
+  if (std::strlen(slots->slot[16].text) != kCodeLineLength) return;
+  auto lengthen = [](char* text, bool expiry) {
+    if (std::strlen(text) < 8 || text[2] != '/' || text[5] != '/') return false;
+    const std::string t = text;
+    int yy = -1;
+    if (t[6] >= '0' && t[6] <= '9' && t[7] >= '0' && t[7] <= '9') yy = (t[6] - '0') * 10 + (t[7] - '0');
+    const int century = expiry ? ExpiryCentury() : BirthCentury(yy, CurrentYear());
+    const std::string date = std::to_string(century) + t.substr(6, 2) + "-" + t.substr(3, 2) + "-" + t.substr(0, 2);
+    std::snprintf(text, kTravelDocSlotTextSize, "%s", date.c_str());
+    return true;
+  };
+  char* birth = slots->slot[5].text;
+  const std::size_t birth_length = std::strlen(birth);
+  const bool long_form = (birth_length > 4 && birth[4] == '-') || (birth_length > 7 && birth[7] == '-');
+  if (!lengthen(birth, false) && !long_form) birth[0] = '\0';
+  char* issue = slots->slot[6].text;
+  if (!lengthen(issue, false)) issue[0] = '\0';
+  lengthen(slots->slot[12].text, true);
+}
+
+int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSlots* slots, const char* box_image_path,
+                         int retry) {
+  PassportRegionBoxes regions;
+  const int located = LocatePassportRegions(page, width, height, &regions, retry);
+  if (located == kPageCodeLinesMissing) return kPageUpsideDown;
+  if (located != kPageRegionsFound || regions.count < 2) return kPageNoUsableLayout;
+  std::unique_ptr<RegionTextLines> lines(new (std::nothrow) RegionTextLines());
+  if (!lines) return kPageNoUsableLayout;
+  int chinese = 0;
+  for (int e = 1; e < regions.count; ++e) {
+    int32_t* box = regions.box[e];
+    const int rows = box[3] - box[2] + 1;
+    if (rows > 150 || rows < 15) {
+      std::fill(box, box + 4, 0);
+      continue;
+    }
+    EngineFlags().DigitFieldFlag = e == kPersonalNumberRegion ? 1 : 0;
+    const int mode = LineMode(regions, e);
+    RegionBox region{};
+    region.left = static_cast<int16_t>(box[0]);
+    region.right = static_cast<int16_t>(box[1]);
+    region.top = static_cast<int16_t>(box[2]);
+    region.bottom = static_cast<int16_t>(box[3]);
+    std::memset(lines.get(), 0, sizeof(RegionTextLines));
+    if (RecogTextRegion(page, width, height, region, lines.get(), mode, chinese, 1) != 0) continue;
+    const std::vector<ReadChar> chars = FirstLineChars(*lines);
+    if (chars.empty()) continue;
+    if (mode == 1 && chars.size() > 10 && chars[2].code == 'C' && chars[3].code == 'H' && chars[4].code == 'N')
+      chinese = 1;
+    StoreRegion(slots, e, chars, lines->slot[0]);
+  }
+  // The flag belongs to this page's personal number only.
+  EngineFlags().DigitFieldFlag = 0;
+  int32_t crop[4];
+  PassportPhotoCrop(regions.box[0], height, crop);
+  SaveBoxImage(page, width, height, crop[0], crop[2], crop[1], crop[3], box_image_path, 8);
+  FinishPassportFields(slots, retry);
+  LengthenPageDates(slots);
+  return kPageRead;
+}
+
+int ReadPassportPage(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const char* box_image_path,
+                     const char* page_image_path) {
+  ClearTravelDocSlots(slots, kPageClearedSlots);
+  WorkImage page;
+  // The deskewer may invert a dark page in place: it works on a copy.
+  WorkImage input;
+  if (!CopyInto(grey, width, height, 8, &input)) return kPageNotStraightened;
+  if (DeskewInto(input.pixels.get(), width, height, 0, &page) != kFrontEndOk) return kPageNotStraightened;
+  int result = AssemblePassportPage(page.pixels.get(), page.width, page.height, slots, box_image_path, 0);
+  if (result == kPageRead && TooManyEmptyPageSlots(slots)) {
+    ClearTravelDocSlots(slots, kPageClearedSlots);
+    result = AssemblePassportPage(page.pixels.get(), page.width, page.height, slots, box_image_path, 1);
+  }
+  if (result == kPageRead) {
+    for (int s = 0; s <= 14; ++s) {
+      TravelDocSlot& slot = slots->slot[s];
+      const int first = slot.top, last = slot.bottom;
+      slot.top = height - 1 - last;
+      slot.bottom = height - 1 - first;
+    }
+  }
+  SavePageImage(page_image_path, page.pixels.get(), page.width, page.height, 8);
+  if (result == kPageUpsideDown) return kPageUpsideDown;
+  return TooManyEmptyPageSlots(slots) ? kPageTooEmpty : kPageRead;
+}
+
+}  // namespace mirrit::travel

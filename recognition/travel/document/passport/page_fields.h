@@ -1,0 +1,71 @@
+// Kind 2's page pass: the passport data page read region by region into
+// the passport-page column of the slots, then cross-checked with and
+// completed from the code lines. Slot 12 holds a date or "?" here, never
+// the "A"/"S" of a code-line result.
+//
+// Slots after a pass: 0 surname and 2 given name (Chinese), 1 and 3 their
+// Latin forms, 4 sex "M"/"F"/"?", 5 date of birth, 6 date of issue, 12
+// date of expiry (YYYY-MM-DD once code line 2 is complete, else as read),
+// 7/8 place of birth and 10/11 place of issue (Chinese/Latin), 9 personal
+// number, 13 document number, 14 issuing state, 15 and 16 the code lines.
+#pragma once
+
+#include <cstdint>
+
+#include "recognition/travel/document/travel_doc_slots.h"
+
+namespace mirrit::travel {
+
+// Answers of a page pass.
+inline constexpr int kPageRead = 0;
+inline constexpr int kPageUpsideDown = 10;
+inline constexpr int kPageTooEmpty = 12;
+inline constexpr int kPageNotStraightened = -12;
+inline constexpr int kPageNoUsableLayout = -1000;
+
+// The first slots a page pass clears.
+inline constexpr int kPageClearedSlots = 17;
+
+// Locates the regions of the deskewed page (`retry` selects the layout
+// pass), reads them into the slots, saves the photo crop to
+// `box_image_path` (when given) and finishes the fields. 0, 10 when the
+// layout lies upside down, -1000 when there is none. DigitFieldFlag is 1
+// only while the personal number is read and 0 when this returns.
+int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSlots* slots, const char* box_image_path,
+                         int retry);
+
+// The cross-checks and completions of a read page, in chain order.
+void FinishPassportFields(TravelDocSlots* slots, int retry);
+
+// True when 3 or more of slots 0-15 are empty or begin with "?".
+bool TooManyEmptyPageSlots(const TravelDocSlots* slots);
+
+// Step 7 of the assembly: with code line 2 (slot 16) complete, DD/MM/YY
+// dates become YYYY-MM-DD: expiry (slot 12) in 20YY, birth (5) and issue
+// (6) in 20YY unless that lies after the current year, else 19YY. A birth
+// date in no known form and an issue date not in DD/MM/YY are emptied; an
+// expiry in another form is kept.
+void LengthenPageDates(TravelDocSlots* slots);
+
+// The photo crop saved for the page's photo box (left, right, first row,
+// last row): a narrow or low box is widened to the photo's usual place.
+void PassportPhotoCrop(const int32_t* box, int height, int32_t* crop);
+
+// A printed date ("15 MAR 1985", with "O" read as "0" and "Z" as "2" where
+// only digits belong) as DD/MM/YY; a DD/MM/YY text and an empty one are
+// left as they are; anything else becomes "?".
+void ParsePageDate(char* text);
+bool IsShortDate(const char* text);
+
+// True when the text holds any single-byte (non-Chinese) character.
+bool HasNonChineseText(const char* text);
+
+// Province names: a Chinese place fills in its pinyin, a pinyin place
+// (but "SHANXI", which names two provinces) its Chinese name.
+void MatchProvinceNames(TravelDocSlots* slots);
+
+// Personal number: look-alike letters read as digits, spaces dropped, "x"
+// as "X"; anything else left makes it "?".
+void CleanPersonalNumber(TravelDocSlots* slots);
+
+}  // namespace mirrit::travel

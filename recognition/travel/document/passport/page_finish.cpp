@@ -1,0 +1,430 @@
+// The finishing chain of a read passport page: code lines cleaned, foreign
+// or unreadable pages told apart, names, number, state, sex and dates
+// completed from the code lines, then every field checked for its kind of
+// text.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "recognition/travel/document/code_line_decoding.h"
+#include "recognition/travel/document/country_names.h"
+#include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/passport/province_names.h"
+
+namespace mirrit::travel {
+namespace {
+
+// Slots of the page column.
+constexpr int kSurnameHanzi = 0, kSurnameLatin = 1, kGivenHanzi = 2, kGivenLatin = 3, kSex = 4, kBirth = 5;
+constexpr int kBirthPlaceHanzi = 7, kBirthPlaceLatin = 8, kPersonal = 9, kIssuePlaceHanzi = 10;
+constexpr int kIssuePlaceLatin = 11, kExpiry = 12;
+// Before the exchange of step 10 the code lines are in 13 and 14; after
+// it the number and state are, and the lines in 15 and 16.
+constexpr int kLine1 = 13, kLine2 = 14, kNumber = 15, kState = 16;
+constexpr int kCodeLineLength = 44;
+constexpr std::size_t kLongestField = 40;
+
+constexpr const char* kMaleText = "\xC4\xD0";    // 男
+constexpr const char* kFemaleText = "\xC5\xAE";  // 女
+
+struct FinishContext {
+  TravelDocSlots* slots;
+  int retry;
+  bool unusable = false;
+  int surname_end = 5;  // position of code line 1 after the surname
+};
+
+char* Text(FinishContext& c, int slot) { return c.slots->slot[slot].text; }
+std::string Get(FinishContext& c, int slot) { return Text(c, slot); }
+int Length(FinishContext& c, int slot) { return static_cast<int>(std::strlen(Text(c, slot))); }
+void Set(FinishContext& c, int slot, const std::string& text) {
+  const std::size_t n = std::min(text.size(), kTravelDocSlotTextSize - 1);
+  std::memcpy(Text(c, slot), text.data(), n);
+  Text(c, slot)[n] = '\0';
+}
+// Character `at` of a slot text, 0 past its end.
+char At(FinishContext& c, int slot, int at) { return at >= 0 && at < Length(c, slot) ? Text(c, slot)[at] : 0; }
+bool HasAt(FinishContext& c, int slot, int at, const char* what) {
+  const int n = static_cast<int>(std::strlen(what));
+  return at + n <= Length(c, slot) && std::strncmp(Text(c, slot) + at, what, n) == 0;
+}
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsUpper(char ch) { return ch >= 'A' && ch <= 'Z'; }
+
+void ClearSlot(FinishContext& c, int slot) {
+  TravelDocSlot& s = c.slots->slot[slot];
+  std::memset(&s, 0, sizeof s);
+}
+
+// Step 1: a code line with any other character than 0-9, A-Z and "<" is
+// not a code line.
+void CleanCodeLines(FinishContext& c) {
+  for (int slot : {kLine1, kLine2}) {
+    const int n = Length(c, slot);
+    if (!IsCodeLineText(Text(c, slot), n)) Text(c, slot)[0] = '\0';
+  }
+  if (At(c, kLine2, 1) == 'O') Text(c, kLine2)[1] = '0';
+}
+
+void ForeignOrUnreadPage(FinishContext& c) {
+  const bool chinese = HasAt(c, kLine1, 2, "CHN");
+  const bool both = Length(c, kLine1) > 0 && Length(c, kLine2) > 0;
+  if ((chinese && Length(c, kLine2) >= 40 && IsDigit(At(c, kLine2, 0))) ||
+      (!chinese && both && !HasAt(c, kLine2, 10, "CHN"))) {
+    for (int slot = 0; slot <= kExpiry; ++slot) ClearSlot(c, slot);
+    c.unusable = true;
+    return;
+  }
+  int unplaced = 0;
+  for (int slot = 0; slot <= kExpiry; ++slot) {
+    const TravelDocSlot& s = c.slots->slot[slot];
+    unplaced += s.left <= 0 && s.top <= 0 && s.bottom <= 0;
+  }
+  c.unusable = unplaced > 9;
+}
+
+void MergeCodeSurname(FinishContext& c) {
+  c.surname_end = 5;
+  const int n = Length(c, kLine1);
+  if (n < 40) return;
+  int end = 5;
+  while (end < n && At(c, kLine1, end) != '<') ++end;
+  c.surname_end = end;
+  const std::string code = Get(c, kLine1).substr(5, end - 5);
+  if (static_cast<int>(code.size()) == Length(c, kSurnameLatin)) {
+    std::string page = Get(c, kSurnameLatin);
+    if (std::any_of(page.begin(), page.end(), IsDigit)) page = code;
+    if (!page.empty() && page[0] == 'W' && !code.empty() && code[0] == 'M') Text(c, kLine1)[5] = 'W';
+    if (DigitsToLetters(page.data())) {
+      Set(c, kSurnameLatin, page);
+      return;
+    }
+  }
+  Set(c, kSurnameLatin, code);
+}
+
+// The group of "<"-free characters at `at`; `at` moves past it and the
+// "<" run after it.
+std::string TakeGroup(const std::string& line, int& at) {
+  const int n = static_cast<int>(line.size());
+  const int start = at;
+  while (at < n && line[at] != '<') ++at;
+  const std::string group = line.substr(start, at - start);
+  while (at < n && line[at] == '<') ++at;
+  return group;
+}
+
+void MergeCodeGivenNames(FinishContext& c) {
+  const std::string line = Get(c, kLine1);
+  const int n = static_cast<int>(line.size());
+  if (n == 0 || c.surname_end == 5) return;
+  int at = c.surname_end;
+  while (at < n && line[at] == '<') ++at;
+  if (at >= n - 2) {
+    Set(c, kGivenLatin, "?");
+    return;
+  }
+  const int groups = CountNameGroups(line.c_str(), at, n);
+  if (groups >= 4) return;
+  if (groups == 3 && (c.retry != 0 || c.unusable)) {
+    const std::string first = TakeGroup(line, at);
+    Set(c, kSurnameLatin, Get(c, kSurnameLatin) + " " + first);
+    if (at >= n - 2) {
+      Set(c, kGivenLatin, "?");
+      return;
+    }
+  }
+  std::string built = TakeGroup(line, at);
+  if (at < n && line[at] != '<') built += " " + TakeGroup(line, at);
+  if (static_cast<int>(built.size()) != Length(c, kGivenLatin)) Set(c, kGivenLatin, built);
+}
+
+void ReadPassportNumber(FinishContext& c) {
+  const std::string line = Get(c, kLine2);
+  if (line.size() < 30) return;
+  std::string number;
+  for (std::size_t i = 0; i < line.size() && number.size() < 9; ++i) {
+    if (line[i] == '<' || (i > 3 && IsUpper(line[i]))) break;
+    number += line[i];
+  }
+  Set(c, kNumber, number);
+}
+
+void ReadIssuingState(FinishContext& c) {
+  if (Length(c, kLine1) < 10) return;
+  std::string code = Get(c, kLine1).substr(2, 3);
+  while (!code.empty() && code.back() == '<') code.pop_back();
+  Set(c, kState, code);
+  const std::string other = Length(c, kLine2) >= 13 ? Get(c, kLine2).substr(10, 3) : std::string();
+  const CountryRow* rows = CountryNames();
+  for (int i = 0; i < kCountryRowCount; ++i) {
+    if (code == rows[i].code) return;
+    if (!other.empty() && other == rows[i].code) {
+      Set(c, kState, other);
+      return;
+    }
+  }
+}
+
+void NormalisePassportSex(FinishContext& c) {
+  const char code = At(c, kLine2, 20);
+  if (Length(c, kLine2) == kCodeLineLength && Length(c, kSex) == 0) {
+    Set(c, kSex, std::string(1, code));
+    return;
+  }
+  const std::string sex = Get(c, kSex);
+  if (sex.empty()) return;
+  if (sex.rfind(kMaleText, 0) == 0 || code == 'M')
+    Set(c, kSex, "M");
+  else if (sex.rfind(kFemaleText, 0) == 0 || code == 'F')
+    Set(c, kSex, "F");
+  else
+    Set(c, kSex, sex.substr(sex.size() - 1));
+}
+
+// DD/MM/YY from the six code positions YYMMDD at `at`.
+std::string ShortCodeDate(const std::string& line, int at) {
+  return line.substr(at + 4, 2) + "/" + line.substr(at + 2, 2) + "/" + line.substr(at, 2);
+}
+
+void CodeDatesShort(FinishContext& c) {
+  if (Length(c, kLine2) != kCodeLineLength) return;
+  const std::string line = Get(c, kLine2);
+  if (Length(c, kBirth) == 0) Set(c, kBirth, ShortCodeDate(line, 13));
+  if (Length(c, kExpiry) == 0) Set(c, kExpiry, ShortCodeDate(line, 21));
+}
+
+void RepairCheckZeros(FinishContext& c) {
+  if (At(c, kLine2, 43) == 'O') Text(c, kLine2)[43] = '0';
+  if (At(c, kLine2, 42) == 'Q') Text(c, kLine2)[42] = '0';
+}
+
+void ExchangeCodeSlots(FinishContext& c) {
+  for (auto [a, b] : {std::pair{13, 15}, std::pair{14, 16}}) {
+    char tmp[kTravelDocSlotTextSize];
+    std::memcpy(tmp, Text(c, a), sizeof tmp);
+    std::memcpy(Text(c, a), Text(c, b), sizeof tmp);
+    std::memcpy(Text(c, b), tmp, sizeof tmp);
+  }
+}
+
+void PlaceUnplacedBoxes(FinishContext& c) {
+  for (int slot = 0; slot <= 16; ++slot) {
+    TravelDocSlot& s = c.slots->slot[slot];
+    if (s.text[0] == '\0' || (s.left == 0 && s.bottom == 0)) s.left = s.top = s.right = s.bottom = 1;
+  }
+}
+
+void MarkEmptySlots(FinishContext& c) {
+  static constexpr int kKeptOnUnusable[] = {1, 3, 4, 5, 12, 13, 14, 15, 16};
+  for (int slot = 0; slot <= 16; ++slot) {
+    if (c.unusable && std::find(std::begin(kKeptOnUnusable), std::end(kKeptOnUnusable), slot) ==
+                          std::end(kKeptOnUnusable))
+      continue;
+    if (Length(c, slot) == 0) Set(c, slot, "?");
+  }
+}
+
+void DropLongTexts(FinishContext& c) {
+  for (int slot = 0; slot <= 14; ++slot)
+    if (std::strlen(Text(c, slot)) > kLongestField) Text(c, slot)[0] = '\0';
+}
+
+// "?" unless the text reads as capitals and spaces (digits mapped).
+void RequireLatin(FinishContext& c, int slot) {
+  if (!DigitsToLetters(Text(c, slot))) Set(c, slot, "?");
+}
+
+void CheckLatinNames(FinishContext& c) {
+  RequireLatin(c, kGivenLatin);
+  RequireLatin(c, kSurnameLatin);
+}
+
+void CheckChineseNames(FinishContext& c) {
+  for (int slot : {kSurnameHanzi, kGivenHanzi})
+    if (HasNonChineseText(Text(c, slot))) Set(c, slot, "?");
+  struct Correction {
+    const char* read;     // GBK
+    const char* latin;    // how slot 1 begins
+    const char* surname;  // GBK
+  };
+  static constexpr Correction kCorrections[] = {
+      {"\xCD\xC1", "WAN", "\xCD\xF5"},  // 土 -> 王
+      {"\xB3\xD8", "FAN", "\xB7\xB6"},  // 池 -> 范
+      {"\xC3\xB3", "JIA", "\xBC\xD6"},  // 贸 -> 贾
+      {"\xDB\xBE", "GUO", "\xB9\xF9"},  // 郛 -> 郭
+      {"\xC7\xF2", "TU", "\xCD\xBF"},   // 球 -> 涂
+  };
+  const std::string surname = Get(c, kSurnameHanzi), latin = Get(c, kSurnameLatin);
+  for (const Correction& k : kCorrections)
+    if (surname.rfind(k.read, 0) == 0 && latin.rfind(k.latin, 0) == 0) {
+      Set(c, kSurnameHanzi, k.surname);
+      return;
+    }
+}
+
+void CheckPassportSex(FinishContext& c) {
+  const std::string sex = Get(c, kSex);
+  if (sex != "M" && sex != "F") Set(c, kSex, "?");
+}
+
+std::string LongCodeDate(const std::string& line, int at, int century) {
+  return std::to_string(century) + line.substr(at, 2) + "-" + line.substr(at + 2, 2) + "-" + line.substr(at + 4, 2);
+}
+
+int TwoDigits(const std::string& text, int at) {
+  if (at + 1 >= static_cast<int>(text.size()) || !IsDigit(text[at]) || !IsDigit(text[at + 1])) return -1;
+  return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+void NormalisePageDates(FinishContext& c) {
+  for (int slot : {kBirth, 6, kExpiry}) ParsePageDate(Text(c, slot));
+  if (Length(c, 16) != kCodeLineLength) return;
+  const std::string line = Get(c, 16);
+  if (Get(c, kExpiry) == "?") Set(c, kExpiry, LongCodeDate(line, 21, ExpiryCentury()));
+  if (Get(c, kBirth) == "?") Set(c, kBirth, LongCodeDate(line, 13, BirthCentury(TwoDigits(line, 13), CurrentYear())));
+}
+
+void MatchProvinces(FinishContext& c) { MatchProvinceNames(c.slots); }
+
+void CheckLatinPlaces(FinishContext& c) {
+  RequireLatin(c, kBirthPlaceLatin);
+  RequireLatin(c, kIssuePlaceLatin);
+}
+
+void CleanPersonal(FinishContext& c) { CleanPersonalNumber(c.slots); }
+
+struct FinishStep {
+  const char* name;
+  void (*run)(FinishContext&);
+};
+
+constexpr FinishStep kFinishChain[] = {
+    {.name = "CleanCodeLines", .run = CleanCodeLines},
+    {.name = "ForeignOrUnreadPage", .run = ForeignOrUnreadPage},
+    {.name = "MergeCodeSurname", .run = MergeCodeSurname},
+    {.name = "MergeCodeGivenNames", .run = MergeCodeGivenNames},
+    {.name = "ReadPassportNumber", .run = ReadPassportNumber},
+    {.name = "ReadIssuingState", .run = ReadIssuingState},
+    {.name = "NormalisePassportSex", .run = NormalisePassportSex},
+    {.name = "CodeBirthAndExpiryDateShort", .run = CodeDatesShort},
+    {.name = "RepairCheckZeros", .run = RepairCheckZeros},
+    {.name = "ExchangeCodeSlots", .run = ExchangeCodeSlots},
+    {.name = "PlaceUnplacedBoxes", .run = PlaceUnplacedBoxes},
+    {.name = "MarkEmptySlots", .run = MarkEmptySlots},
+    {.name = "DropLongTexts", .run = DropLongTexts},
+    {.name = "CheckLatinNames", .run = CheckLatinNames},
+    {.name = "CheckChineseNames", .run = CheckChineseNames},
+    {.name = "CheckPassportSex", .run = CheckPassportSex},
+    {.name = "NormalisePageDates", .run = NormalisePageDates},
+    {.name = "MatchProvinceNames", .run = MatchProvinces},
+    {.name = "CheckLatinPlaces", .run = CheckLatinPlaces},
+    {.name = "CleanPersonalNumber", .run = CleanPersonal},
+};
+
+}  // namespace
+
+void FinishPassportFields(TravelDocSlots* slots, int retry) {
+  FinishContext context{.slots = slots, .retry = retry};
+  for (const FinishStep& step : kFinishChain) step.run(context);
+}
+
+bool TooManyEmptyPageSlots(const TravelDocSlots* slots) {
+  int empty = 0;
+  for (int slot = 0; slot <= 15; ++slot) {
+    const char* text = slots->slot[slot].text;
+    empty += text[0] == '\0' || text[0] == '?';
+  }
+  return empty >= 3;
+}
+
+bool HasNonChineseText(const char* text) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (static_cast<uint8_t>(*p) < 0x80) return true;
+    if (p[1] == '\0') return true;  // a lead byte without its pair
+    ++p;
+  }
+  return false;
+}
+
+bool IsShortDate(const char* text) {
+  if (std::strlen(text) != 8) return false;
+  for (int i : {0, 1, 3, 4, 6, 7})
+    if (!IsDigit(text[i])) return false;
+  return text[2] == '/' && text[5] == '/';
+}
+
+void ParsePageDate(char* text) {
+  if (text[0] == '\0' || IsShortDate(text)) return;
+  auto fail = [&] { std::strcpy(text, "?"); };
+  const std::string in = text;
+  auto digit_or_o = [](char ch) { return IsDigit(ch) || ch == 'O'; };
+  auto zero = [](char ch) { return ch == 'O' ? '0' : ch; };
+  if (in.size() < 2 || !digit_or_o(in[0]) || !digit_or_o(in[1])) return fail();
+  const std::string day{zero(in[0]), zero(in[1])};
+  std::size_t at = 2;
+  while (at < in.size() && in[at] == ' ') ++at;
+  if (at + 3 > in.size()) return fail();
+  static constexpr std::pair<const char*, const char*> kMonths[] = {
+      {"JAN", "01"}, {"FEB", "02"}, {"MAR", "03"}, {"APR", "04"}, {"MAY", "05"}, {"JUN", "06"}, {"JUL", "07"},
+      {"AUG", "08"}, {"SEP", "09"}, {"OCT", "10"}, {"0CT", "10"}, {"NOV", "11"}, {"N0V", "11"}, {"DEC", "12"}};
+  const std::string name = in.substr(at, 3);
+  const char* month = nullptr;
+  for (const auto& [read, number] : kMonths)
+    if (name == read) month = number;
+  if (month == nullptr) return fail();
+  at += 3;
+  while (at < in.size() && in[at] == ' ') ++at;
+  if (at + 4 > in.size()) return fail();
+  if (!(IsDigit(in[at]) || in[at] == 'Z')) return fail();
+  for (int k = 1; k < 4; ++k)
+    if (!digit_or_o(in[at + k])) return fail();
+  const std::string year{zero(in[at + 2]), zero(in[at + 3])};
+  std::snprintf(text, kTravelDocSlotTextSize, "%s/%s/%s", day.c_str(), month, year.c_str());
+}
+
+void MatchProvinceNames(TravelDocSlots* slots) {
+  const ProvinceName* rows = ProvinceNames();
+  for (auto [hanzi_slot, latin_slot] : {std::pair{kBirthPlaceHanzi, kBirthPlaceLatin},
+                                        std::pair{kIssuePlaceHanzi, kIssuePlaceLatin}}) {
+    char* hanzi = slots->slot[hanzi_slot].text;
+    char* latin = slots->slot[latin_slot].text;
+    if (HasNonChineseText(hanzi)) std::strcpy(hanzi, "?");
+    for (int i = 0; i < kProvinceCount; ++i)
+      if (std::strcmp(hanzi, rows[i].chinese) == 0) {
+        std::strcpy(latin, rows[i].pinyin);
+        break;
+      }
+    for (int i = 0; i < kProvinceCount; ++i)
+      if (rows[i].from_pinyin && std::strcmp(latin, rows[i].pinyin) == 0) {
+        std::strcpy(hanzi, rows[i].chinese);
+        break;
+      }
+  }
+}
+
+void CleanPersonalNumber(TravelDocSlots* slots) {
+  char* text = slots->slot[kPersonal].text;
+  std::string out;
+  for (const char* p = text; *p != '\0'; ++p) {
+    char ch = *p;
+    switch (ch) {
+      case 'A': ch = '4'; break;
+      case 'B': ch = '8'; break;
+      case 'D': case 'I': case 'O': case 'Q': case 'l': case 'o': ch = '1'; break;
+      case 'G': ch = '6'; break;
+      case 'S': case 's': ch = '5'; break;
+      case 'T': ch = '7'; break;
+      case 'g': ch = '9'; break;
+      case 'x': ch = 'X'; break;
+      case ' ': continue;
+      default: break;
+    }
+    out += ch;
+  }
+  const bool clean = std::all_of(out.begin(), out.end(), [](char ch) { return IsDigit(ch) || ch == 'X'; });
+  std::strcpy(text, clean ? out.c_str() : "?");
+}
+
+}  // namespace mirrit::travel

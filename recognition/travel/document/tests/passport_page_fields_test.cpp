@@ -1,0 +1,328 @@
+// The finishing chain of a read passport page, the page dates, the photo
+// crop and the province table, on slots filled as the region reader would.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/text/gbk.h"
+#include "recognition/travel/document/code_line_decoding.h"
+#include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/passport/province_names.h"
+
+namespace mirrit::travel {
+namespace {
+
+std::string G(const char* utf8) { return korvan::text::Gbk(utf8); }
+
+// Code line 2 of a Chinese passport: number, CHN, birth, sex, expiry,
+// optional data (check digits are not examined by the chain).
+std::string CodeLine2(const std::string& number = "E12345678", const std::string& birth = "850315",
+                      char sex = 'M', const std::string& expiry = "290101") {
+  std::string line = number + "4CHN" + birth + "1" + sex + expiry + "5NGKELNPMMAFOA";
+  line.resize(42, '<');
+  return line + "00";
+}
+
+const std::string kLine1 = "P<CHNLI<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<";
+
+struct PageSlots {
+  TravelDocSlots slots{};
+  PageSlots() {
+    for (int s = 0; s <= 14; ++s) {
+      TravelDocSlot& slot = slots.slot[s];
+      slot.left = 600;
+      slot.right = 800;
+      slot.top = 300;
+      slot.bottom = 330;
+    }
+    Set(0, G("李"));
+    Set(1, "LI");
+    Set(2, G("伟"));
+    Set(3, "WEI");
+    Set(4, G("男"));
+    Set(5, "15 MAR 1985");
+    Set(6, "02 APR 2019");
+    Set(7, G("北京"));
+    Set(8, "BEIJING");
+    Set(9, "110101198503151234");
+    Set(10, G("北京"));
+    Set(11, "BEIJING");
+    Set(12, "01 JAN 2029");
+    Set(13, kLine1);
+    Set(14, CodeLine2());
+  }
+  void Set(int s, const std::string& text) {
+    std::memset(slots.slot[s].text, 0, kTravelDocSlotTextSize);
+    std::memcpy(slots.slot[s].text, text.data(), text.size());
+  }
+  std::string Text(int s) const { return slots.slot[s].text; }
+  void Finish(int retry = 0) { FinishPassportFields(&slots, retry); }
+};
+
+TEST(PassportPageFields, AReadChinesePageKeepsItsFieldsAndGainsTheCodeFields) {
+  PageSlots p;
+  p.Finish();
+  EXPECT_EQ(p.Text(0), G("李"));
+  EXPECT_EQ(p.Text(1), "LI");
+  EXPECT_EQ(p.Text(3), "WEI");
+  EXPECT_EQ(p.Text(4), "M");
+  EXPECT_EQ(p.Text(5), "15/03/85");
+  EXPECT_EQ(p.Text(6), "02/04/19");
+  EXPECT_EQ(p.Text(12), "01/01/29");
+  EXPECT_EQ(p.Text(9), "110101198503151234");
+  EXPECT_EQ(p.Text(13), "E12345678");
+  EXPECT_EQ(p.Text(14), "CHN");
+  EXPECT_EQ(p.Text(15), kLine1);
+  EXPECT_EQ(p.Text(16), CodeLine2());
+  EXPECT_FALSE(TooManyEmptyPageSlots(&p.slots));
+  LengthenPageDates(&p.slots);
+  EXPECT_EQ(p.Text(5), "1985-03-15");
+  EXPECT_EQ(p.Text(6), "2019-04-02");
+  EXPECT_EQ(p.Text(12), "2029-01-01");
+}
+
+TEST(PassportPageFields, LatinSurnameAgainstTheCodeSurname) {
+  struct Case {
+    const char* read;
+    const char* want;
+  };
+  for (const Case c : {Case{"LI", "LI"}, Case{"L1", "LI"}, Case{"LIU", "LI"}, Case{"", "LI"}, Case{"L?", "LI"}}) {
+    PageSlots p;
+    p.Set(1, c.read);
+    p.Finish();
+    EXPECT_EQ(p.Text(1), c.want) << c.read;
+  }
+}
+
+TEST(PassportPageFields, GivenNamesFromTheCodeOnlyWhenTheirLengthDiffers) {
+  struct Case {
+    const char* line1;
+    const char* read;
+    const char* want;
+  };
+  for (const Case c : {Case{"P<CHNLI<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "WFI", "WFI"},  // equal length: page text
+                       Case{"P<CHNLI<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "WE", "WEI"},
+                       Case{"P<CHNLI<<XIAO<MING<<<<<<<<<<<<<<<<<<<<<<<<<<<", "XIAO", "XIAO MING"},
+                       Case{"P<CHNLI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "WEI", "?"}}) {
+    PageSlots p;
+    p.Set(13, c.line1);
+    p.Set(3, c.read);
+    p.Finish();
+    EXPECT_EQ(p.Text(3), c.want) << c.line1;
+  }
+}
+
+TEST(PassportPageFields, ForeignAndUnreadPagesKeepOnlyTheCodeFields) {
+  struct Case {
+    std::string line1, line2;
+  };
+  // A CHN page whose number begins with a digit, and a foreign page.
+  for (const Case& c : {Case{kLine1, CodeLine2("212345678")},
+                        Case{"P<GBRSMITH<<JOHN<<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "1234567897GBR8503151M2901015<<<<<<<<<<<<<<02"}}) {
+    PageSlots p;
+    p.Set(13, c.line1);
+    p.Set(14, c.line2);
+    p.Finish();
+    for (int s : {0, 2, 6, 7, 8, 9, 10, 11}) EXPECT_EQ(p.Text(s), "") << s;
+    EXPECT_NE(p.Text(1), "");
+    EXPECT_EQ(p.Text(15), c.line1);
+    EXPECT_TRUE(TooManyEmptyPageSlots(&p.slots));
+  }
+  // Fields that were never placed (all boxes at 0) make the page unusable.
+  PageSlots p;
+  for (int s = 0; s <= 12; ++s) p.slots.slot[s].left = p.slots.slot[s].top = p.slots.slot[s].bottom = 0;
+  p.Finish();
+  EXPECT_EQ(p.Text(0), G("李"));
+  EXPECT_EQ(p.Text(2), G("伟"));
+}
+
+TEST(PassportPageFields, PageDatesAreParsedOrMarked) {
+  struct Case {
+    const char* read;
+    const char* want;
+  };
+  for (const Case c : {Case{"15 MAR 1985", "15/03/85"}, Case{"O5 0CT 2O19", "05/10/19"}, Case{"01 N0V Z021", "01/11/21"},
+                       Case{"15/03/85", "15/03/85"}, Case{"", ""}, Case{"15 MRZ 1985", "?"}, Case{"15 MAR 19", "?"},
+                       Case{"1S MAR 1985", "?"}}) {
+    char text[kTravelDocSlotTextSize] = {};
+    std::strcpy(text, c.read);
+    ParsePageDate(text);
+    EXPECT_STREQ(text, c.want) << c.read;
+  }
+}
+
+// The centuries of the code-line decoding: an expiry in 2029 stays in
+// 2029, a birth year after this year is in the 1900s.
+TEST(PassportPageFields, LongDatesTakeTheCenturyOfTheirKind) {
+  const int next = (CurrentYear() + 1) % 100;
+  const std::string yy = std::string(next < 10 ? "0" : "") + std::to_string(next);
+  struct Case {
+    int slot;
+    std::string read, want;
+  };
+  const Case cases[] = {
+      {12, "01/01/29", "2029-01-01"},
+      {12, "01/01/09", "2009-01-01"},
+      {12, "?", "?"},  // no DD/MM/YY: kept
+      {5, std::string("01/02/") + yy, std::string("19") + yy + "-02-01"},
+      {5, "01/02/05", "2005-02-01"},
+      {5, "1985-03-15", "1985-03-15"},
+      {5, "?", ""},
+      {6, "01/02/19", "2019-02-01"},
+      {6, "2019-02-01", ""},
+  };
+  for (const Case& c : cases) {
+    PageSlots p;
+    p.Set(16, CodeLine2());
+    p.Set(c.slot, c.read);
+    LengthenPageDates(&p.slots);
+    EXPECT_EQ(p.Text(c.slot), c.want) << c.slot << " " << c.read;
+  }
+  // Without a complete code line 2 nothing changes.
+  PageSlots p;
+  p.Set(16, "E1234");
+  p.Set(12, "01/01/29");
+  LengthenPageDates(&p.slots);
+  EXPECT_EQ(p.Text(12), "01/01/29");
+}
+
+TEST(PassportPageFields, UnreadDatesComeFromCodeLine2) {
+  PageSlots p;
+  p.Set(5, "1S MAR 1985");
+  p.Set(12, "");
+  p.Set(4, "?");
+  p.Set(14, CodeLine2("E12345678", "850315", 'F', "290707"));
+  p.Finish();
+  EXPECT_EQ(p.Text(5), "1985-03-15");
+  EXPECT_EQ(p.Text(12), "07/07/29");
+  EXPECT_EQ(p.Text(4), "F");  // an unread sex from the code
+}
+
+TEST(PassportPageFields, PlacesMatchTheProvinceTable) {
+  struct Case {
+    std::string hanzi, latin, want_hanzi, want_latin;
+  };
+  const Case cases[] = {
+      {G("北京"), "BEIJNG", G("北京"), "BEIJING"},
+      {G("山西"), "SHANX1", G("山西"), "SHANXI"},
+      {"?", "SHANXI", "?", "SHANXI"},  // SHANXI names two provinces
+      {"?", "HEILONGJIANG", G("黑龙江"), "HEILONGJIANG"},
+      {G("黑龙江"), "HELONGJIANG", G("黑龙江"), "HEILONGJIANG"},
+      {G("陕西"), "SHANXI", G("陕西"), "SHAANXI"},
+      {"BJ", "BEIJING", G("北京"), "BEIJING"},
+      {G("江苏"), "J1ANGSU", G("江苏"), "JIANGSU"},
+  };
+  for (const Case& c : cases) {
+    PageSlots p;
+    p.Set(7, c.hanzi);
+    p.Set(8, c.latin);
+    p.Finish();
+    EXPECT_EQ(p.Text(7), c.want_hanzi) << c.latin;
+    EXPECT_EQ(p.Text(8), c.want_latin) << c.latin;
+  }
+}
+
+TEST(PassportPageFields, PersonalNumberReadsLookAlikesAsDigits) {
+  struct Case {
+    const char* read;
+    const char* want;
+  };
+  for (const Case c : {Case{"11O1O119850315123x", "11111119850315123X"}, Case{"1101 0119850315 1234", "110101198503151234"},
+                       Case{"S1G2T3B4A5g6", "516273844596"}, Case{"110101-1985", "?"}, Case{"", "?"}}) {
+    PageSlots p;
+    p.Set(9, c.read);
+    p.Finish();
+    EXPECT_EQ(p.Text(9), c.want) << c.read;
+  }
+}
+
+TEST(PassportPageFields, NamesAndSexAreCheckedForTheirKindOfText) {
+  PageSlots p;
+  p.Set(0, G("土"));
+  p.Set(13, "P<CHNWANG<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<");
+  p.Set(1, "WANG");
+  p.Set(2, "W" + G("伟"));
+  p.Set(4, "X");
+  p.Set(14, CodeLine2("E12345678", "850315", '<'));
+  p.Finish();
+  EXPECT_EQ(p.Text(0), G("王"));
+  EXPECT_EQ(p.Text(2), "?");
+  EXPECT_EQ(p.Text(4), "?");
+  EXPECT_TRUE(HasNonChineseText("?"));
+  EXPECT_FALSE(HasNonChineseText(G("北京").c_str()));
+  EXPECT_TRUE(HasNonChineseText("\xB1"));  // a lone lead byte
+}
+
+// Code lines of another alphabet are dropped; a short code line 2 is
+// never read past its end.
+TEST(PassportPageFields, ShortAndDirtyCodeLines) {
+  PageSlots p;
+  p.Set(13, "P<CHNLI<<WEI");
+  p.Set(14, "E12");
+  p.Finish();
+  EXPECT_EQ(p.Text(16), "E12");
+  EXPECT_EQ(p.Text(14), "CHN");
+  EXPECT_EQ(p.Text(13), "?");
+  PageSlots dirty;
+  dirty.Set(14, CodeLine2().substr(0, 20) + "a" + CodeLine2().substr(21));
+  dirty.Finish();
+  EXPECT_EQ(dirty.Text(16), "?");
+}
+
+TEST(PassportPageFields, TooManyEmptySlotsCountsEmptyAndUnread) {
+  TravelDocSlots slots{};
+  for (int s = 0; s <= 15; ++s) std::strcpy(slots.slot[s].text, "X");
+  EXPECT_FALSE(TooManyEmptyPageSlots(&slots));
+  slots.slot[0].text[0] = '\0';
+  std::strcpy(slots.slot[15].text, "?x");
+  EXPECT_FALSE(TooManyEmptyPageSlots(&slots));
+  std::strcpy(slots.slot[7].text, "?");
+  EXPECT_TRUE(TooManyEmptyPageSlots(&slots));
+  slots.slot[7].text[0] = 'Y';
+  slots.slot[16].text[0] = '\0';  // slot 16 does not count
+  EXPECT_FALSE(TooManyEmptyPageSlots(&slots));
+}
+
+TEST(PassportPageFields, PhotoCropIsWidenedToThePhotosPlace) {
+  struct Case {
+    int32_t box[4];
+    int height;
+    int32_t want[4];
+  };
+  const Case cases[] = {
+      {{160, 300, 300, 700}, 900, {100, 480, 300, 700}},
+      {{60, 200, 300, 700}, 900, {80, 460, 300, 700}},
+      {{100, 480, 300, 500}, 900, {100, 480, 300, 750}},
+      {{100, 480, 150, 300}, 900, {100, 480, 340, 790}},
+      {{100, 480, 20, 400}, 900, {100, 480, 340, 790}},
+      {{90, 470, 290, 740}, 900, {90, 470, 290, 740}},
+  };
+  for (const Case& c : cases) {
+    int32_t crop[4];
+    PassportPhotoCrop(c.box, c.height, crop);
+    EXPECT_EQ(std::vector<int32_t>(crop, crop + 4), std::vector<int32_t>(c.want, c.want + 4)) << c.box[0];
+  }
+}
+
+TEST(ProvinceNames, RowsAreGbkOfTheirNames) {
+  const ProvinceName* rows = ProvinceNames();
+  int from_pinyin = 0;
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const auto utf8 = korvan::text::GbkToUtf8(rows[i].chinese);
+    ASSERT_TRUE(utf8.has_value()) << rows[i].pinyin;
+    EXPECT_EQ(korvan::text::Utf8ToGbk(*utf8), std::string(rows[i].chinese));
+    from_pinyin += rows[i].from_pinyin;
+  }
+  EXPECT_EQ(from_pinyin, kProvinceCount - 2);
+  EXPECT_EQ(std::string(rows[1].chinese), *korvan::text::Utf8ToGbk("北京"));
+  EXPECT_EQ(std::string(rows[12].chinese), *korvan::text::Utf8ToGbk("黑龙江"));
+  EXPECT_STREQ(rows[12].pinyin, "HEILONGJIANG");
+  EXPECT_EQ(std::string(rows[30].chinese), *korvan::text::Utf8ToGbk("陕西"));
+  EXPECT_STREQ(rows[30].pinyin, "SHAANXI");
+  EXPECT_EQ(std::string(rows[29].chinese), *korvan::text::Utf8ToGbk("山西"));
+  EXPECT_STREQ(rows[29].pinyin, "SHANXI");
+}
+
+}  // namespace
+}  // namespace mirrit::travel
