@@ -10,6 +10,10 @@
 // installed, it reads the same strips (its processor time per strip, its
 // process start included, and its share exact) for comparison. Processor
 // time, not wall time, so that other work on the machine does not count.
+// Chinese passport data pages (--only chinese_page) are read through kind 2
+// with its fallback; their figure is the share of printed and code fields
+// read exactly, beside tesseract chi_sim+eng finding the same field texts
+// in its output of the page.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,6 +32,8 @@
 
 #include "recognition/image/image_file_io.h"
 #include "recognition/travel/document/travel_doc_engine.h"
+#include "common/text/gbk.h"
+#include "tools/travel_renderer/chinese_passport_page.h"
 #include "tools/travel_renderer/travel_renderer.h"
 
 using namespace mirrit;
@@ -151,6 +157,97 @@ Figures RunTesseract(cardrender::TextDrawer& drawer, int count, const std::files
   return f;
 }
 
+// Chinese data pages at sizes, weights and skews the model never saw.
+ChinesePassportPage RenderBenchmarkPage(cardrender::TextDrawer& drawer, int i) {
+  PassportPageOptions o;
+  o.size_shift = i % 3 - 1;
+  o.embolden_64 = i % 2 == 0 ? 8 : -8;
+  if (i % 4 == 1) o.skew_degrees = (i % 8 == 1 ? 1 : -1) * (0.5 + 0.4 * (i % 6));
+  o.upside_down = i % 8 == 5;
+  return RenderChinesePassportPage(drawer, 80000 + i, o);
+}
+
+// Fields are the page's slots 0-16; a document counts as exact when all are.
+Figures RunChinesePages(cardrender::TextDrawer& drawer, int count, int show) {
+  Figures f;
+  for (int i = 0; i < count; ++i) {
+    ChinesePassportPage page = RenderBenchmarkPage(drawer, i);
+    travel::TravelDocSlots slots{};
+    const double start = ThreadSeconds();
+    const int result = travel::RecogTravelDocImage(page.image.pixels.data(), page.image.width, page.image.height,
+                                                   travel::kImageTypeGrey, travel::kKindPassport, &slots, nullptr,
+                                                   nullptr);
+    f.seconds += ThreadSeconds() - start;
+    int exact = 0;
+    for (const PassportPageField& field : page.fields) {
+      const auto got = korvan::text::GbkToUtf8(slots.slot[field.slot].text);
+      const bool right = result == 0 && got && *got == field.expected;
+      exact += right;
+      if (!right && i < show)
+        std::printf("  page %d slot %d: [%s] not [%s]\n", i, field.slot, got ? got->c_str() : "?",
+                    field.expected.c_str());
+    }
+    f.lines += static_cast<int>(page.fields.size());
+    f.exact_chars += exact;
+    ++f.documents;
+    f.exact += exact == static_cast<int>(page.fields.size());
+  }
+  return f;
+}
+
+// Runs tesseract chi_sim+eng on each page and counts the fields whose
+// printed text (spaces dropped) appears in its output.
+Figures RunTesseractPages(cardrender::TextDrawer& drawer, int count, const std::filesystem::path& folder) {
+  Figures f;
+  for (int i = 0; i < count; ++i) {
+    const ChinesePassportPage page = RenderBenchmarkPage(drawer, i);
+    const std::string image = (folder / "page.bmp").string();
+    if (SaveImageFile(image.c_str(), page.image.pixels.data(), page.image.width, page.image.height, 8) != 0) continue;
+    const double start = ChildSeconds();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+      }
+      setenv("OMP_THREAD_LIMIT", "1", 1);
+      execlp("tesseract", "tesseract", image.c_str(), (folder / "page").string().c_str(), "-l", "chi_sim+eng",
+             "--psm", "3", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid < 0) continue;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    f.seconds += ChildSeconds() - start;
+    std::ifstream in((folder / "page.txt").string());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string output = text.str();
+    std::erase(output, ' ');
+    int exact = 0;
+    for (const PassportPageField& field : page.fields) {
+      std::string want = field.expected;
+      if (field.slot == 5 || field.slot == 6 || field.slot == 12)  // printed as "15 MAR 1985"
+        want = PrintedDate(std::stoi(want.substr(0, 4)), std::stoi(want.substr(5, 2)), std::stoi(want.substr(8, 2)));
+      std::erase(want, ' ');
+      exact += output.find(want) != std::string::npos;
+    }
+    f.lines += static_cast<int>(page.fields.size());
+    f.exact_chars += exact;
+    ++f.documents;
+    f.exact += exact == static_cast<int>(page.fields.size());
+  }
+  return f;
+}
+
+void PrintPages(const char* what, const Figures& f) {
+  if (f.documents == 0) return;
+  std::printf("%-22s %4d pages: %7.2f ms per page, %5.1f %% of pages all exact, %5.1f %% of fields exact\n", what,
+              f.documents, 1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents,
+              100.0 * f.exact_chars / f.lines);
+}
+
 void Print(const char* what, const Figures& f) {
   if (f.documents == 0) return;
   std::printf("%-22s %4d documents: %7.2f ms per document, %5.1f %% exact", what, f.documents,
@@ -167,7 +264,7 @@ void Print(const char* what, const Figures& f) {
 int main(int argc, char** argv) {
   std::string folder;
   int count = 500, show = 3;
-  std::string only;  // a kind name (strip, page, td1, permit) or "tesseract"
+  std::string only;  // a kind name (strip, page, td1, permit, chinese_page) or "tesseract"
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--documents") == 0 && i + 1 < argc)
       count = std::max(1, std::atoi(argv[++i]));
@@ -194,12 +291,16 @@ int main(int argc, char** argv) {
                                                    {DocKind::kPermitCode, "permit codes (kind 1)"}};
   for (const auto& [kind, name] : kinds)
     if (only.empty() || only == DocKindName(kind)) Print(name, RunEngine(*drawer, kind, count, show));
+  if (only.empty() || only == "chinese_page")
+    PrintPages("Chinese pages (kind 2)", RunChinesePages(*drawer, count, show));
   if (!only.empty() && only != "tesseract") return 0;
   if (TesseractInstalled()) {
     const std::filesystem::path work =
         std::filesystem::temp_directory_path() / ("travel_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
     Print("tesseract eng, strips", RunTesseract(*drawer, count, work));
+    if (std::system("tesseract --list-langs 2>/dev/null | grep -q chi_sim") == 0)
+      PrintPages("tesseract chi_sim+eng", RunTesseractPages(*drawer, count, work));
     std::filesystem::remove_all(work);
   } else {
     std::printf("tesseract is not installed: no comparison\n");
