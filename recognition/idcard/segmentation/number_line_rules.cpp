@@ -252,8 +252,8 @@ int SplitWideDigit(Decision& d) {
     if (x.cls() == DigitClass(3) && x.score() < own - 80) {
       ReplaceOwn(d, x);
       SetRows(d, T, p_bottom);
+      return 0;
     }
-    return 0;
   }
   if (IsAlnumMark(p->classes[0]) && p->scores[0] <= 60 && own > 150 && p->top >= T + 11 && Near(p_bottom, B, 3)) {
     int x1 = R;
@@ -265,8 +265,8 @@ int SplitWideDigit(Decision& d) {
     if (x.score() < own - 80) {
       ReplaceOwn(d, x);
       SetRows(d, p->top, B);
+      return 0;
     }
-    return 0;
   }
   const int n = d.records();
   if (n >= 2 && n <= 9 && B > p->top + p->height + 2 && d.c0() == DigitClass(9) && d.Exists(1) &&
