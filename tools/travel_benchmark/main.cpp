@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -167,6 +168,22 @@ ChinesePassportPage RenderBenchmarkPage(cardrender::TextDrawer& drawer, int i) {
   return RenderChinesePassportPage(drawer, 80000 + i, o);
 }
 
+// The code-line column's slot of a page slot, -1 when it has none.
+int FallbackSlot(int page_slot) {
+  switch (page_slot) {
+    case 1: return 0;    // surname, Latin
+    case 3: return 1;    // given names, Latin
+    case 4: return 2;    // sex
+    case 5: return 4;    // birth
+    case 12: return 8;   // expiry
+    case 13: return 7;   // number
+    case 14: return 10;  // state
+    case 15: return 14;  // code lines
+    case 16: return 15;
+    default: return -1;
+  }
+}
+
 // Fields are the page's slots 0-16; a document counts as exact when all are.
 Figures RunChinesePages(cardrender::TextDrawer& drawer, int count, int show) {
   Figures f;
@@ -178,14 +195,23 @@ Figures RunChinesePages(cardrender::TextDrawer& drawer, int count, int show) {
                                                    travel::kImageTypeGrey, travel::kKindPassport, &slots, nullptr,
                                                    nullptr);
     f.seconds += ThreadSeconds() - start;
+    // A page handed to the fallback answers in the code-line column: the
+    // fields it holds are compared there, the others count as missed.
+    const std::string mark = slots.slot[12].text;
+    const bool fallback = mark == "A" || mark == "S";
     int exact = 0;
     for (const PassportPageField& field : page.fields) {
-      const auto got = korvan::text::GbkToUtf8(slots.slot[field.slot].text);
-      const bool right = result == 0 && got && *got == field.expected;
+      std::string want = field.expected;
+      int slot = field.slot;
+      if (fallback) {
+        slot = FallbackSlot(field.slot);
+        if (field.slot == 4) want = want == "M" ? "男" : "女";
+      }
+      const auto got = slot < 0 ? std::nullopt : korvan::text::GbkToUtf8(slots.slot[slot].text);
+      const bool right = result == 0 && got && *got == want;
       exact += right;
       if (!right && i < show)
-        std::printf("  page %d slot %d: [%s] not [%s]\n", i, field.slot, got ? got->c_str() : "?",
-                    field.expected.c_str());
+        std::printf("  page %d slot %d: [%s] not [%s]\n", i, field.slot, got ? got->c_str() : "?", want.c_str());
     }
     f.lines += static_cast<int>(page.fields.size());
     f.exact_chars += exact;
