@@ -30,6 +30,7 @@
 #include "recognition/travel/document/deskew/page_deskew.h"
 #include "recognition/travel/document/image_prep.h"
 #include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/decision/production_classifier_ops.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
@@ -168,6 +169,46 @@ TEST_F(RenderedPassportPagesTest, PageAssemblyReadsThePrintedFields) {
   for (const auto& [slot, n] : per_slot) std::printf("  slot %d: %d of %d\n", slot, n.first, n.second);
   EXPECT_EQ(turned, upside_down);
   EXPECT_GE(exact * 100, fields * 95);
+}
+
+// The digit-field flag is set while the personal number (region 7) is
+// read and at no other time: the classifier calls that see it set form one
+// run, and it is clear once the page is assembled.
+std::vector<int> g_flag_trace;
+TEST_F(RenderedPassportPagesTest, DigitFieldFlagCoversThePersonalNumberOnly) {
+  static const ClassifierOps kTracing = {
+      .classify_latin_glyph =
+          [](const LatinGlyphRequest& request, int16_t* classes, int16_t* distances) {
+            g_flag_trace.push_back(EngineFlags().DigitFieldFlag);
+            return kProductionClassifierOps.classify_latin_glyph(request, classes, distances);
+          },
+      .recog_latin_cell = kProductionClassifierOps.recog_latin_cell,
+      .recog_mixed_cell =
+          [](const int16_t* pixels, int stride, int height, int first, int last, int left, int top, int right,
+             int bottom, const FieldState* state, SpanResult* out, int option) {
+            g_flag_trace.push_back(EngineFlags().DigitFieldFlag);
+            kProductionClassifierOps.recog_mixed_cell(pixels, stride, height, first, last, left, top, right, bottom,
+                                                      state, out, option);
+          },
+      .find_stacked_split = kProductionClassifierOps.find_stacked_split,
+      .count_glyph_holes = kProductionClassifierOps.count_glyph_holes,
+  };
+  const auto page = travelrender::RenderChinesePassportPage(*drawer_, 99);
+  TravelEngine().classifier_ops = &kTracing;
+  g_flag_trace.clear();
+  TravelDocSlots slots{};
+  const int rc = AssemblePassportPage(page.image.pixels.data(), page.image.width, page.image.height, &slots, nullptr, 0);
+  TravelEngine().classifier_ops = nullptr;
+  ASSERT_EQ(rc, 0);
+  int runs = 0, set = 0;
+  for (std::size_t i = 0; i < g_flag_trace.size(); ++i) {
+    set += g_flag_trace[i];
+    runs += g_flag_trace[i] == 1 && (i == 0 || g_flag_trace[i - 1] == 0);
+  }
+  EXPECT_GT(set, 0);
+  EXPECT_LT(set, static_cast<int>(g_flag_trace.size()));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(EngineFlags().DigitFieldFlag, 0);
 }
 
 // Through the exports, alternating the file and the scanner: the record
