@@ -5,11 +5,13 @@
 // both scanner sizes), or reads every image of DIR that has a .truth file
 // beside it, and reads them with RecogIdCardFile on one thread, the engine
 // initialised beforehand from DIR of --data (else from a model generated
-// into a temporary folder). Prints the time per card (median, 95th
-// percentile, maximum) and the per-field and per-card accuracy; when
+// into a temporary folder). Prints the processor time per card (median,
+// 95th percentile, maximum) and the per-field and per-card accuracy; when
 // tesseract with chi_sim is installed, the same for it, side by side.
+#include <sys/resource.h>
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +59,21 @@ struct FaceResult {
   Reader engine;
   Reader tesseract;
 };
+
+// Processor time, so that other work on a shared machine does not count:
+// this thread's for the engine, the finished child processes' for
+// Tesseract.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+double ChildrenCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  const auto ms = [](const timeval& v) { return v.tv_sec * 1000.0 + v.tv_usec / 1000.0; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 double Percentile(std::vector<double> v, int p) {
   if (v.empty()) return 0.0;
@@ -161,9 +178,9 @@ void PrintFace(const std::string& face, const FaceResult& r, bool with_tesseract
     if (with_tesseract) std::printf(" %12.2f", b);
     std::printf("\n");
   };
-  row("ms per card, median", Percentile(r.engine.ms, 50), Percentile(r.tesseract.ms, 50));
-  row("ms per card, p95", Percentile(r.engine.ms, 95), Percentile(r.tesseract.ms, 95));
-  row("ms per card, max", Percentile(r.engine.ms, 100), Percentile(r.tesseract.ms, 100));
+  row("cpu ms per card, median", Percentile(r.engine.ms, 50), Percentile(r.tesseract.ms, 50));
+  row("cpu ms per card, p95", Percentile(r.engine.ms, 95), Percentile(r.tesseract.ms, 95));
+  row("cpu ms per card, max", Percentile(r.engine.ms, 100), Percentile(r.tesseract.ms, 100));
   for (const auto& [slot, total] : e.field_total) {
     const std::string what = std::string("% exact, ") + mirrit::idcardbench::SlotName(slot);
     row(what.c_str(), e.FieldRate(slot), r.tesseract.tally.FieldRate(slot));
@@ -213,16 +230,15 @@ int main(int argc, char** argv) {
     const std::string face = mirrit::idcardbench::FaceName(card.truth);
     FaceResult& r = results[face];
     mirrit::idcard::IdCardSlots slots{};
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMs();
     mirrit::idcard::RecogIdCardFile(card.path.c_str(), card.truth.kind, nullptr, nullptr, &slots);
-    r.engine.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    r.engine.ms.push_back(ThreadCpuMs() - start);
     const std::string file = fs::path(card.path).filename().string();
     r.engine.tally.Add(card.truth, EngineSlots(slots), file);
     if (with_tesseract) {
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = ChildrenCpuMs();
       const std::string text = mirrit::idcardbench::RunTesseract(card.path);
-      r.tesseract.ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      r.tesseract.ms.push_back(ChildrenCpuMs() - t0);
       r.tesseract.tally.Add(card.truth, mirrit::idcardbench::FieldsFromText(text, face), file);
     }
   }
