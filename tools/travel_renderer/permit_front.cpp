@@ -14,7 +14,7 @@ using cardrender::Canvas;
 using cardrender::PixelBox;
 using cardrender::TextStyle;
 
-constexpr int kWidth = 1035, kHeight = 780;
+constexpr int kWidth = 1050, kHeight = 660;
 constexpr float kPaper = 235.0f;
 constexpr int kValueLeft = 500;
 constexpr int kNumberLeft = 680;

@@ -1,6 +1,6 @@
-// The front of a Hong Kong/Macao permit as the scanner delivers it (1035 x
-// 780, 300 dpi, 8-bit grey): the document number in large print at the top
-// right, ten lines of labels and values below it (Chinese name, Latin name,
+// The front of a Hong Kong/Macao permit as the FS533 scanner delivers it
+// (its window of scan type 6: 1050 x 660, 300 dpi, 8-bit grey): the
+// document number in large print at the top right, ten lines of labels and values below it (Chinese name, Latin name,
 // sex and birth date, place of birth, issue date, expiry date) and the
 // holder's photo at the left, laid out where the permit finder looks for
 // them: sex and birth date share a line, the Hong Kong identity card number

@@ -27,7 +27,7 @@ bool DropLowBox(int32_t* box, bool negative_too) {
 }
 
 std::optional<std::vector<FieldChar>> ReadFieldBox(const uint8_t* grey, int width, int height, const int32_t* box,
-                                                   int region_code) {
+                                                   int region_code, int option) {
   std::unique_ptr<RegionTextLines> lines(new (std::nothrow) RegionTextLines());
   if (!lines) return std::nullopt;
   RegionBox region{};
@@ -35,7 +35,7 @@ std::optional<std::vector<FieldChar>> ReadFieldBox(const uint8_t* grey, int widt
   region.right = static_cast<int16_t>(std::clamp(box[1], -1, 32767));
   region.top = static_cast<int16_t>(std::clamp(box[2], -1, 32767));
   region.bottom = static_cast<int16_t>(std::clamp(box[3], -1, 32767));
-  if (RecogFieldRegion(grey, width, height, region, lines.get(), region_code, 0) != 0) return std::nullopt;
+  if (RecogFieldRegion(grey, width, height, region, lines.get(), region_code, option) != 0) return std::nullopt;
   std::vector<FieldChar> out;
   if (lines->slot[0].line_count <= 0) return out;
   const TextLineSlot& line = lines->slot[0];

@@ -36,11 +36,19 @@ bool IsDigitCode(uint16_t code);
 // negative coordinate) is zeroed: true when it was.
 bool DropLowBox(int32_t* box, bool negative_too);
 
-// Reads the box (left, right, first row, last row) with the region code;
-// the characters of the result's first line, characters of code 0 left out
-// (nothing can print them). nullopt when the reading fails.
+// The classifier option a box is read with: with kDigitsAndCapitals the
+// Latin cells of a field choose among digits and capitals only; with
+// kAllLatinShapes brackets, commas and the other marks compete as well,
+// for fields whose rules repair what those marks are read as.
+inline constexpr int kDigitsAndCapitals = 0;
+inline constexpr int kAllLatinShapes = 1;
+
+// Reads the box (left, right, first row, last row) with the region code and
+// the classifier option; the characters of the result's first line,
+// characters of code 0 left out (nothing can print them). nullopt when the
+// reading fails.
 std::optional<std::vector<FieldChar>> ReadFieldBox(const uint8_t* grey, int width, int height, const int32_t* box,
-                                                   int region_code);
+                                                   int region_code, int option = kDigitsAndCapitals);
 
 // The text of one slot as it is built.
 class SlotText {

@@ -140,13 +140,16 @@ int AssembleHkMacaoPermit(const uint8_t* grey, int width, int height, TravelDocS
   const FlagScope wide_gaps(&RecogFlags::WideGapFlag);
   for (int box = 0; box < count && box < 8; ++box) {
     if (DropLowBox(boxes[box], false)) continue;
-    if (box == 0) ReadFieldBox(grey, width, height, boxes[box], -5);  // the second reading is the one used
+    // The fields' rules take brackets, commas and strokes as read: the
+    // identity number's closing bracket must be able to read as one, since
+    // among digits and capitals alone it reads as D, 7 or I by its curve.
+    if (box == 0) ReadFieldBox(grey, width, height, boxes[box], -5, kAllLatinShapes);  // the second reading is used
     std::optional<std::vector<FieldChar>> chars;
     if (box == 2) {
       const FlagScope commas(&RecogFlags::CommaFlag);
-      chars = ReadFieldBox(grey, width, height, boxes[box], kHkRegionCodes[box]);
+      chars = ReadFieldBox(grey, width, height, boxes[box], kHkRegionCodes[box], kAllLatinShapes);
     } else {
-      chars = ReadFieldBox(grey, width, height, boxes[box], kHkRegionCodes[box]);
+      chars = ReadFieldBox(grey, width, height, boxes[box], kHkRegionCodes[box], kAllLatinShapes);
     }
     if (!chars) continue;
     SlotText text(kPermitFieldChars, ComposeHkMacaoField(box, *chars));

@@ -1,8 +1,10 @@
-// Hong Kong/Macao permit fronts drawn by the renderer at print sizes and
-// weights the model never trained on, read as a host reads them: libmirrit
-// loaded by path, the three export names of the permit front, the full
-// generated model (made once per test run by the fixture that sets
-// MIRRIT_TRAVEL_FULL_MODEL), result records compared with the truth.
+// Permits and cards drawn by the renderer at print sizes and weights the
+// model never trained on. The permits are read as a host reads them:
+// libmirrit loaded by path with the full generated model (made once per
+// test run by the fixture that sets MIRRIT_TRAVEL_FULL_MODEL), each permit
+// through the file exports and through the scanning exports, which scan it
+// with the fake FS533; result records compared with the truth. The kinds no
+// export reaches are read from their files through the engine entry.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -12,12 +14,14 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/testing/scoped_env.h"
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/api/result_record.h"
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
+#include "recognition/scanner/page_transfer.h"
 #include "recognition/travel/document/assembly/permit_assembly.h"
 #include "tools/travel_renderer/permit_front.h"
 #include "tools/travel_renderer/six_region_card.h"
@@ -36,7 +40,9 @@ using RecogFile = int32_t (*)(const char*, char*, int32_t, uint32_t, const char*
 
 constexpr int kPermits = 50;
 constexpr std::uint64_t kFirstSeed = 1000;  // apart from the seeds the layout was tuned on
-constexpr const char* kExportNames[] = {"RecogMacaoHKFaceOnlyALL", "RecogFXZOnlyALL", "RecogHXZOnlyALL"};
+// The file exports of the permit front and their scanning twins.
+constexpr const char* kFileExports[] = {"RecogMacaoHKFaceOnlyALL", "RecogFXZOnlyALL", "RecogHXZOnlyALL"};
+constexpr const char* kScanExports[] = {"RecogMacaoHKFaceALL", "RecogFXZALL", "RecogHXZALL"};
 
 // The record field each slot of the permit lands in.
 ResultField FieldOfSlot(int slot) {
@@ -51,65 +57,6 @@ ResultField FieldOfSlot(int slot) {
   }
 }
 
-TEST(RenderedPermitFronts, FieldsReadAsPrintedThroughTheExports) {
-  const char* folder = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
-  ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
-  // The library looks for its scanner when it loads: the fake FS533.
-  testing::FakeScannerHarness harness{MIRRIT_FAKE_SCANNER_DRIVER};
-  harness.AttachFs533();
-  korvan::testing::ScopedEnv env;
-  env.Set("MIRRIT_DATA_DIR", folder);
-  void* library = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  ASSERT_NE(library, nullptr) << dlerror();
-  ASSERT_EQ(reinterpret_cast<Plain>(dlsym(library, "LoadIdcardLibrary"))(), 0);
-  auto drawer = cardrender::TextDrawer::Open();
-  ASSERT_TRUE(drawer);
-  korvan::testing::TempDir out("permit-front");
-  std::map<int, std::pair<int, int>> per_slot;  // exact, all
-  int exact = 0, fields = 0, assembled = 0, photos = 0;
-  for (int k = 0; k < kPermits; ++k) {
-    const std::uint64_t seed = kFirstSeed + k;
-    // Sizes and weights around the usual print, none of them trained on.
-    const travelrender::PermitFront front =
-        travelrender::RenderPermitFront(*drawer, seed, static_cast<int>(seed % 3) - 1, seed % 2 == 0 ? 12 : -8);
-    const std::string path = (out.path() / ("permit" + std::to_string(k) + ".bmp")).string();
-    const std::string box = (out.path() / ("photo" + std::to_string(k) + ".bmp")).string();
-    ASSERT_EQ(travelrender::SavePermitFront(front, path), 0);
-    char record[kResultRecordSize];
-    std::memset(record, 'x', sizeof record);
-    const auto recog = reinterpret_cast<RecogFile>(dlsym(library, kExportNames[k % 3]));
-    ASSERT_NE(recog, nullptr);
-    const int rc = recog(path.c_str(), record, 0, 0x3F, box.c_str());
-    assembled += rc == 0;
-    photos += rc == 0 && std::filesystem::exists(box) && std::filesystem::file_size(box) > 1000;
-    for (const auto& f : front.fields) {
-      if (f.slot == 2) continue;  // the Latin name is not in the record
-      const ResultField field = FieldOfSlot(f.slot);
-      const auto utf8 = korvan::text::GbkToUtf8(
-          std::string(record + field.offset, strnlen(record + field.offset, field.width)));
-      const bool right = utf8 && *utf8 == f.expected;
-      ++fields;
-      exact += right;
-      per_slot[f.slot].first += right;
-      ++per_slot[f.slot].second;
-      if (!right)
-        std::printf("seed %llu slot %d: want [%s] got [%s]\n", static_cast<unsigned long long>(seed), f.slot,
-                    f.expected.c_str(), utf8 ? utf8->c_str() : "?");
-    }
-  }
-  reinterpret_cast<Plain>(dlsym(library, "FreeIdcardLibrary"))();
-  dlclose(library);
-  std::printf("permit fronts through the exports: %d of %d read, %d photos saved, %d of %d fields exact (%.1f%%)\n",
-              assembled, kPermits, photos, exact, fields, 100.0 * exact / fields);
-  for (const auto& [slot, n] : per_slot) std::printf("  slot %d: %d of %d\n", slot, n.first, n.second);
-  EXPECT_GE(assembled, kPermits - 2);
-  EXPECT_EQ(photos, assembled);
-  // Number, name, sex and dates; the identity number's closing bracket is
-  // a known weakness (see the README).
-  for (int slot : {0, 1, 3, 4, 6, 7})
-    EXPECT_GE(per_slot[slot].first * 100, per_slot[slot].second * 95) << "slot " << slot;
-}
-
 std::string Utf8Field(const char* record, ResultField field) {
   const auto utf8 =
       korvan::text::GbkToUtf8(std::string(record + field.offset, strnlen(record + field.offset, field.width)));
@@ -121,35 +68,158 @@ std::string Utf8(const char* gbk) {
   return utf8 ? *utf8 : "?";
 }
 
-TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughTheExport) {
-  const char* folder = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
-  ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
-  testing::FakeScannerHarness harness{MIRRIT_FAKE_SCANNER_DRIVER};
-  harness.AttachFs533();
-  korvan::testing::ScopedEnv env;
-  env.Set("MIRRIT_DATA_DIR", folder);
-  void* library = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  ASSERT_NE(library, nullptr) << dlerror();
-  ASSERT_EQ(reinterpret_cast<Plain>(dlsym(library, "LoadIdcardLibrary"))(), 0);
-  const auto recog = reinterpret_cast<RecogFile>(dlsym(library, "RecogTBZOnlyALL"));
-  ASSERT_NE(recog, nullptr);
+constexpr int kNotScanned = -2000;
+
+// libmirrit as a host loads it, with the full generated model and the fake
+// FS533 on the bus; a permit reaches it as a file or through a scan.
+class PermitHost {
+ public:
+  PermitHost() {
+    harness_.AttachFs533();
+    folder_ = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
+    if (folder_ == nullptr) return;
+    env_.Set("MIRRIT_DATA_DIR", folder_);
+    library_ = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (library_ != nullptr) loaded_ = reinterpret_cast<Plain>(dlsym(library_, "LoadIdcardLibrary"))() == 0;
+  }
+  ~PermitHost() {
+    if (library_ == nullptr) return;
+    reinterpret_cast<Plain>(dlsym(library_, "FreeIdcardLibrary"))();
+    dlclose(library_);
+  }
+  PermitHost(const PermitHost&) = delete;
+  PermitHost& operator=(const PermitHost&) = delete;
+
+  bool ready() const { return folder_ != nullptr && loaded_; }
+
+  // The export's answer; `record` gets the fields and `box` the photo crop.
+  int ReadFile(const char* name, const std::string& path, char* record, const std::string& box) {
+    std::memset(record, 'x', kResultRecordSize);
+    const auto recog = reinterpret_cast<RecogFile>(dlsym(library_, name));
+    return recog == nullptr ? -1000 : recog(path.c_str(), record, 0, 0x3F, box.c_str());
+  }
+
+  // The scanner is given the rendered page (grey, top row first, after the
+  // lead-in lines it sends before every page); the export scans it into
+  // `path` and reads it from there.
+  int ReadScan(const char* name, const cardrender::EngineImage& image, const std::string& path, char* record,
+               const std::string& box) {
+    const int stride = (image.width + 3) / 4 * 4;
+    rows_.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+    for (int y = 0; y < image.height; ++y)
+      std::memcpy(&rows_[static_cast<std::size_t>(y) * image.width],
+                  &image.pixels[static_cast<std::size_t>(image.height - 1 - y) * stride], image.width);
+    harness_.Reset();
+    harness_.control().pages[0] = {rows_.data(), image.width, image.height, image.width, kFs533LeadIn};
+    harness_.control().pages[1] = harness_.control().pages[0];
+    const int rc = ReadFile(name, path, record, box);
+    // An answer without a scan behind it is not a reading of the page.
+    return harness_.Log().find("IO_StartScanPage") == std::string::npos ? kNotScanned : rc;
+  }
+
+ private:
+  testing::FakeScannerHarness harness_{MIRRIT_FAKE_SCANNER_DRIVER};
+  korvan::testing::ScopedEnv env_;
+  const char* folder_ = nullptr;
+  void* library_ = nullptr;
+  bool loaded_ = false;
+  std::vector<uint8_t> rows_;
+};
+
+// Exact fields per field name and route.
+class FieldTally {
+ public:
+  void Add(const std::string& route, const std::string& field, bool right) {
+    auto& n = counts_[route][field];
+    n.first += right;
+    ++n.second;
+  }
+  void Print(const std::string& route) const {
+    int exact = 0, all = 0;
+    for (const auto& [field, n] : counts_.at(route)) exact += n.first, all += n.second;
+    std::printf("%s: %d of %d fields exact (%.1f%%)\n", route.c_str(), exact, all, 100.0 * exact / all);
+    for (const auto& [field, n] : counts_.at(route)) std::printf("  %s: %d of %d\n", field.c_str(), n.first, n.second);
+  }
+  double Share(const std::string& route) const {
+    int exact = 0, all = 0;
+    for (const auto& [field, n] : counts_.at(route)) exact += n.first, all += n.second;
+    return all == 0 ? 0 : 100.0 * exact / all;
+  }
+  const std::map<std::string, std::pair<int, int>>& Of(const std::string& route) const { return counts_.at(route); }
+
+ private:
+  std::map<std::string, std::map<std::string, std::pair<int, int>>> counts_;
+};
+
+struct RouteCounts {
+  int read = 0, photos = 0;
+};
+
+void CountAnswer(int rc, const std::string& box, RouteCounts* counts) {
+  counts->read += rc == 0;
+  counts->photos += rc == 0 && std::filesystem::exists(box) && std::filesystem::file_size(box) > 1000;
+}
+
+TEST(RenderedPermitFronts, FieldsReadAsPrintedThroughFileAndScanExports) {
+  PermitHost host;
+  ASSERT_TRUE(host.ready()) << "run through ctest: the fixture generates the model";
+  auto drawer = cardrender::TextDrawer::Open();
+  ASSERT_TRUE(drawer);
+  korvan::testing::TempDir out("permit-front");
+  FieldTally tally;
+  std::map<std::string, RouteCounts> counts;
+  for (int k = 0; k < kPermits; ++k) {
+    const std::uint64_t seed = kFirstSeed + k;
+    // Sizes and weights around the usual print, none of them trained on.
+    const travelrender::PermitFront front =
+        travelrender::RenderPermitFront(*drawer, seed, static_cast<int>(seed % 3) - 1, seed % 2 == 0 ? 12 : -8);
+    const std::string path = (out.path() / ("permit" + std::to_string(k) + ".bmp")).string();
+    ASSERT_EQ(travelrender::SavePermitFront(front, path), 0);
+    for (const std::string route : {"file", "scan"}) {
+      const std::string box = (out.path() / (route + "photo" + std::to_string(k) + ".bmp")).string();
+      char record[kResultRecordSize];
+      const int rc = route == "file"
+                         ? host.ReadFile(kFileExports[k % 3], path, record, box)
+                         : host.ReadScan(kScanExports[k % 3], front.image,
+                                         (out.path() / ("scan" + std::to_string(k) + ".bmp")).string(), record, box);
+      CountAnswer(rc, box, &counts[route]);
+      for (const auto& f : front.fields) {
+        if (f.slot == 2) continue;  // the Latin name is not in the record
+        const std::string got = Utf8Field(record, FieldOfSlot(f.slot));
+        tally.Add(route, "slot " + std::to_string(f.slot), got == f.expected);
+        if (got != f.expected)
+          std::printf("%s seed %llu slot %d: want [%s] got [%s]\n", route.c_str(),
+                      static_cast<unsigned long long>(seed), f.slot, f.expected.c_str(), got.c_str());
+      }
+    }
+  }
+  for (const auto& [route, n] : counts) {
+    std::printf("permit fronts, %s exports: %d of %d read, %d photos saved\n", route.c_str(), n.read, kPermits,
+                n.photos);
+    tally.Print(route);
+    EXPECT_GE(n.read, kPermits - 2) << route;
+    EXPECT_EQ(n.photos, n.read) << route;
+    EXPECT_GE(tally.Share(route), 95.0) << route;
+    // The identity number, its bracketed check character included, with
+    // the number, name, sex and dates.
+    for (const auto& [field, f] : tally.Of(route)) EXPECT_GE(f.first * 100, f.second * 90) << route << " " << field;
+  }
+}
+
+TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughFileAndScanExports) {
+  PermitHost host;
+  ASSERT_TRUE(host.ready()) << "run through ctest: the fixture generates the model";
   auto drawer = cardrender::TextDrawer::Open();
   ASSERT_TRUE(drawer);
   korvan::testing::TempDir out("taiwan-permit");
-  std::map<std::string, std::pair<int, int>> per_field;  // exact, all
-  int read = 0, photos = 0;
+  FieldTally tally;
+  std::map<std::string, RouteCounts> counts;
   for (int k = 0; k < kPermits; ++k) {
     const std::uint64_t seed = kFirstSeed + k;
     const travelrender::TaiwanPermit permit =
         travelrender::RenderTaiwanPermit(*drawer, seed, static_cast<int>(seed % 3) - 1, seed % 2 == 0 ? 12 : -8);
     const std::string path = (out.path() / ("taiwan" + std::to_string(k) + ".bmp")).string();
-    const std::string box = (out.path() / ("photo" + std::to_string(k) + ".bmp")).string();
     ASSERT_EQ(travelrender::SaveTaiwanPermit(permit, path), 0);
-    char record[kResultRecordSize];
-    std::memset(record, 'x', sizeof record);
-    const int rc = recog(path.c_str(), record, 0, 0x3F, box.c_str());
-    read += rc == 0;
-    photos += rc == 0 && std::filesystem::exists(box) && std::filesystem::file_size(box) > 1000;
     // What the code lines give, decoded by the engine's own steps.
     TravelDocSlots truth{};
     std::strcpy(truth.slot[14].text, permit.doc.lines[0].c_str());
@@ -165,29 +235,34 @@ TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughTheExport) {
         {"expiry", {kFieldExpiryDate, Utf8(truth.slot[10].text)}},
         {"number", {kFieldNumber, Utf8(truth.slot[11].text)}},
     };
-    for (const auto& [what, check] : checks) {
-      const std::string got = Utf8Field(record, check.first);
-      const bool right = got == check.second;
-      per_field[what].first += right;
-      ++per_field[what].second;
-      if (!right)
-        std::printf("seed %llu %s: want [%s] got [%s]\n", static_cast<unsigned long long>(seed), what,
-                    check.second.c_str(), got.c_str());
+    for (const std::string route : {"file", "scan"}) {
+      const std::string box = (out.path() / (route + "photo" + std::to_string(k) + ".bmp")).string();
+      char record[kResultRecordSize];
+      const int rc = route == "file"
+                         ? host.ReadFile("RecogTBZOnlyALL", path, record, box)
+                         : host.ReadScan("RecogTBZALL", permit.image,
+                                         (out.path() / ("scan" + std::to_string(k) + ".bmp")).string(), record, box);
+      CountAnswer(rc, box, &counts[route]);
+      for (const auto& [what, check] : checks) {
+        const std::string got = Utf8Field(record, check.first);
+        tally.Add(route, what, got == check.second);
+        if (got != check.second)
+          std::printf("%s seed %llu %s: want [%s] got [%s]\n", route.c_str(), static_cast<unsigned long long>(seed),
+                      what, check.second.c_str(), got.c_str());
+      }
     }
   }
-  reinterpret_cast<Plain>(dlsym(library, "FreeIdcardLibrary"))();
-  dlclose(library);
-  int exact = 0, all = 0;
-  for (const auto& [what, n] : per_field) exact += n.first, all += n.second;
-  std::printf("Taiwan permits through the export: %d of %d read, %d photos saved, %d of %d fields exact (%.1f%%)\n",
-              read, kPermits, photos, exact, all, 100.0 * exact / all);
-  for (const auto& [what, n] : per_field) std::printf("  %s: %d of %d\n", what.c_str(), n.first, n.second);
-  EXPECT_GE(read, kPermits - 2);
-  EXPECT_EQ(photos, read);
-  // The number comes from the second code line, whose zeros the line core
-  // may keep as O (see the README).
-  for (const auto& [what, n] : per_field)
-    EXPECT_GE(n.first * 100, n.second * (what == "number" ? 60 : 90)) << what;
+  for (const auto& [route, n] : counts) {
+    std::printf("Taiwan permits, %s export: %d of %d read, %d photos saved\n", route.c_str(), n.read, kPermits,
+                n.photos);
+    tally.Print(route);
+    EXPECT_GE(n.read, kPermits - 2) << route;
+    EXPECT_EQ(n.photos, n.read) << route;
+    // The number comes from the second code line, whose zeros the line core
+    // may keep as O (see the README).
+    for (const auto& [what, f] : tally.Of(route))
+      EXPECT_GE(f.first * 100, f.second * (what == "number" ? 60 : 90)) << route << " " << what;
+  }
 }
 
 // Kind 4, which no export reaches: TD1 cards and permit code sides (three
