@@ -35,6 +35,8 @@
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "common/text/gbk.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
+#include "tools/travel_renderer/permit_front.h"
+#include "tools/travel_renderer/taiwan_permit.h"
 #include "tools/travel_renderer/travel_renderer.h"
 
 using namespace mirrit;
@@ -267,6 +269,117 @@ Figures RunTesseractPages(cardrender::TextDrawer& drawer, int count, const std::
   return f;
 }
 
+// A permit as the engine and the comparison read it: the image, its
+// printed fields and (Taiwan permits) its two code lines.
+struct RenderedPermit {
+  cardrender::EngineImage image;
+  std::vector<travelrender::PermitFrontField> fields;
+  std::vector<std::string> code_lines;
+};
+
+RenderedPermit MakePermit(cardrender::TextDrawer& drawer, bool taiwan, int i) {
+  // Sizes and weights around the usual print, none of them trained on.
+  const int shift = i % 3 - 1, weight = i % 2 == 0 ? 12 : -8;
+  const std::uint64_t seed = 90000 + i;
+  if (taiwan) {
+    TaiwanPermit p = RenderTaiwanPermit(drawer, seed, shift, weight);
+    return {std::move(p.image), std::move(p.fields), p.doc.lines};
+  }
+  PermitFront p = RenderPermitFront(drawer, seed, shift, weight);
+  return {std::move(p.image), std::move(p.fields), {}};
+}
+
+// Permits read by the engine: fields counted in `lines`, exact ones in
+// `exact_chars`.
+Figures RunPermits(cardrender::TextDrawer& drawer, bool taiwan, int count, int show) {
+  Figures f;
+  int shown = 0;
+  for (int i = 0; i < count; ++i) {
+    RenderedPermit permit = MakePermit(drawer, taiwan, i);  // the engine may work in the pixels
+    travel::TravelDocSlots slots{};
+    const double start = ThreadSeconds();
+    const int result = travel::RecogTravelDocImage(permit.image.pixels.data(), permit.image.width,
+                                                   permit.image.height, travel::kImageTypeGrey,
+                                                   taiwan ? travel::kKindTaiwanPermit : travel::kKindHkMacaoPermit,
+                                                   &slots, nullptr, nullptr);
+    f.seconds += ThreadSeconds() - start;
+    int exact = 0, fields = 0;
+    auto check = [&](const char* got_gbk, const std::string& want) {
+      const std::string got = korvan::text::GbkToUtf8Lossy(got_gbk);
+      ++fields;
+      exact += result == 0 && got == want;
+      if (got != want && shown < show) {
+        ++shown;
+        std::printf("  %s %d: [%s] read as [%s]\n", taiwan ? "Taiwan permit" : "permit front", i, want.c_str(),
+                    got.c_str());
+      }
+    };
+    for (const auto& field : permit.fields) check(slots.slot[field.slot].text, field.expected);
+    for (std::size_t l = 0; l < permit.code_lines.size(); ++l) check(slots.slot[14 + l].text, permit.code_lines[l]);
+    f.lines += fields;
+    f.exact_chars += exact;
+    ++f.documents;
+    f.exact += exact == fields;
+  }
+  return f;
+}
+
+// Tesseract chi_sim+eng on whole permits: a printed field counts when its
+// text (dates as printed, the identity number with its brackets, spaces
+// dropped) appears in the output.
+Figures RunTesseractPermits(cardrender::TextDrawer& drawer, bool taiwan, int count,
+                            const std::filesystem::path& folder) {
+  Figures f;
+  for (int i = 0; i < count; ++i) {
+    const RenderedPermit permit = MakePermit(drawer, taiwan, i);
+    const std::string image = (folder / "permit.bmp").string();
+    if (SaveImageFile(image.c_str(), permit.image.pixels.data(), permit.image.width, permit.image.height, 8) != 0)
+      continue;
+    const double start = ChildSeconds();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+      }
+      setenv("OMP_THREAD_LIMIT", "1", 1);
+      execlp("tesseract", "tesseract", image.c_str(), (folder / "permit").string().c_str(), "-l", "chi_sim+eng",
+             "--psm", "3", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid < 0) continue;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    f.seconds += ChildSeconds() - start;
+    std::ifstream in((folder / "permit.txt").string());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string output = text.str();
+    std::erase(output, ' ');
+    int exact = 0, fields = 0;
+    auto found = [&](std::string want) {
+      std::erase(want, ' ');
+      ++fields;
+      exact += output.find(want) != std::string::npos;
+    };
+    for (const auto& field : permit.fields) found(field.text.find('.') != std::string::npos ? field.text : field.expected);
+    for (const std::string& line : permit.code_lines) found(line);
+    f.lines += fields;
+    f.exact_chars += exact;
+    ++f.documents;
+    f.exact += exact == fields;
+  }
+  return f;
+}
+
+void PrintPermits(const char* what, const Figures& f) {
+  if (f.documents == 0) return;
+  std::printf("%-26s %4d permits: %7.2f ms per permit, %5.1f %% of permits all exact, %5.1f %% of fields exact\n",
+              what, f.documents, 1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents,
+              100.0 * f.exact_chars / f.lines);
+}
+
 void PrintPages(const char* what, const Figures& f) {
   if (f.documents == 0) return;
   std::printf("%-22s %4d pages: %7.2f ms per page, %5.1f %% of pages all exact, %5.1f %% of fields exact\n", what,
@@ -290,7 +403,7 @@ void Print(const char* what, const Figures& f) {
 int main(int argc, char** argv) {
   std::string folder;
   int count = 500, show = 3;
-  std::string only;  // a kind name (strip, page, td1, permit, chinese_page) or "tesseract"
+  std::string only;  // a kind name (strip, page, td1, permit, chinese_page, front, taiwan) or "tesseract"
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--documents") == 0 && i + 1 < argc)
       count = std::max(1, std::atoi(argv[++i]));
@@ -319,6 +432,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == DocKindName(kind)) Print(name, RunEngine(*drawer, kind, count, show));
   if (only.empty() || only == "chinese_page")
     PrintPages("Chinese pages (kind 2)", RunChinesePages(*drawer, count, show));
+  if (only.empty() || only == "front")
+    PrintPermits("permit fronts (kind 3)", RunPermits(*drawer, false, count, show));
+  if (only.empty() || only == "taiwan")
+    PrintPermits("Taiwan permits (kind 5)", RunPermits(*drawer, true, count, show));
   if (!only.empty() && only != "tesseract") return 0;
   if (TesseractInstalled()) {
     const std::filesystem::path work =
@@ -326,7 +443,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(work);
     Print("tesseract eng, strips", RunTesseract(*drawer, count, work));
     if (std::system("tesseract --list-langs 2>/dev/null | grep -q chi_sim") == 0)
+    {
       PrintPages("tesseract chi_sim+eng", RunTesseractPages(*drawer, count, work));
+      PrintPermits("tesseract, permit fronts", RunTesseractPermits(*drawer, false, count, work));
+      PrintPermits("tesseract, Taiwan permits", RunTesseractPermits(*drawer, true, count, work));
+    }
     std::filesystem::remove_all(work);
   } else {
     std::printf("tesseract is not installed: no comparison\n");
