@@ -28,11 +28,19 @@ char32_t DecodeUtf8(const std::string& s) {
   return 0;
 }
 
+// The digit "0" and the capital "O" are one character to the classifier
+// (their codes match): the nearest of the two classes decides how the line
+// reads it. Drawn from OCR-B alone, as documents print them: the oval "0"
+// of the text font is the shape of OCR-B's "O" once a glyph is scaled to
+// its square, and taught the model to read every "O" as "0".
+bool IsZeroOrCapitalO(int c) { return c == 15 || c == 46; }
+
 }  // namespace
 
 bool IsCodeLineClass(int c) { return (c >= 15 && c <= 24) || c == 27 || (c >= 32 && c <= 57); }
 
 CharacterSource TravelLatinSource(int c) {
+  if (IsZeroOrCapitalO(c)) return {c == 15 ? U'0' : U'O', {DigitFont()}};
   for (const Shape& s : kShapes)
     if (s.cls == c) {
       if (c == 172) return {s.cp, {DigitFont()}};  // the second "%" is OCR-B's
