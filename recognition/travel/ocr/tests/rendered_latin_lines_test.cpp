@@ -1,10 +1,14 @@
 // Plain Latin text lines rendered in OCR-B with touching pairs, broken
 // strokes and punctuation, read end to end through segmentation, the line
 // decision with all its rules and the Latin classifier of a freshly
-// generated model.
+// generated model, each the way the engine reads such a line: capital lines
+// as a passport page's text lines (plain mode, line rules, capitals and
+// digits only among the letters), mixed-case lines as the ten-region card
+// reads its name line (small-letter mode, letter case decided by height).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -61,13 +65,19 @@ struct Print {
 };
 
 constexpr float kPaper = 235.0f;
-// The decision option that lets every class compete, small letters and
-// symbols included.
+// The decision option that lets every class compete, symbols included.
 constexpr int kAllClasses = 1;
+constexpr int kPlainMode = 0;
+// The line mode of the ten-region card's name line.
+constexpr int kNameLineMode = 1;
 
-// The text as the line decision gives it: words are not separated, and a
-// mark no higher than a third of the capital height ("." and "-") is not
-// appended.
+bool HasSmallLetter(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The text as the line decision gives it: words are not separated, a mark
+// no higher than a third of the capital height ("." and "-") is not
+// appended, and a name line keeps only letters, digits and commas.
 std::string Expected(const std::string& text, const cardrender::DrawnText& drawn) {
   int capital = 0;
   for (std::size_t k = 0; k < text.size() && k < drawn.chars.size(); ++k) {
@@ -77,6 +87,7 @@ std::string Expected(const std::string& text, const cardrender::DrawnText& drawn
   for (std::size_t k = 0; k < text.size(); ++k) {
     if (text[k] == ' ') continue;
     if (k < drawn.chars.size() && 3 * (drawn.chars[k].bottom - drawn.chars[k].top) <= capital) continue;
+    if (HasSmallLetter(text) && !std::isalnum(static_cast<unsigned char>(text[k])) && text[k] != ',') continue;
     out += text[k];
   }
   return out;
@@ -132,7 +143,6 @@ int CharsRight(const std::string& want, const std::string& got) {
 TEST_F(RenderedLatinLinesTest, TouchingBrokenAndPunctuatedLinesReadEndToEnd) {
   auto drawer = cardrender::TextDrawer::Open();
   ASSERT_TRUE(drawer);
-  EngineFlags().MixedCaseFlag = 1;
   const std::vector<std::string> lines = {
       "PLACE OF BIRTH: SHANGHAI, CHINA",
       "DATE OF ISSUE 12.03.2019 / 11.03.2029",
@@ -160,7 +170,16 @@ TEST_F(RenderedLatinLinesTest, TouchingBrokenAndPunctuatedLinesReadEndToEnd) {
       std::string expected;
       auto strip = RenderStrip(*drawer, want, print, &w, &h, &expected);
       auto result = std::make_unique<LineResult>();
-      const int n = RecogStripLine(strip.data(), w, h, result.get(), 0, kAllClasses);
+      int n = 0;
+      if (HasSmallLetter(want)) {
+        EngineFlags().MixedCaseFlag = 1;
+        EngineFlags().CommaFlag = 1;
+        n = RecogStripLine(strip.data(), w, h, result.get(), kNameLineMode, kAllClasses);
+        EngineFlags().MixedCaseFlag = 0;
+        EngineFlags().CommaFlag = 0;
+      } else {
+        n = RecogRegionLine(strip.data(), w, h, result.get(), kPlainMode, 0, kAllClasses);
+      }
       const std::string got(result->text, std::max(0, n));
       const int ok = CharsRight(expected, got);
       print_chars += static_cast<int>(expected.size());
@@ -174,10 +193,9 @@ TEST_F(RenderedLatinLinesTest, TouchingBrokenAndPunctuatedLinesReadEndToEnd) {
   }
   std::printf("Latin line characters right: %d of %d (%.2f%%)\n", right, chars, 100.0 * right / chars);
   for (const auto& m : misses) std::printf("  %s\n", m.c_str());
-  // The misses left are the classifier's: the OCR-B capital "O" read as
-  // the digit "0" and, in mixed-case lines, small letters shaped like their
-  // capitals, whose case a plain-text line does not decide.
-  EXPECT_GE(right * 100, chars * 90);
+  // The misses left are mostly touching pairs split or merged wrongly and
+  // broken strokes read as another character.
+  EXPECT_GE(right * 100, chars * 95);
 }
 
 }  // namespace
