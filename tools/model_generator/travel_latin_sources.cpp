@@ -29,18 +29,18 @@ char32_t DecodeUtf8(const std::string& s) {
 }
 
 // The digit "0" and the capital "O" are one character to the classifier
-// (their codes match): the nearest of the two classes decides how the line
-// reads it. Drawn from OCR-B alone, as documents print them: the oval "0"
-// of the text font is the shape of OCR-B's "O" once a glyph is scaled to
-// its square, and taught the model to read every "O" as "0".
-bool IsZeroOrCapitalO(int c) { return c == 15 || c == 46; }
+// (their codes match): the nearest of the two classes decides how a line
+// reads it. The capital is drawn from OCR-B alone, as documents print it:
+// the text font's "O" scaled to the glyph square sits among the zeros and
+// left the model reading OCR-B's "O" as "0".
+constexpr int kCapitalO = 46;
 
 }  // namespace
 
 bool IsCodeLineClass(int c) { return (c >= 15 && c <= 24) || c == 27 || (c >= 32 && c <= 57); }
 
 CharacterSource TravelLatinSource(int c) {
-  if (IsZeroOrCapitalO(c)) return {c == 15 ? U'0' : U'O', {DigitFont()}};
+  if (c == kCapitalO) return {U'O', {DigitFont()}};
   for (const Shape& s : kShapes)
     if (s.cls == c) {
       if (c == 172) return {s.cp, {DigitFont()}};  // the second "%" is OCR-B's

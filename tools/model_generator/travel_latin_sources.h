@@ -1,6 +1,6 @@
 // What the travel model's Latin classes are drawn from: a character and the
 // fonts per class (OCR-B for the code-line characters, DejaVu for printed
-// Latin, WenQuanYi for the GBK symbols; "0" and "O" from OCR-B only).
+// Latin, WenQuanYi for the GBK symbols; "O" from OCR-B only).
 #pragma once
 
 #include <vector>
