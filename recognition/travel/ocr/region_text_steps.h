@@ -18,9 +18,18 @@ void MarkKnownWords(RegionTextLines* lines);
 int RereadLatinLines(int16_t* labels, int width, int height, RegionTextLines* lines, int line_mode, int caller_value,
                      int option);
 
-// Character fixes of the record's lines.
+// Character fixes of the record's lines: by context on the lines of more
+// than one character narrower than 900 columns, three dots into an
+// ellipsis, the removal of what such text cannot hold, spaces between the
+// words of Latin runs, and quotes and signs last.
+void FixLineChars(RegionTextLines* lines);
+void MergeEllipsis(RegionTextLines* lines);
 void DropUnreadableChars(RegionTextLines* lines);
 void FixNarrowRegionLines(RegionTextLines* lines);
 void FixLineQuotesAndSigns(RegionTextLines* lines);
+
+// The typical gap of `count` gaps between the cells of a run: the rounded
+// mean of those below twice the rounded mean of all; -1 when there is none.
+int TypicalGap(const int* gaps, int count);
 
 }  // namespace mirrit::travel
