@@ -54,14 +54,22 @@ function(korvan_test target)
   cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LIBS;ENVIRONMENT;FIXTURES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} korvan_test_support GTest::gtest GTest::gtest_main)
-  set(props LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30)
+  # The discovered tests get their properties from a file ctest reads after
+  # the discovery's own: passed through the discovery, a property with several
+  # values (two labels, two variables) loses all but its first, and the rest
+  # shift onto the next property names.
+  set(props "LABELS [==[${ARG_LABELS}]==]")
   if(ARG_ENVIRONMENT)
-    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+    string(APPEND props " ENVIRONMENT [==[${ARG_ENVIRONMENT}]==]")
   endif()
   if(ARG_FIXTURES)
-    list(APPEND props FIXTURES_REQUIRED "${ARG_FIXTURES}")
+    string(APPEND props " FIXTURES_REQUIRED [==[${ARG_FIXTURES}]==]")
   endif()
-  gtest_discover_tests(${target} PROPERTIES ${props} DISCOVERY_TIMEOUT 30)
+  set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+  file(WRITE ${props_file}
+    "if(DEFINED ${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ${props})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()
 
 # cpp-httplib as Debian ships it: a compiled library beside its header. Tests

@@ -1,5 +1,4 @@
 #include "tools/model_generator/model_measurement.h"
-#include "common/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,37 +8,30 @@
 
 #include "recognition/idcard/classifier/data_files.h"
 #include "tools/model_generator/model_generator.h"
+#include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::modelgen {
 namespace {
-
-using ::korvan::testing::TempDir;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The whole model, generated on two threads as on the CI machine, then read
-// back by the engine's loaders and measured at sizes, weights and
-// placements the generator did not use.
+// The whole model (the one the test run generates once, on two threads as
+// on the CI machine), read back by the engine's loaders and measured at
+// sizes, weights and placements the generator did not use.
 TEST(ModelMeasurementTest, FullModelReadsUnseenDrawings) {
-  TempDir folder;
-  GeneratorOptions options;
-  options.output_folder = folder.path().string();
-  options.threads = 2;
-  const auto start = std::chrono::steady_clock::now();
   std::string error;
-  ASSERT_TRUE(GenerateModel(options, &error)) << error;
-  const double generation = SecondsSince(start);
-
-  ASSERT_EQ(idcard::LoadIdcDictionary(folder.path().string().c_str()), 0);
-  ASSERT_EQ(idcard::LoadPairDictionary(folder.path().string().c_str()), 0);
+  const std::string folder = ::mirrit::testing::GeneratedModelFolder(&error);
+  ASSERT_FALSE(folder.empty()) << error;
+  ASSERT_EQ(idcard::LoadIdcDictionary(folder.c_str()), 0);
+  ASSERT_EQ(idcard::LoadPairDictionary(folder.c_str()), 0);
 
   const auto measure_start = std::chrono::steady_clock::now();
   const MeasurementResult r = MeasureLoadedModel(MeasurementVariants(), 2);
   const double measurement = SecondsSince(measure_start);
 
-  std::printf("generation %.1f s, measurement %.1f s\n", generation, measurement);
+  std::printf("measurement %.1f s\n", measurement);
   std::printf("glyphs %d (unsampled %d), top-1 %.2f%%, median best score %d\n", r.glyphs, r.unsampled,
               100.0 * r.TopOne(), r.median_best_score);
   std::string misses;

@@ -18,7 +18,7 @@
 #include "recognition/api/result_text_file.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
-#include "recognition/idcard/document/tests/generated_model.h"
+#include "tools/model_generator/testing/generated_model.h"
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"

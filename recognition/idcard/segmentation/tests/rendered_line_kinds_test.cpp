@@ -23,6 +23,7 @@
 #include "recognition/idcard/segmentation/line_reader.h"
 #include "recognition/idcard/segmentation/tests/rendered_card.h"
 #include "tools/model_generator/model_generator.h"
+#include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::idcard::testing {
 namespace {
@@ -88,14 +89,12 @@ struct Tally {
 };
 
 TEST(RenderedLineKindsTest, LinesOfEveryKindAndVariantReadExactly) {
-  ::korvan::testing::TempDir folder;
-  modelgen::GeneratorOptions options;
-  options.output_folder = folder.path().string();
-  options.threads = 2;
+  ::korvan::testing::TempDir folder;  // scratch files
   std::string error;
-  ASSERT_TRUE(modelgen::GenerateModel(options, &error)) << error;
-  ASSERT_EQ(LoadIdcDictionary(folder.path().string().c_str()), 0);
-  ASSERT_EQ(LoadPairDictionary(folder.path().string().c_str()), 0);
+  const std::string model = ::mirrit::testing::GeneratedModelFolder(&error);
+  ASSERT_FALSE(model.empty()) << error;
+  ASSERT_EQ(LoadIdcDictionary(model.c_str()), 0);
+  ASSERT_EQ(LoadPairDictionary(model.c_str()), 0);
 
   std::map<std::string, Tally> by_kind, by_variant;
   Tally all, whole_print;

@@ -17,6 +17,7 @@
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/tests/rendered_card.h"
 #include "tools/model_generator/model_generator.h"
+#include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::idcard::testing {
 namespace {
@@ -59,14 +60,11 @@ int FragmentScore(const cardrender::RenderedCard& card, int left, int top, int r
 }
 
 TEST(RenderedLinesTest, CleanLinesReadEndToEnd) {
-  ::korvan::testing::TempDir folder;
-  modelgen::GeneratorOptions options;
-  options.output_folder = folder.path().string();
-  options.threads = 2;
   std::string error;
-  ASSERT_TRUE(modelgen::GenerateModel(options, &error)) << error;
-  ASSERT_EQ(LoadIdcDictionary(folder.path().string().c_str()), 0);
-  ASSERT_EQ(LoadPairDictionary(folder.path().string().c_str()), 0);
+  const std::string model = ::mirrit::testing::GeneratedModelFolder(&error);
+  ASSERT_FALSE(model.empty()) << error;
+  ASSERT_EQ(LoadIdcDictionary(model.c_str()), 0);
+  ASSERT_EQ(LoadPairDictionary(model.c_str()), 0);
 
   struct Field {
     const char* name;

@@ -14,6 +14,7 @@
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "tools/model_generator/model_generator.h"
+#include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::travel::testing {
 namespace {
@@ -69,8 +70,10 @@ TEST_F(FieldDecisionRenderedStrips, CleanStripsAreReadAlmostWhole) {
 
 // Any level-1 hanzi, through the full model the test run generates once.
 TEST(FieldDecisionFullModelStrips, CleanStripsAreReadAlmostWhole) {
-  const char* folder = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
-  ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
+  std::string model_error;
+  const std::string model = ::mirrit::testing::GeneratedModelFolder(&model_error);
+  ASSERT_FALSE(model.empty()) << model_error;
+  const char* folder = model.c_str();
   ResetTravelEngineState();
   ASSERT_EQ(LoadTravelTrainedTables(folder), 0);
   ASSERT_EQ(LoadClassifierTables(folder), 0);

@@ -2,7 +2,7 @@
 // and skews the model never trained on, read as a host reads them: through
 // RecogPassPortOnlyALL from their files and RecogPassPortALL from the fake
 // FS533, with the full generated model (made once per test run by the
-// fixture that sets MIRRIT_TRAVEL_FULL_MODEL). Every slot of the page is
+// fixture that sets MIRRIT_GENERATED_MODEL_DIR). Every slot of the page is
 // also read in this process through kind 2 and compared with the truth.
 // Foreign, unreadable and hostile pages answer the code-line result or a
 // defined code.
@@ -66,7 +66,7 @@ travelrender::PassportPageOptions OptionsOf(int k) {
 class RenderedPassportPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
+    folder_ = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
     ASSERT_NE(folder_, nullptr) << "run through ctest: the fixture generates the model";
     harness_.AttachFs533();
     env_.Set("MIRRIT_DATA_DIR", folder_);

@@ -1,7 +1,7 @@
 // Permits and cards drawn by the renderer at print sizes and weights the
 // model never trained on. The permits are read as a host reads them:
 // libmirrit loaded by path with the full generated model (made once per
-// test run by the fixture that sets MIRRIT_TRAVEL_FULL_MODEL), each permit
+// test run by the fixture that sets MIRRIT_GENERATED_MODEL_DIR), each permit
 // through the file exports and through the scanning exports, which scan it
 // with the fake FS533; result records compared with the truth. The kinds no
 // export reaches are read from their files through the engine entry.
@@ -76,7 +76,7 @@ class PermitHost {
  public:
   PermitHost() {
     harness_.AttachFs533();
-    folder_ = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
+    folder_ = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
     if (folder_ == nullptr) return;
     env_.Set("MIRRIT_DATA_DIR", folder_);
     library_ = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -268,7 +268,7 @@ TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughFileAndScanExports) {
 // Kind 4, which no export reaches: TD1 cards and permit code sides (three
 // code lines of 30) read from their files through the engine entry.
 TEST(RenderedThreeLineCodes, LinesReadThroughTheFileEntry) {
-  const char* folder = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
+  const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
   ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
   ResetTravelEngineState();
   ASSERT_EQ(InitTravelDocEngine(folder), 0);
@@ -301,7 +301,7 @@ TEST(RenderedThreeLineCodes, LinesReadThroughTheFileEntry) {
 
 // Kind 8, which no export reaches: six-region cards read from their files.
 TEST(RenderedSixRegionCards, SlotsReadAsPrinted) {
-  const char* folder = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
+  const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
   ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
   ResetTravelEngineState();
   ASSERT_EQ(InitTravelDocEngine(folder), 0);
@@ -333,7 +333,7 @@ TEST(RenderedSixRegionCards, SlotsReadAsPrinted) {
 
 // Kind 6, which no export reaches: ten-region cards read from their files.
 TEST(RenderedTenRegionCards, SlotsReadAsPrinted) {
-  const char* folder = std::getenv("MIRRIT_TRAVEL_FULL_MODEL");
+  const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
   ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
   ResetTravelEngineState();
   ASSERT_EQ(InitTravelDocEngine(folder), 0);

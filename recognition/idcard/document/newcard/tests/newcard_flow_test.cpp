@@ -16,7 +16,7 @@
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
-#include "recognition/idcard/document/tests/generated_model.h"
+#include "tools/model_generator/testing/generated_model.h"
 #include "recognition/image/image_file_io.h"
 #include "tools/card_renderer/card_renderer.h"
 

@@ -11,7 +11,7 @@
 
 #include "common/testing/scoped_env.h"
 #include "common/text/gbk.h"
-#include "recognition/idcard/document/tests/generated_model.h"
+#include "tools/model_generator/testing/generated_model.h"
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "recognition/scanner/page_transfer.h"
 #include "tools/card_renderer/card_renderer.h"
