@@ -44,6 +44,9 @@ using RecogFile = int32_t (*)(const char*, char*, int32_t, uint32_t, const char*
 
 constexpr uint32_t kAllFields = 0x3F;
 constexpr int kPages = 52;
+// Through the exports: enough pages that the code lines' share is measured
+// to a page in a hundred.
+constexpr int kExportPages = 100;
 constexpr std::uint64_t kFirstSeed = 7000;  // apart from the seeds the layout was drawn with
 
 std::string Field(const char* record, ResultField field) {
@@ -218,7 +221,7 @@ TEST_F(RenderedPassportPagesTest, DigitFieldFlagCoversThePersonalNumberOnly) {
 TEST_F(RenderedPassportPagesTest, RecordsThroughTheExports) {
   std::map<std::string, std::pair<int, int>> per_field;
   int lines_exact = 0, photos = 0, answered = 0, page_results = 0;
-  for (int k = 0; k < kPages; ++k) {
+  for (int k = 0; k < kExportPages; ++k) {
     const auto page = travelrender::RenderChinesePassportPage(*drawer_, kFirstSeed + k, OptionsOf(k));
     const std::string path = files_.File("page" + std::to_string(k) + ".bmp");
     const std::string box = files_.File("photo" + std::to_string(k) + ".bmp");
@@ -249,11 +252,11 @@ TEST_F(RenderedPassportPagesTest, RecordsThroughTheExports) {
                    Field(record, kFieldExtra2) == page.code_lines[1];
   }
   std::printf("Chinese data pages through the exports: %d of %d answered (%d as page results), %d photos, code lines exact on %d\n",
-              answered, kPages, page_results, photos, lines_exact);
+              answered, kExportPages, page_results, photos, lines_exact);
   for (const auto& [name, n] : per_field) std::printf("  record %s: %d of %d\n", name.c_str(), n.first, n.second);
-  EXPECT_EQ(answered, kPages);
-  EXPECT_EQ(photos, kPages);
-  EXPECT_GE(lines_exact * 100, kPages * 99);
+  EXPECT_EQ(answered, kExportPages);
+  EXPECT_EQ(photos, kExportPages);
+  EXPECT_GE(lines_exact * 100, kExportPages * 99);
   for (const auto& [name, n] : per_field) EXPECT_GE(n.first * 100, n.second * 95) << name;
 }
 
