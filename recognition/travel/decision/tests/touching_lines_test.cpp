@@ -13,13 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/temp_dir.h"
-#include "recognition/travel/model/data_file_loaders.h"
-#include "recognition/travel/model/ocr_tables.h"
-#include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/ocr/latin_line_reader.h"
 #include "tools/card_renderer/text_drawing.h"
-#include "tools/model_generator/model_generator.h"
+#include "tools/model_generator/testing/small_travel_model.h"
 #include "tools/travel_renderer/travel_documents.h"
 
 namespace mirrit::travel::testing {
@@ -27,32 +23,7 @@ namespace {
 
 using travelrender::DocKind;
 
-class TouchingLinesTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = new korvan::testing::TempDir;
-    modelgen::GeneratorOptions options;
-    options.output_folder = folder_->path().string();
-    options.hanzi_limit = 5;
-    std::string error;
-    ready_ = modelgen::GenerateModel(options, &error);
-  }
-  static void TearDownTestSuite() {
-    delete folder_;
-    std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
-  }
-  void SetUp() override {
-    ASSERT_TRUE(ready_);
-    ResetTravelEngineState();
-    ASSERT_EQ(LoadTravelTrainedTables(folder_->path().c_str()), 0);
-    ASSERT_EQ(LoadClassifierTables(folder_->path().c_str()), 0);
-  }
-  static korvan::testing::TempDir* folder_;
-  static bool ready_;
-};
-
-korvan::testing::TempDir* TouchingLinesTest::folder_ = nullptr;
-bool TouchingLinesTest::ready_ = false;
+class TouchingLinesTest : public mirrit::testing::SmallTravelModelTest {};
 
 // One line drawn in OCR-B on paper and binarised, rows top first.
 struct Strip {

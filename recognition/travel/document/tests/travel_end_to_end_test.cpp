@@ -23,7 +23,7 @@
 #include "recognition/scanner/page_transfer.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "recognition/travel/model/travel_engine_state.h"
-#include "tools/model_generator/model_generator.h"
+#include "tools/model_generator/testing/small_travel_model.h"
 #include "tools/travel_renderer/travel_renderer.h"
 
 namespace mirrit::travel {
@@ -56,23 +56,12 @@ enum class Route { kRegionFile, kPassportFile, kRegionScan, kPassportScan };
 
 class TravelEndToEndTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    data_ = new korvan::testing::TempDir("travel-e2e-data");
-    modelgen::GeneratorOptions options;
-    options.output_folder = data_->path().string();
-    options.hanzi_limit = 5;
-    std::string error;
-    generated_ = modelgen::GenerateModel(options, &error);
-  }
-  static void TearDownTestSuite() {
-    delete data_;
-    data_ = nullptr;
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(generated_);
+    std::string error;
+    data_ = mirrit::testing::SmallTravelModelFolder(&error);
+    ASSERT_FALSE(data_.empty()) << error;
     harness_.AttachFs533();
-    env_.Set("MIRRIT_DATA_DIR", data_->path());
+    env_.Set("MIRRIT_DATA_DIR", data_);
     // Kept loaded to the end of the process, as a host keeps it.
     library_ = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(library_, nullptr) << dlerror();
@@ -80,7 +69,7 @@ class TravelEndToEndTest : public ::testing::Test {
     // The engine of this process, for the three-line codes' first line,
     // which the result record does not hold.
     ResetTravelEngineState();
-    ASSERT_EQ(InitTravelDocEngine(data_->path().c_str()), 0);
+    ASSERT_EQ(InitTravelDocEngine(data_.c_str()), 0);
     drawer_ = cardrender::TextDrawer::Open();
     ASSERT_TRUE(drawer_);
   }
@@ -197,8 +186,7 @@ class TravelEndToEndTest : public ::testing::Test {
     }
   }
 
-  static korvan::testing::TempDir* data_;
-  static bool generated_;
+  std::string data_;
   testing::FakeScannerHarness harness_{MIRRIT_FAKE_SCANNER_DRIVER};
   ::korvan::testing::ScopedEnv env_;
   korvan::testing::TempDir files_{"travel-e2e-docs"};
@@ -206,9 +194,6 @@ class TravelEndToEndTest : public ::testing::Test {
   std::unique_ptr<cardrender::TextDrawer> drawer_;
   std::vector<uint8_t> scan_rows_;
 };
-
-korvan::testing::TempDir* TravelEndToEndTest::data_ = nullptr;
-bool TravelEndToEndTest::generated_ = false;
 
 TEST_F(TravelEndToEndTest, CodeLinesAndFieldsOfRenderedDocumentsThroughTheExports) {
   const std::vector<Variant>& variants = travelrender::AllVariants();

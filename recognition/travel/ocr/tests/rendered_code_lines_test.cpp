@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/temp_dir.h"
 #include "recognition/travel/document/code_region_lines.h"
-#include "recognition/travel/model/data_file_loaders.h"
-#include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/ocr/latin_line_reader.h"
 #include "recognition/travel/ocr/region_recognisers.h"
-#include "tools/model_generator/model_generator.h"
+#include "tools/model_generator/testing/small_travel_model.h"
 #include "tools/travel_renderer/travel_renderer.h"
 
 namespace mirrit::travel {
@@ -24,32 +21,7 @@ namespace {
 using travelrender::DocKind;
 using travelrender::Variant;
 
-class RenderedCodeLinesTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = new korvan::testing::TempDir;
-    modelgen::GeneratorOptions options;
-    options.output_folder = folder_->path().string();
-    options.hanzi_limit = 5;
-    std::string error;
-    ready_ = modelgen::GenerateModel(options, &error);
-  }
-  static void TearDownTestSuite() {
-    delete folder_;
-    std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
-  }
-  void SetUp() override {
-    ASSERT_TRUE(ready_);
-    ResetTravelEngineState();
-    ASSERT_EQ(LoadTravelTrainedTables(folder_->path().c_str()), 0);
-    ASSERT_EQ(LoadClassifierTables(folder_->path().c_str()), 0);
-  }
-  static korvan::testing::TempDir* folder_;
-  static bool ready_;
-};
-
-korvan::testing::TempDir* RenderedCodeLinesTest::folder_ = nullptr;
-bool RenderedCodeLinesTest::ready_ = false;
+class RenderedCodeLinesTest : public mirrit::testing::SmallTravelModelTest {};
 
 // The strip of one code line (its ink box with a margin), binarised.
 std::vector<int16_t> LineStrip(const cardrender::EngineImage& image, const cardrender::PixelBox& box, int* width,

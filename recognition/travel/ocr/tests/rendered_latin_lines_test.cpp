@@ -15,44 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/temp_dir.h"
-#include "recognition/travel/model/data_file_loaders.h"
-#include "recognition/travel/model/ocr_tables.h"
-#include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/ocr/latin_line_reader.h"
 #include "tools/card_renderer/canvas.h"
 #include "tools/card_renderer/text_drawing.h"
-#include "tools/model_generator/model_generator.h"
+#include "tools/model_generator/testing/small_travel_model.h"
 
 namespace mirrit::travel {
 namespace {
 
-class RenderedLatinLinesTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = new korvan::testing::TempDir;
-    modelgen::GeneratorOptions options;
-    options.output_folder = folder_->path().string();
-    options.hanzi_limit = 5;
-    std::string error;
-    ready_ = modelgen::GenerateModel(options, &error);
-  }
-  static void TearDownTestSuite() {
-    delete folder_;
-    std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
-  }
-  void SetUp() override {
-    ASSERT_TRUE(ready_);
-    ResetTravelEngineState();
-    ASSERT_EQ(LoadTravelTrainedTables(folder_->path().c_str()), 0);
-    ASSERT_EQ(LoadClassifierTables(folder_->path().c_str()), 0);
-  }
-  static korvan::testing::TempDir* folder_;
-  static bool ready_;
-};
-
-korvan::testing::TempDir* RenderedLatinLinesTest::folder_ = nullptr;
-bool RenderedLatinLinesTest::ready_ = false;
+class RenderedLatinLinesTest : public mirrit::testing::SmallTravelModelTest {};
 
 // How a line is printed: the OCR-B size, the pitch change after each
 // character (negative: neighbours touch) and whether strokes are broken by
