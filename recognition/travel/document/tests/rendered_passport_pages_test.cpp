@@ -24,13 +24,14 @@
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/api/result_record.h"
+#include "recognition/image/image_buffer.h"
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "recognition/scanner/page_transfer.h"
-#include "recognition/image/image_buffer.h"
+#include "recognition/travel/decision/production_classifier_ops.h"
 #include "recognition/travel/document/deskew/page_deskew.h"
 #include "recognition/travel/document/image_prep.h"
 #include "recognition/travel/document/passport/page_fields.h"
-#include "recognition/travel/decision/production_classifier_ops.h"
+#include "recognition/travel/document/tests/travel_host_fixture.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
@@ -66,43 +67,12 @@ travelrender::PassportPageOptions OptionsOf(int k) {
   return o;
 }
 
-class RenderedPassportPagesTest : public ::testing::Test {
+class RenderedPassportPagesTest : public mirrit::testing::TravelHostTest {
  protected:
   void SetUp() override {
     folder_ = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
     ASSERT_NE(folder_, nullptr) << "run through ctest: the fixture generates the model";
-    harness_.AttachFs533();
-    env_.Set("MIRRIT_DATA_DIR", folder_);
-    library_ = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    ASSERT_NE(library_, nullptr) << dlerror();
-    ASSERT_EQ(Get<Plain>("LoadIdcardLibrary")(), 0);
-    ResetTravelEngineState();
-    ASSERT_EQ(InitTravelDocEngine(folder_), 0);
-    drawer_ = cardrender::TextDrawer::Open();
-    ASSERT_TRUE(drawer_);
-  }
-  void TearDown() override {
-    if (library_ != nullptr) {
-      Get<Plain>("FreeIdcardLibrary")();
-      dlclose(library_);
-    }
-    ResetTravelEngineState();
-  }
-
-  template <typename F>
-  F Get(const char* name) {
-    return reinterpret_cast<F>(dlsym(library_, name));
-  }
-
-  // Serves the grey page to the fake scanner, top row first.
-  void ServePage(const cardrender::EngineImage& image) {
-    const int stride = (image.width + 3) / 4 * 4;
-    scan_rows_.assign(static_cast<std::size_t>(image.width) * image.height, 0);
-    for (int y = 0; y < image.height; ++y)
-      std::memcpy(&scan_rows_[static_cast<std::size_t>(y) * image.width],
-                  &image.pixels[static_cast<std::size_t>(image.height - 1 - y) * stride], image.width);
-    harness_.control().pages[0] = {scan_rows_.data(), image.width, image.height, image.width, kFs533LeadIn};
-    harness_.control().pages[1] = harness_.control().pages[0];
+    LoadHost(folder_);
   }
 
   // Reads the image file through one of the two page exports.
@@ -117,12 +87,7 @@ class RenderedPassportPagesTest : public ::testing::Test {
   }
 
   const char* folder_ = nullptr;
-  testing::FakeScannerHarness harness_{MIRRIT_FAKE_SCANNER_DRIVER};
-  korvan::testing::ScopedEnv env_;
   korvan::testing::TempDir files_{"passport-pages"};
-  void* library_ = nullptr;
-  std::unique_ptr<cardrender::TextDrawer> drawer_;
-  std::vector<uint8_t> scan_rows_;
 };
 
 // A page date as the slot holds it: YYYY-MM-DD once code line 2 is read

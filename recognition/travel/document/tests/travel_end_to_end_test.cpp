@@ -21,6 +21,7 @@
 #include "recognition/api/result_record.h"
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "recognition/scanner/page_transfer.h"
+#include "recognition/travel/document/tests/travel_host_fixture.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "tools/model_generator/testing/small_travel_model.h"
@@ -54,47 +55,13 @@ struct Reading {
 // How a document reaches the library.
 enum class Route { kRegionFile, kPassportFile, kRegionScan, kPassportScan };
 
-class TravelEndToEndTest : public ::testing::Test {
+class TravelEndToEndTest : public mirrit::testing::TravelHostTest {
  protected:
   void SetUp() override {
     std::string error;
     data_ = mirrit::testing::SmallTravelModelFolder(&error);
     ASSERT_FALSE(data_.empty()) << error;
-    harness_.AttachFs533();
-    env_.Set("MIRRIT_DATA_DIR", data_);
-    // Kept loaded to the end of the process, as a host keeps it.
-    library_ = dlopen(MIRRIT_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    ASSERT_NE(library_, nullptr) << dlerror();
-    ASSERT_EQ(Get<Plain>("LoadIdcardLibrary")(), 0);
-    // The engine of this process, for the three-line codes' first line,
-    // which the result record does not hold.
-    ResetTravelEngineState();
-    ASSERT_EQ(InitTravelDocEngine(data_.c_str()), 0);
-    drawer_ = cardrender::TextDrawer::Open();
-    ASSERT_TRUE(drawer_);
-  }
-  void TearDown() override {
-    if (library_ != nullptr) {
-      Get<Plain>("FreeIdcardLibrary")();
-      dlclose(library_);
-    }
-    ResetTravelEngineState();
-  }
-
-  template <typename F>
-  F Get(const char* name) {
-    return reinterpret_cast<F>(dlsym(library_, name));
-  }
-
-  // Serves the rendered grey page to the fake scanner, top row first.
-  void ServePage(const cardrender::EngineImage& image) {
-    const int stride = (image.width + 3) / 4 * 4;
-    scan_rows_.assign(static_cast<std::size_t>(image.width) * image.height, 0);
-    for (int y = 0; y < image.height; ++y)
-      std::memcpy(&scan_rows_[static_cast<std::size_t>(y) * image.width],
-                  &image.pixels[static_cast<std::size_t>(image.height - 1 - y) * stride], image.width);
-    harness_.control().pages[0] = {scan_rows_.data(), image.width, image.height, image.width, kFs533LeadIn};
-    harness_.control().pages[1] = harness_.control().pages[0];
+    LoadHost(data_);
   }
 
   Reading Read(const TravelDocument& doc, Variant variant, std::uint64_t seed, Route route) {
@@ -187,12 +154,7 @@ class TravelEndToEndTest : public ::testing::Test {
   }
 
   std::string data_;
-  testing::FakeScannerHarness harness_{MIRRIT_FAKE_SCANNER_DRIVER};
-  ::korvan::testing::ScopedEnv env_;
   korvan::testing::TempDir files_{"travel-e2e-docs"};
-  void* library_ = nullptr;
-  std::unique_ptr<cardrender::TextDrawer> drawer_;
-  std::vector<uint8_t> scan_rows_;
 };
 
 TEST_F(TravelEndToEndTest, CodeLinesAndFieldsOfRenderedDocumentsThroughTheExports) {
