@@ -12,26 +12,9 @@
 #include <string_view>
 
 #include "recognition/idcard/document/idcard_slots.h"
+#include "recognition/shared/result_record_layout.h"
 
 namespace mirrit {
-
-inline constexpr std::size_t kResultRecordSize = 1072;
-
-struct ResultField {
-  std::size_t offset;
-  std::size_t width;
-};
-inline constexpr ResultField kFieldName{0, 40};
-inline constexpr ResultField kFieldSex{40, 10};
-inline constexpr ResultField kFieldNation{50, 20};
-inline constexpr ResultField kFieldBirthDate{70, 50};
-inline constexpr ResultField kFieldAddress{120, 200};  // address, place or country
-inline constexpr ResultField kFieldIssueDate{320, 50};
-inline constexpr ResultField kFieldExpiryDate{370, 50};
-inline constexpr ResultField kFieldNumber{420, 40};
-inline constexpr ResultField kFieldDocument{460, 100};
-inline constexpr ResultField kFieldExtra1{560, 256};
-inline constexpr ResultField kFieldExtra2{816, 256};
 
 // Selection bits.
 inline constexpr uint32_t kSelectName = 0x01;

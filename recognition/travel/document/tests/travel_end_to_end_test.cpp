@@ -18,7 +18,7 @@
 #include "common/testing/scoped_env.h"
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
-#include "recognition/api/result_record.h"
+#include "recognition/shared/result_record_layout.h"
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "recognition/scanner/page_transfer.h"
 #include "recognition/travel/document/tests/travel_host_fixture.h"
