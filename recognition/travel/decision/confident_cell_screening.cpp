@@ -180,10 +180,15 @@ int ChangeCharacter(const LineContext& ctx, const Neighbours& nb, int ch, const 
       if ((c1 == ',' || c1 == '.') && n != nullptr && c.gap > 100 && n->gap > 100) return '.';
       return ch;
     }
-    default:
+    case '(':
+      // A "(" as wide as the capital after it is the left part of a "C".
+      // Other characters keep their reading: a confidently read letter
+      // before a capital of its own width is no "C".
       if (n != nullptr && IsCapWithDistinctSmall(rd.look_ch) && rd.look_valid > 0 && std::abs(c.width - n->width) < 2) {
         return 'C';
       }
+      return ch;
+    default:
       return ch;
   }
 }

@@ -138,4 +138,33 @@ TEST(LineDecisionScreening, PairMergeCoversTheNextCell) {
 }
 
 }  // namespace
+// Only a "(" as wide as the capital read after it becomes "C"; a letter
+// before a capital of its own width keeps its reading.
+TEST(LineDecisionScreening, OpeningBracketBeforeACapitalOfItsWidthIsAC) {
+  struct Case {
+    int ch;
+    int next_width;
+    std::string text;
+  };
+  const Case cases[] = {
+      {'(', 12, "C"},
+      {'(', 14, "("},  // two columns wider: a bracket of its own
+      {'W', 12, "W"},
+      {'P', 12, "P"},
+  };
+  for (const Case& c : cases) {
+    LineHarness h(Draw(60, 30, {{'A', 2, 2, 13, 25}, {'B', 14, 2, 13 + c.next_width, 25}}));
+    LineContext ctx = h.Context();
+    h.result.capital_top = -1;
+    h.result.capital_bottom = -1;
+    ctx.index = 0;
+    PrepareCellState(ctx, 0);
+    h.result.lookahead.extra[2] = 'A';
+    h.result.lookahead.extra[3] = 1;
+    h.result.current.score[0] = 30;
+    ScreenAndAppendCell(ctx, c.ch);
+    EXPECT_EQ(h.Text(), c.text) << static_cast<char>(c.ch) << " before a capital " << c.next_width << " wide";
+  }
+}
+
 }  // namespace mirrit::travel::testing
