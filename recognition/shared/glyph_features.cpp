@@ -1,6 +1,8 @@
 #include "recognition/shared/glyph_features.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "recognition/shared/contour_direction_table.h"
 
@@ -10,14 +12,6 @@ namespace {
 constexpr int kCellsPerPlane = 64;
 constexpr int kOrthogonalCells = 32;
 constexpr int kSecondContourPlane = 4;
-
-// One scan line: start pixel, step, number of pixels examined, cell.
-struct ScanLine {
-  int row, col;
-  int row_step, col_step;
-  int length;
-  int cell;
-};
 
 // The twelve scans of line position a (1..62), n = 63 - a.
 struct ScanRule {
@@ -51,45 +45,63 @@ constexpr ScanRule kScanRules[] = {
     {.row = Last, .col = Self, .row_step = -1, .col_step = -1, .length = HalfA, .cell_base = 60, .zone_shift = 4},
 };
 
-int NeighbourhoodCode(const Glyph& g, int row, int col) {
-  return GlyphAt(g, row - 1, col - 1) << 7 | GlyphAt(g, row - 1, col) << 6 | GlyphAt(g, row - 1, col + 1) << 5 |
-         GlyphAt(g, row, col - 1) << 4 | GlyphAt(g, row, col + 1) << 3 | GlyphAt(g, row + 1, col - 1) << 2 |
-         GlyphAt(g, row + 1, col) << 1 | GlyphAt(g, row + 1, col + 1);
+// One scan line, flattened for the glyph's byte layout: the offset of its
+// first pixel, the offset between pixels, the pixels examined and its cell.
+struct ScanLine {
+  int start;
+  int step;
+  int length;
+  int cell;
+};
+
+constexpr int kScanLineCount = kGlyphSampled * static_cast<int>(std::size(kScanRules));
+
+// Every scan line in the order position a, then rule; built once.
+const std::array<ScanLine, kScanLineCount>& ScanLines() {
+  static const std::array<ScanLine, kScanLineCount> lines = [] {
+    std::array<ScanLine, kScanLineCount> out{};
+    std::size_t i = 0;
+    for (int a = 1; a <= kGlyphSampled; ++a)
+      for (const ScanRule& r : kScanRules)
+        out[i++] = ScanLine{.start = r.row(a) * kGlyphSide + r.col(a),
+                            .step = r.row_step * kGlyphSide + r.col_step,
+                            .length = r.length(a),
+                            .cell = r.cell_base + (a >> r.zone_shift)};
+    return out;
+  }();
+  return lines;
 }
 
-void AddToPlanes(const Glyph& g, int row, int col, int cell, int first_plane,
+// The 8-neighbourhood code of the pixel at `p` (see the direction table).
+int NeighbourhoodCode(const std::uint8_t* p) {
+  constexpr int w = kGlyphSide;
+  return p[-w - 1] << 7 | p[-w] << 6 | p[-w + 1] << 5 | p[-1] << 4 | p[1] << 3 | p[w - 1] << 2 | p[w] << 1 | p[w + 1];
+}
+
+void AddToPlanes(const std::uint8_t* p, int cell, int first_plane,
                  std::span<std::uint8_t, kContourFeatureCount> features) {
-  const int code = NeighbourhoodCode(g, row, col);
+  const int code = NeighbourhoodCode(p);
   for (int d = 0; d < 4; ++d) features[(first_plane + d) * kCellsPerPlane + cell] += ContourDirectionTable[d][code];
 }
 
+// The first ink pixel of the line counts for the first contour planes; the
+// first ink pixel after a white one behind it for the second.
 void RunScan(const Glyph& g, const ScanLine& s, std::span<std::uint8_t, kContourFeatureCount> features) {
-  bool found_first = false;
-  bool previous_ink = false;
-  for (int k = 0, row = s.row, col = s.col; k < s.length; ++k, row += s.row_step, col += s.col_step) {
-    const bool ink = GlyphAt(g, row, col) != 0;
-    if (!found_first) {
-      if (ink) {
-        AddToPlanes(g, row, col, s.cell, 0, features);
-        found_first = true;
-      }
-    } else if (ink && !previous_ink) {
-      AddToPlanes(g, row, col, s.cell, kSecondContourPlane, features);
-      return;
-    }
-    previous_ink = ink;
-  }
+  const std::uint8_t* p = g.data() + s.start;
+  int k = 0;
+  while (k < s.length && p[k * s.step] == 0) ++k;
+  if (k == s.length) return;
+  AddToPlanes(p + k * s.step, s.cell, 0, features);
+  while (k < s.length && p[k * s.step] != 0) ++k;
+  while (k < s.length && p[k * s.step] == 0) ++k;
+  if (k < s.length) AddToPlanes(p + k * s.step, s.cell, kSecondContourPlane, features);
 }
 
 }  // namespace
 
 void ExtractContourFeatures(const Glyph& glyph, std::span<std::uint8_t, kContourFeatureCount> features) {
   std::fill(features.begin(), features.end(), 0);
-  for (int a = 1; a <= kGlyphSampled; ++a)
-    for (const ScanRule& r : kScanRules)
-      RunScan(glyph,
-              ScanLine{r.row(a), r.col(a), r.row_step, r.col_step, r.length(a), r.cell_base + (a >> r.zone_shift)},
-              features);
+  for (const ScanLine& line : ScanLines()) RunScan(glyph, line, features);
   for (int plane = 0; plane < 8; ++plane)
     for (int cell = 0; cell < kOrthogonalCells; ++cell) features[plane * kCellsPerPlane + cell] *= 2;
 }

@@ -1,6 +1,6 @@
 // mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all]
 //                       [--first-seed S] [--data DIR] [--folder DIR]
-//                       [--no-tesseract]
+//                       [--no-tesseract] [--dump FILE]
 // Renders N cards of each face chosen (the renderer's variants in turn,
 // both scanner sizes), or reads every image of DIR that has a .truth file
 // beside it, and reads them with RecogIdCardFile on one thread, the engine
@@ -8,10 +8,15 @@
 // into a temporary folder). Prints the processor time per card (median,
 // 95th percentile, maximum) and the per-field and per-card accuracy; when
 // tesseract with chi_sim is installed, the same for it, side by side.
+// --dump writes one line per card with everything the engine answered (the
+// code, the slots in hex, digests of the input, the straightened image and
+// the cut-out), so that two builds can be compared card by card.
 #include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +46,7 @@ struct Options {
   std::string data;
   std::string folder;
   bool tesseract = true;
+  std::string dump;
 };
 
 // One card to read: the image file and its truth.
@@ -85,7 +91,7 @@ double Percentile(std::vector<double> v, int p) {
 int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all] [--first-seed S]\n"
-               "                             [--data DIR] [--folder DIR] [--no-tesseract]\n");
+               "                             [--data DIR] [--folder DIR] [--no-tesseract] [--dump FILE]\n");
   return 2;
 }
 
@@ -102,6 +108,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.data = argv[++i];
     else if (a == "--folder" && has_value)
       o.folder = argv[++i];
+    else if (a == "--dump" && has_value)
+      o.dump = argv[++i];
     else if (a == "--no-tesseract")
       o.tesseract = false;
     else if (!a.empty() && a[0] != '-' && o.count == 0)
@@ -167,6 +175,49 @@ std::array<std::string, 10> EngineSlots(const mirrit::idcard::IdCardSlots& slots
   return out;
 }
 
+// FNV-1a digest of a file's bytes ("-" when it cannot be read).
+std::string FileDigest(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return "-";
+  std::uint64_t h = 14695981039346656037ull;
+  unsigned char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ buffer[i]) * 1099511628211ull;
+  std::fclose(f);
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out.empty() ? "-" : out;
+}
+
+// One dump line: the card read again with both image outputs, which the
+// timed reading leaves out; the two readings' slots must agree too.
+std::string DumpLine(const Card& card, int timed_code, const std::array<std::string, 10>& timed, const fs::path& work) {
+  const std::string back = (work / "dump_back.bmp").string();
+  const std::string box = (work / "dump_box.bmp").string();
+  fs::remove(back);
+  fs::remove(box);
+  mirrit::idcard::IdCardSlots slots{};
+  const int code = mirrit::idcard::RecogIdCardFile(card.path.c_str(), card.truth.kind, back.c_str(), box.c_str(), &slots);
+  const std::array<std::string, 10> again = EngineSlots(slots);
+  std::string line = fs::path(card.path).filename().string() + " in=" + FileDigest(card.path) +
+                     " code=" + std::to_string(timed_code);
+  if (code != timed_code || again != timed) line += " UNSTABLE";
+  for (std::size_t s = 0; s < timed.size(); ++s) line += " " + std::to_string(s) + "=" + Hex(timed[s]);
+  line += " back=" + FileDigest(back) + " box=" + FileDigest(box);
+  return line;
+}
+
 void PrintFace(const std::string& face, const FaceResult& r, bool with_tesseract) {
   const Tally& e = r.engine.tally;
   std::printf("\n== %s: %d cards\n", face.c_str(), e.cards);
@@ -225,16 +276,24 @@ int main(int argc, char** argv) {
   if (!with_tesseract)
     std::printf("(no tesseract comparison: switched off, or tesseract with chi_sim not installed)\n");
 
+  std::FILE* dump = nullptr;
+  if (!o.dump.empty() && (dump = std::fopen(o.dump.c_str(), "w")) == nullptr) {
+    std::fprintf(stderr, "cannot write %s\n", o.dump.c_str());
+    fs::remove_all(work);
+    return 1;
+  }
   std::map<std::string, FaceResult> results;
   for (const Card& card : cards) {
     const std::string face = mirrit::idcardbench::FaceName(card.truth);
     FaceResult& r = results[face];
     mirrit::idcard::IdCardSlots slots{};
     const double start = ThreadCpuMs();
-    mirrit::idcard::RecogIdCardFile(card.path.c_str(), card.truth.kind, nullptr, nullptr, &slots);
+    const int code = mirrit::idcard::RecogIdCardFile(card.path.c_str(), card.truth.kind, nullptr, nullptr, &slots);
     r.engine.ms.push_back(ThreadCpuMs() - start);
     const std::string file = fs::path(card.path).filename().string();
-    r.engine.tally.Add(card.truth, EngineSlots(slots), file);
+    const std::array<std::string, 10> got = EngineSlots(slots);
+    r.engine.tally.Add(card.truth, got, file);
+    if (dump != nullptr) std::fprintf(dump, "%s\n", DumpLine(card, code, got, work).c_str());
     if (with_tesseract) {
       const double t0 = ChildrenCpuMs();
       const std::string text = mirrit::idcardbench::RunTesseract(card.path);
@@ -242,6 +301,7 @@ int main(int argc, char** argv) {
       r.tesseract.tally.Add(card.truth, mirrit::idcardbench::FieldsFromText(text, face), file);
     }
   }
+  if (dump != nullptr) std::fclose(dump);
   for (const auto& [face, r] : results) PrintFace(face, r, with_tesseract);
   fs::remove_all(work);
   return 0;

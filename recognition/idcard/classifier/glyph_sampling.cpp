@@ -24,12 +24,12 @@ int SampleGlyph(const LabelView& labels, int first, int last, int left, int top,
   if (ink < kMinInk) return 0;
 
   const int w = right - left, h = bottom - top;
+  int src_cols[kGlyphSampled];
+  for (int c = 0; c < kGlyphSampled; ++c) src_cols[c] = left + SampleOffset(c, w);
   for (int r = 0; r < kGlyphSampled; ++r) {
-    const int src_row = top + SampleOffset(r, h);
-    for (int c = 0; c < kGlyphSampled; ++c) {
-      const int src_col = left + SampleOffset(c, w);
-      GlyphAt(glyph, 1 + r, 1 + c) = InRange(labels.At(src_row, src_col), first, last) ? 1 : 0;
-    }
+    const std::int16_t* src = labels.pixels + (top + SampleOffset(r, h)) * labels.width;
+    std::uint8_t* out = &GlyphAt(glyph, 1 + r, 1);
+    for (int c = 0; c < kGlyphSampled; ++c) out[c] = InRange(src[src_cols[c]], first, last) ? 1 : 0;
   }
   return 1;
 }

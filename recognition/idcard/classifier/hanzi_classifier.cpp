@@ -9,6 +9,7 @@
 #include "recognition/idcard/classifier/class_prior_table.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 #include "recognition/idcard/classifier/idcard_model.h"
+#include "recognition/idcard/classifier/prototype_distances.h"
 #include "recognition/idcard/classifier/small_set_classifier.h"
 #include "recognition/shared/vector_distance.h"
 
@@ -112,9 +113,11 @@ void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10
   static_assert(kHanziClassCount >= kFinalCount + kForcedRoom + 2);
   std::array<int, kHanziClassCount> d;
   std::array<int, kHanziClassCount> c;
+  HeadDistances(vector.data(), HanziPrototype(0), kVectorSize, kHanziClassCount, d.data());
+  const auto& priors = ClassPriorTable();
   for (int cls = 0; cls < kHanziClassCount; ++cls) {
     c[cls] = cls;
-    d[cls] = IsExcludedClass(cls) ? kBlockedDistance : VectorDistance(vector.data(), HanziPrototype(cls), 16);
+    if (static_cast<std::uint8_t>(priors[cls]) == kExcludedPrior) d[cls] = kBlockedDistance;
   }
   int n = SelectByBucket(d.data(), c.data(), kHanziClassCount, 400, kBucketShift);
   AddPartialDistance(vector, d.data(), c.data(), n, 16, 48);
