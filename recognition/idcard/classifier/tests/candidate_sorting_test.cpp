@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "recognition/idcard/classifier/prototype_distances.h"
 #include "recognition/shared/vector_distance.h"
 
 namespace mirrit::idcard {
@@ -17,6 +18,27 @@ TEST(VectorDistanceTest, SumsSquares) {
   EXPECT_EQ(VectorDistance(a, b, 4), 65025 * 2 + 9);
   EXPECT_EQ(VectorDistance(a, b, 2), 65025 * 2);
   EXPECT_EQ(VectorDistance(a, a, 4), 0);
+}
+
+// Lengths and offsets around the 16-byte blocks, extreme bytes included,
+// against a plain sum; the prototype table pass against single distances.
+TEST(VectorDistanceTest, BlocksAgreeWithAPlainSum) {
+  std::mt19937 rng(11);
+  std::vector<std::uint8_t> a(200), b(200);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    a[i] = i % 7 == 0 ? 255 : static_cast<std::uint8_t>(rng());
+    b[i] = i % 5 == 0 ? 0 : static_cast<std::uint8_t>(rng());
+  }
+  for (std::size_t offset : {0, 1, 3}) {
+    for (std::size_t n = 0; n <= 80; ++n) {
+      int plain = 0;
+      for (std::size_t i = 0; i < n; ++i) plain += (a[offset + i] - b[i]) * (a[offset + i] - b[i]);
+      EXPECT_EQ(VectorDistance(a.data() + offset, b.data(), n), plain) << offset << " " << n;
+    }
+  }
+  int heads[9];
+  HeadDistances(a.data() + 1, b.data() + 2, 20, 9, heads);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(heads[i], VectorDistance(a.data() + 1, b.data() + 2 + 20 * i, 16)) << i;
 }
 
 TEST(SelectByBucketTest, KeepsWholeBucketsInOrder) {

@@ -43,14 +43,14 @@ TEST(ProjectFeaturesTest, ClampsAndShiftsAsSpecified) {
   }
 }
 
-// The two byte planes against a plain signed sum.
+// The two byte planes against a plain signed sum, over the whole weight range.
 TEST(ProjectFeaturesTest, MatchesAPlainSum) {
   std::mt19937 rng(7);
   Weights w;
   std::vector<int> factors(64 * 768);
   for (int k = 0; k < 64; ++k)
     for (int m = 0; m < 768; ++m) {
-      factors[k * 768 + m] = static_cast<int>(rng() % 2001) - 1000;
+      factors[k * 768 + m] = static_cast<int>(rng() % 65536) - 32768;
       w.Set(k, m, 32768 + factors[k * 768 + m]);
     }
   FeatureBlock f;
