@@ -254,14 +254,12 @@ TEST_F(Kind1CardFlowTest, FieldExactnessOverReservedSeeds) {
   std::printf("kind-1 fronts: %d cards, every field exact on %d (%.1f%%)\n", cards, whole, 100.0 * whole / cards);
   for (const FieldSlot& f : kKind1Fields) std::printf("  %-10s %5.1f%%\n", f.name, 100.0 * exact[f.name] / cards);
   for (const std::string& m : first_misses) std::printf("  miss: %s\n", m.c_str());
-  // Every field aims at 98%. Name, birth date, address and number still
-  // lose cards to the line reader (ones of the number line merged or lost,
-  // broken characters of names and addresses read as other characters),
-  // and the birth date follows the number: for them a floor holds until the
-  // line reading reaches the aim.
+  // Every field aims at 98%. Name and address still lose cards to the line
+  // reader (broken characters read as other characters): for them a floor
+  // holds until the line reading reaches the aim.
   for (const FieldSlot& f : kKind1Fields) {
     const std::string name = f.name;
-    const bool line_reader_bound = name == "name" || name == "birth" || name == "address" || name == "number";
+    const bool line_reader_bound = name == "name" || name == "address";
     EXPECT_GE(100.0 * exact[f.name] / cards, line_reader_bound ? 90.0 : 98.0) << f.name;
   }
 }

@@ -127,7 +127,8 @@ int MergeTwoIntoDigit(Decision& d) {
   Part x = ReadSpan(d, 2);
   int k = 2;
   const int zero = d.stats().zero_width;
-  if (d.q + 2 < d.s && d.g(2) <= 2 && !Near(d.W(2), aw, 4) && d.W(3) <= aw + 2 && (zero == 0 || Near(d.W(3), zero, 2))) {
+  if (d.q + 2 < d.s && d.g(2) <= 2 && !Near(d.W(2), aw, 4) && d.W(3) <= aw + 2 &&
+      (zero == 0 || Near(d.W(3), zero, 2))) {
     const Part three = ReadSpan(d, 3);
     if (three.digit_not_one() && three.score() < x.score()) {
       x = three;
@@ -139,6 +140,34 @@ int MergeTwoIntoDigit(Decision& d) {
   return better ? MergeSpan(d, k, x) : 0;
 }
 
+// Two or more touching digits in one block that reads poorly as a whole:
+// among the cuts from five columns short of one digit width to three
+// beyond it, the one where the left digit and the digit-wide piece after it
+// read best together. Taken when the left part reads more than 50 and the
+// piece after it more than 30 better than the block (the margins of the
+// gap-profile split).
+int SplitFusedDigitsAtPitch(Decision& d) {
+  const int aw = d.alpha_width(), L = d.L(), R = d.R(), W = d.w(), own = Own(d);
+  if (aw < 10 || W < 2 * aw - 4 || own <= 100) return 0;
+  Part best, best_next;
+  int best_cut = -1, best_cost = 0;
+  for (int c = L + aw - 5; c <= L + aw + 3; ++c) {
+    const Part x = ReadColumns(d, L, c);
+    if (!x.digit_not_one()) continue;
+    const Part y = ReadColumns(d, c + 1, std::min(R, c + aw));
+    if (!IsDigit(y.cls())) continue;
+    const int cost = x.score() + y.score();
+    if (best_cut < 0 || cost < best_cost) {
+      best = x;
+      best_next = y;
+      best_cut = c;
+      best_cost = cost;
+    }
+  }
+  if (best_cut < 0 || best.score() >= own - 50 || best_next.score() >= own - 30) return 0;
+  return SplitAt(d, best_cut, best);
+}
+
 int SplitDigitsAtGapProfile(Decision& d) {
   const int aw = d.alpha_width(), L = d.L(), R = d.R(), W = d.w(), own = Own(d);
   if (!(W >= 32 && W >= aw + 5)) return 0;
@@ -147,7 +176,8 @@ int SplitDigitsAtGapProfile(Decision& d) {
     int c = L + 5 + o;
     if (Top(d, c) == Top(d, c - 1) && Top(d, c) == Top(d, c - 2) && Top(d, c) == Top(d, c - 3)) c -= 3;
     const Part x = ReadColumns(d, L, c);
-    if (!x.one() && (x.score() < 80 || (x.score() <= 100 && (Near(c, L + aw, 3) || R - c > 50 || Near(R - c, aw - 1, 2)))))
+    if (!x.one() &&
+        (x.score() < 80 || (x.score() <= 100 && (Near(c, L + aw, 3) || R - c > 50 || Near(R - c, aw - 1, 2)))))
       return SplitAt(d, c, x);
   }
   if (const int o = DeepestTopGapLast(d.ctx.profiles, L, R); o > 0 && (Near(o, aw, 5) || Near(o, W / 2, 4))) {
@@ -247,7 +277,8 @@ int SplitWideDigit(Decision& d) {
   const CharRecord* p = d.P(1);
   if (p == nullptr) return 0;
   const int p_bottom = p->top + p->height - 1;
-  if (p->classes[0] == DigitClass(3) && p->scores[0] < 80 && own > 150 && d.c0() == DigitClass(8) && B >= p_bottom + 3) {
+  if (p->classes[0] == DigitClass(3) && p->scores[0] < 80 && own > 150 && d.c0() == DigitClass(8) &&
+      B >= p_bottom + 3) {
     const Part x = ReadDigits(d, 0, 0, L, R, T, p_bottom - 1);
     if (x.cls() == DigitClass(3) && x.score() < own - 80) {
       ReplaceOwn(d, x);

@@ -24,12 +24,15 @@ using MarkScores = std::array<int16_t, kSegmentTableSize>;
 using NumberRule = int (*)(Decision&);
 
 constexpr NumberRule kNumberRules[] = {
-    MergeThreeIntoDigit, MergeTwoIntoDigit, SplitDigitsAtGapProfile, SplitPairAtGapProfile, SplitWideDigit,
+    SplitFusedDigitsAtPitch, MergeThreeIntoDigit,   MergeTwoIntoDigit,
+    SplitDigitsAtGapProfile, SplitPairAtGapProfile, SplitWideDigit,
 };
 
 std::size_t At(int i) { return static_cast<std::size_t>(std::clamp(i, 0, kSegmentTableSize - 1)); }
 
-SegmentBox BoxOf(const SegmentTable& t, int i) { return {t.left[At(i)], t.top[At(i)], t.right[At(i)], t.bottom[At(i)]}; }
+SegmentBox BoxOf(const SegmentTable& t, int i) {
+  return {t.left[At(i)], t.top[At(i)], t.right[At(i)], t.bottom[At(i)]};
+}
 
 // Widths, heights, gaps (the first segment's is its left column), the
 // sentinel copies of the last segment after the end, and the class mark and
@@ -75,9 +78,29 @@ int FindNumberEnd(SegmentationContext& ctx, int count) {
   return count;
 }
 
+// Touching digits rather than a label character: cut into as many equal
+// parts as digits of the line's width fit (two when none was read yet),
+// every part reads as a digit other than "1", more than 50 better than the
+// segment as a whole.
+bool HoldsDigits(SegmentationContext& ctx, int i, int own) {
+  const SegmentTable& t = ctx.segments;
+  const int left = t.left[At(i)], width = t.right[At(i)] - left + 1, aw = ctx.line.stats.alpha_width;
+  const int parts = aw > 0 ? std::clamp((width + aw / 2) / aw, 2, 6) : 2;
+  for (int k = 0; k < parts; ++k) {
+    const int x0 = left + k * width / parts, x1 = left + (k + 1) * width / parts - 1;
+    BoxResult r;
+    ClassifyDigitRange(ctx, i, i, {static_cast<int16_t>(x0), t.top[At(i)], static_cast<int16_t>(x1), t.bottom[At(i)]},
+                       r, 0);
+    if (!(r.classified && IsDigit(r.classes[0]) && r.classes[0] != DigitClass(1) && r.scores[0] < own - 50))
+      return false;
+  }
+  return true;
+}
+
 // Starts past a printed label told by the marks of the first segments; 0
 // when none applies.
-int StartByMarks(const SegmentTable& t, const MarkScores& score, int end) {
+int StartByMarks(SegmentationContext& ctx, const MarkScores& score, int end) {
+  const SegmentTable& t = ctx.segments;
   const auto m = [&t](int i) { return static_cast<int>(t.code[At(i)]); };
   const auto g = [&t](int i) { return static_cast<int>(t.gap[At(i)]); };
   const auto w = [&t](int i) { return static_cast<int>(t.width[At(i)]); };
@@ -91,13 +114,14 @@ int StartByMarks(const SegmentTable& t, const MarkScores& score, int end) {
     }
     return t.top[0] > t.top[2] + 20 && t.top[1] > t.top[2] + 20 ? 2 : 0;
   }
-  if (m(0) == 0 && m(1) != 0 && w(0) > 45 && w(0) > 2 * w(1) && m(2) != 0) return 1;
+  if (m(0) == 0 && m(1) != 0 && w(0) > 45 && w(0) > 2 * w(1) && m(2) != 0 && !HoldsDigits(ctx, 0, score[0])) return 1;
   return 0;
 }
 
 // The first digit: past a label that stands higher or apart from the
 // number, else by the marks.
-int FindNumberStart(const SegmentTable& t, const MarkScores& score, int end) {
+int FindNumberStart(SegmentationContext& ctx, const MarkScores& score, int end) {
+  const SegmentTable& t = ctx.segments;
   const auto g = [&t](int i) { return static_cast<int>(t.gap[At(i)]); };
   const auto w = [&t](int i) { return static_cast<int>(t.width[At(i)]); };
   const auto h = [&t](int i) { return static_cast<int>(t.height[At(i)]); };
@@ -117,7 +141,7 @@ int FindNumberStart(const SegmentTable& t, const MarkScores& score, int end) {
       return m;
     }
   }
-  return StartByMarks(t, score, end);
+  return StartByMarks(ctx, score, end);
 }
 
 int RecordBottom(const CharRecord& r) { return r.top + r.height - 1; }
@@ -219,8 +243,11 @@ void WalkNumber(SegmentationContext& ctx, int start, int end, const MarkScores& 
     AdjustRows(d);
     GlyphVector vector{};
     const int mode = t == end - 1 ? 1 : 0;
-    if (ClassifyDigitRange(ctx, t, t, BoxOf(ctx.segments, t), line.hub.single, mode, &vector) != 1) continue;
+    // A block of touching digits too wide for the classifier still goes to
+    // the number rules, which take its digits off one by one.
+    const bool read = ClassifyDigitRange(ctx, t, t, BoxOf(ctx.segments, t), line.hub.single, mode, &vector) == 1;
     if (!NormalDigit(d) && RunNumberRules(d)) continue;
+    if (!read) continue;
     if (SkipsSegment(d)) continue;
     if (d.s0() < 220 && d.h() > 12) LearnDigitTemplate(line.templates, t, t, d.c0(), vector);
     InsertLostOne(d);
@@ -240,7 +267,7 @@ void SegmentNumberLine(SegmentationContext& ctx, int count) {
   PrepareTable(ctx, count, score);
   const int end = FindNumberEnd(ctx, count);
   for (int i = end; i < end + 3; ++i) t.gap[At(i)] = 255;
-  const int start = FindNumberStart(t, score, end);
+  const int start = FindNumberStart(ctx, score, end);
   WalkNumber(ctx, start, end, score);
 }
 

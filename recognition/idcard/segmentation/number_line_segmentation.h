@@ -23,6 +23,7 @@ int SegmentNumberLineNew(SegmentationContext& ctx, int count);
 // triple boxes in ctx.line.hub.spans, and answers 1 when it appended (d.q
 // then names the last segment used, or one before a segment whose left
 // part was taken), else 0.
+int SplitFusedDigitsAtPitch(Decision& d);
 int MergeThreeIntoDigit(Decision& d);
 int MergeTwoIntoDigit(Decision& d);
 int SplitDigitsAtGapProfile(Decision& d);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/tests/scripted_line.h"
+#include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard::testing {
 namespace {
@@ -98,6 +98,55 @@ TEST(NumberLineTest, TheNumberStartsPastALabelStandingApart) {
   f.Digits(110, 18);
   ASSERT_EQ(f.Run(), 18);
   EXPECT_EQ(f.Record(0).left, 110);
+}
+
+TEST(NumberLineTest, BlockOfTouchingDigitsTooWideToClassifyIsReadDigitByDigit) {
+  // Ten clean digits, then eight digits 17 columns wide touching one
+  // another: one segment of 136 columns, too wide for the classifier. Each
+  // digit reads well only over its own columns; wider or narrower cuts read
+  // poorly, and pieces starting off a digit's left edge read as no digit.
+  NumberFixture f;
+  f.Digits(10, 10);
+  const int block = 10 + 10 * kPitch, wide = 17;
+  for (int i = 0; i < 8; ++i) {
+    const int l = block + i * wide;
+    f.classifier.Answer(l, l + wide - 1, {{DigitClass(9 - i)}, {40}});
+    f.classifier.Answer(l, {{DigitClass(9 - i)}, {150}});
+  }
+  f.Add(block, kTop, block + 8 * wide - 1, kBottom);
+  ASSERT_EQ(f.Run(), 18);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(f.Record(10 + i).classes[0], DigitClass(9 - i)) << i;
+    EXPECT_EQ(f.Record(10 + i).left, block + i * wide) << i;
+    EXPECT_EQ(f.Record(10 + i).width, wide) << i;
+  }
+}
+
+TEST(NumberLineTest, TwoTouchingFirstDigitsAreReadNotSkippedAsALabel) {
+  // The first segment, 50 columns wide and without a mark, would pass for
+  // a label before marked digits; its halves read as digits, so it is the
+  // number's start. A label character whose halves read as no digit is
+  // skipped.
+  for (const bool digits : {true, false}) {
+    NumberFixture f;
+    f.ctx.line.stats.alpha_width = 24;
+    f.ctx.line.stats.alpha_height = kBottom - kTop + 1;
+    if (digits) {
+      f.classifier.Answer(4, 28, {{DigitClass(3)}, {60}});
+      f.classifier.Answer(29, 53, {{DigitClass(2)}, {60}});
+    }
+    f.Add(4, kTop, 53, kBottom);
+    for (int i = 0; i < 16; ++i) {
+      const int l = 58 + i * 30;
+      f.classifier.Answer(l, {{DigitClass(i % 10)}, {20}});
+      f.Add(l, kTop, l + 23, kBottom);
+    }
+    ASSERT_EQ(f.Run(), digits ? 18 : 16) << digits;
+    EXPECT_EQ(f.Record(0).classes[0], digits ? DigitClass(3) : DigitClass(0));
+    if (digits) {
+      EXPECT_EQ(f.Record(1).classes[0], DigitClass(2));
+    }
+  }
 }
 
 TEST(NumberLineTest, NewerCardStartsAtTheFirstWideGapAmongTheFirstTenSegments) {
