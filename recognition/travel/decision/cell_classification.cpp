@@ -22,6 +22,9 @@ constexpr int kMaxWidthInLowBand = 105;
 constexpr int kLowBandHeight = 75;
 constexpr int kCodeLineMinHeight = 15;
 constexpr int kScoreDivisor = 5;
+// The best score up to which AppendLineChar lets a capital set the line's
+// capital statistics.
+constexpr int kTrustedScore = 55;
 
 bool Holds(int value, int first, int last) { return value >= first + 1 && value <= last + 1; }
 
@@ -299,7 +302,12 @@ void DispatchClassGroupRules(LineContext& ctx, CandidateList* list, const CharBo
       return;
     }
   }
-  if (list->cls[0] == 39 && tight.top == 0 && list->cls[1] == 94) list->score[0] = 80;
+  // An "H" on the band's top row with the diaeresis second is doubtful. The
+  // band is cut to its inked rows, so every capital starts on that row: a
+  // reading the line trusts (the capital statistics' limit) keeps its score.
+  if (list->cls[0] == 39 && tight.top == 0 && list->cls[1] == 94 && list->score[0] > kTrustedScore) {
+    list->score[0] = 80;
+  }
   const int c = list->cls[0];
   if ((c == 91 || c == 40 || c == 16 || c == 75 || c < 15) && w >= 20) {
     const int from = tight.top + h / 3 + 1;

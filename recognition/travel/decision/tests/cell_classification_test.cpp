@@ -175,6 +175,33 @@ TEST(LineDecisionClassify, SharedAdjustmentsAfterTheClassGroupRules) {
   }
 }
 
+// An "H" read on the band's top row with the diaeresis (class 94) second is
+// doubtful (score 80) unless the line trusts the reading; off the top row
+// it keeps its score.
+TEST(LineDecisionClassify, HOnTheTopRowWithTheDiaeresisSecond) {
+  struct Case {
+    const char* what;
+    int top;
+    int score;
+    int best_score;
+  };
+  const Case cases[] = {
+      {"a trusted H keeps its score", 0, 55, 55},
+      {"a doubtful H reads 80", 0, 56, 80},
+      {"a poor H reads 80", 0, 200, 80},
+      {"an H below the top row keeps its score", 1, 56, 56},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> rows(static_cast<std::size_t>(c.top), std::string(10, '.'));
+    for (int y = 0; y < 16; ++y) rows.push_back(std::string(10, 'A'));
+    LineHarness h(rows);
+    h.ReadClasses(0, 0, 0, c.top, 9, c.top + 15, {39, 94, 54}, {c.score, c.score + 40, c.score + 60});
+    const Reading r = ClassifyCell(h, 0);
+    EXPECT_EQ(r.list.cls[0], 39) << c.what;
+    EXPECT_EQ(r.list.score[0], c.best_score) << c.what;
+  }
+}
+
 // A cell 8 wide and 16 high with a mark over its first two rows, two blank
 // rows, then its main part.
 std::vector<std::string> MarkedCell(int main_left = 0) {
