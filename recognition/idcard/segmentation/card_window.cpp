@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "recognition/idcard/segmentation/large_components.h"
-#include "recognition/shared/numeric_helpers.h"
-#include "recognition/shared/run_lengths.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -22,10 +20,13 @@ bool PortraitPlace(int32_t left, int32_t top, int32_t cw, int32_t ch) {
 
 // Longest run of white pixels among `count` values read by `at`.
 template <typename At>
-int32_t LongestWhiteRun(std::vector<int16_t>& work, int32_t count, At at) {
-  for (int32_t k = 0; k < count; ++k) work[k] = at(k) == 255 ? 1 : 0;
-  FillRunLengths(work.data(), count);
-  return count > 0 ? work[ArgMaxShort(work.data(), count)] : 0;
+int32_t LongestWhiteRun(int32_t count, At at) {
+  int32_t longest = 0, run = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    run = at(k) == 255 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
 }
 
 }  // namespace
@@ -84,20 +85,12 @@ int TrimCardWindow(uint8_t* grey, int32_t width, PixelWindow& window, PixelWindo
   if (!LocatePortraitBlock(grey, width, window, portrait, threshold, table)) return -1;
   const int32_t cw = window.right - window.left + 1, ch = window.bottom - window.top + 1;
   const int32_t stride = GreyStride(width);
-  std::vector<int16_t> work;
-  try {
-    work.resize(static_cast<std::size_t>(std::max(cw, ch)) + 1);
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
   auto pixel = [&](int32_t x, int32_t y) { return grey[static_cast<int64_t>(y) * stride + x]; };
   auto column_open = [&](int32_t x) {
-    return LongestWhiteRun(work, window.bottom - window.top + 1, [&](int32_t k) { return pixel(x, window.top + k); }) >=
-           ch / 3;
+    return LongestWhiteRun(window.bottom - window.top + 1, [&](int32_t k) { return pixel(x, window.top + k); }) >= ch / 3;
   };
   auto row_open = [&](int32_t y) {
-    return LongestWhiteRun(work, window.right - window.left + 1,
-                           [&](int32_t k) { return pixel(window.left + k, y); }) >= cw / 3;
+    return LongestWhiteRun(window.right - window.left + 1, [&](int32_t k) { return pixel(window.left + k, y); }) >= cw / 3;
   };
   for (int32_t x = window.right - cw / 3; x <= window.right - 1; ++x)
     if (x >= window.left && column_open(x)) {

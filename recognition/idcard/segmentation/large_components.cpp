@@ -169,19 +169,44 @@ void ColumnRunLengthsFull(const int16_t* source, int32_t width, int32_t height, 
 
 void KeepLongStrokes(int16_t* mask, int32_t width, int32_t height) {
   if (mask == nullptr || width <= 0 || height <= 0) return;
-  std::vector<int16_t> rows, columns;
+  // Ink on a long run is marked in place; a column's run is marked once the
+  // run ends, from the running count kept per column.
+  constexpr int16_t kOnLongRun = 2;
+  std::vector<int32_t> column_run;
   try {
-    rows.resize(static_cast<std::size_t>(width) * height);
-    columns.resize(rows.size());
+    column_run.assign(static_cast<std::size_t>(width), 0);
   } catch (const std::bad_alloc&) {
     return;
   }
-  RowRunLengthsFull(mask, width, height, rows.data());
-  ColumnRunLengthsFull(mask, width, height, columns.data());
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i] <= kLongStroke && columns[i] <= kLongStroke) mask[i] = 0;
+  auto mark_column = [&](int32_t x, int32_t end_row) {
+    for (int32_t y = end_row - column_run[x]; y < end_row; ++y) mask[static_cast<int64_t>(y) * width + x] = kOnLongRun;
+  };
   for (int32_t y = 0; y < height; ++y) {
     int16_t* row = mask + static_cast<int64_t>(y) * width;
+    for (int32_t x = 0; x < width;) {
+      if (row[x] == 0) {
+        ++x;
+        continue;
+      }
+      int32_t end = x;
+      while (end < width && row[end] != 0) ++end;
+      if (end - x > kLongStroke) std::fill(row + x, row + end, kOnLongRun);
+      x = end;
+    }
+    for (int32_t x = 0; x < width; ++x) {
+      if (row[x] != 0) {
+        ++column_run[x];
+        continue;
+      }
+      if (column_run[x] > kLongStroke) mark_column(x, y);
+      column_run[x] = 0;
+    }
+  }
+  for (int32_t x = 0; x < width; ++x)
+    if (column_run[x] > kLongStroke) mark_column(x, height);
+  for (int32_t y = 0; y < height; ++y) {
+    int16_t* row = mask + static_cast<int64_t>(y) * width;
+    for (int32_t x = 0; x < width; ++x) row[x] = row[x] == kOnLongRun ? 1 : 0;
     for (int32_t x = 1; x + 1 < width; ++x) row[x] = static_cast<int16_t>((row[x - 1] + row[x] + row[x + 1]) / 2);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace mirrit::idcard::testing {
@@ -83,6 +85,36 @@ TEST(KeepLongStrokesTest, ClearsShortStrokesAndKeepsFrameLines) {
   EXPECT_EQ(m.At(35, 40), 1);
   EXPECT_EQ(m.At(60, 30), 1);
   EXPECT_EQ(m.At(61, 30), 1);
+}
+
+// Bars of 29 to 33 pixels either way, touching the edges and crossing each
+// other, over sparse noise: every pixel as the full run lengths decide.
+TEST(KeepLongStrokesTest, AgreesWithFullRunLengths) {
+  constexpr int32_t w = 90, h = 70;
+  std::mt19937 rng(5);
+  for (int trial = 0; trial < 20; ++trial) {
+    Mask m(w, h);
+    for (int i = 0; i < w * h / 9; ++i) m.pixels[rng() % (w * h)] = 1;
+    for (int bar = 0; bar < 8; ++bar) {
+      const int32_t length = 29 + static_cast<int32_t>(rng() % 5), x = rng() % w, y = rng() % h;
+      if (bar % 2 == 0)
+        m.Fill(x, std::min(w - 1, x + length - 1), y, y);
+      else
+        m.Fill(x, x, y, std::min(h - 1, y + length - 1));
+    }
+    std::vector<int16_t> expected = m.pixels, rows(w * h), columns(w * h);
+    RowRunLengthsFull(m.pixels.data(), w, h, rows.data());
+    ColumnRunLengthsFull(m.pixels.data(), w, h, columns.data());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      if (rows[i] <= 30 && columns[i] <= 30) expected[i] = 0;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 1; x + 1 < w; ++x) {
+        int16_t* p = &expected[y * w + x];
+        *p = static_cast<int16_t>((p[-1] + p[0] + p[1]) / 2);
+      }
+    KeepLongStrokes(m.pixels.data(), w, h);
+    EXPECT_EQ(m.pixels, expected) << trial;
+  }
 }
 
 TEST(RunLengthsFullTest, EveryPixelHoldsItsRunLength) {
