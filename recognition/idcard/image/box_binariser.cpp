@@ -100,21 +100,24 @@ int BinariseBox(const uint8_t* image, int32_t width, int32_t height, const Pixel
   const int32_t x_first = kBlock / 2, y_first = kBlock / 2;
   const int32_t x_last = std::min(w - 1, kBlock / 2 + (bw - 1) * kBlock);
   const int32_t y_last = std::min(h - 1, kBlock / 2 + (bh - 1) * kBlock);
+  // Lattice values are only read here, never written, so rows and columns
+  // can be filled in any order.
   for (int32_t y = 0; y < h; ++y) {
     const int32_t sy = std::clamp(y, y_first, y_last);
-    for (int32_t x = 0; x < w; ++x) {
-      const int32_t sx = std::clamp(x, x_first, x_last);
-      if (sx != x || sy != y)
-        thresholds[static_cast<std::size_t>(y) * w + x] = thresholds[static_cast<std::size_t>(sy) * w + sx];
-    }
+    int16_t* row = thresholds.data() + static_cast<std::size_t>(y) * w;
+    const int16_t* source = thresholds.data() + static_cast<std::size_t>(sy) * w;
+    if (sy != y) std::copy(source + x_first, source + x_last + 1, row + x_first);
+    std::fill(row, row + x_first, source[x_first]);
+    std::fill(row + x_last + 1, row + w, source[x_last]);
   }
 
   for (int32_t y = kBackgroundRows; y < h - kBackgroundRows; ++y) {
     const uint8_t* row = work.data() + static_cast<int64_t>(y) * stride;
+    const int16_t* t = thresholds.data() + static_cast<std::size_t>(y) * w;
     uint8_t* out = bitmap->data() + static_cast<int64_t>(y) * out_stride;
     for (int32_t x = 0; x < w; ++x) {
-      const int t = thresholds[static_cast<std::size_t>(y) * w + x];
-      if (t > 0 && row[x] < t - offset) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+      const bool ink = t[x] > 0 && row[x] < t[x] - offset;
+      out[x >> 3] |= static_cast<uint8_t>(ink << (7 - (x & 7)));
     }
   }
   return 0;

@@ -77,13 +77,16 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
   }
   if (w > kMaxFieldWindowWidth || image == nullptr) return;
   Window win;
-  std::vector<uint8_t> ink, result;
+  std::vector<uint8_t> ink, result, column_darkest;
+  std::vector<int> column_sum;
   try {
     win.w = w;
     win.h = h;
     win.px.assign(static_cast<std::size_t>(w) * h, 255);
     ink.assign(win.px.size(), 0);
     result.assign(win.px.size(), 0);
+    column_darkest.assign(static_cast<std::size_t>(w), 255);
+    column_sum.assign(static_cast<std::size_t>(w), 0);
   } catch (const std::bad_alloc&) {
     return;
   }
@@ -133,18 +136,30 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
     const int32_t span = last_row - first_row;
     const bool narrow_middle = length >= 26 && length <= 46 && run.start > w / 3 && run.end <= 4 * w / 5;
     if (!(span > 12 || (narrow_middle && span > 5))) continue;
+    // Each 2 x 2 cell is judged by the 10 x 10 window around it: the
+    // window's columns are summed (and their darkest taken) once per row
+    // pair, then ten of them per cell.
+    const int32_t cx0 = std::max(0, run.start - 4), cx1 = std::min(w - 1, run.end + 5);
     for (int32_t r = 0; r < h; r += 2) {
+      const int32_t y0 = std::max(0, r - 4), y1 = std::min(h - 1, r + 5);
+      for (int32_t x = cx0; x <= cx1; ++x) {
+        int darkest = 255, sum = 0;
+        for (int32_t y = y0; y <= y1; ++y) {
+          const int v = win.At(x, y);
+          darkest = std::min(darkest, v);
+          sum += v;
+        }
+        column_darkest[x] = static_cast<uint8_t>(darkest);
+        column_sum[x] = sum;
+      }
       for (int32_t c = run.start; c <= run.end; c += 2) {
         const int32_t x0 = std::max(0, c - 4), x1 = std::min(w - 1, c + 5);
-        const int32_t y0 = std::max(0, r - 4), y1 = std::min(h - 1, r + 5);
         int darkest = 255;
         int64_t sum = 0;
-        for (int32_t y = y0; y <= y1; ++y)
-          for (int32_t x = x0; x <= x1; ++x) {
-            const int v = win.At(x, y);
-            darkest = std::min(darkest, v);
-            sum += v;
-          }
+        for (int32_t x = x0; x <= x1; ++x) {
+          darkest = std::min(darkest, static_cast<int>(column_darkest[x]));
+          sum += column_sum[x];
+        }
         if (darkest >= t0 + 5) continue;
         const int mean = static_cast<int>(sum / ((x1 - x0 + 1) * (y1 - y0 + 1)));
         for (int32_t y = r; y <= std::min(h - 1, r + 1); ++y)

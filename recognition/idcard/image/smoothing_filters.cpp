@@ -1,46 +1,96 @@
 #include "recognition/idcard/image/smoothing_filters.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "recognition/idcard/image/image_types.h"
 
 namespace mirrit::idcard {
 namespace {
 
+// The two kernels over the 3 x 3 neighbourhood of a pixel: `a` points into
+// the buffer row above it, `h` its own row, `b` the row below.
+struct MeanKernel {
+  static uint8_t At(const uint8_t* a, const uint8_t* h, const uint8_t* b) {
+    const int sum = a[-1] + a[0] + a[1] + h[-1] + h[0] + h[1] + b[-1] + b[0] + b[1];
+    return static_cast<uint8_t>((sum + 5) / 9);
+  }
+#if defined(__SSE2__)
+  // Sums of at most 2,300: the high half of x * 7282 is x / 9 rounded down.
+  static __m128i Eight(__m128i a0, __m128i a1, __m128i a2, __m128i h0, __m128i h1, __m128i h2, __m128i b0, __m128i b1,
+                       __m128i b2) {
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(a0, a1), _mm_add_epi16(a2, h0)),
+                                      _mm_add_epi16(_mm_add_epi16(h1, h2), _mm_add_epi16(_mm_add_epi16(b0, b1), b2)));
+    return _mm_mulhi_epu16(_mm_add_epi16(sum, _mm_set1_epi16(5)), _mm_set1_epi16(7282));
+  }
+#endif
+};
+
+struct SmoothKernel {
+  static uint8_t At(const uint8_t* a, const uint8_t* h, const uint8_t* b) {
+    const int sum = a[-1] + 2 * a[0] + a[1] + 2 * h[-1] + 4 * h[0] + 2 * h[1] + b[-1] + 2 * b[0] + b[1];
+    return static_cast<uint8_t>(sum >> 4);
+  }
+#if defined(__SSE2__)
+  static __m128i Eight(__m128i a0, __m128i a1, __m128i a2, __m128i h0, __m128i h1, __m128i h2, __m128i b0, __m128i b1,
+                       __m128i b2) {
+    const __m128i corners = _mm_add_epi16(_mm_add_epi16(a0, a2), _mm_add_epi16(b0, b2));
+    const __m128i sides = _mm_add_epi16(_mm_add_epi16(a1, b1), _mm_add_epi16(h0, h2));
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(corners, _mm_slli_epi16(sides, 1)), _mm_slli_epi16(h1, 2));
+    return _mm_srli_epi16(sum, 4);
+  }
+#endif
+};
+
+// One output row from three source rows, columns 1..width-2.
 template <typename Kernel>
-void Filter3x3(uint8_t* image, int32_t width, int32_t height, Kernel kernel) {
+void FilterRow(const uint8_t* above, const uint8_t* here, const uint8_t* below, uint8_t* out, int32_t width) {
+  int32_t x = 1;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  auto load = [&](const uint8_t* p) { return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero); };
+  for (; x + 8 < width; x += 8) {
+    const __m128i v = Kernel::Eight(load(above + x - 1), load(above + x), load(above + x + 1), load(here + x - 1),
+                                    load(here + x), load(here + x + 1), load(below + x - 1), load(below + x),
+                                    load(below + x + 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(v, zero));
+  }
+#endif
+  for (; x + 1 < width; ++x) out[x] = Kernel::At(above + x, here + x, below + x);
+}
+
+// Every pixel but the outermost rows and columns is replaced by the kernel
+// over the original values; two saved rows stand in for a copy of the image.
+template <typename Kernel>
+void Filter3x3(uint8_t* image, int32_t width, int32_t height) {
   if (image == nullptr || width < 3 || height < 3) return;
   const int32_t stride = GreyStride(width);
-  std::vector<uint8_t> copy;
+  std::vector<uint8_t> saved;
   try {
-    copy.assign(image, image + static_cast<int64_t>(stride) * height);
+    saved.resize(2 * static_cast<std::size_t>(width));
   } catch (const std::bad_alloc&) {
     return;
   }
+  uint8_t* previous = saved.data();   // original of row y - 1
+  uint8_t* current = previous + width;  // original of row y
+  std::copy_n(image, width, previous);
   for (int32_t y = 1; y + 1 < height; ++y) {
-    const uint8_t* above = copy.data() + static_cast<int64_t>(y + 1) * stride;
-    const uint8_t* here = copy.data() + static_cast<int64_t>(y) * stride;
-    const uint8_t* below = copy.data() + static_cast<int64_t>(y - 1) * stride;
-    uint8_t* out = image + static_cast<int64_t>(y) * stride;
-    for (int32_t x = 1; x + 1 < width; ++x) out[x] = kernel(above + x, here + x, below + x);
+    uint8_t* row = image + static_cast<int64_t>(y) * stride;
+    std::copy_n(row, width, current);
+    FilterRow<Kernel>(row + stride, current, previous, row, width);
+    std::swap(previous, current);
   }
 }
 
 }  // namespace
 
-void MeanFilter3x3(uint8_t* image, int32_t width, int32_t height) {
-  Filter3x3(image, width, height, [](const uint8_t* a, const uint8_t* h, const uint8_t* b) {
-    const int sum = a[-1] + a[0] + a[1] + h[-1] + h[0] + h[1] + b[-1] + b[0] + b[1];
-    return static_cast<uint8_t>((sum + 5) / 9);
-  });
-}
+void MeanFilter3x3(uint8_t* image, int32_t width, int32_t height) { Filter3x3<MeanKernel>(image, width, height); }
 
-void SmoothFilter3x3(uint8_t* image, int32_t width, int32_t height) {
-  Filter3x3(image, width, height, [](const uint8_t* a, const uint8_t* h, const uint8_t* b) {
-    const int sum = a[-1] + 2 * a[0] + a[1] + 2 * h[-1] + 4 * h[0] + 2 * h[1] + b[-1] + 2 * b[0] + b[1];
-    return static_cast<uint8_t>(sum >> 4);
-  });
-}
+void SmoothFilter3x3(uint8_t* image, int32_t width, int32_t height) { Filter3x3<SmoothKernel>(image, width, height); }
 
 }  // namespace mirrit::idcard

@@ -1,6 +1,6 @@
 // 3 x 3 smoothing filters of 8-bit engine images, in place. The outer rows
-// and columns keep their values; nothing changes when the copy buffer
-// cannot be allocated.
+// and columns keep their values; nothing changes when the two rows the
+// filter saves cannot be allocated.
 #pragma once
 
 #include <cstdint>

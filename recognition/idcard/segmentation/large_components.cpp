@@ -204,10 +204,21 @@ void KeepLongStrokes(int16_t* mask, int32_t width, int32_t height) {
   }
   for (int32_t x = 0; x < width; ++x)
     if (column_run[x] > kLongStroke) mark_column(x, height);
+  // Back to 0 and 1, and the row smoothing, whose every pixel reads the
+  // smoothed one before it: carried in registers.
   for (int32_t y = 0; y < height; ++y) {
     int16_t* row = mask + static_cast<int64_t>(y) * width;
-    for (int32_t x = 0; x < width; ++x) row[x] = row[x] == kOnLongRun ? 1 : 0;
-    for (int32_t x = 1; x + 1 < width; ++x) row[x] = static_cast<int16_t>((row[x - 1] + row[x] + row[x + 1]) / 2);
+    int previous = row[0] == kOnLongRun ? 1 : 0;
+    row[0] = static_cast<int16_t>(previous);
+    if (width == 1) continue;
+    int here = row[1] == kOnLongRun ? 1 : 0;
+    for (int32_t x = 1; x + 1 < width; ++x) {
+      const int next = row[x + 1] == kOnLongRun ? 1 : 0;
+      previous = (previous + here + next) / 2;
+      row[x] = static_cast<int16_t>(previous);
+      here = next;
+    }
+    row[width - 1] = static_cast<int16_t>(here);
   }
 }
 
