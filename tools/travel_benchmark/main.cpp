@@ -13,7 +13,9 @@
 // Chinese passport data pages (--only chinese_page) are read through kind 2
 // with its fallback; their figure is the share of printed and code fields
 // read exactly, beside tesseract chi_sim+eng finding the same field texts
-// in its output of the page.
+// in its output of the page. The card kinds without an export (--only
+// card6, card7, card8, card9) print the time per card and the share of
+// slots read exactly.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,8 +37,12 @@
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "common/text/gbk.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
+#include "tools/travel_renderer/eight_region_card.h"
 #include "tools/travel_renderer/permit_front.h"
+#include "tools/travel_renderer/seven_region_card.h"
+#include "tools/travel_renderer/six_region_card.h"
 #include "tools/travel_renderer/taiwan_permit.h"
+#include "tools/travel_renderer/ten_region_card.h"
 #include "tools/travel_renderer/travel_renderer.h"
 
 using namespace mirrit;
@@ -373,6 +379,63 @@ Figures RunTesseractPermits(cardrender::TextDrawer& drawer, bool taiwan, int cou
   return f;
 }
 
+// The card kinds no export reaches (6 to 9), at sizes and weights the
+// model never saw: the scan and its printed fields.
+ScannedCard MakeCard(cardrender::TextDrawer& drawer, int kind, int i) {
+  const int shift = i % 3 - 1, weight = i % 2 == 0 ? 12 : -8;
+  const std::uint64_t seed = 90000 + i;
+  switch (kind) {
+    case travel::kKindTenRegion: {
+      TenRegionCard c = RenderTenRegionCard(drawer, seed, shift);
+      return {std::move(c.image), std::move(c.fields), seed};
+    }
+    case travel::kKindSixRegion: {
+      SixRegionCard c = RenderSixRegionCard(drawer, seed, shift);
+      return {std::move(c.image), std::move(c.fields), seed};
+    }
+    case travel::kKindEightRegion: return RenderEightRegionCard(drawer, seed, shift, weight);
+    default: return RenderSevenRegionCard(drawer, seed, shift, weight);
+  }
+}
+
+// Cards read by the engine: slots counted in `lines`, exact ones in
+// `exact_chars`.
+Figures RunCards(cardrender::TextDrawer& drawer, int kind, int count, int show) {
+  Figures f;
+  int shown = 0;
+  for (int i = 0; i < count; ++i) {
+    ScannedCard card = MakeCard(drawer, kind, i);
+    travel::TravelDocSlots slots{};
+    const double start = ThreadSeconds();
+    const int result = travel::RecogTravelDocImage(card.image.pixels.data(), card.image.width, card.image.height,
+                                                   travel::kImageTypeGrey, kind, &slots, nullptr, nullptr);
+    f.seconds += ThreadSeconds() - start;
+    int exact = 0;
+    for (const auto& field : card.fields) {
+      const std::string got = korvan::text::GbkToUtf8Lossy(slots.slot[field.slot].text);
+      const bool right = result == 0 && got == field.expected;
+      exact += right;
+      if (!right && shown < show) {
+        ++shown;
+        std::printf("  kind %d card %d slot %d: [%s] read as [%s] (result %d)\n", kind, i, field.slot,
+                    field.expected.c_str(), got.c_str(), result);
+      }
+    }
+    f.lines += static_cast<int>(card.fields.size());
+    f.exact_chars += exact;
+    ++f.documents;
+    f.exact += exact == static_cast<int>(card.fields.size());
+  }
+  return f;
+}
+
+void PrintCards(const char* what, const Figures& f) {
+  if (f.documents == 0) return;
+  std::printf("%-26s %4d cards: %7.2f ms per card, %5.1f %% of cards all exact, %5.1f %% of slots exact\n", what,
+              f.documents, 1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents,
+              100.0 * f.exact_chars / f.lines);
+}
+
 void PrintPermits(const char* what, const Figures& f) {
   if (f.documents == 0) return;
   std::printf("%-26s %4d permits: %7.2f ms per permit, %5.1f %% of permits all exact, %5.1f %% of fields exact\n",
@@ -403,7 +466,7 @@ void Print(const char* what, const Figures& f) {
 int main(int argc, char** argv) {
   std::string folder;
   int count = 500, show = 3;
-  std::string only;  // a kind name (strip, page, td1, permit, chinese_page, front, taiwan) or "tesseract"
+  std::string only;  // a kind name (strip, page, td1, permit, chinese_page, front, taiwan, card6-card9) or "tesseract"
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--documents") == 0 && i + 1 < argc)
       count = std::max(1, std::atoi(argv[++i]));
@@ -436,6 +499,12 @@ int main(int argc, char** argv) {
     PrintPermits("permit fronts (kind 3)", RunPermits(*drawer, false, count, show));
   if (only.empty() || only == "taiwan")
     PrintPermits("Taiwan permits (kind 5)", RunPermits(*drawer, true, count, show));
+  const std::pair<int, const char*> cards[] = {{travel::kKindTenRegion, "ten-region cards (kind 6)"},
+                                                {travel::kKindEightRegion, "eight-region cards (kind 7)"},
+                                                {travel::kKindSixRegion, "six-region cards (kind 8)"},
+                                                {travel::kKindSevenRegion, "seven-region cards (kind 9)"}};
+  for (const auto& [kind, name] : cards)
+    if (only.empty() || only == "card" + std::to_string(kind)) PrintCards(name, RunCards(*drawer, kind, count, show));
   if (!only.empty() && only != "tesseract") return 0;
   if (TesseractInstalled()) {
     const std::filesystem::path work =

@@ -31,4 +31,16 @@ const std::vector<HanziWithPinyin>& Provinces() {
   return provinces;
 }
 
+const std::vector<std::string>& Cities() {
+  static const std::vector<std::string> cities = {"郑州", "南京", "杭州", "成都", "武汉", "长沙", "西安", "济南",
+                                                  "福州", "合肥", "沈阳", "昆明", "南昌", "太原", "石家庄", "兰州"};
+  return cities;
+}
+
+const std::vector<std::string>& Streets() {
+  static const std::vector<std::string> streets = {"人民路", "建设路", "中山路", "解放路", "文化路", "新华路",
+                                                   "和平路", "东风路", "胜利街", "青年路", "花园路", "北京路"};
+  return streets;
+}
+
 }  // namespace mirrit::travelrender

@@ -17,5 +17,8 @@ const std::vector<HanziWithPinyin>& Surnames();
 const std::vector<HanziWithPinyin>& GivenNameCharacters();
 // The 31 provinces, autonomous regions and municipalities.
 const std::vector<HanziWithPinyin>& Provinces();
+// Cities and streets for the addresses the cards print.
+const std::vector<std::string>& Cities();
+const std::vector<std::string>& Streets();
 
 }  // namespace mirrit::travelrender

@@ -115,6 +115,13 @@ void SixRegion(int box, const std::vector<FieldChar>& chars, SlotText& out) {
   }
 }
 
+// Box 5 of a kind-9 card from its tenth character on: the written text
+// ends in 月 and two digits, so the date's day mark comes next.
+bool DayMarkDue(int box, std::size_t i, const SlotText& out) {
+  return box == 5 && i >= 9 && IsDigitChar(out.CodeBack(1)) && IsDigitChar(out.CodeBack(2)) &&
+         out.CodeBack(3) == kMoon;
+}
+
 void SevenRegion(int box, const std::vector<FieldChar>& chars, SlotText& out) {
   int ascii_written = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -122,7 +129,10 @@ void SevenRegion(int box, const std::vector<FieldChar>& chars, SlotText& out) {
     if ((box == 5 || box == 6) && i == 0) continue;
     if (box == 2 && ascii_written >= 4) break;
     bool ok = true;
-    if (c.ascii) {
+    if (DayMarkDue(box, i, out)) {
+      // Whatever the day mark was read as, it is written as 日.
+      ok = out.PutCode(kSun);
+    } else if (c.ascii) {
       if (c.ch == '.') continue;
       char ch = box == 0 ? c.ch : RoundLetterToZero(c.ch, true);
       if (box == 7) ch = ch == 'Z' ? '2' : ch == 'S' ? '5' : ch == 'B' ? '8' : ch;
@@ -133,11 +143,10 @@ void SevenRegion(int box, const std::vector<FieldChar>& chars, SlotText& out) {
     } else {
       ok = out.PutCode(c.code);
     }
-    if (!ok) break;
-    if (box == 5 && static_cast<int>(i) >= 9 && IsDigitChar(out.CodeBack(1)) && IsDigitChar(out.CodeBack(2)) &&
-        out.CodeBack(3) == kMoon && !out.PutCode(kSun))
-      break;
+    if (!ok) return;
   }
+  // A date whose day mark was not read at all gets it after its last digit.
+  if (DayMarkDue(box, chars.size(), out)) out.PutCode(kSun);
 }
 
 // Reads a box and adds its text to `slot` (appending to what it holds when

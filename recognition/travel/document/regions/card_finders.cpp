@@ -12,6 +12,10 @@ namespace mirrit::travel {
 namespace {
 
 constexpr int kNotFound = -1;
+// Rows above and below a card band the refit may reach.
+constexpr int kRefitRows = 4;
+// A row of a kind-7 band holds more ink pixels than this.
+constexpr int kBandRowInk = 1;
 
 PixelWindow Whole(int w, int h) { return {0, w - 1, 0, h - 1}; }
 
@@ -78,6 +82,22 @@ void LeadingBlankShift(const LabelView& v, FinderBox* box) {
   box->left = end - 10;
 }
 
+// The fit of a short field (two characters) keeps only the rows with more
+// than ten ink pixels and cuts its characters' highest and lowest strokes:
+// the box grows back over the neighbouring rows that hold ink in its
+// columns, a few rows at most.
+void GrowRowsOverInk(const LabelView& v, FinderBox* box) {
+  if (!Valid(*box)) return;
+  auto inked = [&](int y) {
+    if (y < 0 || y >= v.height) return false;
+    for (int x = box->left; x <= box->right; ++x)
+      if (v.At(x, y) != 0) return true;
+    return false;
+  };
+  for (int k = 0; k < kRefitRows && inked(box->first - 1); ++k) --box->first;
+  for (int k = 0; k < kRefitRows && inked(box->last + 1); ++k) ++box->last;
+}
+
 }  // namespace
 
 int FindTenRegions(const uint8_t* grey, int w, int h, int32_t (*boxes)[4]) {
@@ -128,10 +148,18 @@ int FindEightRegions(const uint8_t* grey, int w, int h, int32_t (*boxes)[4]) {
   title = FitBoxToInk(v, {centre - half, centre + half, title.first - 5, title.last + 5}, 10, 1, 1);
   if (!Valid(title)) return kNotFound;
 
+  // The bands are found and refitted on a cleaned binarisation, row by row
+  // wherever a row holds ink: a line of large print whose characters share
+  // a blank row (木 over 灬 beside a character without ink there) stays
+  // one band.
+  CodeLabels cleaned;
+  if (!BinariseAndClean(grey, w, h, Whole(w, h), &cleaned)) return kNotFound;
+  const LabelView clean = ViewOf(cleaned);
+
   // Up to five bands over 30 rows under the title, and the lowest band of
   // at least 20 rows.
   const FinderBox window{std::max(title.left - 100, 0), w - 100, 0, title.first - 1};
-  const std::vector<RowRun> runs = RowRuns(v, window, 4);
+  const std::vector<RowRun> runs = RowRuns(clean, window, kBandRowInk);
   std::vector<FinderBox> found;
   for (const RowRun& r : runs)
     if (r.last - r.first + 1 > 30 && found.size() < 5) found.push_back({window.left, window.right, r.first, r.last});
@@ -142,14 +170,20 @@ int FindEightRegions(const uint8_t* grey, int w, int h, int32_t (*boxes)[4]) {
     }
   if (found.size() != 6) return kNotFound;
 
+  // Each band fitted to its core (ten pixels a row, five a column), then
+  // refitted with thresholds of one pixel, which gives back the rows of its
+  // highest and lowest strokes and the columns of thin last characters.
   std::vector<FinderBox> out = {title};
   for (std::size_t k = 0; k < found.size(); ++k) {
     FinderBox b = FitBoxToInk(v, found[k], 10, 5, 5);
     if (!Valid(b)) return kNotFound;
+    const FinderBox band{found[k].left, found[k].right, found[k].first - kRefitRows, found[k].last + kRefitRows};
+    const FinderBox refit = FitBoxToInk(clean, band, 1, 1, 5);
+    if (Valid(refit)) b = refit;
     if (k == 1) {
       // Two rows of one field: two bands over 30 rows, or one over 64 halved.
       std::vector<RowRun> parts;
-      for (const RowRun& r : RowRuns(v, b, 4))
+      for (const RowRun& r : RowRuns(clean, b, kBandRowInk))
         if (r.last - r.first + 1 > 30) parts.push_back(r);
       if (parts.size() >= 2) {
         out.push_back({b.left, b.right, parts[0].first, parts[0].last});
@@ -223,7 +257,9 @@ int FindSevenRegions(const uint8_t* grey, int w, int h, int32_t (*boxes)[4]) {
   std::vector<FinderBox> out;
   for (int k = first; k < n && out.size() < 8; ++k) {
     if (k == first + 1) continue;  // the band after the first is not a field
-    out.push_back(FitBoxToInk(v, bands[k], 10, 1, 1));
+    FinderBox b = FitBoxToInk(v, bands[k], 10, 1, 1);
+    GrowRowsOverInk(v, &b);
+    out.push_back(b);
   }
   const int count = static_cast<int>(out.size());
   if (count < 7) return kNotFound;

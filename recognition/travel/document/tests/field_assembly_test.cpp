@@ -57,6 +57,15 @@ std::vector<FieldChar> Join(std::vector<FieldChar> a, const std::vector<FieldCha
   return a;
 }
 
+const std::string kYear = "\xC4\xEA", kMoon = "\xD4\xC2", kSun = "\xC8\xD5", kFrom = "\xD7\xD4";
+
+// A date printed after a mark: 自2019年09月26 and `day`.
+std::vector<FieldChar> Date(const std::vector<FieldChar>& day) {
+  return Join(Join(Join(Join(Join(Join(Hanzi(kFrom), Ascii("2019")), Hanzi(kYear)), Ascii("09")), Hanzi(kMoon)),
+                   Ascii("26")),
+              day);
+}
+
 const std::string kMale = "\xC4\xD0", kFemale = "\xC5\xAE", kStand = "\xC1\xA2", kZhang = "\xD5\xC5",
                   kSan = "\xC8\xFD";
 
@@ -114,6 +123,12 @@ TEST(CardAssembly, CardFieldRules) {
       {8, 2, Join(Ascii("X"), Hanzi(kZhang)), kZhang},
       {9, 7, Ascii("Z5SB"), "2558"},
       {9, 2, Ascii("ABCDEF"), "ABC0"},                   // box 2 stops after four
+      // Box 5 drops its first character; the day mark after 月 and two
+      // digits is 日 whatever it was read as, and comes once.
+      {9, 5, Date(Hanzi(kSun)), "2019" + kYear + "09" + kMoon + "26" + kSun},
+      {9, 5, Date(Ascii("R")), "2019" + kYear + "09" + kMoon + "26" + kSun},
+      {9, 5, Date({}), "2019" + kYear + "09" + kMoon + "26" + kSun},
+      {9, 6, Date(Hanzi(kSun)), "2019" + kYear + "09" + kMoon + "26" + kSun},
   };
   for (const Case& c : cases) {
     SlotText text(80);

@@ -23,7 +23,9 @@
 #include "recognition/scanner/fake_driver/fake_scanner_harness.h"
 #include "recognition/scanner/page_transfer.h"
 #include "recognition/travel/document/assembly/permit_assembly.h"
+#include "tools/travel_renderer/eight_region_card.h"
 #include "tools/travel_renderer/permit_front.h"
+#include "tools/travel_renderer/seven_region_card.h"
 #include "tools/travel_renderer/six_region_card.h"
 #include "tools/travel_renderer/taiwan_permit.h"
 #include "tools/travel_renderer/ten_region_card.h"
@@ -299,69 +301,90 @@ TEST(RenderedThreeLineCodes, LinesReadThroughTheFileEntry) {
   ResetTravelEngineState();
 }
 
-// Kind 8, which no export reaches: six-region cards read from their files.
-TEST(RenderedSixRegionCards, SlotsReadAsPrinted) {
+// A card kind no export reaches, read from its files through the engine
+// entry: each card's slots compared with what the card prints, under the
+// kind's character rules.
+struct CardCase {
+  const char* name;
+  int kind;
+  // Renders the card of the seed at the size shift and weight, saves it at
+  // the path and answers its fields.
+  std::vector<travelrender::PermitFrontField> (*render)(cardrender::TextDrawer&, std::uint64_t, int, int,
+                                                       const std::string&);
+  double floor;  // share of slots read exactly, in percent
+};
+
+std::vector<travelrender::PermitFrontField> SixRegion(cardrender::TextDrawer& drawer, std::uint64_t seed, int shift,
+                                                      int, const std::string& path) {
+  const auto card = travelrender::RenderSixRegionCard(drawer, seed, shift);
+  return travelrender::SaveSixRegionCard(card, path) == 0 ? card.fields : std::vector<travelrender::PermitFrontField>{};
+}
+
+std::vector<travelrender::PermitFrontField> TenRegion(cardrender::TextDrawer& drawer, std::uint64_t seed, int shift,
+                                                      int, const std::string& path) {
+  const auto card = travelrender::RenderTenRegionCard(drawer, seed, shift);
+  return travelrender::SaveTenRegionCard(card, path) == 0 ? card.fields : std::vector<travelrender::PermitFrontField>{};
+}
+
+std::vector<travelrender::PermitFrontField> EightRegion(cardrender::TextDrawer& drawer, std::uint64_t seed, int shift,
+                                                        int weight, const std::string& path) {
+  const auto card = travelrender::RenderEightRegionCard(drawer, seed, shift, weight);
+  return travelrender::SaveScannedCard(card, "eight_region_card", path) == 0 ? card.fields
+                                                                             : std::vector<travelrender::PermitFrontField>{};
+}
+
+std::vector<travelrender::PermitFrontField> SevenRegion(cardrender::TextDrawer& drawer, std::uint64_t seed, int shift,
+                                                        int weight, const std::string& path) {
+  const auto card = travelrender::RenderSevenRegionCard(drawer, seed, shift, weight);
+  return travelrender::SaveScannedCard(card, "seven_region_card", path) == 0 ? card.fields
+                                                                             : std::vector<travelrender::PermitFrontField>{};
+}
+
+class RenderedCards : public ::testing::TestWithParam<CardCase> {};
+
+TEST_P(RenderedCards, SlotsReadAsPrinted) {
+  const CardCase& c = GetParam();
   const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
   ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
   ResetTravelEngineState();
   ASSERT_EQ(InitTravelDocEngine(folder), 0);
   auto drawer = cardrender::TextDrawer::Open();
   ASSERT_TRUE(drawer);
-  korvan::testing::TempDir out("six-region");
-  int read = 0, fields = 0, exact = 0;
+  korvan::testing::TempDir out(c.name);
+  int read = 0;
+  FieldTally tally;
   for (int k = 0; k < kPermits; ++k) {
-    const travelrender::SixRegionCard card =
-        travelrender::RenderSixRegionCard(*drawer, kFirstSeed + k, static_cast<int>(k % 3) - 1);
+    const std::uint64_t seed = kFirstSeed + k;
     const std::string path = (out.path() / ("card" + std::to_string(k) + ".bmp")).string();
-    ASSERT_EQ(travelrender::SaveSixRegionCard(card, path), 0);
+    // Sizes and weights around the usual print, none of them trained on.
+    const auto fields = c.render(*drawer, seed, static_cast<int>(k % 3) - 1, k % 2 == 0 ? 12 : -8, path);
+    ASSERT_FALSE(fields.empty());
     TravelDocSlots slots{};
-    const int rc = RecogTravelDocFile(path.c_str(), kKindSixRegion, &slots, nullptr, nullptr);
+    const int rc = RecogTravelDocFile(path.c_str(), c.kind, &slots, nullptr, nullptr);
     read += rc == 0;
-    for (const auto& f : card.fields) {
-      ++fields;
+    for (const auto& f : fields) {
       const std::string got = Utf8(slots.slot[f.slot].text);
-      exact += got == f.expected;
-      if (got != f.expected) std::printf("card %d slot %d: want [%s] got [%s]\n", k, f.slot, f.expected.c_str(), got.c_str());
+      tally.Add(c.name, "slot " + std::to_string(f.slot), got == f.expected);
+      if (got != f.expected)
+        std::printf("%s seed %llu slot %d: want [%s] got [%s]\n", c.name, static_cast<unsigned long long>(seed),
+                    f.slot, f.expected.c_str(), got.c_str());
     }
   }
-  std::printf("six-region cards through kind 8: %d of %d read, %d of %d fields exact\n", read, kPermits, exact, fields);
+  std::printf("%s through kind %d: %d of %d read\n", c.name, c.kind, read, kPermits);
+  tally.Print(c.name);
   EXPECT_GE(read, kPermits - 2);
-  EXPECT_GE(exact * 100, fields * 90);
+  EXPECT_GE(tally.Share(c.name), c.floor);
   std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
   ResetTravelEngineState();
 }
 
-// Kind 6, which no export reaches: ten-region cards read from their files.
-TEST(RenderedTenRegionCards, SlotsReadAsPrinted) {
-  const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
-  ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
-  ResetTravelEngineState();
-  ASSERT_EQ(InitTravelDocEngine(folder), 0);
-  auto drawer = cardrender::TextDrawer::Open();
-  ASSERT_TRUE(drawer);
-  korvan::testing::TempDir out("ten-region");
-  int read = 0, fields = 0, exact = 0;
-  for (int k = 0; k < kPermits; ++k) {
-    const travelrender::TenRegionCard card =
-        travelrender::RenderTenRegionCard(*drawer, kFirstSeed + k, static_cast<int>(k % 3) - 1);
-    const std::string path = (out.path() / ("card" + std::to_string(k) + ".bmp")).string();
-    ASSERT_EQ(travelrender::SaveTenRegionCard(card, path), 0);
-    TravelDocSlots slots{};
-    const int rc = RecogTravelDocFile(path.c_str(), kKindTenRegion, &slots, nullptr, nullptr);
-    read += rc == 0;
-    for (const auto& f : card.fields) {
-      ++fields;
-      const std::string got = Utf8(slots.slot[f.slot].text);
-      exact += got == f.expected;
-      if (got != f.expected) std::printf("card %d slot %d: want [%s] got [%s]\n", k, f.slot, f.expected.c_str(), got.c_str());
-    }
-  }
-  std::printf("ten-region cards through kind 6: %d of %d read, %d of %d fields exact\n", read, kPermits, exact, fields);
-  EXPECT_GE(read, kPermits - 2);
-  EXPECT_GE(exact * 100, fields * 90);
-  std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
-  ResetTravelEngineState();
-}
+INSTANTIATE_TEST_SUITE_P(
+    KindsWithoutExport, RenderedCards,
+    ::testing::Values(CardCase{"ten-region cards", kKindTenRegion, TenRegion, 95.0},
+                      CardCase{"eight-region cards", kKindEightRegion, EightRegion, 92.0},
+                      CardCase{"six-region cards", kKindSixRegion, SixRegion, 95.0},
+                      CardCase{"seven-region cards", kKindSevenRegion, SevenRegion, 95.0}),
+    [](const ::testing::TestParamInfo<CardCase>& info) { return std::to_string(info.param.kind); });
 
 }  // namespace
 }  // namespace mirrit::travel
