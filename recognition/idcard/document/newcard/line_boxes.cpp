@@ -128,9 +128,23 @@ PixelWindow ToImage(const PixelWindow& window, const Edges& e, const Run& rows) 
   return {window.left + e.left, window.left + e.right, window.top + rows.start, window.top + rows.end() - 1};
 }
 
+// White rows that may lie inside one printed line: characters such as
+// 曹, 京 or 浩 leave a row or two without ink at the same height, which
+// would cut the line in two. Lines stand at least 8 rows apart.
+constexpr int32_t kMaxGapInsideLine = 2;
+
+// Runs of marked rows, those at most kMaxGapInsideLine rows apart joined,
+// that are taller than 10 rows.
 std::vector<Run> TallRowRuns(const DarkMask& mask) {
+  std::vector<Run> joined;
+  for (const Run& r : RunsOf(MarkedRows(mask))) {
+    if (!joined.empty() && r.start - joined.back().end() <= kMaxGapInsideLine)
+      joined.back().length = r.end() - joined.back().start;
+    else
+      joined.push_back(r);
+  }
   std::vector<Run> tall;
-  for (const Run& r : RunsOf(MarkedRows(mask)))
+  for (const Run& r : joined)
     if (r.length > 10) tall.push_back(r);
   return tall;
 }

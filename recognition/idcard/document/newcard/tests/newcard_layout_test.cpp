@@ -152,6 +152,39 @@ TEST(LineBoxesTest, TextLinesFromTheTopAndTheirCount) {
   }
 }
 
+// A line whose characters all leave the same row or two without ink (曹,
+// 京, 浩 do) is one line; lines 8 rows apart, the closest a card prints
+// them, stay apart.
+TEST(LineBoxesTest, WhiteRowsInsideALineKeepItWhole) {
+  struct Case {
+    int32_t gap;  // white rows inside the top line
+    int lines;
+  } cases[] = {{1, 4}, {2, 4}, {8, 5}};
+  for (const Case& c : cases) {
+    Page page(500, 600);
+    for (int i = 0; i < 3; ++i) page.Block(60, 400, 40 + 60 * i, 70 + 60 * i);
+    page.Block(60, 400, 220, 234);
+    page.Block(60, 400, 235 + c.gap, 250 + c.gap);
+    PixelWindow boxes[kMaxNewCardBoxes] = {};
+    const PixelWindow window{20, 480, 20, 590};
+    const int count = TextLineBoxes(page.pixels.data(), page.width, page.height, window, boxes);
+    EXPECT_EQ(count, c.lines) << c.gap;
+    if (count != 4) continue;
+    EXPECT_EQ(boxes[0].top, 220) << c.gap;
+    EXPECT_EQ(boxes[0].bottom, 250 + c.gap) << c.gap;
+    EXPECT_EQ(boxes[1].top, 160) << c.gap;
+  }
+  // The back's two lines the same way.
+  Page back(600, 300);
+  back.Block(100, 400, 40, 70);
+  back.Block(100, 300, 110, 124);
+  back.Block(100, 300, 126, 140);
+  PixelWindow boxes[2] = {};
+  ASSERT_EQ(BackLineBoxes(back.pixels.data(), back.width, back.height, {50, 550, 20, 160}, boxes), 2);
+  EXPECT_EQ(boxes[0].top, 110);
+  EXPECT_EQ(boxes[0].bottom, 140);
+}
+
 TEST(LineBoxesTest, BackLinesAndTheNumberLine) {
   Page page(600, 300);
   page.Block(100, 400, 40, 70);
