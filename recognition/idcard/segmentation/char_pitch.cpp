@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "recognition/idcard/segmentation/box_classification.h"
+#include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/segment_line.h"
 
 namespace mirrit::idcard {
@@ -10,6 +12,18 @@ namespace {
 constexpr int kPitchBins = 320;
 
 SegmentBox BoxOf(const SegmentTable& t, int i) { return {t.left[i], t.top[i], t.right[i], t.bottom[i]}; }
+
+// The height of the line's characters: the median height of the segments
+// at least half the label height (0 when fewer than three are).
+int CharacterHeight(const SegmentTable& t, int count, int label_height) {
+  std::array<int, kMaxLineSegments> heights{};
+  int n = 0;
+  for (int i = 0; i < count && i < kMaxLineSegments; ++i)
+    if (2 * t.height[i] >= label_height - 2) heights[static_cast<std::size_t>(n++)] = t.height[i];
+  if (n < 3) return 0;
+  std::nth_element(heights.begin(), heights.begin() + n / 2, heights.begin() + n);
+  return heights[static_cast<std::size_t>(n / 2)];
+}
 
 }  // namespace
 
@@ -41,12 +55,23 @@ void EstimateCharPitch(SegmentationContext& ctx, int count) {
   if (10 * l >= 13 * f && 2 * second_peak > first_peak && second_peak > 3) f = l;
   const int peak = smooth[static_cast<std::size_t>(f)];
   const int label_height = ctx.line.label_height;
+  // Hanzi are about square, so the pitch falls back to the height of the
+  // line's characters. The label is taller than they are (the line box
+  // carries a margin), so its height stands in only when too few tall
+  // segments give a measured one.
+  const int char_height = CharacterHeight(t, count, label_height);
   int pitch = f;
-  if (peak <= 2 && std::abs(label_height - f - 2) > 5 && count > 5) pitch = label_height - 2;
+  if (peak <= 2 && std::abs(label_height - f - 2) > 5 && count > 5)
+    pitch = char_height > 0 ? char_height : label_height - 2;
   if (pitch <= 5) pitch = label_height - 2;
   if (widest < kPitchBins && pitch < widest && smooth[static_cast<std::size_t>(widest)] >= peak - 3 &&
       smooth[static_cast<std::size_t>(widest)] > 7)
     pitch = widest;
+  // A peak below 3/5 of the character height counts pieces, not characters:
+  // on a print whose hanzi all break into a left and a right half the widths
+  // peak at half a character (0.5-0.57 of the height, against 0.9-1.1 for
+  // whole print).
+  if (5 * pitch < 3 * char_height) pitch = char_height;
   ctx.line.hub.pitch = pitch;
 }
 

@@ -4,8 +4,8 @@
 // kept for this measurement: nothing was tuned on them.
 //
 // Hanzi cut by a white gap through their middle (the broken-hanzi print)
-// are held to a lower floor: the hub's merges take the halves apart when
-// the cut is as wide as the spacing between characters.
+// are held to a lower floor: the cut can take a whole stroke away, and the
+// halves of a hanzi then read poorly even when the hub merges them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,7 +160,7 @@ TEST(RenderedLineKindsTest, LinesOfEveryKindAndVariantReadExactly) {
   EXPECT_GE(rate(whole_print), 0.99);
   EXPECT_GE(rate(by_variant[cardrender::VariantName(Variant::kTouchingDigits)]), 0.97);
   EXPECT_GE(rate(by_kind["number 18, kind 2"]), 0.97);
-  EXPECT_GE(rate(by_variant[cardrender::VariantName(Variant::kBrokenHanzi)]), 0.70);
+  EXPECT_GE(rate(by_variant[cardrender::VariantName(Variant::kBrokenHanzi)]), 0.90);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/segmentation/candidate_rules.h"
 #include "recognition/idcard/segmentation/line_segments.h"
@@ -128,6 +130,32 @@ struct DecisionFixture : Fixture {
     r.classified = true;
   }
 };
+
+// The pitch of a line: the peak of its segment widths, or the height of its
+// characters when the peak counts pieces of characters or is too weak.
+TEST(SegmentLineTest, PitchFromTheWidthsOrTheCharacterHeight) {
+  struct Case {
+    const char* what;
+    std::vector<int> widths;  // every segment 36 rows tall, gaps of 3
+    int pitch;
+  } cases[] = {
+      {"whole hanzi", {38, 38, 38, 38, 38, 38, 38, 38}, 38},
+      {"hanzi broken into halves", {18, 17, 19, 18, 18, 17, 19, 18, 18, 19, 17, 18}, 36},
+      {"no clear peak", {20, 27, 35, 44, 54, 66}, 36},
+  };
+  for (const Case& c : cases) {
+    Fixture f(800, 48);
+    int left = 5;
+    for (int w : c.widths) {
+      f.Add(left, 5, left + w - 1, 40);
+      f.ctx.segments.width[static_cast<std::size_t>(f.segments - 1)] = static_cast<int16_t>(w);
+      f.ctx.segments.height[static_cast<std::size_t>(f.segments - 1)] = 36;
+      left += w + 3;
+    }
+    EstimateCharPitch(f.ctx, f.segments);
+    EXPECT_EQ(f.ctx.line.hub.pitch, c.pitch) << c.what;
+  }
+}
 
 TEST(MergeDecisionTest, CommonVetoKeepsTwoDigitsApart) {
   // Three segments: the first two read together as "5" at 40, all three
