@@ -164,9 +164,10 @@ TEST_F(RenderedLatinLinesTest, TouchingBrokenAndPunctuatedLinesReadEndToEnd) {
   }
   std::printf("Latin line characters right: %d of %d (%.2f%%)\n", right, chars, 100.0 * right / chars);
   for (const auto& m : misses) std::printf("  %s\n", m.c_str());
-  // The misses left are mostly touching pairs split or merged wrongly and
-  // broken strokes read as another character.
-  EXPECT_GE(right * 100, chars * 95);
+  // The misses left are mostly a thin-bottomed "U" cut at its bottom gap, a
+  // "-" split off a touching pair with the pair's rows, and broken strokes
+  // read as another character.
+  EXPECT_GE(right * 1000, chars * 977);
 }
 
 }  // namespace
