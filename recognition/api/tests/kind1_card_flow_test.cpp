@@ -255,12 +255,13 @@ TEST_F(Kind1CardFlowTest, FieldExactnessOverReservedSeeds) {
   for (const FieldSlot& f : kKind1Fields) std::printf("  %-10s %5.1f%%\n", f.name, 100.0 * exact[f.name] / cards);
   for (const std::string& m : first_misses) std::printf("  miss: %s\n", m.c_str());
   // Every field aims at 98%. Name and address still lose cards to the line
-  // reader (broken characters read as other characters): for them a floor
-  // holds until the line reading reaches the aim.
+  // reader (broken characters read as other characters, a character cut in
+  // two): for them a floor a card or two under today's figure holds until
+  // the line reading reaches the aim.
+  const std::map<std::string, double> below_aim = {{"name", 94.0}, {"address", 90.0}};
   for (const FieldSlot& f : kKind1Fields) {
-    const std::string name = f.name;
-    const bool line_reader_bound = name == "name" || name == "address";
-    EXPECT_GE(100.0 * exact[f.name] / cards, line_reader_bound ? 90.0 : 98.0) << f.name;
+    const auto floor = below_aim.find(f.name);
+    EXPECT_GE(100.0 * exact[f.name] / cards, floor == below_aim.end() ? 98.0 : floor->second) << f.name;
   }
 }
 

@@ -27,11 +27,12 @@ namespace cr = cardrender;
 
 // Share of the cards (percent) on which each field must be exact. The goal
 // is 98 for every field; what the line reading delivers today is lower on
-// broken hanzi (the classifier reads the pieces), on runs of "1" in the
-// number (the number segmentation drops one) and on a few hanzi under
-// noise or blur, so these floors guard against losing ground.
-const std::map<int, double> kFieldFloor = {{1, 90.0}, {2, 98.0}, {3, 95.0}, {4, 95.0}, {5, 98.0},
-                                           {6, 98.0}, {7, 85.0}, {8, 90.0}, {9, 85.0}};
+// broken hanzi (the classifier reads the pieces), on hanzi whose left or
+// right part is cut off as a character of its own, and on a few hanzi
+// under noise or blur, so these floors, a card or two under today's
+// figures, guard against losing ground.
+const std::map<int, double> kFieldFloor = {{1, 92.0}, {2, 98.0}, {3, 98.0}, {4, 97.0}, {5, 98.0},
+                                           {6, 98.0}, {7, 88.0}, {8, 98.0}, {9, 87.5}};
 
 cr::TextDrawer& Drawer() {
   static std::unique_ptr<cr::TextDrawer> drawer = cr::TextDrawer::Open();
