@@ -141,22 +141,24 @@ int MergeTwoIntoDigit(Decision& d) {
 }
 
 // Two or more touching digits in one block that reads poorly as a whole:
-// among the cuts from five columns short of one digit width to three
+// among the cuts from five columns short of the line's digit width to three
 // beyond it, the one where the left digit and the digit-wide piece after it
 // read best together. Taken when the left part reads more than 50 and the
 // piece after it more than 30 better than the block (the margins of the
 // gap-profile split).
 int SplitFusedDigitsAtPitch(Decision& d) {
-  const int aw = d.alpha_width(), L = d.L(), R = d.R(), W = d.w(), own = Own(d);
-  if (aw < 10 || W < 2 * aw - 4 || own <= 100) return 0;
+  const int dw = LineDigitWidth(d.ctx, d.s), L = d.L(), R = d.R(), W = d.w(), own = Own(d);
+  if (dw < 10 || W < 2 * dw - 4 || own <= 100) return 0;
   Part best, best_next;
   int best_cut = -1, best_cost = 0;
-  for (int c = L + aw - 5; c <= L + aw + 3; ++c) {
+  for (int c = L + dw - 5; c <= L + dw + 3; ++c) {
     const Part x = ReadColumns(d, L, c);
     if (!x.digit_not_one()) continue;
-    const Part y = ReadColumns(d, c + 1, std::min(R, c + aw));
+    const Part y = ReadColumns(d, c + 1, std::min(R, c + dw));
     if (!IsDigit(y.cls())) continue;
-    const int cost = x.score() + y.score();
+    // The piece after the cut only shows where the next digit starts: the
+    // left digit's reading counts twice.
+    const int cost = 2 * x.score() + y.score();
     if (best_cut < 0 || cost < best_cost) {
       best = x;
       best_next = y;

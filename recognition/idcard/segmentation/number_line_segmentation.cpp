@@ -78,14 +78,13 @@ int FindNumberEnd(SegmentationContext& ctx, int count) {
   return count;
 }
 
-// Touching digits rather than a label character: cut into as many equal
-// parts as digits of the line's width fit (two when none was read yet),
-// every part reads as a digit other than "1", more than 50 better than the
-// segment as a whole.
-bool HoldsDigits(SegmentationContext& ctx, int i, int own) {
+// Touching digits rather than a label character: cut into equal parts,
+// as many as digits of the line's width fit or one more or fewer (two
+// when no digit was read yet), every part reads as a digit other than
+// "1", more than 50 better than the segment as a whole.
+bool SplitsIntoDigits(SegmentationContext& ctx, int i, int own, int parts) {
   const SegmentTable& t = ctx.segments;
-  const int left = t.left[At(i)], width = t.right[At(i)] - left + 1, aw = ctx.line.stats.alpha_width;
-  const int parts = aw > 0 ? std::clamp((width + aw / 2) / aw, 2, 6) : 2;
+  const int left = t.left[At(i)], width = t.right[At(i)] - left + 1;
   for (int k = 0; k < parts; ++k) {
     const int x0 = left + k * width / parts, x1 = left + (k + 1) * width / parts - 1;
     BoxResult r;
@@ -95,6 +94,15 @@ bool HoldsDigits(SegmentationContext& ctx, int i, int own) {
       return false;
   }
   return true;
+}
+
+bool HoldsDigits(SegmentationContext& ctx, int i, int own, int count) {
+  const int width = ctx.segments.right[At(i)] - ctx.segments.left[At(i)] + 1, aw = LineDigitWidth(ctx, count);
+  if (aw <= 0) return SplitsIntoDigits(ctx, i, own, 2);
+  const int fit = (width + aw / 2) / aw;
+  for (int parts = std::max(2, fit - 1); parts <= std::min(6, fit + 1); ++parts)
+    if (SplitsIntoDigits(ctx, i, own, parts)) return true;
+  return false;
 }
 
 // Starts past a printed label told by the marks of the first segments; 0
@@ -114,7 +122,8 @@ int StartByMarks(SegmentationContext& ctx, const MarkScores& score, int end) {
     }
     return t.top[0] > t.top[2] + 20 && t.top[1] > t.top[2] + 20 ? 2 : 0;
   }
-  if (m(0) == 0 && m(1) != 0 && w(0) > 45 && w(0) > 2 * w(1) && m(2) != 0 && !HoldsDigits(ctx, 0, score[0])) return 1;
+  if (m(0) == 0 && m(1) != 0 && w(0) > 45 && w(0) > 2 * w(1) && m(2) != 0 && !HoldsDigits(ctx, 0, score[0], end))
+    return 1;
   return 0;
 }
 
@@ -256,6 +265,18 @@ void WalkNumber(SegmentationContext& ctx, int start, int end, const MarkScores& 
 }
 
 }  // namespace
+
+int LineDigitWidth(const SegmentationContext& ctx, int count) {
+  std::array<int, kSegmentTableSize> widths{};
+  std::size_t n = 0;
+  const SegmentTable& t = ctx.segments;
+  for (int i = 0; i < count && i < kSegmentTableSize; ++i)
+    if (MarkIsDigitNotOne(t.code[At(i)])) widths[n++] = t.right[At(i)] - t.left[At(i)] + 1;
+  if (n == 0) return ctx.line.stats.alpha_width;
+  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(n / 2),
+                   widths.begin() + static_cast<std::ptrdiff_t>(n));
+  return widths[n / 2];
+}
 
 void SegmentNumberLine(SegmentationContext& ctx, int count) {
   count = std::min(count, kSegmentTableSize - 10);

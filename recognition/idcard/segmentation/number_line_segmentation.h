@@ -18,6 +18,11 @@ void SegmentNumberLine(SegmentationContext& ctx, int count);
 // last segment. Answers 0.
 int SegmentNumberLineNew(SegmentationContext& ctx, int count);
 
+// The width of the line's digits: the median width of the segments marked
+// as a digit other than "1" among the first `count`, else the last
+// alphanumeric width.
+int LineDigitWidth(const SegmentationContext& ctx, int count);
+
 // The number rules, in the order the walk tries them. Each works on segment
 // d.q with its own classification in ctx.line.hub.single and the pair and
 // triple boxes in ctx.line.hub.spans, and answers 1 when it appended (d.q

@@ -101,24 +101,24 @@ TEST(NumberLineTest, TheNumberStartsPastALabelStandingApart) {
 }
 
 TEST(NumberLineTest, BlockOfTouchingDigitsTooWideToClassifyIsReadDigitByDigit) {
-  // Ten clean digits, then eight digits 17 columns wide touching one
-  // another: one segment of 136 columns, too wide for the classifier. Each
+  // Eight clean digits, then ten digits of the same width touching one
+  // another: one segment of 140 columns, too wide for the classifier. Each
   // digit reads well only over its own columns; wider or narrower cuts read
   // poorly, and pieces starting off a digit's left edge read as no digit.
   NumberFixture f;
-  f.Digits(10, 10);
-  const int block = 10 + 10 * kPitch, wide = 17;
-  for (int i = 0; i < 8; ++i) {
-    const int l = block + i * wide;
-    f.classifier.Answer(l, l + wide - 1, {{DigitClass(9 - i)}, {40}});
-    f.classifier.Answer(l, {{DigitClass(9 - i)}, {150}});
+  f.Digits(10, 8);
+  const int block = 10 + 8 * kPitch;
+  for (int i = 0; i < 10; ++i) {
+    const int l = block + i * kDigitWidth;
+    f.classifier.Answer(l, l + kDigitWidth - 1, {{DigitClass(2 + i % 8)}, {40}});
+    f.classifier.Answer(l, {{DigitClass(2 + i % 8)}, {150}});
   }
-  f.Add(block, kTop, block + 8 * wide - 1, kBottom);
+  f.Add(block, kTop, block + 10 * kDigitWidth - 1, kBottom);
   ASSERT_EQ(f.Run(), 18);
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(f.Record(10 + i).classes[0], DigitClass(9 - i)) << i;
-    EXPECT_EQ(f.Record(10 + i).left, block + i * wide) << i;
-    EXPECT_EQ(f.Record(10 + i).width, wide) << i;
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(f.Record(8 + i).classes[0], DigitClass(2 + i % 8)) << i;
+    EXPECT_EQ(f.Record(8 + i).left, block + i * kDigitWidth) << i;
+    EXPECT_EQ(f.Record(8 + i).width, kDigitWidth) << i;
   }
 }
 
