@@ -71,7 +71,7 @@ ScannedCard RenderEightRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
   put(1, name, name, kValueLeft, 250, value);
 
   // The address over two lines set so close that their ink meets (the
-  // second line's highest ink on the first line's lowest row): the
+  // second line's highest ink a row above the first line's lowest): the
   // province and city, then the street and the estate.
   const auto& provinces = Provinces();
   const std::string line1 = provinces[below(static_cast<int>(provinces.size()))].hanzi + "省" +
@@ -81,7 +81,7 @@ ScannedCard RenderEightRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
   labelled("住址", 360);
   const auto first = drawer.Draw(canvas, line1, kValueLeft, 360, value);
   const auto probe = drawer.Draw(canvas, line2, kValueLeft, 0, value, /*dry_run=*/true);
-  const int second_baseline = first.box.bottom - probe.box.top;
+  const int second_baseline = first.box.bottom - 1 - probe.box.top;
   const auto second = drawer.Draw(canvas, line2, kValueLeft, second_baseline, value);
   cardrender::PixelBox address = first.box;
   address.Unite(second.box);

@@ -82,20 +82,37 @@ void LeadingBlankShift(const LabelView& v, FinderBox* box) {
   box->left = end - 10;
 }
 
-// The fit of a short field (two characters) keeps only the rows with more
-// than ten ink pixels and cuts its characters' highest and lowest strokes:
-// the box grows back over the neighbouring rows that hold ink in its
-// columns, a few rows at most.
-void GrowRowsOverInk(const LabelView& v, FinderBox* box) {
+// The fit with a row threshold of ten keeps only the longest run of rows
+// holding more than ten ink pixels: in a field of few characters a row
+// crossed by one thin stroke ends that run and the characters lose their
+// highest or lowest strokes (王芳 kept from its lowest stroke down, a
+// two-character name without its top rows). The box grows back over the
+// neighbouring rows that hold ink in its columns, within the rows of the
+// window it was fitted in.
+void GrowRowsOverInk(const LabelView& v, int first_limit, int last_limit, FinderBox* box) {
   if (!Valid(*box)) return;
+  first_limit = std::max(first_limit, 0);
+  last_limit = std::min(last_limit, v.height - 1);
   auto inked = [&](int y) {
-    if (y < 0 || y >= v.height) return false;
+    if (y < first_limit || y > last_limit) return false;
     for (int x = box->left; x <= box->right; ++x)
       if (v.At(x, y) != 0) return true;
     return false;
   };
-  for (int k = 0; k < kRefitRows && inked(box->first - 1); ++k) --box->first;
-  for (int k = 0; k < kRefitRows && inked(box->last + 1); ++k) ++box->last;
+  while (inked(box->first - 1)) --box->first;
+  while (inked(box->last + 1)) ++box->last;
+}
+
+// FitBoxToInk with the row threshold of ten, grown back over the rows of
+// its strokes, and its columns fitted again over all those rows (the right
+// part of 芳 lies in rows the first fit left out).
+FinderBox FitGrown(const LabelView& v, FinderBox window, int column_threshold, int minimum_run) {
+  FinderBox box = FitBoxToInk(v, window, 10, column_threshold, minimum_run);
+  if (!Valid(box)) return box;
+  GrowRowsOverInk(v, window.first, window.last, &box);
+  const FinderBox columns =
+      FitBoxToInk(v, {window.left, window.right, box.first, box.last}, 0, column_threshold, minimum_run);
+  return Valid(columns) ? columns : box;
 }
 
 }  // namespace
@@ -148,18 +165,13 @@ int FindEightRegions(const uint8_t* grey, int w, int h, int32_t (*boxes)[4]) {
   title = FitBoxToInk(v, {centre - half, centre + half, title.first - 5, title.last + 5}, 10, 1, 1);
   if (!Valid(title)) return kNotFound;
 
-  // The bands are found and refitted on a cleaned binarisation, row by row
-  // wherever a row holds ink: a line of large print whose characters share
-  // a blank row (木 over 灬 beside a character without ink there) stays
-  // one band.
-  CodeLabels cleaned;
-  if (!BinariseAndClean(grey, w, h, Whole(w, h), &cleaned)) return kNotFound;
-  const LabelView clean = ViewOf(cleaned);
-
   // Up to five bands over 30 rows under the title, and the lowest band of
-  // at least 20 rows.
+  // at least 20 rows. A row belongs to a band wherever it holds ink (more
+  // than one pixel): a line of large print whose characters share a nearly
+  // blank row (木 over 灬 beside a character with one thin stroke there)
+  // stays one band, and so do two lines set so close that their ink meets.
   const FinderBox window{std::max(title.left - 100, 0), w - 100, 0, title.first - 1};
-  const std::vector<RowRun> runs = RowRuns(clean, window, kBandRowInk);
+  const std::vector<RowRun> runs = RowRuns(v, window, kBandRowInk);
   std::vector<FinderBox> found;
   for (const RowRun& r : runs)
     if (r.last - r.first + 1 > 30 && found.size() < 5) found.push_back({window.left, window.right, r.first, r.last});
@@ -170,20 +182,28 @@ int FindEightRegions(const uint8_t* grey, int w, int h, int32_t (*boxes)[4]) {
     }
   if (found.size() != 6) return kNotFound;
 
-  // Each band fitted to its core (ten pixels a row, five a column), then
-  // refitted with thresholds of one pixel, which gives back the rows of its
-  // highest and lowest strokes and the columns of thin last characters.
+  // The second binarisation takes its threshold from the fields under the
+  // title, for the refit below.
+  CodeLabels fields;
+  if (!BinariseByWindow(grey, w, h, {window.left, window.right, 0, title.first - 1}, &fields)) return kNotFound;
+  const LabelView second = ViewOf(fields);
+
+  // Each band fitted with thresholds of one pixel on the second
+  // binarisation, which keeps the rows of its highest and lowest strokes
+  // and the columns of thin last characters; the core fit (ten pixels a
+  // row, five a column) cuts those and finds nothing in a short name whose
+  // rows seldom hold more than ten pixels, and serves only when the first
+  // finds no ink.
   std::vector<FinderBox> out = {title};
   for (std::size_t k = 0; k < found.size(); ++k) {
-    FinderBox b = FitBoxToInk(v, found[k], 10, 5, 5);
-    if (!Valid(b)) return kNotFound;
     const FinderBox band{found[k].left, found[k].right, found[k].first - kRefitRows, found[k].last + kRefitRows};
-    const FinderBox refit = FitBoxToInk(clean, band, 1, 1, 5);
-    if (Valid(refit)) b = refit;
+    FinderBox b = FitBoxToInk(second, band, 1, 1, 5);
+    if (!Valid(b)) b = FitBoxToInk(v, found[k], 10, 5, 5);
+    if (!Valid(b)) return kNotFound;
     if (k == 1) {
       // Two rows of one field: two bands over 30 rows, or one over 64 halved.
       std::vector<RowRun> parts;
-      for (const RowRun& r : RowRuns(clean, b, kBandRowInk))
+      for (const RowRun& r : RowRuns(v, b, kBandRowInk))
         if (r.last - r.first + 1 > 30) parts.push_back(r);
       if (parts.size() >= 2) {
         out.push_back({b.left, b.right, parts[0].first, parts[0].last});
@@ -221,11 +241,11 @@ int FindSixRegions(const uint8_t* grey, int w, int h, int32_t (*boxes)[4]) {
   if (!Valid(ref) || ref.left < 400 || ref.right > w - 400) return kNotFound;
   const int L = ref.left, R = ref.right, F = ref.first;
   PutBox(boxes, 0, FitBoxToInk(v, {L - 350, L + 150, F - 150, F - 50}, 2, 1, 1));
-  PutBox(boxes, 1, FitBoxToInk(v, {R + 110, R + 500, F - 150, F - 50}, 10, 1, 1));
-  PutBox(boxes, 2, FitBoxToInk(v, {L - 150, R - 200, F - 350, F - 180}, 10, 1, 1));
-  PutBox(boxes, 3, FitBoxToInk(v, {L + 20, L + 450, F - 650, F - 500}, 10, 1, 1));
-  PutBox(boxes, 4, FitBoxToInk(v, {R - 145, R + 560, F - 650, F - 500}, 10, 1, 1));
-  PutBox(boxes, 5, FitBoxToInk(v, {L - 340, L + 550, F - 800, F - 650}, 10, 1, 1));
+  PutBox(boxes, 1, FitGrown(v, {R + 110, R + 500, F - 150, F - 50}, 1, 1));
+  PutBox(boxes, 2, FitGrown(v, {L - 150, R - 200, F - 350, F - 180}, 1, 1));
+  PutBox(boxes, 3, FitGrown(v, {L + 20, L + 450, F - 650, F - 500}, 1, 1));
+  PutBox(boxes, 4, FitGrown(v, {R - 145, R + 560, F - 650, F - 500}, 1, 1));
+  PutBox(boxes, 5, FitGrown(v, {L - 340, L + 550, F - 800, F - 650}, 1, 1));
   return 6;
 }
 
@@ -257,9 +277,8 @@ int FindSevenRegions(const uint8_t* grey, int w, int h, int32_t (*boxes)[4]) {
   std::vector<FinderBox> out;
   for (int k = first; k < n && out.size() < 8; ++k) {
     if (k == first + 1) continue;  // the band after the first is not a field
-    FinderBox b = FitBoxToInk(v, bands[k], 10, 1, 1);
-    GrowRowsOverInk(v, &b);
-    out.push_back(b);
+    out.push_back(FitGrown(v, {bands[k].left, bands[k].right, bands[k].first - kRefitRows, bands[k].last + kRefitRows},
+                           1, 1));
   }
   const int count = static_cast<int>(out.size());
   if (count < 7) return kNotFound;

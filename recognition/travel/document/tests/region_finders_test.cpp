@@ -8,6 +8,7 @@
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/document/regions/region_fit.h"
+#include "recognition/travel/document/regions/seven_region_offset.h"
 
 namespace mirrit::travel {
 namespace {
@@ -99,6 +100,78 @@ TEST(RegionFinders, ThreeLineCodeBoxesLowestFirst) {
   two.Fill(400, 600, 400, 430);
   for (int k = 0; k < 2; ++k) two.Fill(120, 880, 40 + 50 * k, 70 + 50 * k);
   EXPECT_EQ(FindThreeLineCodeRegions(two.pixels.data(), two.width, two.height, out.b), -1);
+}
+
+// An eight-region card (kind 7) upright: the number line at the top, a
+// name whose rows are crossed by one thin stroke in the middle, the
+// address over two touching lines, three number lines and a lower line.
+Page EightRegionCard() {
+  Page p(1100, 1250);
+  p.Fill(380, 460, 1140, 1178);  // the number's label
+  p.Fill(560, 900, 1140, 1178);  // the number
+  p.Fill(300, 380, 995, 1008);
+  p.Fill(340, 341, 1009, 1017);  // one thin stroke
+  p.Fill(300, 380, 1018, 1031);
+  p.Fill(300, 620, 885, 922);  // the address, first line
+  p.Fill(300, 700, 847, 884);  // ... second line, touching it
+  for (int k = 0; k < 3; ++k) p.Fill(300, 900, 741 - 100 * k, 779 - 100 * k);
+  p.Fill(300, 520, 429, 452);
+  return p;
+}
+
+TEST(RegionFinders, EightRegionCardSplitsItsTwoLineField) {
+  Page p = EightRegionCard();
+  Boxes out;
+  ASSERT_EQ(FindEightRegions(p.pixels.data(), p.width, p.height, out.b), 8);
+  // The number past its label and the blank after it.
+  EXPECT_GT(out.b[0][0], 460);
+  EXPECT_LT(out.b[0][0], 560);
+  // The name whole across its thin stroke (widened by a row and two).
+  EXPECT_EQ(out.b[1][2], 994);
+  EXPECT_EQ(out.b[1][3], 1033);
+  // The two touching lines halved: the first line, then the second.
+  EXPECT_EQ(out.b[2][2], 884);
+  EXPECT_EQ(out.b[2][3], 924);
+  EXPECT_EQ(out.b[3][2], 846);
+  EXPECT_EQ(out.b[3][3], 886);
+  EXPECT_EQ(out.b[3][1], 710);
+  EXPECT_EQ(out.b[7][2], 428);
+  // Without the lower line the layout is not found.
+  Page short_card = EightRegionCard();
+  for (int y = 429; y <= 452; ++y)
+    for (int x = 300; x <= 520; ++x) short_card.pixels[static_cast<std::size_t>(y) * short_card.stride + x] = 255;
+  EXPECT_EQ(FindEightRegions(short_card.pixels.data(), short_card.width, short_card.height, out.b), -1);
+}
+
+// A seven-region card (kind 9) upright: a frame whose upright sides carry
+// the anchor, eleven lines of labels and values; the line read as the
+// name is crossed by one thin stroke in its lower rows.
+TEST(RegionFinders, SevenRegionCardKeepsAFieldWholeAcrossAThinRow) {
+  Page p(1040, 900);
+  p.Fill(40, 960, 40, 46);
+  p.Fill(40, 960, 854, 860);
+  p.Fill(40, 46, 40, 860);
+  p.Fill(954, 960, 40, 860);
+  for (int k = 0; k < 11; ++k) {
+    const int top = 780 - 62 * k;
+    if (k == 4) {
+      p.Fill(130, 250, top - 13, top);
+      p.Fill(345, 700, top - 13, top);
+      p.Fill(398, 402, top - 19, top - 14);  // one thin stroke
+      p.Fill(345, 700, top - 29, top - 20);
+      continue;
+    }
+    p.Fill(130, 250, top - 29, top);
+    p.Fill(345, 700, top - 29, top);
+  }
+  Boxes out;
+  ASSERT_EQ(FindSevenRegions(p.pixels.data(), p.width, p.height, out.b), 8);
+  EXPECT_EQ(out.b[0][3], 780 - 62 * 2);  // the third line; the fourth is skipped
+  EXPECT_EQ(out.b[1][3], 780 - 62 * 4);
+  EXPECT_EQ(out.b[1][2], 780 - 62 * 4 - 29);
+  EXPECT_EQ(out.b[1][0], 130);
+  EXPECT_EQ(out.b[1][1], 700);
+  EXPECT_EQ(SevenRegionLeftOffset(), 180);
 }
 
 TEST(RegionFit, EmptyAndOutsideWindows) {

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -382,9 +383,50 @@ INSTANTIATE_TEST_SUITE_P(
     KindsWithoutExport, RenderedCards,
     ::testing::Values(CardCase{"ten-region cards", kKindTenRegion, TenRegion, 95.0},
                       CardCase{"eight-region cards", kKindEightRegion, EightRegion, 92.0},
-                      CardCase{"six-region cards", kKindSixRegion, SixRegion, 95.0},
+                      CardCase{"six-region cards", kKindSixRegion, SixRegion, 97.0},
                       CardCase{"seven-region cards", kKindSevenRegion, SevenRegion, 95.0}),
     [](const ::testing::TestParamInfo<CardCase>& info) { return std::to_string(info.param.kind); });
+
+// Damaged scans of the kinds 7 and 9 with the model loaded: the card lying
+// the other way, only half of it, noise, an all-black and a blank page.
+// Each answers a defined code with every slot terminated and the flags
+// clear.
+TEST(RenderedCards, DamagedScansOfKindsSevenAndNineAnswerDefinedCodes) {
+  const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
+  ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
+  ResetTravelEngineState();
+  ASSERT_EQ(InitTravelDocEngine(folder), 0);
+  auto drawer = cardrender::TextDrawer::Open();
+  ASSERT_TRUE(drawer);
+  for (const int kind : {kKindEightRegion, kKindSevenRegion}) {
+    const travelrender::ScannedCard card = kind == kKindEightRegion
+                                               ? travelrender::RenderEightRegionCard(*drawer, 3000)
+                                               : travelrender::RenderSevenRegionCard(*drawer, 3000);
+    std::vector<cardrender::EngineImage> pages(6, card.image);
+    pages[1] = travelrender::TurnedLeft(travelrender::TurnedLeft(card.image));  // the other way round
+    pages[2].height /= 2;                                                         // half the card
+    pages[2].pixels.resize(pages[2].pixels.size() / 2);
+    uint32_t seed = 5;
+    for (auto& px : pages[3].pixels) px = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    std::fill(pages[4].pixels.begin(), pages[4].pixels.end(), 0);
+    std::fill(pages[5].pixels.begin(), pages[5].pixels.end(), 255);
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+      TravelDocSlots slots{};
+      const int rc = RecogTravelDocImage(pages[k].pixels.data(), pages[k].width, pages[k].height, kImageTypeGrey,
+                                         kind, &slots, nullptr, nullptr);
+      if (k == 0) {
+        EXPECT_EQ(rc, 0) << kind;
+      }
+      EXPECT_TRUE(rc == 0 || rc == -12) << kind << " page " << k << " answered " << rc;
+      for (const TravelDocSlot& slot : slots.slot) EXPECT_NE(std::memchr(slot.text, 0, sizeof slot.text), nullptr);
+      EXPECT_EQ(EngineFlags().WideGapFlag, 0);
+      EXPECT_EQ(EngineFlags().CommaFlag, 0);
+      EXPECT_EQ(EngineFlags().MixedCaseFlag, 0);
+    }
+  }
+  std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
+  ResetTravelEngineState();
+}
 
 }  // namespace
 }  // namespace mirrit::travel
