@@ -44,9 +44,11 @@ void EstimateCharPitch(SegmentationContext& ctx, int count) {
     for (int x = b - b / 10; x <= b + b / 10; ++x)
       smooth[static_cast<std::size_t>(b)] += bins[static_cast<std::size_t>(x)];
   }
+  // The last of equal peaks; an empty histogram peaks at 0 on width 16.
   int f = 16;
   for (int b = 16; b < 300; ++b)
-    if (smooth[static_cast<std::size_t>(b)] >= smooth[static_cast<std::size_t>(f)]) f = b;
+    if (smooth[static_cast<std::size_t>(b)] > 0 && smooth[static_cast<std::size_t>(b)] >= smooth[static_cast<std::size_t>(f)])
+      f = b;
   int l = f + 5 < 300 ? f + 5 : 299;
   for (int b = f + 5; b < 300; ++b)
     if (smooth[static_cast<std::size_t>(b)] >= smooth[static_cast<std::size_t>(l)]) l = b;

@@ -4,6 +4,7 @@
 
 #include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/segmentation/box_classification.h"
+#include "recognition/idcard/segmentation/candidate_rules.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 
 namespace mirrit::idcard {
@@ -35,6 +36,19 @@ CharRecord& Fill(LineReadingState& line, int left, int top, int width, int heigh
   return r;
 }
 
+// The field label a kind-1 line starts with (姓名, 住址) is printed smaller
+// than the field after it, so its characters leave the hanzi statistics as
+// they are: the first hanzi of the field is compared with the line's pitch,
+// not with the label.
+bool IsFieldLabel(const CharRecordList& list, int c) {
+  static const int xing = HanziClassOf("姓"), ming = HanziClassOf("名"), zhu = HanziClassOf("住"),
+                   zhi = HanziClassOf("址");
+  if (list.count == 0) return c == xing || c == zhu;
+  if (list.count != 1) return false;
+  const int first = list.records[0].classes[0];
+  return (first == xing && c == ming) || (first == zhu && c == zhi);
+}
+
 void SetAlpha(LineStatistics& st, int width, int height) {
   st.alpha_width = width;
   st.alpha_height = height;
@@ -50,9 +64,10 @@ bool AppendCharRecord(LineReadingState& line, SegmentBox box, const BoxResult& r
   if (width <= 6 && height <= 6) return false;
   const int c = result.classes[0], s = result.scores[0];
   if (!result.classified || c < 0 || line.records.Full()) return false;
+  const bool label = IsFieldLabel(line.records, c);
   Fill(line, box.left, box.top, width, height, result.classes, result.scores);
   LineStatistics& st = line.stats;
-  if (s <= 85 && IsHanziClass(c) && c != kYi) {
+  if (s <= 85 && IsHanziClass(c) && c != kYi && !label) {
     hanzi_width = width;
     st.hanzi_width = width;
     st.hanzi_height = height;
@@ -101,9 +116,10 @@ bool AppendTightRecord(SegmentationContext& ctx, int first, int last, const BoxR
   } else if (W < 18 && H < 15) {
     return false;
   }
+  const bool label = IsFieldLabel(line.records, c);
   Fill(line, b.left, b.top, W, H, result.classes, result.scores);
   const bool digit = c >= DigitClass(0) && c <= DigitClass(9);
-  if (!digit && s < 120 && c != kYi) {
+  if (!digit && s < 120 && c != kYi && !label) {
     hanzi_width = W;
     st.hanzi_width = W;
     st.hanzi_height = H;

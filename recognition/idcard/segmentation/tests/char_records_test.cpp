@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/segmentation/box_classification.h"
 #include "recognition/idcard/segmentation/candidate_rules.h"
@@ -157,6 +159,35 @@ TEST(AppendCharRecordTest, StatisticsByClass) {
     EXPECT_EQ(hw, c.hanzi_width);
     EXPECT_EQ(line.stats.alpha_width, c.alpha_width) << c.cls;
     EXPECT_EQ(line.stats.zero_width, c.zero_width) << c.cls;
+  }
+}
+
+// The field label a line starts with is printed smaller than its field: it
+// leaves the hanzi width as it is; the same characters elsewhere set it.
+TEST(AppendCharRecordTest, FieldLabelLeavesTheHanziWidth) {
+  const int xing = HanziClassOf("姓"), ming = HanziClassOf("名"), zhu = HanziClassOf("住"), zhi = HanziClassOf("址"),
+            wang = HanziClassOf("王");
+  struct Case {
+    const char* what;
+    std::vector<int> classes;  // appended in order, each 30 wide
+    int hanzi_width;
+  } cases[] = {
+      {"name label", {xing, ming}, 38},
+      {"address label", {zhu, zhi}, 38},
+      {"label then the field", {xing, ming, wang}, 30},
+      {"名 without 姓", {wang, ming}, 30},
+      {"姓 further on", {wang, wang, xing}, 30},
+  };
+  for (const Case& c : cases) {
+    LineReadingState line;
+    line.stats.hanzi_width = 38;
+    int hw = 38;
+    int left = 0;
+    for (int cls : c.classes) {
+      ASSERT_TRUE(AppendCharRecord(line, Box(left, 0, 30, 30), Result({cls}, {20}), hw));
+      left += 40;
+    }
+    EXPECT_EQ(line.stats.hanzi_width, c.hanzi_width) << c.what;
   }
 }
 

@@ -142,6 +142,7 @@ TEST(SegmentLineTest, PitchFromTheWidthsOrTheCharacterHeight) {
       {"whole hanzi", {38, 38, 38, 38, 38, 38, 38, 38}, 38},
       {"hanzi broken into halves", {18, 17, 19, 18, 18, 17, 19, 18, 18, 19, 17, 18}, 36},
       {"no clear peak", {20, 27, 35, 44, 54, 66}, 36},
+      {"no segment counted", {14, 14, 14, 14}, 36},
   };
   for (const Case& c : cases) {
     Fixture f(800, 48);
