@@ -161,7 +161,7 @@ TEST(RenderedLineKindsTest, LinesOfEveryKindAndVariantReadExactly) {
   EXPECT_GE(rate(whole_print), 0.99);
   EXPECT_GE(rate(by_variant[cardrender::VariantName(Variant::kTouchingDigits)]), 0.97);
   EXPECT_GE(rate(by_kind["number 18, kind 2"]), 0.97);
-  EXPECT_GE(rate(by_variant[cardrender::VariantName(Variant::kBrokenHanzi)]), 0.90);
+  EXPECT_GE(rate(by_variant[cardrender::VariantName(Variant::kBrokenHanzi)]), 0.93);
 }
 
 }  // namespace
