@@ -254,15 +254,8 @@ TEST_F(Kind1CardFlowTest, FieldExactnessOverReservedSeeds) {
   std::printf("kind-1 fronts: %d cards, every field exact on %d (%.1f%%)\n", cards, whole, 100.0 * whole / cards);
   for (const FieldSlot& f : kKind1Fields) std::printf("  %-10s %5.1f%%\n", f.name, 100.0 * exact[f.name] / cards);
   for (const std::string& m : first_misses) std::printf("  miss: %s\n", m.c_str());
-  // Every field aims at 98%. Name and address still lose cards to the line
-  // reader (broken characters read as other characters, a character cut in
-  // two): for them a floor a card or two under today's figure holds until
-  // the line reading reaches the aim.
-  const std::map<std::string, double> below_aim = {{"name", 94.0}, {"address", 90.0}};
-  for (const FieldSlot& f : kKind1Fields) {
-    const auto floor = below_aim.find(f.name);
-    EXPECT_GE(100.0 * exact[f.name] / cards, floor == below_aim.end() ? 98.0 : floor->second) << f.name;
-  }
+  // Every field is held to 98%.
+  for (const FieldSlot& f : kKind1Fields) EXPECT_GE(100.0 * exact[f.name] / cards, 98.0) << f.name;
 }
 
 }  // namespace
