@@ -21,10 +21,15 @@ class RunCollector {
 
   // Adds the runs of one row; false when the collection must fail.
   bool AddRow(int32_t y, std::vector<Run>& current) {
+    // Both rows' runs are ordered and apart, so the runs above that touch a
+    // run (8-connected) are consecutive, and those left of one run are left
+    // of every later one.
+    std::size_t first_above = 0;
     for (Run& run : current) {
       int32_t owner = -1;
-      for (const Run& above : previous_) {
-        if (std::min(above.end, run.end) - std::max(above.start, run.start) < -1) continue;
+      while (first_above < previous_.size() && previous_[first_above].end < run.start - 1) ++first_above;
+      for (std::size_t k = first_above; k < previous_.size() && previous_[k].start <= run.end + 1; ++k) {
+        const Run& above = previous_[k];
         if (owner < 0) {
           owner = above.slot;
         } else if (above.slot != owner) {
