@@ -1,6 +1,8 @@
 #include "recognition/idcard/segmentation/large_components.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -32,6 +34,18 @@ struct Box {
   }
 };
 
+// The first column at or after x whose pixel is not 0, or width; masks
+// are mostly background, so four pixels are tested at a time.
+int32_t SkipBackground(const int16_t* row, int32_t x, int32_t width) {
+  for (; x + 4 <= width; x += 4) {
+    uint64_t four;
+    std::memcpy(&four, row + x, sizeof four);
+    if (four != 0) break;
+  }
+  while (x < width && row[x] == 0) ++x;
+  return x;
+}
+
 }  // namespace
 
 int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTable& table) {
@@ -52,12 +66,8 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
   int next = 1;
   bool overflow = false;
   for (int32_t y = 0; y < height && !overflow; ++y) {
-    for (int32_t x = 0; x < width;) {
+    for (int32_t x = SkipBackground(&px(0, y), 0, width); x < width; x = SkipBackground(&px(0, y), x, width)) {
       const int16_t length = px(x, y);
-      if (length <= 0) {
-        ++x;
-        continue;
-      }
       int label = 0;
       if (y > 0) {
         if (x > 0 && px(x - 1, y - 1) > 0)
@@ -86,9 +96,8 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
   // each union (bounded by the label count).
   for (int i = 0; i <= kLabelLimit; ++i) root[i] = static_cast<int16_t>(i);
   for (int32_t y = 1; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
+    for (int32_t x = SkipBackground(&px(0, y), 0, width); x < width; x = SkipBackground(&px(0, y), x + 1, width)) {
       const int16_t v = px(x, y);
-      if (v <= 0) continue;
       const int16_t own = root[v];
       int16_t n = 0;
       if (x > 0 && px(x - 1, y - 1) > 0)
@@ -105,17 +114,26 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
   }
 
   // Renumbering from the left, column by column.
+  // A component's place is that of its first pixel met column by column;
+  // those pixels are found in one row-by-row sweep (no component is left
+  // unnumbered: there are fewer than kLabelLimit).
+  std::vector<int64_t> first_met(kLabelLimit + 1, INT64_MAX);
+  for (int32_t y = 0; y < height; ++y) {
+    const int16_t* row = &px(0, y);
+    for (int32_t x = SkipBackground(row, 0, width); x < width; x = SkipBackground(row, x + 1, width)) {
+      int64_t& met = first_met[root[row[x]]];
+      met = std::min(met, static_cast<int64_t>(x) * height + y);
+    }
+  }
+  std::vector<int16_t> order;
+  for (int i = 1; i < next; ++i)
+    if (first_met[i] != INT64_MAX) order.push_back(static_cast<int16_t>(i));
+  std::sort(order.begin(), order.end(), [&](int16_t a, int16_t b) { return first_met[a] < first_met[b]; });
   std::vector<int16_t> final_number(kLabelLimit + 1, 0);
   std::vector<Box> numbered;
-  for (int32_t x = 0; x < width; ++x) {
-    for (int32_t y = 0; y < height; ++y) {
-      const int16_t v = px(x, y);
-      if (v <= 0) continue;
-      const int16_t r = root[v];
-      if (final_number[r] != 0 || static_cast<int>(numbered.size()) >= kLabelLimit) continue;
-      numbered.push_back(boxes[r]);
-      final_number[r] = static_cast<int16_t>(numbered.size());
-    }
+  for (const int16_t r : order) {
+    numbered.push_back(boxes[r]);
+    final_number[r] = static_cast<int16_t>(numbered.size());
   }
 
   // Selection of the large components, in that order.
@@ -133,9 +151,10 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
     ++kept;
     entry[i + 1] = static_cast<int16_t>(kept);
   }
-  for (int64_t i = 0; i < static_cast<int64_t>(width) * height; ++i) {
-    const int16_t v = mask[i];
-    mask[i] = v > 0 ? entry[final_number[root[v]]] : 0;
+  for (int32_t y = 0; y < height; ++y) {
+    int16_t* row = &px(0, y);
+    for (int32_t x = SkipBackground(row, 0, width); x < width; x = SkipBackground(row, x + 1, width))
+      row[x] = entry[final_number[root[row[x]]]];
   }
   return kept;
 }
