@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
+#include <bit>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "recognition/shared/contour_direction_table.h"
 
@@ -45,31 +50,157 @@ constexpr ScanRule kScanRules[] = {
     {.row = Last, .col = Self, .row_step = -1, .col_step = -1, .length = HalfA, .cell_base = 60, .zone_shift = 4},
 };
 
-// One scan line, flattened for the glyph's byte layout: the offset of its
-// first pixel, the offset between pixels, the pixels examined and its cell.
+// The glyph's ink as 64-bit lines in four directions: rows (bit = column),
+// columns, diagonals (index row - column + 63) and anti-diagonals (index
+// row + column), the last three with bit = row.
+enum class LineFamily : std::uint8_t { kRow, kColumn, kDiagonal, kAntiDiagonal };
+
+struct InkLines {
+  std::array<std::uint64_t, kGlyphSide> rows;
+  std::array<std::uint64_t, kGlyphSide> columns;
+  std::array<std::uint64_t, 2 * kGlyphSide - 1> diagonals;
+  std::array<std::uint64_t, 2 * kGlyphSide - 1> anti_diagonals;
+};
+
+std::uint64_t RowInk(const std::uint8_t* row) {
+  std::uint64_t ink = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int q = 0; q < 4; ++q) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * q));
+    const auto white = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+    ink |= static_cast<std::uint64_t>(~white & 0xFFFFu) << (16 * q);
+  }
+#else
+  for (int c = 0; c < kGlyphSide; ++c) ink |= static_cast<std::uint64_t>(row[c] != 0) << c;
+#endif
+  return ink;
+}
+
+void FillInkLines(const Glyph& g, InkLines& lines) {
+  lines.columns.fill(0);
+  lines.diagonals.fill(0);
+  lines.anti_diagonals.fill(0);
+  for (int r = 0; r < kGlyphSide; ++r) {
+    const std::uint64_t ink = RowInk(g.data() + r * kGlyphSide);
+    lines.rows[r] = ink;
+    const std::uint64_t bit = std::uint64_t{1} << r;
+    for (std::uint64_t rest = ink; rest != 0; rest &= rest - 1) {
+      const int c = std::countr_zero(rest);
+      lines.columns[c] |= bit;
+      lines.diagonals[r - c + kGlyphSide - 1] |= bit;
+      lines.anti_diagonals[r + c] |= bit;
+    }
+  }
+}
+
+// One scan line as a stretch lo..hi of one ink line, walked from lo up or
+// from hi down, and its cell.
 struct ScanLine {
-  int start;
-  int step;
-  int length;
+  LineFamily family;
+  bool downward;
+  int index;
+  int lo, hi;
   int cell;
 };
 
-constexpr int kScanLineCount = kGlyphSampled * static_cast<int>(std::size(kScanRules));
+ScanLine MakeScanLine(const ScanRule& r, int a) {
+  const int row = r.row(a), col = r.col(a), length = r.length(a);
+  ScanLine s{.family = LineFamily::kRow, .downward = false, .index = row, .lo = col, .hi = col, .cell = 0};
+  int step = r.col_step;
+  if (r.row_step != 0) {
+    step = r.row_step;
+    s.lo = s.hi = row;
+    if (r.col_step == 0) {
+      s.family = LineFamily::kColumn;
+      s.index = col;
+    } else if (r.col_step == r.row_step) {
+      s.family = LineFamily::kDiagonal;
+      s.index = row - col + kGlyphSide - 1;
+    } else {
+      s.family = LineFamily::kAntiDiagonal;
+      s.index = row + col;
+    }
+  }
+  s.downward = step < 0;
+  if (s.downward)
+    s.lo -= length - 1;
+  else
+    s.hi += length - 1;
+  s.cell = r.cell_base + (a >> r.zone_shift);
+  return s;
+}
 
-// Every scan line in the order position a, then rule; built once.
-const std::array<ScanLine, kScanLineCount>& ScanLines() {
-  static const std::array<ScanLine, kScanLineCount> lines = [] {
-    std::array<ScanLine, kScanLineCount> out{};
-    std::size_t i = 0;
+// Every scan line that examines a pixel, in the order position a, then
+// rule; built once.
+const std::vector<ScanLine>& ScanLines() {
+  static const std::vector<ScanLine> lines = [] {
+    std::vector<ScanLine> out;
     for (int a = 1; a <= kGlyphSampled; ++a)
       for (const ScanRule& r : kScanRules)
-        out[i++] = ScanLine{.start = r.row(a) * kGlyphSide + r.col(a),
-                            .step = r.row_step * kGlyphSide + r.col_step,
-                            .length = r.length(a),
-                            .cell = r.cell_base + (a >> r.zone_shift)};
+        if (r.length(a) > 0) out.push_back(MakeScanLine(r, a));
     return out;
   }();
   return lines;
+}
+
+std::uint64_t BitsFrom(int lo) { return ~std::uint64_t{0} << lo; }
+std::uint64_t BitsUpTo(int hi) { return ~std::uint64_t{0} >> (kGlyphSide - 1 - hi); }
+
+// The first ink bit met walking the stretch, and the first ink bit after a
+// white one behind it (-1 when there is none).
+void WalkLine(std::uint64_t line, const ScanLine& s, int& first, int& second) {
+  first = second = -1;
+  const std::uint64_t stretch = BitsFrom(s.lo) & BitsUpTo(s.hi);
+  const std::uint64_t ink = line & stretch;
+  if (ink == 0) return;
+  if (!s.downward) {
+    first = std::countr_zero(ink);
+    const std::uint64_t white = ~line & stretch & BitsFrom(first);
+    if (white == 0) return;
+    const std::uint64_t further = ink & BitsFrom(std::countr_zero(white));
+    if (further != 0) second = std::countr_zero(further);
+  } else {
+    first = kGlyphSide - 1 - std::countl_zero(ink);
+    const std::uint64_t white = ~line & stretch & BitsUpTo(first);
+    if (white == 0) return;
+    const std::uint64_t further = ink & BitsUpTo(kGlyphSide - 1 - std::countl_zero(white));
+    if (further != 0) second = kGlyphSide - 1 - std::countl_zero(further);
+  }
+}
+
+// The pixel of bit p of the scan line's ink line.
+const std::uint8_t* PixelOf(const Glyph& g, const ScanLine& s, int p) {
+  int row = p, col = p;
+  switch (s.family) {
+    case LineFamily::kRow:
+      row = s.index;
+      break;
+    case LineFamily::kColumn:
+      col = s.index;
+      break;
+    case LineFamily::kDiagonal:
+      col = p - (s.index - (kGlyphSide - 1));
+      break;
+    case LineFamily::kAntiDiagonal:
+      col = s.index - p;
+      break;
+  }
+  return g.data() + row * kGlyphSide + col;
+}
+
+std::uint64_t LineOf(const InkLines& lines, const ScanLine& s) {
+  switch (s.family) {
+    case LineFamily::kRow:
+      return lines.rows[s.index];
+    case LineFamily::kColumn:
+      return lines.columns[s.index];
+    case LineFamily::kDiagonal:
+      return lines.diagonals[s.index];
+    case LineFamily::kAntiDiagonal:
+      break;
+  }
+  return lines.anti_diagonals[s.index];
 }
 
 // The 8-neighbourhood code of the pixel at `p` (see the direction table).
@@ -84,24 +215,20 @@ void AddToPlanes(const std::uint8_t* p, int cell, int first_plane,
   for (int d = 0; d < 4; ++d) features[(first_plane + d) * kCellsPerPlane + cell] += ContourDirectionTable[d][code];
 }
 
-// The first ink pixel of the line counts for the first contour planes; the
-// first ink pixel after a white one behind it for the second.
-void RunScan(const Glyph& g, const ScanLine& s, std::span<std::uint8_t, kContourFeatureCount> features) {
-  const std::uint8_t* p = g.data() + s.start;
-  int k = 0;
-  while (k < s.length && p[k * s.step] == 0) ++k;
-  if (k == s.length) return;
-  AddToPlanes(p + k * s.step, s.cell, 0, features);
-  while (k < s.length && p[k * s.step] != 0) ++k;
-  while (k < s.length && p[k * s.step] == 0) ++k;
-  if (k < s.length) AddToPlanes(p + k * s.step, s.cell, kSecondContourPlane, features);
-}
-
 }  // namespace
 
 void ExtractContourFeatures(const Glyph& glyph, std::span<std::uint8_t, kContourFeatureCount> features) {
   std::fill(features.begin(), features.end(), 0);
-  for (const ScanLine& line : ScanLines()) RunScan(glyph, line, features);
+  // The first ink pixel of each scan line counts for the first contour
+  // planes; the first ink pixel after a white one behind it for the second.
+  InkLines lines;
+  FillInkLines(glyph, lines);
+  for (const ScanLine& s : ScanLines()) {
+    int first = -1, second = -1;
+    WalkLine(LineOf(lines, s), s, first, second);
+    if (first >= 0) AddToPlanes(PixelOf(glyph, s, first), s.cell, 0, features);
+    if (second >= 0) AddToPlanes(PixelOf(glyph, s, second), s.cell, kSecondContourPlane, features);
+  }
   for (int plane = 0; plane < 8; ++plane)
     for (int cell = 0; cell < kOrthogonalCells; ++cell) features[plane * kCellsPerPlane + cell] *= 2;
 }

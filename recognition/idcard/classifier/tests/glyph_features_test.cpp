@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+
 #include "recognition/shared/contour_direction_table.h"
 
 namespace mirrit::idcard {
@@ -69,6 +72,60 @@ TEST(GlyphFeaturesTest, OneBarAddsFirstContourOnly) {
   EXPECT_EQ(Feature(f, 1, 3), 16);
   for (int plane = 4; plane < 8; ++plane)
     for (int cell = 0; cell < 8; ++cell) EXPECT_EQ(Feature(f, plane, cell), 0);
+}
+
+// The contour planes walked pixel by pixel, as the feature description
+// reads: for each line position a (1..62) twelve scans, from each side along
+// rows and columns (32 pixels) and along both diagonals from the sides and
+// corners (a / 2 or (63 - a) / 2 pixels).
+std::array<int, 512> WalkedContours(const Glyph& g) {
+  struct Scan {
+    int row, col, row_step, col_step, length, cell;
+  };
+  std::array<int, 512> f{};
+  for (int a = 1; a <= 62; ++a) {
+    const int n = 63 - a, o = a >> 3, d = a >> 4;
+    const Scan scans[] = {
+        {a, 0, 0, 1, 32, o},        {a, 63, 0, -1, 32, 8 + o},      {0, a, 1, 0, 32, 16 + o},
+        {63, a, -1, 0, 32, 24 + o}, {a, 63, 1, -1, n / 2, 32 + d},  {0, a, 1, -1, a / 2, 36 + d},
+        {a, 0, -1, 1, a / 2, 40 + d}, {63, a, -1, 1, n / 2, 44 + d}, {a, 0, 1, 1, n / 2, 48 + d},
+        {0, a, 1, 1, n / 2, 52 + d},  {a, 63, -1, -1, a / 2, 56 + d}, {63, a, -1, -1, a / 2, 60 + d},
+    };
+    for (const Scan& s : scans) {
+      int found = 0;
+      bool previous = false;
+      for (int k = 0; k < s.length && found < 2; ++k) {
+        const int r = s.row + k * s.row_step, c = s.col + k * s.col_step;
+        const bool ink = GlyphAt(g, r, c) != 0;
+        if (ink && (found == 0 || !previous)) {
+          const int code = GlyphAt(g, r - 1, c - 1) << 7 | GlyphAt(g, r - 1, c) << 6 | GlyphAt(g, r - 1, c + 1) << 5 |
+                           GlyphAt(g, r, c - 1) << 4 | GlyphAt(g, r, c + 1) << 3 | GlyphAt(g, r + 1, c - 1) << 2 |
+                           GlyphAt(g, r + 1, c) << 1 | GlyphAt(g, r + 1, c + 1);
+          for (int dir = 0; dir < 4; ++dir) f[(4 * found + dir) * 64 + s.cell] += ContourDirectionTable[dir][code];
+          ++found;
+        }
+        previous = ink;
+      }
+    }
+  }
+  for (int plane = 0; plane < 8; ++plane)
+    for (int cell = 0; cell < 32; ++cell) f[plane * 64 + cell] *= 2;
+  return f;
+}
+
+// Random glyphs of every density, and strokes that reach the border.
+TEST(GlyphFeaturesTest, ContoursAgreeWithAPixelWalk) {
+  std::mt19937 rng(9);
+  for (int trial = 0; trial < 40; ++trial) {
+    Glyph glyph{};
+    const unsigned density = 1 + trial % 9;
+    for (int r = 1; r <= 62; ++r)
+      for (int c = 1; c <= 62; ++c) GlyphAt(glyph, r, c) = rng() % 10 < density ? 1 : 0;
+    FeatureBlock f;
+    ExtractGlyphFeatures(glyph, f);
+    const std::array<int, 512> walked = WalkedContours(glyph);
+    for (int i = 0; i < 512; ++i) ASSERT_EQ(f[i], walked[i]) << "trial " << trial << " byte " << i;
+  }
 }
 
 TEST(GlyphFeaturesTest, DensityCountsBlocksTwice) {
