@@ -1,8 +1,13 @@
 #include "recognition/idcard/image/ink_components.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 #include <queue>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mirrit::idcard {
 namespace {
@@ -96,8 +101,23 @@ class RunCollector {
   std::vector<Run> previous_;
 };
 
-template <typename IsInk>
-std::optional<std::vector<InkComponent>> Collect(int32_t width, int32_t height, IsInk is_ink) {
+// The runs of one row: `next_ink(x)` answers the first ink column at or
+// after x, `next_paper(x)` the first column that is not ink (width when
+// none). False when the row holds too many runs.
+template <typename NextInk, typename NextPaper>
+bool RowRuns(int32_t width, NextInk next_ink, NextPaper next_paper, std::vector<Run>& runs) {
+  for (int32_t x = next_ink(0); x < width; x = next_ink(x)) {
+    const int32_t end = next_paper(x);
+    if (static_cast<int32_t>(runs.size()) >= kMaxRunsPerRow) return false;
+    runs.push_back({x, end - 1, -1});
+    x = end;
+  }
+  return true;
+}
+
+// `row_runs(y, runs)` fills the runs of row y.
+template <typename FillRowRuns>
+std::optional<std::vector<InkComponent>> Collect(int32_t width, int32_t height, FillRowRuns row_runs) {
   if (width <= 0 || height <= 0) return std::vector<InkComponent>{};
   try {
     RunCollector collector(width, height);
@@ -105,16 +125,7 @@ std::optional<std::vector<InkComponent>> Collect(int32_t width, int32_t height, 
     runs.reserve(kMaxRunsPerRow);
     for (int32_t y = 0; y < height; ++y) {
       runs.clear();
-      for (int32_t x = 0; x < width;) {
-        if (!is_ink(x, y)) {
-          ++x;
-          continue;
-        }
-        const int32_t start = x;
-        while (x < width && is_ink(x, y)) ++x;
-        if (static_cast<int32_t>(runs.size()) >= kMaxRunsPerRow) return std::nullopt;
-        runs.push_back({start, x - 1, -1});
-      }
+      if (!row_runs(y, runs)) return std::nullopt;
       if (!collector.AddRow(y, runs)) return std::nullopt;
     }
     return collector.Live();
@@ -123,21 +134,60 @@ std::optional<std::vector<InkComponent>> Collect(int32_t width, int32_t height, 
   }
 }
 
+// The first column at or after x whose pixel is (`dark`) or is not below
+// the threshold, or width. Sixteen pixels are compared at a time: a value
+// is below t when it equals its minimum with t - 1.
+int32_t FirstOfShade(const uint8_t* row, int32_t x, int32_t width, int threshold, bool dark) {
+  if (threshold <= 0 || threshold > 255) {
+    const bool all_dark = threshold > 255;
+    return all_dark == dark ? std::min(x, width) : width;
+  }
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold - 1));
+  for (; x + 16 <= width; x += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    auto below = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, limit), v)));
+    if (!dark) below = ~below & 0xFFFFu;
+    if (below != 0) return x + std::countr_zero(below);
+  }
+#endif
+  while (x < width && (row[x] < threshold) != dark) ++x;
+  return x;
+}
+
+bool BitAt(const uint8_t* row, int32_t x) { return (row[x >> 3] & (0x80 >> (x & 7))) != 0; }
+
 }  // namespace
 
 std::optional<std::vector<InkComponent>> CollectInkComponents(const uint8_t* image, int32_t width, int32_t height,
                                                               int threshold) {
   if (image == nullptr) return std::nullopt;
   const int32_t stride = GreyStride(width);
-  return Collect(width, height,
-                 [&](int32_t x, int32_t y) { return image[static_cast<int64_t>(y) * stride + x] < threshold; });
+  return Collect(width, height, [&](int32_t y, std::vector<Run>& runs) {
+    const uint8_t* row = image + static_cast<int64_t>(y) * stride;
+    return RowRuns(
+        width, [&](int32_t x) { return FirstOfShade(row, x, width, threshold, true); },
+        [&](int32_t x) { return FirstOfShade(row, x, width, threshold, false); }, runs);
+  });
 }
 
 std::optional<std::vector<InkComponent>> CollectBitmapComponents(const uint8_t* bitmap, int32_t width, int32_t height) {
   if (bitmap == nullptr) return std::nullopt;
   const int32_t stride = BitmapStride(width);
-  return Collect(width, height, [&](int32_t x, int32_t y) {
-    return (bitmap[static_cast<int64_t>(y) * stride + (x >> 3)] & (0x80 >> (x & 7))) != 0;
+  return Collect(width, height, [&](int32_t y, std::vector<Run>& runs) {
+    const uint8_t* row = bitmap + static_cast<int64_t>(y) * stride;
+    return RowRuns(
+        width,
+        [&](int32_t x) {
+          // Whole blank bytes are passed over at once.
+          while (x < width && !BitAt(row, x)) x = (x & 7) == 0 && row[x >> 3] == 0 ? x + 8 : x + 1;
+          return std::min(x, width);
+        },
+        [&](int32_t x) {
+          while (x < width && BitAt(row, x)) ++x;
+          return x;
+        },
+        runs);
   });
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "recognition/idcard/image/tests/grey_fixture.h"
 
 namespace mirrit::idcard::testing {
@@ -23,6 +26,43 @@ TEST(InkComponentsTest, BitmapRunsAcrossByteBorders) {
   ASSERT_EQ(c->size(), 1u);
   EXPECT_EQ((*c)[0].right, 15);
   EXPECT_EQ((*c)[0].ink, 16);
+}
+
+// Random images at widths around the 8- and 16-pixel steps: the grey
+// collection and the bitmap collection of the same ink agree, and the ink
+// adds up; thresholds outside 1..255 make nothing or everything ink.
+TEST(InkComponentsTest, GreyAndBitmapRunsAgree) {
+  std::mt19937 rng(4);
+  for (int32_t width : {1, 7, 8, 15, 16, 17, 33, 70}) {
+    const int32_t height = 9;
+    GreyFixture img(width, height, 255);
+    std::vector<uint8_t> bitmap(static_cast<std::size_t>(BitmapStride(width)) * height, 0);
+    int32_t ink = 0;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        img.At(x, y) = static_cast<uint8_t>(rng() % 256);
+        if (img.At(x, y) < 100) {
+          bitmap[static_cast<std::size_t>(y) * BitmapStride(width) + (x >> 3)] |= static_cast<uint8_t>(0x80 >> (x & 7));
+          ++ink;
+        }
+      }
+    const auto grey = CollectInkComponents(img.pixels.data(), width, height, 100);
+    const auto bits = CollectBitmapComponents(bitmap.data(), width, height);
+    ASSERT_TRUE(grey.has_value() && bits.has_value());
+    ASSERT_EQ(grey->size(), bits->size()) << width;
+    int32_t counted = 0;
+    for (std::size_t i = 0; i < grey->size(); ++i) {
+      const InkComponent &a = (*grey)[i], &b = (*bits)[i];
+      EXPECT_TRUE(a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom && a.ink == b.ink)
+          << width << " component " << i;
+      counted += a.ink;
+    }
+    EXPECT_EQ(counted, ink) << width;
+    EXPECT_TRUE(CollectInkComponents(img.pixels.data(), width, height, 0)->empty());
+    const auto all = CollectInkComponents(img.pixels.data(), width, height, 256);
+    ASSERT_EQ(all->size(), 1u);
+    EXPECT_EQ((*all)[0].ink, width * height);
+  }
 }
 
 TEST(InkComponentsTest, ALaterRowJoinsTwoComponentsAndDiagonalsTouch) {
