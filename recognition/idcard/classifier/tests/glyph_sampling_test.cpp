@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "recognition/idcard/classifier/glyph_thickening.h"
@@ -99,6 +102,39 @@ TEST(ThickenThinGlyphTest, DilatesAOnePixelStroke) {
           (c == 29 && r >= 9 && r <= 50) || (c == 30 && r >= 9 && r <= 50) || (c == 31 && r >= 9 && r <= 49);
       EXPECT_EQ(GlyphAt(glyph, r, c), expected ? 1 : 0) << r << "," << c;
     }
+}
+
+// Random one-pixel strokes reaching the edges, against spreading pixel by
+// pixel in scan order.
+TEST(ThickenThinGlyphTest, AgreesWithSpreadingInScanOrder) {
+  std::mt19937 rng(2);
+  for (int trial = 0; trial < 30; ++trial) {
+    Glyph glyph{};
+    const unsigned strokes = 3 + trial * 4;
+    for (unsigned k = 0; k < strokes; ++k) {
+      const int r = 1 + static_cast<int>(rng() % 62), c = 1 + static_cast<int>(rng() % 62);
+      for (int i = 0; i < 12; ++i) {
+        const int rr = k % 2 ? r : std::min(62, r + i), cc = k % 2 ? std::min(62, c + i) : c;
+        GlyphAt(glyph, rr, cc) = 1;
+      }
+    }
+    int ink = 0, edge = 0;
+    for (int r = 1; r <= 62; ++r)
+      for (int c = 1; c <= 62; ++c) {
+        if (!GlyphAt(glyph, r, c)) continue;
+        ++ink;
+        edge += !GlyphAt(glyph, r, c - 1) || !GlyphAt(glyph, r, c + 1) || !GlyphAt(glyph, r - 1, c) ||
+                !GlyphAt(glyph, r + 1, c);
+      }
+    Glyph expected = glyph;
+    if (ink < 2.5 * (edge + 1))
+      for (int r = 2; r <= 61; ++r)
+        for (int c = 2; c <= 61; ++c)
+          if (GlyphAt(expected, r, c))
+            for (const auto& [dr, dc] : {std::pair{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}}) GlyphAt(expected, r + dr, c + dc) = 1;
+    ThickenThinGlyph(glyph);
+    EXPECT_EQ(glyph, expected) << "trial " << trial;
+  }
 }
 
 TEST(ThickenThinGlyphTest, LeavesABoldShapeAlone) {
