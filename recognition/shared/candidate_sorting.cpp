@@ -33,22 +33,30 @@ int Partition(int* distances, int* classes, int low, int high) {
 }  // namespace
 
 int SelectByBucket(int* distances, int* classes, int n, int keep, int shift) {
-  int counts[kBucketCount] = {};
-  for (int i = 0; i < n; ++i) ++counts[Bucket(distances[i], shift)];
+  // Four histograms in turn, so that runs of one bucket do not wait on each
+  // other's counts.
+  int counts[4][kBucketCount] = {};
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+    for (int k = 0; k < 4; ++k) ++counts[k][Bucket(distances[i + k], shift)];
+  for (; i < n; ++i) ++counts[0][Bucket(distances[i], shift)];
   int threshold = kBucketCount - 1, running = 0;
   for (int b = 0; b < kBucketCount; ++b) {
-    running += counts[b];
+    running += counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
     if (running >= keep) {
       threshold = b;
       break;
     }
   }
+  // Every entry is written to the next free place (never after its own)
+  // and that place is taken when the entry is kept.
   int kept = 0;
-  for (int i = 0; i < n; ++i) {
-    if (Bucket(distances[i], shift) > threshold) continue;
-    distances[kept] = distances[i];
-    classes[kept] = classes[i];
-    ++kept;
+  for (i = 0; i < n; ++i) {
+    const int d = distances[i];
+    const int c = classes[i];
+    distances[kept] = d;
+    classes[kept] = c;
+    kept += Bucket(d, shift) <= threshold ? 1 : 0;
   }
   return kept;
 }
