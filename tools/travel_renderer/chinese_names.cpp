@@ -31,9 +31,12 @@ const std::vector<HanziWithPinyin>& Provinces() {
   return provinces;
 }
 
-const std::vector<std::string>& Cities() {
-  static const std::vector<std::string> cities = {"郑州", "南京", "杭州", "成都", "武汉", "长沙", "西安", "济南",
-                                                  "福州", "合肥", "沈阳", "昆明", "南昌", "太原", "石家庄", "兰州"};
+const std::vector<ProvinceCity>& ProvinceCities() {
+  static const std::vector<ProvinceCity> cities = {
+      {"河南省", "郑州市"}, {"江苏省", "南京市"}, {"浙江省", "杭州市"}, {"四川省", "成都市"}, {"湖北省", "武汉市"},
+      {"湖南省", "长沙市"}, {"陕西省", "西安市"}, {"山东省", "济南市"}, {"福建省", "福州市"}, {"安徽省", "合肥市"},
+      {"辽宁省", "沈阳市"}, {"云南省", "昆明市"}, {"江西省", "南昌市"}, {"山西省", "太原市"}, {"河北省", "石家庄市"},
+      {"甘肃省", "兰州市"}, {"广东省", "广州市"}, {"吉林省", "长春市"}, {"贵州省", "贵阳市"}, {"海南省", "海口市"}};
   return cities;
 }
 

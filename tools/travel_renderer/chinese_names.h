@@ -17,8 +17,13 @@ const std::vector<HanziWithPinyin>& Surnames();
 const std::vector<HanziWithPinyin>& GivenNameCharacters();
 // The 31 provinces, autonomous regions and municipalities.
 const std::vector<HanziWithPinyin>& Provinces();
-// Cities and streets for the addresses the cards print.
-const std::vector<std::string>& Cities();
+// Provinces with their capital, and streets, for the addresses the cards
+// print ("河南省" and "郑州市").
+struct ProvinceCity {
+  std::string province;
+  std::string city;
+};
+const std::vector<ProvinceCity>& ProvinceCities();
 const std::vector<std::string>& Streets();
 
 }  // namespace mirrit::travelrender

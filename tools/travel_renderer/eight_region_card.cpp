@@ -73,9 +73,8 @@ ScannedCard RenderEightRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
   // The address over two lines set so close that their ink meets (the
   // second line's highest ink a row above the first line's lowest): the
   // province and city, then the street and the estate.
-  const auto& provinces = Provinces();
-  const std::string line1 = provinces[below(static_cast<int>(provinces.size()))].hanzi + "省" +
-                            Cities()[below(static_cast<int>(Cities().size()))] + "市";
+  const ProvinceCity& place = ProvinceCities()[below(static_cast<int>(ProvinceCities().size()))];
+  const std::string line1 = place.province + place.city;
   const std::string line2 =
       Streets()[below(static_cast<int>(Streets().size()))] + kEstates[below(static_cast<int>(kEstates.size()))];
   labelled("住址", 360);

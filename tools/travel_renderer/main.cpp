@@ -1,9 +1,11 @@
-// mirrit_travel_renderer OUT [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|chinese_page|all]
+// mirrit_travel_renderer OUT [--seeds N] [--first-seed S]
+//                        [--kind td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all]
 //                        [--variant NAME|all] [--specimens]
 // Renders travel-document scans into OUT (created when missing), each with
 // a .truth file beside it; --specimens adds the ICAO Doc 9303 specimens in
 // every chosen variant. Chinese passport data pages (--kind chinese_page)
-// take the variants straight, skew and upside_down.
+// take the variants straight, skew and upside_down; the cards of kinds 6
+// to 9 (--kind card6 ... card9) are drawn at the usual size and weight.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,10 @@
 #include <vector>
 
 #include "tools/travel_renderer/chinese_passport_page.h"
+#include "tools/travel_renderer/eight_region_card.h"
+#include "tools/travel_renderer/seven_region_card.h"
+#include "tools/travel_renderer/six_region_card.h"
+#include "tools/travel_renderer/ten_region_card.h"
 #include "tools/travel_renderer/travel_renderer.h"
 
 using namespace mirrit::travelrender;
@@ -46,6 +52,37 @@ int RenderChinesePages(const std::string& out, int seeds, std::uint64_t first, c
   return 0;
 }
 
+// The cards of the kinds without an export, as `kind` names them.
+int RenderCards(const std::string& out, int seeds, std::uint64_t first, const std::string& kind) {
+  if (out.empty()) return 2;
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  auto drawer = mirrit::cardrender::TextDrawer::Open();
+  if (!drawer) {
+    std::fprintf(stderr, "the fonts cannot be opened\n");
+    return 1;
+  }
+  for (int s = 0; s < seeds; ++s) {
+    const std::uint64_t seed = first + s;
+    const std::string name = out + "/" + kind + "_" + std::to_string(seed) + ".bmp";
+    int rc = 0;
+    if (kind == "card6")
+      rc = SaveTenRegionCard(RenderTenRegionCard(*drawer, seed), name);
+    else if (kind == "card7")
+      rc = SaveScannedCard(RenderEightRegionCard(*drawer, seed), "eight_region_card", name);
+    else if (kind == "card8")
+      rc = SaveSixRegionCard(RenderSixRegionCard(*drawer, seed), name);
+    else
+      rc = SaveScannedCard(RenderSevenRegionCard(*drawer, seed), "seven_region_card", name);
+    if (rc != 0) {
+      std::fprintf(stderr, "cannot write %s\n", name.c_str());
+      return 1;
+    }
+  }
+  std::printf("%d cards written to %s\n", seeds, out.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +110,8 @@ int main(int argc, char** argv) {
       out.clear(), argc = 0;
   }
   if (kind == "chinese_page") return RenderChinesePages(out, seeds, first, variant);
+  if (kind == "card6" || kind == "card7" || kind == "card8" || kind == "card9")
+    return RenderCards(out, seeds, first, kind);
   std::vector<DocKind> kinds;
   if (kind == "all")
     kinds = {DocKind::kTd3Page, DocKind::kTd3Strip, DocKind::kTd1Card, DocKind::kPermitCode};

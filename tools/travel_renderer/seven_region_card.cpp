@@ -25,7 +25,7 @@ constexpr int kValueLeft = 345;
 constexpr int kFirstBaseline = 150;
 constexpr int kPitch = 62;
 
-const std::vector<std::string> kOffices = {"市公安局", "区公安分局", "市人民政府", "县公安局"};
+const std::vector<std::string> kOffices = {"公安局", "公安局出入境管理处", "人民政府", "公安局户政科"};
 const std::vector<std::string> kClasses = {"A1", "A2", "A3", "B1", "B2", "C1", "C2", "C3", "C4", "C5", "A1A2", "B1B2", "C1E"};
 
 std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
@@ -99,8 +99,8 @@ ScannedCard RenderSevenRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
   put(0, number, number, kValueLeft);
   baseline += kPitch;
   labelled("签发机关");
-  drawer.Draw(canvas, Cities()[below(static_cast<int>(Cities().size()))] + kOffices[below(static_cast<int>(kOffices.size()))],
-              kValueLeft, baseline, value);
+  const std::string& office_city = ProvinceCities()[below(static_cast<int>(ProvinceCities().size()))].city;
+  drawer.Draw(canvas, office_city + kOffices[below(static_cast<int>(kOffices.size()))], kValueLeft, baseline, value);
   baseline += kPitch;
 
   const auto& surnames = Surnames();
@@ -116,8 +116,8 @@ ScannedCard RenderSevenRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
   baseline += kPitch;
 
   // The address's second line stands under the values, without a label.
-  const std::string line1 = Provinces()[below(static_cast<int>(Provinces().size()))].hanzi + "省" +
-                            Cities()[below(static_cast<int>(Cities().size()))] + "市";
+  const ProvinceCity& place = ProvinceCities()[below(static_cast<int>(ProvinceCities().size()))];
+  const std::string line1 = place.province + place.city;
   const std::string line2 = Streets()[below(static_cast<int>(Streets().size()))] + std::to_string(1 + below(199)) +
                             "号" + std::to_string(1 + below(20)) + "栋";
   labelled("住址");

@@ -382,7 +382,7 @@ TEST_P(RenderedCards, SlotsReadAsPrinted) {
 INSTANTIATE_TEST_SUITE_P(
     KindsWithoutExport, RenderedCards,
     ::testing::Values(CardCase{"ten-region cards", kKindTenRegion, TenRegion, 95.0},
-                      CardCase{"eight-region cards", kKindEightRegion, EightRegion, 92.0},
+                      CardCase{"eight-region cards", kKindEightRegion, EightRegion, 96.0},
                       CardCase{"six-region cards", kKindSixRegion, SixRegion, 97.0},
                       CardCase{"seven-region cards", kKindSevenRegion, SevenRegion, 95.0}),
     [](const ::testing::TestParamInfo<CardCase>& info) { return std::to_string(info.param.kind); });
