@@ -15,7 +15,8 @@
 // read exactly, beside tesseract chi_sim+eng finding the same field texts
 // in its output of the page. The card kinds without an export (--only
 // card6, card7, card8, card9) print the time per card and the share of
-// slots read exactly.
+// slots read exactly, beside tesseract chi_sim+eng finding the slots' texts
+// in its output of the same scans.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -429,6 +430,57 @@ Figures RunCards(cardrender::TextDrawer& drawer, int kind, int count, int show) 
   return f;
 }
 
+// Tesseract chi_sim+eng (page mode 3, one thread) on an image file; its
+// text with the spaces dropped.
+std::string TesseractChineseText(const std::string& image, const std::string& output_base) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    setenv("OMP_THREAD_LIMIT", "1", 1);
+    execlp("tesseract", "tesseract", image.c_str(), output_base.c_str(), "-l", "chi_sim+eng", "--psm", "3",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) return {};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(output_base + ".txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string output = text.str();
+  std::erase(output, ' ');
+  return output;
+}
+
+// Tesseract on the same card scans the engine reads: a slot counts when
+// its text as printed (spaces dropped) is found in the output.
+Figures RunTesseractCards(cardrender::TextDrawer& drawer, int kind, int count, const std::filesystem::path& folder) {
+  Figures f;
+  for (int i = 0; i < count; ++i) {
+    const ScannedCard card = MakeCard(drawer, kind, i);
+    const std::string image = (folder / "card.bmp").string();
+    if (SaveImageFile(image.c_str(), card.image.pixels.data(), card.image.width, card.image.height, 8) != 0) continue;
+    const double start = ChildSeconds();
+    const std::string output = TesseractChineseText(image, (folder / "card").string());
+    f.seconds += ChildSeconds() - start;
+    int exact = 0;
+    for (const auto& field : card.fields) {
+      std::string printed = field.text;
+      std::erase(printed, ' ');
+      exact += output.find(printed) != std::string::npos;
+    }
+    f.lines += static_cast<int>(card.fields.size());
+    f.exact_chars += exact;
+    ++f.documents;
+    f.exact += exact == static_cast<int>(card.fields.size());
+  }
+  return f;
+}
+
 void PrintCards(const char* what, const Figures& f) {
   if (f.documents == 0) return;
   std::printf("%-26s %4d cards: %7.2f ms per card, %5.1f %% of cards all exact, %5.1f %% of slots exact\n", what,
@@ -516,6 +568,8 @@ int main(int argc, char** argv) {
       PrintPages("tesseract chi_sim+eng", RunTesseractPages(*drawer, count, work));
       PrintPermits("tesseract, permit fronts", RunTesseractPermits(*drawer, false, count, work));
       PrintPermits("tesseract, Taiwan permits", RunTesseractPermits(*drawer, true, count, work));
+      for (const auto& [kind, name] : cards)
+        PrintCards((std::string("tesseract, ") + name).c_str(), RunTesseractCards(*drawer, kind, count, work));
     }
     std::filesystem::remove_all(work);
   } else {
