@@ -52,7 +52,7 @@ int SaveScannedCard(const ScannedCard& card, const std::string& kind, const std:
       SaveImageFile(path.c_str(), card.image.pixels.data(), card.image.width, card.image.height, card.image.depth);
   if (rc != 0) return rc;
   std::ofstream out(path + ".truth", std::ios::trunc);
-  out << "kind=" << kind << "\nseed=" << card.seed << "\n";
+  out << "kind=" << kind << "\nseed=" << card.seed << "\nboxes=upright card, picture rows (left,top,right,bottom)\n";
   for (const PermitFrontField& f : card.fields)
     out << "slot" << f.slot << "=" << f.expected << "\nprinted" << f.slot << "=" << f.text << "\nbox" << f.slot << "="
         << f.box.left << "," << f.box.top << "," << f.box.right << "," << f.box.bottom << "\n";
