@@ -69,11 +69,12 @@ void EstimateCharPitch(SegmentationContext& ctx, int count) {
   if (widest < kPitchBins && pitch < widest && smooth[static_cast<std::size_t>(widest)] >= peak - 3 &&
       smooth[static_cast<std::size_t>(widest)] > 7)
     pitch = widest;
-  // A peak below 3/5 of the character height counts pieces, not characters:
-  // on a print whose hanzi all break into a left and a right half the widths
-  // peak at half a character (0.5-0.57 of the height, against 0.9-1.1 for
-  // whole print).
-  if (5 * pitch < 3 * char_height) pitch = char_height;
+  // A peak below 17/20 of the character height counts pieces or smaller
+  // print, not the line's characters. Measured on rendered card lines (the
+  // peak over the character height): whole print of one size 0.89-1.1; a
+  // print whose hanzi break into halves 0.5-0.57, short lines of left and
+  // right parts up to 0.72; lines whose peak falls on a smaller label 0.75-0.82.
+  if (20 * pitch < 17 * char_height) pitch = char_height;
   ctx.line.hub.pitch = pitch;
 }
 

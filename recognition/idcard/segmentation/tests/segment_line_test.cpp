@@ -143,6 +143,7 @@ TEST(SegmentLineTest, PitchFromTheWidthsOrTheCharacterHeight) {
       {"hanzi broken into halves", {18, 17, 19, 18, 18, 17, 19, 18, 18, 19, 17, 18}, 36},
       {"no clear peak", {20, 27, 35, 44, 54, 66}, 36},
       {"no segment counted", {14, 14, 14, 14}, 36},
+      {"a short line of left and right parts", {26, 29, 12, 28}, 36},
   };
   for (const Case& c : cases) {
     Fixture f(800, 48);
