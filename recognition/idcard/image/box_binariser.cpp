@@ -1,7 +1,12 @@
 #include "recognition/idcard/image/box_binariser.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "recognition/idcard/image/smoothing_filters.h"
 
@@ -36,6 +41,45 @@ int BlockThreshold(const uint8_t* pixels, int32_t stride, int32_t x0, int32_t y0
   }
   // A block without a score (flat, or nearly so) has nothing to separate.
   return best < 0 ? 0 : 2 * best_k;
+}
+
+// Byte b with its bits in reverse order.
+constexpr std::array<uint8_t, 256> kReversedBits = [] {
+  std::array<uint8_t, 256> table{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < 8; ++i)
+      if (b & (1 << i)) table[b] |= static_cast<uint8_t>(0x80 >> i);
+  return table;
+}();
+
+// Sets the bit of every pixel of the row darker than its threshold less the
+// offset (positive thresholds only), the leftmost pixel in the top bit.
+void MarkInk(const uint8_t* row, const int16_t* t, int32_t w, int offset, uint8_t* out) {
+  int32_t x = 0;
+#if defined(__SSE2__)
+  // Sixteen pixels at a time in 16-bit lanes (thresholds are byte values,
+  // so with a byte-sized offset nothing overflows); the lanes' signs give
+  // the bits, lowest lane first, so each byte is reversed.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i shift = _mm_set1_epi16(static_cast<short>(offset));
+  const bool lanes_fit = offset >= -255 && offset <= 255;
+  for (; lanes_fit && x + 16 <= w; x += 16) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    __m128i ink[2];
+    for (int half = 0; half < 2; ++half) {
+      const __m128i th = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + x + 8 * half));
+      const __m128i v = half == 0 ? _mm_unpacklo_epi8(pixels, zero) : _mm_unpackhi_epi8(pixels, zero);
+      ink[half] = _mm_and_si128(_mm_cmpgt_epi16(th, zero), _mm_cmplt_epi16(v, _mm_sub_epi16(th, shift)));
+    }
+    const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(ink[0], ink[1])));
+    out[x >> 3] |= kReversedBits[bits & 0xFF];
+    out[(x >> 3) + 1] |= kReversedBits[bits >> 8];
+  }
+#endif
+  for (; x < w; ++x) {
+    const bool ink = t[x] > 0 && row[x] < t[x] - offset;
+    out[x >> 3] |= static_cast<uint8_t>(ink << (7 - (x & 7)));
+  }
 }
 
 }  // namespace
@@ -111,15 +155,9 @@ int BinariseBox(const uint8_t* image, int32_t width, int32_t height, const Pixel
     std::fill(row + x_last + 1, row + w, source[x_last]);
   }
 
-  for (int32_t y = kBackgroundRows; y < h - kBackgroundRows; ++y) {
-    const uint8_t* row = work.data() + static_cast<int64_t>(y) * stride;
-    const int16_t* t = thresholds.data() + static_cast<std::size_t>(y) * w;
-    uint8_t* out = bitmap->data() + static_cast<int64_t>(y) * out_stride;
-    for (int32_t x = 0; x < w; ++x) {
-      const bool ink = t[x] > 0 && row[x] < t[x] - offset;
-      out[x >> 3] |= static_cast<uint8_t>(ink << (7 - (x & 7)));
-    }
-  }
+  for (int32_t y = kBackgroundRows; y < h - kBackgroundRows; ++y)
+    MarkInk(work.data() + static_cast<int64_t>(y) * stride, thresholds.data() + static_cast<std::size_t>(y) * w, w,
+            offset, bitmap->data() + static_cast<int64_t>(y) * out_stride);
   return 0;
 }
 
