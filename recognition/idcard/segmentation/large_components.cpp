@@ -1,10 +1,15 @@
 #include "recognition/idcard/segmentation/large_components.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "recognition/shared/run_lengths.h"
 
@@ -189,9 +194,9 @@ void ColumnRunLengthsFull(const int16_t* source, int32_t width, int32_t height, 
 void KeepLongStrokes(int16_t* mask, int32_t width, int32_t height) {
   if (mask == nullptr || width <= 0 || height <= 0) return;
   // Ink on a long run is marked in place; a column's run is marked once the
-  // run ends, from the running count kept per column.
+  // run ends, from the running count kept per column (heights fit 16 bits).
   constexpr int16_t kOnLongRun = 2;
-  std::vector<int32_t> column_run;
+  std::vector<int16_t> column_run;
   try {
     column_run.assign(static_cast<std::size_t>(width), 0);
   } catch (const std::bad_alloc&) {
@@ -202,17 +207,33 @@ void KeepLongStrokes(int16_t* mask, int32_t width, int32_t height) {
   };
   for (int32_t y = 0; y < height; ++y) {
     int16_t* row = mask + static_cast<int64_t>(y) * width;
-    for (int32_t x = 0; x < width;) {
-      if (row[x] == 0) {
-        ++x;
-        continue;
-      }
+    for (int32_t x = SkipBackground(row, 0, width); x < width; x = SkipBackground(row, x, width)) {
       int32_t end = x;
       while (end < width && row[end] != 0) ++end;
       if (end - x > kLongStroke) std::fill(row + x, row + end, kOnLongRun);
       x = end;
     }
-    for (int32_t x = 0; x < width; ++x) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    // Eight columns at a time: a run that ends here is marked when long,
+    // then every count grows on ink and restarts on paper.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i long_stroke = _mm_set1_epi16(kLongStroke);
+    const __m128i one = _mm_set1_epi16(1);
+    for (; x + 8 <= width; x += 8) {
+      const __m128i paper = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), zero);
+      auto* counts = reinterpret_cast<__m128i*>(column_run.data() + x);
+      const __m128i run = _mm_loadu_si128(counts);
+      const auto ended = static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(paper, _mm_cmpgt_epi16(run, long_stroke))));
+      for (uint32_t lanes = ended; lanes != 0; lanes &= lanes - 1) {
+        const int32_t lane = std::countr_zero(lanes) / 2;
+        mark_column(x + lane, y);
+        lanes &= lanes - 1;  // each lane holds two mask bits
+      }
+      _mm_storeu_si128(counts, _mm_andnot_si128(paper, _mm_add_epi16(run, one)));
+    }
+#endif
+    for (; x < width; ++x) {
       if (row[x] != 0) {
         ++column_run[x];
         continue;
@@ -224,18 +245,28 @@ void KeepLongStrokes(int16_t* mask, int32_t width, int32_t height) {
   for (int32_t x = 0; x < width; ++x)
     if (column_run[x] > kLongStroke) mark_column(x, height);
   // Back to 0 and 1, and the row smoothing, whose every pixel reads the
-  // smoothed one before it: carried in registers.
+  // smoothed one before it: carried in registers. After a clear pixel, four
+  // clear ones stay clear whatever follows them.
   for (int32_t y = 0; y < height; ++y) {
     int16_t* row = mask + static_cast<int64_t>(y) * width;
-    int previous = row[0] == kOnLongRun ? 1 : 0;
+    auto kept = [](int16_t v) { return v == kOnLongRun ? 1 : 0; };
+    int previous = kept(row[0]);
     row[0] = static_cast<int16_t>(previous);
     if (width == 1) continue;
-    int here = row[1] == kOnLongRun ? 1 : 0;
-    for (int32_t x = 1; x + 1 < width; ++x) {
-      const int next = row[x + 1] == kOnLongRun ? 1 : 0;
+    int here = kept(row[1]);
+    for (int32_t x = 1; x + 1 < width;) {
+      uint64_t four = 1;
+      if (previous == 0 && x + 4 < width) std::memcpy(&four, row + x, sizeof four);
+      if (four == 0) {
+        x += 4;
+        here = kept(row[x]);
+        continue;
+      }
+      const int next = kept(row[x + 1]);
       previous = (previous + here + next) / 2;
       row[x] = static_cast<int16_t>(previous);
       here = next;
+      ++x;
     }
     row[width - 1] = static_cast<int16_t>(here);
   }
