@@ -106,11 +106,12 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
   for (int32_t band = 0; band < w; band += kBandWidth) {
     const int32_t band_end = std::min(w - 1, band + kBandWidth - 1);
     const int tb = ColumnsThreshold(win, band - kBandReach, band_end + kBandReach);
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = band; x <= band_end; ++x) {
-        const int v = win.At(x, y);
-        ink[static_cast<std::size_t>(y) * w + x] = v <= tb && v <= t0 + 15;
-      }
+    const int limit = std::min(tb, t0 + 15);
+    for (int32_t y = 0; y < h; ++y) {
+      const uint8_t* row = win.px.data() + static_cast<std::size_t>(y) * w;
+      uint8_t* marks = ink.data() + static_cast<std::size_t>(y) * w;
+      for (int32_t x = band; x <= band_end; ++x) marks[x] = row[x] <= limit ? 1 : 0;
+    }
   }
   // Steps 3-5: second pass by text runs and medium gaps.
   for (const ColumnRun& run : ColumnRuns(ink, w, h)) {
@@ -142,15 +143,14 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
     const int32_t cx0 = std::max(0, run.start - 4), cx1 = std::min(w - 1, run.end + 5);
     for (int32_t r = 0; r < h; r += 2) {
       const int32_t y0 = std::max(0, r - 4), y1 = std::min(h - 1, r + 5);
-      for (int32_t x = cx0; x <= cx1; ++x) {
-        int darkest = 255, sum = 0;
-        for (int32_t y = y0; y <= y1; ++y) {
-          const int v = win.At(x, y);
-          darkest = std::min(darkest, v);
-          sum += v;
+      std::fill(column_darkest.begin() + cx0, column_darkest.begin() + cx1 + 1, uint8_t{255});
+      std::fill(column_sum.begin() + cx0, column_sum.begin() + cx1 + 1, 0);
+      for (int32_t y = y0; y <= y1; ++y) {
+        const uint8_t* row = win.px.data() + static_cast<std::size_t>(y) * w;
+        for (int32_t x = cx0; x <= cx1; ++x) {
+          column_darkest[x] = std::min(column_darkest[x], row[x]);
+          column_sum[x] += row[x];
         }
-        column_darkest[x] = static_cast<uint8_t>(darkest);
-        column_sum[x] = sum;
       }
       for (int32_t c = run.start; c <= run.end; c += 2) {
         const int32_t x0 = std::max(0, c - 4), x1 = std::min(w - 1, c + 5);
