@@ -1,6 +1,8 @@
 #include "recognition/shared/run_lengths.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace mirrit {
 
@@ -17,6 +19,13 @@ void RightRunLengths(int16_t* image, int width, int height) {
   for (int y = 0; y < height; ++y) {
     int16_t* row = image + static_cast<std::ptrdiff_t>(y) * width;
     for (int x = width - 2; x >= 0; --x) {
+      // Background changes nothing: four zero pixels are passed at once.
+      std::uint64_t four = 1;
+      if (x >= 3) std::memcpy(&four, row + x - 3, sizeof four);
+      if (four == 0) {
+        x -= 3;
+        continue;
+      }
       if (row[x] != 0 && row[x + 1] != 0) row[x] = static_cast<int16_t>(row[x] + row[x + 1]);
     }
   }

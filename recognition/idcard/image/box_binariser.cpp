@@ -18,9 +18,16 @@ constexpr int kBackgroundRows = 8;
 
 // Threshold of one 16 x 16 block from the histogram of its halved values.
 int BlockThreshold(const uint8_t* pixels, int32_t stride, int32_t x0, int32_t y0) {
-  int32_t hist[128] = {};
-  for (int y = 0; y < kBlock; ++y)
-    for (int x = 0; x < kBlock; ++x) ++hist[pixels[static_cast<int64_t>(y0 + y) * stride + x0 + x] / 2];
+  // Four part histograms in turn, so that a flat block's equal values do
+  // not wait on each other's counts.
+  uint16_t part[4][128] = {};
+  for (int y = 0; y < kBlock; ++y) {
+    const uint8_t* row = pixels + static_cast<int64_t>(y0 + y) * stride + x0;
+    for (int x = 0; x < kBlock; x += 4)
+      for (int k = 0; k < 4; ++k) ++part[k][row[x + k] / 2];
+  }
+  int32_t hist[128];
+  for (int v = 0; v < 128; ++v) hist[v] = part[0][v] + part[1][v] + part[2][v] + part[3][v];
   // C[k]: pixels with a value of at least k; S[k]: their sum.
   int64_t count[129] = {}, sum[129] = {};
   for (int k = 127; k >= 0; --k) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "recognition/shared/ink_count.h"
@@ -58,6 +59,22 @@ TEST(RightRunLengths, EachInkPixelHoldsItsRunToTheRight) {
   const std::vector<int16_t> expected{3, 2, 1, 0, 1, 0, 2, 1,  //
                                       0, 0, 0, 0, 0, 3, 2, 1};
   EXPECT_EQ(image, expected);
+}
+
+// Sparse random rows (long blank stretches between runs) against counting
+// each pixel's run to its right end.
+TEST(RightRunLengths, SparseRowsAgreeWithCounting) {
+  std::mt19937 rng(6);
+  for (int width : {1, 3, 4, 5, 9, 31, 64}) {
+    std::vector<int16_t> image(static_cast<std::size_t>(width) * 3);
+    for (auto& p : image) p = rng() % 5 == 0 ? 1 : 0;
+    std::vector<int16_t> expected(image.size(), 0);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < width; ++x)
+        for (int k = x; k < width && image[y * width + k] != 0; ++k) ++expected[y * width + x];
+    RightRunLengths(image.data(), width, 3);
+    EXPECT_EQ(image, expected) << width;
+  }
 }
 
 TEST(FillRunLengths, EveryElementHoldsItsRunLength) {
