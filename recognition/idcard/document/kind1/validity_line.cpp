@@ -235,6 +235,14 @@ void ParseFoundValidityLine(FieldLocator& f, const CardLineRecord& l) {
   out.validity_line.top = l.top;
   out.validity_line.bottom = l.bottom;
   Store(out.valid_from, date);
+  // A card valid for good: the last digits before "长期" are the date's
+  // day, not a span.
+  const int forever = FindGbk(CellText(l, i, m), G("长期"));
+  if (forever >= 0) {
+    Store(out.valid_span, G("长期"));
+    out.validity_span = {l.L(i), l.right, l.top, l.bottom};
+    return;
+  }
   int last = -1;
   for (int k = m - 1; k >= 0 && last < 0; --k)
     if (l.Ascii(k)) last = k;

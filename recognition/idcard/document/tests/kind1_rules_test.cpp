@@ -230,6 +230,17 @@ TEST(FieldLocationTest, LineVariants) {
     EXPECT_EQ(Utf8Of(f.valid_from), "2005/03/01");
   }
   {
+    // The same without a number line: the line is found by its words, and
+    // the day before "长期" is no span.
+    auto lines = Card(360);
+    lines[5] = Line(Join(Join(Cells("有效期限", 412), Cells("2005年03月11日", 572)), Cells("长期", 956)), 199, 236);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.valid_span), "长期");
+    EXPECT_EQ(Utf8Of(f.valid_from), "2005/03/11");
+  }
+  {
     // A name after a 25-pixel gap behind the label starts there.
     auto lines = Card(113);
     lines[0] = Line(Join(Cells("姓名", 412), Cells("李四", 412 + 76 + 25)), 618, 656);
