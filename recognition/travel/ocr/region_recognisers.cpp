@@ -1,6 +1,7 @@
 #include "recognition/travel/ocr/region_recognisers.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -10,6 +11,7 @@
 #include "recognition/travel/ocr/region_binarisation.h"
 #include "recognition/travel/ocr/region_field_lines.h"
 #include "recognition/travel/ocr/region_text_steps.h"
+#include "recognition/travel/ocr/speck_pixels.h"
 
 namespace mirrit::travel {
 namespace {
@@ -64,15 +66,16 @@ void CleanRegion(int16_t* image, int width, int height, int fill, int thin) {
       for (int x = 1; x + 1 < width; ++x)
         if (at(x, y) != 1 && ((at(x - 1, y) == 1 && at(x + 1, y) == 1) || (at(x, y - 1) == 1 && at(x, y + 1) == 1)))
           at(x, y) = 1;
-  if (thin)
-    for (int y = 1; y + 1 < height; ++y)
-      for (int x = 1; x + 1 < width; ++x) {
-        if (at(x, y) == 0) continue;
-        int n = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) n += (dx != 0 || dy != 0) && at(x + dx, y + dy) != 0;
-        if (n <= 2) at(x, y) = 0;
-      }
+  if (!thin || width < 3 || height < 3) return;
+  // Specks and the ends of spurs go; a stroke one pixel wide (a horizontal
+  // of small print) keeps its inner pixels. The neighbours are counted on
+  // the image as it was, so clearing one end does not eat the whole stroke.
+  const std::vector<int16_t> before(image, image + static_cast<std::size_t>(width) * height);
+  for (int y = 1; y + 1 < height; ++y)
+    for (int x = 1; x + 1 < width; ++x) {
+      if (before[static_cast<std::size_t>(y) * width + x] != 0 && IsSpeckPixel(before.data(), width, height, x, y))
+        at(x, y) = 0;
+    }
 }
 
 int RecogRotatedStrip(int16_t* strip, int width, int height, TextLineSlot* slot, int line_mode, int option) {

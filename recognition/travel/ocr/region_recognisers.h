@@ -42,8 +42,8 @@ bool IsNotTextLine(const char* text, int n);
 // Reverses the row order of an image in place.
 void FlipRows(int16_t* image, int width, int height);
 
-// Fills one-pixel gaps between ink (fill) and removes pixels with at most
-// two inked neighbours (thin), in place.
+// Fills one-pixel gaps between ink (fill) and removes specks and the ends
+// of spurs (thin, IsSpeckPixel), in place.
 void CleanRegion(int16_t* image, int width, int height, int fill, int thin);
 
 }  // namespace mirrit::travel

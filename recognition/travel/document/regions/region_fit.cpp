@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "recognition/travel/ocr/ink_edges.h"
+#include "recognition/travel/ocr/speck_pixels.h"
 
 namespace mirrit::travel {
 namespace {
@@ -61,18 +62,11 @@ std::vector<Run> RunsOf(const std::vector<bool>& marks) {
 
 bool BinariseAndClean(const uint8_t* grey, int width, int height, PixelWindow window, CodeLabels* labels) {
   if (!BinariseByWindow(grey, width, height, window, labels)) return false;
-  std::vector<int16_t> before = labels->pixels;
-  auto at = [&](int x, int y) { return before[static_cast<std::size_t>(y) * width + x] != 0; };
+  const std::vector<int16_t> before = labels->pixels;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      if (!at(x, y)) continue;
-      int n = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int xx = x + dx, yy = y + dy;
-          n += (dx != 0 || dy != 0) && xx >= 0 && yy >= 0 && xx < width && yy < height && at(xx, yy);
-        }
-      if (n <= 2) labels->pixels[static_cast<std::size_t>(y) * width + x] = 0;
+      const std::size_t at = static_cast<std::size_t>(y) * width + x;
+      if (before[at] != 0 && IsSpeckPixel(before.data(), width, height, x, y)) labels->pixels[at] = 0;
     }
   return true;
 }

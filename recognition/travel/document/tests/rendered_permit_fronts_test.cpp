@@ -381,10 +381,10 @@ TEST_P(RenderedCards, SlotsReadAsPrinted) {
 
 INSTANTIATE_TEST_SUITE_P(
     KindsWithoutExport, RenderedCards,
-    ::testing::Values(CardCase{"ten-region cards", kKindTenRegion, TenRegion, 95.0},
+    ::testing::Values(CardCase{"ten-region cards", kKindTenRegion, TenRegion, 98.5},
                       CardCase{"eight-region cards", kKindEightRegion, EightRegion, 96.0},
                       CardCase{"six-region cards", kKindSixRegion, SixRegion, 97.0},
-                      CardCase{"seven-region cards", kKindSevenRegion, SevenRegion, 95.0}),
+                      CardCase{"seven-region cards", kKindSevenRegion, SevenRegion, 99.5}),
     [](const ::testing::TestParamInfo<CardCase>& info) { return std::to_string(info.param.kind); });
 
 // Damaged scans of the kinds 7 and 9 with the model loaded: the card lying
