@@ -17,8 +17,8 @@ struct FinderBox {
   int left = 0, right = 0, first = 0, last = 0;
 };
 
-// Binarises the grey page with the window's threshold and clears every ink
-// pixel with at most two ink neighbours. false when out of memory.
+// Binarises the grey page with the window's threshold and clears the specks
+// (IsSpeckPixel). false when out of memory.
 bool BinariseAndClean(const uint8_t* grey, int width, int height, PixelWindow window, CodeLabels* labels);
 
 // The box tightened to its ink: the longest run of rows whose ink exceeds
