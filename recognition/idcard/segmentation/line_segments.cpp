@@ -1,6 +1,7 @@
 #include "recognition/idcard/segmentation/line_segments.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -125,6 +126,11 @@ void RelabelRange(int16_t* labels, int32_t width, int32_t height, int low, int h
 int GroupComponentsIntoSegments(int16_t* labels, int32_t width, int32_t height, int count,
                                 const LineComponentBoxes& boxes, SegmentTable& segments) {
   count = std::min(count, kMaxLineComponents);
+  // Components k..j-1 (labels k + 1..j) become segment s (label s + 1). The
+  // groups' label ranges lie beyond every label given before them, so the
+  // relabellings are gathered and made in one pass at the end.
+  std::array<int16_t, kMaxLineComponents + 1> segment_label;
+  bool relabel = false;
   int s = 0;
   int k = 0;
   while (k < count && s < kMaxLineSegments) {
@@ -159,9 +165,14 @@ int GroupComponentsIntoSegments(int16_t* labels, int32_t width, int32_t height, 
     segments.right[s] = static_cast<int16_t>(right);
     segments.top[s] = static_cast<int16_t>(top);
     segments.bottom[s] = static_cast<int16_t>(bottom);
-    if (!(j == k + 1 && k == s)) RelabelRange(labels, width, height, k + 1, j, static_cast<int16_t>(s + 1));
+    for (int label = k + 1; label <= j; ++label) segment_label[label] = static_cast<int16_t>(s + 1);
+    relabel = relabel || !(j == k + 1 && k == s);
     ++s;
     k = j;
+  }
+  if (relabel) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
+      if (labels[i] >= 1 && labels[i] <= k) labels[i] = segment_label[labels[i]];
   }
   return s;
 }
