@@ -234,10 +234,16 @@ void ExtractContourFeatures(const Glyph& glyph, std::span<std::uint8_t, kContour
 }
 
 void ExtractDensityFeatures(const Glyph& glyph, std::span<std::uint8_t, kDensityFeatureCount> features) {
-  std::fill(features.begin(), features.end(), 0);
-  for (int row = 0; row < kGlyphSide; ++row)
-    for (int col = 0; col < kGlyphSide; ++col) features[16 * (row / 4) + col / 4] += GlyphAt(glyph, row, col);
-  for (std::uint8_t& f : features) f *= 2;
+  for (int band = 0; band < kGlyphSide / 4; ++band) {
+    const std::uint8_t* rows = glyph.data() + 4 * band * kGlyphSide;
+    for (int block = 0; block < kGlyphSide / 4; ++block) {
+      // The feature keeps the low 8 bits, as adding byte by byte did.
+      unsigned sum = 0;
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) sum += rows[r * kGlyphSide + 4 * block + c];
+      features[16 * band + block] = static_cast<std::uint8_t>(2 * sum);
+    }
+  }
 }
 
 void ExtractGlyphFeatures(const Glyph& glyph, FeatureBlock& features) {

@@ -7,6 +7,7 @@
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 #include "recognition/idcard/classifier/hanzi_classifier.h"
 #include "recognition/idcard/classifier/idcard_model.h"
+#include "recognition/idcard/classifier/prototype_distances.h"
 #include "recognition/idcard/classifier/small_set_classifier.h"
 #include "recognition/shared/vector_distance.h"
 
@@ -20,11 +21,10 @@ constexpr int kExtraMinWidth = 13, kExtraMaxWidth = 27;
 // An extra "0" close behind a best "9" is held back by this much.
 constexpr int kZeroBehindNineMargin = 700;
 
+// The sub-prototypes of an entry lie one after another.
 int SubPrototypeDistance(const GlyphVector& v, int entry) {
-  int best = VectorDistance(v.data(), AlnumSubPrototype(entry, 0), kVectorSize);
-  for (int k = 1; k < kAlnumSubPrototypeCount; ++k)
-    best = std::min(best, VectorDistance(v.data(), AlnumSubPrototype(entry, k), kVectorSize));
-  return best;
+  static_assert(kVectorSize == 64);
+  return NearestOfConsecutive(v.data(), AlnumSubPrototype(entry, 0), kAlnumSubPrototypeCount);
 }
 
 }  // namespace

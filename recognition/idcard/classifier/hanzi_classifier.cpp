@@ -11,7 +11,6 @@
 #include "recognition/idcard/classifier/idcard_model.h"
 #include "recognition/idcard/classifier/prototype_distances.h"
 #include "recognition/idcard/classifier/small_set_classifier.h"
-#include "recognition/shared/vector_distance.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -76,18 +75,16 @@ int PenaliseRare(int cls, int d, const ClassifierContext&) { return IsRareClass(
 
 constexpr Adjustment kAdjustments[] = {FavourListed, FavourInContext, PenaliseLevel2, PenaliseRare};
 
+// The sub-prototypes of a class lie one after another.
 int SubPrototypeDistance(const GlyphVector& v, int cls) {
-  int best = VectorDistance(v.data(), HanziSubPrototype(cls, 0), kVectorSize);
-  for (int k = 1; k < kHanziSubPrototypeCount; ++k)
-    best = std::min(best, VectorDistance(v.data(), HanziSubPrototype(cls, k), kVectorSize));
-  return best;
+  static_assert(kVectorSize == 64);
+  return NearestOfConsecutive(v.data(), HanziSubPrototype(cls, 0), kHanziSubPrototypeCount);
 }
 
 // Adds the distance over bytes [from, to) for the first n entries.
 void AddPartialDistance(const GlyphVector& v, int* distances, const int* classes, int n, std::size_t from,
                         std::size_t to) {
-  for (int i = 0; i < n; ++i)
-    distances[i] += VectorDistance(v.data() + from, HanziPrototype(classes[i]) + from, to - from);
+  AddPartialDistances(v.data(), HanziPrototype(0), kVectorSize, classes, n, from, to, distances);
 }
 
 int OutputClass(int cls) {

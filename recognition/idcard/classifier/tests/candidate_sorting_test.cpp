@@ -39,6 +39,14 @@ TEST(VectorDistanceTest, BlocksAgreeWithAPlainSum) {
   int heads[9];
   HeadDistances(a.data() + 1, b.data() + 2, 20, 9, heads);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(heads[i], VectorDistance(a.data() + 1, b.data() + 2 + 20 * i, 16)) << i;
+  const int classes[] = {1, 0, 2};
+  int partial[] = {5, 6, 7};
+  AddPartialDistances(a.data(), b.data(), 40, classes, 3, 3, 38, partial);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(partial[i], 5 + i + VectorDistance(a.data() + 3, b.data() + 40 * classes[i] + 3, 35)) << i;
+  int nearest = VectorDistance(a.data(), b.data(), 64);
+  for (int k = 1; k < 2; ++k) nearest = std::min(nearest, VectorDistance(a.data(), b.data() + 64 * k, 64));
+  EXPECT_EQ(NearestOfConsecutive(a.data(), b.data(), 2), nearest);
 }
 
 TEST(SelectByBucketTest, KeepsWholeBucketsInOrder) {
