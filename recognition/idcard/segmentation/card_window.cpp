@@ -18,15 +18,17 @@ bool PortraitPlace(int32_t left, int32_t top, int32_t cw, int32_t ch) {
   return (left > cw / 2 && top > 15 && top < ch / 4) || (left < cw / 3 && top > std::min(ch / 3, 250));
 }
 
-// Longest run of white pixels among `count` values read by `at`.
+// Whether `count` values read by `at` hold a run of at least `length`
+// white pixels; the reading stops once the answer is known.
 template <typename At>
-int32_t LongestWhiteRun(int32_t count, At at) {
-  int32_t longest = 0, run = 0;
-  for (int32_t k = 0; k < count; ++k) {
+bool HasWhiteRun(int32_t count, int32_t length, At at) {
+  if (length <= 0) return true;
+  int32_t run = 0;
+  for (int32_t k = 0; k < count && run + (count - k) >= length; ++k) {
     run = at(k) == 255 ? run + 1 : 0;
-    longest = std::max(longest, run);
+    if (run >= length) return true;
   }
-  return longest;
+  return false;
 }
 
 }  // namespace
@@ -87,10 +89,10 @@ int TrimCardWindow(uint8_t* grey, int32_t width, PixelWindow& window, PixelWindo
   const int32_t stride = GreyStride(width);
   auto pixel = [&](int32_t x, int32_t y) { return grey[static_cast<int64_t>(y) * stride + x]; };
   auto column_open = [&](int32_t x) {
-    return LongestWhiteRun(window.bottom - window.top + 1, [&](int32_t k) { return pixel(x, window.top + k); }) >= ch / 3;
+    return HasWhiteRun(window.bottom - window.top + 1, ch / 3, [&](int32_t k) { return pixel(x, window.top + k); });
   };
   auto row_open = [&](int32_t y) {
-    return LongestWhiteRun(window.right - window.left + 1, [&](int32_t k) { return pixel(window.left + k, y); }) >= cw / 3;
+    return HasWhiteRun(window.right - window.left + 1, cw / 3, [&](int32_t k) { return pixel(window.left + k, y); });
   };
   for (int32_t x = window.right - cw / 3; x <= window.right - 1; ++x)
     if (x >= window.left && column_open(x)) {
