@@ -68,10 +68,20 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
   // Run lengths, then the first pass: one label per run, taken from the
   // row above at the run's first pixel.
   RightRunLengths(mask, width, height);
+  // Where each row's ink begins and ends (one past), so that the later
+  // passes read only that stretch; empty rows have an empty stretch.
+  std::vector<int32_t> ink_begin, ink_end;
+  try {
+    ink_begin.assign(static_cast<std::size_t>(height), 0);
+    ink_end.assign(static_cast<std::size_t>(height), 0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   int next = 1;
   bool overflow = false;
   for (int32_t y = 0; y < height && !overflow; ++y) {
-    for (int32_t x = SkipBackground(&px(0, y), 0, width); x < width; x = SkipBackground(&px(0, y), x, width)) {
+    ink_begin[y] = SkipBackground(&px(0, y), 0, width);
+    for (int32_t x = ink_begin[y]; x < width; x = SkipBackground(&px(0, y), x, width)) {
       const int16_t length = px(x, y);
       int label = 0;
       if (y > 0) {
@@ -93,6 +103,7 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
       const int32_t end = std::min(width, x + length);
       for (int32_t k = x; k < end; ++k) px(k, y) = static_cast<int16_t>(label);
       boxes[label].Add(x, end - 1, y);
+      ink_end[y] = end;
       x = end;
     }
   }
@@ -101,7 +112,8 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
   // each union (bounded by the label count).
   for (int i = 0; i <= kLabelLimit; ++i) root[i] = static_cast<int16_t>(i);
   for (int32_t y = 1; y < height; ++y) {
-    for (int32_t x = SkipBackground(&px(0, y), 0, width); x < width; x = SkipBackground(&px(0, y), x + 1, width)) {
+    const int32_t end = ink_end[y];
+    for (int32_t x = SkipBackground(&px(0, y), ink_begin[y], end); x < end; x = SkipBackground(&px(0, y), x + 1, end)) {
       const int16_t v = px(x, y);
       const int16_t own = root[v];
       int16_t n = 0;
@@ -125,7 +137,8 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
   std::vector<int64_t> first_met(kLabelLimit + 1, INT64_MAX);
   for (int32_t y = 0; y < height; ++y) {
     const int16_t* row = &px(0, y);
-    for (int32_t x = SkipBackground(row, 0, width); x < width; x = SkipBackground(row, x + 1, width)) {
+    const int32_t end = ink_end[y];
+    for (int32_t x = SkipBackground(row, ink_begin[y], end); x < end; x = SkipBackground(row, x + 1, end)) {
       int64_t& met = first_met[root[row[x]]];
       met = std::min(met, static_cast<int64_t>(x) * height + y);
     }
@@ -158,7 +171,8 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
   }
   for (int32_t y = 0; y < height; ++y) {
     int16_t* row = &px(0, y);
-    for (int32_t x = SkipBackground(row, 0, width); x < width; x = SkipBackground(row, x + 1, width))
+    const int32_t end = ink_end[y];
+    for (int32_t x = SkipBackground(row, ink_begin[y], end); x < end; x = SkipBackground(row, x + 1, end))
       row[x] = entry[final_number[root[row[x]]]];
   }
   return kept;
