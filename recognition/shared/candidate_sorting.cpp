@@ -5,12 +5,9 @@
 namespace mirrit::idcard {
 namespace {
 
-constexpr int kBucketCount = 128;
+constexpr int kBucketCount = kDistanceBucketCount;
 
-int Bucket(int distance, int shift) {
-  const int b = distance >> shift;
-  return b < kBucketCount - 1 ? b : kBucketCount - 1;
-}
+int Bucket(int distance, int shift) { return DistanceBucket(distance, shift); }
 
 void Exchange(int* distances, int* classes, int a, int b) {
   std::swap(distances[a], distances[b]);
@@ -32,26 +29,20 @@ int Partition(int* distances, int* classes, int low, int high) {
 
 }  // namespace
 
-int SelectByBucket(int* distances, int* classes, int n, int keep, int shift) {
-  // Four histograms in turn, so that runs of one bucket do not wait on each
-  // other's counts.
-  int counts[4][kBucketCount] = {};
-  int i = 0;
-  for (; i + 4 <= n; i += 4)
-    for (int k = 0; k < 4; ++k) ++counts[k][Bucket(distances[i + k], shift)];
-  for (; i < n; ++i) ++counts[0][Bucket(distances[i], shift)];
-  int threshold = kBucketCount - 1, running = 0;
+int ThresholdBucket(const int counts[kDistanceBucketCount], int keep) {
+  int running = 0;
   for (int b = 0; b < kBucketCount; ++b) {
-    running += counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
-    if (running >= keep) {
-      threshold = b;
-      break;
-    }
+    running += counts[b];
+    if (running >= keep) return b;
   }
+  return kBucketCount - 1;
+}
+
+int KeepUpToBucket(int* distances, int* classes, int n, int threshold, int shift) {
   // Every entry is written to the next free place (never after its own)
   // and that place is taken when the entry is kept.
   int kept = 0;
-  for (i = 0; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     const int d = distances[i];
     const int c = classes[i];
     distances[kept] = d;
@@ -59,6 +50,19 @@ int SelectByBucket(int* distances, int* classes, int n, int keep, int shift) {
     kept += Bucket(d, shift) <= threshold ? 1 : 0;
   }
   return kept;
+}
+
+int SelectByBucket(int* distances, int* classes, int n, int keep, int shift) {
+  // Four histograms in turn, so that runs of one bucket do not wait on each
+  // other's counts.
+  int parts[4][kBucketCount] = {};
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+    for (int k = 0; k < 4; ++k) ++parts[k][Bucket(distances[i + k], shift)];
+  for (; i < n; ++i) ++parts[0][Bucket(distances[i], shift)];
+  int counts[kBucketCount];
+  for (int b = 0; b < kBucketCount; ++b) counts[b] = parts[0][b] + parts[1][b] + parts[2][b] + parts[3][b];
+  return KeepUpToBucket(distances, classes, n, ThresholdBucket(counts, keep), shift);
 }
 
 void SortByDistance(int* distances, int* classes, int low, int high) {

@@ -10,6 +10,18 @@ namespace mirrit::idcard {
 // answers how many. With fewer than `keep` entries all are kept.
 int SelectByBucket(int* distances, int* classes, int n, int keep, int shift);
 
+// The two halves of SelectByBucket, for callers that count the buckets
+// while making the distances: the bucket a distance counts in, the bucket at
+// which the running count reaches `keep` (127 when it never does), and the
+// compaction of the entries up to that bucket.
+inline constexpr int kDistanceBucketCount = 128;
+inline int DistanceBucket(int distance, int shift) {
+  const int b = distance >> shift;
+  return b < kDistanceBucketCount - 1 ? b : kDistanceBucketCount - 1;
+}
+int ThresholdBucket(const int counts[kDistanceBucketCount], int keep);
+int KeepUpToBucket(int* distances, int* classes, int n, int threshold, int shift);
+
 // Quicksort of positions low..high (inclusive) by ascending distance,
 // classes moved along; the pivot is the distance at `low`, so equal
 // distances keep no fixed order beyond what the partition gives. Reads no

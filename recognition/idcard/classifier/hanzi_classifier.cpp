@@ -110,13 +110,10 @@ void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10
   static_assert(kHanziClassCount >= kFinalCount + kForcedRoom + 2);
   std::array<int, kHanziClassCount> d;
   std::array<int, kHanziClassCount> c;
-  HeadDistances(vector.data(), HanziPrototype(0), kVectorSize, kHanziClassCount, d.data());
-  const auto& priors = ClassPriorTable();
-  for (int cls = 0; cls < kHanziClassCount; ++cls) {
-    c[cls] = cls;
-    if (static_cast<std::uint8_t>(priors[cls]) == kExcludedPrior) d[cls] = kBlockedDistance;
-  }
-  int n = SelectByBucket(d.data(), c.data(), kHanziClassCount, 400, kBucketShift);
+  int counts[kDistanceBucketCount];
+  CoarseDistances(vector.data(), HanziPrototype(0), kVectorSize, kHanziClassCount, ClassPriorTable().data(),
+                  kExcludedPrior, kBlockedDistance, kBucketShift, d.data(), c.data(), counts);
+  int n = KeepUpToBucket(d.data(), c.data(), kHanziClassCount, ThresholdBucket(counts, 400), kBucketShift);
   AddPartialDistance(vector, d.data(), c.data(), n, 16, 48);
   n = SelectByBucket(d.data(), c.data(), n, 150, kBucketShift);
   AddPartialDistance(vector, d.data(), c.data(), n, 48, 64);

@@ -38,27 +38,25 @@ int Distance64(const std::uint8_t* a, const std::uint8_t* b) { return VectorDist
 
 }  // namespace
 
-void HeadDistances(const std::uint8_t* vector, const std::uint8_t* prototypes, std::size_t stride, int count,
-                   int* out) {
-#if defined(__SSE2__)
-  // The vector's head is widened once; per prototype the 16 differences are
-  // squared and summed in integers, as VectorDistance does.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vector));
-  const __m128i v_low = _mm_unpacklo_epi8(v, zero);
-  const __m128i v_high = _mm_unpackhi_epi8(v, zero);
+void CoarseDistances(const std::uint8_t* vector, const std::uint8_t* prototypes, std::size_t stride, int count,
+                     const std::int8_t* priors, std::uint8_t excluded, int blocked, int shift, int* distances,
+                     int* classes, int counts[kDistanceBucketCount]) {
+  // Four part counts in turn, so that runs of one bucket do not wait on
+  // each other.
+  int parts[4][kDistanceBucketCount] = {};
   for (int i = 0; i < count; ++i) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prototypes + static_cast<std::size_t>(i) * stride));
-    const __m128i low = _mm_sub_epi16(v_low, _mm_unpacklo_epi8(p, zero));
-    const __m128i high = _mm_sub_epi16(v_high, _mm_unpackhi_epi8(p, zero));
-    __m128i acc = _mm_add_epi32(_mm_madd_epi16(low, low), _mm_madd_epi16(high, high));
-    acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
-    acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
-    out[i] = _mm_cvtsi128_si32(acc);
-  }
+    const std::uint8_t* p = prototypes + static_cast<std::size_t>(i) * stride;
+#if defined(__SSE2__)
+    const int distance = LaneSum(SquaredDifferences(vector, p));
 #else
-  for (int i = 0; i < count; ++i) out[i] = VectorDistance(vector, prototypes + static_cast<std::size_t>(i) * stride, 16);
+    const int distance = VectorDistance(vector, p, 16);
 #endif
+    const int d = static_cast<std::uint8_t>(priors[i]) == excluded ? blocked : distance;
+    distances[i] = d;
+    classes[i] = i;
+    ++parts[i & 3][DistanceBucket(d, shift)];
+  }
+  for (int b = 0; b < kDistanceBucketCount; ++b) counts[b] = parts[0][b] + parts[1][b] + parts[2][b] + parts[3][b];
 }
 
 void AddPartialDistances(const std::uint8_t* vector, const std::uint8_t* prototypes, std::size_t stride,

@@ -36,11 +36,19 @@ TEST(VectorDistanceTest, BlocksAgreeWithAPlainSum) {
       EXPECT_EQ(VectorDistance(a.data() + offset, b.data(), n), plain) << offset << " " << n;
     }
   }
-  int heads[9];
-  HeadDistances(a.data() + 1, b.data() + 2, 20, 9, heads);
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(heads[i], VectorDistance(a.data() + 1, b.data() + 2 + 20 * i, 16)) << i;
+  int heads[9], classes_of[9], counts[kDistanceBucketCount];
+  const std::int8_t priors[9] = {0, 3, -100, 0, 0, 5, 0, 0, -100};
+  CoarseDistances(a.data() + 1, b.data() + 2, 20, 9, priors, 156, 777777, 9, heads, classes_of, counts);
+  int expected_counts[kDistanceBucketCount] = {};
+  for (int i = 0; i < 9; ++i) {
+    const int expected = priors[i] == -100 ? 777777 : VectorDistance(a.data() + 1, b.data() + 2 + 20 * i, 16);
+    EXPECT_EQ(heads[i], expected) << i;
+    EXPECT_EQ(classes_of[i], i);
+    ++expected_counts[DistanceBucket(expected, 9)];
+  }
+  for (int k = 0; k < kDistanceBucketCount; ++k) EXPECT_EQ(counts[k], expected_counts[k]) << k;
   const int classes[] = {1, 0, 2};
-  int partial[] = {5, 6, 7};
+  int partial[] = {5, 6, 7};  // the prototypes 40 bytes apart
   AddPartialDistances(a.data(), b.data(), 40, classes, 3, 3, 38, partial);
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(partial[i], 5 + i + VectorDistance(a.data() + 3, b.data() + 40 * classes[i] + 3, 35)) << i;
