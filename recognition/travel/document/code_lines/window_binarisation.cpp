@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "recognition/image/image_buffer.h"
 #include "recognition/travel/document/code_lines/code_line_steps.h"
@@ -11,17 +12,20 @@ namespace mirrit::travel {
 namespace {
 
 // Clears ink pixels (inner rows and columns) with at most 3 of their eight
-// neighbours inked, in place.
+// neighbours inked. The neighbours are counted on the labels as they were:
+// counted on the cleared ones, the clearing ran down every stroke two
+// pixels wide from its free end and erased it whole.
 void RemoveSparseInk(CodeLabels* labels) {
   const int w = labels->width, h = labels->height;
-  int16_t* p = labels->pixels.data();
+  const std::vector<int16_t> before = labels->pixels;
   for (int y = 1; y + 1 < h; ++y)
     for (int x = 1; x + 1 < w; ++x) {
-      int16_t* at = p + static_cast<std::size_t>(y) * w + x;
-      if (*at == 0) continue;
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
+      if (before[i] == 0) continue;
+      const int16_t* at = before.data() + i;
       const int n = (at[-w - 1] != 0) + (at[-w] != 0) + (at[-w + 1] != 0) + (at[-1] != 0) + (at[1] != 0) +
                     (at[w - 1] != 0) + (at[w] != 0) + (at[w + 1] != 0);
-      if (n <= 3) *at = 0;
+      if (n <= 3) labels->pixels[i] = 0;
     }
 }
 

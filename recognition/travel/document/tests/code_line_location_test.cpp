@@ -141,6 +141,28 @@ TEST(LocateCodeLines, LinesReachingTheRightEdgeOfANarrowImageAreTrimmedInside) {
   LocateCodeLines(page.pixels.data(), page.width, page.height, boxes, &count);  // defined, no read outside
 }
 
+TEST(BinariseByWindow, StrokesTwoPixelsWideStayAndSpecksGo) {
+  // A vertical and a horizontal stroke two pixels wide on paper, a lone
+  // dark pixel and a dark pair beside them.
+  GreyPage page(60, 40);
+  const int stride = ImageStride(60, 8);
+  auto dark = [&](int x, int y) { page.pixels[static_cast<std::size_t>(y) * stride + x] = 20; };
+  for (int y = 5; y < 30; ++y) dark(10, y), dark(11, y);
+  for (int x = 20; x < 50; ++x) dark(x, 8), dark(x, 9);
+  dark(30, 25);
+  dark(40, 25), dark(41, 25);
+  CodeLabels labels;
+  ASSERT_TRUE(BinariseByWindow(page.pixels.data(), 60, 40, {0, 59, 0, 39}, &labels));
+  auto ink = [&](int x, int y) { return labels.pixels[static_cast<std::size_t>(y) * 60 + x] != 0; };
+  int vertical = 0, horizontal = 0;
+  for (int y = 5; y < 30; ++y) vertical += ink(10, y) + ink(11, y);
+  for (int x = 20; x < 50; ++x) horizontal += ink(x, 8) + ink(x, 9);
+  EXPECT_EQ(vertical, 2 * 25 - 4);  // only the corners, with three neighbours, go
+  EXPECT_EQ(horizontal, 2 * 30 - 4);
+  EXPECT_FALSE(ink(30, 25));
+  EXPECT_FALSE(ink(40, 25) || ink(41, 25));
+}
+
 TEST(LocatePhotoBox, WithoutCodeLinesTheBoxIsFixedByHeight) {
   const struct {
     int height;

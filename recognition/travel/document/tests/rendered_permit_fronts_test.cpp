@@ -202,7 +202,7 @@ TEST(RenderedPermitFronts, FieldsReadAsPrintedThroughFileAndScanExports) {
     tally.Print(route);
     EXPECT_GE(n.read, kPermits - 2) << route;
     EXPECT_EQ(n.photos, n.read) << route;
-    EXPECT_GE(tally.Share(route), 95.0) << route;
+    EXPECT_GE(tally.Share(route), 99.0) << route;
     // The identity number, its bracketed check character included, with
     // the number, name, sex and dates.
     for (const auto& [field, f] : tally.Of(route)) EXPECT_GE(f.first * 100, f.second * 90) << route << " " << field;
@@ -261,6 +261,7 @@ TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughFileAndScanExports) {
     tally.Print(route);
     EXPECT_GE(n.read, kPermits - 2) << route;
     EXPECT_EQ(n.photos, n.read) << route;
+    EXPECT_GE(tally.Share(route), 98.0) << route;
     // The number comes from the second code line, whose zeros the line core
     // may keep as O (see the README).
     for (const auto& [what, f] : tally.Of(route))
@@ -381,7 +382,7 @@ TEST_P(RenderedCards, SlotsReadAsPrinted) {
 
 INSTANTIATE_TEST_SUITE_P(
     KindsWithoutExport, RenderedCards,
-    ::testing::Values(CardCase{"ten-region cards", kKindTenRegion, TenRegion, 98.5},
+    ::testing::Values(CardCase{"ten-region cards", kKindTenRegion, TenRegion, 99.0},
                       CardCase{"eight-region cards", kKindEightRegion, EightRegion, 96.0},
                       CardCase{"six-region cards", kKindSixRegion, SixRegion, 97.0},
                       CardCase{"seven-region cards", kKindSevenRegion, SevenRegion, 99.5}),
