@@ -1,7 +1,6 @@
 #include "recognition/travel/ocr/region_recognisers.h"
 
 #include <algorithm>
-#include <vector>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -70,10 +69,13 @@ void CleanRegion(int16_t* image, int width, int height, int fill, int thin) {
   // Specks and the ends of spurs go; a stroke one pixel wide (a horizontal
   // of small print) keeps its inner pixels. The neighbours are counted on
   // the image as it was, so clearing one end does not eat the whole stroke.
-  const std::vector<int16_t> before(image, image + static_cast<std::size_t>(width) * height);
+  const std::size_t size = static_cast<std::size_t>(width) * height;
+  std::unique_ptr<int16_t[]> before(new (std::nothrow) int16_t[size]);
+  if (!before) return;  // left uncleaned rather than cleaned on itself
+  std::copy_n(image, size, before.get());
   for (int y = 1; y + 1 < height; ++y)
     for (int x = 1; x + 1 < width; ++x) {
-      if (before[static_cast<std::size_t>(y) * width + x] != 0 && IsSpeckPixel(before.data(), width, height, x, y))
+      if (before[static_cast<std::size_t>(y) * width + x] != 0 && IsSpeckPixel(before.get(), width, height, x, y))
         at(x, y) = 0;
     }
 }

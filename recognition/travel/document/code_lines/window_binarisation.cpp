@@ -14,10 +14,16 @@ namespace {
 // Clears ink pixels (inner rows and columns) with at most 3 of their eight
 // neighbours inked. The neighbours are counted on the labels as they were:
 // counted on the cleared ones, the clearing ran down every stroke two
-// pixels wide from its free end and erased it whole.
-void RemoveSparseInk(CodeLabels* labels) {
+// pixels wide from its free end and erased it whole. false when the copy
+// cannot be made.
+bool RemoveSparseInk(CodeLabels* labels) {
   const int w = labels->width, h = labels->height;
-  const std::vector<int16_t> before = labels->pixels;
+  std::vector<int16_t> before;
+  try {
+    before = labels->pixels;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   for (int y = 1; y + 1 < h; ++y)
     for (int x = 1; x + 1 < w; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * w + x;
@@ -27,6 +33,7 @@ void RemoveSparseInk(CodeLabels* labels) {
                     (at[w - 1] != 0) + (at[w] != 0) + (at[w + 1] != 0);
       if (n <= 3) labels->pixels[i] = 0;
     }
+  return true;
 }
 
 }  // namespace
@@ -69,8 +76,7 @@ bool BinariseByWindow(const uint8_t* grey, int width, int height, PixelWindow wi
     int16_t* out = labels->pixels.data() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x) out[x] = row[x] < threshold ? 1 : 0;
   }
-  RemoveSparseInk(labels);
-  return true;
+  return RemoveSparseInk(labels);
 }
 
 int ExpectedLineHeight(int width) {
