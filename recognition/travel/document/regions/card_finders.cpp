@@ -82,27 +82,6 @@ void LeadingBlankShift(const LabelView& v, FinderBox* box) {
   box->left = end - 10;
 }
 
-// The fit with a row threshold of ten keeps only the longest run of rows
-// holding more than ten ink pixels: in a field of few characters a row
-// crossed by one thin stroke ends that run and the characters lose their
-// highest or lowest strokes (王芳 kept from its lowest stroke down, a
-// two-character name without its top rows). The box grows back over the
-// neighbouring rows that hold ink in its columns, within the rows of the
-// window it was fitted in.
-void GrowRowsOverInk(const LabelView& v, int first_limit, int last_limit, FinderBox* box) {
-  if (!Valid(*box)) return;
-  first_limit = std::max(first_limit, 0);
-  last_limit = std::min(last_limit, v.height - 1);
-  auto inked = [&](int y) {
-    if (y < first_limit || y > last_limit) return false;
-    for (int x = box->left; x <= box->right; ++x)
-      if (v.At(x, y) != 0) return true;
-    return false;
-  };
-  while (inked(box->first - 1)) --box->first;
-  while (inked(box->last + 1)) ++box->last;
-}
-
 // FitBoxToInk with the row threshold of ten, grown back over the rows of
 // its strokes, and its columns fitted again over all those rows (the right
 // part of 芳 lies in rows the first fit left out).

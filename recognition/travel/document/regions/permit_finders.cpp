@@ -95,7 +95,10 @@ int FindTaiwanPermitRegions(const uint8_t* grey, int w, int h, int32_t (*boxes)[
       view, {lower.left + 2 * code_width / 5 + code_width / 30, lower.right, lines[0].last + 30, h - 20}, 4, 16,
       100, 30);
   if (fields.size() > 7) fields.erase(fields.begin(), fields.end() - 7);
-  for (FinderBox& f : fields) f = FitBoxToInk(view, f, 1, 1, 1);
+  for (FinderBox& f : fields) {
+    f = FitBoxToInk(view, f, 1, 1, 1);
+    GrowRowsOverInk(view, lines[0].last + 30, h - 20, &f);
+  }
 
   auto field = [&](int n) -> const FinderBox* { return n <= static_cast<int>(fields.size()) ? &fields[n - 1] : nullptr; };
   if (field(1)) PutBox(boxes, 0, *field(1));

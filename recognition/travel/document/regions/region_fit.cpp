@@ -71,6 +71,20 @@ bool BinariseAndClean(const uint8_t* grey, int width, int height, PixelWindow wi
   return true;
 }
 
+void GrowRowsOverInk(const LabelView& v, int first_limit, int last_limit, FinderBox* box) {
+  if (box->left < 0 || box->right < box->left || box->first < 0 || box->last < box->first) return;
+  first_limit = std::max(first_limit, 0);
+  last_limit = std::min(last_limit, v.height - 1);
+  auto inked = [&](int y) {
+    if (y < first_limit || y > last_limit) return false;
+    for (int x = box->left; x <= box->right; ++x)
+      if (v.At(x, y) != 0) return true;
+    return false;
+  };
+  while (inked(box->first - 1)) --box->first;
+  while (inked(box->last + 1)) ++box->last;
+}
+
 FinderBox FitBoxToInk(const LabelView& labels, FinderBox w, int row_threshold, int column_threshold,
                       int minimum_run) {
   FinderBox out{-1, -1, 0, -1};

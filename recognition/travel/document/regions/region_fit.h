@@ -28,6 +28,14 @@ bool BinariseAndClean(const uint8_t* grey, int width, int height, PixelWindow wi
 FinderBox FitBoxToInk(const LabelView& labels, FinderBox window, int row_threshold, int column_threshold,
                       int minimum_run);
 
+// A fit to the longest run of rows holding more than a few ink pixels, or
+// a band of such rows, ends where a row is crossed by one thin stroke, and
+// the characters of a short field lose their highest or lowest strokes
+// (王芳 kept from its lowest stroke down, 吴 without its 口). The box grows
+// back over the neighbouring rows that hold ink in its columns, within
+// first_limit..last_limit.
+void GrowRowsOverInk(const LabelView& v, int first_limit, int last_limit, FinderBox* box);
+
 // The text bands of the window, from its highest row down: runs of rows
 // (ink over the inset columns above `row_threshold`) longer than
 // `minimum_run`, each from the row below the run to its last row; long

@@ -87,6 +87,27 @@ TEST(RegionFinders, TaiwanPermitNeedsTwoCodeLines) {
   EXPECT_EQ(out.b[1][0], 0);    // band 4 was not found: its boxes stay zero
 }
 
+TEST(RegionFinders, TaiwanNameKeepsTheStrokesAboveAThinRow) {
+  // Field bands under the title; the name (band 4) has a top part joined
+  // to it only by a stroke two pixels wide, too little ink for a band row.
+  Page p(1200, 800);
+  p.Fill(400, 800, 720, 750);
+  p.Fill(150, 1100, 60, 95);
+  p.Fill(150, 1100, 130, 165);
+  p.Fill(600, 1000, 650, 680);
+  p.Fill(600, 1000, 580, 610);
+  p.Fill(600, 700, 500, 525);
+  p.Fill(650, 651, 526, 528);
+  p.Fill(620, 690, 529, 538);
+  p.Fill(600, 1000, 430, 460);
+  Boxes out;
+  ASSERT_EQ(FindTaiwanPermitRegions(p.pixels.data(), p.width, p.height, out.b), 8);
+  EXPECT_EQ(out.b[1][2], 500);
+  EXPECT_EQ(out.b[1][3], 538);
+  EXPECT_EQ(out.b[3][2], 430);  // the band under it keeps its rows
+  EXPECT_EQ(out.b[3][3], 460);
+}
+
 TEST(RegionFinders, ThreeLineCodeBoxesLowestFirst) {
   // Print in the middle third sets the binarisation threshold.
   Page p(1000, 700);

@@ -261,7 +261,7 @@ TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughFileAndScanExports) {
     tally.Print(route);
     EXPECT_GE(n.read, kPermits - 2) << route;
     EXPECT_EQ(n.photos, n.read) << route;
-    EXPECT_GE(tally.Share(route), 98.0) << route;
+    EXPECT_GE(tally.Share(route), 98.5) << route;
     // The number comes from the second code line, whose zeros the line core
     // may keep as O (see the README).
     for (const auto& [what, f] : tally.Of(route))
