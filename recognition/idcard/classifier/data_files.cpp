@@ -48,6 +48,7 @@ int LoadIdcDictionary(const char* folder) {
 
   IdCardModel& model = MutableIdCardModel();
   std::copy(dictionary->begin(), dictionary->end(), model.dictionary.begin());
+  RebuildPrototypeHeads();
   model.projection_weights = staged->projection;
   model.extra_hanzi = staged->extra_hanzi;
   model.extra_digits = staged->extra_digits;

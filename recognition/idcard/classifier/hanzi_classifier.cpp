@@ -111,7 +111,8 @@ void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10
   std::array<int, kHanziClassCount> d;
   std::array<int, kHanziClassCount> c;
   int counts[kDistanceBucketCount];
-  CoarseDistances(vector.data(), HanziPrototype(0), kVectorSize, kHanziClassCount, ClassPriorTable().data(),
+  CoarseDistances(vector.data(), LoadedIdCardModel().hanzi_heads.data(), kPrototypeHeadSize, kHanziClassCount,
+                  ClassPriorTable().data(),
                   kExcludedPrior, kBlockedDistance, kBucketShift, d.data(), c.data(), counts);
   int n = KeepUpToBucket(d.data(), c.data(), kHanziClassCount, ThresholdBucket(counts, 400), kBucketShift);
   AddPartialDistance(vector, d.data(), c.data(), n, 16, 48);

@@ -1,5 +1,6 @@
 #include "recognition/idcard/classifier/idcard_model.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace mirrit::idcard {
@@ -14,6 +15,13 @@ const std::uint8_t* At(std::size_t offset) { return g_model.dictionary.data() + 
 
 IdCardModel& MutableIdCardModel() { return g_model; }
 const IdCardModel& LoadedIdCardModel() { return g_model; }
+
+void RebuildPrototypeHeads() {
+  for (int c = 0; c < kHanziClassCount; ++c) {
+    const std::uint8_t* prototype = At(kHanziPrototypesOffset + static_cast<std::size_t>(c) * kVectorSize);
+    std::copy_n(prototype, kPrototypeHeadSize, g_model.hanzi_heads.begin() + c * kPrototypeHeadSize);
+  }
+}
 
 const std::uint8_t* HanziPrototype(int c) {
   assert(c >= 0 && c < kHanziClassCount);

@@ -16,8 +16,15 @@
 
 namespace mirrit::idcard {
 
+// Bytes of each hanzi prototype that the first narrowing pass compares.
+inline constexpr std::size_t kPrototypeHeadSize = 16;
+
 struct IdCardModel {
   std::array<std::uint8_t, kIdcDictionarySize> dictionary;  // idcdic.dat
+  // The heads of the hanzi prototypes one after another, so that the pass
+  // over every class reads a quarter of the bytes; derived from the
+  // dictionary by RebuildPrototypeHeads.
+  std::array<std::uint8_t, kHanziClassCount * kPrototypeHeadSize> hanzi_heads;
   std::array<std::uint8_t, kPairFileSize> pair_lists;       // Dst1.dat
   std::array<std::uint8_t, kPairFileSize> pair_index;       // Dst2.dat
   std::array<std::uint8_t, kProjectionWeightsSize> projection_weights;
@@ -29,6 +36,10 @@ struct IdCardModel {
 // that install hand-made prototypes.
 IdCardModel& MutableIdCardModel();
 const IdCardModel& LoadedIdCardModel();
+
+// Copies the heads of the hanzi prototypes out of the dictionary; the loader
+// calls it, and so must anything else that writes hanzi prototypes.
+void RebuildPrototypeHeads();
 
 // Prototype of hanzi class c (0..6720).
 const std::uint8_t* HanziPrototype(int c);

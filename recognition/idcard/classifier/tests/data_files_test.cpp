@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ TEST_F(DataFilesTest, LoadsAllRegionsAndSections) {
   EXPECT_EQ(HanziSubPrototype(1, 2)[5], expected[kHanziSubPrototypesOffset + 256 + 128 + 5]);
   EXPECT_EQ(AlnumSubPrototype(32, 7)[63], expected[kIdcDictionarySize - 1]);
   const IdCardModel& model = LoadedIdCardModel();
+  for (int c : {0, 1, 3333, 6720})
+    EXPECT_TRUE(std::equal(HanziPrototype(c), HanziPrototype(c) + kPrototypeHeadSize,
+                           model.hanzi_heads.begin() + c * kPrototypeHeadSize))
+        << "head of class " << c;
   EXPECT_EQ(model.projection_weights[5], Filled(10, 11)[5]);
   EXPECT_EQ(model.extra_hanzi[3], Filled(10, 12)[3]);
   EXPECT_EQ(model.extra_digits[9], Filled(10, 13)[9]);

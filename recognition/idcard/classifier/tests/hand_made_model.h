@@ -41,6 +41,7 @@ inline void InstallFarModel() {
     FillBytes(HanziPrototype(c), kVectorSize, kQuery + 10);
     for (int k = 0; k < 4; ++k) FillBytes(HanziSubPrototype(c, k), kVectorSize, kQuery + 40);
   }
+  RebuildPrototypeHeads();
   ResetClassPriorTable();
 }
 
@@ -49,6 +50,7 @@ inline void InstallFarModel() {
 inline void SetPrototype(int c, int offset, std::size_t from = 0, std::size_t to = 64) {
   FillBytes(HanziPrototype(c), kVectorSize, kQuery);
   FillBytes(HanziPrototype(c) + from, to - from, static_cast<std::uint8_t>(kQuery + offset));
+  RebuildPrototypeHeads();
 }
 
 // Gives class c a sub-prototype at distance root^2 from the query (one byte
