@@ -1,5 +1,7 @@
 #include "recognition/idcard/classifier/glyph_sampling.h"
 
+#include <algorithm>
+
 namespace mirrit::idcard {
 namespace {
 
@@ -26,9 +28,18 @@ int SampleGlyph(const LabelView& labels, int first, int last, int left, int top,
   const int w = right - left, h = bottom - top;
   int src_cols[kGlyphSampled];
   for (int c = 0; c < kGlyphSampled; ++c) src_cols[c] = left + SampleOffset(c, w);
+  // A box lower than the glyph samples its rows more than once: a row
+  // sampled from the same source row as the one before is a copy of it.
+  int previous_row = -1;
   for (int r = 0; r < kGlyphSampled; ++r) {
-    const std::int16_t* src = labels.pixels + (top + SampleOffset(r, h)) * labels.width;
+    const int src_row = top + SampleOffset(r, h);
     std::uint8_t* out = &GlyphAt(glyph, 1 + r, 1);
+    if (src_row == previous_row) {
+      std::copy_n(out - kGlyphSide, kGlyphSampled, out);
+      continue;
+    }
+    previous_row = src_row;
+    const std::int16_t* src = labels.pixels + src_row * labels.width;
     for (int c = 0; c < kGlyphSampled; ++c) out[c] = InRange(src[src_cols[c]], first, last) ? 1 : 0;
   }
   return 1;
