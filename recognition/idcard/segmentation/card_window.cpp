@@ -1,8 +1,13 @@
 #include "recognition/idcard/segmentation/card_window.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "recognition/idcard/segmentation/large_components.h"
 
@@ -31,6 +36,25 @@ bool HasWhiteRun(int32_t count, int32_t length, At at) {
   return false;
 }
 
+// out[x] = 1 where row[x] is below the threshold, else 0; sixteen pixels at
+// a time (a value is below t when it equals its minimum with t - 1).
+void MarkDark(const uint8_t* row, int32_t count, int threshold, int16_t* out) {
+  int32_t x = 0;
+#if defined(__SSE2__)
+  if (threshold >= 1 && threshold <= 255) {
+    const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold - 1));
+    const __m128i one = _mm_set1_epi16(1);
+    for (; x + 16 <= count; x += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      const __m128i dark = _mm_cmpeq_epi8(_mm_min_epu8(v, limit), v);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(_mm_unpacklo_epi8(dark, dark), one));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 8), _mm_and_si128(_mm_unpackhi_epi8(dark, dark), one));
+    }
+  }
+#endif
+  for (; x < count; ++x) out[x] = row[x] < threshold ? 1 : 0;
+}
+
 }  // namespace
 
 bool LocatePortraitBlock(uint8_t* grey, int32_t width, const PixelWindow& window, PixelWindow& portrait, int threshold,
@@ -38,18 +62,14 @@ bool LocatePortraitBlock(uint8_t* grey, int32_t width, const PixelWindow& window
   const int32_t cw = window.right - window.left + 1, ch = window.bottom - window.top + 1;
   if (cw <= 0 || ch <= 0) return true;
   const int32_t stride = GreyStride(width);
-  std::vector<int16_t> mask;
-  try {
-    mask.assign(static_cast<std::size_t>(cw) * ch, 0);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  for (int32_t y = 0; y < ch; ++y) {
-    const uint8_t* row = grey + static_cast<int64_t>(window.top + y) * stride + window.left;
-    for (int32_t x = 0; x < cw; ++x) mask[static_cast<std::size_t>(y) * cw + x] = row[x] < threshold ? 1 : 0;
-  }
-  KeepLongStrokes(mask.data(), cw, ch);
-  const int count = LabelLargeComponents(mask.data(), cw, ch, table);
+  // Every mask pixel is written below, so the buffer is left uninitialised.
+  std::unique_ptr<int16_t[]> mask(new (std::nothrow) int16_t[static_cast<std::size_t>(cw) * ch]);
+  if (!mask) return false;
+  for (int32_t y = 0; y < ch; ++y)
+    MarkDark(grey + static_cast<int64_t>(window.top + y) * stride + window.left, cw, threshold,
+             mask.get() + static_cast<std::size_t>(y) * cw);
+  KeepLongStrokes(mask.get(), cw, ch);
+  const int count = LabelLargeComponents(mask.get(), cw, ch, table);
 
   bool found = false;
   auto take = [&](int k) {
