@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -209,28 +210,47 @@ int NeighbourhoodCode(const std::uint8_t* p) {
   return p[-w - 1] << 7 | p[-w] << 6 | p[-w + 1] << 5 | p[-1] << 4 | p[1] << 3 | p[w - 1] << 2 | p[w] << 1 | p[w + 1];
 }
 
-void AddToPlanes(const std::uint8_t* p, int cell, int first_plane,
-                 std::span<std::uint8_t, kContourFeatureCount> features) {
-  const int code = NeighbourhoodCode(p);
-  for (int d = 0; d < 4; ++d) features[(first_plane + d) * kCellsPerPlane + cell] += ContourDirectionTable[d][code];
+// Per neighbourhood code, its four direction counts as the four bytes of a
+// 32-bit word (horizontal lowest), so that one addition counts them all.
+const std::array<std::uint32_t, 256>& PackedDirections() {
+  static const std::array<std::uint32_t, 256> packed = [] {
+    std::array<std::uint32_t, 256> out{};
+    for (int code = 0; code < 256; ++code)
+      for (int d = 0; d < 4; ++d) out[code] |= static_cast<std::uint32_t>(ContourDirectionTable[d][code]) << (8 * d);
+    return out;
+  }();
+  return packed;
+}
+
+// The counts of a cell's eight planes side by side; a byte holds at most the
+// 16 scan lines of a zone, so additions never carry into the next plane.
+using CellCounts = std::array<std::array<std::uint8_t, 8>, kCellsPerPlane>;
+
+void AddToPlanes(const std::uint8_t* p, int cell, int first_plane, CellCounts& counts) {
+  std::uint32_t four;
+  std::memcpy(&four, counts[cell].data() + first_plane, sizeof four);
+  four += PackedDirections()[NeighbourhoodCode(p)];
+  std::memcpy(counts[cell].data() + first_plane, &four, sizeof four);
 }
 
 }  // namespace
 
 void ExtractContourFeatures(const Glyph& glyph, std::span<std::uint8_t, kContourFeatureCount> features) {
-  std::fill(features.begin(), features.end(), 0);
   // The first ink pixel of each scan line counts for the first contour
   // planes; the first ink pixel after a white one behind it for the second.
   InkLines lines;
   FillInkLines(glyph, lines);
+  CellCounts counts{};
   for (const ScanLine& s : ScanLines()) {
     int first = -1, second = -1;
     WalkLine(LineOf(lines, s), s, first, second);
-    if (first >= 0) AddToPlanes(PixelOf(glyph, s, first), s.cell, 0, features);
-    if (second >= 0) AddToPlanes(PixelOf(glyph, s, second), s.cell, kSecondContourPlane, features);
+    if (first >= 0) AddToPlanes(PixelOf(glyph, s, first), s.cell, 0, counts);
+    if (second >= 0) AddToPlanes(PixelOf(glyph, s, second), s.cell, kSecondContourPlane, counts);
   }
   for (int plane = 0; plane < 8; ++plane)
-    for (int cell = 0; cell < kOrthogonalCells; ++cell) features[plane * kCellsPerPlane + cell] *= 2;
+    for (int cell = 0; cell < kCellsPerPlane; ++cell)
+      features[plane * kCellsPerPlane + cell] =
+          static_cast<std::uint8_t>(cell < kOrthogonalCells ? 2 * counts[cell][plane] : counts[cell][plane]);
 }
 
 void ExtractDensityFeatures(const Glyph& glyph, std::span<std::uint8_t, kDensityFeatureCount> features) {
