@@ -383,8 +383,8 @@ TEST_P(RenderedCards, SlotsReadAsPrinted) {
 INSTANTIATE_TEST_SUITE_P(
     KindsWithoutExport, RenderedCards,
     ::testing::Values(CardCase{"ten-region cards", kKindTenRegion, TenRegion, 99.0},
-                      CardCase{"eight-region cards", kKindEightRegion, EightRegion, 96.0},
-                      CardCase{"six-region cards", kKindSixRegion, SixRegion, 97.0},
+                      CardCase{"eight-region cards", kKindEightRegion, EightRegion, 98.5},
+                      CardCase{"six-region cards", kKindSixRegion, SixRegion, 99.0},
                       CardCase{"seven-region cards", kKindSevenRegion, SevenRegion, 99.5}),
     [](const ::testing::TestParamInfo<CardCase>& info) { return std::to_string(info.param.kind); });
 
