@@ -9,6 +9,7 @@ namespace mirrit::idcard {
 namespace {
 
 constexpr int kGoOn = -1;
+constexpr int kNoPairReading = 200;
 constexpr int kYi = 3222, kNian = 1953, kYue = 3417, kLiu = 1682, kWen = 2855, kZhi = 3578, kNv = 1987, kNan = 1927,
               kYe = 3217, kChuan = 383, kShui = 2551, kXie = 3034, kTong = 2733, kBei = 110, kHua = 1048, kDao = 501,
               kMen = 1822, kLin = 1654, kShi = 2457;
@@ -143,7 +144,10 @@ int WidePair(Decision& d) {
   const bool overlapping = W2 < 80 && d.L(1) <= d.R() - 5 && d.g(2) > 50;
   if (!(wide || apart || overlapping)) return kGoOn;
   const int t = PairScore(d);
-  if (HanziPair(d) && ((t <= 130 && W2 <= 60) || t < d.s0() - 20)) return d.MergeTrial(2);
+  // Two hanzi read poorly alone (a heavy print) also read poorly together:
+  // a pair that is no reading at all (200 or worse, where the hub's
+  // weakest pair merges end) does not win on being 20 better.
+  if (HanziPair(d) && ((t <= 130 && W2 <= 60) || (t < d.s0() - 20 && t < kNoPairReading))) return d.MergeTrial(2);
   if (PairClass(d) == kChuan && W2 <= 40 && d.g() > 50 && d.g(2) > 50 && d.line_index() == 0 && d.g(1) <= 1)
     return d.MergeTrial(2);
   return kGoOn;

@@ -132,13 +132,22 @@ PixelWindow ToImage(const PixelWindow& window, const Edges& e, const Run& rows) 
 // 曹, 京 or 浩 leave a row or two without ink at the same height, which
 // would cut the line in two. Lines stand at least 8 rows apart.
 constexpr int32_t kMaxGapInsideLine = 2;
+// A run too short to be a line (10 rows or fewer) is the top or foot of
+// characters on a line nearby: in a name such as 吴岩 every character has
+// a part of its own above a blank of three or four rows, and cutting that
+// part off leaves 天 for 吴. It joins a line up to 5 rows away.
+constexpr int32_t kMaxGapBesidePart = 5;
+constexpr int32_t kLongestLinePart = 10;
 
-// Runs of marked rows, those at most kMaxGapInsideLine rows apart joined,
-// that are taller than 10 rows.
+// Runs of marked rows, those at most kMaxGapInsideLine rows apart (or
+// kMaxGapBesidePart beside a run too short to be a line) joined, that are
+// taller than 10 rows.
 std::vector<Run> TallRowRuns(const DarkMask& mask) {
   std::vector<Run> joined;
   for (const Run& r : RunsOf(MarkedRows(mask))) {
-    if (!joined.empty() && r.start - joined.back().end() <= kMaxGapInsideLine)
+    const int32_t gap = joined.empty() ? 0 : r.start - joined.back().end();
+    const bool part = !joined.empty() && (r.length <= kLongestLinePart || joined.back().length <= kLongestLinePart);
+    if (!joined.empty() && (gap <= kMaxGapInsideLine || (part && gap <= kMaxGapBesidePart)))
       joined.back().length = r.end() - joined.back().start;
     else
       joined.push_back(r);

@@ -32,7 +32,7 @@ namespace cr = cardrender;
 // under noise or blur, so these floors, a card or two under today's
 // figures, guard against losing ground.
 const std::map<int, double> kFieldFloor = {{1, 94.0}, {2, 98.0}, {3, 98.0}, {4, 97.0}, {5, 98.0},
-                                           {6, 98.0}, {7, 90.5}, {8, 98.0}, {9, 91.5}};
+                                           {6, 98.0}, {7, 90.5}, {8, 98.0}, {9, 92.5}};
 
 cr::TextDrawer& Drawer() {
   static std::unique_ptr<cr::TextDrawer> drawer = cr::TextDrawer::Open();

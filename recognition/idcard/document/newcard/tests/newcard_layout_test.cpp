@@ -185,6 +185,27 @@ TEST(LineBoxesTest, WhiteRowsInsideALineKeepItWhole) {
   EXPECT_EQ(boxes[0].bottom, 140);
 }
 
+// A part of a character standing alone above a blank of a few rows (口
+// of 吴, 山 of 岩, too short to be a line itself) belongs to the line
+// beside it; 6 rows away it does not, and being short it is no line.
+TEST(LineBoxesTest, ShortPartJoinsTheLineBesideIt) {
+  struct Case {
+    int32_t gap;  // white rows between the part and the line
+    int32_t top;  // top of the line's box
+  } cases[] = {{3, 220}, {5, 220}, {6, 235}};
+  for (const Case& c : cases) {
+    Page page(500, 600);
+    for (int i = 0; i < 3; ++i) page.Block(60, 400, 40 + 60 * i, 70 + 60 * i);
+    page.Block(60, 400, 220, 228);
+    page.Block(60, 400, 229 + c.gap, 250 + c.gap);
+    PixelWindow boxes[kMaxNewCardBoxes] = {};
+    const PixelWindow window{20, 480, 20, 590};
+    ASSERT_EQ(TextLineBoxes(page.pixels.data(), page.width, page.height, window, boxes), 4) << c.gap;
+    EXPECT_EQ(boxes[0].top, c.top) << c.gap;
+    EXPECT_EQ(boxes[0].bottom, 250 + c.gap) << c.gap;
+  }
+}
+
 TEST(LineBoxesTest, BackLinesAndTheNumberLine) {
   Page page(600, 300);
   page.Block(100, 400, 40, 70);
