@@ -76,7 +76,20 @@ void AddPartialDistances(const std::uint8_t* vector, const std::uint8_t* prototy
 
 int NearestOfConsecutive(const std::uint8_t* vector, const std::uint8_t* prototypes, int count) {
   int best = Distance64(vector, prototypes);
-  for (int k = 1; k < count; ++k) best = std::min(best, Distance64(vector, prototypes + 64 * k));
+  for (int k = 1; k < count; ++k) {
+    const std::uint8_t* p = prototypes + 64 * k;
+#if defined(__SSE2__)
+    // A sum that has reached the best over the first half cannot end below
+    // it: the second half is not needed.
+    const __m128i half = _mm_add_epi32(SquaredDifferences(vector, p), SquaredDifferences(vector + 16, p + 16));
+    const int first_half = LaneSum(half);
+    if (first_half >= best) continue;
+    best = std::min(best, first_half + LaneSum(_mm_add_epi32(SquaredDifferences(vector + 32, p + 32),
+                                                             SquaredDifferences(vector + 48, p + 48))));
+#else
+    best = std::min(best, Distance64(vector, p));
+#endif
+  }
   return best;
 }
 

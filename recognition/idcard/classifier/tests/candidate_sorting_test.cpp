@@ -55,6 +55,14 @@ TEST(VectorDistanceTest, BlocksAgreeWithAPlainSum) {
   int nearest = VectorDistance(a.data(), b.data(), 64);
   for (int k = 1; k < 2; ++k) nearest = std::min(nearest, VectorDistance(a.data(), b.data() + 64 * k, 64));
   EXPECT_EQ(NearestOfConsecutive(a.data(), b.data(), 2), nearest);
+  // The nearest after a nearer first half, and one whose first half alone
+  // is already as far as the best.
+  std::vector<std::uint8_t> three(b.begin(), b.begin() + 192);
+  std::copy(a.begin(), a.begin() + 32, three.begin() + 64);
+  std::copy(a.begin(), a.begin() + 64, three.begin() + 128);
+  EXPECT_EQ(NearestOfConsecutive(a.data(), three.data(), 3), 0);
+  std::copy(a.begin(), a.begin() + 64, three.begin());
+  EXPECT_EQ(NearestOfConsecutive(a.data(), three.data(), 3), 0);
 }
 
 TEST(SelectByBucketTest, KeepsWholeBucketsInOrder) {
