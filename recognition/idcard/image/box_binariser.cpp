@@ -39,8 +39,13 @@ int BlockThreshold(const uint8_t* pixels, int32_t stride, int32_t x0, int32_t y0
   int64_t best = -1;
   int best_k = 0;
   for (; k < 128 && count[k] > 53; ++k) {
-    const int64_t low = sum[0] - sum[k];
-    const int64_t score = low * low / (256 - count[k]) + sum[k] * sum[k] / count[k];
+    // Sums of at most 256 halved values square below 2^32 and the
+    // divisors lie in 53..203 here, so 32-bit divisions give the same
+    // quotients.
+    const auto low = static_cast<uint32_t>(sum[0] - sum[k]);
+    const auto high = static_cast<uint32_t>(sum[k]);
+    const int64_t score = (low * low) / static_cast<uint32_t>(256 - count[k]) +
+                          (high * high) / static_cast<uint32_t>(count[k]);
     if (score > best) {
       best = score;
       best_k = k;
