@@ -7,6 +7,7 @@
 
 #include "recognition/image/image_file_io.h"
 #include "tools/travel_renderer/chinese_names.h"
+#include "tools/travel_renderer/render_random.h"
 #include "tools/travel_renderer/travel_documents.h"
 
 namespace mirrit::travelrender {
@@ -30,8 +31,7 @@ constexpr PixelBox kPhoto{90, 469, 160, 609};
 constexpr int kCodeLeft = 90;
 constexpr int kCodeBaselines[2] = {786, 850};
 
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-std::string Iso(int y, int m, int d) { return std::to_string(y) + "-" + Two(m) + "-" + Two(d); }
+std::string Iso(int y, int m, int d) { return std::to_string(y) + "-" + TwoDigits(m) + "-" + TwoDigits(d); }
 
 void DrawPhoto(Canvas& c) {
   c.FillBox(kPhoto, 150.0f);
@@ -57,13 +57,13 @@ char PersonalNumberCheck(const std::string& first17) {
 std::string PrintedDate(int year, int month, int day) {
   static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  return Two(day) + " " + kMonths[(month - 1) % 12] + " " + std::to_string(year);
+  return TwoDigits(day) + " " + kMonths[(month - 1) % 12] + " " + std::to_string(year);
 }
 
 ChinesePassportPage RenderChinesePassportPage(cardrender::TextDrawer& drawer, std::uint64_t seed,
                                               const PassportPageOptions& options) {
   std::mt19937_64 random(seed * 0x9E3779B97F4A7C15ull + 2);
-  auto below = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
+  auto below = [&](int n) { return RandomBelow(random, n); };
   ChinesePassportPage page;
   page.seed = seed;
   page.options = options;
@@ -85,7 +85,7 @@ ChinesePassportPage RenderChinesePassportPage(cardrender::TextDrawer& drawer, st
   const int ey = iy + 10, em = im, ed = id - 1;
   std::string number = "E";
   for (int k = 0; k < 8; ++k) number += static_cast<char>('0' + below(10));
-  std::string personal = std::to_string(110000 + below(540000)) + std::to_string(by) + Two(bm) + Two(bd);
+  std::string personal = std::to_string(110000 + below(540000)) + std::to_string(by) + TwoDigits(bm) + TwoDigits(bd);
   for (int k = 0; k < 3; ++k) personal += static_cast<char>('0' + below(10));
   personal += PersonalNumberCheck(personal);
   std::string optional;

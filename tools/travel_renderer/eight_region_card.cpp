@@ -3,6 +3,7 @@
 #include <random>
 
 #include "tools/travel_renderer/chinese_names.h"
+#include "tools/travel_renderer/render_random.h"
 
 namespace mirrit::travelrender {
 namespace {
@@ -20,22 +21,15 @@ constexpr int kNumberLabelLeft = 380;
 constexpr int kNumberGap = 100;
 constexpr int kValueLeft = 300;
 
-const std::vector<std::string> kEstates = {"幸福小区", "阳光花园", "金色家园", "和平新村", "锦绣华庭", "绿洲花苑",
-                                          "东方名城", "翠湖山庄"};
-
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+const std::vector<std::string> kEstates = {"幸福小区", "阳光花园", "金色家园", "和平新村",
+                                           "锦绣华庭", "绿洲花苑", "东方名城", "翠湖山庄"};
 
 }  // namespace
 
-ScannedCard RenderEightRegionCard(cardrender::TextDrawer& drawer, std::uint64_t seed, int size_shift,
-                                  int embolden_64) {
+ScannedCard RenderEightRegionCard(cardrender::TextDrawer& drawer, std::uint64_t seed, int size_shift, int embolden_64) {
   std::mt19937_64 random(seed * 0xD1B54A32D192ED03ull + 7);
-  auto below = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
-  auto digits = [&](int n) {
-    std::string s;
-    for (int k = 0; k < n; ++k) s += static_cast<char>('0' + below(10));
-    return s;
-  };
+  auto below = [&](int n) { return RandomBelow(random, n); };
+  auto digits = [&](int n) { return RandomDigits(random, n); };
   ScannedCard card;
   card.seed = seed;
   Canvas canvas(kWidth, kHeight, kPaper);
@@ -87,7 +81,7 @@ ScannedCard RenderEightRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
   card.fields.push_back({2, line1 + line2, line1 + line2, address});
 
   const int year = 1950 + below(55), month = 1 + below(12), day = 1 + below(28);
-  const std::string birth = std::to_string(year) + Two(month) + Two(day);
+  const std::string birth = std::to_string(year) + TwoDigits(month) + TwoDigits(day);
   const int check = below(11);
   const std::string identity = digits(6) + birth + digits(3) + (check == 10 ? "X" : std::to_string(check));
   labelled("身份证号", second_baseline + 110);
@@ -99,7 +93,8 @@ ScannedCard RenderEightRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
   put(5, phone, phone, kValueLeft, second_baseline + 310, value);
 
   const int issued = 2005 + below(20);
-  const std::string issue = std::to_string(issued) + "年" + Two(1 + below(12)) + "月" + Two(1 + below(28)) + "日";
+  const std::string issue =
+      std::to_string(issued) + "年" + TwoDigits(1 + below(12)) + "月" + TwoDigits(1 + below(28)) + "日";
   labelled("签发日期", second_baseline + 420);
   put(6, issue, issue, kValueLeft, second_baseline + 420, foot);
 

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     variants = {*v};
   if (out.empty() || kinds.empty() || variants.empty()) {
     std::fprintf(stderr,
-                 "usage: %s OUT [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|all] "
+                 "usage: %s OUT [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all] "
                  "[--variant NAME|all] [--specimens]\n",
                  argv[0]);
     return 2;

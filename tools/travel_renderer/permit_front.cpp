@@ -2,6 +2,7 @@
 
 #include "recognition/image/image_file_io.h"
 #include "tools/travel_renderer/chinese_names.h"
+#include "tools/travel_renderer/render_random.h"
 
 #include <fstream>
 #include <random>
@@ -22,13 +23,11 @@ constexpr int kFirstBaseline = 148;
 constexpr int kLinePitch = 46;
 constexpr int kBracketDrop = 3;
 
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
 }  // namespace
 
 PermitFront RenderPermitFront(cardrender::TextDrawer& drawer, std::uint64_t seed, int size_shift, int embolden_64) {
   std::mt19937_64 random(seed);
-  auto below = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
+  auto below = [&](int n) { return RandomBelow(random, n); };
   Canvas canvas(kWidth, kHeight, kPaper);
   TextStyle style;
   style.pixel_size = 30 + size_shift;
@@ -60,7 +59,8 @@ PermitFront RenderPermitFront(cardrender::TextDrawer& drawer, std::uint64_t seed
   const auto& given = GivenNameCharacters();
   const int s = below(static_cast<int>(surnames.size()));
   const int g1 = below(static_cast<int>(given.size())), g2 = below(static_cast<int>(given.size()));
-  const bool two_given = below(2) == 0 && surnames[s].pinyin.size() + given[g1].pinyin.size() + given[g2].pinyin.size() <= 9;
+  const bool two_given =
+      below(2) == 0 && surnames[s].pinyin.size() + given[g1].pinyin.size() + given[g2].pinyin.size() <= 9;
   const std::string hanzi = surnames[s].hanzi + given[g1].hanzi + (two_given ? given[g2].hanzi : "");
   const std::string latin_given = given[g1].pinyin + (two_given ? given[g2].pinyin : "");
   const bool female = below(2) == 0;
@@ -81,8 +81,8 @@ PermitFront RenderPermitFront(cardrender::TextDrawer& drawer, std::uint64_t seed
   drawer.Draw(canvas, "出生日期", kValueLeft + 78, baseline, label);
   baseline += kLinePitch;
   put(3, female ? "女" : "男", female ? "女" : "男", kValueLeft + 30, baseline, style);
-  const std::string birth = std::to_string(by) + "." + Two(bm) + "." + Two(bd);
-  put(4, birth, std::to_string(by) + "-" + Two(bm) + "-" + Two(bd), kValueLeft + 78, baseline, birth_style);
+  const std::string birth = std::to_string(by) + "." + TwoDigits(bm) + "." + TwoDigits(bd);
+  put(4, birth, std::to_string(by) + "-" + TwoDigits(bm) + "-" + TwoDigits(bd), kValueLeft + 78, baseline, birth_style);
   baseline += kLinePitch;
   drawer.Draw(canvas, "香港身份证号码", kValueLeft, baseline, label);
   baseline += kLinePitch;
@@ -102,13 +102,13 @@ PermitFront RenderPermitFront(cardrender::TextDrawer& drawer, std::uint64_t seed
   baseline += kLinePitch;
   drawer.Draw(canvas, "签发日期", kValueLeft, baseline, label);
   baseline += kLinePitch;
-  const std::string issue = std::to_string(iy) + "." + Two(im) + "." + Two(id);
-  put(6, issue, std::to_string(iy) + "-" + Two(im) + "-" + Two(id), kValueLeft, baseline, digits);
+  const std::string issue = std::to_string(iy) + "." + TwoDigits(im) + "." + TwoDigits(id);
+  put(6, issue, std::to_string(iy) + "-" + TwoDigits(im) + "-" + TwoDigits(id), kValueLeft, baseline, digits);
   baseline += kLinePitch;
   drawer.Draw(canvas, "有效期至", kValueLeft, baseline, label);
   baseline += kLinePitch;
-  const std::string expiry = std::to_string(iy + 10) + "." + Two(im) + "." + Two(id);
-  put(7, expiry, std::to_string(iy + 10) + "-" + Two(im) + "-" + Two(id), kValueLeft, baseline, digits);
+  const std::string expiry = std::to_string(iy + 10) + "." + TwoDigits(im) + "." + TwoDigits(id);
+  put(7, expiry, std::to_string(iy + 10) + "-" + TwoDigits(im) + "-" + TwoDigits(id), kValueLeft, baseline, digits);
 
   // The photo, left of the lines, in light tones: the finder looks for the
   // number block from a third of the width on, where a dark photo would
@@ -122,9 +122,9 @@ PermitFront RenderPermitFront(cardrender::TextDrawer& drawer, std::uint64_t seed
 
 std::string FormatPermitTruth(const PermitFront& front) {
   std::ostringstream s;
-  s << "kind=permit_front\nseed=" << front.seed << "\nwidth=" << front.image.width << "\nheight="
-    << front.image.height << "\nphoto=" << front.photo.left << "," << front.photo.top << "," << front.photo.right
-    << "," << front.photo.bottom << "\n";
+  s << "kind=permit_front\nseed=" << front.seed << "\nwidth=" << front.image.width << "\nheight=" << front.image.height
+    << "\nphoto=" << front.photo.left << "," << front.photo.top << "," << front.photo.right << "," << front.photo.bottom
+    << "\n";
   for (const PermitFrontField& f : front.fields)
     s << "slot" << f.slot << "=" << f.expected << "\nbox" << f.slot << "=" << f.box.left << "," << f.box.top << ","
       << f.box.right << "," << f.box.bottom << "\n";

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "tools/travel_renderer/chinese_names.h"
+#include "tools/travel_renderer/render_random.h"
 
 namespace mirrit::travelrender {
 namespace {
@@ -26,21 +27,15 @@ constexpr int kFirstBaseline = 150;
 constexpr int kPitch = 62;
 
 const std::vector<std::string> kOffices = {"公安局", "公安局出入境管理处", "人民政府", "公安局户政科"};
-const std::vector<std::string> kClasses = {"A1", "A2", "A3", "B1", "B2", "C1", "C2", "C3", "C4", "C5", "A1A2", "B1B2", "C1E"};
-
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+const std::vector<std::string> kClasses = {"A1", "A2", "A3", "B1",   "B2",   "C1", "C2",
+                                           "C3", "C4", "C5", "A1A2", "B1B2", "C1E"};
 
 }  // namespace
 
-ScannedCard RenderSevenRegionCard(cardrender::TextDrawer& drawer, std::uint64_t seed, int size_shift,
-                                  int embolden_64) {
+ScannedCard RenderSevenRegionCard(cardrender::TextDrawer& drawer, std::uint64_t seed, int size_shift, int embolden_64) {
   std::mt19937_64 random(seed * 0x94D049BB133111EBull + 9);
-  auto below = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
-  auto digits = [&](int n) {
-    std::string s;
-    for (int k = 0; k < n; ++k) s += static_cast<char>('0' + below(10));
-    return s;
-  };
+  auto below = [&](int n) { return RandomBelow(random, n); };
+  auto digits = [&](int n) { return RandomDigits(random, n); };
   ScannedCard card;
   card.seed = seed;
   Canvas canvas(kWidth, kHeight, kPaper);
@@ -50,8 +45,9 @@ ScannedCard RenderSevenRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
   canvas.FillBox(
       {.left = kFrame.left, .right = kFrame.right, .top = kFrame.bottom - kFrameLine + 1, .bottom = kFrame.bottom},
       kFrameInk);
-  canvas.FillBox({.left = kFrame.left, .right = kFrame.left + kFrameLine - 1, .top = kFrame.top, .bottom = kFrame.bottom},
-                 kFrameInk);
+  canvas.FillBox(
+      {.left = kFrame.left, .right = kFrame.left + kFrameLine - 1, .top = kFrame.top, .bottom = kFrame.bottom},
+      kFrameInk);
   canvas.FillBox(
       {.left = kFrame.right - kFrameLine + 1, .right = kFrame.right, .top = kFrame.top, .bottom = kFrame.bottom},
       kFrameInk);
@@ -87,7 +83,8 @@ ScannedCard RenderSevenRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
     const int n = static_cast<int>(chars.size());
     for (int k = 0, start = 0; k < n; ++k) {
       std::size_t length = 1;
-      while (start + length < text.size() && (static_cast<unsigned char>(text[start + length]) & 0xC0) == 0x80) ++length;
+      while (start + length < text.size() && (static_cast<unsigned char>(text[start + length]) & 0xC0) == 0x80)
+        ++length;
       const int x = n == 1 ? kLabelLeft : kLabelLeft + k * (kLabelWidth - label.pixel_size) / (n - 1);
       drawer.Draw(canvas, text.substr(start, length), x, baseline, label);
       start += static_cast<int>(length);
@@ -131,8 +128,8 @@ ScannedCard RenderSevenRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
 
   // The period of validity: "from" after the label, "to" under it.
   const int year = 2005 + below(20), month = 1 + below(12), day = 1 + below(28);
-  const std::string from = std::to_string(year) + "年" + Two(month) + "月" + Two(day) + "日";
-  const std::string to = std::to_string(year + 10) + "年" + Two(month) + "月" + Two(day) + "日";
+  const std::string from = std::to_string(year) + "年" + TwoDigits(month) + "月" + TwoDigits(day) + "日";
+  const std::string to = std::to_string(year + 10) + "年" + TwoDigits(month) + "月" + TwoDigits(day) + "日";
   labelled("有效期限");
   put(4, "自" + from, from, kValueLeft);
   baseline += kPitch;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "recognition/image/image_file_io.h"
+#include "tools/travel_renderer/render_random.h"
 
 namespace mirrit::travelrender {
 namespace {
@@ -20,12 +21,6 @@ const std::vector<std::string> kCardKinds = {"储蓄卡", "借记卡", "信用�
 
 // Picture row of a stored row.
 int Row(int stored) { return kHeight - 1 - stored; }
-
-std::string Digits(std::mt19937_64& random, int n) {
-  std::string s;
-  for (int k = 0; k < n; ++k) s += static_cast<char>('0' + random() % 10);
-  return s;
-}
 
 }  // namespace
 
@@ -47,17 +42,18 @@ SixRegionCard RenderSixRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
     card.fields.push_back({slot, text, expected, drawn.box});
   };
   // The emblem, stored rows 950-1350: upright bars eight pixels wide.
-  for (int x = 300; x <= 1292; x += 12) canvas.FillBox({.left = x, .right = x + 7, .top = Row(1350), .bottom = Row(950)}, 45.0f);
-  const std::string valid = "20" + Digits(random, 2) + "12" + Digits(random, 1) + "1";
+  for (int x = 300; x <= 1292; x += 12)
+    canvas.FillBox({.left = x, .right = x + 7, .top = Row(1350), .bottom = Row(950)}, 45.0f);
+  const std::string valid = "20" + RandomDigits(random, 2) + "12" + RandomDigits(random, 1) + "1";
   put(0, valid, valid, 220, 875, value);
-  const std::string account = "A" + Digits(random, 7);
+  const std::string account = "A" + RandomDigits(random, 7);
   put(1, account, account, 1290, 875, value);
   const std::string name = kNames[random() % kNames.size()];
   put(2, name, name, 420, 700, large);
   const std::string kind = kCardKinds[random() % kCardKinds.size()];
   put(3, kind, kind, 560, 400, large);
   put(4, "中国工商银行", "中国工商银行", 1030, 405, value);
-  const std::string number = "6222" + Digits(random, 12);
+  const std::string number = "6222" + RandomDigits(random, 12);
   put(5, number.substr(0, 4) + " " + number.substr(4, 4) + " " + number.substr(8, 4) + " " + number.substr(12), number,
       200, 265, value);
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "recognition/image/image_file_io.h"
+#include "tools/travel_renderer/render_random.h"
 
 namespace mirrit::travelrender {
 namespace {
@@ -29,13 +30,11 @@ const std::vector<std::string> kGivenPinyin = {"ZHIMING", "SHUFEN", "JIANHONG", 
 const std::vector<std::string> kPlaces = {"台北", "高雄", "台中", "台南", "新竹", "嘉义"};
 const std::vector<std::string> kOffices = {"公安部出入境管理局", "福建省公安厅", "广东省公安厅"};
 
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
 }  // namespace
 
 TaiwanPermit RenderTaiwanPermit(cardrender::TextDrawer& drawer, std::uint64_t seed, int size_shift, int embolden_64) {
   std::mt19937_64 random(seed * 0x2545F4914F6CDD1Dull + 5);
-  auto below = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
+  auto below = [&](int n) { return RandomBelow(random, n); };
   TaiwanPermit permit;
   permit.seed = seed;
 
@@ -71,14 +70,16 @@ TaiwanPermit RenderTaiwanPermit(cardrender::TextDrawer& drawer, std::uint64_t se
   drawer.Draw(canvas, "出生地点    出生日期", kFieldLeft, 250, label);
   const std::string place = kPlaces[below(static_cast<int>(kPlaces.size()))];
   put(1, place, place, kFieldLeft, 340, value);
-  const std::string birth = std::to_string(d.birth.year) + "." + Two(d.birth.month) + "." + Two(d.birth.day);
-  put(2, birth, std::to_string(d.birth.year) + Two(d.birth.month) + Two(d.birth.day), kFieldLeft + 280, 340, digits);
+  const std::string birth =
+      std::to_string(d.birth.year) + "." + TwoDigits(d.birth.month) + "." + TwoDigits(d.birth.day);
+  put(2, birth, std::to_string(d.birth.year) + TwoDigits(d.birth.month) + TwoDigits(d.birth.day), kFieldLeft + 280, 340,
+      digits);
   const std::string office = kOffices[below(static_cast<int>(kOffices.size()))];
   put(3, office, office, kFieldLeft, 430, value);
   drawer.Draw(canvas, "签发日期", kFieldLeft, 520, label);
   const int iy = d.expiry.year - 5, im = d.expiry.month, id = d.expiry.day;
-  put(4, std::to_string(iy) + "." + Two(im) + "." + Two(id), std::to_string(iy) + "-" + Two(im) + "-" + Two(id),
-      kFieldLeft, 610, digits);
+  put(4, std::to_string(iy) + "." + TwoDigits(im) + "." + TwoDigits(id),
+      std::to_string(iy) + "-" + TwoDigits(im) + "-" + TwoDigits(id), kFieldLeft, 610, digits);
 
   // The photo where the finder places it above the code lines.
   permit.photo = {.left = 110, .right = 420, .top = 250, .bottom = 640};
@@ -104,7 +105,8 @@ int SaveTaiwanPermit(const TaiwanPermit& permit, const std::string& path) {
   if (rc != 0) return rc;
   std::ofstream out(path + ".truth", std::ios::trunc);
   out << "kind=taiwan_permit\nseed=" << permit.seed << "\n";
-  for (std::size_t i = 0; i < permit.doc.lines.size(); ++i) out << "line" << i + 1 << "=" << permit.doc.lines[i] << "\n";
+  for (std::size_t i = 0; i < permit.doc.lines.size(); ++i)
+    out << "line" << i + 1 << "=" << permit.doc.lines[i] << "\n";
   for (const PermitFrontField& f : permit.fields) out << "slot" << f.slot << "=" << f.expected << "\n";
   return out.good() ? 0 : -1;
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "recognition/image/image_file_io.h"
+#include "tools/travel_renderer/render_random.h"
 
 namespace mirrit::travelrender {
 namespace {
@@ -18,19 +19,11 @@ constexpr int kTitleFirst = 600;
 constexpr int kTitleLeft = 200;
 
 const std::vector<std::string> kNames = {"张伟", "王芳", "李娜", "刘洋", "陈静", "杨磊", "黄勇", "赵敏"};
-const std::vector<std::string> kPinyin = {"ZHANG WEI", "WANG FANG", "LI NA",     "LIU YANG",
+const std::vector<std::string> kPinyin = {"ZHANG WEI", "WANG FANG", "LI NA",      "LIU YANG",
                                           "CHEN JING", "YANG LEI",  "HUANG YONG", "ZHAO MIN"};
 const std::vector<std::string> kWords = {"北京", "上海", "广州", "深圳"};
 
 int Row(int stored) { return kHeight - 1 - stored; }
-
-std::string Digits(std::mt19937_64& random, int n) {
-  std::string s;
-  for (int k = 0; k < n; ++k) s += static_cast<char>('0' + random() % 10);
-  return s;
-}
-
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 }  // namespace
 
@@ -60,19 +53,19 @@ TenRegionCard RenderTenRegionCard(cardrender::TextDrawer& drawer, std::uint64_t 
   put(1, pinyin, pinyin, left0, F - 105);
   const int year = 1950 + static_cast<int>(random() % 50), month = 1 + static_cast<int>(random() % 12),
             day = 1 + static_cast<int>(random() % 28);
-  put(2, std::to_string(year) + "." + Two(month) + "." + Two(day), std::to_string(year) + Two(month) + Two(day), left2,
-      F - 170);
-  const std::string number = Digits(random, 8);
+  put(2, std::to_string(year) + "." + TwoDigits(month) + "." + TwoDigits(day),
+      std::to_string(year) + TwoDigits(month) + TwoDigits(day), left2, F - 170);
+  const std::string number = RandomDigits(random, 8);
   put(3, number, number, left2, F - 285);
   const std::string sex = random() % 2 ? "M" : "F";
   put(4, sex, sex, left2 + 330, F - 285);
   const std::string word = kWords[random() % kWords.size()];
   put(5, word, "**", left2, F - 330);
-  const std::string code = Digits(random, 10);
+  const std::string code = RandomDigits(random, 10);
   put(6, code, code, left2, F - 425);
   const int until = 2025 + static_cast<int>(random() % 10);
-  put(7, std::to_string(until) + "." + Two(month) + "." + Two(day), std::to_string(until) + Two(month) + Two(day),
-      left2, F - 490);
+  put(7, std::to_string(until) + "." + TwoDigits(month) + "." + TwoDigits(day),
+      std::to_string(until) + TwoDigits(month) + TwoDigits(day), left2, F - 490);
   put(8, "CHN", "CHN", left2 + 340, F - 490);
 
   card.image = cardrender::ToEngineImage(canvas);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <random>
 
+#include "tools/travel_renderer/render_random.h"
+
 namespace mirrit::travelrender {
 namespace {
 
@@ -119,12 +121,8 @@ void BuildCodeLines(TravelDocument& doc) {
 
 TravelDocument RandomDocument(DocKind kind, std::uint64_t seed) {
   std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + static_cast<int>(kind));
-  auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
-  auto digits = [&below](int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>('0' + below(10));
-    return s;
-  };
+  auto below = [&rng](int n) { return RandomBelow(rng, n); };
+  auto digits = [&rng](int n) { return RandomDigits(rng, n); };
   TravelDocument d;
   d.kind = kind;
   const bool chinese = kind == DocKind::kPermitCode || below(2) == 0;
