@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kMostNumberCharacters = 22;
 constexpr int kMostLabelSegments = 8;
+// A label ends at a wide gap only with this many digits still to come.
+constexpr int kFewestNumberDigitsAfterLabel = 8;
 // A "1" with more free columns than this on both sides stands apart from
 // the digits: a narrow "1" centred in a digit cell of a large print leaves
 // up to 12, and two "1"s side by side leave up to a digit's width between
@@ -127,6 +129,23 @@ int StartByMarks(SegmentationContext& ctx, const MarkScores& score, int end) {
   return 0;
 }
 
+// Digits that segments first..end - 1 hold: each counts as many as fit its
+// width at the line's digit width, at least one (every segment one when no
+// digit width is known).
+// Counting segments alone, a number whose digits touch in a few wide
+// segments looks too short to follow a label, and the label is read as
+// digits in front of the number.
+int DigitsHeld(const SegmentationContext& ctx, int first, int end) {
+  const SegmentTable& t = ctx.segments;
+  const int aw = LineDigitWidth(ctx, end);
+  int held = 0;
+  for (int i = first; i < end; ++i) {
+    const int width = t.right[At(i)] - t.left[At(i)] + 1;
+    held += aw > 0 ? std::max(1, (width + aw / 2) / aw) : 1;
+  }
+  return held;
+}
+
 // The first digit: past a label that stands higher or apart from the
 // number, else by the marks.
 int FindNumberStart(SegmentationContext& ctx, const MarkScores& score, int end) {
@@ -143,7 +162,7 @@ int FindNumberStart(SegmentationContext& ctx, const MarkScores& score, int end) 
     if (m == 2 && h(2) <= 5 && g(2) <= 2 && g(1) <= 5 && g(3) >= 15 && g(4) >= 15 && g(5) >= 15 && w(1) > 15 &&
         w(0) > 22)
       return 3;
-    if (m > end - 8) break;
+    if (DigitsHeld(ctx, m, end) < kFewestNumberDigitsAfterLabel) break;
     if (g(m) >= 30) {
       if (m == 3 && t.code[2] == '4' && g(3) < 35 && g(4) <= 25 && g(2) > 10 && 3 * w(3) <= h(3)) return 2;
       if (m == 0 || m > kMostLabelSegments) break;

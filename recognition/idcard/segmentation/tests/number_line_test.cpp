@@ -100,6 +100,31 @@ TEST(NumberLineTest, TheNumberStartsPastALabelStandingApart) {
   EXPECT_EQ(f.Record(0).left, 110);
 }
 
+TEST(NumberLineTest, ALabelBeforeANumberOfFewTouchingBlocksIsSkipped) {
+  // A two-character label on the digits' rows, 45 columns before a 15-digit
+  // number printed as a block of seven touching digits, two clean digits
+  // and a block of six: five segments in all, yet the wide gap still ends
+  // the label, since the blocks hold the digits of a whole number.
+  NumberFixture f;
+  f.Add(10, kTop, 35, kBottom);
+  f.Add(40, kTop, 65, kBottom);
+  const auto block = [&f](int left, int n) {
+    for (int i = 0; i < n; ++i) {
+      const int l = left + i * kDigitWidth;
+      f.classifier.Answer(l, l + kDigitWidth - 1, {{DigitClass(2 + i % 8)}, {40}});
+      f.classifier.Answer(l, {{DigitClass(2 + i % 8)}, {150}});
+    }
+    f.Add(left, kTop, left + n * kDigitWidth - 1, kBottom);
+    return left + n * kDigitWidth;
+  };
+  const int first = 111;
+  const int clean = block(first, 7) + kPitch - kDigitWidth;
+  f.Digits(clean, 2);
+  block(clean + 2 * kPitch, 6);
+  ASSERT_EQ(f.Run(), 15);
+  EXPECT_EQ(f.Record(0).left, first);
+}
+
 TEST(NumberLineTest, BlockOfTouchingDigitsTooWideToClassifyIsReadDigitByDigit) {
   // Eight clean digits, then ten digits of the same width touching one
   // another: one segment of 140 columns, too wide for the classifier. Each
