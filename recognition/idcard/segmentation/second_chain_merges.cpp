@@ -157,14 +157,18 @@ int TrialPreconditions(Decision& d) {
 
 // A square pair one pitch wide whose parts nearly touch is one character
 // when a gap follows it. Hanzi of the newer card's print stand only 3 to 7
-// columns apart at a pitch of 31 (a 4-column limit left 氵 of 清 alone
-// before a neighbour 3 columns away): more than 2 free columns suffice.
+// columns apart at a pitch of 31, their left and right parts 1 or 2 apart
+// (氵 of 清 one column, 阝 of 鄂 two; a 4-column limit after the pair
+// left them alone before a neighbour 3 columns away): up to 2 free
+// columns inside the pair and more than 2 after it.
+constexpr int kGapInsidePitchPair = 2;
 constexpr int kGapAfterPitchPair = 2;
 
 int TrialMergeRules(Decision& d) {
   const int g1 = d.g(1), g2 = d.g(2), W2 = d.W(2), H2 = d.H(2);
   if (d.TrialMade(2) && std::abs(W2 - H2) <= H2 / 8 && PairScore(d) < 200 &&
-      (g1 == 0 || (d.dW(2) <= 3 && g2 > 5 && g1 < 10) || (d.dP2() <= 3 && g1 <= 1 && g2 > kGapAfterPitchPair) ||
+      (g1 == 0 || (d.dW(2) <= 3 && g2 > 5 && g1 < 10) ||
+       (d.dP2() <= 3 && g1 <= kGapInsidePitchPair && g2 > kGapAfterPitchPair) ||
        (g1 <= 2 && g2 > 5 && W2 < 40 && Level1(PairClass(d)))))
     return d.MergeTrial(2);
   if (g1 <= 2 && g2 > 9 && W2 < 50) {

@@ -157,7 +157,7 @@ TEST(RenderedLineKindsTest, LinesOfEveryKindAndVariantReadExactly) {
   std::printf("all lines: exact %d of %d (%.1f%%); without the broken-hanzi print %d of %d (%.1f%%)\n", all.exact,
               all.lines, 100.0 * rate(all), whole_print.exact, whole_print.lines, 100.0 * rate(whole_print));
   ASSERT_GE(whole_print.lines, 500);
-  EXPECT_GE(rate(all), 0.97);
+  EXPECT_GE(rate(all), 0.985);
   EXPECT_GE(rate(whole_print), 0.99);
   EXPECT_GE(rate(by_variant[cardrender::VariantName(Variant::kTouchingDigits)]), 0.97);
   EXPECT_GE(rate(by_kind["number 18, kind 2"]), 0.97);

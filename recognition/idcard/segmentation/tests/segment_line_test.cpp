@@ -267,6 +267,32 @@ TEST(SecondChainTest, ConfidentHanziAlone) {
   }
 }
 
+// A radical 9 columns wide and the rest of a hanzi, together one pitch
+// wide and reading well, merge when the parts stand at most 2 columns
+// apart and the next character more than 2 columns after them (a close
+// print as on the newer card); a gap of 3 inside or of 2 after keeps them.
+TEST(SecondChainTest, PairOnePitchWideMergesBeforeANarrowGap) {
+  struct Case {
+    int inside, after;
+    int answer;
+  } cases[] = {{1, 3, 1}, {2, 3, 1}, {3, 3, 0}, {2, 2, 0}};
+  for (const Case& c : cases) {
+    DecisionFixture f(200);
+    f.Add(10, 5, 18, 34);
+    f.Add(19 + c.inside, 5, 39, 34);
+    f.Add(40 + c.after, 5, 69 + c.after, 34);
+    f.classifier.Answer(10, 39, {{kHanzi}, {98}});
+    Decision d = f.Prepare(0, 31, 30);
+    f.Single({DigitClass(1)}, {300});
+    ASSERT_EQ(d.Trial(2).best_score, 98);
+    EXPECT_EQ(DecideTrialMerge(d), c.answer) << c.inside << " " << c.after;
+    if (c.answer == 1) {
+      EXPECT_EQ(f.Class(0), kHanzi);
+      EXPECT_EQ(f.ctx.line.records.records[0].width, 30);
+    }
+  }
+}
+
 TEST(SecondChainTest, TopBandCutOffAPoorlyReadSegment) {
   struct Case {
     int band_rows;

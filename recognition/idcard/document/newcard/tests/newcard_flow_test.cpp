@@ -31,7 +31,7 @@ namespace cr = cardrender;
 // right part is cut off as a character of its own, and on a few hanzi
 // under noise or blur, so these floors, a card or two under today's
 // figures, guard against losing ground.
-const std::map<int, double> kFieldFloor = {{1, 94.0}, {2, 98.0}, {3, 98.0}, {4, 97.0}, {5, 98.0},
+const std::map<int, double> kFieldFloor = {{1, 94.0}, {2, 98.0}, {3, 98.0}, {4, 98.5}, {5, 98.0},
                                            {6, 98.0}, {7, 90.5}, {8, 98.0}, {9, 92.5}};
 
 cr::TextDrawer& Drawer() {
