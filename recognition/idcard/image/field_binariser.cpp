@@ -77,8 +77,8 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
   }
   if (w > kMaxFieldWindowWidth || image == nullptr) return;
   Window win;
-  std::vector<uint8_t> ink, result, column_darkest;
-  std::vector<int> column_sum;
+  std::vector<uint8_t> ink, result, column_darkest, pair_darkest;
+  std::vector<int> column_sum, pair_sum;
   try {
     win.w = w;
     win.h = h;
@@ -87,6 +87,8 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
     result.assign(win.px.size(), 0);
     column_darkest.assign(static_cast<std::size_t>(w), 255);
     column_sum.assign(static_cast<std::size_t>(w), 0);
+    pair_darkest.assign(static_cast<std::size_t>(w) * ((h + 1) / 2), 255);
+    pair_sum.assign(pair_darkest.size(), 0);
   } catch (const std::bad_alloc&) {
     return;
   }
@@ -137,19 +139,32 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
     const int32_t span = last_row - first_row;
     const bool narrow_middle = length >= 26 && length <= 46 && run.start > w / 3 && run.end <= 4 * w / 5;
     if (!(span > 12 || (narrow_middle && span > 5))) continue;
-    // Each 2 x 2 cell is judged by the 10 x 10 window around it: the
-    // window's columns are summed (and their darkest taken) once per row
-    // pair, then ten of them per cell.
+    // Each 2 x 2 cell is judged by the 10 x 10 window around it. The
+    // window's rows are whole row pairs (2p, 2p + 1) from an even first row,
+    // so the columns of each pair are summed (and their darkest taken)
+    // once, then the window's columns from its pairs, then ten of those per
+    // cell.
     const int32_t cx0 = std::max(0, run.start - 4), cx1 = std::min(w - 1, run.end + 5);
+    for (int32_t pair = 0; 2 * pair < h; ++pair) {
+      const uint8_t* upper = win.px.data() + static_cast<std::size_t>(2 * pair) * w;
+      const uint8_t* lower = 2 * pair + 1 < h ? upper + w : upper;
+      uint8_t* darkest = pair_darkest.data() + static_cast<std::size_t>(pair) * w;
+      int* sums = pair_sum.data() + static_cast<std::size_t>(pair) * w;
+      for (int32_t x = cx0; x <= cx1; ++x) {
+        darkest[x] = std::min(upper[x], lower[x]);
+        sums[x] = lower == upper ? upper[x] : upper[x] + lower[x];
+      }
+    }
     for (int32_t r = 0; r < h; r += 2) {
       const int32_t y0 = std::max(0, r - 4), y1 = std::min(h - 1, r + 5);
       std::fill(column_darkest.begin() + cx0, column_darkest.begin() + cx1 + 1, uint8_t{255});
       std::fill(column_sum.begin() + cx0, column_sum.begin() + cx1 + 1, 0);
-      for (int32_t y = y0; y <= y1; ++y) {
-        const uint8_t* row = win.px.data() + static_cast<std::size_t>(y) * w;
+      for (int32_t pair = y0 / 2; pair <= y1 / 2; ++pair) {
+        const uint8_t* darkest = pair_darkest.data() + static_cast<std::size_t>(pair) * w;
+        const int* sums = pair_sum.data() + static_cast<std::size_t>(pair) * w;
         for (int32_t x = cx0; x <= cx1; ++x) {
-          column_darkest[x] = std::min(column_darkest[x], row[x]);
-          column_sum[x] += row[x];
+          column_darkest[x] = std::min(column_darkest[x], darkest[x]);
+          column_sum[x] += sums[x];
         }
       }
       for (int32_t c = run.start; c <= run.end; c += 2) {
