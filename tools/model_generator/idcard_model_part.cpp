@@ -1,6 +1,11 @@
 #include "tools/model_generator/idcard_model_part.h"
 
+#include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <map>
+#include <thread>
+#include <utility>
 
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
@@ -8,11 +13,13 @@
 #include "recognition/idcard/classifier/data_files.h"
 #include "recognition/idcard/classifier/idcard_trained_sections.h"
 #include "recognition/shared/file_bytes.h"
+#include "tools/model_generator/card_print.h"
 #include "tools/model_generator/glyph_sample.h"
 #include "tools/model_generator/pair_dictionary_builder.h"
 #include "tools/model_generator/place_names.h"
 #include "tools/model_generator/projection_fit.h"
 #include "tools/model_generator/prototype_fit.h"
+#include "tools/model_generator/prototype_search.h"
 #include "tools/model_generator/training_set.h"
 
 namespace mirrit::modelgen {
@@ -47,6 +54,98 @@ CharacterPlan PlanCharacters(int hanzi_limit) {
   return plan;
 }
 
+// The hanzi of the plan (what the cards print with the hanzi font), blank
+// sources in place of the others so that indexes stay aligned.
+std::vector<CharacterSource> HanziSources(const CharacterPlan& plan) {
+  std::vector<CharacterSource> sources = plan.sources;
+  for (CharacterSource& s : sources)
+    if (s.codepoint < 0x80) s.fonts.clear();
+  return sources;
+}
+
+// Adds each character's printed samples after its drawn ones; their
+// variant numbers follow the drawing variants.
+void AppendPrints(std::vector<CharacterSamples>& samples, const std::vector<CharacterSamples>& printed,
+                  int variant_count) {
+  for (std::size_t i = 0; i < samples.size() && i < printed.size(); ++i) {
+    const CharacterSamples& p = printed[i];
+    CharacterSamples& s = samples[i];
+    s.features.insert(s.features.end(), p.features.begin(), p.features.end());
+    s.widths.insert(s.widths.end(), p.widths.begin(), p.widths.end());
+    s.font_of.insert(s.font_of.end(), p.font_of.begin(), p.font_of.end());
+    for (int v : p.variant_of) s.variant_of.push_back(variant_count + v);
+  }
+}
+
+// The hanzi classifier keeps whole 512-wide distance buckets, capped at
+// bucket 127, and then the first 100 survivors in class order: a glyph
+// whose 100th-nearest class lies in the capped bucket keeps an arbitrary
+// slice of the classes, and the right one may not be in it (bold or
+// blurred print lies far from most classes). SpreadFactor is the gain
+// factor (at most 1) that brings the 100th-nearest class mean of all but
+// one in a thousand training drawings of a sample of the hanzi below
+// bucket 105, leaving room for prints farther out than any drawn here.
+constexpr int kSpreadProbeStep = 23;  // every 23rd character is probed
+constexpr int kSpreadRank = 100;
+constexpr double kSpreadQuantile = 0.999;
+constexpr double kSpreadCap = 105.0 * 512;
+
+double SpreadFactor(const CharacterPlan& plan, const std::vector<std::vector<Prototype>>& projected, int threads) {
+  std::vector<Prototype> means;
+  for (std::size_t i = 0; i < plan.sources.size(); ++i)
+    if (plan.sources[i].codepoint >= 0x80) means.push_back(MeanPrototype(projected[i]));
+  std::vector<const Prototype*> probes;
+  for (std::size_t i = 0; i < plan.sources.size(); i += kSpreadProbeStep)
+    if (plan.sources[i].codepoint >= 0x80)
+      for (const Prototype& v : projected[i]) probes.push_back(&v);
+  if (probes.empty()) return 1.0;
+  std::vector<int> nth(probes.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < probes.size(); i = next++) nth[i] = NthNearestDistance(*probes[i], means, kSpreadRank);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  const auto at = static_cast<std::size_t>(kSpreadQuantile * static_cast<double>(nth.size() - 1));
+  std::nth_element(nth.begin(), nth.begin() + static_cast<std::ptrdiff_t>(at), nth.end());
+  return nth[at] > kSpreadCap ? std::sqrt(kSpreadCap / nth[at]) : 1.0;
+}
+
+// The gapped prints of each hanzi that the fits do not read clearly as it.
+// The search covers the hanzi (digits and letters print in another font)
+// as the classifier narrows it: the kNeededSearchWidth nearest means, then
+// their sub-prototypes.
+constexpr int kNeededSearchWidth = 16;
+
+// A gapped print is needed unless its own character is nearer than any
+// other by a clear margin: read in a line, a broken character also meets
+// the segmentation's cuts and merges, which a narrow lead does not survive.
+bool Needed(std::pair<int, int> own_and_other) {
+  const auto [own, other] = own_and_other;
+  return static_cast<long long>(own) * 5 > static_cast<long long>(other) * 4;
+}
+
+std::vector<std::vector<Prototype>> NeededGappedPrints(const CharacterPlan& plan, const std::vector<CharacterFit>& fits,
+                                                       const std::vector<std::vector<Prototype>>& gapped, int threads) {
+  std::vector<CharacterFit> hanzi(fits.size());
+  for (std::size_t i = 0; i < fits.size(); ++i)
+    if (plan.sources[i].codepoint >= 0x80) hanzi[i] = fits[i];
+  std::vector<std::vector<Prototype>> needed(fits.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < fits.size() && i < gapped.size(); i = next++)
+      for (const Prototype& v : gapped[i])
+        if (Needed(OwnAndOtherDistance(v, hanzi, static_cast<int>(i), kNeededSearchWidth))) needed[i].push_back(v);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  return needed;
+}
+
 // Sample vectors of one character (projected as the engine projects),
 // chosen by a filter on (font, variant).
 template <typename Keep>
@@ -67,8 +166,9 @@ Prototype ExtraPrototype(const CharacterSamples& samples, const std::vector<Prot
                          int font_count, int variant_count) {
   const int font = occurrence % font_count;
   const bool larger_half = (occurrence / font_count) % 2 == 1;
-  auto vectors =
-      Vectors(samples, projected, [&](int f, int v) { return f == font && (!larger_half || v >= variant_count / 2); });
+  auto vectors = Vectors(samples, projected, [&](int f, int v) {
+    return f == font && v < variant_count && (!larger_half || v >= variant_count / 2);
+  });
   if (vectors.empty()) vectors = projected;
   return MeanPrototype(vectors);
 }
@@ -80,44 +180,74 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, s
   const std::vector<Variant> variants = TrainingVariants();
   ReportProgress(options, "idcard: rendering " + std::to_string(plan.sources.size()) + " characters in " +
                               std::to_string(variants.size()) + " variants");
-  const std::vector<CharacterSamples> samples = RenderCharacters(plan.sources, variants, options.threads);
-  if (samples.empty()) {
+  std::vector<CharacterSamples> samples = RenderCharacters(plan.sources, variants, options.threads);
+  // Characters as the cards print them, whole and gapped. The gapped ones
+  // are a flaw, not a shape: the projection is fitted without them, and a
+  // character takes them into its prototypes only when its other drawings
+  // do not read them clearly (NeededGappedPrints).
+  std::vector<CardPrint> whole_prints, gapped_prints;
+  for (const CardPrint& p : CardPrintTrainingVariants()) (p.gap ? gapped_prints : whole_prints).push_back(p);
+  const std::vector<CharacterSamples> whole = RenderCardPrints(HanziSources(plan), whole_prints, options.threads);
+  const std::vector<CharacterSamples> gapped = RenderCardPrints(HanziSources(plan), gapped_prints, options.threads);
+  if (samples.empty() || whole.empty() || gapped.empty()) {
     *error = "a font cannot be opened";
     return false;
   }
-  ReportProgress(options, "idcard: " + std::to_string(samples.size()) + " characters rendered");
+  AppendPrints(samples, whole, static_cast<int>(variants.size()));
+  ReportProgress(options, "idcard: " + std::to_string(samples.size()) + " characters rendered and printed");
 
   const ProjectionFitResult fit = FitProjection(samples, kWithinSamplesPerCharacter);
-  ReportProgress(options, "idcard: projection fitted");
   std::vector<std::vector<Prototype>> projected;
   for (const CharacterSamples& s : samples) projected.push_back(ProjectAll(fit.weight_bytes, s.features));
+  const double spread = SpreadFactor(plan, projected, options.threads);
+  const std::vector<std::uint8_t> weights = spread < 1.0 ? ScaledWeights(fit.weight_bytes, spread) : fit.weight_bytes;
+  if (spread < 1.0) {
+    projected.clear();
+    for (const CharacterSamples& s : samples) projected.push_back(ProjectAll(weights, s.features));
+  }
+  std::vector<std::vector<Prototype>> projected_gapped;
+  for (const CharacterSamples& s : gapped) projected_gapped.push_back(ProjectAll(weights, s.features));
+  char spread_text[16];
+  std::snprintf(spread_text, sizeof spread_text, "%.3f", spread);
+  ReportProgress(options, std::string("idcard: projection fitted, gain factor ") + spread_text);
 
-  // Main and sub-prototypes of every class; unrendered classes stay blank.
+  // Main and sub-prototypes of every character from its drawings and whole
+  // prints; a hanzi is fitted again with the gapped prints it does not read
+  // clearly.
+  std::vector<CharacterFit> fits(plan.sources.size());
+  for (std::size_t i = 0; i < plan.sources.size(); ++i) {
+    const bool hanzi = plan.sources[i].codepoint >= 0x80;
+    fits[i] = {MeanPrototype(projected[i]),
+               SubPrototypes(projected[i], hanzi ? idcard::kHanziSubPrototypeCount : idcard::kAlnumSubPrototypeCount)};
+  }
+  const std::vector<std::vector<Prototype>> needed = NeededGappedPrints(plan, fits, projected_gapped, options.threads);
+  int refitted = 0;
+  for (std::size_t i = 0; i < plan.sources.size(); ++i) {
+    if (needed[i].empty()) continue;
+    std::vector<Prototype> vectors = projected[i];
+    vectors.insert(vectors.end(), needed[i].begin(), needed[i].end());
+    fits[i] = {MeanPrototype(vectors), SubPrototypes(vectors, idcard::kHanziSubPrototypeCount)};
+    ++refitted;
+  }
+  ReportProgress(options, "idcard: " + std::to_string(refitted) + " characters take their gapped prints");
+
+  // Unrendered classes stay blank.
   std::vector<std::uint8_t> dictionary(idcard::kIdcDictionarySize, 0);
-  std::map<char32_t, std::pair<Prototype, std::vector<Prototype>>> hanzi_fits, alnum_fits;
   for (int c = 0; c < idcard::kHanziClassCount + idcard::kAlnumClassCount; ++c) {
-    const char32_t cp = CodepointOfClass(c);
-    const auto found = plan.index_of.find(cp);
+    const auto found = plan.index_of.find(CodepointOfClass(c));
     if (found == plan.index_of.end()) continue;
-    const bool hanzi = idcard::IsHanziClass(c);
-    auto& fits = hanzi ? hanzi_fits : alnum_fits;
-    if (!fits.count(cp)) {
-      const auto& vectors = projected[found->second];
-      fits[cp] = {MeanPrototype(vectors),
-                  SubPrototypes(vectors, hanzi ? idcard::kHanziSubPrototypeCount : idcard::kAlnumSubPrototypeCount)};
-    }
-    const auto& [mean, subs] = fits[cp];
-    if (hanzi) {
-      Put(dictionary, idcard::kHanziPrototypesOffset + c * kVectorSize, mean);
+    const CharacterFit& f = fits[found->second];
+    if (idcard::IsHanziClass(c)) {
+      Put(dictionary, idcard::kHanziPrototypesOffset + c * kVectorSize, f.mean);
       for (int k = 0; k < idcard::kHanziSubPrototypeCount; ++k)
         Put(dictionary, idcard::kHanziSubPrototypesOffset + (c * idcard::kHanziSubPrototypeCount + k) * kVectorSize,
-            subs[k]);
+            f.subs[k]);
     } else {
       const int e = c - idcard::kFirstDigitClass;
-      Put(dictionary, idcard::kAlnumPrototypesOffset + e * kVectorSize, mean);
+      Put(dictionary, idcard::kAlnumPrototypesOffset + e * kVectorSize, f.mean);
       for (int k = 0; k < idcard::kAlnumSubPrototypeCount; ++k)
         Put(dictionary, idcard::kAlnumSubPrototypesOffset + (e * idcard::kAlnumSubPrototypeCount + k) * kVectorSize,
-            subs[k]);
+            f.subs[k]);
     }
   }
 
@@ -148,7 +278,7 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, s
   }
   ReportProgress(options, std::string("idcard: ") + idcard::kIdcDictionaryFileName + ", " + idcard::kPairListsFileName +
                               " and " + idcard::kPairIndexFileName + " written");
-  output.trained.Add(idcard::kProjectionSectionTag, fit.weight_bytes);
+  output.trained.Add(idcard::kProjectionSectionTag, weights);
   output.trained.Add(idcard::kExtraHanziSectionTag, extra_hanzi);
   output.trained.Add(idcard::kExtraDigitSectionTag, extra_digits);
   return true;

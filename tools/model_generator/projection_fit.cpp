@@ -120,6 +120,18 @@ ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& character
   return result;
 }
 
+std::vector<std::uint8_t> ScaledWeights(const std::vector<std::uint8_t>& weight_bytes, double factor) {
+  std::vector<std::uint8_t> scaled = weight_bytes;
+  const std::size_t plane = weight_bytes.size() / 2;
+  for (std::size_t i = 0; i < plane; ++i) {
+    const int w = (weight_bytes[i] | weight_bytes[plane + i] << 8) - 32768;
+    const auto stored = static_cast<std::uint16_t>(std::clamp(std::lround(w * factor) + 32768, 0L, 65535L));
+    scaled[i] = static_cast<std::uint8_t>(stored & 0xFF);
+    scaled[plane + i] = static_cast<std::uint8_t>(stored >> 8);
+  }
+  return scaled;
+}
+
 std::vector<idcard::GlyphVector> ProjectAll(const std::vector<std::uint8_t>& weight_bytes,
                                             const std::vector<idcard::FeatureBlock>& features) {
   const std::size_t plane = idcard::kProjectionWeightsSize / 2;

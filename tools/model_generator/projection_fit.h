@@ -25,6 +25,10 @@ struct ProjectionFitResult {
 ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters, int within_samples,
                                   const std::vector<double>& weights = {});
 
+// The weights with every signed factor multiplied by `factor`: distances
+// between projected glyphs change by about factor squared.
+std::vector<std::uint8_t> ScaledWeights(const std::vector<std::uint8_t>& weight_bytes, double factor);
+
 // Projects feature blocks exactly as the engine's ProjectFeaturesWith does
 // (the same integer sums, arithmetic shift and clamp), many at a time.
 std::vector<idcard::GlyphVector> ProjectAll(const std::vector<std::uint8_t>& weight_bytes,

@@ -26,13 +26,12 @@ namespace {
 namespace cr = cardrender;
 
 // Share of the cards (percent) on which each field must be exact. The goal
-// is 98 for every field; what the line reading delivers today is lower on
-// broken hanzi (the classifier reads the pieces), on hanzi whose left or
-// right part is cut off as a character of its own, and on a few hanzi
-// under noise or blur, so these floors, a card or two under today's
-// figures, guard against losing ground.
-const std::map<int, double> kFieldFloor = {{1, 94.0}, {2, 98.0}, {3, 98.0}, {4, 98.5}, {5, 98.0},
-                                           {6, 98.0}, {7, 90.5}, {8, 98.0}, {9, 92.5}};
+// is 98 for every field; the address and the issuing authority still lose
+// a few broken-hanzi cards (a character cut in two is read as two, or its
+// halves as another character), so their floors, a card or two under
+// today's figures, guard against losing ground.
+const std::map<int, double> kFieldFloor = {{1, 98.0}, {2, 98.0}, {3, 98.0}, {4, 98.5}, {5, 98.0},
+                                           {6, 98.0}, {7, 96.5}, {8, 98.0}, {9, 97.5}};
 
 cr::TextDrawer& Drawer() {
   static std::unique_ptr<cr::TextDrawer> drawer = cr::TextDrawer::Open();
