@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "recognition/idcard/document/newcard/touching_number_line.h"
 #include "recognition/idcard/image/ink_components.h"
 #include "recognition/idcard/image/otsu_threshold.h"
 #include "recognition/idcard/image/projection_angle_search.h"
@@ -49,9 +50,9 @@ PixelWindow Clamped(PixelWindow w, int32_t width, int32_t height) {
 
 // The card window around the number line, in the image as it will be once
 // turned upright.
-CardWindow NumberLineWindow(const LineGroup& g, int32_t width, int32_t height) {
+CardWindow NumberLineWindow(const LineGroup& g, int32_t width, int32_t height, bool eighteen) {
   CardWindow out;
-  out.eighteen = g.Width() >= 510 && g.Width() <= 550;
+  out.eighteen = eighteen;
   const int32_t left_reach = out.eighteen ? 15 : 361, right_reach = out.eighteen ? 15 : 124;
   out.half_turn = g.bottom >= height / 2;
   // Upside down, the line lies mirrored in the turned image.
@@ -72,9 +73,13 @@ CardWindow NumberLineWindow(const LineGroup& g, int32_t width, int32_t height) {
 
 }  // namespace
 
-CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t width, int32_t height) {
+CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t width, int32_t height,
+                                const std::vector<InkComponent>& components) {
   for (const LineGroup& g : groups)
-    if (IsNumberLineGroup(g)) return NumberLineWindow(g, width, height);
+    if (IsNumberLineGroup(g)) return NumberLineWindow(g, width, height, g.Width() >= 510 && g.Width() <= 550);
+  // Counted at its own pitch, a line of touching digits holds 18.
+  for (const LineGroup& g : groups)
+    if (IsTouchingNumberLine(g, components)) return NumberLineWindow(g, width, height, true);
   CardWindow out;
   if (groups.size() >= 2 && std::abs(groups[0].top - groups[1].top) <= 3 &&
       std::abs(groups[0].bottom - groups[1].bottom) <= 3) {
@@ -102,8 +107,9 @@ int LayoutNewCard(const uint8_t* pixels, int32_t width, int32_t height, NewCardL
   if (save_back_path != nullptr) SaveImageFile(save_back_path, image.get(), w, h, 8);
   const auto components = CollectInkComponents(image.get(), w, h, threshold * 5 / 6);
   if (!components) return 0;
-  const std::vector<LineGroup> groups = GroupIntoLines(ComponentsOfHeight(*components, 21, 49), kMaxFrontGroups);
-  const CardWindow card = CardWindowFromGroups(groups, w, h);
+  const std::vector<InkComponent> text_height = ComponentsOfHeight(*components, 21, 49);
+  const std::vector<LineGroup> groups = GroupIntoLines(text_height, kMaxFrontGroups);
+  const CardWindow card = CardWindowFromGroups(groups, w, h, text_height);
   if (card.half_turn) TurnImageHalf(image.get(), w, h);
   MeanFilter3x3(image.get(), w, h);
 

@@ -42,8 +42,12 @@ struct CardWindow {
 };
 
 // Step 4 and 5 of the layout: the window from the groups of the
-// straightened image of width x height, or the central window.
-CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t width, int32_t height);
+// straightened image of width x height, or the central window. When no
+// group passes the number-line test, a number line printed with touching
+// digits (see touching_number_line.h; member indexes into `components`)
+// gives the window as an 18-character line.
+CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t width, int32_t height,
+                                const std::vector<InkComponent>& components = {});
 
 // Lays out the front: the number of line boxes (box 0 and the text lines),
 // 0 when the layout is not found. With a `save_back_path` the straightened

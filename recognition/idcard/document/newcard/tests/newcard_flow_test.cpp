@@ -140,15 +140,15 @@ TEST_F(NewCardFlowTest, HostileImagesAnswerACode) {
 }
 
 // Field exactness over 200 cards of each face from seeds no tuning has
-// seen, with the renderer's variants in turn (touching digits are a flaw of
-// the older card's print: the newer card's number has its fixed pitch) and
-// both scanner sizes.
+// seen, with the renderer's variants in turn and both scanner sizes. The
+// touching-digit print only changes the front's number line, so the back
+// is read without it.
 TEST_F(NewCardFlowTest, FieldAccuracyOnUnseenCards) {
   constexpr int kCards = 200;
-  std::vector<cr::Variant> variants;
-  for (cr::Variant v : cr::AllVariants())
-    if (v != cr::Variant::kTouchingDigits) variants.push_back(v);
   for (cr::Face face : {cr::Face::kKind2Front, cr::Face::kKind2Back}) {
+    std::vector<cr::Variant> variants;
+    for (cr::Variant v : cr::AllVariants())
+      if (face == cr::Face::kKind2Front || v != cr::Variant::kTouchingDigits) variants.push_back(v);
     std::map<int, int> exact;
     std::vector<std::string> first_misses;
     int cards_exact = 0, fields = 0;

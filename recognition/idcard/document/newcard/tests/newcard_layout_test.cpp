@@ -10,6 +10,7 @@
 #include "recognition/idcard/document/newcard/mask_helpers.h"
 #include "recognition/idcard/document/newcard/new_back_page.h"
 #include "recognition/idcard/document/newcard/new_card_layout.h"
+#include "recognition/idcard/document/newcard/touching_number_line.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -129,6 +130,46 @@ TEST(CardWindowTest, FromTheNumberLineTwoGroupsOrTheCentre) {
     EXPECT_EQ(w.window.right, c.window.right) << c.what;
     EXPECT_EQ(w.window.top, c.window.top) << c.what;
     EXPECT_EQ(w.window.bottom, c.window.bottom) << c.what;
+  }
+}
+
+// Components of one line from (left, digits held) runs printed at `pitch`:
+// a run of n touching digits is one component n - 1 pitches plus a digit
+// wide.
+std::vector<InkComponent> PrintedRuns(int32_t left, int32_t pitch, int32_t digit, std::vector<int> runs) {
+  std::vector<InkComponent> out;
+  for (int n : runs) {
+    out.push_back(Box(left, (n - 1) * pitch + digit, 70, 36));
+    left += n * pitch;
+  }
+  return out;
+}
+
+TEST(CardWindowTest, NumberLineWithTouchingDigits) {
+  constexpr int32_t W = 1050, H = 660;
+  struct Case {
+    const char* what;
+    std::vector<InkComponent> components;
+    bool found;
+  } cases[] = {
+      {"18 digits at pitch 23 in 7 runs", PrintedRuns(380, 23, 26, {2, 1, 1, 1, 1, 1, 11}), true},
+      {"18 digits at pitch 27 in 9 runs", PrintedRuns(380, 27, 28, {3, 2, 2, 2, 2, 2, 2, 2, 1}), true},
+      {"15 separate characters, none wide", PrintedRuns(380, 28, 26, std::vector<int>(15, 1)), false},
+      {"18 digits at pitch 20: too narrow", PrintedRuns(380, 20, 22, {2, 1, 1, 1, 1, 1, 11}), false},
+      {"five pairs spread over 424 columns",
+       {Box(380, 49, 70, 36), Box(474, 49, 70, 36), Box(568, 49, 70, 36), Box(662, 49, 70, 36),
+        Box(756, 49, 70, 36)},
+       false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<LineGroup> groups = GroupIntoLines(c.components, kMaxFrontGroups);
+    ASSERT_FALSE(groups.empty()) << c.what;
+    const CardWindow w = CardWindowFromGroups(groups, W, H, c.components);
+    EXPECT_EQ(w.eighteen, c.found) << c.what;
+    if (c.found) {
+      EXPECT_EQ(w.window.left, 380 - 15) << c.what;
+      EXPECT_EQ(w.window.top, 70 - 3) << c.what;
+    }
   }
 }
 
