@@ -75,7 +75,8 @@ Page Print(const GreyBitmap& bitmap, const CardPrint& print) {
         float sum = 0;
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx)
-            sum += sharp.px[static_cast<std::size_t>(y + dy) * page.width + x + dx] * static_cast<float>((2 - std::abs(dx)) * (2 - std::abs(dy)));
+            sum += sharp.px[static_cast<std::size_t>(y + dy) * page.width + x + dx] *
+                   static_cast<float>((2 - std::abs(dx)) * (2 - std::abs(dy)));
         page.At(x, y) = sum / 16.0f;
       }
   }

@@ -30,7 +30,7 @@ struct CardPrint {
 // value print (30-34 px em, thin outline; sharp, blurred or gapped) and the
 // first-generation card's (40 px, emboldened; sharp or gapped). A gapped
 // print of a character whose middle stroke lies within the gap is not
-// sampled: it is another character's drawing (十 becomes a broken 一).
+// sampled: it is another character's drawing (中 becomes a broken 口).
 std::vector<CardPrint> CardPrintTrainingVariants();
 
 // Draws `bitmap` as printed by `print` on a paper margin, binarises it with

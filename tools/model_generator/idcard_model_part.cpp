@@ -7,11 +7,11 @@
 #include <thread>
 #include <utility>
 
-#include "recognition/shared/class_code_table.h"
-#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 #include "recognition/idcard/classifier/data_files.h"
 #include "recognition/idcard/classifier/idcard_trained_sections.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/shared/file_bytes.h"
 #include "tools/model_generator/card_print.h"
 #include "tools/model_generator/glyph_sample.h"
@@ -102,7 +102,8 @@ double SpreadFactor(const CharacterPlan& plan, const std::vector<std::vector<Pro
   std::vector<int> nth(probes.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < probes.size(); i = next++) nth[i] = NthNearestDistance(*probes[i], means, kSpreadRank);
+    for (std::size_t i = next++; i < probes.size(); i = next++)
+      nth[i] = NthNearestDistance(*probes[i], means, kSpreadRank);
   };
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);

@@ -29,8 +29,9 @@ std::pair<int, int> OwnAndOtherDistance(const Prototype& vector, const std::vect
   int other = INT_MAX;
   for (std::size_t k = 0; k < kept; ++k)
     other = std::min(other, nearest_sub(fits[static_cast<std::size_t>(coarse[k].second)]));
-  const int own_d = own >= 0 && static_cast<std::size_t>(own) < fits.size() ? nearest_sub(fits[static_cast<std::size_t>(own)])
-                                                                             : INT_MAX;
+  const int own_d = own >= 0 && static_cast<std::size_t>(own) < fits.size()
+                        ? nearest_sub(fits[static_cast<std::size_t>(own)])
+                        : INT_MAX;
   return {own_d, other};
 }
 

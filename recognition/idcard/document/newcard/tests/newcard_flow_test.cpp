@@ -16,9 +16,9 @@
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
-#include "tools/model_generator/testing/generated_model.h"
 #include "recognition/image/image_file_io.h"
 #include "tools/card_renderer/card_renderer.h"
+#include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::idcard {
 namespace {
