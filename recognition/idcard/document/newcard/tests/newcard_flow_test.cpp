@@ -26,12 +26,12 @@ namespace {
 namespace cr = cardrender;
 
 // Share of the cards (percent) on which each field must be exact. The goal
-// is 98 for every field; the address and the issuing authority still lose
-// a few broken-hanzi cards (a character cut in two is read as two, or its
-// halves as another character), so their floors, a card or two under
-// today's figures, guard against losing ground.
+// is 98 for every field; the address still loses a few broken-hanzi cards
+// (a character cut in two is read as two, or its halves as another
+// character), so its floor, a card under today's figure, guards against
+// losing ground.
 const std::map<int, double> kFieldFloor = {{1, 98.0}, {2, 98.0}, {3, 98.0}, {4, 98.5}, {5, 98.0},
-                                           {6, 98.0}, {7, 96.5}, {8, 98.0}, {9, 97.5}};
+                                           {6, 98.0}, {7, 97.5}, {8, 98.0}, {9, 98.0}};
 
 cr::TextDrawer& Drawer() {
   static std::unique_ptr<cr::TextDrawer> drawer = cr::TextDrawer::Open();
