@@ -12,6 +12,12 @@
 namespace mirrit::idcard {
 namespace {
 
+// Fewer than four segments make no number line, unless they span this many
+// columns: then digits printed touching ran together into a few blocks,
+// which the walk cuts digit by digit (18 digits need some 400 columns even
+// at a touching pitch; no line of under four characters is this wide).
+constexpr int32_t kTouchingNumberSpan = 300;
+
 constexpr int kMostNumberCharacters = 22;
 constexpr int kMostLabelSegments = 8;
 // A label ends at a wide gap only with this many digits still to come.
@@ -313,7 +319,8 @@ void SegmentNumberLine(SegmentationContext& ctx, int count) {
 
 int SegmentNumberLineNew(SegmentationContext& ctx, int count) {
   count = std::min(count, kSegmentTableSize - 10);
-  if (count < 4 || ctx.segments.right[At(count - 1)] - ctx.segments.left[0] < 100) return 0;
+  const int32_t span = count > 0 ? ctx.segments.right[At(count - 1)] - ctx.segments.left[0] : 0;
+  if (count < 1 || span < 100 || (count < 4 && span < kTouchingNumberSpan)) return 0;
   ctx.line.classifier_context.bracket_flag = false;
   MarkScores score{};
   PrepareTable(ctx, count, score);

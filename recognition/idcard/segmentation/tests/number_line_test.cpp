@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/tests/scripted_line.h"
 #include "recognition/shared/class_numbers.h"
@@ -144,6 +146,37 @@ TEST(NumberLineTest, BlockOfTouchingDigitsTooWideToClassifyIsReadDigitByDigit) {
     EXPECT_EQ(f.Record(8 + i).classes[0], DigitClass(2 + i % 8)) << i;
     EXPECT_EQ(f.Record(8 + i).left, block + i * kDigitWidth) << i;
     EXPECT_EQ(f.Record(8 + i).width, kDigitWidth) << i;
+  }
+}
+
+TEST(NumberLineTest, NewerCardNumberInThreeTouchingBlocksIsRead) {
+  // The newer card's number printed with touching digits: digits 24
+  // columns wide run together into blocks, each block one segment. Three
+  // blocks of 2, 10 and 6 digits make a number line; three of 1, 4 and 1
+  // (a short line) do not.
+  constexpr int kWide = 24;
+  struct Case {
+    std::vector<int> blocks;
+    int records;
+  } cases[] = {{{2, 10, 6}, 18}, {{1, 4, 1}, 0}};
+  for (const Case& c : cases) {
+    NumberFixture f;
+    f.ctx.line.stats.alpha_width = kWide;
+    f.ctx.line.stats.alpha_height = kBottom - kTop + 1;
+    int left = 10, digit = 0;
+    for (const int n : c.blocks) {
+      for (int i = 0; i < n; ++i, ++digit) {
+        const int l = left + i * kWide;
+        f.classifier.Answer(l, l + kWide - 1, {{DigitClass(digit % 10)}, {40}});
+        f.classifier.Answer(l, {{DigitClass(digit % 10)}, {150}});
+      }
+      f.Add(left, kTop, left + n * kWide - 1, kBottom);
+      left += n * kWide + 6;
+    }
+    f.Prepare();
+    SegmentNumberLineNew(f.ctx, f.segments);
+    ASSERT_EQ(f.ctx.line.records.count, c.records) << c.blocks.size();
+    for (int i = 0; i < c.records; ++i) EXPECT_EQ(f.Record(i).classes[0], DigitClass(i % 10)) << i;
   }
 }
 
