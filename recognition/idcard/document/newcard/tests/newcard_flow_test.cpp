@@ -25,13 +25,12 @@ namespace {
 
 namespace cr = cardrender;
 
-// Share of the cards (percent) on which each field must be exact. The goal
-// is 98 for every field; the address still loses a few broken-hanzi cards
-// (a character cut in two is read as two, or its halves as another
-// character), so its floor, a card under today's figure, guards against
-// losing ground.
+// Share of the cards (percent) on which each field must be exact: 98 for
+// every field. The address reaches it with no card to spare: it still loses
+// a few broken-hanzi cards (a character cut in two is read as two, or its
+// halves as another character).
 const std::map<int, double> kFieldFloor = {{1, 98.0}, {2, 98.0}, {3, 98.0}, {4, 98.5}, {5, 98.0},
-                                           {6, 98.0}, {7, 97.5}, {8, 98.0}, {9, 98.0}};
+                                           {6, 98.0}, {7, 98.0}, {8, 98.0}, {9, 98.0}};
 
 cr::TextDrawer& Drawer() {
   static std::unique_ptr<cr::TextDrawer> drawer = cr::TextDrawer::Open();
