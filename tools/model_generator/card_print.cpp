@@ -4,13 +4,13 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 #include "recognition/idcard/classifier/glyph_sampling.h"
 #include "recognition/idcard/classifier/glyph_thickening.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/image/image_types.h"
 #include "recognition/shared/glyph_features.h"
+#include "tools/model_generator/worker_threads.h"
 
 namespace mirrit::modelgen {
 namespace {
@@ -145,10 +145,7 @@ std::vector<CharacterSamples> RenderCardPrints(const std::vector<CharacterSource
       }
     }
   };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  RunOnThreads(threads, work);
   if (failed) return {};
   return result;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <thread>
 #include <utility>
 
 #include "recognition/idcard/classifier/classifier_class_lists.h"
@@ -21,6 +20,7 @@
 #include "tools/model_generator/prototype_fit.h"
 #include "tools/model_generator/prototype_search.h"
 #include "tools/model_generator/training_set.h"
+#include "tools/model_generator/worker_threads.h"
 
 namespace mirrit::modelgen {
 namespace {
@@ -105,10 +105,7 @@ double SpreadFactor(const CharacterPlan& plan, const std::vector<std::vector<Pro
     for (std::size_t i = next++; i < probes.size(); i = next++)
       nth[i] = NthNearestDistance(*probes[i], means, kSpreadRank);
   };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  RunOnThreads(threads, work);
   const auto at = static_cast<std::size_t>(kSpreadQuantile * static_cast<double>(nth.size() - 1));
   std::nth_element(nth.begin(), nth.begin() + static_cast<std::ptrdiff_t>(at), nth.end());
   return nth[at] > kSpreadCap ? std::sqrt(kSpreadCap / nth[at]) : 1.0;
@@ -140,10 +137,7 @@ std::vector<std::vector<Prototype>> NeededGappedPrints(const CharacterPlan& plan
       for (const Prototype& v : gapped[i])
         if (Needed(OwnAndOtherDistance(v, hanzi, static_cast<int>(i), kNeededSearchWidth))) needed[i].push_back(v);
   };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  RunOnThreads(threads, work);
   return needed;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/classifier/alnum_classifier.h"
@@ -12,6 +11,7 @@
 #include "recognition/idcard/classifier/feature_projection.h"
 #include "recognition/idcard/classifier/hanzi_classifier.h"
 #include "tools/model_generator/glyph_sample.h"
+#include "tools/model_generator/worker_threads.h"
 
 namespace mirrit::modelgen {
 namespace {
@@ -95,10 +95,7 @@ MeasurementResult MeasureLoadedModel(const std::vector<Variant>& variants, int t
       outcomes[i] = Run(p, variants[i % variants.size()], face);
     }
   };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  RunOnThreads(threads, work);
 
   MeasurementResult result;
   std::vector<int> best_scores;

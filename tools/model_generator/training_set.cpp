@@ -3,9 +3,9 @@
 #include <atomic>
 #include <map>
 #include <memory>
-#include <thread>
 
 #include "tools/model_generator/glyph_sample.h"
+#include "tools/model_generator/worker_threads.h"
 
 namespace mirrit::modelgen {
 namespace {
@@ -56,10 +56,7 @@ std::vector<CharacterSamples> RenderCharacters(const std::vector<CharacterSource
     for (std::size_t i = next++; i < sources.size(); i = next++)
       if (!RenderOne(sources[i], variants, sampler, faces, result[i])) failed = true;
   };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  RunOnThreads(threads, work);
   if (failed) return {};
   return result;
 }
