@@ -258,31 +258,23 @@ void KeepLongStrokes(int16_t* mask, int32_t width, int32_t height) {
   }
   for (int32_t x = 0; x < width; ++x)
     if (column_run[x] > kLongStroke) mark_column(x, height);
-  // Back to 0 and 1, and the row smoothing, whose every pixel reads the
-  // smoothed one before it: carried in registers. After a clear pixel, four
-  // clear ones stay clear whatever follows them.
+  // Back to 0 and 1 (a loop the compiler widens), then the row smoothing,
+  // whose every pixel reads the smoothed one before it. Where that one and
+  // the pixel are clear, every pixel up to the one before the next set
+  // pixel stays clear, so the sweep jumps there.
   for (int32_t y = 0; y < height; ++y) {
     int16_t* row = mask + static_cast<int64_t>(y) * width;
-    auto kept = [](int16_t v) { return v == kOnLongRun ? 1 : 0; };
-    int previous = kept(row[0]);
-    row[0] = static_cast<int16_t>(previous);
-    if (width == 1) continue;
-    int here = kept(row[1]);
-    for (int32_t x = 1; x + 1 < width;) {
-      uint64_t four = 1;
-      if (previous == 0 && x + 4 < width) std::memcpy(&four, row + x, sizeof four);
-      if (four == 0) {
-        x += 4;
-        here = kept(row[x]);
-        continue;
+    for (int32_t x = 0; x < width; ++x) row[x] = static_cast<int16_t>(row[x] == kOnLongRun ? 1 : 0);
+    int previous = row[0];
+    for (int32_t x = 1; x + 1 < width; ++x) {
+      if (previous == 0 && row[x] == 0) {
+        const int32_t next_set = SkipBackground(row, x + 1, width);
+        if (next_set >= width) break;
+        x = next_set - 1;
       }
-      const int next = kept(row[x + 1]);
-      previous = (previous + here + next) / 2;
+      previous = (previous + row[x] + row[x + 1]) / 2;
       row[x] = static_cast<int16_t>(previous);
-      here = next;
-      ++x;
     }
-    row[width - 1] = static_cast<int16_t>(here);
   }
 }
 
