@@ -55,11 +55,15 @@ int32_t SkipBackground(const int16_t* row, int32_t x, int32_t width) {
 
 int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTable& table) {
   if (mask == nullptr || width <= 0 || height <= 0) return 0;
+  // Tables indexed by label hold only the labels given out (label 0 is
+  // background), so a sparse mask costs little to set up; their room is
+  // reserved whole up front, so they grow without allocating.
   std::vector<Box> boxes;
   std::vector<int16_t> root;
   try {
-    boxes.assign(kLabelLimit + 1, Box{width, 0, height, 0});
-    root.resize(kLabelLimit + 1);
+    boxes.reserve(kLabelLimit + 1);
+    root.reserve(kLabelLimit + 1);
+    boxes.push_back(Box{width, 0, height, 0});
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -98,6 +102,7 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
           overflow = true;
           break;
         }
+        boxes.push_back(Box{width, 0, height, 0});
         label = next++;
       }
       const int32_t end = std::min(width, x + length);
@@ -110,7 +115,8 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
 
   // Second pass: merge the labels that touch, the whole table rewritten on
   // each union (bounded by the label count).
-  for (int i = 0; i <= kLabelLimit; ++i) root[i] = static_cast<int16_t>(i);
+  root.resize(static_cast<std::size_t>(next));
+  for (int i = 0; i < next; ++i) root[i] = static_cast<int16_t>(i);
   for (int32_t y = 1; y < height; ++y) {
     const int32_t end = ink_end[y];
     for (int32_t x = SkipBackground(&px(0, y), ink_begin[y], end); x < end; x = SkipBackground(&px(0, y), x + 1, end)) {
@@ -134,7 +140,7 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
   // A component's place is that of its first pixel met column by column;
   // those pixels are found in one row-by-row sweep (no component is left
   // unnumbered: there are fewer than kLabelLimit).
-  std::vector<int64_t> first_met(kLabelLimit + 1, INT64_MAX);
+  std::vector<int64_t> first_met(static_cast<std::size_t>(next), INT64_MAX);
   for (int32_t y = 0; y < height; ++y) {
     const int16_t* row = &px(0, y);
     const int32_t end = ink_end[y];
@@ -147,7 +153,7 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
   for (int i = 1; i < next; ++i)
     if (first_met[i] != INT64_MAX) order.push_back(static_cast<int16_t>(i));
   std::sort(order.begin(), order.end(), [&](int16_t a, int16_t b) { return first_met[a] < first_met[b]; });
-  std::vector<int16_t> final_number(kLabelLimit + 1, 0);
+  std::vector<int16_t> final_number(static_cast<std::size_t>(next), 0);
   std::vector<Box> numbered;
   for (const int16_t r : order) {
     numbered.push_back(boxes[r]);
