@@ -28,15 +28,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/text/gbk.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/travel/document/travel_doc_engine.h"
-#include "common/text/gbk.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
 #include "tools/travel_renderer/eight_region_card.h"
 #include "tools/travel_renderer/permit_front.h"
@@ -121,8 +121,12 @@ Figures RunEngine(cardrender::TextDrawer& drawer, DocKind kind, int count, int s
 
 bool TesseractInstalled() { return std::system("command -v tesseract >/dev/null 2>&1") == 0; }
 
-// Runs tesseract on `image` (no shell; its output is read from a file).
-std::string Tesseract(const std::string& image, const std::string& output_base) {
+// Runs tesseract on `image` with `options` (no shell, one thread as the
+// engine is measured) and returns the text it wrote beside `output_base`.
+std::string TesseractText(const std::string& image, const std::string& output_base, std::vector<const char*> options) {
+  std::vector<const char*> argv = {"tesseract", image.c_str(), output_base.c_str()};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
@@ -130,9 +134,8 @@ std::string Tesseract(const std::string& image, const std::string& output_base) 
       dup2(null, 1);
       dup2(null, 2);
     }
-    setenv("OMP_THREAD_LIMIT", "1", 1);  // one thread, as the engine is measured
-    execlp("tesseract", "tesseract", image.c_str(), output_base.c_str(), "-l", "eng", "--psm", "6", "-c",
-           "tessedit_char_whitelist=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789<", static_cast<char*>(nullptr));
+    setenv("OMP_THREAD_LIMIT", "1", 1);
+    execvp("tesseract", const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   if (pid < 0) return {};
@@ -142,6 +145,21 @@ std::string Tesseract(const std::string& image, const std::string& output_base) 
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Tesseract on a code line: English, one block, code-line characters only.
+std::string Tesseract(const std::string& image, const std::string& output_base) {
+  return TesseractText(
+      image, output_base,
+      {"-l", "eng", "--psm", "6", "-c", "tessedit_char_whitelist=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789<"});
+}
+
+// Tesseract chi_sim+eng (page mode 3) on an image file; its text with the
+// spaces dropped.
+std::string TesseractChineseText(const std::string& image, const std::string& output_base) {
+  std::string output = TesseractText(image, output_base, {"-l", "chi_sim+eng", "--psm", "3"});
+  std::erase(output, ' ');
+  return output;
 }
 
 Figures RunTesseract(cardrender::TextDrawer& drawer, int count, const std::filesystem::path& folder) {
@@ -200,9 +218,9 @@ Figures RunChinesePages(cardrender::TextDrawer& drawer, int count, int show) {
     ChinesePassportPage page = RenderBenchmarkPage(drawer, i);
     travel::TravelDocSlots slots{};
     const double start = ThreadSeconds();
-    const int result = travel::RecogTravelDocImage(page.image.pixels.data(), page.image.width, page.image.height,
-                                                   travel::kImageTypeGrey, travel::kKindPassport, &slots, nullptr,
-                                                   nullptr);
+    const int result =
+        travel::RecogTravelDocImage(page.image.pixels.data(), page.image.width, page.image.height,
+                                    travel::kImageTypeGrey, travel::kKindPassport, &slots, nullptr, nullptr);
     f.seconds += ThreadSeconds() - start;
     // A page handed to the fallback answers in the code-line column: the
     // fields it holds are compared there, the others count as missed.
@@ -239,27 +257,8 @@ Figures RunTesseractPages(cardrender::TextDrawer& drawer, int count, const std::
     const std::string image = (folder / "page.bmp").string();
     if (SaveImageFile(image.c_str(), page.image.pixels.data(), page.image.width, page.image.height, 8) != 0) continue;
     const double start = ChildSeconds();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        dup2(null, 1);
-        dup2(null, 2);
-      }
-      setenv("OMP_THREAD_LIMIT", "1", 1);
-      execlp("tesseract", "tesseract", image.c_str(), (folder / "page").string().c_str(), "-l", "chi_sim+eng",
-             "--psm", "3", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (pid < 0) continue;
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const std::string output = TesseractChineseText(image, (folder / "page").string());
     f.seconds += ChildSeconds() - start;
-    std::ifstream in((folder / "page.txt").string());
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string output = text.str();
-    std::erase(output, ' ');
     int exact = 0;
     for (const PassportPageField& field : page.fields) {
       std::string want = field.expected;
@@ -305,10 +304,9 @@ Figures RunPermits(cardrender::TextDrawer& drawer, bool taiwan, int count, int s
     RenderedPermit permit = MakePermit(drawer, taiwan, i);  // the engine may work in the pixels
     travel::TravelDocSlots slots{};
     const double start = ThreadSeconds();
-    const int result = travel::RecogTravelDocImage(permit.image.pixels.data(), permit.image.width,
-                                                   permit.image.height, travel::kImageTypeGrey,
-                                                   taiwan ? travel::kKindTaiwanPermit : travel::kKindHkMacaoPermit,
-                                                   &slots, nullptr, nullptr);
+    const int result = travel::RecogTravelDocImage(
+        permit.image.pixels.data(), permit.image.width, permit.image.height, travel::kImageTypeGrey,
+        taiwan ? travel::kKindTaiwanPermit : travel::kKindHkMacaoPermit, &slots, nullptr, nullptr);
     f.seconds += ThreadSeconds() - start;
     int exact = 0, fields = 0;
     auto check = [&](const char* got_gbk, const std::string& want) {
@@ -343,34 +341,16 @@ Figures RunTesseractPermits(cardrender::TextDrawer& drawer, bool taiwan, int cou
     if (SaveImageFile(image.c_str(), permit.image.pixels.data(), permit.image.width, permit.image.height, 8) != 0)
       continue;
     const double start = ChildSeconds();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        dup2(null, 1);
-        dup2(null, 2);
-      }
-      setenv("OMP_THREAD_LIMIT", "1", 1);
-      execlp("tesseract", "tesseract", image.c_str(), (folder / "permit").string().c_str(), "-l", "chi_sim+eng",
-             "--psm", "3", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (pid < 0) continue;
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const std::string output = TesseractChineseText(image, (folder / "permit").string());
     f.seconds += ChildSeconds() - start;
-    std::ifstream in((folder / "permit.txt").string());
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string output = text.str();
-    std::erase(output, ' ');
     int exact = 0, fields = 0;
     auto found = [&](std::string want) {
       std::erase(want, ' ');
       ++fields;
       exact += output.find(want) != std::string::npos;
     };
-    for (const auto& field : permit.fields) found(field.text.find('.') != std::string::npos ? field.text : field.expected);
+    for (const auto& field : permit.fields)
+      found(field.text.find('.') != std::string::npos ? field.text : field.expected);
     for (const std::string& line : permit.code_lines) found(line);
     f.lines += fields;
     f.exact_chars += exact;
@@ -430,32 +410,6 @@ Figures RunCards(cardrender::TextDrawer& drawer, int kind, int count, int show) 
   return f;
 }
 
-// Tesseract chi_sim+eng (page mode 3, one thread) on an image file; its
-// text with the spaces dropped.
-std::string TesseractChineseText(const std::string& image, const std::string& output_base) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, 1);
-      dup2(null, 2);
-    }
-    setenv("OMP_THREAD_LIMIT", "1", 1);
-    execlp("tesseract", "tesseract", image.c_str(), output_base.c_str(), "-l", "chi_sim+eng", "--psm", "3",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (pid < 0) return {};
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream in(output_base + ".txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string output = text.str();
-  std::erase(output, ' ');
-  return output;
-}
-
 // Tesseract on the same card scans the engine reads: a slot counts when
 // its text as printed (spaces dropped) is found in the output.
 Figures RunTesseractCards(cardrender::TextDrawer& drawer, int kind, int count, const std::filesystem::path& folder) {
@@ -490,8 +444,8 @@ void PrintCards(const char* what, const Figures& f) {
 
 void PrintPermits(const char* what, const Figures& f) {
   if (f.documents == 0) return;
-  std::printf("%-26s %4d permits: %7.2f ms per permit, %5.1f %% of permits all exact, %5.1f %% of fields exact\n",
-              what, f.documents, 1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents,
+  std::printf("%-26s %4d permits: %7.2f ms per permit, %5.1f %% of permits all exact, %5.1f %% of fields exact\n", what,
+              f.documents, 1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents,
               100.0 * f.exact_chars / f.lines);
 }
 
@@ -547,14 +501,12 @@ int main(int argc, char** argv) {
     if (only.empty() || only == DocKindName(kind)) Print(name, RunEngine(*drawer, kind, count, show));
   if (only.empty() || only == "chinese_page")
     PrintPages("Chinese pages (kind 2)", RunChinesePages(*drawer, count, show));
-  if (only.empty() || only == "front")
-    PrintPermits("permit fronts (kind 3)", RunPermits(*drawer, false, count, show));
-  if (only.empty() || only == "taiwan")
-    PrintPermits("Taiwan permits (kind 5)", RunPermits(*drawer, true, count, show));
+  if (only.empty() || only == "front") PrintPermits("permit fronts (kind 3)", RunPermits(*drawer, false, count, show));
+  if (only.empty() || only == "taiwan") PrintPermits("Taiwan permits (kind 5)", RunPermits(*drawer, true, count, show));
   const std::pair<int, const char*> cards[] = {{travel::kKindTenRegion, "ten-region cards (kind 6)"},
-                                                {travel::kKindEightRegion, "eight-region cards (kind 7)"},
-                                                {travel::kKindSixRegion, "six-region cards (kind 8)"},
-                                                {travel::kKindSevenRegion, "seven-region cards (kind 9)"}};
+                                               {travel::kKindEightRegion, "eight-region cards (kind 7)"},
+                                               {travel::kKindSixRegion, "six-region cards (kind 8)"},
+                                               {travel::kKindSevenRegion, "seven-region cards (kind 9)"}};
   for (const auto& [kind, name] : cards)
     if (only.empty() || only == "card" + std::to_string(kind)) PrintCards(name, RunCards(*drawer, kind, count, show));
   if (!only.empty() && only != "tesseract") return 0;
@@ -563,8 +515,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("travel_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
     Print("tesseract eng, strips", RunTesseract(*drawer, count, work));
-    if (std::system("tesseract --list-langs 2>/dev/null | grep -q chi_sim") == 0)
-    {
+    if (std::system("tesseract --list-langs 2>/dev/null | grep -q chi_sim") == 0) {
       PrintPages("tesseract chi_sim+eng", RunTesseractPages(*drawer, count, work));
       PrintPermits("tesseract, permit fronts", RunTesseractPermits(*drawer, false, count, work));
       PrintPermits("tesseract, Taiwan permits", RunTesseractPermits(*drawer, true, count, work));
