@@ -24,18 +24,23 @@ using namespace mirrit::travelrender;
 
 namespace {
 
+// Makes the output folder and opens the fonts; null (said on stderr) when
+// the fonts cannot be opened.
+std::unique_ptr<mirrit::cardrender::TextDrawer> OpenDrawerFor(const std::string& out) {
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  auto drawer = mirrit::cardrender::TextDrawer::Open();
+  if (!drawer) std::fprintf(stderr, "the fonts cannot be opened\n");
+  return drawer;
+}
+
 int RenderChinesePages(const std::string& out, int seeds, std::uint64_t first, const std::string& variant) {
   if (out.empty() || (variant != "straight" && variant != "skew" && variant != "upside_down")) {
     std::fprintf(stderr, "chinese_page takes the variants straight, skew and upside_down\n");
     return 2;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  auto drawer = mirrit::cardrender::TextDrawer::Open();
-  if (!drawer) {
-    std::fprintf(stderr, "the fonts cannot be opened\n");
-    return 1;
-  }
+  auto drawer = OpenDrawerFor(out);
+  if (!drawer) return 1;
   for (int s = 0; s < seeds; ++s) {
     const std::uint64_t seed = first + s;
     PassportPageOptions options;
@@ -55,13 +60,8 @@ int RenderChinesePages(const std::string& out, int seeds, std::uint64_t first, c
 // The cards of the kinds without an export, as `kind` names them.
 int RenderCards(const std::string& out, int seeds, std::uint64_t first, const std::string& kind) {
   if (out.empty()) return 2;
-  std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  auto drawer = mirrit::cardrender::TextDrawer::Open();
-  if (!drawer) {
-    std::fprintf(stderr, "the fonts cannot be opened\n");
-    return 1;
-  }
+  auto drawer = OpenDrawerFor(out);
+  if (!drawer) return 1;
   for (int s = 0; s < seeds; ++s) {
     const std::uint64_t seed = first + s;
     const std::string name = out + "/" + kind + "_" + std::to_string(seed) + ".bmp";
@@ -129,13 +129,8 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  auto drawer = mirrit::cardrender::TextDrawer::Open();
-  if (!drawer) {
-    std::fprintf(stderr, "the fonts cannot be opened\n");
-    return 1;
-  }
+  auto drawer = OpenDrawerFor(out);
+  if (!drawer) return 1;
   std::vector<TravelDocument> docs;
   for (int s = 0; s < seeds; ++s)
     for (DocKind k : kinds) docs.push_back(RandomDocument(k, first + s));
