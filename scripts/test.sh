@@ -3,7 +3,7 @@
 # with a private PostgreSQL server for the database tests.
 # Extra arguments go to ctest (e.g. -L keslo). A run without arguments then
 # replays the fuzz corpora (scripts/fuzz.sh 0), so every past finding stays
-# fixed.
+# fixed; the replay runs whether or not ctest passed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVAN_BUILD_DIR:-$root/build}
@@ -20,8 +20,14 @@ export QT_QPA_PLATFORM=offscreen
 # Sanitizer builds: ignore leaks inside third-party libraries only.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
-(cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@")
+# A failing ctest must not hide the corpus replay: both run, both are
+# reported, and either failing fails the script.
+ctest_rc=0
+(cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@") || ctest_rc=$?
+fuzz_rc=0
 if (($# == 0)); then
   echo "== fuzz corpus replay"
-  bash "$root/scripts/fuzz.sh" 0
+  bash "$root/scripts/fuzz.sh" 0 || fuzz_rc=$?
+  echo "== ctest: $( ((ctest_rc == 0)) && echo passed || echo "FAILED ($ctest_rc)"), fuzz corpus replay: $( ((fuzz_rc == 0)) && echo passed || echo "FAILED ($fuzz_rc)")"
 fi
+((ctest_rc == 0 && fuzz_rc == 0))
