@@ -2,8 +2,10 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace tavik {
 
@@ -13,19 +15,25 @@ CloseDialog::CloseDialog(QWidget* parent)
       cancel_(new QPushButton(QStringLiteral("取消"), this)) {
   setWindowTitle(QStringLiteral("是否关闭Tavik"));
   setFixedSize(267, 99);
-  auto* buttons = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
+  auto* question = new QLabel(QStringLiteral("确定要关闭Tavik吗？"), this);
+  question->setAlignment(Qt::AlignCenter);
+  layout->addWidget(question, 1);
+  auto* buttons = new QHBoxLayout;
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
-  // Neither button is a default: Enter acts on the focused one, Cancel.
-  ok_->setAutoDefault(false);
-  cancel_->setAutoDefault(false);
+  layout->addLayout(buttons);
+  // Both are auto-default: Return and Enter press the focused one, which
+  // is Cancel when the dialog opens.
+  ok_->setAutoDefault(true);
+  cancel_->setAutoDefault(true);
   connect(ok_, &QPushButton::clicked, this, [this] {
     answer_ = QString::fromLatin1(kAnswerOk);
-    close();
+    accept();
   });
   connect(cancel_, &QPushButton::clicked, this, [this] {
     answer_ = QString::fromLatin1(kAnswerCancel);
-    close();
+    reject();
   });
 }
 

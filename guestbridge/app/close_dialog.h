@@ -1,7 +1,10 @@
 // The confirmation shown before the bridge closes.
 //
-// answer() is "0" after OK, "1" after Cancel, and empty until a button is
-// first pressed; closing the dialog any other way keeps the previous answer.
+// exec() gives Accepted only after OK: Cancel, Escape and the title bar's
+// close button all mean "keep running", the safe answer for a bridge that
+// feeds the police register. Return and keypad Enter press the focused
+// button. answer() is "0" after OK, "1" after Cancel, and empty until a
+// button is first pressed; closing the dialog any other way keeps it.
 #pragma once
 
 #include <QDialog>

@@ -111,15 +111,15 @@ void MainWindow::RunTick() {
 void MainWindow::ReportError(const QString& message) {
   if (max_ticks_ > 0) {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    AppendLog(QString::fromStdString(StampedLine(LocalNow(), " ")) + message);
+    AppendLog(QString::fromStdString(StampedLine(LocalNow(), message.toStdString())));
     return;
   }
   QMessageBox::critical(this, QCoreApplication::applicationName(), message);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  close_dialog_->exec();
-  if (close_dialog_->answer() == QLatin1String(CloseDialog::kAnswerCancel)) {
+  // Only OK closes; backing out of the question keeps the bridge running.
+  if (close_dialog_->exec() != QDialog::Accepted) {
     event->ignore();
     return;
   }

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <stdexcept>
 
 #include "guestbridge/app/close_dialog.h"
@@ -75,6 +78,62 @@ TEST_F(MainWindowTest, CancelHasTheFocusWhenShown) {
   });
   window.close();
   EXPECT_TRUE(cancel_focused);
+}
+
+// How an operator may answer the question; only OK stops the bridge.
+TEST_F(MainWindowTest, KeysAndTheTitleBarOfTheCloseQuestion) {
+  struct Case {
+    const char* what;
+    std::function<void(CloseDialog*)> answer;
+    bool closes;
+    const char* answer_text;
+  };
+  const Case cases[] = {
+      {"Escape", [](CloseDialog* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }, false, ""},
+      {"title bar close", [](CloseDialog* d) { d->close(); }, false, ""},
+      {"Return on the focused Cancel", [](CloseDialog* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); },
+       false, "1"},
+      {"Return on OK",
+       [](CloseDialog* d) {
+         d->okButton()->setFocus();
+         QTest::keyClick(d->okButton(), Qt::Key_Return);
+       },
+       true, "0"},
+      {"keypad Enter on OK",
+       [](CloseDialog* d) {
+         d->okButton()->setFocus();
+         QTest::keyClick(d->okButton(), Qt::Key_Enter, Qt::KeypadModifier);
+       },
+       true, "0"},
+  };
+  for (const Case& c : cases) {
+    MainWindow window([] { return TickResult::kDone; });
+    window.show();
+    CloseDialog* dialog = window.closeDialog();
+    bool shown = false;
+    QTimer::singleShot(0, dialog, [&] {
+      shown = dialog->isVisible();
+      c.answer(dialog);
+    });
+    // A case whose keys did nothing leaves the question open: answer it
+    // with Cancel so the loop ends, and let the expectations below fail.
+    QTimer::singleShot(500, dialog, [dialog] {
+      if (dialog->isVisible()) dialog->cancelButton()->click();
+    });
+    EXPECT_EQ(window.close(), c.closes) << c.what;
+    EXPECT_TRUE(shown) << c.what;
+    EXPECT_FALSE(dialog->isVisible()) << c.what;
+    EXPECT_EQ(dialog->answer(), QString::fromUtf8(c.answer_text)) << c.what;
+  }
+}
+
+TEST_F(MainWindowTest, TheCloseQuestionAsksInItsBody) {
+  MainWindow window([] { return TickResult::kDone; });
+  QStringList texts;
+  for (const QLabel* label : window.closeDialog()->findChildren<QLabel*>()) texts << label->text();
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts[0].contains(QStringLiteral("关闭Tavik"))) << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].endsWith(QStringLiteral("？"))) << texts[0].toStdString();
 }
 
 TEST_F(MainWindowTest, NewestLineOnTopAndClearedPastHundredLines) {
