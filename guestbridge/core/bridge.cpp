@@ -31,7 +31,7 @@ StepResult ConnectHotelDatabase(TickContext& context) {
     context.hotel = korvan::db::OpenHotelDatabase(context.settings.data_link);
     UseWriteAheadLog(*context.hotel);
   } catch (const korvan::db::DbError&) {
-    context.Log(kHotelConnectFailed);
+    context.LogStamped(kHotelConnectFailed);
     context.failed = true;
     return StepResult::kEndTick;
   }

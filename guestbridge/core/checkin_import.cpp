@@ -79,7 +79,7 @@ StepResult ImportCheckIns(TickContext& context) {
   try {
     police = OpenPoliceDatabase(context.settings);
   } catch (const korvan::db::DbError&) {
-    context.Log(kPoliceConnectFailed);
+    context.LogStamped(kPoliceConnectFailed);
     return StepResult::kStopTimer;
   }
   korvan::db::Connection& hotel = *context.hotel;

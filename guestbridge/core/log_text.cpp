@@ -6,6 +6,7 @@ namespace tavik {
 
 std::string StampedLine(const korvan::db::Timestamp& now, std::string_view text) {
   std::string line = FormatLogStamp(now);
+  if (!text.starts_with(' ')) line += ' ';
   line += text;
   return line;
 }

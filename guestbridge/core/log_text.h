@@ -1,5 +1,5 @@
-// The bridge's log lines. Lines are UTF-8 for the window; every line but the
-// two connection failures starts with the local time "YYYY-MM-DD HH:NN:SS:ZZZ".
+// The bridge's log lines. Lines are UTF-8 for the window; every line starts
+// with the local time "YYYY-MM-DD HH:NN:SS:ZZZ" and one space.
 #pragma once
 
 #include <functional>
@@ -31,7 +31,8 @@ inline constexpr char kPackageNameTaken[] = "已存在，且不是该旅客的�
 // After the time stamp, before the count: police check-ins found.
 inline constexpr char kRecordCount[] = " 记录数：";
 
-// The local time stamp followed directly by `text`.
+// The local time stamp, one space and `text` (a text that starts with its own
+// space keeps just that one).
 std::string StampedLine(const korvan::db::Timestamp& now, std::string_view text);
 
 }  // namespace tavik

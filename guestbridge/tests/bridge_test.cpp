@@ -41,7 +41,7 @@ std::string PackageName(const Timestamp& t, const std::string& room) {
 }
 
 std::string Written(const BridgeFixture& f, const Timestamp& t, const std::string& room) {
-  return FormatLogStamp(f.now) + (f.drop / PackageName(t, room)).string() + kPackageWritten;
+  return FormatLogStamp(f.now) + " " + (f.drop / PackageName(t, room)).string() + kPackageWritten;
 }
 
 std::string Marker(const Timestamp& t, int id) { return FormatLogStamp(t) + "|" + std::to_string(id); }
@@ -149,7 +149,7 @@ TEST_P(BridgeTest, APackageWithoutItsMarkerGetsItAndTheTickGoesOn) {
   EXPECT_EQ(f.Tick(), TickResult::kDone);
   std::vector<std::string> log = f.TakeLog();
   ASSERT_EQ(log.size(), 4u);
-  EXPECT_EQ(log[0], FormatLogStamp(f.now) + (f.drop / PackageName(b, "302")).string() + kPackageMarkerRestored);
+  EXPECT_EQ(log[0], FormatLogStamp(f.now) + " " + (f.drop / PackageName(b, "302")).string() + kPackageMarkerRestored);
   EXPECT_EQ(log[1], Written(f, c, "303"));
   EXPECT_EQ(log[2], RecordCount(f, 1));
   EXPECT_EQ(f.Markers(), (std::vector<std::string>{Marker(a, 1), Marker(b, 2), Marker(c, 3)}));
@@ -170,7 +170,7 @@ TEST_P(BridgeTest, AFileOfAnotherRecordEndsTheTickBeforeTheImport) {
   EXPECT_EQ(f.Tick(), TickResult::kFailed);
   EXPECT_EQ(f.TakeLog(), (std::vector<std::string>{
                              Written(f, a, "301"),
-                             FormatLogStamp(f.now) + (f.drop / PackageName(b, "302")).string() + kPackageNameTaken}));
+                             FormatLogStamp(f.now) + " " + (f.drop / PackageName(b, "302")).string() + kPackageNameTaken}));
   EXPECT_EQ(f.Markers(), std::vector<std::string>{Marker(a, 1)});
   EXPECT_TRUE(f.Imported().empty());
   EXPECT_EQ(f.ReadFile(f.drop / PackageName(b, "302")), "collected later");
@@ -334,7 +334,7 @@ TEST_P(BridgeTest, ABadPolicePathStopsTheTimer) {
     EXPECT_EQ(f.Tick(), TickResult::kStopTimer) << path;
     std::vector<std::string> log = f.TakeLog();
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), kPoliceConnectFailed) << path;
+    EXPECT_EQ(log.back(), FormatLogStamp(f.now) + " " + kPoliceConnectFailed) << path;
     EXPECT_FALSE(fs::exists(f.folder->path() / "missing.mdb"));  // never created
   }
   EXPECT_EQ(f.Markers(), std::vector<std::string>{Marker(a, 1)});  // the export ran first
@@ -346,7 +346,7 @@ TEST_P(BridgeTest, AMissingDataLinkEndsTheTick) {
   f.AddDeparture({.id = 1, .flag = "1", .left = Minutes(f.now, -60), .room = "301"});
   f.settings.data_link = f.folder->path() / "nowhere" / "KORVAN.udl";
   EXPECT_EQ(f.Tick(), TickResult::kFailed);
-  EXPECT_EQ(f.TakeLog(), std::vector<std::string>{kHotelConnectFailed});
+  EXPECT_EQ(f.TakeLog(), std::vector<std::string>{FormatLogStamp(f.now) + " " + kHotelConnectFailed});
   EXPECT_TRUE(f.DropFolderNames().empty());
 }
 
