@@ -85,9 +85,11 @@ int ReadLine(int16_t* strip, int width, int height, LineResult* result, int line
                         count > 0 ? cells[count - 1].right : 0, band_height - 1))
     return 0;
 
-  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<std::size_t>(width) * 4]);
-  std::unique_ptr<ClassCache> cache(new (std::nothrow) ClassCache);
-  std::unique_ptr<GapMemoEntry[]> memo(new (std::nothrow) GapMemoEntry[kGapMemoEntries]);
+  // Value-initialised: the cache's eviction looks at every entry's key, used
+  // or not, so nothing the line reads may depend on what the heap held.
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<std::size_t>(width) * 4]());
+  std::unique_ptr<ClassCache> cache(new (std::nothrow) ClassCache());
+  std::unique_ptr<GapMemoEntry[]> memo(new (std::nothrow) GapMemoEntry[kGapMemoEntries]());
   if (!block || !cache || !memo) return 0;
   result->count = 0;
   result->line_mode = line_mode;
