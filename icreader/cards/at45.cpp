@@ -56,8 +56,10 @@ std::optional<int32_t> GroupSize() {
   return std::nullopt;
 }
 
+// An empty transfer is refused as the other families refuse it: the reader
+// would otherwise be sent a request of length 0.
 bool PageRangeValid(const DataFlash& chip, int32_t page, int32_t offset, int32_t length) {
-  return page >= 0 && page < chip.pages && offset >= 0 && offset < chip.page_size && length >= 0 &&
+  return page >= 0 && page < chip.pages && offset >= 0 && offset < chip.page_size && length > 0 &&
          offset + length <= chip.page_size;
 }
 

@@ -73,6 +73,11 @@ TEST_F(At45Test, RangesOfRunsAndPages) {
   EXPECT_EQ(ser_45d041(0, -1, 2), -1);
   EXPECT_EQ(srd_45db161(0, 4096, 0, 1, buffer.data()), -1);
   EXPECT_EQ(swr_45db161(0, 0, 0, -1, buffer.data()), -1);
+  // An empty byte transfer is refused too, rather than sent with length 0.
+  EXPECT_EQ(srd_45d041(0, 1, 0, 0, buffer.data()), -1);
+  EXPECT_EQ(swr_45d041(0, 1, 263, 0, buffer.data()), -1);
+  EXPECT_EQ(srd_45db161(0, 1, 0, 0, buffer.data()), -1);
+  EXPECT_EQ(swr_45db161(0, 1, 527, 0, buffer.data()), -1);
   EXPECT_TRUE(sim_.HostMessages().empty());
 }
 
