@@ -128,6 +128,7 @@ int16_t KORVAN_STDCALL rsc_102(int32_t, int16_t length, uint8_t* code) {
   return cards::ReadFixed(cards::kSecurityCode, code, 2);
 }
 int16_t KORVAN_STDCALL rsct_102(int32_t, int16_t* counter) {
+  if (counter == nullptr) return cards::kFailed;
   cards::SelectChip(cards::kCard);
   uint8_t bytes[2] = {};
   if (cards::ReadFixed(cards::kCodeCounter, bytes, 2) != cards::kDone) return cards::kFailed;
@@ -156,7 +157,7 @@ int16_t KORVAN_STDCALL resc_102(int32_t, int16_t zone, int16_t length, uint8_t* 
   return cards::kFailed;
 }
 int16_t KORVAN_STDCALL resct_102(int32_t, int16_t zone, int16_t* counter) {
-  if (zone != 2) return cards::kFailed;
+  if (zone != 2 || counter == nullptr) return cards::kFailed;
   cards::SelectChip(cards::kCard);
   uint8_t bytes[cards::kEraseCounterBytes] = {};
   if (cards::ProbeThenWhole(cards::kReader, cards::kZone2EraseCounter, bytes, cards::kEraseCounterBytes) !=

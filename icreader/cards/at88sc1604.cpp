@@ -135,6 +135,7 @@ int16_t Rsc(const Map1604& m, int16_t z, int16_t l, uint8_t* c) {
   return ReadAt(m.code[static_cast<std::size_t>(z)], c, 2);
 }
 int16_t Rsct(const Map1604& m, int16_t z, int16_t* counter) {
+  if (counter == nullptr) return kFailed;
   SelectChip(m.name);
   if (!AnyZone(z) || m.code_counter[static_cast<std::size_t>(z)] == kNone) return kFailed;
   return ReadCounter(m.code_counter[static_cast<std::size_t>(z)], counter);
@@ -145,6 +146,7 @@ int16_t Resc(const Map1604& m, int16_t z, int16_t l, uint8_t* k) {
   return ReadAt(m.erase_key[static_cast<std::size_t>(z)], k, 2);
 }
 int16_t Resct(const Map1604& m, int16_t z, int16_t* counter) {
+  if (counter == nullptr) return kFailed;
   SelectChip(m.name);
   if (!ApplicationZone(z)) return kFailed;
   return ReadCounter(m.erase_counter[static_cast<std::size_t>(z)], counter);

@@ -180,11 +180,13 @@ int16_t Rwsc(const SecureMemory& c, int16_t index, int16_t length, uint8_t* d) {
   return Field(c, false, PasswordBase(c, index) + 1, kCodeSize, length, d);
 }
 int16_t Rrsct(const SecureMemory& c, int16_t index, int16_t* counter, bool select_first) {
+  if (counter == nullptr) return kFailed;
   if (select_first) SelectChip(c.name);
   if (!ValidSet(c, index)) return kFailed;
   return ReadCounter(c, PasswordBase(c, index) + 4, counter);
 }
 int16_t Rwsct(const SecureMemory& c, int16_t index, int16_t* counter) {
+  if (counter == nullptr) return kFailed;
   SelectChip(c.name);
   if (!ValidSet(c, index)) return kFailed;
   return ReadCounter(c, PasswordBase(c, index), counter);

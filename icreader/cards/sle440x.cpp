@@ -128,7 +128,7 @@ int16_t KORVAN_STDCALL rsc_4404(int32_t, int16_t length, uint8_t* code) {
   return cards::Once(cards::k4404Read, cards::kUserCode, code, 2);
 }
 int16_t KORVAN_STDCALL rsct_4404(int32_t, int16_t* counter) {
-  if (!cards::Open4404(cards::kUserCounter)) return cards::kFailed;
+  if (counter == nullptr || !cards::Open4404(cards::kUserCounter)) return cards::kFailed;
   return cards::CountBits(cards::k4404Read, cards::kUserCounter, 1, 0xF0, counter);
 }
 int16_t KORVAN_STDCALL cesc_4404(int32_t, int16_t length, uint8_t* key) {
@@ -144,7 +144,7 @@ int16_t KORVAN_STDCALL resc_4404(int32_t, int16_t length, uint8_t* key) {
   return cards::Once(cards::k4404Read, cards::kEraseKey, key, 4);
 }
 int16_t KORVAN_STDCALL resct_4404(int32_t, int16_t* counter) {
-  if (!cards::Open4404(0)) return cards::kFailed;
+  if (counter == nullptr || !cards::Open4404(0)) return cards::kFailed;
   return cards::CountBits(cards::k4404Read, cards::kEraseCounter, cards::kEraseCounterBytes, 0xFF, counter);
 }
 int16_t KORVAN_STDCALL clrpr_4404(int32_t) { return cards::ClearProtectionBit(0x7F); }
@@ -182,6 +182,7 @@ int16_t KORVAN_STDCALL rsc_4406(int32_t, int16_t length, uint8_t* code) {
   return cards::Once(cards::k4406Read, cards::kTransportCode, code, 3);
 }
 int16_t KORVAN_STDCALL rsct_4406(int32_t, int16_t* counter) {
+  if (counter == nullptr) return cards::kFailed;
   cards::SelectChip(cards::k4406);
   return cards::CountBits(cards::k4406Read, cards::k4406Counter, 1, 0xFF, counter);
 }

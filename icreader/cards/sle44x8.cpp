@@ -129,6 +129,7 @@ int16_t KORVAN_STDCALL rsc_4428(int32_t, int16_t length, uint8_t* psc) {
   return cards::Result(cards::MoveOnce(cards::k4428Read, cards::k4428Psc, psc, 2).result == 0);
 }
 int16_t KORVAN_STDCALL rsct_4428(int32_t, int16_t* counter) {
+  if (counter == nullptr) return cards::kFailed;
   cards::SelectChip(cards::k4428);
   uint8_t byte = 0;
   if (cards::MoveOnce(cards::k4428Read, cards::k4428Counter, &byte, 1).result != 0) return cards::kFailed;
@@ -169,6 +170,7 @@ int16_t KORVAN_STDCALL rsc_4442(int32_t, int16_t length, uint8_t* psc) {
   return cards::kDone;
 }
 int16_t KORVAN_STDCALL rsct_4442(int32_t, int16_t* counter) {
+  if (counter == nullptr) return cards::kFailed;
   uint8_t security[4] = {};
   if (cards::ReadSecurityMemory(security) != cards::kDone) return cards::kFailed;
   *counter = static_cast<int16_t>(std::popcount(static_cast<unsigned>(security[0] & 0x07)));
