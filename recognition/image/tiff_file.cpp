@@ -91,8 +91,10 @@ int LoadTiff(const char* path, uint8_t** pixels, int32_t* width, int32_t* height
   uint16_t bits = 0, samples = 0, photometric = 0;
   if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &w)) return -20;
   if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &h)) return -30;
-  if (!TIFFGetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits)) return -40;
-  if (!TIFFGetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples)) return -50;
+  // Both default to 1 when absent, and common writers leave them out;
+  // PhotometricInterpretation has no default.
+  if (!TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits)) return -40;
+  if (!TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples)) return -50;
   if (!TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric)) return -60;
   const int32_t d = DepthOf(bits, samples, photometric);
   if (d == 0) return -80;

@@ -1,8 +1,11 @@
 // The export layer over the real ID-card engine: data folder, scanned page
 // through the fake scanner driver, engine codes back to the caller.
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/testing/scoped_env.h"
 #include "recognition/api/document_api.h"
@@ -54,6 +57,49 @@ TEST(IdCardEngineFlowTest, DataFolderScanAndEngineCodes) {
   EXPECT_EQ(api.RecogNewIdcardOnlyAll(image.c_str(), record, 0, 0x3F, nullptr), idcard::kCardNotRead);
   EXPECT_EQ(api.RecogIdcardOnlyAll(harness.File("none.bmp").c_str(), record, 0, 0x3F, nullptr),
             idcard::kKind1ImageNotLoaded);
+  env.Unset("MIRRIT_DATA_DIR");
+  idcard::ResetIdCardEngineState();
+}
+
+// A grey page as a common writer stores it: no SamplesPerPixel (its default
+// is 1) and, when `photometric` is false, no PhotometricInterpretation.
+void WriteGreyTiff(const std::string& path, bool photometric) {
+  const uint32_t width = 400, height = 260;
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tiff, nullptr);
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  if (photometric) TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+  std::vector<uint8_t> rows(width * height, 0x90);
+  ASSERT_EQ(TIFFWriteEncodedStrip(tiff, 0, rows.data(), static_cast<tmsize_t>(rows.size())),
+            static_cast<tmsize_t>(rows.size()));
+  TIFFClose(tiff);
+}
+
+TEST(IdCardEngineFlowTest, TiffWithoutTheTagsThatHaveDefaultsIsRead) {
+  ::korvan::testing::ScopedEnv env;
+  idcard::ResetIdCardEngineState();
+  testing::FakeScannerHarness harness(MIRRIT_FAKE_SCANNER_DRIVER);
+  harness.AttachIda3();
+  testing::IdCardDataFolder data;
+  env.Set("MIRRIT_DATA_DIR", data.path().string() + "/");
+  DocumentApi api(kIdCardEngineOnly);
+  ASSERT_EQ(api.LoadIdcardLibrary(), 0);
+
+  // The page is loaded and prepared; a blank page is then not read as a
+  // card, which both kinds answer with the same code.
+  const std::string page = harness.File("page.tif");
+  WriteGreyTiff(page, true);
+  char record[kResultRecordSize];
+  EXPECT_EQ(api.RecogIdcardOnlyAll(page.c_str(), record, 0, 0x3F, nullptr), idcard::kCardNotRead);
+  EXPECT_EQ(api.RecogNewIdcardOnlyAll(page.c_str(), record, 0, 0x3F, nullptr), idcard::kCardNotRead);
+
+  // Without the photometric interpretation the page cannot be loaded.
+  WriteGreyTiff(page, false);
+  EXPECT_EQ(api.RecogIdcardOnlyAll(page.c_str(), record, 0, 0x3F, nullptr), idcard::kKind1ImageNotLoaded);
+  EXPECT_EQ(api.RecogNewIdcardOnlyAll(page.c_str(), record, 0, 0x3F, nullptr), idcard::kKind2ImageNotLoaded);
   env.Unset("MIRRIT_DATA_DIR");
   idcard::ResetIdCardEngineState();
 }

@@ -194,6 +194,67 @@ TEST(TiffFileTest, UnsupportedLayoutsAndFilesAnswerCodes) {
   EXPECT_EQ(LoadImageFile(junk.c_str(), &pixels, &w, &h, &d), -10);
 }
 
+// Writers may leave out tags whose default is what they mean: BitsPerSample
+// and SamplesPerPixel both default to 1. PhotometricInterpretation has no
+// default and must be there.
+TEST(TiffFileTest, TagsWithADefaultMayBeLeftOut) {
+  testing::TempDir dir;
+  constexpr uint16_t kLeftOut = 0;
+  struct Case {
+    const char* what;
+    uint16_t bits, samples;  // kLeftOut: the tag is not written
+    bool photometric;
+    int code;
+  } cases[] = {
+      {"grey without SamplesPerPixel", 8, kLeftOut, true, 0},
+      {"bilevel without BitsPerSample and SamplesPerPixel", kLeftOut, kLeftOut, true, 0},
+      {"grey without PhotometricInterpretation", 8, kLeftOut, false, -60},
+  };
+  const uint32_t width = 16, height = 3;
+  for (const Case& c : cases) {
+    const int32_t depth = c.bits == 8 ? 8 : 1;
+    const std::size_t row_bytes = width * static_cast<uint32_t>(depth) / 8;
+    // File row i holds the value i + 1 in every byte.
+    std::vector<uint8_t> data(row_bytes * height);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i / row_bytes + 1);
+    const std::string path = dir.File("defaults.tif");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    if (c.bits != kLeftOut) TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, c.bits);
+    if (c.samples != kLeftOut) TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+    if (c.photometric) TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, depth == 8 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+    ASSERT_EQ(TIFFWriteEncodedStrip(tiff, 0, data.data(), static_cast<tmsize_t>(data.size())),
+              static_cast<tmsize_t>(data.size()));
+    TIFFClose(tiff);
+    const std::string dump = testing::Run("tiffdump " + path + " 2>&1");
+    ASSERT_EQ(dump.find("BitsPerSample") == std::string::npos, c.bits == kLeftOut) << c.what;
+    ASSERT_EQ(dump.find("SamplesPerPixel"), std::string::npos) << c.what;
+
+    uint8_t* pixels = nullptr;
+    int32_t w = 0, h = 0, d = 0;
+    EXPECT_EQ(LoadImageFile(path.c_str(), &pixels, &w, &h, &d), c.code) << c.what;
+    if (c.code != 0) {
+      EXPECT_EQ(pixels, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_NE(pixels, nullptr) << c.what;
+    EXPECT_EQ(w, static_cast<int32_t>(width)) << c.what;
+    EXPECT_EQ(h, static_cast<int32_t>(height)) << c.what;
+    EXPECT_EQ(d, depth) << c.what;
+    // The file's top row is the buffer's last.
+    const std::size_t stride = static_cast<std::size_t>(ImageStride(w, d));
+    for (uint32_t row = 0; row < height; ++row) {
+      const uint8_t* line = pixels + (height - 1 - row) * stride;
+      EXPECT_EQ(std::vector<uint8_t>(line, line + row_bytes), std::vector<uint8_t>(row_bytes, row + 1))
+          << c.what << " file row " << row;
+    }
+    FreeBuffer(pixels);
+  }
+}
+
 TEST(TiffFileTest, HeaderPromisingMorePixelsThanTheStripsHoldIsRefusedBeforeAllocating) {
   if (!testing::AddressSpaceCanBeCapped()) GTEST_SKIP() << "address space cannot be capped in this build";
   testing::TempDir dir;
