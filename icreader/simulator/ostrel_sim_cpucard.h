@@ -25,7 +25,9 @@
  * as the protection bits of the file's type byte say (0x80 MAC, 0x40
  * enciphered, none: MAC); the key is the file's line-protection key
  * (4 x number + 0x73 in its CREATE FILE data), for WRITE KEY key 0. Answers
- * to protected reads carry the data (enciphered under 0x40) and a MAC.
+ * to protected reads carry the data (enciphered under 0x40) and a MAC, as
+ * much of a binary file as fits one answer of 256 bytes. A P3 of 00 and a
+ * 61 00 stand for 256 bytes, as in T=0.
  * Two purses (application type 1 deposit, 2 purse) answer GET BALANCE,
  * INITIALIZE FOR LOAD / PURCHASE / CASH WITHDRAW, CREDIT, DEBIT and GET
  * TRANSACTION PROOF, and change a balance only after the host's MAC

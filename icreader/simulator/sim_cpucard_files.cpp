@@ -13,7 +13,14 @@ namespace {
 constexpr uint8_t kSecureBit = 0x04;
 constexpr uint8_t kProtectMac = 0x80;
 constexpr uint8_t kProtectEnciphered = 0x40;
-constexpr std::size_t kMaxProtectedRead = 200;
+// A response travels in one short answer of at most 256 bytes (announced
+// as 61 00). A protected read answers as much of the file as fits there
+// with its 4-byte MAC; enciphered, the Ld byte, the data and the padding
+// fill whole 8-byte blocks before the MAC.
+constexpr std::size_t kMaxAnswer = 256;
+constexpr std::size_t kMacBytes = 4;
+constexpr std::size_t kMaxMacRead = kMaxAnswer - kMacBytes;
+constexpr std::size_t kMaxEncipheredRead = (kMaxAnswer - kMacBytes) / 8 * 8 - 1;
 
 CardResponse Status(uint16_t sw) { return CardResponse{.data = {}, .sw = sw}; }
 
@@ -327,7 +334,8 @@ CardResponse SimCpuCard::FileCommand(const CardCommand& command) {
     case 0xB0: {
       if (command.p2 >= ef.size) return Status(0x6B00);
       const std::size_t rest = ef.size - command.p2;
-      const std::size_t count = secure ? std::min(rest, kMaxProtectedRead)
+      const std::size_t room = (protection & kProtectEnciphered) != 0 ? kMaxEncipheredRead : kMaxMacRead;
+      const std::size_t count = secure ? std::min(rest, room)
                                        : static_cast<std::size_t>(command.le.value_or(static_cast<int>(rest)));
       if (count > rest) return Status(static_cast<uint16_t>(0x6C00 | (rest & 0xFF)));
       plain.assign(ef.bytes.begin() + command.p2, ef.bytes.begin() + command.p2 + static_cast<std::ptrdiff_t>(count));
