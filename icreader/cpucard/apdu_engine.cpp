@@ -37,17 +37,20 @@ PipeCommand Case3Command(Bracket bracket) {
   return bracket == Bracket::kSafe ? PipeCommand::kSafeCase3 : PipeCommand::kCase3;
 }
 
-int Case2Exchange(PipeCommand command, const ApduHeader& header, uint8_t le, uint8_t* response, uint8_t* sw) {
-  const uint8_t bytes[5] = {header.cla, header.ins, header.p1, header.p2, le};
+// Sends the header with `p3` and, after 90 00, reads `expected` response
+// bytes (0 for case 1).
+int Case2Exchange(PipeCommand command, const ApduHeader& header, uint8_t p3, std::size_t expected, uint8_t* response,
+                  uint8_t* sw) {
+  const uint8_t bytes[5] = {header.cla, header.ins, header.p1, header.p2, p3};
   if (!CardVarWrite(command, bytes, sizeof bytes)) return 1;
   uint8_t status[2] = {};
   if (!CardVarRead(PipeCommand::kAnswer, status, sizeof status)) return 1;
   SetSw(sw, status[0], status[1]);
   if (!SwIs9000(status)) return 0;
   // The answer repeats the status word before the response bytes.
-  std::vector<uint8_t> answer(static_cast<std::size_t>(le) + 2);
+  std::vector<uint8_t> answer(expected + 2);
   if (!CardVarRead(PipeCommand::kAnswer, answer.data(), answer.size())) return 1;
-  if (response != nullptr && le > 0) std::memcpy(response, answer.data() + 2, le);
+  if (response != nullptr && expected > 0) std::memcpy(response, answer.data() + 2, expected);
   return 0;
 }
 
@@ -80,8 +83,13 @@ bool SwIs9000(const uint8_t* sw) { return sw != nullptr && sw[0] == 0x90 && sw[1
 
 int CheckSw(int result, const uint8_t* sw) { return result != 0 || !SwIs9000(sw) ? 1 : 0; }
 
+int ApduCase1(Bracket bracket, const ApduHeader& header, uint8_t* sw) {
+  return InBracket(bracket, [&] { return Case2Exchange(Case2Command(bracket), header, 0, 0, nullptr, sw); });
+}
+
 int ApduCase2(Bracket bracket, const ApduHeader& header, uint8_t le, uint8_t* response, uint8_t* sw) {
-  return InBracket(bracket, [&] { return Case2Exchange(Case2Command(bracket), header, le, response, sw); });
+  return InBracket(bracket,
+                   [&] { return Case2Exchange(Case2Command(bracket), header, le, ResponseLimit(le), response, sw); });
 }
 
 int ApduCase3(Bracket bracket, const ApduHeader& header, int lc, const uint8_t* data, uint8_t* sw) {
@@ -104,7 +112,7 @@ int ApduCase3Mac(const ApduHeader& header, int lc, const uint8_t* data, const ui
 }
 
 int ApduCase4(Bracket bracket, const ApduHeader& header, int lc, const uint8_t* data, uint8_t le, std::size_t limit,
-              uint8_t* length_out, uint8_t* response, uint8_t* sw, std::size_t* announced) {
+              std::size_t* length_out, uint8_t* response, uint8_t* sw, std::size_t* announced) {
   if (announced != nullptr) *announced = 0;
   uint8_t status[2] = {};
   const int result = ApduCase3(bracket, header, lc, data, status);
@@ -113,19 +121,22 @@ int ApduCase4(Bracket bracket, const ApduHeader& header, int lc, const uint8_t* 
     return result;
   }
   SetSw(sw, status[0], status[1]);
-  std::size_t length = 0;
+  std::size_t expected = 0;
   if (status[0] == 0x61) {
-    // The card decides this length; the caller's buffer holds `limit`.
-    length = std::min<std::size_t>(status[1], limit);
-    if (announced != nullptr) *announced = status[1];
+    // The card decides this length (61 00: 256); the caller's buffer holds
+    // `limit`.
+    expected = ResponseLimit(status[1]);
   } else if (SwIs9000(status)) {
-    length = std::min<std::size_t>(le, limit);
-    if (announced != nullptr) *announced = le;
+    expected = ResponseLimit(le);
   } else {
     return 0;
   }
-  if (length_out != nullptr) *length_out = static_cast<uint8_t>(length);
-  return ApduCase2(bracket, kGetResponse, static_cast<uint8_t>(length), response, sw);
+  if (announced != nullptr) *announced = expected;
+  const std::size_t length = std::min(expected, limit);
+  if (length_out != nullptr) *length_out = length;
+  // GET RESPONSE has no way to ask for nothing.
+  if (length == 0) return 0;
+  return ApduCase2(bracket, kGetResponse, LengthByte(length), response, sw);
 }
 
 int ResetCard(Bracket bracket, bool warm, uint8_t* atr_length, uint8_t* atr) {

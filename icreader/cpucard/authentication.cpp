@@ -67,7 +67,7 @@ int16_t KORVAN_STDCALL Inter_Authen(uint8_t p1, uint8_t p2, uint8_t key_length, 
   if (p1 > 2 || key == nullptr || challenge == nullptr) return Refuse(sw);
   ostrel::SelectCpuCard();
   std::vector<uint8_t> answer(ostrel::kMaxResponse, 0);
-  uint8_t length = 0;
+  std::size_t length = 0;
   std::size_t announced = 0;
   const int result = ostrel::ApduCase4(Bracket::kPlain, {0x00, 0x88, p1, p2}, 8, challenge, 0, ostrel::kMaxResponse,
                                        &length, answer.data(), sw, &announced);

@@ -67,7 +67,7 @@ Bytes ReducedTacKey(const uint8_t* key) {
 // bytes long. Answers 0 with the answer in *answer, or the export's result.
 int16_t Exchange(const ostrel::ApduHeader& header, const Bytes& data, uint8_t expected, Bytes* answer, uint8_t* sw) {
   answer->assign(ostrel::kMaxResponse, 0);
-  uint8_t length = 0;
+  std::size_t length = 0;
   std::size_t announced = 0;
   const int result = ostrel::ApduCase4(Bracket::kPlain, header, static_cast<int>(data.size()), data.data(), expected,
                                        ostrel::kMaxResponse, &length, answer->data(), sw, &announced);

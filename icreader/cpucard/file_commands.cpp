@@ -25,8 +25,10 @@ int16_t Case3(ApduHeader header, const std::vector<uint8_t>& data, uint8_t* sw) 
 
 int16_t Case4(ApduHeader header, const std::vector<uint8_t>& data, uint8_t* length, uint8_t* response, uint8_t* sw) {
   ostrel::SelectCpuCard();
+  std::size_t fetched = 0;
   const int result = ostrel::ApduCase4(Bracket::kPlain, header, static_cast<int>(data.size()), data.data(), 0,
-                                       ostrel::ResponseLimit(0), length, response, sw);
+                                       ostrel::ResponseLimit(0), &fetched, response, sw);
+  if (fetched != 0 && length != nullptr) *length = ostrel::LengthByte(fetched);
   return static_cast<int16_t>(ostrel::CheckSw(result, sw));
 }
 
@@ -64,7 +66,7 @@ int16_t KORVAN_STDCALL Get_Challenge(uint8_t le, uint8_t* response, uint8_t* sw)
 
 int16_t KORVAN_STDCALL Erase_MF(uint8_t* sw) {
   ostrel::SelectCpuCard();
-  const int result = ostrel::ApduCase2(Bracket::kPlain, {0x80, 0x0E, 0x00, 0x00}, 0, nullptr, sw);
+  const int result = ostrel::ApduCase1(Bracket::kPlain, {0x80, 0x0E, 0x00, 0x00}, sw);
   return static_cast<int16_t>(ostrel::CheckSw(result, sw));
 }
 

@@ -17,6 +17,11 @@ int16_t Reset(Bracket bracket, bool warm, uint8_t* atr_length, uint8_t* atr) {
   return ExchangeResult(ostrel::ResetCard(bracket, warm, atr_length, atr));
 }
 
+int16_t Apdu1(Bracket bracket, ApduHeader header, uint8_t* sw) {
+  ostrel::SelectCpuCard();
+  return ExchangeResult(ostrel::ApduCase1(bracket, header, sw));
+}
+
 int16_t Apdu2(Bracket bracket, ApduHeader header, uint8_t le, uint8_t* response, uint8_t* sw) {
   ostrel::SelectCpuCard();
   return ExchangeResult(ostrel::ApduCase2(bracket, header, le, response, sw));
@@ -30,8 +35,10 @@ int16_t Apdu3(Bracket bracket, ApduHeader header, uint8_t lc, const uint8_t* dat
 int16_t Apdu4(Bracket bracket, ApduHeader header, uint8_t lc, const uint8_t* data, uint8_t le, uint8_t* length,
               uint8_t* response, uint8_t* sw) {
   ostrel::SelectCpuCard();
-  return ExchangeResult(
-      ostrel::ApduCase4(bracket, header, lc, data, le, ostrel::ResponseLimit(le), length, response, sw));
+  std::size_t fetched = 0;
+  const int result = ostrel::ApduCase4(bracket, header, lc, data, le, ostrel::ResponseLimit(le), &fetched, response, sw);
+  if (fetched != 0 && length != nullptr) *length = ostrel::LengthByte(fetched);
+  return ExchangeResult(result);
 }
 
 }  // namespace
@@ -73,7 +80,7 @@ int16_t KORVAN_STDCALL WarmRst(uint8_t* atr_length, uint8_t* atr) {
 }
 
 int16_t KORVAN_STDCALL cpu_apdu1(int32_t, uint8_t cla, uint8_t ins, uint8_t p1, uint8_t p2, uint8_t, uint8_t* sw) {
-  return Apdu2(Bracket::kPlain, {cla, ins, p1, p2}, 0, nullptr, sw);
+  return Apdu1(Bracket::kPlain, {cla, ins, p1, p2}, sw);
 }
 int16_t KORVAN_STDCALL cpu_apdu2(int32_t, uint8_t cla, uint8_t ins, uint8_t p1, uint8_t p2, uint8_t le,
                                  uint8_t* response, uint8_t* sw) {
@@ -89,7 +96,7 @@ int16_t KORVAN_STDCALL cpu_apdu4(int32_t, uint8_t cla, uint8_t ins, uint8_t p1, 
 }
 
 int16_t KORVAN_STDCALL cpu_apdu1_mod(int32_t, uint8_t cla, uint8_t ins, uint8_t p1, uint8_t p2, uint8_t, uint8_t* sw) {
-  return Apdu2(Bracket::kSafe, {cla, ins, p1, p2}, 0, nullptr, sw);
+  return Apdu1(Bracket::kSafe, {cla, ins, p1, p2}, sw);
 }
 int16_t KORVAN_STDCALL cpu_apdu2_mod(int32_t, uint8_t cla, uint8_t ins, uint8_t p1, uint8_t p2, uint8_t le,
                                      uint8_t* response, uint8_t* sw) {

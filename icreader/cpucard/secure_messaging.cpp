@@ -21,7 +21,7 @@ ApduHeader Protected(const ApduHeader& header) {
 std::size_t Deliver(const std::vector<uint8_t>& bytes, uint8_t le, uint8_t* length_out, uint8_t* response) {
   const std::size_t count = std::min(bytes.size(), ResponseLimit(le));
   if (response != nullptr && count > 0) std::memcpy(response, bytes.data(), count);
-  if (length_out != nullptr) *length_out = static_cast<uint8_t>(count);
+  if (length_out != nullptr) *length_out = LengthByte(count);
   return count;
 }
 
@@ -35,14 +35,15 @@ int PlainRead(const ApduHeader& header, uint8_t le, uint8_t* length_out, uint8_t
   }
   SetSw(sw, status[0], status[1]);
   if (status[0] == 0x61 || status[0] == 0x6C) {
-    const uint8_t exact = status[1];
+    // SW2 0 stands for 256 bytes here too.
+    const std::size_t exact = ResponseLimit(status[1]);
     const ApduHeader& again = status[0] == 0x61 ? kGetResponse : header;
     std::vector<uint8_t> work(exact);
-    const int result = ApduCase2(Bracket::kPlain, again, exact, work.data(), sw);
+    const int result = ApduCase2(Bracket::kPlain, again, status[1], work.data(), sw);
     if (result == 0 && SwIs9000(sw)) {
       Deliver(work, le, length_out, response);
     } else if (length_out != nullptr) {
-      *length_out = static_cast<uint8_t>(std::min<std::size_t>(exact, ResponseLimit(le)));
+      *length_out = LengthByte(std::min(exact, ResponseLimit(le)));
     }
     return CheckSw(result, sw);
   }
@@ -56,7 +57,7 @@ int ProtectedRead(int mode, const ApduHeader& header, uint8_t le, uint8_t* lengt
   uint8_t mac[4];
   CommandMac(command, kMacLength, 0, nullptr, challenge, key_length, key, mac);
   std::vector<uint8_t> answer(kMaxResponse);
-  uint8_t length = 0;
+  std::size_t length = 0;
   const int result = ApduCase4(Bracket::kPlain, command, kMacLength, mac, le, kMaxResponse, &length, answer.data(), sw);
   if (CheckSw(result, sw) != 0) return 1;
   answer.resize(length);
