@@ -26,6 +26,9 @@
 #include "recognition/travel/model/data_file_loaders.h"
 #include "recognition/travel/model/travel_trained_sections.h"
 
+using mirrit::shared::kTrainedFileName;
+using mirrit::shared::TrainedFileWriter;
+
 namespace {
 
 void WriteZeros(const char* name, std::size_t size) {

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     mirrit::idcard::LoadPairDictionary(folder.c_str());
   } else {
     WriteDictionaryOnce();
-    WriteScratchFile(mirrit::kTrainedFileName, input.ConsumeRemainingBytesAsString());
+    WriteScratchFile(mirrit::shared::kTrainedFileName, input.ConsumeRemainingBytesAsString());
     mirrit::idcard::LoadIdcDictionary(folder.c_str());
   }
   return 0;

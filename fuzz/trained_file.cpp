@@ -8,7 +8,7 @@
 #include "recognition/travel/model/travel_trained_sections.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const auto file = mirrit::TrainedFile::Parse(std::vector<uint8_t>(data, data + size));
+  const auto file = mirrit::shared::TrainedFile::Parse(std::vector<uint8_t>(data, data + size));
   if (!file) return 0;
   using namespace mirrit::idcard;
   using namespace mirrit::travel;

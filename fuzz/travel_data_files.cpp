@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       break;
     }
     case 1:
-      WriteScratchFile(mirrit::kTrainedFileName, input.ConsumeRemainingBytesAsString());
+      WriteScratchFile(mirrit::shared::kTrainedFileName, input.ConsumeRemainingBytesAsString());
       LoadTravelTrainedTables(folder);
       break;
     case 2:

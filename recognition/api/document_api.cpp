@@ -10,6 +10,9 @@
 #include "recognition/scanner/usb_scanner_detection.h"
 
 namespace mirrit {
+using shared::kFieldExtra1;
+using shared::kResultRecordSize;
+
 namespace {
 
 // Room of the folder buffer the engines are handed.

@@ -6,6 +6,20 @@
 #include "common/text/gbk.h"
 
 namespace mirrit {
+using shared::kFieldAddress;
+using shared::kFieldBirthDate;
+using shared::kFieldDocument;
+using shared::kFieldExpiryDate;
+using shared::kFieldExtra1;
+using shared::kFieldExtra2;
+using shared::kFieldIssueDate;
+using shared::kFieldName;
+using shared::kFieldNation;
+using shared::kFieldNumber;
+using shared::kFieldSex;
+using shared::kResultRecordSize;
+using shared::ResultField;
+
 namespace {
 
 using korvan::text::CopyGbkField;

@@ -41,9 +41,9 @@ class TravelSlotTexts {
 };
 
 // Copies `text` into a record field (bounded, zero-terminated).
-void SetResultField(char* record, ResultField field, std::string_view text);
+void SetResultField(char* record, shared::ResultField field, std::string_view text);
 // Text of a record field (bounded by its width).
-std::string_view ResultFieldText(const char* record, ResultField field);
+std::string_view ResultFieldText(const char* record, shared::ResultField field);
 
 // The four formatters; `record` holds kResultRecordSize bytes.
 void FormatIdCardRecord(uint32_t selection, char* record, const idcard::IdCardSlots& slots);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 namespace {
 
 constexpr int kBucketCount = kDistanceBucketCount;
@@ -82,4 +82,4 @@ void SortCandidatesByScore(int* classes, int* scores, int n) {
       }
 }
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

@@ -2,7 +2,7 @@
 // scores) and classes, lower first.
 #pragma once
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 
 // Keeps the entries whose bucket (distance >> shift, capped at 127) is at
 // most the first bucket at which the running count over buckets 0, 1, ...
@@ -32,4 +32,4 @@ void SortByDistance(int* distances, int* classes, int low, int high);
 // exchanged with entry i at once. Sorts n entries ascending by score.
 void SortCandidatesByScore(int* classes, int* scores, int n);
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

@@ -2,7 +2,7 @@
 
 #include "common/text/gbk.h"
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 namespace {
 
 constexpr int kRowLength = 94;
@@ -122,4 +122,4 @@ std::optional<std::vector<int>> ClassesOfText(std::string_view utf8) {
   return classes;
 }
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

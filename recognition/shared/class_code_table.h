@@ -17,7 +17,7 @@
 
 #include "recognition/shared/class_numbers.h"
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 
 // Entry c: the GBK bytes of class c, first byte in the low byte; digits,
 // letters and punctuation hold the ASCII byte and a zero byte; 6755 and 6756
@@ -37,4 +37,4 @@ int ClassOfCode(std::uint16_t code);
 // the text does not convert to GBK or a character has no class.
 std::optional<std::vector<int>> ClassesOfText(std::string_view utf8);
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

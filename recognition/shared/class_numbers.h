@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 
 inline constexpr int kLevel1ClassCount = 3755;
 inline constexpr int kFirstLevel2Class = 3755;
@@ -31,4 +31,4 @@ inline constexpr bool IsAlnumClass(int c) { return c >= kFirstDigitClass && c < 
 // A glyph vector and every prototype: 64 unsigned bytes.
 inline constexpr std::size_t kVectorSize = 64;
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 namespace {
 
 // The codes set in each direction's table, in hexadecimal order.
@@ -39,4 +39,4 @@ constexpr std::array<std::uint8_t, 256> Table(const std::uint8_t (&codes)[N]) {
 constinit const std::array<std::array<std::uint8_t, 256>, 4> ContourDirectionTable = {
     Table(kHorizontalCodes), Table(kVerticalCodes), Table(kRisingCodes), Table(kFallingCodes)};
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

@@ -6,11 +6,11 @@
 #include <array>
 #include <cstdint>
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 
 enum ContourDirection { kHorizontal = 0, kVertical = 1, kRisingDiagonal = 2, kFallingDiagonal = 3 };
 
 // [direction][code]: 1 when the code counts for the direction, else 0.
 extern const std::array<std::array<std::uint8_t, 256>, 4> ContourDirectionTable;
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

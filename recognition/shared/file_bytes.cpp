@@ -4,7 +4,7 @@
 
 #include "common/file/file_handle.h"
 
-namespace mirrit {
+namespace mirrit::shared {
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t max_size) {
   korvan::file::FileHandle file = korvan::file::FileHandle::Open(path, "rb");
   if (!file) return std::nullopt;
@@ -34,4 +34,4 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

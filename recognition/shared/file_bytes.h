@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace mirrit {
+namespace mirrit::shared {
 
 // Reads the file at `path` whole. Returns nullopt when it cannot be opened or
 // read, or when it is longer than `max_size` bytes (detected without reading
@@ -22,4 +22,4 @@ bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes
 // folder + "/" + name; a folder that already ends in "/" gets no second one.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

@@ -12,7 +12,7 @@
 
 #include "recognition/shared/contour_direction_table.h"
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 namespace {
 
 constexpr int kCellsPerPlane = 64;
@@ -272,4 +272,4 @@ void ExtractGlyphFeatures(const Glyph& glyph, FeatureBlock& features) {
                                                                               kDensityFeatureCount));
 }
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

@@ -16,7 +16,7 @@
 
 #include "recognition/shared/glyph_types.h"
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 
 void ExtractContourFeatures(const Glyph& glyph, std::span<std::uint8_t, kContourFeatureCount> features);
 
@@ -25,4 +25,4 @@ void ExtractDensityFeatures(const Glyph& glyph, std::span<std::uint8_t, kDensity
 // Both sets into one feature block (contour first).
 void ExtractGlyphFeatures(const Glyph& glyph, FeatureBlock& features);
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

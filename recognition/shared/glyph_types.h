@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 
 inline constexpr int kGlyphSide = 64;
 inline constexpr int kGlyphSampled = 62;  // rows and columns 1..62 hold ink
@@ -25,4 +25,4 @@ using GlyphVector = std::array<std::uint8_t, 64>;
 inline std::uint8_t& GlyphAt(Glyph& g, int row, int col) { return g[row * kGlyphSide + col]; }
 inline std::uint8_t GlyphAt(const Glyph& g, int row, int col) { return g[row * kGlyphSide + col]; }
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

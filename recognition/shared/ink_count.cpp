@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace mirrit {
+namespace mirrit::shared {
 
 int CountInkInWindow(const int16_t* image, int stride, int left, int top, int right, int bottom) {
   int count = 0;
@@ -15,4 +15,4 @@ int CountInkInWindow(const int16_t* image, int stride, int left, int top, int ri
   return count;
 }
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

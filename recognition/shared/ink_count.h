@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-namespace mirrit {
+namespace mirrit::shared {
 
 // Number of pixels greater than 0 in the window; 0 when bottom < top or
 // right < left.
 int CountInkInWindow(const int16_t* image, int stride, int left, int top, int right, int bottom);
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace mirrit {
+namespace mirrit::shared {
 namespace {
 
 inline constexpr int kShortIndexLimit = 32767;
@@ -28,4 +28,4 @@ int ArgMaxByte(const uint8_t* values, int n) { return ArgBest(values, ShortCount
 int ArgMinInt(const int32_t* values, int n) { return ArgBest(values, n, false); }
 int ArgMinByte(const uint8_t* values, int n) { return ArgBest(values, ShortCount(n), false); }
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace mirrit {
+namespace mirrit::shared {
 
 // Nearest int, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 int RoundToInt(float x);
@@ -19,4 +19,4 @@ int ArgMaxByte(const uint8_t* values, int n);
 int ArgMinInt(const int32_t* values, int n);
 int ArgMinByte(const uint8_t* values, int n);
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

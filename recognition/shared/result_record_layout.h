@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace mirrit {
+namespace mirrit::shared {
 
 inline constexpr std::size_t kResultRecordSize = 1072;
 
@@ -25,4 +25,4 @@ inline constexpr ResultField kFieldDocument{460, 100};
 inline constexpr ResultField kFieldExtra1{560, 256};
 inline constexpr ResultField kFieldExtra2{816, 256};
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

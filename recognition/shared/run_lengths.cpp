@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace mirrit {
+namespace mirrit::shared {
 
 void FillRunLengths(int16_t* values, int32_t count) {
   for (int32_t i = 1; i < count; ++i) {
@@ -31,4 +31,4 @@ void RightRunLengths(int16_t* image, int width, int height) {
   }
 }
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

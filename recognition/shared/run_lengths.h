@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace mirrit {
+namespace mirrit::shared {
 
 // Values are 0 or 1 on entry; afterwards every element of a run of non-zero
 // elements holds the length of its run and zeros stay 0.
@@ -16,4 +16,4 @@ void FillRunLengths(int16_t* values, int32_t count);
 // `width` is also the row stride in elements.
 void RightRunLengths(int16_t* image, int width, int height);
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace mirrit {
+namespace mirrit::shared {
 namespace {
 
 bool IsWide(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
@@ -97,4 +97,4 @@ int32_t MaxBottom(const int32_t* boxes, int32_t first, int32_t end) {
   return bottom;
 }
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

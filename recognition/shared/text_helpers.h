@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace mirrit {
+namespace mirrit::shared {
 
 // Longest text FindGbkText and FindByteText search for.
 inline constexpr int kMaxSearchText = 120;
@@ -50,4 +50,4 @@ int32_t MinTop(const int32_t* boxes, int32_t first, int32_t end);
 // Largest bottom of boxes first .. end - 1, 0 when first >= end.
 int32_t MaxBottom(const int32_t* boxes, int32_t first, int32_t end);
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

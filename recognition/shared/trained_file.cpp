@@ -5,7 +5,7 @@
 
 #include "recognition/shared/file_bytes.h"
 
-namespace mirrit {
+namespace mirrit::shared {
 namespace {
 
 std::uint32_t ReadU32(const std::uint8_t* p) {
@@ -90,4 +90,4 @@ bool TrainedFileWriter::Write(const std::string& path) const {
   return WriteFileBytes(path, bytes);
 }
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

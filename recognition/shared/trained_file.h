@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mirrit {
+namespace mirrit::shared {
 
 inline constexpr char kTrainedFileName[] = "trained.dat";
 inline constexpr char kTrainedMagic[8] = {'M', 'R', 'T', 'R', 'A', 'I', 'N', '1'};
@@ -87,4 +87,4 @@ class TrainedFileWriter {
   std::vector<Pending> sections_;
 };
 
-}  // namespace mirrit
+}  // namespace mirrit::shared

@@ -4,7 +4,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 
 int VectorDistance(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
   std::size_t i = 0;
@@ -33,4 +33,4 @@ int VectorDistance(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) 
   return sum;
 }
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace mirrit::idcard {
+namespace mirrit::shared {
 
 // Sum over the n bytes of (a[i] - b[i])^2; at most n x 65025.
 int VectorDistance(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
 
-}  // namespace mirrit::idcard
+}  // namespace mirrit::shared

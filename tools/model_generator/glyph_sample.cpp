@@ -10,6 +10,9 @@
 #include "recognition/idcard/classifier/glyph_thickening.h"
 
 namespace mirrit::modelgen {
+using shared::ClassText;
+using shared::ExtractGlyphFeatures;
+using shared::Glyph;
 
 std::optional<InkLabels> LabelInk(const GreyBitmap& bitmap, int threshold) {
   InkLabels ink;
@@ -35,19 +38,19 @@ std::optional<GlyphSample> SampleBitmap(const GreyBitmap& bitmap, int threshold)
   const std::optional<InkLabels> ink = LabelInk(bitmap, threshold);
   if (!ink) return std::nullopt;
   const int left = ink->left, right = ink->right, top = ink->top, bottom = ink->bottom;
-  idcard::Glyph glyph;
+  mirrit::shared::Glyph glyph;
   const idcard::LabelView view{ink->labels.data(), ink->width, ink->height};
   if (idcard::SampleGlyph(view, 0, 0, left, top, right, bottom, glyph) == 0) return std::nullopt;
   idcard::ThickenThinGlyph(glyph);
   GlyphSample sample;
-  idcard::ExtractGlyphFeatures(glyph, sample.features);
+  mirrit::shared::ExtractGlyphFeatures(glyph, sample.features);
   sample.box_width = right - left + 1;
   sample.box_height = bottom - top + 1;
   return sample;
 }
 
 char32_t CodepointOfClass(int cls) {
-  const auto utf8 = korvan::text::GbkToUtf8(idcard::ClassText(cls));
+  const auto utf8 = korvan::text::GbkToUtf8(mirrit::shared::ClassText(cls));
   if (!utf8 || utf8->empty()) return 0;
   const auto* s = reinterpret_cast<const unsigned char*>(utf8->data());
   if (s[0] < 0x80) return s[0];

@@ -12,7 +12,7 @@
 namespace mirrit::modelgen {
 
 struct GlyphSample {
-  idcard::FeatureBlock features;
+  shared::FeatureBlock features;
   int box_width;  // the ink box, as the engine's width argument
   int box_height;
 };

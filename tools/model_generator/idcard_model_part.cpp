@@ -23,9 +23,17 @@
 #include "tools/model_generator/worker_threads.h"
 
 namespace mirrit::modelgen {
+using shared::IsHanziClass;
+using shared::JoinPath;
+using shared::kAlnumClassCount;
+using shared::kFirstDigitClass;
+using shared::kHanziClassCount;
+using shared::kVectorSize;
+using shared::WriteFileBytes;
+
 namespace {
 
-using idcard::kVectorSize;
+using mirrit::shared::kVectorSize;
 
 constexpr int kWithinSamplesPerCharacter = 12;
 constexpr char32_t kOpenBracket = U'(', kCloseBracket = U')';
@@ -44,11 +52,12 @@ struct CharacterPlan {
 
 CharacterPlan PlanCharacters(int hanzi_limit) {
   CharacterPlan plan;
-  const int hanzi = hanzi_limit > 0 ? std::min(hanzi_limit, idcard::kHanziClassCount) : idcard::kHanziClassCount;
+  const int hanzi =
+      hanzi_limit > 0 ? std::min(hanzi_limit, mirrit::shared::kHanziClassCount) : mirrit::shared::kHanziClassCount;
   for (int c = 0; c < hanzi; ++c) plan.Add(CodepointOfClass(c), {HanziFont()});
   for (int c : idcard::ExtraHanziClassMap()) plan.Add(CodepointOfClass(c), {HanziFont()});
-  for (int e = 0; e < idcard::kAlnumClassCount; ++e)
-    plan.Add(CodepointOfClass(idcard::kFirstDigitClass + e), {HanziFont(), DigitFont()});
+  for (int e = 0; e < mirrit::shared::kAlnumClassCount; ++e)
+    plan.Add(CodepointOfClass(mirrit::shared::kFirstDigitClass + e), {HanziFont(), DigitFont()});
   plan.Add(kOpenBracket, {HanziFont(), DigitFont()});
   plan.Add(kCloseBracket, {HanziFont(), DigitFont()});
   return plan;
@@ -228,17 +237,17 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, s
 
   // Unrendered classes stay blank.
   std::vector<std::uint8_t> dictionary(idcard::kIdcDictionarySize, 0);
-  for (int c = 0; c < idcard::kHanziClassCount + idcard::kAlnumClassCount; ++c) {
+  for (int c = 0; c < mirrit::shared::kHanziClassCount + mirrit::shared::kAlnumClassCount; ++c) {
     const auto found = plan.index_of.find(CodepointOfClass(c));
     if (found == plan.index_of.end()) continue;
     const CharacterFit& f = fits[found->second];
-    if (idcard::IsHanziClass(c)) {
+    if (mirrit::shared::IsHanziClass(c)) {
       Put(dictionary, idcard::kHanziPrototypesOffset + c * kVectorSize, f.mean);
       for (int k = 0; k < idcard::kHanziSubPrototypeCount; ++k)
         Put(dictionary, idcard::kHanziSubPrototypesOffset + (c * idcard::kHanziSubPrototypeCount + k) * kVectorSize,
             f.subs[k]);
     } else {
-      const int e = c - idcard::kFirstDigitClass;
+      const int e = c - mirrit::shared::kFirstDigitClass;
       Put(dictionary, idcard::kAlnumPrototypesOffset + e * kVectorSize, f.mean);
       for (int k = 0; k < idcard::kAlnumSubPrototypeCount; ++k)
         Put(dictionary, idcard::kAlnumSubPrototypesOffset + (e * idcard::kAlnumSubPrototypeCount + k) * kVectorSize,

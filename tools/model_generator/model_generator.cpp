@@ -10,6 +10,9 @@
 #include "tools/model_generator/travel_model_part.h"
 
 namespace mirrit::modelgen {
+using shared::JoinPath;
+using shared::kTrainedFileName;
+
 namespace {
 
 // The engines' parts, in the order they run.

@@ -29,7 +29,7 @@ inline void ReportProgress(const GeneratorOptions& options, const std::string& s
 // What the parts write into.
 struct ModelOutput {
   std::string folder;
-  TrainedFileWriter trained;
+  shared::TrainedFileWriter trained;
 };
 
 struct ModelPart {

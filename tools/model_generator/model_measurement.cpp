@@ -14,6 +14,14 @@
 #include "tools/model_generator/worker_threads.h"
 
 namespace mirrit::modelgen {
+using shared::ClassCodeTable;
+using shared::ClassOfCode;
+using shared::ClassText;
+using shared::DigitClass;
+using shared::kExtraHanziClass1;
+using shared::kExtraHanziClass2;
+using shared::kHanziClassCount;
+
 namespace {
 
 // The hanzi classifier always reports this class as 园 (3399).
@@ -29,18 +37,18 @@ struct Probe {
 
 std::vector<Probe> Probes() {
   std::vector<Probe> probes;
-  for (int c = 0; c < idcard::kHanziClassCount; ++c) {
+  for (int c = 0; c < mirrit::shared::kHanziClassCount; ++c) {
     if (idcard::IsExcludedClass(c)) continue;
-    if (idcard::ClassOfCode(idcard::ClassCodeTable[c]) != c) continue;  // a further copy
+    if (mirrit::shared::ClassOfCode(mirrit::shared::ClassCodeTable[c]) != c) continue;  // a further copy
     if (c == kAlwaysRenamed) continue;
     probes.push_back({c, HanziFont(), Classifier::kFull});
   }
-  for (int c : {idcard::kExtraHanziClass1, idcard::kExtraHanziClass2})
+  for (int c : {mirrit::shared::kExtraHanziClass1, mirrit::shared::kExtraHanziClass2})
     probes.push_back({c, HanziFont(), Classifier::kHanzi});
   for (const FontSpec& font : {HanziFont(), DigitFont()}) {
-    for (int d = 0; d < 10; ++d) probes.push_back({idcard::DigitClass(d), font, Classifier::kAlnumMode0});
-    probes.push_back({idcard::ClassOfCode('C'), font, Classifier::kAlnumMode0});
-    probes.push_back({idcard::ClassOfCode('X'), font, Classifier::kAlnumMode1});
+    for (int d = 0; d < 10; ++d) probes.push_back({mirrit::shared::DigitClass(d), font, Classifier::kAlnumMode0});
+    probes.push_back({mirrit::shared::ClassOfCode('C'), font, Classifier::kAlnumMode0});
+    probes.push_back({mirrit::shared::ClassOfCode('X'), font, Classifier::kAlnumMode1});
   }
   return probes;
 }
@@ -58,7 +66,7 @@ Outcome Run(const Probe& probe, const Variant& variant, FontFace& face) {
   if (!bitmap) return out;
   const auto sample = SampleBitmap(*bitmap, variant.threshold);
   if (!sample) return out;
-  idcard::GlyphVector vector;
+  shared::GlyphVector vector;
   idcard::ProjectFeatures(sample->features, vector);
   const idcard::ClassifierContext context{.line_index = 2};
   int classes[10], scores[10];
@@ -74,7 +82,7 @@ Outcome Run(const Probe& probe, const Variant& variant, FontFace& face) {
   out.sampled = true;
   out.best_class = classes[0];
   out.best_score = scores[0];
-  out.correct = idcard::ClassText(classes[0]) == idcard::ClassText(probe.cls);
+  out.correct = mirrit::shared::ClassText(classes[0]) == mirrit::shared::ClassText(probe.cls);
   return out;
 }
 
@@ -111,8 +119,8 @@ MeasurementResult MeasureLoadedModel(const std::vector<Variant>& variants, int t
       ++result.correct;
     } else if (result.misses.size() < 40) {
       const int want = probes[i / variants.size()].cls;
-      result.misses.push_back(korvan::text::GbkToUtf8Lossy(idcard::ClassText(want)) + ">" +
-                              korvan::text::GbkToUtf8Lossy(idcard::ClassText(o.best_class)));
+      result.misses.push_back(korvan::text::GbkToUtf8Lossy(mirrit::shared::ClassText(want)) + ">" +
+                              korvan::text::GbkToUtf8Lossy(mirrit::shared::ClassText(o.best_class)));
     }
   }
   if (!best_scores.empty()) {

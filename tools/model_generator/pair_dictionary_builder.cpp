@@ -9,6 +9,10 @@
 #include "recognition/idcard/classifier/data_files.h"
 
 namespace mirrit::modelgen {
+using shared::ClassCodeTable;
+using shared::ClassesOfText;
+using shared::kClassCount;
+
 namespace {
 
 constexpr std::uint16_t kEnd = 0xFFFF;
@@ -37,7 +41,7 @@ void PutWord(std::vector<std::uint8_t>& bytes, std::size_t word, std::uint16_t v
 PairDictionaryFiles BuildPairDictionary(std::string_view utf8_names) {
   std::map<std::pair<int, int>, int> counts;
   for (std::string_view name : Split(utf8_names)) {
-    const auto classes = idcard::ClassesOfText(name);
+    const auto classes = mirrit::shared::ClassesOfText(name);
     if (!classes) continue;
     for (std::size_t i = 1; i < classes->size(); ++i) ++counts[{(*classes)[i - 1], (*classes)[i]}];
   }
@@ -83,9 +87,9 @@ PairDictionaryFiles BuildPairDictionary(std::string_view utf8_names) {
     for (int p : pred) PutWord(files.lists, word++, static_cast<std::uint16_t>(p));
     PutWord(files.lists, word++, kEnd);
     // The class and every further copy of its character share the record.
-    const std::uint16_t code = idcard::ClassCodeTable[c];
-    for (int k = 0; k < idcard::kClassCount; ++k)
-      if (idcard::ClassCodeTable[k] == code) PutWord(files.index, k, static_cast<std::uint16_t>(start));
+    const std::uint16_t code = mirrit::shared::ClassCodeTable[c];
+    for (int k = 0; k < mirrit::shared::kClassCount; ++k)
+      if (mirrit::shared::ClassCodeTable[k] == code) PutWord(files.index, k, static_cast<std::uint16_t>(start));
   }
   return files;
 }

@@ -13,7 +13,7 @@ using Eigen::MatrixXd;
 using Eigen::MatrixXf;
 using Eigen::VectorXd;
 
-constexpr int kFeatures = static_cast<int>(idcard::kFeatureCount);
+constexpr int kFeatures = static_cast<int>(shared::kFeatureCount);
 constexpr int kOutputs = 64;
 constexpr int kWeightScale = 8192;  // the engine shifts sums right by 13
 constexpr double kMaxOutput = 126.0;
@@ -132,8 +132,8 @@ std::vector<std::uint8_t> ScaledWeights(const std::vector<std::uint8_t>& weight_
   return scaled;
 }
 
-std::vector<idcard::GlyphVector> ProjectAll(const std::vector<std::uint8_t>& weight_bytes,
-                                            const std::vector<idcard::FeatureBlock>& features) {
+std::vector<shared::GlyphVector> ProjectAll(const std::vector<std::uint8_t>& weight_bytes,
+                                            const std::vector<shared::FeatureBlock>& features) {
   const std::size_t plane = idcard::kProjectionWeightsSize / 2;
   MatrixXd w(kFeatures, kOutputs);
   for (int k = 0; k < kOutputs; ++k)
@@ -144,7 +144,7 @@ std::vector<idcard::GlyphVector> ProjectAll(const std::vector<std::uint8_t>& wei
     for (int m = 0; m < kFeatures; ++m) x(static_cast<Eigen::Index>(s), m) = features[s][m];
   // Integer sums below 2^31: exact in double.
   const MatrixXd sums = x * w;
-  std::vector<idcard::GlyphVector> vectors(features.size());
+  std::vector<shared::GlyphVector> vectors(features.size());
   for (std::size_t s = 0; s < features.size(); ++s)
     for (int k = 0; k < kOutputs; ++k) {
       const auto sum = static_cast<long long>(sums(static_cast<Eigen::Index>(s), k));

@@ -31,7 +31,7 @@ std::vector<std::uint8_t> ScaledWeights(const std::vector<std::uint8_t>& weight_
 
 // Projects feature blocks exactly as the engine's ProjectFeaturesWith does
 // (the same integer sums, arithmetic shift and clamp), many at a time.
-std::vector<idcard::GlyphVector> ProjectAll(const std::vector<std::uint8_t>& weight_bytes,
-                                            const std::vector<idcard::FeatureBlock>& features);
+std::vector<shared::GlyphVector> ProjectAll(const std::vector<std::uint8_t>& weight_bytes,
+                                            const std::vector<shared::FeatureBlock>& features);
 
 }  // namespace mirrit::modelgen

@@ -5,11 +5,15 @@
 #include "recognition/shared/vector_distance.h"
 
 namespace mirrit::modelgen {
+using shared::VectorDistance;
+
 namespace {
 
 constexpr int kIterations = 12;
 
-int Distance(const Prototype& a, const Prototype& b) { return idcard::VectorDistance(a.data(), b.data(), a.size()); }
+int Distance(const Prototype& a, const Prototype& b) {
+  return mirrit::shared::VectorDistance(a.data(), b.data(), a.size());
+}
 
 Prototype RoundedMean(const std::vector<const Prototype*>& members) {
   Prototype p;

@@ -10,7 +10,7 @@
 
 namespace mirrit::modelgen {
 
-using Prototype = idcard::GlyphVector;
+using Prototype = shared::GlyphVector;
 
 // The rounded mean of the vectors (all 128 when there are none).
 Prototype MeanPrototype(const std::vector<Prototype>& vectors);

@@ -7,9 +7,13 @@
 #include "recognition/shared/vector_distance.h"
 
 namespace mirrit::modelgen {
+using shared::VectorDistance;
+
 namespace {
 
-int Distance(const Prototype& a, const Prototype& b) { return idcard::VectorDistance(a.data(), b.data(), a.size()); }
+int Distance(const Prototype& a, const Prototype& b) {
+  return mirrit::shared::VectorDistance(a.data(), b.data(), a.size());
+}
 
 }  // namespace
 

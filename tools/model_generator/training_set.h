@@ -21,7 +21,7 @@ struct CharacterSamples {
   char32_t codepoint;
   // One entry per drawing that could be sampled, fonts in source order,
   // variants in order within each font.
-  std::vector<idcard::FeatureBlock> features;
+  std::vector<shared::FeatureBlock> features;
   std::vector<int> widths;
   std::vector<int> font_of;     // index into the source's fonts
   std::vector<int> variant_of;  // index into the variants

@@ -13,6 +13,8 @@
 #include "tools/model_generator/travel_latin_sources.h"
 
 namespace mirrit::modelgen {
+using shared::ClassCodeTable;
+
 namespace {
 
 constexpr int kMargin = 3;
@@ -22,7 +24,8 @@ constexpr int kMargin = 3;
 int CodeOfBest(int cls) {
   if (cls >= travel::kLatinClassBase && cls < travel::kLatinClassBase + travel::kLatinClassCount)
     return travel::LatinClassCode(cls - travel::kLatinClassBase);
-  return cls >= 0 && cls < static_cast<int>(idcard::ClassCodeTable.size()) ? idcard::ClassCodeTable[cls] : -1;
+  return cls >= 0 && cls < static_cast<int>(mirrit::shared::ClassCodeTable.size()) ? mirrit::shared::ClassCodeTable[cls]
+                                                                                   : -1;
 }
 
 // Reads one drawing as a field cell: its best class, or nullopt when
@@ -70,7 +73,7 @@ MixedMeasurement MeasureMixedCells(const std::vector<int>& hanzi_classes, const 
       const auto best = ReadDrawing(*face, cp, v);
       if (!best) continue;
       ++m.hanzi;
-      const bool right = CodeOfBest(*best) == idcard::ClassCodeTable[c];
+      const bool right = CodeOfBest(*best) == mirrit::shared::ClassCodeTable[c];
       m.hanzi_correct += right;
       missed = missed || !right;
     }

@@ -11,6 +11,8 @@
 #include "tools/model_generator/glyph_sample.h"
 
 namespace mirrit::modelgen {
+using shared::VectorDistance;
+
 namespace {
 
 constexpr int kSpecialClasses[travel::kSpecialHanziCount] = {2230, 1544, 3632};  // 清 郎 州
@@ -18,7 +20,7 @@ constexpr int kSpecialClasses[travel::kSpecialHanziCount] = {2230, 1544, 3632}; 
 constexpr int kLookAlikeClasses[] = {849,  564,  3658, 1467, 2308, 912,  976,  277,  1822, 2298,
                                      3716, 2348, 2457, 2947, 1377, 2639, 2378, 3245, 2330};
 
-int Distance(const Prototype& a, const Prototype& b) { return idcard::VectorDistance(a.data(), b.data(), 64); }
+int Distance(const Prototype& a, const Prototype& b) { return mirrit::shared::VectorDistance(a.data(), b.data(), 64); }
 
 void Put(Bytes& bytes, std::size_t index, const Prototype& p) {
   std::copy(p.begin(), p.end(), bytes.begin() + static_cast<std::ptrdiff_t>(index * 64));
@@ -137,7 +139,7 @@ HanziTables BuildHanziTables(const std::vector<int>& classes, const std::vector<
     for (std::size_t d = 0; d < drawings.size(); ++d) {
       int best = INT32_MAX;
       for (int k = 0; k < travel::kHanziSubPerClass; ++k)
-        best = std::min(best, idcard::VectorDistance(drawings[d].data(), subs + k * 64, 64));
+        best = std::min(best, mirrit::shared::VectorDistance(drawings[d].data(), subs + k * 64, 64));
       if (best > worst_d) worst_d = best, worst = d;
     }
     Put(t.special, s, drawings[worst]);

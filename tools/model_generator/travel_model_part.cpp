@@ -29,6 +29,11 @@
 #include "tools/model_generator/travel_latin_sources.h"
 
 namespace mirrit::modelgen {
+using shared::ClassCodeTable;
+using shared::JoinPath;
+using shared::VectorDistance;
+using shared::WriteFileBytes;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -68,7 +73,7 @@ LatinWeights TravelWeights(const Bytes& idcard_weights) {
   return w;
 }
 
-std::vector<Prototype> Project(const LatinWeights& w, const std::vector<idcard::FeatureBlock>& features) {
+std::vector<Prototype> Project(const LatinWeights& w, const std::vector<shared::FeatureBlock>& features) {
   std::int8_t rows[travel::kLatinVectorSize][travel::kLatinFeatures];
   for (int k = 0; k < travel::kLatinVectorSize; ++k) std::memcpy(rows[k], w[k].data(), travel::kLatinFeatures);
   std::vector<Prototype> out(features.size());
@@ -77,7 +82,7 @@ std::vector<Prototype> Project(const LatinWeights& w, const std::vector<idcard::
   return out;
 }
 
-int Distance(const Prototype& a, const Prototype& b) { return idcard::VectorDistance(a.data(), b.data(), 64); }
+int Distance(const Prototype& a, const Prototype& b) { return mirrit::shared::VectorDistance(a.data(), b.data(), 64); }
 
 void Append(Bytes& bytes, const Prototype& p) { bytes.insert(bytes.end(), p.begin(), p.end()); }
 
@@ -94,8 +99,8 @@ void AppendLe32(Bytes& bytes, std::uint32_t v) {
 // class table knows, the Latin codes, 0 for the rest.
 std::vector<std::uint16_t> ClassCodes() {
   std::vector<std::uint16_t> codes(travel::kClassNumberCount, 0);
-  for (int c = 0; c < travel::kLatinClassBase && c < static_cast<int>(idcard::ClassCodeTable.size()); ++c)
-    if (idcard::ClassCodeTable[c] > 0xFF) codes[c] = idcard::ClassCodeTable[c];
+  for (int c = 0; c < travel::kLatinClassBase && c < static_cast<int>(mirrit::shared::ClassCodeTable.size()); ++c)
+    if (mirrit::shared::ClassCodeTable[c] > 0xFF) codes[c] = mirrit::shared::ClassCodeTable[c];
   for (int c = 0; c < travel::kLatinClassCount; ++c)
     codes[travel::kLatinClassBase + c] = static_cast<std::uint16_t>(travel::LatinClassCode(c));
   return codes;

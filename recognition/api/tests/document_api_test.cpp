@@ -13,6 +13,10 @@
 #include "recognition/scanner/page_transfer.h"
 
 namespace mirrit {
+using shared::kFieldDocument;
+using shared::kFieldName;
+using shared::kResultRecordSize;
+
 namespace {
 
 // Engines that record their calls and answer what the test sets.

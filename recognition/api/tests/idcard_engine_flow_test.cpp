@@ -16,6 +16,8 @@
 #include "recognition/scanner/page_transfer.h"
 
 namespace mirrit {
+using shared::kResultRecordSize;
+
 namespace {
 
 // The built-in ID-card engine with a travel engine that is always ready.

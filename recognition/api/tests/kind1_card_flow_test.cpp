@@ -28,6 +28,18 @@
 #include "tools/card_renderer/text_drawing.h"
 
 namespace mirrit::testing {
+using shared::kFieldAddress;
+using shared::kFieldBirthDate;
+using shared::kFieldExpiryDate;
+using shared::kFieldExtra1;
+using shared::kFieldIssueDate;
+using shared::kFieldName;
+using shared::kFieldNation;
+using shared::kFieldNumber;
+using shared::kFieldSex;
+using shared::kResultRecordSize;
+using shared::ResultField;
+
 namespace {
 
 const RecognitionEngines kIdCardEngineOnly = {

@@ -39,8 +39,10 @@ struct TravelSlots {
 // The record's fields as texts, in offset order.
 inline std::vector<std::string> Fields(const char* record) {
   std::vector<std::string> fields;
-  for (ResultField field : {kFieldName, kFieldSex, kFieldNation, kFieldBirthDate, kFieldAddress, kFieldIssueDate,
-                            kFieldExpiryDate, kFieldNumber, kFieldDocument, kFieldExtra1, kFieldExtra2}) {
+  for (shared::ResultField field :
+       {shared::kFieldName, shared::kFieldSex, shared::kFieldNation, shared::kFieldBirthDate, shared::kFieldAddress,
+        shared::kFieldIssueDate, shared::kFieldExpiryDate, shared::kFieldNumber, shared::kFieldDocument,
+        shared::kFieldExtra1, shared::kFieldExtra2}) {
     fields.emplace_back(ResultFieldText(record, field));
   }
   return fields;

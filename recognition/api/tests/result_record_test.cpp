@@ -8,6 +8,13 @@
 #include "recognition/api/tests/record_test_support.h"
 
 namespace mirrit {
+using shared::kFieldExpiryDate;
+using shared::kFieldName;
+using shared::kFieldNation;
+using shared::kFieldNumber;
+using shared::kFieldSex;
+using shared::kResultRecordSize;
+
 namespace {
 
 using korvan::text::Gbk;

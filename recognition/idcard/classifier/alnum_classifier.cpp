@@ -12,6 +12,14 @@
 #include "recognition/shared/vector_distance.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::GlyphVector;
+using shared::kFirstDigitClass;
+using shared::kVectorSize;
+using shared::SortByDistance;
+using shared::SortCandidatesByScore;
+using shared::VectorDistance;
+
 namespace {
 
 // Alphanumeric entries (class 6721 + entry).

@@ -7,6 +7,14 @@
 #include "recognition/idcard/classifier/class_prior_lists.h"
 
 namespace mirrit::idcard {
+using shared::ClassesOfText;
+using shared::kAlnumClassCount;
+using shared::kFirstDigitClass;
+using shared::kFirstLetterClass;
+using shared::kFirstLevel2Class;
+using shared::kHanziClassCount;
+using shared::kPriorTableSize;
+
 namespace {
 
 constexpr int kLevel1Default = 0;

@@ -19,7 +19,7 @@ namespace mirrit::idcard {
 inline constexpr std::uint8_t kExcludedPrior = 156;
 inline constexpr int kNameClassPrior = 3;
 
-const std::array<std::int8_t, kPriorTableSize>& ClassPriorTable();
+const std::array<std::int8_t, shared::kPriorTableSize>& ClassPriorTable();
 
 // The signed prior of class c; 0 for a class outside the table.
 int ClassPrior(int c);

@@ -7,6 +7,8 @@
 #include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard {
+using shared::ClassesOfText;
+
 namespace {
 
 // 樑 and 赟 are classes 6760 and 6761; 市 stands twice.

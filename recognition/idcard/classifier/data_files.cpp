@@ -13,6 +13,11 @@
 #include "recognition/shared/trained_file.h"
 
 namespace mirrit::idcard {
+using shared::JoinPath;
+using shared::kTrainedFileName;
+using shared::ReadFileBytes;
+using shared::TrainedFile;
+
 namespace {
 
 // Copies a section of exactly the array's size into `staged`.

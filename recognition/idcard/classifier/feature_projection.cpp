@@ -7,6 +7,10 @@
 #include "recognition/idcard/classifier/idcard_model.h"
 
 namespace mirrit::idcard {
+using shared::FeatureBlock;
+using shared::GlyphVector;
+using shared::kFeatureCount;
+
 namespace {
 
 constexpr int kShift = 13;

@@ -16,9 +16,10 @@ using ProjectionWeightBytes = std::span<const std::uint8_t, kProjectionWeightsSi
 
 // Output k = clamp((sum of feature[m] x (w[k][m] - 32768)) >> 13 + 128) to
 // 0..255, the shift arithmetic.
-void ProjectFeaturesWith(ProjectionWeightBytes weights, const FeatureBlock& features, GlyphVector& vector);
+void ProjectFeaturesWith(ProjectionWeightBytes weights, const shared::FeatureBlock& features,
+                         shared::GlyphVector& vector);
 
 // The same with the loaded weights (zero weights before loading).
-void ProjectFeatures(const FeatureBlock& features, GlyphVector& vector);
+void ProjectFeatures(const shared::FeatureBlock& features, shared::GlyphVector& vector);
 
 }  // namespace mirrit::idcard

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 namespace mirrit::idcard {
+using shared::Glyph;
+using shared::GlyphAt;
+using shared::kGlyphSampled;
+using shared::kGlyphSide;
+
 namespace {
 
 constexpr int kMinInk = 3;

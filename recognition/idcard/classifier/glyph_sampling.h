@@ -23,6 +23,7 @@ struct LabelView {
 // (aspect ratio not kept) into rows and columns 1..62 and answers 1.
 // Otherwise answers 0 with the glyph white; also 0 when the box does not lie
 // inside the image.
-int SampleGlyph(const LabelView& labels, int first, int last, int left, int top, int right, int bottom, Glyph& glyph);
+int SampleGlyph(const LabelView& labels, int first, int last, int left, int top, int right, int bottom,
+                shared::Glyph& glyph);
 
 }  // namespace mirrit::idcard

@@ -5,6 +5,11 @@
 #endif
 
 namespace mirrit::idcard {
+using shared::Glyph;
+using shared::GlyphAt;
+using shared::kGlyphSampled;
+using shared::kGlyphSide;
+
 namespace {
 
 constexpr double kThinRatio = 2.5;

@@ -9,6 +9,6 @@ namespace mirrit::idcard {
 // When ink / (edge pixels + 1) < 2.5, dilates the glyph in place: every ink
 // pixel of rows and columns 2..61 also inks its north-west, north, north-east
 // and west neighbours (added pixels do not spread further).
-void ThickenThinGlyph(Glyph& glyph);
+void ThickenThinGlyph(shared::Glyph& glyph);
 
 }  // namespace mirrit::idcard

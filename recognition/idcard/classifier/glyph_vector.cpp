@@ -5,6 +5,10 @@
 #include "recognition/idcard/classifier/idcard_model.h"
 
 namespace mirrit::idcard {
+using shared::ExtractGlyphFeatures;
+using shared::FeatureBlock;
+using shared::Glyph;
+using shared::GlyphVector;
 
 void GlyphToVectorWith(ProjectionWeightBytes weights, Glyph& glyph, FeatureBlock& features, GlyphVector& vector) {
   ThickenThinGlyph(glyph);

@@ -9,9 +9,10 @@ namespace mirrit::idcard {
 
 // Thickens `glyph` in place when thin, then fills `features` and `vector`
 // with the given weights.
-void GlyphToVectorWith(ProjectionWeightBytes weights, Glyph& glyph, FeatureBlock& features, GlyphVector& vector);
+void GlyphToVectorWith(ProjectionWeightBytes weights, shared::Glyph& glyph, shared::FeatureBlock& features,
+                       shared::GlyphVector& vector);
 
 // The same with the loaded weights.
-void GlyphToVector(Glyph& glyph, GlyphVector& vector);
+void GlyphToVector(shared::Glyph& glyph, shared::GlyphVector& vector);
 
 }  // namespace mirrit::idcard

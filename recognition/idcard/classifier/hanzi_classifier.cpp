@@ -13,6 +13,16 @@
 #include "recognition/idcard/classifier/small_set_classifier.h"
 
 namespace mirrit::idcard {
+using shared::GlyphVector;
+using shared::kDistanceBucketCount;
+using shared::KeepUpToBucket;
+using shared::kFirstLevel2Class;
+using shared::kHanziClassCount;
+using shared::kVectorSize;
+using shared::SelectByBucket;
+using shared::SortByDistance;
+using shared::ThresholdBucket;
+
 namespace {
 
 constexpr int kBucketShift = 9;

@@ -17,7 +17,7 @@ inline constexpr int kSentinelDistance = 10000000;
 
 // Fills the 10 best classes and their scores ((distance + 32) >> 6), best
 // first. `width` is the character box's width in pixels.
-void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10], int width,
+void ClassifyCardHanzi(const shared::GlyphVector& vector, int classes[10], int scores[10], int width,
                        const ClassifierContext& context);
 
 // Appends each ForcedClassList class that is not among classes[0..99] from

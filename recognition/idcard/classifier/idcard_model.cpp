@@ -4,6 +4,10 @@
 #include <cassert>
 
 namespace mirrit::idcard {
+using shared::kAlnumClassCount;
+using shared::kHanziClassCount;
+using shared::kVectorSize;
+
 namespace {
 
 // Static storage: zero-initialised, about 2.3 MB, never freed.

@@ -24,7 +24,7 @@ struct IdCardModel {
   // The heads of the hanzi prototypes one after another, so that the pass
   // over every class reads a quarter of the bytes; derived from the
   // dictionary by RebuildPrototypeHeads.
-  std::array<std::uint8_t, kHanziClassCount * kPrototypeHeadSize> hanzi_heads;
+  std::array<std::uint8_t, shared::kHanziClassCount * kPrototypeHeadSize> hanzi_heads;
   std::array<std::uint8_t, kPairFileSize> pair_lists;       // Dst1.dat
   std::array<std::uint8_t, kPairFileSize> pair_index;       // Dst2.dat
   std::array<std::uint8_t, kProjectionWeightsSize> projection_weights;

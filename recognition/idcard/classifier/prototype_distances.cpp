@@ -9,6 +9,10 @@
 #include "recognition/shared/vector_distance.h"
 
 namespace mirrit::idcard {
+using shared::DistanceBucket;
+using shared::kDistanceBucketCount;
+using shared::VectorDistance;
+
 namespace {
 
 #if defined(__SSE2__)

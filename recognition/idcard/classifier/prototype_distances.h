@@ -17,7 +17,7 @@ namespace mirrit::idcard {
 // (DistanceBucket with `shift`).
 void CoarseDistances(const std::uint8_t* vector, const std::uint8_t* prototypes, std::size_t stride, int count,
                      const std::int8_t* priors, std::uint8_t excluded, int blocked, int shift, int* distances,
-                     int* classes, int counts[kDistanceBucketCount]);
+                     int* classes, int counts[shared::kDistanceBucketCount]);
 
 // distances[i] += the distance over bytes [from, to) of the vector and of
 // the prototype at prototypes + classes[i] * stride, for i in 0..n-1.

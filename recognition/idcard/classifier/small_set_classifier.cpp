@@ -5,6 +5,10 @@
 #include "recognition/shared/vector_distance.h"
 
 namespace mirrit::idcard {
+using shared::GlyphVector;
+using shared::kVectorSize;
+using shared::VectorDistance;
+
 namespace {
 
 // Prototype 41 of the hanzi set (家) matches loosely; far matches cost more.

@@ -27,6 +27,6 @@ struct SmallSetResult {
 // comes from class_map. In hanzi mode outside number-line mode a few
 // winners that are unlikely in their line get 100,000.
 SmallSetResult ClassifySmallSet(const std::uint8_t* prototypes, int count, const std::vector<int>& class_map,
-                                const GlyphVector& vector, SmallSetMode mode, const ClassifierContext& context);
+                                const shared::GlyphVector& vector, SmallSetMode mode, const ClassifierContext& context);
 
 }  // namespace mirrit::idcard

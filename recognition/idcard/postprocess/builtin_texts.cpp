@@ -6,6 +6,11 @@
 #include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {
+using shared::ClassCodeTable;
+using shared::IsHanziClass;
+using shared::kExtraHanziClass1;
+using shared::kExtraHanziClass2;
+
 namespace {
 
 // 364 single-character surnames (one of them, 于, stands twice).

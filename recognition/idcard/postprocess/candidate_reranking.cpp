@@ -7,6 +7,9 @@
 #include "recognition/idcard/postprocess/builtin_texts.h"
 
 namespace mirrit::idcard {
+using shared::IsHanziClass;
+using shared::SortCandidatesByScore;
+
 namespace {
 
 // Entries re-ranked and written back; the tenth is left as it was.

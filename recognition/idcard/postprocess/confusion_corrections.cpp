@@ -8,6 +8,13 @@
 #include "recognition/idcard/postprocess/builtin_texts.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::IsHanziClass;
+using shared::kCloseBracketClass;
+using shared::kDashClass;
+using shared::kFirstDigitClass;
+using shared::kOpenBracketClass;
+
 namespace {
 
 // One character of the line being corrected, with its neighbours.

@@ -7,6 +7,10 @@
 #include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {
+using shared::ClassCodeTable;
+using shared::ClassesOfText;
+using shared::IsHanziClass;
+using shared::kClassCount;
 
 int CharClass(std::string_view utf8) {
   static std::mutex mutex;

@@ -30,9 +30,11 @@ int CharClass(std::string_view utf8);
 // copy of a character with several classes matches.
 bool IsChar(int c, std::string_view utf8);
 
-inline constexpr bool IsDigitClass(int c) { return c >= kFirstDigitClass && c < kFirstDigitClass + 10; }
+inline constexpr bool IsDigitClass(int c) { return c >= shared::kFirstDigitClass && c < shared::kFirstDigitClass + 10; }
 // Digits and letters other than "1" (6721-6755 less 6722).
-inline constexpr bool IsAlnumNotOne(int c) { return c >= kFirstDigitClass && c <= 6755 && c != DigitClass(1); }
-inline constexpr bool IsLevel1Class(int c) { return c >= 0 && c < kLevel1ClassCount; }
+inline constexpr bool IsAlnumNotOne(int c) {
+  return c >= shared::kFirstDigitClass && c <= 6755 && c != shared::DigitClass(1);
+}
+inline constexpr bool IsLevel1Class(int c) { return c >= 0 && c < shared::kLevel1ClassCount; }
 
 }  // namespace mirrit::idcard

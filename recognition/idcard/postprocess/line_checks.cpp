@@ -5,6 +5,10 @@
 #include "recognition/idcard/postprocess/builtin_texts.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::kCloseBracketClass;
+using shared::kFirstDigitClass;
+
 namespace {
 
 int Best(const CharRecord& c) { return c.classes[0]; }

@@ -8,6 +8,12 @@
 #include "recognition/shared/ink_count.h"
 
 namespace mirrit::idcard {
+using shared::CountInkInWindow;
+using shared::Glyph;
+using shared::GlyphVector;
+using shared::kDashClass;
+using shared::kFirstDigitClass;
+
 namespace {
 
 constexpr char kMarkCharacters[] = "0123456789ABCDEFGHKLMNPQRSTUVWXYZ";

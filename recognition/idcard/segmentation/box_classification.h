@@ -20,7 +20,7 @@ int ClassifySegmentRange(SegmentationContext& ctx, int first, int last, SegmentB
 // The glyph vector is left in `vector` when given (for the digit
 // templates).
 int ClassifyDigitRange(SegmentationContext& ctx, int first, int last, SegmentBox window, BoxResult& result, int mode,
-                       GlyphVector* vector_out = nullptr);
+                       shared::GlyphVector* vector_out = nullptr);
 
 // The one-byte mark of a confidently read alphanumeric: '0'-'9' or a
 // capital, 0 for anything else. Leaves ctx.line.candidates filled: class -1

@@ -6,6 +6,11 @@
 #include "recognition/idcard/classifier/glyph_thickening.h"
 
 namespace mirrit::idcard {
+using shared::ExtractGlyphFeatures;
+using shared::FeatureBlock;
+using shared::Glyph;
+using shared::GlyphVector;
+
 namespace {
 
 class ModelClassifier final : public BoxClassifier {

@@ -29,8 +29,8 @@ class BoxClassifier {
   // Fills the candidates of the sampled glyph (the classes the kind does not
   // fill are -1 with kUnclassifiedScore). May thicken the glyph in place;
   // `vector` receives the glyph vector when the classifier makes one.
-  virtual void Classify(const GlyphQuery& query, Glyph& glyph, GlyphVector& vector, CandidateBlock& candidates,
-                        const ClassifierContext& context) const = 0;
+  virtual void Classify(const GlyphQuery& query, shared::Glyph& glyph, shared::GlyphVector& vector,
+                        CandidateBlock& candidates, const ClassifierContext& context) const = 0;
 };
 
 // Thickening, features and projection, then ClassifyGlyphFull or

@@ -8,6 +8,11 @@
 #include "recognition/idcard/segmentation/line_segments.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::IsHanziClass;
+using shared::kCommaClass;
+using shared::kDashClass;
+
 namespace {
 
 constexpr int kYi = 3222;  // 一

@@ -10,6 +10,13 @@
 #include "recognition/idcard/segmentation/glyph_shape_tests.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::Glyph;
+using shared::GlyphVector;
+using shared::kFirstDigitClass;
+using shared::kFirstLetterClass;
+using shared::kGlyphSide;
+
 namespace {
 
 constexpr int D(int digit) { return DigitClass(digit); }

@@ -3,6 +3,9 @@
 #include "recognition/idcard/segmentation/candidate_rules.h"
 
 namespace mirrit::idcard {
+using shared::GlyphVector;
+using shared::kFirstDigitClass;
+using shared::VectorDistance;
 
 void LearnDigitTemplate(DigitTemplates& templates, int first, int last, int best_class, const GlyphVector& vector) {
   const int d = best_class - kFirstDigitClass;

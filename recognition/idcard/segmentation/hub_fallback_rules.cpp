@@ -6,6 +6,9 @@
 #include "recognition/idcard/segmentation/segment_line.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::IsHanziClass;
+
 namespace {
 
 using D = const Decision&;

@@ -14,6 +14,8 @@
 #include "recognition/shared/run_lengths.h"
 
 namespace mirrit::idcard {
+using shared::RightRunLengths;
+
 namespace {
 
 // First-pass labels stop short of this value.

@@ -7,6 +7,8 @@
 #include "recognition/shared/numeric_helpers.h"
 
 namespace mirrit::idcard {
+using shared::ArgMinInt;
+
 namespace {
 
 SubLineBox Whole(int32_t width, int32_t height) { return {0, width - 1, 0, height - 1}; }

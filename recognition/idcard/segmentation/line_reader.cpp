@@ -16,6 +16,12 @@
 #include "recognition/idcard/segmentation/segment_line.h"
 
 namespace mirrit::idcard {
+using shared::ClassesOfText;
+using shared::ClassText;
+using shared::DigitClass;
+using shared::kCloseBracketClass;
+using shared::kFirstDigitClass;
+
 namespace {
 
 constexpr int kYi = 3222;

@@ -18,10 +18,10 @@ class BoxClassifier;
 
 // Mean glyph vector and sample count of each digit learned on the line.
 struct DigitTemplates {
-  std::array<GlyphVector, 10> means{};
+  std::array<shared::GlyphVector, 10> means{};
   std::array<int, 10> samples{};
   void Clear() {
-    for (GlyphVector& m : means) m.fill(0);
+    for (shared::GlyphVector& m : means) m.fill(0);
     samples.fill(0);
   }
 };

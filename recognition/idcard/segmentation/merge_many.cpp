@@ -4,6 +4,8 @@
 #include "recognition/idcard/segmentation/merge_decisions.h"
 
 namespace mirrit::idcard {
+using shared::IsHanziClass;
+
 namespace {
 
 constexpr int kDian = 540;   // 电

@@ -7,6 +7,11 @@
 #include "recognition/idcard/segmentation/merge_decisions.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::IsAlnumClass;
+using shared::IsHanziClass;
+using shared::kDashClass;
+
 namespace {
 
 constexpr int kGoOn = -1;

@@ -6,6 +6,10 @@
 #include "recognition/idcard/segmentation/merge_decisions.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::IsHanziClass;
+using shared::kLevel1ClassCount;
+
 namespace {
 
 constexpr int kGoOn = -1;

@@ -10,6 +10,14 @@
 #include "recognition/idcard/segmentation/glyph_shape_tests.h"
 
 namespace mirrit::idcard {
+using shared::ClassesOfText;
+using shared::DigitClass;
+using shared::Glyph;
+using shared::IsHanziClass;
+using shared::kCloseBracketClass;
+using shared::kDashClass;
+using shared::kFirstDigitClass;
+using shared::kGlyphSide;
 
 int HanziClassOf(const char* utf8) {
   const auto classes = ClassesOfText(utf8);

@@ -14,6 +14,8 @@
 #include "recognition/idcard/segmentation/number_line_segmentation.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+
 namespace {
 
 struct Part {

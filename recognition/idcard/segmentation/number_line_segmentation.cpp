@@ -10,6 +10,9 @@
 #include "recognition/idcard/segmentation/segment_line.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::GlyphVector;
+
 namespace {
 
 // Fewer than four segments make no number line, unless they span this many

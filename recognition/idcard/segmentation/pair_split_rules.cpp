@@ -11,6 +11,9 @@
 #include "recognition/idcard/segmentation/split_parts.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::IsHanziClass;
+using shared::kFirstDigitClass;
 
 const RuleClasses& SplitRuleClasses() {
   static const RuleClasses k{

@@ -7,6 +7,11 @@
 #include "recognition/idcard/segmentation/second_chain_decisions.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::IsHanziClass;
+using shared::kDashClass;
+using shared::kLevel1ClassCount;
+
 namespace {
 
 constexpr int kGoOn = -1;

@@ -82,11 +82,13 @@ using DecisionMember = int (*)(Decision&);
 int RunDecisionChain(const DecisionMember* members, std::size_t count, Decision& d);
 
 // Class groups of the rules.
-inline bool IsDigit(int c) { return c >= DigitClass(0) && c <= DigitClass(9); }
+inline bool IsDigit(int c) { return c >= shared::DigitClass(0) && c <= shared::DigitClass(9); }
 // "0", "2"-"9", a capital or "-".
-inline bool IsAlnumMark(int c) { return c == DigitClass(0) || (c >= DigitClass(2) && c <= kDashClass); }
+inline bool IsAlnumMark(int c) {
+  return c == shared::DigitClass(0) || (c >= shared::DigitClass(2) && c <= shared::kDashClass);
+}
 // Class 6721 or above.
-inline bool IsAlnumOrAbove(int c) { return c >= kFirstDigitClass; }
+inline bool IsAlnumOrAbove(int c) { return c >= shared::kFirstDigitClass; }
 // A mark byte that is a digit other than "1".
 inline bool MarkIsDigitNotOne(int m) { return m >= '0' && m <= '9' && m != '1'; }
 inline bool MarkSetNotOne(int m) { return m != 0 && m != '1'; }

@@ -8,6 +8,8 @@
 #include "recognition/idcard/segmentation/line_segments.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+
 namespace {
 
 constexpr int kMostRecordsPerLine = 100;

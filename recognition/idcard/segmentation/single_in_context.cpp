@@ -11,6 +11,11 @@
 #include "recognition/idcard/segmentation/segment_line.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::IsHanziClass;
+using shared::kCommaClass;
+using shared::kDashClass;
+
 namespace {
 
 constexpr int kGoOn = -1;

@@ -32,12 +32,12 @@ struct Part {
       if (cls(i) == c) return true;
     return false;
   }
-  bool hanzi() const { return IsHanziClass(cls()); }
+  bool hanzi() const { return shared::IsHanziClass(cls()); }
   bool level1() const { return IsLevel1Class(cls()); }
   // 6721-6755 other than "1".
   bool alnum() const { return IsAlnumNotOne(cls()); }
   bool digit() const { return IsDigitClass(cls()); }
-  bool one() const { return cls() == DigitClass(1); }
+  bool one() const { return cls() == shared::DigitClass(1); }
 };
 
 inline int16_t ClampedRow(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }

@@ -11,6 +11,9 @@
 #include "recognition/idcard/segmentation/segment_line.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::IsHanziClass;
+
 namespace {
 
 constexpr int kYi = 3222, kNian = 1953, kRi = 2308, kYue = 3417, kChen = 309, kJiang = 1234, kHang = 967, kYu = 3353,

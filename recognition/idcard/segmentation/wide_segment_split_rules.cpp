@@ -9,6 +9,8 @@
 #include "recognition/idcard/segmentation/split_parts.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+
 namespace {
 
 using Rule = int (*)(Decision&);

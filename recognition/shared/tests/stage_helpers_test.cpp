@@ -9,6 +9,16 @@
 #include "recognition/shared/run_lengths.h"
 
 namespace mirrit {
+using shared::ArgMaxByte;
+using shared::ArgMaxInt;
+using shared::ArgMaxShort;
+using shared::ArgMinByte;
+using shared::ArgMinInt;
+using shared::CountInkInWindow;
+using shared::FillRunLengths;
+using shared::RightRunLengths;
+using shared::RoundToInt;
+
 namespace {
 
 TEST(RoundToInt, HalvesGoToTheEvenNeighbour) {

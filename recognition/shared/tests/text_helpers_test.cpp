@@ -8,6 +8,16 @@
 #include "common/text/gbk.h"
 
 namespace mirrit {
+using shared::CellsToText;
+using shared::CountDigitCells;
+using shared::CountGbkUnits;
+using shared::FindByteText;
+using shared::FindGbkText;
+using shared::KeepGbkOnly;
+using shared::MaxBottom;
+using shared::MinTop;
+using shared::PrefixEqual;
+
 namespace {
 
 using korvan::text::Gbk;

@@ -5,6 +5,9 @@
 #include "common/testing/temp_dir.h"
 
 namespace mirrit {
+using shared::TrainedFile;
+using shared::TrainedFileWriter;
+
 namespace {
 
 std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {

@@ -13,6 +13,8 @@
 #include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
+using shared::RoundToInt;
+
 namespace {
 
 constexpr int kGlyphSamples = 62;

@@ -9,6 +9,8 @@
 #include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
+using shared::CountInkInWindow;
+
 namespace {
 
 constexpr int kMinSplitRows = 8;

@@ -11,6 +11,8 @@
 #include "recognition/travel/model/travel_trained_sections.h"
 
 namespace mirrit::travel {
+using shared::kTrainedFileName;
+using shared::TrainedFile;
 
 static_assert(sizeof(OcrTables::cluster_centres) == kHitkingCentresSize);
 static_assert(sizeof(OcrTables::cluster_prototypes) == kHitkingPrototypesSize);

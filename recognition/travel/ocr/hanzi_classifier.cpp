@@ -9,6 +9,9 @@
 #include "recognition/travel/model/ocr_tables.h"
 
 namespace mirrit::travel {
+using shared::SortByDistance;
+using shared::VectorDistance;
+
 namespace {
 
 constexpr int kNearestClusters = 5;
@@ -38,7 +41,7 @@ int ClassOf(int packed) { return packed & 0xFFFF; }
 int IndexOf(int packed) { return packed >> kIndexShift; }
 
 int32_t Distance(const uint8_t* a, const uint8_t* b) {
-  return static_cast<int32_t>(idcard::VectorDistance(a, b, kGlyphVectorSize));
+  return static_cast<int32_t>(mirrit::shared::VectorDistance(a, b, kGlyphVectorSize));
 }
 
 struct Candidates {
@@ -56,7 +59,7 @@ Candidates ClusterCandidates(const uint8_t* vector) {
     cluster[k] = k;
   }
   dist[kClusterCentreCount] = kSentinel;
-  idcard::SortByDistance(dist, cluster, 0, kClusterCentreCount - 1);
+  mirrit::shared::SortByDistance(dist, cluster, 0, kClusterCentreCount - 1);
 
   Candidates out;
   std::vector<bool> seen(kClassNumberCount, false);
@@ -103,7 +106,7 @@ void BucketList(Candidates& c, int* dist, int* cls) {
   c.dist.resize(kept + 1);
   c.cls.resize(kept + 1);
   c.dist[kept] = kSentinel;
-  if (kept > 1) idcard::SortByDistance(c.dist.data(), c.cls.data(), 0, kept - 1);
+  if (kept > 1) mirrit::shared::SortByDistance(c.dist.data(), c.cls.data(), 0, kept - 1);
   for (int k = 0; k < kListSize; ++k) {
     dist[k] = k < kept ? c.dist[k] : kHanziListFiller;
     cls[k] = k < kept ? c.cls[k] : 0;
@@ -170,7 +173,7 @@ int ClassifyHanziGlyph(const uint8_t* vector, int32_t* classes, int32_t* distanc
   Refine(vector, dist, cls);
   PlaceSpecialShape(vector, dist, cls);
   dist[kSorted] = kSentinel;
-  idcard::SortByDistance(dist, cls, 0, kSorted - 1);
+  mirrit::shared::SortByDistance(dist, cls, 0, kSorted - 1);
 
   int index[kCandidateCount] = {};
   int kept = 0;
@@ -198,7 +201,7 @@ int ClassifyHanziGlyph(const uint8_t* vector, int32_t* classes, int32_t* distanc
   }
   sorted[kCandidateCount] = kSentinel;
   packed[kCandidateCount] = -1;
-  idcard::SortByDistance(sorted, packed, 0, kCandidateCount - 1);
+  mirrit::shared::SortByDistance(sorted, packed, 0, kCandidateCount - 1);
   for (int k = 0; k < kCandidateCount; ++k) {
     distances[k] = sorted[k];
     classes[k] = packed[k] < 0 ? -1 : ClassOf(packed[k]);

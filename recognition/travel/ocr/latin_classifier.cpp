@@ -16,6 +16,10 @@
 #include "recognition/travel/ocr/latin_glyph.h"
 
 namespace mirrit::travel {
+using shared::ClassesOfText;
+using shared::SortByDistance;
+using shared::VectorDistance;
+
 namespace {
 
 constexpr int kRanked = kLatinClassCount + 1;  // the classes and a sentinel
@@ -37,7 +41,7 @@ struct Ranking {
   int32_t cls[kRanked];
 };
 
-int Distance(const uint8_t* a, const uint8_t* b) { return idcard::VectorDistance(a, b, kLatinVectorSize); }
+int Distance(const uint8_t* a, const uint8_t* b) { return mirrit::shared::VectorDistance(a, b, kLatinVectorSize); }
 
 // Class 172 is a second "%": it is excluded with class 4.
 void Exclude(Ranking& r, int from, int to, int32_t value) {
@@ -67,7 +71,7 @@ Ranking PrototypeDistances(const uint8_t* vector) {
 // Sorting, sub-prototype refinement of the 16 nearest, and the ten nearest
 // distinct characters moved to the front with their distances / 16.
 void RankDistinct(const uint8_t* vector, Ranking& r) {
-  idcard::SortByDistance(r.dist, r.cls, 0, kLatinClassCount - 1);
+  mirrit::shared::SortByDistance(r.dist, r.cls, 0, kLatinClassCount - 1);
   const OcrTables& t = Tables();
   for (int k = 0; k < kRefined; ++k) {
     const int c = r.cls[k];
@@ -76,7 +80,7 @@ void RankDistinct(const uint8_t* vector, Ranking& r) {
       best = std::min(best, static_cast<int32_t>(Distance(vector, t.latin_sub_prototypes[c * kLatinSubPerClass + s])));
     r.dist[k] = best;
   }
-  idcard::SortByDistance(r.dist, r.cls, 0, kRefined - 1);
+  mirrit::shared::SortByDistance(r.dist, r.cls, 0, kRefined - 1);
   for (int k = 0; k < kRanked; ++k)
     if (r.cls[k] == kSecondPercent) r.cls[k] = kPercent;
 
@@ -111,7 +115,7 @@ std::pair<int, int32_t> NearestExtraShape(const uint8_t* vector) {
 const std::array<int, 19>& JunkCheckClasses() {
   static const std::array<int, 19> classes = [] {
     std::array<int, 19> out{};
-    const auto found = idcard::ClassesOfText(kJunkCheckText);
+    const auto found = mirrit::shared::ClassesOfText(kJunkCheckText);
     for (std::size_t k = 0; found && k < out.size() && k < found->size(); ++k) out[k] = (*found)[k];
     return out;
   }();
@@ -182,7 +186,7 @@ void ClassifyLatinGlyph(const uint8_t* vector, int16_t* classes, int16_t* scores
   r.cls[10] = extra_class;
   r.dist[10] = extra_dist;
   r.dist[12] = kTallPenalty;
-  idcard::SortByDistance(r.dist, r.cls, 0, 11);
+  mirrit::shared::SortByDistance(r.dist, r.cls, 0, 11);
 
   int offset[3];
   for (int k = 0; k < 3; ++k) offset[k] = kLatinClassBase + r.cls[k];

@@ -10,6 +10,12 @@
 #include "recognition/travel/model/ocr_tables.h"
 
 namespace mirrit::travel {
+using shared::ExtractContourFeatures;
+using shared::ExtractGlyphFeatures;
+using shared::Glyph;
+using shared::kContourFeatureCount;
+using shared::RoundToInt;
+
 namespace {
 
 constexpr int kSampled = 62;
@@ -73,10 +79,10 @@ void ThickenLatinGlyph(uint8_t* glyph) {
 }
 
 void LatinFeatureBlock(const uint8_t* glyph, uint8_t* features) {
-  idcard::Glyph g;
+  mirrit::shared::Glyph g;
   std::memcpy(g.data(), glyph, kGlyphBytes);
-  idcard::ExtractContourFeatures(
-      g, std::span<uint8_t, idcard::kContourFeatureCount>(features, idcard::kContourFeatureCount));
+  mirrit::shared::ExtractContourFeatures(
+      g, std::span<uint8_t, mirrit::shared::kContourFeatureCount>(features, mirrit::shared::kContourFeatureCount));
   uint8_t* density = features + kContourFeatures;
   std::memset(density, 0, 256);
   for (int row = 0; row < kGlyphSide; ++row)

@@ -13,6 +13,9 @@
 #include "recognition/travel/ocr/strip_segmentation.h"
 
 namespace mirrit::travel {
+using shared::CountInkInWindow;
+using shared::FillRunLengths;
+
 namespace {
 
 constexpr int kMaxSmoothWidth = 5000;

@@ -12,6 +12,8 @@
 #include "recognition/travel/ocr/region_text_steps.h"
 
 namespace mirrit::travel {
+using shared::FillRunLengths;
+
 namespace {
 
 constexpr uint16_t kCall = Gbk(0xBAF4);    // 呼

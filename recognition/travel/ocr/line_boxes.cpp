@@ -11,6 +11,8 @@
 #include "recognition/travel/ocr/region_recognisers.h"
 
 namespace mirrit::travel {
+using shared::FillRunLengths;
+
 namespace {
 
 inline constexpr int kMostExtension = 6;

@@ -12,6 +12,9 @@
 #include "recognition/travel/ocr/latin_classifier.h"
 
 namespace mirrit::travel {
+using shared::SortByDistance;
+using shared::VectorDistance;
+
 namespace {
 
 constexpr int L(int latin_class) { return kLatinClassBase + latin_class; }
@@ -60,7 +63,7 @@ std::pair<int, int32_t> NearestSymbol(const uint8_t* vector) {
   int best = 0;
   int32_t best_dist = INT32_MAX;
   for (int k = 0; k < kSymbolPrototypeCount; ++k) {
-    const int32_t d = static_cast<int32_t>(idcard::VectorDistance(vector, symbols[k], kGlyphVectorSize));
+    const int32_t d = static_cast<int32_t>(mirrit::shared::VectorDistance(vector, symbols[k], kGlyphVectorSize));
     if (d < best_dist) {
       best_dist = d;
       best = k;
@@ -113,7 +116,7 @@ int ClassifyMixedGlyph(const uint8_t* vector, int16_t* classes, int16_t* scores,
   for (int k = 0; k < kMerged; ++k) dist[k] += AspectPenalty(cls[k], w, h);
   cls[kMerged] = -1;
   dist[kMerged] = kSentinel;
-  idcard::SortByDistance(dist, cls, 0, kMerged - 1);
+  mirrit::shared::SortByDistance(dist, cls, 0, kMerged - 1);
 
   const auto [symbol, d16] = NearestSymbol(vector);
   const int32_t best = dist[0];

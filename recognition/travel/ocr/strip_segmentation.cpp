@@ -7,6 +7,8 @@
 #include "recognition/shared/run_lengths.h"
 
 namespace mirrit::travel {
+using shared::RightRunLengths;
+
 namespace {
 
 constexpr int kComponentTable = 4096;

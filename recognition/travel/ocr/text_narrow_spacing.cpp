@@ -10,6 +10,8 @@
 #include "recognition/travel/ocr/region_text_steps.h"
 
 namespace mirrit::travel {
+using shared::RoundToInt;
+
 namespace {
 
 constexpr int kShortestRun = 3;

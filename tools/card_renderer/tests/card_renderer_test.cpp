@@ -16,6 +16,8 @@
 #include "tools/card_renderer/text_lists.h"
 
 namespace mirrit::cardrender::testing {
+using shared::ClassesOfText;
+
 namespace {
 
 TextDrawer& Drawer() {
@@ -87,7 +89,7 @@ TEST(CardContentTest, EveryCharacterIsOneTheClassifierCanPropose) {
     texts.insert(texts.end(), p.places.begin(), p.places.end());
   }
   for (const std::string& t : texts) {
-    const auto classes = idcard::ClassesOfText(t);
+    const auto classes = mirrit::shared::ClassesOfText(t);
     ASSERT_TRUE(classes.has_value()) << t;
     for (int c : *classes) EXPECT_EQ(excluded.count(c), 0u) << t;
   }

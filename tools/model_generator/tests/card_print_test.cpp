@@ -10,7 +10,7 @@
 namespace mirrit::modelgen {
 namespace {
 
-int FeatureDistance(const idcard::FeatureBlock& a, const idcard::FeatureBlock& b) {
+int FeatureDistance(const shared::FeatureBlock& a, const shared::FeatureBlock& b) {
   int d = 0;
   for (std::size_t i = 0; i < a.size(); ++i) d += std::abs(a[i] - b[i]);
   return d;

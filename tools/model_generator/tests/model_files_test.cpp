@@ -13,6 +13,9 @@
 #include "tools/model_generator/model_generator.h"
 
 namespace mirrit::modelgen {
+using shared::ReadFileBytes;
+using shared::TrainedFile;
+
 namespace {
 
 using ::korvan::testing::TempDir;
@@ -72,11 +75,11 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayoutInAFolderItCreates) {
   // Rendered classes have prototypes inside the byte range (no clipped
   // output); classes left out of the small model stay blank.
   for (int c = 0; c < kSmallModel; ++c)
-    for (std::size_t i = 0; i < idcard::kVectorSize; ++i) {
+    for (std::size_t i = 0; i < shared::kVectorSize; ++i) {
       EXPECT_GT(idcard::HanziPrototype(c)[i], 0) << c;
       EXPECT_LT(idcard::HanziPrototype(c)[i], 255) << c;
     }
-  for (int e = 0; e < idcard::kAlnumClassCount; ++e) EXPECT_NE(idcard::AlnumSubPrototype(e, 7)[0], 0) << e;
+  for (int e = 0; e < shared::kAlnumClassCount; ++e) EXPECT_NE(idcard::AlnumSubPrototype(e, 7)[0], 0) << e;
   EXPECT_EQ(idcard::HanziPrototype(3000)[0], 0);
 }
 

@@ -11,6 +11,9 @@
 #include "tools/model_generator/place_names.h"
 
 namespace mirrit::modelgen {
+using shared::ClassText;
+using shared::kClassCount;
+
 namespace {
 
 int Word(const std::vector<std::uint8_t>& bytes, std::size_t w) { return bytes[2 * w] | bytes[2 * w + 1] << 8; }
@@ -64,12 +67,13 @@ TEST(PairDictionaryBuilderTest, PlaceNamesFitTheRoom) {
 TEST(PairDictionaryBuilderTest, FullRoomKeepsTheMostFrequent) {
   std::string text;
   for (int a = 0; a < 110; ++a)
-    for (int b = 0; b < 110; ++b) text += *korvan::text::GbkToUtf8(idcard::ClassText(a) + idcard::ClassText(b)) + " ";
+    for (int b = 0; b < 110; ++b)
+      text += *korvan::text::GbkToUtf8(mirrit::shared::ClassText(a) + mirrit::shared::ClassText(b)) + " ";
   for (int i = 0; i < 3; ++i) text += "郑州 ";
   const PairDictionaryFiles f = BuildPairDictionary(text);
   EXPECT_GT(f.pairs_dropped, 0);
   EXPECT_EQ(ListsOf(f, idcard::ClassOfChar("郑")).successors, std::vector<int>{idcard::ClassOfChar("州")});
-  for (int c = 0; c < idcard::kClassCount; ++c) {
+  for (int c = 0; c < mirrit::shared::kClassCount; ++c) {
     const int o = Word(f.index, c);
     int w = o + 2;
     while (w < 10000 && Word(f.lists, w) != 0xFFFF) ++w;

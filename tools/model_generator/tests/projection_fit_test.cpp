@@ -15,7 +15,7 @@ TEST(ProjectAllTest, MatchesTheEngineProjection) {
   std::mt19937 rng(11);
   std::vector<std::uint8_t> weights(idcard::kProjectionWeightsSize);
   for (auto& b : weights) b = static_cast<std::uint8_t>(rng());
-  std::vector<idcard::FeatureBlock> features(50);
+  std::vector<shared::FeatureBlock> features(50);
   for (auto& f : features)
     for (auto& x : f) x = static_cast<std::uint8_t>(rng() % 33);
   features[0].fill(0);
@@ -24,7 +24,7 @@ TEST(ProjectAllTest, MatchesTheEngineProjection) {
   ASSERT_EQ(batch.size(), features.size());
   int clamped = 0;
   for (std::size_t i = 0; i < features.size(); ++i) {
-    idcard::GlyphVector engine;
+    shared::GlyphVector engine;
     idcard::ProjectFeaturesWith(idcard::ProjectionWeightBytes(weights.data(), weights.size()), features[i], engine);
     EXPECT_EQ(batch[i], engine) << i;
     for (auto v : engine) clamped += v == 0 || v == 255;
@@ -39,7 +39,7 @@ TEST(FitProjectionTest, SeparatesCharactersAroundTheMiddle) {
   std::mt19937 rng(5);
   for (std::size_t c = 0; c < chars.size(); ++c) {
     for (int s = 0; s < 6; ++s) {
-      idcard::FeatureBlock f;
+      shared::FeatureBlock f;
       for (std::size_t m = 0; m < f.size(); ++m)
         f[m] = static_cast<std::uint8_t>(8 + (m % 70 == c ? 12 : 0) + rng() % 3);
       chars[c].features.push_back(f);
@@ -51,7 +51,7 @@ TEST(FitProjectionTest, SeparatesCharactersAroundTheMiddle) {
   const ProjectionFitResult fit = FitProjection(chars, 6);
   ASSERT_EQ(fit.weight_bytes.size(), idcard::kProjectionWeightsSize);
   // Nearest class mean in the projected space recovers each sample's class.
-  std::vector<std::vector<idcard::GlyphVector>> projected;
+  std::vector<std::vector<shared::GlyphVector>> projected;
   for (const auto& c : chars) projected.push_back(ProjectAll(fit.weight_bytes, c.features));
   int correct = 0, total = 0;
   for (std::size_t c = 0; c < chars.size(); ++c)

@@ -10,6 +10,10 @@
 #include "recognition/idcard/classifier/tests/hand_made_model.h"
 
 namespace mirrit::idcard {
+using shared::DigitClass;
+using shared::GlyphVector;
+using shared::kOpenBracketClass;
+
 namespace {
 
 using namespace testing;

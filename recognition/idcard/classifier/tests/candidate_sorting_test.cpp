@@ -10,6 +10,13 @@
 #include "recognition/shared/vector_distance.h"
 
 namespace mirrit::idcard {
+using shared::DistanceBucket;
+using shared::kDistanceBucketCount;
+using shared::SelectByBucket;
+using shared::SortByDistance;
+using shared::SortCandidatesByScore;
+using shared::VectorDistance;
+
 namespace {
 
 TEST(VectorDistanceTest, SumsSquares) {

@@ -7,6 +7,13 @@
 #include "common/text/gbk.h"
 
 namespace mirrit::idcard {
+using shared::ClassCodeTable;
+using shared::ClassesOfText;
+using shared::ClassOfCode;
+using shared::ClassText;
+using shared::kClassCount;
+using shared::kHanziClassCount;
+
 namespace {
 
 std::string Utf8OfClass(int c) {

@@ -7,6 +7,12 @@
 #include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {
+using shared::ClassesOfText;
+using shared::IsHanziClass;
+using shared::kFirstLevel2Class;
+using shared::kHanziClassCount;
+using shared::kPriorTableSize;
+
 namespace {
 
 int ClassOf(const char* utf8) {

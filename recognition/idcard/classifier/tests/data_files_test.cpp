@@ -12,6 +12,9 @@
 #include "recognition/shared/trained_file.h"
 
 namespace mirrit::idcard {
+using shared::kTrainedFileName;
+using shared::TrainedFileWriter;
+
 namespace {
 
 using TempDir = ::korvan::testing::TempDir;

@@ -6,6 +6,9 @@
 #include <vector>
 
 namespace mirrit::idcard {
+using shared::FeatureBlock;
+using shared::GlyphVector;
+
 namespace {
 
 struct Weights {

@@ -8,6 +8,14 @@
 #include "recognition/shared/contour_direction_table.h"
 
 namespace mirrit::idcard {
+using shared::ContourDirectionTable;
+using shared::ExtractGlyphFeatures;
+using shared::FeatureBlock;
+using shared::Glyph;
+using shared::GlyphAt;
+using shared::kHorizontal;
+using shared::kVertical;
+
 namespace {
 
 int Feature(const FeatureBlock& f, int plane, int cell) { return f[plane * 64 + cell]; }

@@ -10,6 +10,9 @@
 #include "recognition/idcard/classifier/glyph_thickening.h"
 
 namespace mirrit::idcard {
+using shared::Glyph;
+using shared::GlyphAt;
+
 namespace {
 
 // A label image made by the test; components are painted as boxes.

@@ -21,8 +21,8 @@ inline constexpr std::uint8_t kFar = 228;  // 128 per byte away
 // 1,600).
 inline constexpr int kFirstFiller = 6246;
 
-inline GlyphVector QueryVector() {
-  GlyphVector v;
+inline shared::GlyphVector QueryVector() {
+  shared::GlyphVector v;
   v.fill(kQuery);
   return v;
 }
@@ -36,10 +36,10 @@ inline void InstallFarModel() {
   m.dictionary.fill(kFar);
   m.extra_hanzi.fill(kFar);
   m.extra_digits.fill(kFar);
-  for (int c = kFirstFiller; c < kHanziClassCount; ++c) {
+  for (int c = kFirstFiller; c < shared::kHanziClassCount; ++c) {
     if (c == 6625) continue;
-    FillBytes(HanziPrototype(c), kVectorSize, kQuery + 10);
-    for (int k = 0; k < 4; ++k) FillBytes(HanziSubPrototype(c, k), kVectorSize, kQuery + 40);
+    FillBytes(HanziPrototype(c), shared::kVectorSize, kQuery + 10);
+    for (int k = 0; k < 4; ++k) FillBytes(HanziSubPrototype(c, k), shared::kVectorSize, kQuery + 40);
   }
   RebuildPrototypeHeads();
   ResetClassPriorTable();
@@ -48,7 +48,7 @@ inline void InstallFarModel() {
 // Gives class c a prototype whose bytes [from, to) are `offset` away from
 // the query and the rest equal to it.
 inline void SetPrototype(int c, int offset, std::size_t from = 0, std::size_t to = 64) {
-  FillBytes(HanziPrototype(c), kVectorSize, kQuery);
+  FillBytes(HanziPrototype(c), shared::kVectorSize, kQuery);
   FillBytes(HanziPrototype(c) + from, to - from, static_cast<std::uint8_t>(kQuery + offset));
   RebuildPrototypeHeads();
 }
@@ -56,18 +56,18 @@ inline void SetPrototype(int c, int offset, std::size_t from = 0, std::size_t to
 // Gives class c a sub-prototype at distance root^2 from the query (one byte
 // differs by root).
 inline void SetSubDistance(int c, int root) {
-  FillBytes(HanziSubPrototype(c, 2), kVectorSize, kQuery);
+  FillBytes(HanziSubPrototype(c, 2), shared::kVectorSize, kQuery);
   Mutable(HanziSubPrototype(c, 2))[7] = static_cast<std::uint8_t>(kQuery + root);
 }
 
-inline std::uint8_t* ExtraHanzi(int i) { return MutableIdCardModel().extra_hanzi.data() + i * kVectorSize; }
-inline std::uint8_t* ExtraDigit(int i) { return MutableIdCardModel().extra_digits.data() + i * kVectorSize; }
+inline std::uint8_t* ExtraHanzi(int i) { return MutableIdCardModel().extra_hanzi.data() + i * shared::kVectorSize; }
+inline std::uint8_t* ExtraDigit(int i) { return MutableIdCardModel().extra_digits.data() + i * shared::kVectorSize; }
 
 // Alphanumeric entry e: prototype `offset` per byte away, sub-prototype 0 at
 // root^2.
 inline void SetAlnum(int e, int offset, int root) {
-  FillBytes(AlnumPrototype(e), kVectorSize, static_cast<std::uint8_t>(kQuery + offset));
-  FillBytes(AlnumSubPrototype(e, 0), kVectorSize, kQuery);
+  FillBytes(AlnumPrototype(e), shared::kVectorSize, static_cast<std::uint8_t>(kQuery + offset));
+  FillBytes(AlnumSubPrototype(e, 0), shared::kVectorSize, kQuery);
   Mutable(AlnumSubPrototype(e, 0))[3] = static_cast<std::uint8_t>(kQuery + root);
 }
 

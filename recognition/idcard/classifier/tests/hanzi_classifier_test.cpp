@@ -10,6 +10,8 @@
 #include "recognition/idcard/classifier/tests/hand_made_model.h"
 
 namespace mirrit::idcard {
+using shared::ClassText;
+
 namespace {
 
 using namespace testing;

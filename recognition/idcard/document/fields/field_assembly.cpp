@@ -9,6 +9,10 @@
 #include "recognition/idcard/document/fields/field_text.h"
 
 namespace mirrit::idcard {
+using shared::FindByteText;
+using shared::FindGbkText;
+using shared::KeepGbkOnly;
+
 namespace {
 
 bool CellIsWide(const std::string& s, std::size_t cell) {

@@ -31,11 +31,11 @@ inline bool StartsWith(const std::string& s, const char* gbk) { return HasAt(s, 
 
 // FindGbkText / FindByteText as offsets, -1 when not found.
 inline int FindGbk(const std::string& s, const char* gbk) {
-  const char* p = FindGbkText(s.c_str(), gbk);
+  const char* p = shared::FindGbkText(s.c_str(), gbk);
   return p ? static_cast<int>(p - s.c_str()) : -1;
 }
 inline int FindBytes(const std::string& s, const char* gbk) {
-  const char* p = FindByteText(s.c_str(), gbk);
+  const char* p = shared::FindByteText(s.c_str(), gbk);
   return p ? static_cast<int>(p - s.c_str()) : -1;
 }
 inline bool ContainsGbk(const std::string& s, const char* gbk) { return FindGbk(s, gbk) >= 0; }

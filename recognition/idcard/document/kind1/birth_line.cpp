@@ -6,6 +6,10 @@
 #include "recognition/shared/text_helpers.h"
 
 namespace mirrit::idcard {
+using shared::CountGbkUnits;
+using shared::MaxBottom;
+using shared::MinTop;
+
 namespace {
 
 bool IsBirthLine(const CardLineRecord& l) {

@@ -7,6 +7,8 @@
 #include "recognition/shared/text_helpers.h"
 
 namespace mirrit::idcard {
+using shared::CountGbkUnits;
+using shared::FindByteText;
 
 std::string CellText(const CardLineRecord& line, int first, int end) {
   std::string out;

@@ -7,6 +7,9 @@
 #include "recognition/shared/text_helpers.h"
 
 namespace mirrit::idcard {
+using shared::MaxBottom;
+using shared::MinTop;
+
 namespace {
 
 int LineHeight(const CardLineRecord& l) { return l.bottom - l.top; }

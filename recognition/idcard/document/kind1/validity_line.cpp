@@ -6,6 +6,8 @@
 #include "recognition/idcard/document/kind1/field_location.h"
 
 namespace mirrit::idcard {
+using shared::CountGbkUnits;
+
 namespace {
 
 // A parse over the cells of one line.

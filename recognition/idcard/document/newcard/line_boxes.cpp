@@ -9,6 +9,9 @@
 #include "recognition/shared/run_lengths.h"
 
 namespace mirrit::idcard {
+using shared::ArgMaxShort;
+using shared::FillRunLengths;
+
 namespace {
 
 // A run of rows or columns: first index and length.

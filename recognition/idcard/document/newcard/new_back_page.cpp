@@ -16,6 +16,9 @@
 #include "recognition/shared/text_helpers.h"
 
 namespace mirrit::idcard {
+using shared::CellsToText;
+using shared::FindGbkText;
+
 namespace {
 
 bool IsTitle(const LineGroup& g) {

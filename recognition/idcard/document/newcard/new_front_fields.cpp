@@ -9,6 +9,11 @@
 #include "recognition/shared/text_helpers.h"
 
 namespace mirrit::idcard {
+using shared::CellsToText;
+using shared::CountDigitCells;
+using shared::FindGbkText;
+using shared::KeepGbkOnly;
+
 namespace {
 
 using korvan::text::Gbk;

@@ -12,6 +12,8 @@
 #include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {
+using shared::ClassText;
+
 namespace {
 
 // The two cell bytes of a class: a one-byte character written twice.

@@ -31,11 +31,11 @@ class IdCardDataFolder {
     Write(idcard::kIdcDictionaryFileName, Bytes(idcard::kIdcDictionarySize, 3));
     Write(idcard::kPairListsFileName, Bytes(idcard::kPairFileSize, 5));
     Write(idcard::kPairIndexFileName, Bytes(idcard::kPairFileSize, 7));
-    TrainedFileWriter trained;
+    shared::TrainedFileWriter trained;
     trained.Add(idcard::kProjectionSectionTag, Bytes(idcard::kProjectionWeightsSize, 11));
     trained.Add(idcard::kExtraHanziSectionTag, Bytes(idcard::kExtraHanziPrototypesSize, 13));
     trained.Add(idcard::kExtraDigitSectionTag, Bytes(idcard::kExtraDigitPrototypesSize, 17));
-    trained.Write(File(kTrainedFileName));
+    trained.Write(File(shared::kTrainedFileName));
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream out(File(name), std::ios::binary | std::ios::trunc);

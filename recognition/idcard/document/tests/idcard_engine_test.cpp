@@ -7,6 +7,8 @@
 #include "recognition/idcard/document/tests/idcard_data_folder.h"
 
 namespace mirrit::idcard {
+using shared::kTrainedFileName;
+
 namespace {
 
 using korvan::text::Gbk;

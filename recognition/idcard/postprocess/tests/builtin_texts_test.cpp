@@ -67,7 +67,7 @@ TEST(BuiltinTextsTest, ClassesAreFoundAtCharacterBoundariesOnly) {
   EXPECT_TRUE(TextHoldsClass(idcard::UnitAfterDigitList(), 976));   // 号
   EXPECT_TRUE(TextHoldsClass(idcard::UnitAfterDigitList(), 5534));  // 号, second copy
   EXPECT_TRUE(TextHoldsClass(idcard::AddressUnitWords(), 3800));    // 区, second copy
-  EXPECT_FALSE(TextHoldsClass(idcard::DigitLookAlikeList(), idcard::DigitClass(0)));
+  EXPECT_FALSE(TextHoldsClass(idcard::DigitLookAlikeList(), shared::DigitClass(0)));
   EXPECT_FALSE(TextHoldsClass(idcard::DigitLookAlikeList(), -1));
   EXPECT_FALSE(TextHoldsClass(idcard::DigitLookAlikeList(), 7000));
 

@@ -40,7 +40,7 @@ std::string Corrected(const Case& c) {
   line.resize(static_cast<std::size_t>(count));
   std::string utf8;
   for (const CharRecord& r : line) {
-    const std::string text = idcard::ClassText(r.classes[0]);
+    const std::string text = shared::ClassText(r.classes[0]);
     const auto converted = korvan::text::GbkToUtf8(text);
     utf8 += converted ? *converted : "?";
   }

@@ -44,7 +44,7 @@ inline std::vector<idcard::CharRecord> Line(std::vector<std::string_view> text, 
 // Best classes of a line as text.
 inline std::string BestText(const std::vector<idcard::CharRecord>& line) {
   std::string out;
-  for (const idcard::CharRecord& c : line) out += idcard::ClassText(c.classes[0]);
+  for (const idcard::CharRecord& c : line) out += shared::ClassText(c.classes[0]);
   return out;
 }
 

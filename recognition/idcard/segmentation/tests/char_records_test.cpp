@@ -9,6 +9,14 @@
 #include "recognition/idcard/segmentation/tests/scripted_line.h"
 
 namespace mirrit::idcard::testing {
+using shared::DigitClass;
+using shared::Glyph;
+using shared::GlyphVector;
+using shared::kCloseBracketClass;
+using shared::kCommaClass;
+using shared::kDashClass;
+using shared::kFirstLetterClass;
+
 namespace {
 
 constexpr int kYi = 3222;

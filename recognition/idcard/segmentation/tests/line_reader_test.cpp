@@ -10,6 +10,11 @@
 #include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard::testing {
+using shared::ClassesOfText;
+using shared::ClassText;
+using shared::DigitClass;
+using shared::kFirstLetterClass;
+
 namespace {
 
 int Class(const char* utf8) { return ClassesOfText(utf8).value()[0]; }

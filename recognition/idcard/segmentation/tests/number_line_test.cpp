@@ -9,6 +9,8 @@
 #include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard::testing {
+using shared::DigitClass;
+
 namespace {
 
 constexpr int kDigitWidth = 14, kPitch = 20, kTop = 5, kBottom = 28;

@@ -26,6 +26,9 @@
 #include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::idcard::testing {
+using shared::ClassesOfText;
+using shared::ClassText;
+
 namespace {
 
 using cardrender::Face;

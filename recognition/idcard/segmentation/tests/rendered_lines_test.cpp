@@ -20,6 +20,10 @@
 #include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::idcard::testing {
+using shared::ClassesOfText;
+using shared::ClassText;
+using shared::IsHanziClass;
+
 namespace {
 
 std::string WithoutSpaces(std::string s) {

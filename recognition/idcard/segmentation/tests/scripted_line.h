@@ -26,7 +26,7 @@ class ScriptedClassifier final : public BoxClassifier {
   void Answer(int left, int right, Script s) { by_box_[{left, right, -1}] = std::move(s); }
   // Only for boxes with these left and right columns and bottom row.
   void Answer(int left, int right, int bottom, Script s) { by_box_[{left, right, bottom}] = std::move(s); }
-  void Classify(const GlyphQuery& q, Glyph&, GlyphVector&, CandidateBlock& out,
+  void Classify(const GlyphQuery& q, shared::Glyph&, shared::GlyphVector&, CandidateBlock& out,
                 const ClassifierContext&) const override {
     out.classes.fill(-1);
     out.scores.fill(kUnclassifiedScore);

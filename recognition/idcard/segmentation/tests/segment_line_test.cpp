@@ -12,6 +12,9 @@
 #include "recognition/idcard/segmentation/tests/scripted_line.h"
 
 namespace mirrit::idcard::testing {
+using shared::DigitClass;
+using shared::kCommaClass;
+
 namespace {
 
 constexpr int kHanzi = 100;  // any level-1 hanzi class

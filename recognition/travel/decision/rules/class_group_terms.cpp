@@ -9,6 +9,7 @@
 #include "recognition/travel/decision/window_measures.h"
 
 namespace mirrit::travel {
+using shared::CountInkInWindow;
 
 ClassTerms::ClassTerms(ClassGroupBox& b)
     : box(b), ctx(b.ctx), list(b.list), c(b.list.cls), s(b.list.score), view(*b.ctx.result) {

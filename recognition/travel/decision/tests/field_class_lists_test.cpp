@@ -10,6 +10,9 @@
 #include "recognition/shared/class_code_table.h"
 
 namespace mirrit::travel::testing {
+using shared::ClassCodeTable;
+using shared::kClassCount;
+
 namespace {
 
 // The character's GBK bytes as a character code (lead byte low); -1 when
@@ -35,8 +38,9 @@ TEST(FieldDecisionClassLists, EveryNamedClassIsItsCharacterInTheSharedClassTable
     for (const FieldListClass& e : named.list) {
       if (e.utf8[0] == '\0') continue;
       ASSERT_GE(e.cls, 0);
-      ASSERT_LT(e.cls, idcard::kClassCount);
-      EXPECT_EQ(CodeOf(e.utf8), idcard::ClassCodeTable[e.cls]) << named.name << " class " << e.cls << " " << e.utf8;
+      ASSERT_LT(e.cls, mirrit::shared::kClassCount);
+      EXPECT_EQ(CodeOf(e.utf8), mirrit::shared::ClassCodeTable[e.cls])
+          << named.name << " class " << e.cls << " " << e.utf8;
       ++compared;
     }
   }

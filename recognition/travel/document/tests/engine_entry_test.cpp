@@ -14,6 +14,8 @@
 #include "recognition/travel/model/travel_engine_state.h"
 
 namespace mirrit::travel {
+using shared::kTrainedFileName;
+
 namespace {
 
 using testing::TravelDataFolder;

@@ -36,6 +36,18 @@
 #include "recognition/travel/model/travel_engine_state.h"
 
 namespace mirrit::travel {
+using shared::kFieldAddress;
+using shared::kFieldBirthDate;
+using shared::kFieldDocument;
+using shared::kFieldExpiryDate;
+using shared::kFieldExtra1;
+using shared::kFieldIssueDate;
+using shared::kFieldName;
+using shared::kFieldNumber;
+using shared::kFieldSex;
+using shared::kResultRecordSize;
+using shared::ResultField;
+
 namespace {
 
 using Plain = int32_t (*)();

@@ -28,6 +28,17 @@
 #include "tools/travel_renderer/travel_renderer.h"
 
 namespace mirrit::travel {
+using shared::kFieldBirthDate;
+using shared::kFieldDocument;
+using shared::kFieldExpiryDate;
+using shared::kFieldExtra1;
+using shared::kFieldExtra2;
+using shared::kFieldName;
+using shared::kFieldNumber;
+using shared::kFieldSex;
+using shared::kResultRecordSize;
+using shared::ResultField;
+
 namespace {
 
 using travelrender::DocKind;

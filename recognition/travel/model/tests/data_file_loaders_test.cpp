@@ -12,6 +12,8 @@
 #include "recognition/travel/model/tests/travel_data_folder.h"
 
 namespace mirrit::travel {
+using shared::kTrainedFileName;
+
 namespace {
 
 using testing::TravelDataFolder;

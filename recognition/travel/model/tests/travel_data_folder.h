@@ -72,9 +72,9 @@ class TravelDataFolder {
   }
 
   void WriteTrained(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& sections) const {
-    TrainedFileWriter writer;
+    shared::TrainedFileWriter writer;
     for (const auto& [tag, bytes] : sections) writer.Add(tag, bytes);
-    writer.Write(File(kTrainedFileName));
+    writer.Write(File(shared::kTrainedFileName));
   }
 
   // legindex.dat holding `codes` (9,004 values) scrambled with LegKey().

@@ -12,6 +12,8 @@
 #include "recognition/travel/ocr/latin_glyph.h"
 
 namespace mirrit::travel {
+using shared::ClassesOfText;
+
 namespace {
 
 constexpr int L(int c) { return kLatinClassBase + c; }
@@ -224,7 +226,7 @@ TEST_F(LatinClassifierTest, AnswersByTheBestScore) {
 
 TEST_F(LatinClassifierTest, ChineseLookAlikeMakesTheCellJunk) {
   SetClass(40, Near(10));  // "I" at 6
-  const auto classes = idcard::ClassesOfText("工");
+  const auto classes = mirrit::shared::ClassesOfText("工");
   ASSERT_TRUE(classes && classes->size() == 1);
   const int gong = classes->front();
   auto& start = MutableOcrTables().trained.hanzi_sub_start;
