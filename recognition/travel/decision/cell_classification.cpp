@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "recognition/shared/numeric_helpers.h"
+#include "recognition/travel/characters/char_predicates.h"
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/decision/class_cache.h"
 #include "recognition/travel/decision/latin_class_chars.h"
 #include "recognition/travel/decision/main_part_reclassification.h"
 #include "recognition/travel/decision/rules/class_group_rules.h"
 #include "recognition/travel/model/travel_engine_state.h"
-#include "recognition/travel/ocr/char_predicates.h"
-#include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
 using shared::RoundToInt;

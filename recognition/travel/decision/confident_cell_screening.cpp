@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/latin_class_chars.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/window_measures.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

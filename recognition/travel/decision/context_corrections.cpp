@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <utility>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/latin_class_chars.h"
 #include "recognition/travel/decision/line_rules.h"
 #include "recognition/travel/decision/text_tests.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

@@ -1,8 +1,8 @@
 #include "recognition/travel/decision/line_append.h"
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/window_measures.h"
 #include "recognition/travel/model/travel_engine_state.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

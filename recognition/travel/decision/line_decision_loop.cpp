@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/cell_classification.h"
 #include "recognition/travel/decision/class_cache.h"
 #include "recognition/travel/decision/decision_services.h"
@@ -12,7 +13,6 @@
 #include "recognition/travel/decision/line_preparation.h"
 #include "recognition/travel/decision/window_measures.h"
 #include "recognition/travel/model/travel_engine_state.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

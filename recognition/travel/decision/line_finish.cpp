@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/decision_services.h"
 #include "recognition/travel/decision/text_tests.h"
 #include "recognition/travel/model/travel_engine_state.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

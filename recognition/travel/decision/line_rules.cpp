@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/cell_classification.h"
 #include "recognition/travel/decision/decision_services.h"
 #include "recognition/travel/decision/text_tests.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

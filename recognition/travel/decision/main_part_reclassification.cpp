@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "recognition/travel/characters/char_predicates.h"
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/decision/cell_classification.h"
 #include "recognition/travel/decision/latin_class_chars.h"
-#include "recognition/travel/ocr/char_predicates.h"
-#include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
 namespace {

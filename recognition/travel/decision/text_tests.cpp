@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/latin_class_chars.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

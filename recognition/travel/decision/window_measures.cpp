@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "recognition/shared/ink_count.h"
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/decision/cell_classification.h"
-#include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
 using shared::CountInkInWindow;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "recognition/travel/ocr/char_predicates.h"
+#include "recognition/travel/characters/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/model/travel_engine_state.h"
-#include "recognition/travel/ocr/char_predicates.h"
 #include "recognition/travel/ocr/latin_class_codes.h"
 
 namespace mirrit::travel {

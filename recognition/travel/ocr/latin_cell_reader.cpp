@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/ocr/glyph_holes.h"
 #include "recognition/travel/ocr/glyph_shape_fix.h"
-#include "recognition/travel/ocr/label_scans.h"
 #include "recognition/travel/ocr/latin_class_codes.h"
 #include "recognition/travel/ocr/latin_classifier.h"
 #include "recognition/travel/ocr/latin_glyph.h"

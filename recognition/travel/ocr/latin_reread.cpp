@@ -6,7 +6,7 @@
 #include <new>
 
 #include "recognition/shared/run_lengths.h"
-#include "recognition/travel/ocr/char_predicates.h"
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/ocr/field_cell_marks.h"
 #include "recognition/travel/ocr/known_words.h"
 #include "recognition/travel/ocr/region_text_steps.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/ocr/glyph_holes.h"
 #include "recognition/travel/ocr/glyph_run_measures.h"
-#include "recognition/travel/ocr/label_scans.h"
 #include "recognition/travel/ocr/latin_glyph.h"
 #include "recognition/travel/ocr/mixed_cell_fixes.h"
 #include "recognition/travel/ocr/mixed_classifier.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <span>
 
-#include "recognition/travel/ocr/char_predicates.h"
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/ocr/known_words.h"
 #include "recognition/travel/ocr/region_line_units.h"
 #include "recognition/travel/ocr/region_text_steps.h"

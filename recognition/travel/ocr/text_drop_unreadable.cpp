@@ -2,7 +2,7 @@
 // small letters and punctuation that the re-reading and the fixes left.
 #include <algorithm>
 
-#include "recognition/travel/ocr/char_predicates.h"
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/ocr/region_line_units.h"
 #include "recognition/travel/ocr/region_text_steps.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "recognition/travel/ocr/char_predicates.h"
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/ocr/region_line_units.h"
 
 namespace mirrit::travel {

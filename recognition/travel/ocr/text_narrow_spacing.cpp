@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "recognition/shared/numeric_helpers.h"
-#include "recognition/travel/ocr/char_predicates.h"
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/ocr/region_line_units.h"
 #include "recognition/travel/ocr/region_text_steps.h"
 

@@ -4,7 +4,7 @@
 // full stops and plus signs, and the pairing of double quotes.
 #include <algorithm>
 
-#include "recognition/travel/ocr/char_predicates.h"
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/ocr/region_text_steps.h"
 #include "recognition/travel/ocr/text_fix_rules.h"
 

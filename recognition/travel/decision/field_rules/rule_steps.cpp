@@ -1,8 +1,8 @@
 #include "recognition/travel/decision/field_rules/rule_steps.h"
 
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/decision/field_support.h"
 #include "recognition/travel/decision/latin_class_chars.h"
-#include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
 

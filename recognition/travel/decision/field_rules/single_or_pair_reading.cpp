@@ -3,12 +3,12 @@
 // hanzi, or the two as separate characters.
 #include <cstdlib>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/field_class_lists.h"
 #include "recognition/travel/decision/field_rules/field_rules.h"
 #include "recognition/travel/decision/field_rules/rule_steps.h"
 #include "recognition/travel/decision/field_support.h"
 #include "recognition/travel/model/travel_engine_state.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

@@ -3,10 +3,10 @@
 // a hanzi of the last width, and the rest of the cell is read again.
 #include <cstdlib>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/field_rules/field_rules.h"
 #include "recognition/travel/decision/field_rules/rule_steps.h"
 #include "recognition/travel/decision/field_support.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

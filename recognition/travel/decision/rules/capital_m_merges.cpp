@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/rules/cell_group_reading.h"
 #include "recognition/travel/decision/rules/line_rules.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/line_text_view.h"
@@ -13,7 +14,6 @@
 #include "recognition/travel/decision/rules/line_rules.h"
 #include "recognition/travel/decision/rules/split_support.h"
 #include "recognition/travel/decision/window_measures.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

@@ -4,13 +4,13 @@
 // cell kept, or nothing.
 #include <cstdlib>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/cell_cut.h"
 #include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/rules/box_reading.h"
 #include "recognition/travel/decision/rules/line_rules.h"
 #include "recognition/travel/decision/text_tests.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/rules/box_reading.h"
 #include "recognition/travel/decision/rules/line_rules.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 

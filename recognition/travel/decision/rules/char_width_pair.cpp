@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/rules/box_reading.h"
 #include "recognition/travel/decision/rules/cell_pair.h"
 #include "recognition/travel/decision/text_tests.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

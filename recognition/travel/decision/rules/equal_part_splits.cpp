@@ -1,12 +1,12 @@
 // A wide cell holding a run of touching glyphs, cut into three, four or
 // five parts of equal width; the cut is kept when enough parts read as good
 // characters. The last part always ends on the cell's own last column.
+#include "recognition/travel/characters/char_predicates.h"
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/rules/line_rules.h"
 #include "recognition/travel/decision/rules/two_way_splits.h"
-#include "recognition/travel/ocr/char_predicates.h"
-#include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
 namespace {

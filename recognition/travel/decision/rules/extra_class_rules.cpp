@@ -5,10 +5,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/rules/class_group_terms.h"
 #include "recognition/travel/decision/text_tests.h"
 #include "recognition/travel/decision/window_measures.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <optional>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/cell_cut.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/rules/box_reading.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 

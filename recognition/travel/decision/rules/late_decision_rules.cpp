@@ -4,14 +4,14 @@
 // dots and over-wide strokes are dropped.
 #include <cstdlib>
 
+#include "recognition/travel/characters/char_predicates.h"
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/decision/cell_classification.h"
 #include "recognition/travel/decision/latin_class_chars.h"
 #include "recognition/travel/decision/rules/cell_group_reading.h"
 #include "recognition/travel/decision/rules/line_rules.h"
 #include "recognition/travel/decision/rules/two_way_splits.h"
 #include "recognition/travel/decision/window_measures.h"
-#include "recognition/travel/ocr/char_predicates.h"
-#include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
 namespace {

@@ -1,7 +1,7 @@
 // A rejected or poorly scored current cell merged with its neighbour into
 // "w", "W", "f", "F" or a capital.
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/rules/cell_pair.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 

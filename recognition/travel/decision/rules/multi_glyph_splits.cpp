@@ -3,13 +3,13 @@
 // cell goes back to the chain.
 #include <cstring>
 
+#include "recognition/travel/characters/char_predicates.h"
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/rules/cell_group_reading.h"
 #include "recognition/travel/decision/rules/line_rules.h"
 #include "recognition/travel/decision/rules/split_support.h"
-#include "recognition/travel/ocr/char_predicates.h"
-#include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
 namespace {

@@ -1,11 +1,11 @@
 // Two overlapping cells re-cut at a better column: the two characters found
 // there, or an "M" taken from both cells. Reads into lists of its own and
 // leaves the pair and look-ahead readings as it found them.
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/rules/box_reading.h"
 #include "recognition/travel/decision/rules/cell_pair.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

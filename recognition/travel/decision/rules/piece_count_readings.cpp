@@ -3,10 +3,10 @@
 // from re-readings of merged pieces.
 #include <cstring>
 
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/decision/rules/gap_piece_reading.h"
 #include "recognition/travel/decision/rules/wide_cells.h"
 #include "recognition/travel/decision/window_measures.h"
-#include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
 namespace {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/cell_classification.h"
 #include "recognition/travel/decision/cell_cut.h"
 #include "recognition/travel/decision/gap_profiles.h"
@@ -14,7 +15,6 @@
 #include "recognition/travel/decision/rules/line_rules.h"
 #include "recognition/travel/decision/rules/two_way_splits.h"
 #include "recognition/travel/decision/text_tests.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

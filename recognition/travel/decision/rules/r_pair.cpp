@@ -3,11 +3,11 @@
 // next letter ("rt", "fi"). Reads the next cell alone and both together.
 #include <cstdlib>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/rules/box_reading.h"
 #include "recognition/travel/decision/rules/cell_pair.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

@@ -1,9 +1,9 @@
 #include "recognition/travel/decision/rules/split_support.h"
 
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/rules/two_way_splits.h"
-#include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <optional>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/line_append.h"
 #include "recognition/travel/decision/rules/box_reading.h"
 #include "recognition/travel/decision/rules/cell_pair.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

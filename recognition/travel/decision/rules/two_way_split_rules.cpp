@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/cell_classification.h"
 #include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/line_append.h"
@@ -12,7 +13,6 @@
 #include "recognition/travel/decision/rules/two_way_splits.h"
 #include "recognition/travel/decision/text_tests.h"
 #include "recognition/travel/decision/window_measures.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

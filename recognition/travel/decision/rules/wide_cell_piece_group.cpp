@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/rules/line_rules.h"
 #include "recognition/travel/decision/rules/split_support.h"
-#include "recognition/travel/ocr/char_predicates.h"
 
 namespace mirrit::travel {
 namespace {

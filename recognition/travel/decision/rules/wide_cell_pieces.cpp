@@ -4,6 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "recognition/travel/characters/char_predicates.h"
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/decision/cell_cut.h"
 #include "recognition/travel/decision/gap_profiles.h"
 #include "recognition/travel/decision/latin_class_chars.h"
@@ -11,8 +13,6 @@
 #include "recognition/travel/decision/rules/box_reading.h"
 #include "recognition/travel/decision/rules/gap_piece_reading.h"
 #include "recognition/travel/decision/rules/wide_cells.h"
-#include "recognition/travel/ocr/char_predicates.h"
-#include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/ocr/ink_edges.h"
-#include "recognition/travel/ocr/label_scans.h"
 
 namespace mirrit::travel {
 namespace {

@@ -1,4 +1,4 @@
-#include "recognition/travel/ocr/char_predicates.h"
+#include "recognition/travel/characters/char_predicates.h"
 
 #include <gtest/gtest.h>
 

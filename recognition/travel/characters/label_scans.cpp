@@ -1,4 +1,4 @@
-#include "recognition/travel/ocr/label_scans.h"
+#include "recognition/travel/characters/label_scans.h"
 
 #include <cstddef>
 
