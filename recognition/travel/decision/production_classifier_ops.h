@@ -9,8 +9,9 @@
 namespace mirrit::travel {
 
 // Binds the engine's Latin classifier, Latin cell reader, mixed cell reader
-// and glyph measurements (recognition/travel/ocr), with their distances
-// brought into decision units.
+// and glyph measurements, with their distances brought into decision units.
+// Defined with those readers (production_classifier_table.cpp there), so
+// that the decision never includes a reader.
 extern const ClassifierOps kProductionClassifierOps;
 
 // The table in use: the engine state's, or the production table when none
