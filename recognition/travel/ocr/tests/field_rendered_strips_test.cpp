@@ -9,10 +9,10 @@
 #include <string>
 
 #include "common/testing/temp_dir.h"
-#include "recognition/travel/decision/tests/rendered_field_strips.h"
 #include "recognition/travel/model/data_file_loaders.h"
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/tests/rendered_field_strips.h"
 #include "tools/model_generator/model_generator.h"
 #include "tools/model_generator/testing/generated_model.h"
 

@@ -1,4 +1,4 @@
-#include "recognition/travel/decision/tests/rendered_field_strips.h"
+#include "recognition/travel/ocr/tests/rendered_field_strips.h"
 
 #include <algorithm>
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "recognition/travel/decision/tests/rendered_field_strips.h"
 #include "recognition/travel/model/data_file_loaders.h"
 #include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/tests/rendered_field_strips.h"
 #include "tools/model_generator/model_generator.h"
 
 namespace {
