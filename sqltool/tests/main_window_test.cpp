@@ -17,6 +17,7 @@
 #include "sqltool/core/connect/server_name.h"
 #include "sqltool/tests/app_test_support.h"
 #include "sqltool/tests/scripted_session.h"
+#include "sqltool/tests/silent_server.h"
 
 namespace lunvar::testing {
 namespace {
@@ -79,7 +80,10 @@ TEST_F(ConnectTest, AWrongPasswordKeepsTheDialogAndTheRightOneClosesIt) {
   dialog.show();
   Fill(dialog, "wrong");
   dialog.Connect();
+  ASSERT_TRUE(WaitFor([&] { return !dialog.connecting(); }));
   ASSERT_EQ(prompts_.told.size(), 1u);
+  // A refused login is told apart from a server that cannot be reached.
+  EXPECT_EQ(prompts_.told[0].rfind("登录失败：登录名或密码不正确。\n", 0), 0u) << prompts_.told[0];
   EXPECT_NE(prompts_.told[0].find("password authentication failed"), std::string::npos) << prompts_.told[0];
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -87,6 +91,7 @@ TEST_F(ConnectTest, AWrongPasswordKeepsTheDialogAndTheRightOneClosesIt) {
 
   Fill(dialog, login_->password);
   dialog.Connect();
+  ASSERT_TRUE(WaitFor([&] { return !dialog.connecting(); }));
   EXPECT_EQ(prompts_.told.size(), 1u);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   std::unique_ptr<ServerSession> session = dialog.TakeSession();
@@ -94,11 +99,23 @@ TEST_F(ConnectTest, AWrongPasswordKeepsTheDialogAndTheRightOneClosesIt) {
   EXPECT_TRUE(session->IsOpen());
 }
 
+TEST_F(ConnectTest, AServerThatIsNotThereIsToldAsUnreachable) {
+  ConnectDialog dialog(FirstBuildForms(), prompts_, OdbcSessionOpener());
+  dialog.show();
+  Fill(dialog, login_->password);
+  ClosedPort nothing_there;
+  ASSERT_TRUE(nothing_there.ok());
+  dialog.server_box()->setEditText(QStringLiteral("127.0.0.1,%1").arg(nothing_there.port()));
+  dialog.Connect();
+  ASSERT_TRUE(WaitFor([&] { return !dialog.connecting(); }));
+  ASSERT_EQ(prompts_.told.size(), 1u);
+  EXPECT_EQ(prompts_.told[0].rfind("无法连接到数据库服务器：", 0), 0u) << prompts_.told[0];
+}
+
 TEST_F(ConnectTest, TheWaitWindowShowsDuringTheAttemptOnly) {
   std::mutex lock;
   std::condition_variable cv;
   bool release = false;
-  bool seen_visible = false;
   auto opener = [&](const std::string&) -> std::unique_ptr<ServerSession> {
     std::unique_lock<std::mutex> hold(lock);
     cv.wait(hold, [&] { return release; });
@@ -106,18 +123,19 @@ TEST_F(ConnectTest, TheWaitWindowShowsDuringTheAttemptOnly) {
   };
   ConnectDialog dialog(FirstBuildForms(), prompts_, opener);
   EXPECT_EQ(dialog.wait_window(), nullptr);
-  QTimer::singleShot(50, [&] {
-    seen_visible = dialog.wait_window() != nullptr && dialog.wait_window()->isVisible();
+  dialog.Connect();
+  ASSERT_NE(dialog.wait_window(), nullptr);
+  EXPECT_TRUE(dialog.wait_window()->isVisible());
+  {
     std::lock_guard<std::mutex> hold(lock);
     release = true;
     cv.notify_all();
-  });
-  dialog.Connect();
-  EXPECT_TRUE(seen_visible);
+  }
+  ASSERT_TRUE(WaitFor([&] { return !dialog.connecting(); }));
   EXPECT_EQ(dialog.wait_window(), nullptr);
   for (QWidget* widget : QApplication::topLevelWidgets())
     EXPECT_FALSE(qobject_cast<WaitWindow*>(widget) != nullptr && widget->isVisible());
-  EXPECT_EQ(prompts_.told, (std::vector<std::string>{"refused"}));
+  EXPECT_EQ(prompts_.told, (std::vector<std::string>{"无法连接到数据库服务器。\nrefused"}));
 }
 
 TEST_F(ConnectTest, ConnectOpensAQueryWindowAndRegistersTheServer) {

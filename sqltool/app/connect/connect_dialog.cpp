@@ -8,13 +8,32 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <stdexcept>
 #include <thread>
 
 #include "sqltool/app/connect/wait_window.h"
+#include "sqltool/core/connect/connect_failure.h"
 #include "sqltool/core/connect/server_name.h"
 #include "sqltool/core/session/odbc_session.h"
 
 namespace lunvar {
+
+namespace {
+
+std::atomic<int> attempts_under_way{0};
+
+// Counts a worker from its start to its very end.
+class AttemptCount {
+ public:
+  AttemptCount() { ++attempts_under_way; }
+  ~AttemptCount() { --attempts_under_way; }
+  AttemptCount(const AttemptCount&) = delete;
+  AttemptCount& operator=(const AttemptCount&) = delete;
+};
+
+}  // namespace
+
+int ConnectDialog::AttemptsUnderWay() { return attempts_under_way.load(); }
 
 SessionOpener OdbcSessionOpener() {
   return [](const std::string& connection_string) -> std::unique_ptr<ServerSession> {
@@ -106,7 +125,10 @@ void ConnectDialog::UpdateAuthControls() {
   }
 }
 
+ConnectDialog::~ConnectDialog() { CancelConnect(); }
+
 void ConnectDialog::Connect() {
+  if (attempt_ != nullptr) return;
   session_.reset();
   std::string connection_string;
   try {
@@ -115,27 +137,75 @@ void ConnectDialog::Connect() {
     prompts_.Tell(e.what());
     return;
   }
-  WaitWindow wait(this);
-  wait_ = &wait;
-  std::unique_ptr<ServerSession> opened;
-  std::string error;
-  std::thread worker([&, opener = opener_] {
+  auto attempt = std::make_shared<Attempt>();
+  attempt_ = attempt;
+  attempt_connection_string_ = connection_string;
+  auto* wait = new WaitWindow(this);
+  wait->setAttribute(Qt::WA_DeleteOnClose);
+  wait_ = wait;
+  connect(wait, &QDialog::rejected, this, &ConnectDialog::CancelConnect);
+  wait->open();
+  // The worker owns what it needs: the dialog may be gone when it ends.
+  auto count = std::make_shared<AttemptCount>();
+  std::thread([count, attempt, opener = opener_, connection_string, dialog = this]() mutable {
+    auto outcome = std::make_shared<AttemptOutcome>();
     try {
-      opened = opener(connection_string);
+      outcome->session = opener(connection_string);
     } catch (const std::exception& e) {
-      error = e.what();
-      if (error.empty()) error = "the connection failed";
+      outcome->error = ConnectFailureText(e);
     }
-    // Ends the wait window's modal loop on the window's thread.
-    QMetaObject::invokeMethod(&wait, "reject", Qt::QueuedConnection);
-  });
-  wait.exec();
-  worker.join();
+    std::unique_lock<std::mutex> hold(attempt->lock);
+    if (attempt->abandoned) {
+      hold.unlock();
+      outcome.reset();  // a late session closes here, on this thread
+      count.reset();
+      return;
+    }
+    // Not given up, so the dialog lives: its destructor gives the attempt up
+    // under the same lock. Should it go before the queued call runs, the call
+    // is dropped with it and the session closes there.
+    QMetaObject::invokeMethod(
+        dialog, [dialog, attempt, outcome] { dialog->AttemptEnded(attempt, *outcome); }, Qt::QueuedConnection);
+    hold.unlock();
+    count.reset();
+  }).detach();
+}
+
+void ConnectDialog::CancelConnect() {
+  if (attempt_ == nullptr) return;
+  {
+    std::lock_guard<std::mutex> hold(attempt_->lock);
+    attempt_->abandoned = true;
+  }
+  attempt_.reset();
+  attempt_connection_string_.clear();
+  CloseWaitWindow();
+}
+
+void ConnectDialog::CloseWaitWindow() {
+  if (wait_ == nullptr) return;
+  QDialog* wait = wait_;
   wait_ = nullptr;
-  if (!error.empty()) prompts_.Tell(error);
-  if (opened == nullptr) return;
-  session_ = std::move(opened);
+  disconnect(wait, &QDialog::rejected, this, &ConnectDialog::CancelConnect);
+  wait->close();
+}
+
+void ConnectDialog::AttemptEnded(const std::shared_ptr<Attempt>& attempt, AttemptOutcome& outcome) {
+  // An attempt given up after its end was queued: its session closes with
+  // the outcome.
+  if (attempt != attempt_) return;
+  attempt_.reset();
+  std::string connection_string = std::move(attempt_connection_string_);
+  attempt_connection_string_.clear();
+  CloseWaitWindow();
+  if (outcome.session == nullptr) {
+    emit attemptEnded();
+    prompts_.Tell(outcome.error.empty() ? ConnectFailureText(std::runtime_error("")) : outcome.error);
+    return;
+  }
+  session_ = std::move(outcome.session);
   connection_string_ = std::move(connection_string);
+  emit attemptEnded();
   accept();
 }
 

@@ -1,5 +1,10 @@
 // The connect dialog: a server, an authentication, and a connection opened
 // on a worker thread while a small wait window shows.
+//
+// The dialog never waits for the worker: the attempt's end comes back as a
+// queued call. Cancel on the wait window (or Escape) gives the attempt up at
+// once; an attempt given up, or outlived by the dialog, closes the
+// connection it opens late on its own thread.
 #pragma once
 
 #include <QComboBox>
@@ -7,8 +12,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "sqltool/app/forms/form_variant.h"
@@ -49,14 +56,39 @@ class ConnectDialog : public QDialog {
   QLineEdit* password_edit() const { return password_; }
   // The wait window of the attempt under way, or null.
   QDialog* wait_window() const { return wait_; }
+  bool connecting() const { return attempt_ != nullptr; }
+  // Attempts of every dialog whose worker has not ended yet, those given up
+  // included; a given-up attempt ends once its driver call returns.
+  static int AttemptsUnderWay();
 
  public slots:
-  // Tries to connect; the dialog closes with OK only when the connection is
-  // open.
+  // Starts an attempt and returns; the dialog closes with OK once the
+  // connection is open, and stays open with a message when it fails.
   void Connect();
+  // Gives up the attempt under way; the dialog stays open.
+  void CancelConnect();
+
+ signals:
+  // An attempt ended, opened or not (not sent for one given up).
+  void attemptEnded();
+
+ public:
+  ~ConnectDialog() override;
 
  private:
+  // What the dialog and its worker share for one attempt.
+  struct Attempt {
+    std::mutex lock;
+    bool abandoned = false;
+  };
+  struct AttemptOutcome {
+    std::unique_ptr<ServerSession> session;
+    std::string error;
+  };
+
   void UpdateAuthControls();
+  void AttemptEnded(const std::shared_ptr<Attempt>& attempt, AttemptOutcome& outcome);
+  void CloseWaitWindow();
 
   UserPrompts& prompts_;
   SessionOpener opener_;
@@ -66,6 +98,8 @@ class ConnectDialog : public QDialog {
   QLineEdit* user_;
   QLineEdit* password_;
   QDialog* wait_ = nullptr;
+  std::shared_ptr<Attempt> attempt_;
+  std::string attempt_connection_string_;
   std::unique_ptr<ServerSession> session_;
   std::string connection_string_;
 };

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include "sqltool/app/forms/form_variant.h"
 
@@ -27,6 +28,10 @@ WaitWindow::WaitWindow(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
   busy->setTextVisible(false);
   layout->addWidget(busy);
   layout->addWidget(new QLabel(QStringLiteral("正在连接...请等待"), panel), 1);
+  cancel_ = new QPushButton(QStringLiteral("取消"), panel);
+  cancel_->setAutoDefault(false);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addWidget(cancel_);
   outer->addWidget(panel);
 }
 

@@ -1,7 +1,10 @@
 // The small borderless window shown while a connection is being opened.
+// Its Cancel button and Escape reject it, which gives the attempt up.
 #pragma once
 
 #include <QDialog>
+
+class QPushButton;
 
 namespace lunvar {
 
@@ -10,6 +13,11 @@ class WaitWindow : public QDialog {
 
  public:
   explicit WaitWindow(QWidget* parent = nullptr);
+
+  QPushButton* cancel_button() const { return cancel_; }
+
+ private:
+  QPushButton* cancel_;
 };
 
 }  // namespace lunvar

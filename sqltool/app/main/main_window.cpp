@@ -19,6 +19,7 @@
 
 #include "sqltool/app/main/about_box.h"
 #include "sqltool/app/main/driver_manager.h"
+#include "sqltool/core/connect/connect_failure.h"
 
 namespace lunvar {
 
@@ -250,7 +251,7 @@ void MainWindow::ActNew() {
   try {
     session = parts_.open_session(active->connection_string());
   } catch (const std::exception& e) {
-    parts_.prompts.ShowError(e.what());
+    parts_.prompts.ShowError(ConnectFailureText(e));
     return;
   }
   const std::string database = active->database();
