@@ -24,8 +24,11 @@ RowDataList MakeRows(std::vector<std::string> names, std::vector<std::vector<Cel
   return rows;
 }
 
-// One pixel per byte.
-const TextWidth kBytes = [](std::string_view text) { return static_cast<int>(text.size()); };
+// One pixel per byte, and per byte of a character.
+const TextMeasure kBytes{
+    .text = [](std::string_view text) { return static_cast<int>(text.size()); },
+    .character = [](char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : -1; },
+};
 
 TEST(GridLayoutTest, AResultWithoutRowsShowsOneEmptyRow) {
   RowDataList rows = MakeRows({"a", "b", "c"}, {});
@@ -33,26 +36,58 @@ TEST(GridLayoutTest, AResultWithoutRowsShowsOneEmptyRow) {
   EXPECT_EQ(shape.columns, 4);
   EXPECT_EQ(shape.rows, 2);
   EXPECT_EQ(SelectionAsText(rows, 0, 0, 2, 0), "");  // no row to read
+  EXPECT_EQ(ColumnWidth(rows, 0, kBytes, 7, 20), 20);  // the title's section
 }
 
-TEST(GridLayoutTest, ColumnWidths) {
-  std::vector<std::vector<Cell>> cells;
-  for (int i = 0; i < 100; ++i) cells.push_back({"ab", std::string(i == 60 ? 500 : 10, 'x')});
-  cells[3][1] = std::string(450, 'y');  // wide within the first rows
-  RowDataList rows = MakeRows({std::string(30, 't'), "v"}, cells);
-  EXPECT_EQ(ColumnWidth(rows, 0, 1, 20, kBytes), 35);   // the title, not the short values
-  EXPECT_EQ(ColumnWidth(rows, 1, 1, 20, kBytes), 400);  // capped
-  std::vector<std::vector<Cell>> tail;
-  for (int i = 0; i < 100; ++i) tail.push_back({std::string(i == 60 ? 500 : 10, 'x')});
-  RowDataList only_later = MakeRows({"v"}, tail);
-  EXPECT_EQ(ColumnWidth(only_later, 0, 1, 20, kBytes), 15);    // row 60 lies beyond the first 31
-  EXPECT_EQ(ColumnWidth(only_later, 0, 50, 20, kBytes), 400);  // scrolled near it
+TEST(GridLayoutTest, ColumnWidthsCoverEveryRow) {
+  // The widest text of a column may sit anywhere, the last row included.
+  struct Case {
+    const char* what;
+    std::size_t wide_row;
+    std::string wide;
+    int title;
+    int expected;
+  };
+  const Case cases[] = {
+      {"the title is wider", 3, "xxxx", 40, 40},
+      {"first row", 0, std::string(30, 'x'), 5, 30 + 7},
+      {"last of 5000 rows", 4999, std::string(30, 'x'), 5, 30 + 7},
+      {"two-byte characters", 2500, "\xC3\xA9\xC3\xA9", 5, 4 + 7},
+      {"past the first plane", 4000, "\xF0\x9F\x98\x80", 5, 4 + 7},
+      {"invalid UTF-8", 1234, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 5, 12 + 7},
+      {"capped", 4321, std::string(600, 'w'), 5, kMaxColumnWidth},
+      {"a long title is not capped", 1, "x", 450, 450},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<Cell>> cells(5000, std::vector<Cell>{"1"});
+    cells[c.wide_row][0] = c.wide;
+    cells[10][0] = std::nullopt;  // shows as NULL: 4 wide
+    RowDataList rows = MakeRows({"v"}, cells);
+    EXPECT_EQ(ColumnWidth(rows, 0, kBytes, 7, c.title), c.expected) << c.what;
+  }
+}
+
+TEST(GridLayoutTest, OnlyTextsThatMayBeWidestAreMeasuredWhole) {
+  std::vector<std::vector<Cell>> cells(1000, std::vector<Cell>{"12345"});
+  cells[500][0] = "123456";
+  RowDataList rows = MakeRows({"v"}, cells);
+  int measured = 0;
+  const TextMeasure counting{
+      .text =
+          [&](std::string_view text) {
+            ++measured;
+            return static_cast<int>(text.size());
+          },
+      .character = kBytes.character,
+  };
+  EXPECT_EQ(ColumnWidth(rows, 0, counting, 0, 0), 6);
+  EXPECT_EQ(measured, 2);
 }
 
 TEST(GridLayoutTest, RowNumbersWidenWithTheLastNumberInView) {
-  const TextWidth seven_per_digit = [](std::string_view text) { return 7 * static_cast<int>(text.size()); };
-  EXPECT_EQ(RowNumberWidth(1, 20, seven_per_digit), 25);
-  EXPECT_EQ(RowNumberWidth(990, 20, seven_per_digit), 4 * 7 + 5);
+  const TextWidth section = [](std::string_view text) { return 7 * static_cast<int>(text.size()) + 9; };
+  EXPECT_EQ(RowNumberWidth(1, 1, section), 25);
+  EXPECT_EQ(RowNumberWidth(4979, 21, section), 4 * 7 + 9);
 }
 
 TEST(GridLayoutTest, SelectionAsTabsAndCrLf) {

@@ -3,8 +3,14 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTest>
+#include <QToolTip>
+
+#include <cstdio>
+#include <set>
 
 #include "sqltool/app/grid/data_grid.h"
+#include "sqltool/core/grid/grid_layout.h"
 #include "sqltool/tests/app_test_support.h"
 #include "sqltool/tests/scripted_session.h"
 
@@ -42,18 +48,153 @@ TEST_F(GridTest, ThreeColumnsWithoutRowsShowOneEmptyRow) {
   EXPECT_EQ(grid.SelectionAsText(), "");
 }
 
-TEST_F(GridTest, ColumnWidthsFromTitlesAndTheFirstRows) {
-  std::vector<std::vector<Cell>> cells;
-  for (int i = 0; i < 200; ++i) cells.push_back({"x", i == 150 ? std::string(300, 'w') : "y"});
-  const std::string title(60, 'T');
-  DataGrid grid(MakeRows({title, "v"}, cells));
-  QFontMetrics metrics(grid.horizontalHeader()->font());
-  EXPECT_GE(grid.columnWidth(0), metrics.horizontalAdvance(QString::fromStdString(title)) + 5);
-  EXPECT_LT(grid.columnWidth(1), 100);  // the wide value lies far below
+// The ink of `area` in `image`: each pixel that differs from the first one
+// of its line (text never touches an area's left edge; backgrounds may
+// shade from top to bottom), cropped to the ink's bounding box.
+QImage Ink(const QImage& image, const QRect& area) {
+  QRect box;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRgb background = image.pixel(area.left(), y);
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (image.pixel(x, y) != background) box |= QRect(x, y, 1, 1);
+    }
+  }
+  if (box.isEmpty()) return QImage();
+  QImage ink(box.size(), QImage::Format_Mono);
+  for (int y = 0; y < box.height(); ++y) {
+    const QRgb background = image.pixel(area.left(), box.top() + y);
+    for (int x = 0; x < box.width(); ++x)
+      ink.setPixel(x, y, image.pixel(box.left() + x, box.top() + y) != background ? 1 : 0);
+  }
+  return ink;
+}
 
-  cells[2][1] = std::string(300, 'w');
-  DataGrid capped(MakeRows({"t", "v"}, cells));
-  EXPECT_EQ(capped.columnWidth(1), 400);
+// The cells in view that draw other ink than they do with room to spare:
+// a cut text ("2024-01-…") draws other ink than the whole one. Each area
+// leaves out the cell's grid line or the section's border.
+std::vector<std::string> CutCellsInView(DataGrid& grid, const std::set<QString>& may_be_cut) {
+  std::vector<std::string> cut;
+  // The current cell's frame, or the hovered cell's shade, would change with
+  // the width.
+  auto no_current = [&grid] {
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(-1, -1));
+    QCoreApplication::sendEvent(grid.viewport(), &leave);
+    grid.setFocusPolicy(Qt::NoFocus);  // focus would bring a current cell back
+    grid.clearFocus();
+    grid.selectionModel()->clear();
+    grid.selectionModel()->clearCurrentIndex();
+    QCoreApplication::processEvents();
+  };
+  no_current();
+  const QImage cells = grid.viewport()->grab().toImage();
+  const QImage numbers = grid.verticalHeader()->grab().toImage();
+  struct Shown {
+    QModelIndex index;
+    QRect area;
+  };
+  std::vector<Shown> shown;
+  const int first = grid.rowAt(0);
+  const int last = grid.rowAt(grid.viewport()->height() - 1) < 0 ? grid.model()->rowCount() - 1
+                                                                  : grid.rowAt(grid.viewport()->height() - 1);
+  for (int r = first; r <= last; ++r) {
+    for (int c = 0; c < grid.model()->columnCount(); ++c) {
+      const QModelIndex index = grid.model()->index(r, c);
+      const QRect area = grid.visualRect(index).adjusted(0, 0, -1, -1);
+      if (cells.rect().contains(area)) shown.push_back({index, area});  // whole cells only
+    }
+  }
+  std::vector<QImage> before;
+  for (const Shown& s : shown) before.push_back(Ink(cells, s.area));
+  std::vector<QImage> numbers_before;
+  auto number_area = [&](int r) {
+    const int y = grid.verticalHeader()->sectionViewportPosition(r);
+    return QRect(2, y + 2, grid.verticalHeader()->width() - 4, grid.verticalHeader()->sectionSize(r) - 4);
+  };
+  for (int r = first; r <= last; ++r) numbers_before.push_back(Ink(numbers, number_area(r)));
+
+  for (int c = 0; c < grid.model()->columnCount(); ++c) grid.setColumnWidth(c, grid.columnWidth(c) + 100);
+  grid.verticalHeader()->setFixedWidth(grid.verticalHeader()->width() + 100);
+  no_current();
+  const QImage wide_cells = grid.viewport()->grab().toImage();
+  const QImage wide_numbers = grid.verticalHeader()->grab().toImage();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const QModelIndex& index = shown[i].index;
+    const QString text = index.data().toString();
+    if (may_be_cut.contains(text)) continue;
+    const QRect wide = grid.visualRect(index).adjusted(0, 0, -1, -1);
+    if (!wide_cells.rect().contains(wide) || wide.top() != shown[i].area.top()) {
+      cut.push_back("row " + std::to_string(index.row() + 1) + " moved");
+      continue;
+    }
+    if (Ink(wide_cells, wide) != before[i])
+      cut.push_back("row " + std::to_string(index.row() + 1) + ": " + text.toStdString());
+  }
+  for (int r = first; r <= last; ++r) {
+    if (Ink(wide_numbers, number_area(r)) != numbers_before[static_cast<std::size_t>(r - first)])
+      cut.push_back("row number " + std::to_string(r + 1));
+  }
+  return cut;
+}
+
+// Rows as an operator's query returns them: Chinese text, numbers, dates,
+// times, amounts and NULLs, with the widest values far down.
+RowDataList GuestRows(const std::string& long_text) {
+  std::vector<std::vector<Cell>> cells;
+  const char* names[] = {"宾客", "张三", "欧阳明月", "李四"};
+  for (int i = 1; i <= 5000; ++i) {
+    char date[16];
+    char time[32];
+    char amount[32];
+    std::snprintf(date, sizeof date, "2024-%02d-%02d", i % 12 + 1, i % 28 + 1);
+    std::snprintf(time, sizeof time, "2024-01-01 %02d:%02d:%02d", i % 24, i % 60, (i * 7) % 60);
+    std::snprintf(amount, sizeof amount, "%d.%02d", (i * 37) % 100000, i % 100);
+    cells.push_back({std::to_string(i), names[i % 4], date, time, amount,
+                     i % 9 == 0 ? Cell() : Cell(std::to_string(i * 3)), i == 4990 ? long_text : "备注"});
+  }
+  return MakeRows({"id", "名称", "日期", "时间", "金额", "数量", "说明"}, cells);
+}
+
+TEST_F(GridTest, NothingThatFitsIsCutAtTheTopOrTheEnd) {
+  const std::string long_text(2000, 'w');
+  DataGrid grid(GuestRows(long_text));
+  grid.resize(2000, 500);
+  grid.show();
+  const std::set<QString> capped{QString::fromStdString(long_text)};
+  EXPECT_EQ(CutCellsInView(grid, capped), std::vector<std::string>{}) << "at the top";
+
+  DataGrid end(GuestRows(long_text));
+  end.resize(2000, 500);
+  end.show();
+  end.scrollToBottom();
+  ASSERT_EQ(end.rowAt(end.viewport()->height() - 1) + 1, 5000);  // at the end
+  EXPECT_EQ(CutCellsInView(end, capped), std::vector<std::string>{}) << "at the end";
+}
+
+TEST_F(GridTest, OneValueAloneIsNotCut) {
+  DataGrid grid(MakeRows({"名称", "count"}, {{"宾客", "1"}}));
+  grid.resize(600, 200);
+  grid.show();
+  EXPECT_EQ(CutCellsInView(grid, {}), std::vector<std::string>{});
+}
+
+TEST_F(GridTest, AValueWiderThanTheCapIsCutAndShownWholeInATooltip) {
+  const std::string long_text = "开头" + std::string(600, 'w') + "结尾";
+  DataGrid grid(MakeRows({"t", "v"}, {{"x", long_text}, {"x", "short"}}));
+  grid.resize(900, 200);
+  grid.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid.columnWidth(1), kMaxColumnWidth);
+  EXPECT_FALSE(grid.CellTextFits(grid.model()->index(0, 1)));
+  EXPECT_TRUE(grid.CellTextFits(grid.model()->index(1, 1)));
+  const QRect cell = grid.visualRect(grid.model()->index(0, 1));
+  QHelpEvent help(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+  QCoreApplication::sendEvent(grid.viewport(), &help);
+  ASSERT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
+  EXPECT_EQ(QToolTip::text(), QString::fromStdString(long_text));
+  const QRect fits = grid.visualRect(grid.model()->index(1, 1));
+  QHelpEvent none(QEvent::ToolTip, fits.center(), grid.viewport()->mapToGlobal(fits.center()));
+  QCoreApplication::sendEvent(grid.viewport(), &none);
+  EXPECT_TRUE(WaitFor([] { return !QToolTip::isVisible(); }));
 }
 
 TEST_F(GridTest, ScrollingToRow1000WidensTheRowNumbers) {
@@ -66,8 +207,8 @@ TEST_F(GridTest, ScrollingToRow1000WidensTheRowNumbers) {
   QCoreApplication::processEvents();
   const int after = grid.RowNumberColumnWidth();
   EXPECT_GT(after, before);
-  QFontMetrics metrics(grid.verticalHeader()->font());
-  EXPECT_GE(after, metrics.horizontalAdvance(QStringLiteral("1000")) + 5);
+  grid.selectionModel()->clearCurrentIndex();
+  EXPECT_EQ(CutCellsInView(grid, {}), std::vector<std::string>{});
 }
 
 TEST_F(GridTest, CopyingTwoRowsByThreeColumns) {

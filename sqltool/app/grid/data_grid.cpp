@@ -1,16 +1,39 @@
 #include "sqltool/app/grid/data_grid.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QToolTip>
+
+#include <cmath>
+#include <vector>
 
 #include "sqltool/core/grid/grid_layout.h"
 
 namespace lunvar {
 namespace {
 
-TextWidth WidthIn(const QFontMetrics& metrics) {
-  return [metrics](std::string_view text) {
-    return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Whole pixels a text takes; a fraction of one still needs the pixel.
+int Ceil(qreal width) { return static_cast<int>(std::ceil(width - 1e-6)); }
+
+// Texts measured in `font`, each character's width kept once.
+TextMeasure MeasureIn(const QFont& font) {
+  auto metrics = std::make_shared<QFontMetricsF>(font);
+  auto widths = std::make_shared<std::vector<int>>(0x10000, -2);
+  return TextMeasure{
+      .text = [metrics](std::string_view text) { return Ceil(metrics->horizontalAdvance(FromUtf8(text))); },
+      .character = [metrics, widths](char32_t code) {
+        // Surrogates and characters past the first plane are measured in
+        // their texts.
+        if (code >= 0x10000 || (code >= 0xD800 && code < 0xE000)) return -1;
+        int& w = (*widths)[code];
+        if (w == -2) w = Ceil(metrics->horizontalAdvance(QChar(static_cast<char16_t>(code))));
+        return w;
+      },
   };
 }
 
@@ -36,6 +59,7 @@ DataGrid::DataGrid(RowDataList rows, QWidget* parent)
   addAction(copy);
   verticalHeader()->setFixedWidth(kRowNumberMinWidth);
   AutoSizeColumns();
+  AdjustIndicatorWidth();
 }
 
 int DataGrid::TopRow() const {
@@ -48,14 +72,30 @@ int DataGrid::VisibleRows() const {
   return height > 0 ? height / kGridRowHeight : 0;
 }
 
+int DataGrid::CellMargin() const {
+  // The style insets a cell's text by this much on either side, and the
+  // grid line takes the cell's last pixel.
+  const int text_margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  return 2 * text_margin + (showGrid() ? 1 : 0);
+}
+
+int DataGrid::HeaderSectionWidth(const QString& text) const {
+  QHeaderView* header = verticalHeader();
+  QStyleOptionHeader option;
+  option.initFrom(header);
+  option.orientation = Qt::Vertical;
+  option.text = text;
+  option.fontMetrics = QFontMetrics(header->font());
+  return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+}
+
 void DataGrid::AutoSizeColumns() {
   const RowDataList& data = model_->rows();
-  const TextWidth width = WidthIn(QFontMetrics(font()));
-  const TextWidth title_width = WidthIn(QFontMetrics(horizontalHeader()->font()));
+  const TextMeasure measure = MeasureIn(font());
+  const int margin = CellMargin();
   for (std::size_t c = 0; c < data.column_count(); ++c) {
-    int w = ColumnWidth(data, c, TopRow(), VisibleRows(), width);
-    w = std::max(w, title_width(data.ColumnName(c)) + kCellPadding);
-    setColumnWidth(static_cast<int>(c), w);
+    const int title = horizontalHeader()->sectionSizeHint(static_cast<int>(c));
+    setColumnWidth(static_cast<int>(c), ColumnWidth(data, c, measure, margin, title));
   }
 }
 
@@ -64,7 +104,33 @@ void DataGrid::AdjustIndicatorWidth() {
   if (top == last_top_row_) return;
   last_top_row_ = top;
   if (model_->rows().row_count() == 0) return;
-  verticalHeader()->setFixedWidth(RowNumberWidth(top, VisibleRows(), WidthIn(QFontMetrics(verticalHeader()->font()))));
+  verticalHeader()->setFixedWidth(RowNumberWidth(
+      top, VisibleRows(), [this](std::string_view text) { return HeaderSectionWidth(FromUtf8(text)); }));
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  // More rows may be in view now.
+  last_top_row_ = -1;
+  AdjustIndicatorWidth();
+}
+
+bool DataGrid::CellTextFits(const QModelIndex& index) const {
+  const QString text = index.data().toString();
+  return Ceil(QFontMetricsF(font()).horizontalAdvance(text)) + CellMargin() <= columnWidth(index.column());
+}
+
+bool DataGrid::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+  // A text cut at the column's width shows whole in a tooltip.
+  auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex index = indexAt(help->pos());
+  if (index.isValid() && !CellTextFits(index)) {
+    QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), visualRect(index));
+  } else {
+    QToolTip::hideText();
+  }
+  return true;
 }
 
 int DataGrid::RowNumberColumnWidth() const { return verticalHeader()->width(); }

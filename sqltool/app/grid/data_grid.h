@@ -1,6 +1,8 @@
 // One result of a run in a grid: titles in the header, row numbers at the
-// left, texts straight from the rows. Columns are sized to the first rows
-// once; the row-number column widens as the user scrolls.
+// left, texts straight from the rows. Each column is sized once to its
+// widest text over all rows, measured in the grid's font with the margins
+// the style draws, up to a cap; a text cut at the cap shows whole in a
+// tooltip. The row-number column widens as the user scrolls.
 #pragma once
 
 #include <QTableView>
@@ -21,15 +23,24 @@ class DataGrid : public QTableView {
   // Width of the row-number column.
   int RowNumberColumnWidth() const;
   void AutoSizeColumns();
+  // Whether the cell's whole text fits its column.
+  bool CellTextFits(const QModelIndex& index) const;
 
  signals:
   void copyRequested();
 
  protected:
   void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void AdjustIndicatorWidth();
+  // What a cell draws beside its text: the style's text margins and the
+  // grid line.
+  int CellMargin() const;
+  // Width of a row-number header section showing `text`.
+  int HeaderSectionWidth(const QString& text) const;
   int TopRow() const;  // grid row at the top, the title row counting as 0
   int VisibleRows() const;
 

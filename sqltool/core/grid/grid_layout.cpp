@@ -11,24 +11,63 @@ GridShape ShapeOf(const RowDataList& rows) {
   return shape;
 }
 
-int ColumnWidth(const RowDataList& rows, std::size_t column, int top_row, int visible_rows, const TextWidth& width) {
-  int widest = 0;
-  const long long first = std::max(0, top_row - 1);
-  const long long last = std::min<long long>(static_cast<long long>(top_row) + visible_rows + 9,
-                                             static_cast<long long>(rows.row_count()) - 1);
-  for (long long r = first; r <= last; ++r) {
-    int w = width(rows.cell(static_cast<std::size_t>(r), column)) + kCellPadding;
-    if (w > kMaxColumnWidth) {
-      widest = kMaxColumnWidth;
-      break;
+namespace {
+
+// The sum of the character widths of UTF-8 `text`, or -1 when one of its
+// characters has no width of its own or the text is not valid UTF-8.
+long long CharacterSum(std::string_view text, const CharWidth& character) {
+  long long sum = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    char32_t code = lead;
+    std::size_t length = 1;
+    if (lead >= 0xF0) {
+      code = lead & 0x07;
+      length = 4;
+    } else if (lead >= 0xE0) {
+      code = lead & 0x0F;
+      length = 3;
+    } else if (lead >= 0xC0) {
+      code = lead & 0x1F;
+      length = 2;
+    } else if (lead >= 0x80) {
+      return -1;
     }
-    widest = std::max(widest, w);
+    if (i + length > text.size()) return -1;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return -1;
+      code = (code << 6) | (next & 0x3F);
+    }
+    const int w = character(code);
+    if (w < 0) return -1;
+    sum += w;
+    i += length;
   }
-  return std::max(widest, width(rows.ColumnName(column)) + kCellPadding);
+  return sum;
 }
 
-int RowNumberWidth(int top_row, int visible_rows, const TextWidth& width) {
-  return std::max(kRowNumberMinWidth, width(std::to_string(visible_rows + top_row)) + kCellPadding);
+}  // namespace
+
+int ColumnWidth(const RowDataList& rows, std::size_t column, const TextMeasure& measure, int margin,
+                int title_width) {
+  const int widest_allowed = kMaxColumnWidth - margin;
+  int widest = 0;
+  for (std::size_t r = 0; r < rows.row_count(); ++r) {
+    const std::string_view text = rows.cell(r, column);
+    const long long bound = CharacterSum(text, measure.character);
+    if (bound >= 0 && bound <= widest) continue;  // cannot be wider
+    widest = std::max(widest, measure.text(text));
+    if (widest >= widest_allowed) {
+      widest = widest_allowed;
+      break;
+    }
+  }
+  return std::max(widest + margin, title_width);
+}
+
+int RowNumberWidth(int top_row, int visible_rows, const TextWidth& section_width) {
+  return std::max(kRowNumberMinWidth, section_width(std::to_string(visible_rows + top_row)));
 }
 
 std::string SelectionAsText(const RowDataList& rows, int left, int top, int right, int bottom) {

@@ -15,10 +15,20 @@ namespace lunvar {
 
 // Width in pixels of a text in the grid's font.
 using TextWidth = std::function<int(std::string_view)>;
+// Width in pixels of one character in the grid's font, or -1 when it has
+// none of its own (the text must then be measured whole).
+using CharWidth = std::function<int(char32_t)>;
+
+// How a grid measures its texts. The sum of a text's character widths must
+// never be less than the text's own width (kerning only narrows a text); it
+// spares measuring texts that cannot be the widest.
+struct TextMeasure {
+  TextWidth text;
+  CharWidth character;
+};
 
 inline constexpr int kMaxColumnWidth = 400;
 inline constexpr int kRowNumberMinWidth = 25;
-inline constexpr int kCellPadding = 5;
 inline constexpr int kGridRowHeight = 18;
 
 struct GridShape {
@@ -30,15 +40,17 @@ struct GridShape {
 // empty row when the result has none.
 GridShape ShapeOf(const RowDataList& rows);
 
-// Width of data column `column`: the widest text of the data rows from
-// top_row - 1 to top_row + visible_rows + 9 (grid rows, top_row >= 1) plus
-// padding, 400 as soon as one is wider than 400, and never narrower than the
-// title plus padding.
-int ColumnWidth(const RowDataList& rows, std::size_t column, int top_row, int visible_rows, const TextWidth& width);
+// Width of data column `column`: the widest text of all its rows plus
+// `margin` (what the cell draws beside its text), `kMaxColumnWidth` at most
+// (a wider text is cut and shown whole in a tooltip), and never narrower
+// than `title_width`, the title's whole header section.
+int ColumnWidth(const RowDataList& rows, std::size_t column, const TextMeasure& measure, int margin,
+                int title_width);
 
 // Width of the row-number column with grid row `top_row` at the top: the
-// last number in view plus padding, at least 25.
-int RowNumberWidth(int top_row, int visible_rows, const TextWidth& width);
+// last number in view as `section_width` gives its header section, at
+// least 25.
+int RowNumberWidth(int top_row, int visible_rows, const TextWidth& section_width);
 
 // Data rows top..bottom and columns left..right (inclusive, data indices):
 // each row's texts joined by tabs and followed by CR LF. Rows and columns
