@@ -24,10 +24,11 @@ RowDataList MakeRows(std::vector<std::string> names, std::vector<std::vector<Cel
   return rows;
 }
 
-// One pixel per byte, and per byte of a character.
+// One pixel per byte, and per byte of a character. A column takes half a
+// pixel more than its widest text, rounded up.
 const TextMeasure kBytes{
-    .text = [](std::string_view text) { return static_cast<int>(text.size()); },
-    .character = [](char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : -1; },
+    .text = [](std::string_view text) { return static_cast<double>(text.size()); },
+    .character = [](char32_t c) { return c < 0x80 ? 1.0 : c < 0x800 ? 2.0 : c < 0x10000 ? 3.0 : -1.0; },
 };
 
 TEST(GridLayoutTest, AResultWithoutRowsShowsOneEmptyRow) {
@@ -50,11 +51,11 @@ TEST(GridLayoutTest, ColumnWidthsCoverEveryRow) {
   };
   const Case cases[] = {
       {"the title is wider", 3, "xxxx", 40, 40},
-      {"first row", 0, std::string(30, 'x'), 5, 30 + 7},
-      {"last of 5000 rows", 4999, std::string(30, 'x'), 5, 30 + 7},
-      {"two-byte characters", 2500, "\xC3\xA9\xC3\xA9", 5, 4 + 7},
-      {"past the first plane", 4000, "\xF0\x9F\x98\x80", 5, 4 + 7},
-      {"invalid UTF-8", 1234, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 5, 12 + 7},
+      {"first row", 0, std::string(30, 'x'), 5, 31 + 7},
+      {"last of 5000 rows", 4999, std::string(30, 'x'), 5, 31 + 7},
+      {"two-byte characters", 2500, "\xC3\xA9\xC3\xA9\xC3\xA9", 5, 7 + 7},
+      {"past the first plane", 4000, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 5, 9 + 7},
+      {"invalid UTF-8", 1234, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 5, 13 + 7},
       {"capped", 4321, std::string(600, 'w'), 5, kMaxColumnWidth},
       {"a long title is not capped", 1, "x", 450, 450},
   };
@@ -76,11 +77,11 @@ TEST(GridLayoutTest, OnlyTextsThatMayBeWidestAreMeasuredWhole) {
       .text =
           [&](std::string_view text) {
             ++measured;
-            return static_cast<int>(text.size());
+            return static_cast<double>(text.size());
           },
       .character = kBytes.character,
   };
-  EXPECT_EQ(ColumnWidth(rows, 0, counting, 0, 0), 6);
+  EXPECT_EQ(ColumnWidth(rows, 0, counting, 0, 0), 7);
   EXPECT_EQ(measured, 2);
 }
 

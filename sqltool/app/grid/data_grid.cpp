@@ -23,15 +23,15 @@ int Ceil(qreal width) { return static_cast<int>(std::ceil(width - 1e-6)); }
 // Texts measured in `font`, each character's width kept once.
 TextMeasure MeasureIn(const QFont& font) {
   auto metrics = std::make_shared<QFontMetricsF>(font);
-  auto widths = std::make_shared<std::vector<int>>(0x10000, -2);
+  auto widths = std::make_shared<std::vector<double>>(0x10000, -2.0);
   return TextMeasure{
-      .text = [metrics](std::string_view text) { return Ceil(metrics->horizontalAdvance(FromUtf8(text))); },
+      .text = [metrics](std::string_view text) { return metrics->horizontalAdvance(FromUtf8(text)); },
       .character = [metrics, widths](char32_t code) {
         // Surrogates and characters past the first plane are measured in
         // their texts.
-        if (code >= 0x10000 || (code >= 0xD800 && code < 0xE000)) return -1;
-        int& w = (*widths)[code];
-        if (w == -2) w = Ceil(metrics->horizontalAdvance(QChar(static_cast<char16_t>(code))));
+        if (code >= 0x10000 || (code >= 0xD800 && code < 0xE000)) return -1.0;
+        double& w = (*widths)[code];
+        if (w == -2.0) w = metrics->horizontalAdvance(QChar(static_cast<char16_t>(code)));
         return w;
       },
   };

@@ -1,6 +1,7 @@
 #include "sqltool/core/grid/grid_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lunvar {
 
@@ -13,10 +14,14 @@ GridShape ShapeOf(const RowDataList& rows) {
 
 namespace {
 
+// Texts this close to the widest are not measured whole; the column takes
+// that much more room instead.
+constexpr double kSlack = 0.5;
+
 // The sum of the character widths of UTF-8 `text`, or -1 when one of its
 // characters has no width of its own or the text is not valid UTF-8.
-long long CharacterSum(std::string_view text, const CharWidth& character) {
-  long long sum = 0;
+double CharacterSum(std::string_view text, const std::function<double(char32_t)>& character) {
+  double sum = 0;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     char32_t code = lead;
@@ -39,7 +44,7 @@ long long CharacterSum(std::string_view text, const CharWidth& character) {
       if ((next & 0xC0) != 0x80) return -1;
       code = (code << 6) | (next & 0x3F);
     }
-    const int w = character(code);
+    const double w = character(code);
     if (w < 0) return -1;
     sum += w;
     i += length;
@@ -51,19 +56,17 @@ long long CharacterSum(std::string_view text, const CharWidth& character) {
 
 int ColumnWidth(const RowDataList& rows, std::size_t column, const TextMeasure& measure, int margin,
                 int title_width) {
-  const int widest_allowed = kMaxColumnWidth - margin;
-  int widest = 0;
+  const double widest_allowed = kMaxColumnWidth - margin;
+  double widest = 0;
   for (std::size_t r = 0; r < rows.row_count(); ++r) {
     const std::string_view text = rows.cell(r, column);
-    const long long bound = CharacterSum(text, measure.character);
-    if (bound >= 0 && bound <= widest) continue;  // cannot be wider
+    const double bound = CharacterSum(text, measure.character);
+    if (bound >= 0 && bound <= widest + kSlack) continue;  // cannot need more room
     widest = std::max(widest, measure.text(text));
-    if (widest >= widest_allowed) {
-      widest = widest_allowed;
-      break;
-    }
+    if (widest + kSlack >= widest_allowed) return std::max(kMaxColumnWidth, title_width);
   }
-  return std::max(widest + margin, title_width);
+  const int pixels = widest > 0 ? static_cast<int>(std::ceil(widest + kSlack)) : 0;
+  return std::max(pixels + margin, title_width);
 }
 
 int RowNumberWidth(int top_row, int visible_rows, const TextWidth& section_width) {

@@ -15,16 +15,15 @@ namespace lunvar {
 
 // Width in pixels of a text in the grid's font.
 using TextWidth = std::function<int(std::string_view)>;
-// Width in pixels of one character in the grid's font, or -1 when it has
-// none of its own (the text must then be measured whole).
-using CharWidth = std::function<int(char32_t)>;
-
-// How a grid measures its texts. The sum of a text's character widths must
-// never be less than the text's own width (kerning only narrows a text); it
-// spares measuring texts that cannot be the widest.
+// How a grid measures its texts, in fractions of a pixel as the font lays
+// them out. `character` gives one character's width, or a negative number
+// when it has none of its own (the text must then be measured whole). The
+// sum of a text's character widths must never be less than the text's own
+// width (kerning only narrows a text): it spares measuring texts that cannot
+// be the widest.
 struct TextMeasure {
-  TextWidth text;
-  CharWidth character;
+  std::function<double(std::string_view)> text;
+  std::function<double(char32_t)> character;
 };
 
 inline constexpr int kMaxColumnWidth = 400;
