@@ -148,7 +148,7 @@ TEST_F(ConnectCancelTest, AGivenUpAttemptClosesTheSessionItOpensLate) {
     EXPECT_TRUE(dialog.isVisible()) << give_up.what;
     EXPECT_NE(dialog.result(), QDialog::Accepted) << give_up.what;
     EXPECT_EQ(dialog.TakeSession(), nullptr) << give_up.what;
-    EXPECT_TRUE(prompts_.told.empty()) << give_up.what;
+    EXPECT_TRUE(prompts_.errors.empty()) << give_up.what;
   }
 }
 
@@ -228,7 +228,7 @@ TEST_F(ConnectCancelTest, EscapeEndsTheWaitForAServerThatNeverAnswers) {
   EXPECT_LT(watch.longest_gap(), 500) << "the dialog's event loop stalled";
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_NE(dialog.result(), QDialog::Accepted);
-  EXPECT_TRUE(prompts_.told.empty());
+  EXPECT_TRUE(prompts_.errors.empty());
   // The server goes; the driver's wait ends and the worker with it.
   server.Stop();
 }

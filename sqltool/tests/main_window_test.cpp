@@ -81,18 +81,18 @@ TEST_F(ConnectTest, AWrongPasswordKeepsTheDialogAndTheRightOneClosesIt) {
   Fill(dialog, "wrong");
   dialog.Connect();
   ASSERT_TRUE(WaitFor([&] { return !dialog.connecting(); }));
-  ASSERT_EQ(prompts_.told.size(), 1u);
+  ASSERT_EQ(prompts_.errors.size(), 1u);
   // A refused login is told apart from a server that cannot be reached.
-  EXPECT_EQ(prompts_.told[0].rfind("登录失败：登录名或密码不正确。\n", 0), 0u) << prompts_.told[0];
-  EXPECT_NE(prompts_.told[0].find("password authentication failed"), std::string::npos) << prompts_.told[0];
+  EXPECT_EQ(prompts_.errors[0].rfind("登录失败：登录名或密码不正确。\n", 0), 0u) << prompts_.errors[0];
+  EXPECT_NE(prompts_.errors[0].find("password authentication failed"), std::string::npos) << prompts_.errors[0];
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_NE(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(prompts_.told[0].find("wrong"), std::string::npos);  // the password is never shown
+  EXPECT_EQ(prompts_.errors[0].find("wrong"), std::string::npos);  // the password is never shown
 
   Fill(dialog, login_->password);
   dialog.Connect();
   ASSERT_TRUE(WaitFor([&] { return !dialog.connecting(); }));
-  EXPECT_EQ(prompts_.told.size(), 1u);
+  EXPECT_EQ(prompts_.errors.size(), 1u);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   std::unique_ptr<ServerSession> session = dialog.TakeSession();
   ASSERT_NE(session, nullptr);
@@ -108,8 +108,8 @@ TEST_F(ConnectTest, AServerThatIsNotThereIsToldAsUnreachable) {
   dialog.server_box()->setEditText(QStringLiteral("127.0.0.1,%1").arg(nothing_there.port()));
   dialog.Connect();
   ASSERT_TRUE(WaitFor([&] { return !dialog.connecting(); }));
-  ASSERT_EQ(prompts_.told.size(), 1u);
-  EXPECT_EQ(prompts_.told[0].rfind("无法连接到数据库服务器：", 0), 0u) << prompts_.told[0];
+  ASSERT_EQ(prompts_.errors.size(), 1u);
+  EXPECT_EQ(prompts_.errors[0].rfind("无法连接到数据库服务器：", 0), 0u) << prompts_.errors[0];
 }
 
 TEST_F(ConnectTest, TheWaitWindowShowsDuringTheAttemptOnly) {
@@ -135,7 +135,7 @@ TEST_F(ConnectTest, TheWaitWindowShowsDuringTheAttemptOnly) {
   EXPECT_EQ(dialog.wait_window(), nullptr);
   for (QWidget* widget : QApplication::topLevelWidgets())
     EXPECT_FALSE(qobject_cast<WaitWindow*>(widget) != nullptr && widget->isVisible());
-  EXPECT_EQ(prompts_.told, (std::vector<std::string>{"无法连接到数据库服务器。\nrefused"}));
+  EXPECT_EQ(prompts_.errors, (std::vector<std::string>{"无法连接到数据库服务器。\nrefused"}));
 }
 
 TEST_F(ConnectTest, ConnectOpensAQueryWindowAndRegistersTheServer) {
@@ -287,6 +287,28 @@ class BrowserTest : public ::testing::Test {
   std::vector<std::string> opened;
   TestPrompts prompts_;
 };
+
+// A server without SQL Server's catalogue (PostgreSQL): the browser says so
+// in Chinese and closes the session it opened.
+TEST_F(BrowserTest, AServerWithoutTheCatalogueIsToldAndItsSessionClosed) {
+  int sessions_alive = 0;
+  struct Counted : ScriptedSession {
+    explicit Counted(int& alive) : ScriptedSession(PostgresDialect()), alive_(alive) { ++alive_; }
+    ~Counted() override { --alive_; }
+    int& alive_;
+  };
+  ObjectBrowser browser(prompts_, [&](const ServerInfo&) -> std::unique_ptr<ServerSession> {
+    return std::make_unique<Counted>(sessions_alive);
+  });
+  browser.AddServer(ServerLogin{.server = "127.0.0.1,5432", .user = "u", .password = "p", .sql_auth = true},
+                    "127.0.0.1", "u");
+  browser.server_box()->setCurrentIndex(0);
+  browser.ConnectSelectedServer();
+  EXPECT_EQ(prompts_.errors,
+            (std::vector<std::string>{"此服务器不支持对象浏览器：对象浏览器只能浏览SQL Server。"}));
+  EXPECT_EQ(sessions_alive, 0);
+  EXPECT_EQ(browser.tree()->topLevelItemCount(), 0);
+}
 
 TEST_F(BrowserTest, ServersTreeGroupsAndRefresh) {
   ObjectBrowser browser(prompts_, Opener());

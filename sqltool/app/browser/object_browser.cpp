@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "sqltool/app/browser/tree_icons.h"
+#include "sqltool/core/connect/connect_failure.h"
 #include "sqltool/core/connect/connection_string.h"
 #include "sqltool/core/session/odbc_session.h"
 
@@ -65,8 +66,16 @@ void ObjectBrowser::ConnectSelectedServer() {
   std::vector<BrowserNode> databases;
   try {
     session_ = opener_(info);
+  } catch (const std::exception& e) {
+    prompts_.ShowError(ConnectFailureText(e));
+    return;  // the previous tree stays
+  }
+  try {
     databases = LoadDatabases(*session_);
   } catch (const std::exception& e) {
+    // A session that cannot browse is of no use: it goes at once rather
+    // than sit idle on the server.
+    session_.reset();
     prompts_.ShowError(e.what());
     return;  // the previous tree stays
   }

@@ -134,7 +134,7 @@ void ConnectDialog::Connect() {
   try {
     connection_string = BuildConnectionString(Login(), kQueryApplicationName, OdbcDriverName());
   } catch (const ConnectionStringError& e) {
-    prompts_.Tell(e.what());
+    prompts_.ShowError(e.what());
     return;
   }
   auto attempt = std::make_shared<Attempt>();
@@ -200,7 +200,7 @@ void ConnectDialog::AttemptEnded(const std::shared_ptr<Attempt>& attempt, Attemp
   CloseWaitWindow();
   if (outcome.session == nullptr) {
     emit attemptEnded();
-    prompts_.Tell(outcome.error.empty() ? ConnectFailureText(std::runtime_error("")) : outcome.error);
+    prompts_.ShowError(outcome.error.empty() ? ConnectFailureText(std::runtime_error("")) : outcome.error);
     return;
   }
   session_ = std::move(outcome.session);

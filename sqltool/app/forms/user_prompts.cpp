@@ -6,7 +6,7 @@
 
 namespace lunvar {
 
-QString ScriptFileFilter() { return QStringLiteral("SQL Files (*.sql);;Text Files (*.txt);;All Files (*)"); }
+QString ScriptFileFilter() { return QStringLiteral("SQL文件 (*.sql);;文本文件 (*.txt);;所有文件 (*)"); }
 
 Answer MessageBoxPrompts::Ask(const std::string& question) {
   auto button =
@@ -32,7 +32,7 @@ QString MessageBoxPrompts::ChooseSaveFile(QWidget* parent) {
 }
 
 void MessageBoxPrompts::ShowError(const std::string& message) {
-  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), QString::fromStdString(message));
+  QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(), QString::fromStdString(message));
 }
 
 }  // namespace lunvar

@@ -219,7 +219,7 @@ QueryWindow* MainWindow::AddQueryWindow(std::unique_ptr<ServerSession> session, 
     // The window goes; what the server said must not go with it.
     const std::string messages = query->messages()->toPlainText().toStdString();
     delete query;
-    parts_.prompts.ShowError(messages.empty() ? "The server's and login's names could not be read." : messages);
+    parts_.prompts.ShowError(messages.empty() ? "无法读取服务器名称和登录名。" : messages);
     return nullptr;
   }
   QMdiSubWindow* sub = mdi_->addSubWindow(query);

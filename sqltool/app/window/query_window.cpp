@@ -197,7 +197,7 @@ void QueryWindow::OpenFile() {
   if (path.isEmpty()) return;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    prompts_.ShowError(path.toStdString() + ": " + file.errorString().toStdString());
+    prompts_.ShowError("无法打开文件 " + path.toStdString() + "：" + file.errorString().toStdString());
     return;
   }
   const QByteArray bytes = file.readAll();
@@ -211,14 +211,14 @@ void QueryWindow::OpenFile() {
 bool QueryWindow::WriteScript(const QString& path) {
   std::optional<std::string> bytes = TextToScriptFile(editor_->toPlainText().toStdString());
   if (!bytes) {
-    prompts_.ShowError("The script holds characters that GBK cannot store; it was not saved.");
+    prompts_.ShowError("脚本中有GBK无法保存的字符，未保存。");
     return false;
   }
   // A failed write leaves the old file whole.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes->data(), static_cast<qint64>(bytes->size())) < 0 ||
       !file.commit()) {
-    prompts_.ShowError(path.toStdString() + ": " + file.errorString().toStdString());
+    prompts_.ShowError("无法保存文件 " + path.toStdString() + "：" + file.errorString().toStdString());
     return false;
   }
   editor_->document()->setModified(false);

@@ -110,7 +110,7 @@ void RunBatch(RunContext& run, ServerCommand& command, const std::string& batch)
 bool SwitchParseOnly(RunContext& run, const std::optional<std::string_view>& sql) {
   if (!sql) {
     run.report.has_errors = true;
-    run.AddMessage("parse-only mode is not available on this server");
+    run.AddMessage("此服务器不支持仅分析模式。");
     return false;
   }
   CallOutcome outcome = run.session.ExecuteNoRecords(std::string(*sql));

@@ -27,12 +27,12 @@ std::string ErrorText(const CallOutcome& outcome) {
     if (!text.empty()) text += "\r\n";
     text += record.text;
   }
-  return text.empty() ? std::string("the statement failed") : text;
+  return text.empty() ? std::string("语句执行失败。") : text;
 }
 
 const BrowserTexts& Texts(ServerSession& session) {
   const auto& texts = session.dialect().browser;
-  if (!texts) throw BrowserError("this server has no object browser");
+  if (!texts) throw BrowserError("此服务器不支持对象浏览器：对象浏览器只能浏览SQL Server。");
   return *texts;
 }
 

@@ -55,7 +55,7 @@ bool WindowStatements::UseDatabase(const std::string& database) {
   const auto& use = session_.dialect().use_database;
   if (!use) {
     if (database == session_.CurrentDatabase()) return true;
-    if (messages_) messages_("cannot switch this connection to database " + database);
+    if (messages_) messages_("此连接不能切换到数据库 " + database + "。");
     return false;
   }
   return Exec(FillTemplate(*use, TemplateValues{.db = database, .owner = {}, .name = {}, .id = 0}));
