@@ -14,7 +14,7 @@ packages=(
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc tdsodbc odbc-mdbtools sqlite3
   postgresql
   libcurl4-openssl-dev libcpp-httplib-dev libxml2-dev libxml2-utils libssl-dev
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   libfreetype-dev libeigen3-dev fonts-wqy-zenhei fonts-wqy-microhei fonts-ocr-b fonts-dejavu-core python3-jieba
 )
 for group in "$@"; do

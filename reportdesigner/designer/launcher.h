@@ -7,7 +7,7 @@
 namespace quorlan {
 
 // Opens the designer window over `document` and runs the application's event
-// loop until the window closes. Needs a QApplication. Returns the loop's exit
+// loop until the window closes; Qt's own Chinese texts are installed first. Needs a QApplication. Returns the loop's exit
 // code (0 when the window was closed).
 int RunDesigner(ReportDocument document, DesignerPrompts prompts = DesignerPrompts::Standard());
 

@@ -6,7 +6,10 @@
 #include "reportdesigner/tests/report_fixture.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -71,6 +74,32 @@ TEST(QuorlanLauncherTest, ShowsTheDesignerUntilItIsClosedThenEndsWithZero) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       EXPECT_EQ(qobject_cast<DesignerWindow*>(widget), nullptr);  // gone once the run ends
     }
+  }
+}
+
+// The designer's questions use Qt's standard buttons: they must read
+// Chinese like the rest of the window.
+TEST(QuorlanLauncherTest, StandardButtonsSpeakChinese) {
+  QString error;
+  std::optional<ReportDocument> document = OpenLaunchReport(QString(), &error);
+  ASSERT_TRUE(document.has_value());
+  QStringList texts;
+  QTimer::singleShot(0, [&texts] {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quorlan"), QStringLiteral("报表已修改，是否保存？"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel | QMessageBox::Yes |
+                        QMessageBox::No | QMessageBox::Ok);
+    for (QAbstractButton* button : box.buttons()) texts << button->text();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* designer = qobject_cast<DesignerWindow*>(widget)) designer->close();
+    }
+  });
+  EXPECT_EQ(RunDesigner(std::move(*document)), 0);
+  ASSERT_EQ(texts.size(), 6);
+  static const QRegularExpression kLatinWord(QStringLiteral("[A-Za-z]{2,}"));
+  static const QRegularExpression kHan(QStringLiteral("\\p{Han}"));
+  for (const QString& text : texts) {
+    EXPECT_FALSE(text.contains(kLatinWord)) << text.toStdString();
+    EXPECT_TRUE(text.contains(kHan)) << text.toStdString();
   }
 }
 

@@ -5,10 +5,11 @@
 #include "sqltool/app/forms/user_prompts.h"
 #include "sqltool/app/main/driver_manager.h"
 #include "sqltool/app/main/main_window.h"
+#include "sqltool/app/main/program_setup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Tamblor"));
+  lunvar::SetUpApplication();
   lunvar::MessageBoxPrompts prompts;
   lunvar::MainWindow window(lunvar::MainWindowParts{
       .forms = lunvar::ProgramForms(),

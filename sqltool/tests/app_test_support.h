@@ -16,6 +16,7 @@
 
 #include "common/db/testing/test_databases.h"
 #include "sqltool/app/forms/user_prompts.h"
+#include "sqltool/app/main/program_setup.h"
 #include "sqltool/core/session/odbc_session.h"
 
 namespace lunvar::testing {
@@ -26,7 +27,7 @@ inline QApplication& App() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
     auto* a = new QApplication(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tamblor"));
+    SetUpApplication();  // as the program starts
     return a;
   }();
   return *app;

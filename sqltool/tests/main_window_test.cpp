@@ -1,7 +1,10 @@
 // The connect dialog, the main window and the object browser.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -216,6 +219,47 @@ TEST_F(MainWindowTest, TheDatabaseListFollowsTheActiveWindow) {
 
   window.mdi()->closeAllSubWindows();
   EXPECT_TRUE(WaitFor([&] { return window.database_box()->count() == 0; }));
+}
+
+// The desktop's message boxes: Qt's standard buttons in Chinese, and
+// failures with the warning icon.
+TEST_F(MainWindowTest, MessageBoxesSpeakChineseAndFailuresWarn) {
+  struct Seen {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(MessageBoxPrompts&)> show;
+    QMessageBox::Icon icon;
+    int buttons;
+  };
+  const Case cases[] = {
+      {"question", [](MessageBoxPrompts& p) { p.Ask("是否保存？"); }, QMessageBox::Warning, 3},
+      {"failure", [](MessageBoxPrompts& p) { p.ShowError("无法保存文件。"); }, QMessageBox::Warning, 1},
+      {"message", [](MessageBoxPrompts& p) { p.Tell("完成。"); }, QMessageBox::Information, 1},
+  };
+  static const QRegularExpression kLatinWord(QStringLiteral("[A-Za-z]{2,}"));
+  static const QRegularExpression kHan(QStringLiteral("\\p{Han}"));
+  for (const Case& c : cases) {
+    Seen seen;
+    QTimer::singleShot(0, [&seen] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen.icon = box->icon();
+      for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
+      box->reject();
+      if (box->isVisible()) box->buttons().first()->click();
+    });
+    MessageBoxPrompts prompts;
+    c.show(prompts);
+    EXPECT_EQ(seen.icon, c.icon) << c.what;
+    ASSERT_EQ(seen.buttons.size(), c.buttons) << c.what;
+    for (const QString& text : seen.buttons) {
+      EXPECT_FALSE(text.contains(kLatinWord)) << c.what << ": " << text.toStdString();
+      EXPECT_TRUE(text.contains(kHan)) << c.what << ": " << text.toStdString();
+    }
+  }
 }
 
 TEST_F(MainWindowTest, TheSecondBuildsForms) {
