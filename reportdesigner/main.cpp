@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   QString error;
   std::optional<quorlan::ReportDocument> document = quorlan::OpenLaunchReport(path, &error);
   if (!document) {
-    std::fprintf(stderr, "quorlan: cannot open report %s: %s\n", QFile::encodeName(path).constData(),
+    std::fprintf(stderr, "quorlan: 无法打开报表 %s：%s\n", QFile::encodeName(path).constData(),
                  error.toLocal8Bit().constData());
     return 1;
   }

@@ -34,14 +34,14 @@ std::optional<ReportDocument> ReportDocument::FromBytes(const QByteArray& bytes,
   if (!encoding) return std::nullopt;
   std::optional<QString> text = encoding->Decode(bytes);
   if (!text) {
-    *error = QStringLiteral("the file is not valid %1 text").arg(encoding->Name());
+    *error = QStringLiteral("文件不是有效的%1文本").arg(encoding->Name());
     return std::nullopt;
   }
   // Saving re-encodes the text, so a file whose bytes do not come back from
   // their own text would be changed where nobody edited it.
   std::optional<QByteArray> again = encoding->Encode(*text);
   if (!again || *again != bytes) {
-    *error = QStringLiteral("the file's %1 text cannot be written back unchanged").arg(encoding->Name());
+    *error = QStringLiteral("文件的%1文本无法原样写回").arg(encoding->Name());
     return std::nullopt;
   }
   std::vector<ReportElement> elements;
@@ -52,7 +52,7 @@ std::optional<ReportDocument> ReportDocument::FromBytes(const QByteArray& bytes,
 std::optional<ReportDocument> ReportDocument::FromFile(const QString& path, QString* error) {
   QFileInfo info(path);
   if (info.isDir()) {
-    *error = QStringLiteral("it is a folder");
+    *error = QStringLiteral("这是一个文件夹");
     return std::nullopt;
   }
   QFile file(path);
@@ -61,14 +61,14 @@ std::optional<ReportDocument> ReportDocument::FromFile(const QString& path, QStr
     return std::nullopt;
   }
   if (file.size() > kMaxReportFileBytes) {
-    *error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxReportFileBytes);
+    *error = QStringLiteral("文件大于%1字节").arg(kMaxReportFileBytes);
     return std::nullopt;
   }
   // Read one byte past the limit so that a file that grows meanwhile (or a
   // device reporting no size) is still caught.
   QByteArray bytes = file.read(kMaxReportFileBytes + 1);
   if (bytes.size() > kMaxReportFileBytes) {
-    *error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxReportFileBytes);
+    *error = QStringLiteral("文件大于%1字节").arg(kMaxReportFileBytes);
     return std::nullopt;
   }
   if (file.error() != QFileDevice::NoError) {
@@ -82,12 +82,12 @@ std::optional<ReportDocument> ReportDocument::FromFile(const QString& path, QStr
 
 bool ReportDocument::SetAttributeValue(int element, int attribute, const QString& value, QString* error) {
   if (element < 0 || element >= ElementCount()) {
-    *error = QStringLiteral("no element %1").arg(element);
+    *error = QStringLiteral("没有对象%1").arg(element);
     return false;
   }
   std::vector<ReportAttribute>& attributes = elements_[static_cast<size_t>(element)].attributes;
   if (attribute < 0 || attribute >= static_cast<int>(attributes.size())) {
-    *error = QStringLiteral("no attribute %1").arg(attribute);
+    *error = QStringLiteral("没有属性%1").arg(attribute);
     return false;
   }
   ReportAttribute& target = attributes[static_cast<size_t>(attribute)];
@@ -97,7 +97,7 @@ bool ReportDocument::SetAttributeValue(int element, int attribute, const QString
   std::optional<QString> escaped =
       EscapeAttributeValue(value, target.quote, [&encoding](char32_t c) { return encoding.CanEncode(c); });
   if (!escaped) {
-    *error = QStringLiteral("the value holds a character a report file cannot carry");
+    *error = QStringLiteral("值中有报表文件不能保存的字符");
     return false;
   }
 
@@ -128,7 +128,7 @@ std::optional<QByteArray> ReportDocument::ToBytes() const {
 
 bool ReportDocument::SaveAs(const QString& path, QString* error) {
   if (path.isEmpty()) {
-    *error = QStringLiteral("no file name");
+    *error = QStringLiteral("没有文件名");
     return false;
   }
   if (!WriteReportFile(path, ToBytes(), error)) return false;

@@ -6,7 +6,7 @@ namespace quorlan {
 
 bool WriteReportFile(const QString& path, const std::optional<QByteArray>& bytes, QString* error) {
   if (!bytes) {
-    *error = QStringLiteral("the report cannot be written in its file's encoding");
+    *error = QStringLiteral("报表无法用其文件的编码写出");
     return false;
   }
   QSaveFile file(path);

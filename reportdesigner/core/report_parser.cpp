@@ -48,13 +48,13 @@ bool ParseReportText(const QString& text, std::vector<ReportElement>* elements, 
     if (token == QXmlStreamReader::DTD && !reader.entityDeclarations().isEmpty()) {
       // Markup that comes from an entity is not in the file's own text, where
       // edits are made; reports never declare entities.
-      *error = QStringLiteral("the file declares entities (line %1)").arg(reader.lineNumber());
+      *error = QStringLiteral("文件声明了实体（第%1行）").arg(reader.lineNumber());
       return false;
     }
     if (token == QXmlStreamReader::StartElement) {
       ReportElement element;
       if (!ReadStartTag(text, static_cast<qsizetype>(reader.characterOffset()), reader, &element)) {
-        *error = QStringLiteral("unreadable start tag at line %1, column %2")
+        *error = QStringLiteral("第%1行第%2列的开始标记无法读取")
                      .arg(reader.lineNumber())
                      .arg(reader.columnNumber());
         return false;
@@ -69,14 +69,14 @@ bool ParseReportText(const QString& text, std::vector<ReportElement>* elements, 
     }
   }
   if (reader.hasError()) {
-    *error = QStringLiteral("not a well-formed XML file (line %1, column %2: %3)")
+    *error = QStringLiteral("不是格式正确的XML文件（第%1行第%2列：%3）")
                  .arg(reader.lineNumber())
                  .arg(reader.columnNumber())
                  .arg(reader.errorString());
     return false;
   }
   if (elements->empty() || elements->front().tag != QLatin1String(kReportRootTag)) {
-    *error = QStringLiteral("not a report: the root element is not %1").arg(QLatin1String(kReportRootTag));
+    *error = QStringLiteral("不是报表文件：根元素不是%1").arg(QLatin1String(kReportRootTag));
     return false;
   }
   return true;

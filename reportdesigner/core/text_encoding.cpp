@@ -64,12 +64,12 @@ std::optional<TextEncoding> TextEncoding::Detect(const QByteArray& bytes, QStrin
   QByteArray name = DeclaredEncoding(bytes);
   if (name.isEmpty() || name == "utf-8" || name == "utf8") return Utf8();
   if (IsUnicodeFamily(name)) {
-    *error = QStringLiteral("the file declares %1 but has no byte-order mark").arg(QString::fromLatin1(name));
+    *error = QStringLiteral("文件声明为%1，但没有字节顺序标记").arg(QString::fromLatin1(name));
     return std::nullopt;
   }
   std::optional<IconvCodec> codec = IconvCodec::Open(name);
   if (!codec) {
-    *error = QStringLiteral("unknown encoding %1").arg(QString::fromLatin1(name));
+    *error = QStringLiteral("未知的编码%1").arg(QString::fromLatin1(name));
     return std::nullopt;
   }
   return TextEncoding(Kind::kLegacy, false, name, std::make_shared<const IconvCodec>(std::move(*codec)));

@@ -46,7 +46,7 @@ TEST_F(QuorlanProgramTest, AFileThatIsNotAReportEndsTheProgramWithAnError) {
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(process.exitCode(), 0);
     const QString message = QString::fromLocal8Bit(process.readAllStandardError());
-    EXPECT_TRUE(message.contains(QStringLiteral("quorlan: cannot open report"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("quorlan: 无法打开报表"))) << message.toStdString();
     EXPECT_TRUE(message.contains(path));
   }
 }
