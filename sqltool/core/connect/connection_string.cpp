@@ -32,12 +32,12 @@ DriverGrammar GrammarOf(std::string_view driver) {
 }
 
 std::string ConnectionItem(std::string_view key, std::string_view value, DriverGrammar grammar) {
-  auto refuse = [&](const char* why) { return ConnectionStringError(std::string(key) + ": " + why); };
-  if (value.find('\0') != std::string_view::npos) throw refuse("the value holds a zero character");
+  auto refuse = [&](const char* why) { return ConnectionStringError(std::string(key) + "：" + why); };
+  if (value.find('\0') != std::string_view::npos) throw refuse("值中含有零字符");
   std::string braced;
   if (grammar == DriverGrammar::kFreeTds) {
     // The driver ends a braced value at the first "};" and knows no escape.
-    if (value.find("};") != std::string_view::npos) throw refuse("the driver cannot take a value containing \"};\"");
+    if (value.find("};") != std::string_view::npos) throw refuse("驱动程序不能接受含有“};”的值");
     braced = value;
   } else if (key == "PWD" || key == "Driver") {
     for (char c : value) {
@@ -47,8 +47,8 @@ std::string ConnectionItem(std::string_view key, std::string_view value, DriverG
   } else {
     // The PostgreSQL driver reads braces around the password only; other
     // values run to the next ";".
-    if (value.find(';') != std::string_view::npos) throw refuse("the driver cannot take a value containing \";\"");
-    if (!value.empty() && value.front() == '{') throw refuse("the driver cannot take a value starting with \"{\"");
+    if (value.find(';') != std::string_view::npos) throw refuse("驱动程序不能接受含有“;”的值");
+    if (!value.empty() && value.front() == '{') throw refuse("驱动程序不能接受以“{”开头的值");
     return std::string(key) + "=" + std::string(value) + ";";
   }
   return std::string(key) + "={" + braced + "};";

@@ -39,7 +39,7 @@ void RowDataList::ClearRows() {
 void RowDataList::AppendRow(const Row& texts) {
   std::size_t total = 0;
   for (const std::string& text : texts) total += text.size();
-  if (total > UINT32_MAX) throw RowFetchError("a row is too large to keep");
+  if (total > UINT32_MAX) throw RowFetchError("一行数据太大，无法保存");
   if (blocks_.empty() || block_sizes_.back() - block_used_ < total) {
     const std::size_t size = total > kBlockBytes ? total : kBlockBytes;
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));

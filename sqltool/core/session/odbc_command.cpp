@@ -17,7 +17,7 @@ bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WIT
 OdbcCommand::OdbcCommand(SQLHDBC dbc) : dbc_(dbc) {
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_))) {
     stmt_ = SQL_NULL_HSTMT;
-    throw korvan::db::DbError("cannot allocate an ODBC statement", korvan::db::ReadDiagnostics(SQL_HANDLE_DBC, dbc_));
+    throw korvan::db::DbError("无法分配ODBC语句", korvan::db::ReadDiagnostics(SQL_HANDLE_DBC, dbc_));
   }
 }
 

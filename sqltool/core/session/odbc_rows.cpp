@@ -22,13 +22,13 @@ OdbcRows::OdbcRows(SQLHSTMT stmt, SQLHDBC dbc, const std::atomic<bool>& cancel_r
     : stmt_(stmt), dbc_(dbc), cancel_requested_(cancel_requested) {
   SQLSMALLINT count = 0;
   SQLRETURN rc = SQLNumResultCols(stmt_, &count);
-  if (!Succeeded(rc)) Fail(rc, "cannot count the result columns");
+  if (!Succeeded(rc)) Fail(rc, "无法读取结果的列数");
   for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(count > 0 ? count : 0); ++c) {
     SQLWCHAR name[256] = {};
     SQLSMALLINT name_length = 0, type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
     rc = SQLDescribeColW(stmt_, c, name, 256, &name_length, &type, &size, &digits, &nullable);
-    if (!Succeeded(rc)) Fail(rc, "cannot describe a result column");
+    if (!Succeeded(rc)) Fail(rc, "无法读取结果列的说明");
     std::size_t units = name_length < 0 ? 0 : static_cast<std::size_t>(name_length);
     if (units > 255) units = 255;
     columns_.push_back(ResultColumn{.name = FromWide(name, units),
@@ -51,7 +51,7 @@ void OdbcRows::Fail(SQLRETURN rc, const char* what) {
 }
 
 void OdbcRows::BindText(const std::vector<std::size_t>& chars) {
-  if (chars.size() != columns_.size()) throw RowFetchError("one buffer size per column is needed");
+  if (chars.size() != columns_.size()) throw RowFetchError("每一列都需要一个缓冲区大小");
   std::size_t total = 0;
   slot_offsets_.clear();
   slot_chars_ = chars;
@@ -65,7 +65,7 @@ void OdbcRows::BindText(const std::vector<std::size_t>& chars) {
     SQLLEN bytes = static_cast<SQLLEN>((chars[c] + 1) * sizeof(SQLWCHAR));
     SQLRETURN rc = SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(c + 1), SQL_C_WCHAR, &buffer_[slot_offsets_[c]], bytes,
                               &indicators_[c]);
-    if (!Succeeded(rc)) Fail(rc, "cannot bind a result column");
+    if (!Succeeded(rc)) Fail(rc, "无法绑定结果列");
   }
 }
 
@@ -75,7 +75,7 @@ FetchStep OdbcRows::Next() {
   if (rc == SQL_NO_DATA) return FetchStep::kEnd;
   CallOutcome outcome = OutcomeOf(rc, SQL_HANDLE_STMT, stmt_, dbc_, cancel_requested_.load());
   if (outcome.status == CallStatus::kCancelled) return FetchStep::kCancelled;
-  std::string summary = outcome.records.empty() ? std::string("cannot fetch a row") : outcome.records.front().text;
+  std::string summary = outcome.records.empty() ? std::string("无法读取下一行") : outcome.records.front().text;
   throw RowFetchError(summary, std::move(outcome));
 }
 
@@ -112,14 +112,14 @@ BoundField OdbcRows::Bound(std::size_t column) const {
 
 FieldValue OdbcRows::Read(std::size_t column) {
   FieldValue value;
-  if (column >= columns_.size()) throw RowFetchError("no such column");
+  if (column >= columns_.size()) throw RowFetchError("没有这一列");
   SQLUSMALLINT number = static_cast<SQLUSMALLINT>(column + 1);
   if (columns_[column].kind == ColumnClass::kBinary) {
     unsigned char probe[16];
     SQLLEN indicator = 0;
     SQLRETURN rc = SQLGetData(stmt_, number, SQL_C_BINARY, probe, sizeof probe, &indicator);
     if (rc == SQL_NO_DATA) return value;
-    if (!Succeeded(rc)) Fail(rc, "cannot read a field");
+    if (!Succeeded(rc)) Fail(rc, "无法读取字段");
     value.null = indicator == SQL_NULL_DATA;
     value.binary = !value.null;
     return value;
@@ -130,7 +130,7 @@ FieldValue OdbcRows::Read(std::size_t column) {
     SQLLEN indicator = 0;
     SQLRETURN rc = SQLGetData(stmt_, number, SQL_C_WCHAR, chunk, sizeof chunk, &indicator);
     if (rc == SQL_NO_DATA) break;
-    if (!Succeeded(rc)) Fail(rc, "cannot read a field");
+    if (!Succeeded(rc)) Fail(rc, "无法读取字段");
     if (indicator == SQL_NULL_DATA) {
       value.null = true;
       return value;

@@ -95,7 +95,7 @@ CallOutcome OdbcSession::ExecuteNoRecords(const std::string& sql) {
 }
 
 std::unique_ptr<ServerCommand> OdbcSession::NewCommand() {
-  if (connection_ == nullptr) throw korvan::db::DbError("the connection is closed");
+  if (connection_ == nullptr) throw korvan::db::DbError("连接已关闭");
   return std::make_unique<OdbcCommand>(connection_->handle());
 }
 

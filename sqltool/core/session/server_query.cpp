@@ -71,7 +71,7 @@ int QueryAnswer::ColumnIndex(const std::string& name) const {
 QueryAnswer OpenQuery(ServerSession& session, const std::string& sql) {
   QueryAnswer answer;
   if (!session.IsOpen()) {
-    answer.outcome = FailedWith("the connection is closed");
+    answer.outcome = FailedWith("连接已关闭");
     return answer;
   }
   try {
