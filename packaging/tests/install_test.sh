@@ -53,7 +53,7 @@ echo "not a report" >"$work/plain.txt"
 if QT_QPA_PLATFORM=offscreen "$bin/quorlan" "$work/plain.txt" 2>"$work/quorlan.err"; then
   fail "quorlan opened a file that is not a report"
 fi
-grep -q 'cannot open report' "$work/quorlan.err" || fail "quorlan: $(cat "$work/quorlan.err")"
+grep -q '无法打开报表' "$work/quorlan.err" || fail "quorlan: $(cat "$work/quorlan.err")"
 
 if ((failed)); then exit 1; fi
 echo "installation in $staging checked: $(find "$staging" -type f | wc -l) files, $# libraries"
