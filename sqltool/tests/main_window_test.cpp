@@ -189,6 +189,55 @@ TEST_F(MainWindowTest, ActionsNeedAWindow) {
   EXPECT_EQ(window.fetch_path(), FetchPath::kBound);
 }
 
+// A PostgreSQL session as the connect dialog opens it: the driver reports
+// no current database.
+std::unique_ptr<ScriptedSession> SessionWithoutDatabase() {
+  auto session = std::make_unique<ScriptedSession>(PostgresDialect());
+  session->set_current_database("");
+  auto scalar = [](const char* column, const char* value) {
+    ScriptedResult result;
+    result.columns = {ResultColumn{.name = column}};
+    result.rows = {{std::string(value)}};
+    ScriptedAnswer answer;
+    answer.results = {result};
+    return answer;
+  };
+  session->Answer(std::string(*PostgresDialect().server_name), scalar("host", "127.0.0.1"));
+  session->Answer(std::string(*PostgresDialect().login_name), scalar("session_user", "lunvar_pw"));
+  return session;
+}
+
+TEST_F(MainWindowTest, AServerThatReportsNoDatabaseSaysSo) {
+  MainWindow window(Parts());
+  window.show();
+  auto owned = SessionWithoutDatabase();
+  ScriptedSession* session = owned.get();
+  QueryWindow* query = window.AddQueryWindow(std::move(owned), "Driver=x;");
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(query->windowTitle().toStdString(), "查询 -- 127.0.0.1.（服务器未报告数据库名）.lunvar_pw -- 无标题1");
+  auto shown = [&] { return window.database_box()->currentText().toStdString(); };
+  EXPECT_TRUE(WaitFor([&] { return shown() == kNoDatabaseName; })) << shown();
+  // Choosing that item switches to nothing.
+  const std::size_t statements = session->Log().size();
+  emit window.database_box()->activated(window.database_box()->currentIndex());
+  EXPECT_EQ(session->Log().size(), statements);
+  EXPECT_TRUE(prompts_.errors.empty());
+  window.mdi()->closeAllSubWindows();
+}
+
+TEST_F(MainWindowTest, NewQueryWindowsOpenAtTheirSize) {
+  MainWindow window(Parts());
+  window.resize(1200, 900);
+  window.show();
+  QueryWindow* query = window.AddQueryWindow(SessionWithoutDatabase(), "Driver=x;");
+  ASSERT_NE(query, nullptr);
+  QCoreApplication::processEvents();
+  auto* sub = qobject_cast<QMdiSubWindow*>(query->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->size(), QSize(579, 407));
+  window.mdi()->closeAllSubWindows();
+}
+
 TEST_F(MainWindowTest, TheDatabaseListFollowsTheActiveWindow) {
   auto first = TestDatabase::Make(Engine::kPostgres);
   auto second = TestDatabase::Make(Engine::kPostgres);
@@ -259,6 +308,25 @@ TEST_F(MainWindowTest, MessageBoxesSpeakChineseAndFailuresWarn) {
       EXPECT_FALSE(text.contains(kLatinWord)) << c.what << ": " << text.toStdString();
       EXPECT_TRUE(text.contains(kHan)) << c.what << ": " << text.toStdString();
     }
+  }
+}
+
+// The "..." button beside the server box is small; the box keeps the room
+// to show a server with its port.
+TEST_F(MainWindowTest, TheServerBoxShowsAServerWithItsPort) {
+  for (const FormVariant* forms : {&FirstBuildForms(), &SecondBuildForms()}) {
+    ConnectDialog dialog(*forms, prompts_, OdbcSessionOpener());
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* browse = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(browse->text(), QStringLiteral("..."));
+    const QString server = QStringLiteral("127.0.0.1,35405");
+    dialog.server_box()->setEditText(server);
+    QLineEdit* edit = dialog.server_box()->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(server) + 4) << forms->build;
+    EXPECT_LE(browse->width(), dialog.server_box()->height() * 2) << forms->build;
   }
 }
 

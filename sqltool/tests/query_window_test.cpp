@@ -69,7 +69,8 @@ TEST_P(QueryWindowTest, UntitledNumbersAndCaption) {
   windows_.erase(windows_.begin());
   EXPECT_EQ(NewWindow()->title(), "无标题3");
   EXPECT_EQ(second->windowTitle().toStdString(),
-            "查询 -- " + second->server_name() + "." + second->database() + "." + second->login_name() + " -- 无标题2");
+            "查询 -- " + second->server_name() + "." + DatabaseShown(second->database()) + "." +
+                second->login_name() + " -- 无标题2");
   if (GetParam().engine == Engine::kPostgres) {
     EXPECT_EQ(second->login_name(), "kor");
   }

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <thread>
@@ -53,9 +54,14 @@ ConnectDialog::ConnectDialog(const FormVariant& forms, UserPrompts& prompts, Ses
   servers_->setEditable(true);
   server_label->setBuddy(servers_);
   auto* browse = new QPushButton(QStringLiteral("..."), this);  // has no action
+  browse->setObjectName(QStringLiteral("Button1"));
   QFont bold = browse->font();
   bold.setBold(true);
   browse->setFont(bold);
+  // A small button of its own width; the server box takes the rest.
+  browse->setFixedWidth(std::max(QFontMetrics(bold).horizontalAdvance(browse->text()) + 12,
+                                 servers_->sizeHint().height()));
+  grid->setColumnStretch(1, 1);
   grid->addWidget(server_label, 0, 0);
   grid->addWidget(servers_, 0, 1);
   grid->addWidget(browse, 0, 2);

@@ -22,6 +22,12 @@
 #include "sqltool/core/connect/connect_failure.h"
 
 namespace lunvar {
+namespace {
+
+// Marks the database list's item that stands for "no database reported".
+constexpr int kNoDatabaseRole = Qt::UserRole + 1;
+
+}  // namespace
 
 MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent),
@@ -57,6 +63,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
   connect(databases_, &QComboBox::activated, this, [this](int index) {
     QueryWindow* query = ActiveQuery();
     if (query == nullptr) return;
+    if (databases_->itemData(index, kNoDatabaseRole).toBool()) return;
     // A refused switch leaves the window's database selected.
     if (!query->UseDatabase(databases_->itemText(index).toStdString())) SelectDatabase(query->database());
   });
@@ -224,6 +231,8 @@ QueryWindow* MainWindow::AddQueryWindow(std::unique_ptr<ServerSession> session, 
   }
   QMdiSubWindow* sub = mdi_->addSubWindow(query);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // The area would otherwise size the frame to the window's size hint.
+  sub->resize(kQueryWindowSize);
   connect(
       query, &QObject::destroyed, this, [this] { QueryDestroyed(); }, Qt::QueuedConnection);
   connect(
@@ -269,11 +278,14 @@ void MainWindow::ShowAbout() {
 // The database list.
 
 void MainWindow::SelectDatabase(const std::string& name) {
-  const QString text = QString::fromStdString(name);
+  // A server that reports no database gets an item saying so, which names
+  // no database to switch to.
+  const QString text = QString::fromStdString(DatabaseShown(name));
   int index = databases_->findText(text);
   if (index < 0) {
     databases_->addItem(text);
     index = databases_->count() - 1;
+    if (name.empty()) databases_->setItemData(index, true, kNoDatabaseRole);
   }
   databases_->setCurrentIndex(index);
 }
@@ -287,6 +299,10 @@ void MainWindow::FillDatabaseList() {
   if (!names) return;
   databases_->clear();
   for (const std::string& name : *names) databases_->addItem(QString::fromStdString(name));
+  if (query->database().empty()) {
+    SelectDatabase(query->database());
+    return;
+  }
   int index = databases_->findText(QString::fromStdString(query->database()));
   if (index >= 0) databases_->setCurrentIndex(index);
 }

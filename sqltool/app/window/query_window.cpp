@@ -35,7 +35,7 @@ QueryWindow::QueryWindow(std::unique_ptr<ServerSession> session, std::string con
   // found broken.
   statements_.OnConnectionBroken([this] { runner_.MarkConnectionBroken(); });
   setWindowTitle(QStringLiteral("查询"));
-  resize(579, 407);
+  resize(kQueryWindowSize);
   setFont(SongFont(12));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -31,6 +31,8 @@ class QScrollArea;
 namespace lunvar {
 
 inline constexpr int kStackedGridHeight = 120;
+// A new query window's size, its frame included.
+inline constexpr QSize kQueryWindowSize(579, 407);
 
 class QueryWindow : public QWidget, private QueryRunnerEvents, private ClosingWindow {
   Q_OBJECT

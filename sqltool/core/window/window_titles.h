@@ -17,7 +17,15 @@ class UntitledNumbers {
   int next_ = 1;
 };
 
-// "查询 -- server.database.login -- title".
+// What the caption and the database list show for a connection whose server
+// reports no current database (the ODBC drivers of some servers do not).
+inline constexpr char kNoDatabaseName[] = "（服务器未报告数据库名）";
+
+// `database`, or kNoDatabaseName when it is empty.
+std::string DatabaseShown(const std::string& database);
+
+// "查询 -- server.database.login -- title", the database as DatabaseShown
+// gives it.
 std::string WindowCaption(const std::string& server, const std::string& database, const std::string& login,
                           const std::string& title);
 
