@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "common/testing/scoped_env.h"
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
@@ -50,6 +52,9 @@ using shared::kResultRecordSize;
 using shared::ResultField;
 
 namespace {
+
+using korvan::testing::Fingerprint;
+using korvan::testing::MeetsAccuracyFloor;
 
 using Plain = int32_t (*)();
 using RecogFile = int32_t (*)(const char*, char*, int32_t, uint32_t, const char*);
@@ -114,8 +119,11 @@ TEST_F(RenderedPassportPagesTest, PageAssemblyReadsThePrintedFields) {
   constexpr int kPrinted[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   std::map<int, std::pair<int, int>> per_slot;
   int exact = 0, fields = 0, turned = 0, upside_down = 0;
+  Fingerprint rendered, results;
   for (int k = 0; k < kPages; ++k) {
     const auto page = travelrender::RenderChinesePassportPage(*drawer_, kFirstSeed + k, OptionsOf(k));
+    rendered.Add(page.image.pixels.data(), page.image.pixels.size());
+    for (const auto& f : page.fields) rendered.Add(f.expected);
     std::vector<uint8_t> input = page.image.pixels;
     uint8_t* straight = nullptr;
     int width = 0, height = 0;
@@ -131,6 +139,7 @@ TEST_F(RenderedPassportPagesTest, PageAssemblyReadsThePrintedFields) {
       slots = TravelDocSlots{};
       rc = AssemblePassportPage(straight, width, height, &slots, nullptr, 0);
     }
+    results.Add(std::to_string(rc)).Add(&slots, sizeof slots);
     for (const auto& f : page.fields) {
       if (std::find(std::begin(kPrinted), std::end(kPrinted), f.slot) == std::end(kPrinted)) continue;
       const std::string got = Utf8(slots.slot[f.slot].text);
@@ -146,8 +155,12 @@ TEST_F(RenderedPassportPagesTest, PageAssemblyReadsThePrintedFields) {
   std::printf("Chinese data pages, page assembly: %d of %d printed fields exact (%.1f%%); %d of %d upside-down pages turned\n",
               exact, fields, 100.0 * exact / fields, turned, upside_down);
   for (const auto& [slot, n] : per_slot) std::printf("  slot %d: %d of %d\n", slot, n.first, n.second);
+  korvan::testing::PrintFolderFingerprints("model", folder_);
+  rendered.Print("passport pages rendered");
+  results.Print("passport pages results");
   EXPECT_EQ(turned, upside_down);
-  EXPECT_GE(exact * 100, fields * 95);
+  // Measured on these seeds: 676 of 676 printed fields exact.
+  EXPECT_TRUE(MeetsAccuracyFloor("passport page fields", exact, fields, {676, 676}));
 }
 
 // The digit-field flag is set while the personal number (region 7) is
@@ -197,15 +210,19 @@ TEST_F(RenderedPassportPagesTest, DigitFieldFlagCoversThePersonalNumberOnly) {
 TEST_F(RenderedPassportPagesTest, RecordsThroughTheExports) {
   std::map<std::string, std::pair<int, int>> per_field;
   int lines_exact = 0, photos = 0, answered = 0, page_results = 0;
+  Fingerprint rendered, results;
   for (int k = 0; k < kExportPages; ++k) {
     const auto page = travelrender::RenderChinesePassportPage(*drawer_, kFirstSeed + k, OptionsOf(k));
     const std::string path = files_.File("page" + std::to_string(k) + ".bmp");
     const std::string box = files_.File("photo" + std::to_string(k) + ".bmp");
     ASSERT_EQ(travelrender::SaveChinesePassportPage(page, path), 0);
+    rendered.AddFile(path);
+    rendered.AddFile(path + ".truth");
     std::map<int, std::string> truth;
     for (const auto& f : page.fields) truth[f.slot] = f.expected;
     char record[kResultRecordSize];
     const int result = ReadThroughExport(page.image, path, k % 2 == 1, box, record);
+    results.Add(std::to_string(result)).Add(record, kResultRecordSize);
     answered += result == 0;
     photos += result == 0 && std::filesystem::exists(box) && std::filesystem::file_size(box) > 1000;
     const bool page_result = Field(record, kFieldDocument) == korvan::text::Gbk("中国护照");
@@ -230,10 +247,17 @@ TEST_F(RenderedPassportPagesTest, RecordsThroughTheExports) {
   std::printf("Chinese data pages through the exports: %d of %d answered (%d as page results), %d photos, code lines exact on %d\n",
               answered, kExportPages, page_results, photos, lines_exact);
   for (const auto& [name, n] : per_field) std::printf("  record %s: %d of %d\n", name.c_str(), n.first, n.second);
-  EXPECT_EQ(answered, kExportPages);
-  EXPECT_EQ(photos, kExportPages);
-  EXPECT_GE(lines_exact * 100, kExportPages * 99);
-  for (const auto& [name, n] : per_field) EXPECT_GE(n.first * 100, n.second * 95) << name;
+  korvan::testing::PrintFolderFingerprints("model", folder_);
+  rendered.Print("passport pages rendered");
+  results.Print("passport pages results");
+  // Measured on these seeds: all 100 pages answered with their
+  // photos, the code lines and every record field exact on all 100.
+  EXPECT_TRUE(MeetsAccuracyFloor("passport pages answered", answered, kExportPages, {100, kExportPages}));
+  EXPECT_EQ(photos, answered);
+  EXPECT_TRUE(MeetsAccuracyFloor("passport code lines exact", lines_exact, kExportPages, {100, kExportPages}));
+  const std::map<std::string, long> measured = {{"birth", 100}, {"expiry", 100}, {"name", 100}, {"number", 100}, {"sex", 100}};
+  for (const auto& [name, n] : per_field)
+    EXPECT_TRUE(MeetsAccuracyFloor("passport record " + name, n.first, n.second, {measured.at(name), kExportPages}));
 }
 
 // Foreign pages (the ICAO specimen, GBR, JPN) and a Chinese page whose

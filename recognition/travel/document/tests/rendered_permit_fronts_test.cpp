@@ -14,9 +14,12 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "common/testing/scoped_env.h"
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
@@ -49,6 +52,10 @@ using shared::kResultRecordSize;
 using shared::ResultField;
 
 namespace {
+
+using korvan::testing::Fingerprint;
+using korvan::testing::MeasuredFigure;
+using korvan::testing::MeetsAccuracyFloor;
 
 using Plain = int32_t (*)();
 using RecogFile = int32_t (*)(const char*, char*, int32_t, uint32_t, const char*);
@@ -155,10 +162,11 @@ class FieldTally {
     std::printf("%s: %d of %d fields exact (%.1f%%)\n", route.c_str(), exact, all, 100.0 * exact / all);
     for (const auto& [field, n] : counts_.at(route)) std::printf("  %s: %d of %d\n", field.c_str(), n.first, n.second);
   }
-  double Share(const std::string& route) const {
+  // Exact fields and all fields of the route.
+  std::pair<int, int> Total(const std::string& route) const {
     int exact = 0, all = 0;
     for (const auto& [field, n] : counts_.at(route)) exact += n.first, all += n.second;
-    return all == 0 ? 0 : 100.0 * exact / all;
+    return {exact, all};
   }
   const std::map<std::string, std::pair<int, int>>& Of(const std::string& route) const { return counts_.at(route); }
 
@@ -175,6 +183,31 @@ void CountAnswer(int rc, const std::string& box, RouteCounts* counts) {
   counts->photos += rc == 0 && std::filesystem::exists(box) && std::filesystem::file_size(box) > 1000;
 }
 
+// What a test read: the rendered documents (image file and truth file),
+// the model folder, and the answers per document.
+struct ReadFingerprints {
+  Fingerprint documents, results;
+  void AddDocument(const std::string& path) {
+    documents.AddFile(path);
+    documents.AddFile(path + ".truth");
+  }
+  void AddRecord(const std::string& route, int rc, const char* record) {
+    results.Add(route).Add(std::to_string(rc)).Add(record, kResultRecordSize);
+  }
+  void Print(const std::string& what, const char* model) const {
+    korvan::testing::PrintFolderFingerprints("model", model);
+    documents.Print(what + " rendered");
+    results.Print(what + " results");
+  }
+};
+
+// The exact reads per field of 50 measured on the reserved seeds, for the
+// fields below 50.
+long MeasuredExact(const std::map<std::string, long>& below_all, const std::string& field) {
+  const auto it = below_all.find(field);
+  return it == below_all.end() ? kPermits : it->second;
+}
+
 TEST(RenderedPermitFronts, FieldsReadAsPrintedThroughFileAndScanExports) {
   PermitHost host;
   ASSERT_TRUE(host.ready()) << "run through ctest: the fixture generates the model";
@@ -182,6 +215,7 @@ TEST(RenderedPermitFronts, FieldsReadAsPrintedThroughFileAndScanExports) {
   ASSERT_TRUE(drawer);
   korvan::testing::TempDir out("permit-front");
   FieldTally tally;
+  ReadFingerprints prints;
   std::map<std::string, RouteCounts> counts;
   for (int k = 0; k < kPermits; ++k) {
     const std::uint64_t seed = kFirstSeed + k;
@@ -190,6 +224,7 @@ TEST(RenderedPermitFronts, FieldsReadAsPrintedThroughFileAndScanExports) {
         travelrender::RenderPermitFront(*drawer, seed, static_cast<int>(seed % 3) - 1, seed % 2 == 0 ? 12 : -8);
     const std::string path = (out.path() / ("permit" + std::to_string(k) + ".bmp")).string();
     ASSERT_EQ(travelrender::SavePermitFront(front, path), 0);
+    prints.AddDocument(path);
     for (const std::string route : {"file", "scan"}) {
       const std::string box = (out.path() / (route + "photo" + std::to_string(k) + ".bmp")).string();
       char record[kResultRecordSize];
@@ -198,6 +233,7 @@ TEST(RenderedPermitFronts, FieldsReadAsPrintedThroughFileAndScanExports) {
                          : host.ReadScan(kScanExports[k % 3], front.image,
                                          (out.path() / ("scan" + std::to_string(k) + ".bmp")).string(), record, box);
       CountAnswer(rc, box, &counts[route]);
+      prints.AddRecord(route, rc, record);
       for (const auto& f : front.fields) {
         if (f.slot == 2) continue;  // the Latin name is not in the record
         const std::string got = Utf8Field(record, FieldOfSlot(f.slot));
@@ -208,16 +244,24 @@ TEST(RenderedPermitFronts, FieldsReadAsPrintedThroughFileAndScanExports) {
       }
     }
   }
+  prints.Print("permit fronts", std::getenv("MIRRIT_GENERATED_MODEL_DIR"));
+  // Measured on these seeds, the same on both routes: every permit read, 347 of 350
+  // fields exact; the birth date 48 and the identity number 49 of 50, every
+  // other field 50.
+  const std::map<std::string, long> kFieldsMeasured = {{"slot 4", 48}, {"slot 5", 49}};
   for (const auto& [route, n] : counts) {
     std::printf("permit fronts, %s exports: %d of %d read, %d photos saved\n", route.c_str(), n.read, kPermits,
                 n.photos);
     tally.Print(route);
-    EXPECT_GE(n.read, kPermits - 2) << route;
+    EXPECT_TRUE(MeetsAccuracyFloor("permit fronts read, " + route, n.read, kPermits, {50, kPermits}));
     EXPECT_EQ(n.photos, n.read) << route;
-    EXPECT_GE(tally.Share(route), 99.0) << route;
+    const auto [exact, all] = tally.Total(route);
+    EXPECT_TRUE(MeetsAccuracyFloor("permit front fields, " + route, exact, all, {347, 7 * kPermits}));
     // The identity number, its bracketed check character included, with
     // the number, name, sex and dates.
-    for (const auto& [field, f] : tally.Of(route)) EXPECT_GE(f.first * 100, f.second * 90) << route << " " << field;
+    for (const auto& [field, f] : tally.Of(route))
+      EXPECT_TRUE(MeetsAccuracyFloor("permit front " + field + ", " + route, f.first, f.second,
+                                     {MeasuredExact(kFieldsMeasured, field), kPermits}));
   }
 }
 
@@ -228,6 +272,7 @@ TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughFileAndScanExports) {
   ASSERT_TRUE(drawer);
   korvan::testing::TempDir out("taiwan-permit");
   FieldTally tally;
+  ReadFingerprints prints;
   std::map<std::string, RouteCounts> counts;
   for (int k = 0; k < kPermits; ++k) {
     const std::uint64_t seed = kFirstSeed + k;
@@ -235,6 +280,7 @@ TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughFileAndScanExports) {
         travelrender::RenderTaiwanPermit(*drawer, seed, static_cast<int>(seed % 3) - 1, seed % 2 == 0 ? 12 : -8);
     const std::string path = (out.path() / ("taiwan" + std::to_string(k) + ".bmp")).string();
     ASSERT_EQ(travelrender::SaveTaiwanPermit(permit, path), 0);
+    prints.AddDocument(path);
     // What the code lines give, decoded by the engine's own steps.
     TravelDocSlots truth{};
     std::strcpy(truth.slot[14].text, permit.doc.lines[0].c_str());
@@ -258,6 +304,7 @@ TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughFileAndScanExports) {
                          : host.ReadScan("RecogTBZALL", permit.image,
                                          (out.path() / ("scan" + std::to_string(k) + ".bmp")).string(), record, box);
       CountAnswer(rc, box, &counts[route]);
+      prints.AddRecord(route, rc, record);
       for (const auto& [what, check] : checks) {
         const std::string got = Utf8Field(record, check.first);
         tally.Add(route, what, got == check.second);
@@ -267,17 +314,23 @@ TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughFileAndScanExports) {
       }
     }
   }
+  prints.Print("Taiwan permits", std::getenv("MIRRIT_GENERATED_MODEL_DIR"));
+  // Measured on these seeds, the same on both routes: every permit read, 394 of 400
+  // fields exact; the number 44 of 50, every other field 50.
+  // The number comes from the second code line, whose zeros the line core
+  // may keep as O (see the README).
+  const std::map<std::string, long> kFieldsMeasured = {{"number", 44}};
   for (const auto& [route, n] : counts) {
     std::printf("Taiwan permits, %s export: %d of %d read, %d photos saved\n", route.c_str(), n.read, kPermits,
                 n.photos);
     tally.Print(route);
-    EXPECT_GE(n.read, kPermits - 2) << route;
+    EXPECT_TRUE(MeetsAccuracyFloor("Taiwan permits read, " + route, n.read, kPermits, {50, kPermits}));
     EXPECT_EQ(n.photos, n.read) << route;
-    EXPECT_GE(tally.Share(route), 98.5) << route;
-    // The number comes from the second code line, whose zeros the line core
-    // may keep as O (see the README).
+    const auto [exact, all] = tally.Total(route);
+    EXPECT_TRUE(MeetsAccuracyFloor("Taiwan permit fields, " + route, exact, all, {394, 8 * kPermits}));
     for (const auto& [what, f] : tally.Of(route))
-      EXPECT_GE(f.first * 100, f.second * (what == "number" ? 60 : 90)) << route << " " << what;
+      EXPECT_TRUE(MeetsAccuracyFloor("Taiwan permit " + what + ", " + route, f.first, f.second,
+                                     {MeasuredExact(kFieldsMeasured, what), kPermits}));
   }
 }
 
@@ -292,14 +345,17 @@ TEST(RenderedThreeLineCodes, LinesReadThroughTheFileEntry) {
   ASSERT_TRUE(drawer);
   korvan::testing::TempDir out("three-line");
   int read = 0, lines = 0, exact = 0;
+  ReadFingerprints prints;
   for (int k = 0; k < kPermits; ++k) {
     const auto kind = k % 2 == 0 ? travelrender::DocKind::kTd1Card : travelrender::DocKind::kPermitCode;
     const travelrender::TravelDocument doc = travelrender::RandomDocument(kind, kFirstSeed + k);
     const auto scan = travelrender::RenderDocument(*drawer, doc, travelrender::Variant::kStraight, kFirstSeed + k);
     const std::string path = (out.path() / ("code" + std::to_string(k) + ".bmp")).string();
     ASSERT_EQ(travelrender::SaveRenderedDocument(scan, path), 0);
+    prints.AddDocument(path);
     TravelDocSlots slots{};
     const int rc = RecogTravelDocFile(path.c_str(), kKindThreeLineCode, &slots, nullptr, nullptr);
+    prints.results.Add(std::to_string(rc)).Add(&slots, sizeof slots);
     read += rc == 0;
     for (int l = 0; l < 3; ++l) {
       ++lines;
@@ -309,8 +365,10 @@ TEST(RenderedThreeLineCodes, LinesReadThroughTheFileEntry) {
     }
   }
   std::printf("three-line codes through kind 4: %d of %d read, %d of %d lines exact\n", read, kPermits, exact, lines);
-  EXPECT_GE(read, kPermits - 2);
-  EXPECT_GE(exact * 100, lines * 90);
+  prints.Print("three-line codes", folder);
+  // Measured on these seeds: every code side read, 150 of 150 lines exact.
+  EXPECT_TRUE(MeetsAccuracyFloor("three-line codes read", read, kPermits, {50, kPermits}));
+  EXPECT_TRUE(MeetsAccuracyFloor("three-line code lines", exact, lines, {150, 3 * kPermits}));
   std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
   ResetTravelEngineState();
 }
@@ -325,7 +383,9 @@ struct CardCase {
   // the path and answers its fields.
   std::vector<travelrender::PermitFrontField> (*render)(cardrender::TextDrawer&, std::uint64_t, int, int,
                                                        const std::string&);
-  double floor;  // share of slots read exactly, in percent
+  // Measured on the reserved seeds: cards read of 50, slots exact of all.
+  long read_measured;
+  MeasuredFigure slots_measured;
 };
 
 std::vector<travelrender::PermitFrontField> SixRegion(cardrender::TextDrawer& drawer, std::uint64_t seed, int shift,
@@ -354,6 +414,9 @@ std::vector<travelrender::PermitFrontField> SevenRegion(cardrender::TextDrawer& 
                                                                              : std::vector<travelrender::PermitFrontField>{};
 }
 
+// Named in test output by its name, not by its bytes (padding included).
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
+
 class RenderedCards : public ::testing::TestWithParam<CardCase> {};
 
 TEST_P(RenderedCards, SlotsReadAsPrinted) {
@@ -367,14 +430,17 @@ TEST_P(RenderedCards, SlotsReadAsPrinted) {
   korvan::testing::TempDir out(c.name);
   int read = 0;
   FieldTally tally;
+  ReadFingerprints prints;
   for (int k = 0; k < kPermits; ++k) {
     const std::uint64_t seed = kFirstSeed + k;
     const std::string path = (out.path() / ("card" + std::to_string(k) + ".bmp")).string();
     // Sizes and weights around the usual print, none of them trained on.
     const auto fields = c.render(*drawer, seed, static_cast<int>(k % 3) - 1, k % 2 == 0 ? 12 : -8, path);
     ASSERT_FALSE(fields.empty());
+    prints.AddDocument(path);
     TravelDocSlots slots{};
     const int rc = RecogTravelDocFile(path.c_str(), c.kind, &slots, nullptr, nullptr);
+    prints.results.Add(std::to_string(rc)).Add(&slots, sizeof slots);
     read += rc == 0;
     for (const auto& f : fields) {
       const std::string got = Utf8(slots.slot[f.slot].text);
@@ -386,18 +452,20 @@ TEST_P(RenderedCards, SlotsReadAsPrinted) {
   }
   std::printf("%s through kind %d: %d of %d read\n", c.name, c.kind, read, kPermits);
   tally.Print(c.name);
-  EXPECT_GE(read, kPermits - 2);
-  EXPECT_GE(tally.Share(c.name), c.floor);
+  prints.Print(c.name, folder);
+  const auto [exact, all] = tally.Total(c.name);
+  EXPECT_TRUE(MeetsAccuracyFloor(std::string(c.name) + " read", read, kPermits, {c.read_measured, kPermits}));
+  EXPECT_TRUE(MeetsAccuracyFloor(std::string(c.name) + " slots", exact, all, c.slots_measured));
   std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
   ResetTravelEngineState();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     KindsWithoutExport, RenderedCards,
-    ::testing::Values(CardCase{"ten-region cards", kKindTenRegion, TenRegion, 99.0},
-                      CardCase{"eight-region cards", kKindEightRegion, EightRegion, 98.5},
-                      CardCase{"six-region cards", kKindSixRegion, SixRegion, 99.0},
-                      CardCase{"seven-region cards", kKindSevenRegion, SevenRegion, 99.5}),
+    ::testing::Values(CardCase{"ten-region cards", kKindTenRegion, TenRegion, 50, {446, 450}},
+                      CardCase{"eight-region cards", kKindEightRegion, EightRegion, 50, {345, 350}},
+                      CardCase{"six-region cards", kKindSixRegion, SixRegion, 50, {298, 300}},
+                      CardCase{"seven-region cards", kKindSevenRegion, SevenRegion, 50, {349, 350}}),
     [](const ::testing::TestParamInfo<CardCase>& info) { return std::to_string(info.param.kind); });
 
 // Damaged scans of the kinds 7 and 9 with the model loaded: the card lying

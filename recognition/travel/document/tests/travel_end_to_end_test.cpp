@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "common/testing/scoped_env.h"
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
@@ -79,6 +81,8 @@ class TravelEndToEndTest : public mirrit::testing::TravelHostTest {
     Reading r;
     r.specimen = doc.specimen;
     const RenderedDocument scan = travelrender::RenderDocument(*drawer_, doc, variant, seed);
+    rendered_.Add(scan.image.pixels.data(), scan.image.pixels.size());
+    for (const std::string& line : doc.lines) rendered_.Add(line);
     r.what = std::string(travelrender::DocKindName(doc.kind)) + " " + travelrender::VariantName(variant) + " " +
              doc.lines[0];
     const bool scanned = route == Route::kRegionScan || route == Route::kPassportScan;
@@ -108,6 +112,7 @@ class TravelEndToEndTest : public mirrit::testing::TravelHostTest {
         result = Get<RecogFile>("RecogPassPortALL")(path.c_str(), record, 0, kAllFields, box.c_str());
         break;
     }
+    results_.Add(std::to_string(result)).Add(record, sizeof record);
     if (result != 0) {
       r.wrong.push_back("answer " + std::to_string(result));
       return r;
@@ -166,6 +171,7 @@ class TravelEndToEndTest : public mirrit::testing::TravelHostTest {
 
   std::string data_;
   korvan::testing::TempDir files_{"travel-e2e-docs"};
+  korvan::testing::Fingerprint rendered_, results_;
 };
 
 TEST_F(TravelEndToEndTest, CodeLinesAndFieldsOfRenderedDocumentsThroughTheExports) {
@@ -204,8 +210,13 @@ TEST_F(TravelEndToEndTest, CodeLinesAndFieldsOfRenderedDocumentsThroughTheExport
   }
   const double share = 100.0 * exact / static_cast<double>(readings.size());
   std::printf("%d of %zu documents exact (%.1f %%)\n", exact, readings.size(), share);
+  korvan::testing::PrintFolderFingerprints("model", data_);
+  rendered_.Print("travel documents rendered");
+  results_.Print("travel documents results");
   EXPECT_GE(readings.size(), 100u);
-  EXPECT_GE(share, 99.0);
+  // Measured on these seeds: 101 of 101 documents exact.
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("travel documents exact", exact,
+                                                  static_cast<long>(readings.size()), {101, 101}));
 }
 
 // Images no scan should deliver, through every kind and both depths of the

@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "common/testing/temp_dir.h"
 #include "recognition/travel/model/data_file_loaders.h"
 #include "recognition/travel/model/ocr_tables.h"
@@ -52,11 +55,15 @@ TEST_F(FieldDecisionRenderedStrips, CleanStripsAreReadAlmostWhole) {
   ASSERT_TRUE(drawer);
   int chars = 0;
   int errors = 0;
+  korvan::testing::Fingerprint rendered, results;
   for (const std::string& text : FieldTexts()) {
     for (int size : {34, 40, 46}) {
       for (int embolden : {0, 32}) {
         const RenderedStrip strip = RenderFieldStrip(*drawer, text, size, embolden);
-        const int e = ReadingErrors(strip.truth, ReadRenderedStrip(strip));
+        rendered.Add(strip.pixels.data(), strip.pixels.size() * sizeof(int16_t)).Add(strip.text);
+        const std::vector<int> read = ReadRenderedStrip(strip);
+        results.Add(read.data(), read.size() * sizeof(int));
+        const int e = ReadingErrors(strip.truth, read);
         chars += static_cast<int>(strip.truth.size());
         errors += e;
         if (e != 0) std::printf("%s at %d/%d: %d wrong\n", text.c_str(), size, embolden, e);
@@ -65,7 +72,11 @@ TEST_F(FieldDecisionRenderedStrips, CleanStripsAreReadAlmostWhole) {
   }
   const double accuracy = 1.0 - static_cast<double>(errors) / chars;
   std::printf("field strips: %d of %d characters right (%.1f %%)\n", chars - errors, chars, 100.0 * accuracy);
-  EXPECT_GE(accuracy, 0.97) << errors << " errors in " << chars << " characters";
+  korvan::testing::PrintFolderFingerprints("model", folder_->path());
+  rendered.Print("field strips rendered");
+  results.Print("field strips results");
+  // Measured: 689 of 708 characters right.
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("field strip characters", chars - errors, chars, {689, 708}));
 }
 
 // Any level-1 hanzi, through the full model the test run generates once.
@@ -82,11 +93,15 @@ TEST(FieldDecisionFullModelStrips, CleanStripsAreReadAlmostWhole) {
   ASSERT_TRUE(drawer);
   int chars = 0;
   int errors = 0;
+  korvan::testing::Fingerprint rendered, results;
   for (const std::string& text : FullModelTexts()) {
     for (int size : {34, 40, 46}) {
       for (int embolden : {0, 32}) {
         const RenderedStrip strip = RenderFieldStrip(*drawer, text, size, embolden);
-        const int e = ReadingErrors(strip.truth, ReadRenderedStrip(strip));
+        rendered.Add(strip.pixels.data(), strip.pixels.size() * sizeof(int16_t)).Add(strip.text);
+        const std::vector<int> read = ReadRenderedStrip(strip);
+        results.Add(read.data(), read.size() * sizeof(int));
+        const int e = ReadingErrors(strip.truth, read);
         chars += static_cast<int>(strip.truth.size());
         errors += e;
         if (e != 0) std::printf("%s at %d/%d: %d wrong\n", text.c_str(), size, embolden, e);
@@ -97,7 +112,12 @@ TEST(FieldDecisionFullModelStrips, CleanStripsAreReadAlmostWhole) {
   std::printf("field strips, full model: %d of %d characters right (%.1f %%)\n", chars - errors, chars,
               100.0 * accuracy);
   std::memset(&MutableOcrTables(), 0, sizeof(OcrTables));
-  EXPECT_GE(accuracy, 0.97) << errors << " errors in " << chars << " characters";
+  korvan::testing::PrintFolderFingerprints("model", model);
+  rendered.Print("full-model field strips rendered");
+  results.Print("full-model field strips results");
+  // Measured: 709 of 714 characters right.
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("full-model field strip characters", chars - errors, chars,
+                                                  {709, 714}));
 }
 
 }  // namespace

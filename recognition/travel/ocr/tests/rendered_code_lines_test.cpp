@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "recognition/travel/document/code_region_lines.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/ocr/latin_line_reader.h"
@@ -57,16 +59,19 @@ TEST_F(RenderedCodeLinesTest, LineCoreReadsCodeLinesOfUnseenPrints) {
                               Variant::kSmallFont, Variant::kBoldFont, Variant::kContrast};
   int chars = 0, exact = 0, lines = 0, exact_lines = 0;
   std::vector<std::string> misses;
+  korvan::testing::Fingerprint rendered, results;
   for (std::size_t i = 0; i < docs.size(); ++i)
     for (Variant v : variants) {
       const auto doc = travelrender::RenderDocument(*drawer, docs[i], v, 500 + i);
       for (std::size_t l = 0; l < docs[i].lines.size(); ++l) {
         int w = 0, h = 0;
         auto strip = LineStrip(doc.image, doc.truth.line_boxes[l], &w, &h);
+        const std::string& want = docs[i].lines[l];
+        rendered.Add(strip.data(), strip.size() * sizeof strip[0]).Add(want);
         auto result = std::make_unique<LineResult>();
         const int n = RecogStripLine(strip.data(), w, h, result.get(), LineMode(docs[i].lines.size(), l), 0);
         const std::string got(result->text, n);
-        const std::string& want = docs[i].lines[l];
+        results.Add(got);
         ++lines;
         exact_lines += got == want;
         chars += static_cast<int>(want.size());
@@ -77,7 +82,12 @@ TEST_F(RenderedCodeLinesTest, LineCoreReadsCodeLinesOfUnseenPrints) {
   std::printf("code-line characters exact: %d of %d (%.2f%%), lines exact %d of %d\n", exact, chars,
               100.0 * exact / chars, exact_lines, lines);
   for (const auto& m : misses) std::printf("  %s\n", m.c_str());
-  EXPECT_GE(exact, chars * 99 / 100);
+  std::string error;
+  korvan::testing::PrintFolderFingerprints("model", mirrit::testing::SmallTravelModelFolder(&error));
+  rendered.Print("code lines rendered");
+  results.Print("code lines results");
+  // Measured: 14409 of 14412 characters exact.
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("code-line characters", exact, chars, {14409, 14412}));
 }
 
 // Whole code regions of 8-bit scans through the region reader and the
@@ -92,9 +102,12 @@ TEST_F(RenderedCodeLinesTest, CodeRegionsDecodeWithTheirChecks) {
     docs.push_back(travelrender::RandomDocument(DocKind::kPermitCode, seed));
   }
   int read = 0, exact = 0;
+  korvan::testing::Fingerprint rendered, results;
   for (std::size_t i = 0; i < docs.size(); ++i)
     for (Variant v : {Variant::kStraight, Variant::kNoise, Variant::kContrast}) {
       const auto doc = travelrender::RenderDocument(*drawer, docs[i], v, 900 + i);
+      rendered.Add(doc.image.pixels.data(), doc.image.pixels.size());
+      for (const std::string& line : docs[i].lines) rendered.Add(line);
       const int h = doc.image.height;
       const int n = static_cast<int>(docs[i].lines.size());
       std::vector<CodeLineBox> boxes;
@@ -104,6 +117,7 @@ TEST_F(RenderedCodeLinesTest, CodeRegionsDecodeWithTheirChecks) {
       }
       TravelDocSlots slots{};
       ReadCodeRegionLines(doc.image.pixels.data(), doc.image.width, h, &slots, boxes.data(), n);
+      results.Add(&slots, sizeof slots);
       const int first_slot = n == 2 ? 14 : 13;
       bool all = true;
       for (int l = 0; l < n; ++l) all = all && docs[i].lines[l] == slots.slot[first_slot + l].text;
@@ -117,7 +131,12 @@ TEST_F(RenderedCodeLinesTest, CodeRegionsDecodeWithTheirChecks) {
       }
     }
   std::printf("code regions read exactly: %d of %d\n", exact, read);
-  EXPECT_GE(exact, read * 95 / 100);
+  std::string error;
+  korvan::testing::PrintFolderFingerprints("model", mirrit::testing::SmallTravelModelFolder(&error));
+  rendered.Print("code regions rendered");
+  results.Print("code regions results");
+  // Measured: 60 of 60 regions exact.
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("code regions exact", exact, read, {60, 60}));
 }
 
 TEST(RecogFieldRegion, RefusesBoxesOutsideTheImageAndSetsTheFieldFlag) {

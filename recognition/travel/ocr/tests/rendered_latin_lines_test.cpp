@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "recognition/travel/ocr/latin_line_reader.h"
 #include "tools/card_renderer/canvas.h"
 #include "tools/card_renderer/text_drawing.h"
@@ -134,12 +136,14 @@ TEST_F(RenderedLatinLinesTest, TouchingBrokenAndPunctuatedLinesReadEndToEnd) {
   };
   int chars = 0, right = 0;
   std::vector<std::string> misses;
+  korvan::testing::Fingerprint rendered, results;
   for (const Print& print : prints) {
     int print_chars = 0, print_right = 0;
     for (const std::string& want : lines) {
       int w = 0, h = 0;
       std::string expected;
       auto strip = RenderStrip(*drawer, want, print, &w, &h, &expected);
+      rendered.Add(strip.data(), strip.size() * sizeof strip[0]).Add(expected);
       auto result = std::make_unique<LineResult>();
       int n = 0;
       if (HasSmallLetter(want)) {
@@ -152,6 +156,7 @@ TEST_F(RenderedLatinLinesTest, TouchingBrokenAndPunctuatedLinesReadEndToEnd) {
         n = RecogRegionLine(strip.data(), w, h, result.get(), kPlainMode, 0, kAllClasses);
       }
       const std::string got(result->text, std::max(0, n));
+      results.Add(got);
       const int ok = CharsRight(expected, got);
       print_chars += static_cast<int>(expected.size());
       print_right += ok;
@@ -167,7 +172,12 @@ TEST_F(RenderedLatinLinesTest, TouchingBrokenAndPunctuatedLinesReadEndToEnd) {
   // The misses left are mostly a thin-bottomed "U" cut at its bottom gap, a
   // "-" split off a touching pair with the pair's rows, and broken strokes
   // read as another character.
-  EXPECT_GE(right * 1000, chars * 977);
+  std::string error;
+  korvan::testing::PrintFolderFingerprints("model", mirrit::testing::SmallTravelModelFolder(&error));
+  rendered.Print("Latin lines rendered");
+  results.Print("Latin lines results");
+  // Measured: 977 of 1000 characters right.
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Latin line characters", right, chars, {977, 1000}));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "recognition/travel/ocr/latin_line_reader.h"
 #include "tools/card_renderer/text_drawing.h"
 #include "tools/model_generator/testing/small_travel_model.h"
@@ -152,6 +154,7 @@ TEST_F(TouchingLinesTest, TouchingAndErodedLinesDecidedEndToEnd) {
       {"tight and eroded", 22, -10, 0.35},
   };
   Tally all;
+  korvan::testing::Fingerprint rendered, results;
   for (const Kind& kind : kinds) {
     Tally code, field;
     for (std::size_t i = 0; i < docs.size(); ++i) {
@@ -161,8 +164,10 @@ TEST_F(TouchingLinesTest, TouchingAndErodedLinesDecidedEndToEnd) {
       for (std::size_t l = 0; l < doc.lines.size(); ++l) {
         Strip s = DrawLine(*drawer, doc.lines[l], code_style);
         if (kind.erosion > 0) Erode(s, kind.erosion, 1000 * i + l);
+        rendered.Add(s.pixels.data(), s.pixels.size() * sizeof(int16_t)).Add(doc.lines[l]);
         double took = 0;
         const std::string got = ReadStrip(s, CodeLineMode(doc.lines.size(), l), &took);
+        results.Add(got);
         code.Add(doc.lines[l], got, took);
       }
       const cardrender::TextStyle field_style{
@@ -176,7 +181,9 @@ TEST_F(TouchingLinesTest, TouchingAndErodedLinesDecidedEndToEnd) {
         // apart after it.
         std::string want = text;
         want.erase(std::remove(want.begin(), want.end(), ' '), want.end());
+        rendered.Add(s.pixels.data(), s.pixels.size() * sizeof(int16_t)).Add(want);
         const std::string got = ReadStrip(s, 0, &took);
+        results.Add(got);
         field.Add(want, got, took);
       }
     }
@@ -188,7 +195,13 @@ TEST_F(TouchingLinesTest, TouchingAndErodedLinesDecidedEndToEnd) {
     }
   }
   std::printf("touching or eroded lines: %.2f%% of %d characters right\n", all.Share(all.right), all.chars);
-  EXPECT_GE(all.right * 100, all.chars * 97);
+  std::string error;
+  korvan::testing::PrintFolderFingerprints("model", mirrit::testing::SmallTravelModelFolder(&error));
+  rendered.Print("touching lines rendered");
+  results.Print("touching lines results");
+  // Measured: 6887 of 7065 characters right.
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("touching or eroded line characters", all.right, all.chars,
+                                                  {6887, 7065}));
 }
 
 }  // namespace
