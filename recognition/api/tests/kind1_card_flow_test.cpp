@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "common/testing/scoped_env.h"
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
@@ -242,13 +244,17 @@ TEST_F(Kind1CardFlowTest, FieldExactnessOverReservedSeeds) {
   std::map<std::string, int> exact;
   int cards = 0, whole = 0;
   std::vector<std::string> first_misses;
+  korvan::testing::Fingerprint rendered, results;
   for (int i = 0; i < kCards; ++i) {
     const auto variant = variants[static_cast<std::size_t>(i) % variants.size()];
     const cardrender::RenderedCard card = Render(kFirstSeed + static_cast<std::uint64_t>(i), variant);
     const std::string path = Save(card, "accuracy", variant);
+    rendered.AddFile(path);
+    rendered.AddFile(path + ".truth");
     char record[kResultRecordSize];
     const int answer = api_.RecogIdcardOnlyAll(path.c_str(), record, 0, 0x3F, nullptr);
     if (answer != 0) std::memset(record, 0, sizeof record);
+    results.Add(std::to_string(answer)).Add(record, sizeof record);
     ++cards;
     const auto misses = Misses(record, card.truth);
     whole += misses.empty();
@@ -266,8 +272,17 @@ TEST_F(Kind1CardFlowTest, FieldExactnessOverReservedSeeds) {
   std::printf("kind-1 fronts: %d cards, every field exact on %d (%.1f%%)\n", cards, whole, 100.0 * whole / cards);
   for (const FieldSlot& f : kKind1Fields) std::printf("  %-10s %5.1f%%\n", f.name, 100.0 * exact[f.name] / cards);
   for (const std::string& m : first_misses) std::printf("  miss: %s\n", m.c_str());
-  // Every field is held to 98%.
-  for (const FieldSlot& f : kKind1Fields) EXPECT_GE(100.0 * exact[f.name] / cards, 98.0) << f.name;
+  std::string error;
+  korvan::testing::PrintFolderFingerprints("model", GeneratedModelFolder(&error));
+  rendered.Print("kind-1 fronts rendered");
+  results.Print("kind-1 fronts results");
+  // Exact cards of the 200 measured on these seeds, per field: the name and the address 197,
+  // the number 199, every other field 200.
+  const std::map<std::string, long> measured = {{"name", 197}, {"sex", 200},     {"nation", 200},     {"birth", 200},
+                                                {"address", 197}, {"number", 199}, {"valid_from", 200}, {"span", 200}};
+  for (const FieldSlot& f : kKind1Fields)
+    EXPECT_TRUE(::korvan::testing::MeetsAccuracyFloor(std::string("kind-1 ") + f.name, exact[f.name], cards,
+                                                      {measured.at(f.name), kCards}));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/image/image_buffer.h"
@@ -102,6 +104,7 @@ TEST(RenderedLineKindsTest, LinesOfEveryKindAndVariantReadExactly) {
   std::map<std::string, Tally> by_kind, by_variant;
   Tally all, whole_print;
   std::vector<std::string> misses;
+  ::korvan::testing::Fingerprint rendered, results;
   for (const LineKind& kind : kKinds) {
     for (Variant variant : kVariants) {
       int taken = 0;
@@ -133,6 +136,8 @@ TEST(RenderedLineKindsTest, LinesOfEveryKindAndVariantReadExactly) {
         for (int i = 0; i < ctx.line.records.count; ++i)
           read += ClassText(ctx.line.records.records[static_cast<std::size_t>(i)].classes[0]);
         const bool same = answer == 0 && read == expected;
+        rendered.Add(card->image.pixels.data(), card->image.pixels.size()).Add(truth.text);
+        results.Add(std::to_string(answer)).Add(read);
         for (Tally* t : {&by_kind[kind.name], &by_variant[cardrender::VariantName(variant)], &all}) {
           ++t->lines;
           t->exact += same;
@@ -157,14 +162,22 @@ TEST(RenderedLineKindsTest, LinesOfEveryKindAndVariantReadExactly) {
   print("variant", by_variant);
   for (const std::string& m : misses) std::printf("  miss: %s\n", m.c_str());
   const auto rate = [](const Tally& t) { return t.lines ? static_cast<double>(t.exact) / t.lines : 0.0; };
+  ::korvan::testing::PrintFolderFingerprints("model", model);
+  rendered.Print("line kinds rendered");
+  results.Print("line kinds results");
   std::printf("all lines: exact %d of %d (%.1f%%); without the broken-hanzi print %d of %d (%.1f%%)\n", all.exact,
               all.lines, 100.0 * rate(all), whole_print.exact, whole_print.lines, 100.0 * rate(whole_print));
   ASSERT_GE(whole_print.lines, 500);
-  EXPECT_GE(rate(all), 0.985);
-  EXPECT_GE(rate(whole_print), 0.99);
-  EXPECT_GE(rate(by_variant[cardrender::VariantName(Variant::kTouchingDigits)]), 0.97);
-  EXPECT_GE(rate(by_kind["number 18, kind 2"]), 0.97);
-  EXPECT_GE(rate(by_variant[cardrender::VariantName(Variant::kBrokenHanzi)]), 0.93);
+  // Measured on these seeds: all lines 629 of 630, the broken-hanzi print
+  // 104 of 105, every other print and kind whole.
+  const auto floor = [](const char* what, const Tally& t, ::korvan::testing::MeasuredFigure measured) {
+    return ::korvan::testing::MeetsAccuracyFloor(what, t.exact, t.lines, measured);
+  };
+  EXPECT_TRUE(floor("all lines", all, {629, 630}));
+  EXPECT_TRUE(floor("lines without the broken-hanzi print", whole_print, {525, 525}));
+  EXPECT_TRUE(floor("touching-digit lines", by_variant[cardrender::VariantName(Variant::kTouchingDigits)], {105, 105}));
+  EXPECT_TRUE(floor("18-digit numbers of kind 2", by_kind["number 18, kind 2"], {90, 90}));
+  EXPECT_TRUE(floor("broken-hanzi lines", by_variant[cardrender::VariantName(Variant::kBrokenHanzi)], {104, 105}));
 }
 
 }  // namespace

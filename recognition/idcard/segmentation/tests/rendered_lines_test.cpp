@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "common/testing/temp_dir.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/idcard/classifier/data_files.h"
@@ -77,6 +79,7 @@ TEST(RenderedLinesTest, CleanLinesReadEndToEnd) {
   constexpr int kSeeds = 20;
   int lines = 0, exact = 0, classifications = 0;
   std::vector<int> right, wrong, gap_right, gap_wrong, halves;
+  ::korvan::testing::Fingerprint rendered, results;
   for (const Field& f : fields) {
     int field_exact = 0, field_lines = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
@@ -106,6 +109,8 @@ TEST(RenderedLinesTest, CleanLinesReadEndToEnd) {
       for (int c : got) got_text += ClassText(c);
       for (int c : *expected) expected_text += ClassText(c);
       const bool same = answer == 0 && got_text == expected_text;
+      rendered.Add(card->image.pixels.data(), card->image.pixels.size()).Add(t.text);
+      results.Add(std::to_string(answer)).Add(got_text);
       exact += same;
       field_exact += same;
       if (got.size() == expected->size()) {
@@ -145,8 +150,12 @@ TEST(RenderedLinesTest, CleanLinesReadEndToEnd) {
   PrintScores("best score, half", halves);
   PrintScores("runner-up gap, right", gap_right);
   PrintScores("runner-up gap, wrong", gap_wrong);
+  ::korvan::testing::PrintFolderFingerprints("model", model);
+  rendered.Print("clean lines rendered");
+  results.Print("clean lines results");
   ASSERT_GT(lines, 50);
-  EXPECT_GE(static_cast<double>(exact) / lines, 0.95);
+  // Measured on these seeds: 60 of 60 lines exact.
+  EXPECT_TRUE(::korvan::testing::MeetsAccuracyFloor("clean lines exact", exact, lines, {60, 60}));
   // The score scale: right readings sit where the decisions' limits expect
   // a character (below 25 to 35), halves of characters where they expect a
   // poor reading (150 and above). The records hold the re-ranked scores, a

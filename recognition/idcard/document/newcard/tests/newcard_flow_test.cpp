@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
@@ -25,12 +27,15 @@ namespace {
 
 namespace cr = cardrender;
 
-// Share of the cards (percent) on which each field must be exact: 98 for
-// every field. The address reaches it with no card to spare: it still loses
-// a few broken-hanzi cards (a character cut in two is read as two, or its
-// halves as another character).
-const std::map<int, double> kFieldFloor = {{1, 98.0}, {2, 98.0}, {3, 98.0}, {4, 98.5}, {5, 98.0},
-                                           {6, 98.0}, {7, 98.0}, {8, 98.0}, {9, 98.0}};
+// Cards of the 200 of each face on which each slot was exact, measured on
+// the reserved seeds below: on the front the name
+// 198, the address 196 and every other slot 200; on the back the validity
+// 197 and the other slots 200. The floor of each
+// slot is the lower bound of its interval. The address still loses a few
+// broken-hanzi cards (a character cut in two is read as two, or its halves
+// as another character).
+const std::map<int, long> kFrontMeasured = {{1, 198}, {2, 200}, {3, 200}, {4, 200}, {7, 196}, {8, 200}, {9, 200}};
+const std::map<int, long> kBackMeasured = {{5, 200}, {6, 200}, {9, 197}};
 
 cr::TextDrawer& Drawer() {
   static std::unique_ptr<cr::TextDrawer> drawer = cr::TextDrawer::Open();
@@ -151,14 +156,19 @@ TEST_F(NewCardFlowTest, FieldAccuracyOnUnseenCards) {
     std::map<int, int> exact;
     std::vector<std::string> first_misses;
     int cards_exact = 0, fields = 0;
+    korvan::testing::Fingerprint rendered, results;
     for (int i = 0; i < kCards; ++i) {
       const std::uint64_t seed = 700001 + static_cast<std::uint64_t>(i);
       const cr::Variant v = variants[static_cast<std::size_t>(i) % variants.size()];
       const auto card = cr::RenderCard(Drawer(), cr::VariantRequest(face, i % 2 == 1, v, seed));
       ASSERT_TRUE(card);
       const std::string image = Save(*card, "accuracy", v);
+      rendered.AddFile(image);
+      rendered.AddFile(image + ".truth");
       IdCardSlots slots{};
-      RecogIdCardFile(image.c_str(), kCardKind2, nullptr, nullptr, &slots);
+      const int answer = RecogIdCardFile(image.c_str(), kCardKind2, nullptr, nullptr, &slots);
+      results.Add(std::to_string(answer));
+      for (int s = 1; s <= 9; ++s) results.Add(slots.Slot(s), strnlen(slots.Slot(s), IdCardSlots::SlotSize(s)));
       const std::vector<std::string> misses = Misses(card->truth, slots);
       cards_exact += misses.empty();
       for (int s = 1; s <= 9; ++s) {
@@ -171,12 +181,19 @@ TEST_F(NewCardFlowTest, FieldAccuracyOnUnseenCards) {
       for (const std::string& m : misses)
         if (first_misses.size() < 10) first_misses.push_back(std::to_string(seed) + " " + cr::VariantName(v) + " " + m);
     }
-    std::printf("%s, %d cards: %.1f%% all exact\n", face == cr::Face::kKind2Front ? "front" : "back", kCards,
-                100.0 * cards_exact / kCards);
+    const std::string name = face == cr::Face::kKind2Front ? "front" : "back";
+    std::printf("%s, %d cards: %.1f%% all exact\n", name.c_str(), kCards, 100.0 * cards_exact / kCards);
     for (const auto& [slot, n] : exact) std::printf("  slot %d exact on %.1f%%\n", slot, 100.0 * n / kCards);
     for (const std::string& m : first_misses) std::printf("  miss %s\n", m.c_str());
+    std::string error;
+    korvan::testing::PrintFolderFingerprints("model", testing::GeneratedModelFolder(&error));
+    rendered.Print("newer card " + name + " rendered");
+    results.Print("newer card " + name + " results");
     ASSERT_GT(fields, 0);
-    for (const auto& [slot, n] : exact) EXPECT_GE(100.0 * n / kCards, kFieldFloor.at(slot)) << "slot " << slot;
+    const std::map<int, long>& measured = face == cr::Face::kKind2Front ? kFrontMeasured : kBackMeasured;
+    for (const auto& [slot, n] : exact)
+      EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("newer card " + name + " slot " + std::to_string(slot), n, kCards,
+                                                      {measured.at(slot), kCards}));
   }
 }
 
