@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "recognition/idcard/classifier/data_files.h"
 #include "tools/model_generator/model_generator.h"
 #include "tools/model_generator/testing/generated_model.h"
@@ -38,7 +40,13 @@ TEST(ModelMeasurementTest, FullModelReadsUnseenDrawings) {
   for (const std::string& m : r.misses) misses += m + " ";
   std::printf("first misses: %s\n", misses.c_str());
   EXPECT_GT(r.glyphs, 25000);
-  EXPECT_GE(r.TopOne(), 0.98);
+  korvan::testing::PrintFolderFingerprints("model", folder);
+  korvan::testing::Fingerprint results;
+  results.Add(std::to_string(r.correct) + " of " + std::to_string(r.glyphs));
+  for (const std::string& m : r.misses) results.Add(m);
+  results.Print("measurement results");
+  // Measured on these drawings: 28783 of 29065.
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("unseen drawings, top 1", r.correct, r.glyphs, {28783, 29065}));
 }
 
 }  // namespace

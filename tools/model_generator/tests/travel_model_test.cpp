@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "common/testing/temp_dir.h"
 #include "recognition/travel/model/data_file_loaders.h"
 #include "recognition/travel/model/ocr_tables.h"
@@ -17,6 +19,7 @@
 namespace mirrit::modelgen {
 namespace {
 
+using ::korvan::testing::MeetsAccuracyFloor;
 using ::korvan::testing::TempDir;
 
 // One generated folder for the tests of this file.
@@ -95,7 +98,9 @@ TEST_F(TravelModelTest, LatinClassifierReadsUnseenCodeLineGlyphs) {
   ASSERT_EQ(travel::LoadClassifierTables(Path()), 0);
   const TravelMeasurement m = MeasureTravelLatin(TravelMeasurementVariants());
   EXPECT_GE(m.glyphs, 1700);
-  EXPECT_GE(m.TopOne(), 0.999) << m.correct << " of " << m.glyphs;
+  korvan::testing::PrintFolderFingerprints("model", Path());
+  // Measured on these drawings: 1776 of 1776 glyphs.
+  EXPECT_TRUE(MeetsAccuracyFloor("unseen code-line glyphs, top 1", m.correct, m.glyphs, {1776, 1776}));
   EXPECT_NE(measured_.find("of " + std::to_string(m.glyphs) + " unseen glyphs"), std::string::npos) << measured_;
 }
 
@@ -105,8 +110,11 @@ TEST_F(TravelModelTest, MixedReaderReadsUnseenHanziDigitsAndCapitals) {
   const std::vector<int> classes = TravelHanziClasses(5);
   const MixedMeasurement m = MeasureMixedCells(classes, TravelHanziMeasurementVariants());
   EXPECT_GE(m.hanzi, static_cast<int>(classes.size()) * 5);
-  EXPECT_GE(m.HanziTopOne(), 0.98) << m.hanzi_correct << " of " << m.hanzi;
-  EXPECT_GE(m.LatinTopOne(), 0.98) << m.latin_correct << " of " << m.latin;
+  korvan::testing::PrintFolderFingerprints("model", Path());
+  // Measured on these drawings: 162 of 162 hanzi, 216 of 216 digits and
+  // capitals.
+  EXPECT_TRUE(MeetsAccuracyFloor("unseen hanzi cells, top 1", m.hanzi_correct, m.hanzi, {162, 162}));
+  EXPECT_TRUE(MeetsAccuracyFloor("unseen digit and capital cells, top 1", m.latin_correct, m.latin, {216, 216}));
   EXPECT_NE(mixed_.find("of " + std::to_string(m.hanzi) + " unseen hanzi drawings"), std::string::npos) << mixed_;
 }
 
