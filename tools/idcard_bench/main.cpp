@@ -11,6 +11,8 @@
 // --dump writes one line per card with everything the engine answered (the
 // code, the slots in hex, digests of the input, the straightened image and
 // the cut-out), so that two builds can be compared card by card.
+// Fingerprints of the model files, of each face's cards (images and truth)
+// and of the engine's answers show whether two runs read the same inputs.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -26,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/fingerprint.h"
+#include "common/testing/wilson_interval.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "tools/card_renderer/card_renderer.h"
@@ -64,6 +68,8 @@ struct Reader {
 struct FaceResult {
   Reader engine;
   Reader tesseract;
+  korvan::testing::Fingerprint cards;    // image and truth files
+  korvan::testing::Fingerprint answers;  // the engine's code and slots
 };
 
 // Processor time, so that other work on a shared machine does not count:
@@ -237,6 +243,11 @@ void PrintFace(const std::string& face, const FaceResult& r, bool with_tesseract
     row(what.c_str(), e.FieldRate(slot), r.tesseract.tally.FieldRate(slot));
   }
   row("% cards all exact", e.CardRate(), r.tesseract.tally.CardRate());
+  const korvan::testing::WilsonInterval all = korvan::testing::Wilson95(e.cards_exact, e.cards);
+  std::printf("engine cards all exact: %d of %d, 95 %% interval [%.2f, %.2f] %%\n", e.cards_exact, e.cards,
+              100.0 * all.lower, 100.0 * all.upper);
+  r.cards.Print(face + " cards");
+  r.answers.Print(face + " engine answers");
   for (const std::string& miss : e.misses) std::printf("  engine miss: %s\n", miss.c_str());
   if (with_tesseract)
     for (std::size_t i = 0; i < r.tesseract.tally.misses.size() && i < 4; ++i)
@@ -271,6 +282,7 @@ int main(int argc, char** argv) {
     fs::remove_all(work);
     return 1;
   }
+  korvan::testing::PrintFolderFingerprints("model", data);
   const std::vector<Card> cards = o.folder.empty() ? RenderCards(o, work) : FolderCards(o.folder);
   const bool with_tesseract = o.tesseract && mirrit::idcardbench::TesseractAvailable();
   if (!with_tesseract)
@@ -293,6 +305,10 @@ int main(int argc, char** argv) {
     const std::string file = fs::path(card.path).filename().string();
     const std::array<std::string, 10> got = EngineSlots(slots);
     r.engine.tally.Add(card.truth, got, file);
+    r.cards.AddFile(card.path);
+    r.cards.AddFile(card.path + ".truth");
+    r.answers.Add(std::to_string(code));
+    for (const std::string& slot : got) r.answers.Add(slot);
     if (dump != nullptr) std::fprintf(dump, "%s\n", DumpLine(card, code, got, work).c_str());
     if (with_tesseract) {
       const double t0 = ChildrenCpuMs();

@@ -10,6 +10,9 @@
 // installed, it reads the same strips (its processor time per strip, its
 // process start included, and its share exact) for comparison. Processor
 // time, not wall time, so that other work on the machine does not count.
+// Each engine figure comes with its 95 % Wilson interval and fingerprints of
+// the documents read (pixels and truth) and of the engine's answers; the
+// model files' fingerprints come first.
 // Chinese passport data pages (--only chinese_page) are read through kind 2
 // with its fallback; their figure is the share of printed and code fields
 // read exactly, beside tesseract chi_sim+eng finding the same field texts
@@ -34,6 +37,8 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/fingerprint.h"
+#include "common/testing/wilson_interval.h"
 #include "common/text/gbk.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/travel/document/travel_doc_engine.h"
@@ -72,7 +77,26 @@ struct Figures {
   int chars = 0;
   int exact_chars = 0;
   double seconds = 0;
+  // Engine runs only: what was read and what the engine answered.
+  bool engine = false;
+  korvan::testing::Fingerprint inputs, answers;
+  void AddDocument(const cardrender::EngineImage& image) {
+    engine = true;
+    inputs.Add(image.pixels.data(), image.pixels.size());
+  }
+  void AddAnswer(int result, const travel::TravelDocSlots& slots) {
+    answers.Add(std::to_string(result)).Add(&slots, sizeof slots);
+  }
 };
+
+// The 95 % interval of a figure of the engine, and the run's fingerprints.
+void PrintIntervalAndFingerprints(const char* what, const Figures& f, int k, int n) {
+  if (!f.engine) return;
+  const korvan::testing::WilsonInterval w = korvan::testing::Wilson95(k, n);
+  std::printf("  %d of %d, 95 %% interval [%.2f, %.2f] %%\n", k, n, 100.0 * w.lower, 100.0 * w.upper);
+  f.inputs.Print(std::string(what) + " documents");
+  f.answers.Print(std::string(what) + " answers");
+}
 
 const Variant kVariants[] = {Variant::kStraight, Variant::kSkew,       Variant::kNoise,
                              Variant::kBlur,     Variant::kContrast,   Variant::kSmallFont,
@@ -93,6 +117,8 @@ Figures RunEngine(cardrender::TextDrawer& drawer, DocKind kind, int count, int s
     const Variant variant = kVariants[i % std::size(kVariants)];
     RenderedDocument scan = RenderDocument(drawer, doc, variant, 60000 + i);
     cardrender::EngineImage image = VariantDepth(variant) == 24 ? cardrender::ToColour(scan.image) : scan.image;
+    f.AddDocument(image);
+    for (const std::string& line : doc.lines) f.inputs.Add(line);
     travel::TravelDocSlots slots{};
     const int doc_kind = kind == DocKind::kTd3Page ? travel::kKindPassport : travel::kKindCodeRegion;
     const int type = image.depth == 24 ? travel::kImageTypeColour : travel::kImageTypeGrey;
@@ -100,6 +126,7 @@ Figures RunEngine(cardrender::TextDrawer& drawer, DocKind kind, int count, int s
     const int result = travel::RecogTravelDocImage(image.pixels.data(), image.width, image.height, type, doc_kind,
                                                    &slots, nullptr, nullptr);
     f.seconds += ThreadSeconds() - start;
+    f.AddAnswer(result, slots);
     const std::vector<std::string> got = ReadLines(slots, doc.lines.size());
     const bool exact = result == 0 && got == doc.lines;
     for (std::size_t l = 0; l < doc.lines.size(); ++l) {
@@ -216,12 +243,15 @@ Figures RunChinesePages(cardrender::TextDrawer& drawer, int count, int show) {
   Figures f;
   for (int i = 0; i < count; ++i) {
     ChinesePassportPage page = RenderBenchmarkPage(drawer, i);
+    f.AddDocument(page.image);
+    for (const PassportPageField& field : page.fields) f.inputs.Add(field.expected);
     travel::TravelDocSlots slots{};
     const double start = ThreadSeconds();
     const int result =
         travel::RecogTravelDocImage(page.image.pixels.data(), page.image.width, page.image.height,
                                     travel::kImageTypeGrey, travel::kKindPassport, &slots, nullptr, nullptr);
     f.seconds += ThreadSeconds() - start;
+    f.AddAnswer(result, slots);
     // A page handed to the fallback answers in the code-line column: the
     // fields it holds are compared there, the others count as missed.
     const std::string mark = slots.slot[12].text;
@@ -302,12 +332,16 @@ Figures RunPermits(cardrender::TextDrawer& drawer, bool taiwan, int count, int s
   int shown = 0;
   for (int i = 0; i < count; ++i) {
     RenderedPermit permit = MakePermit(drawer, taiwan, i);  // the engine may work in the pixels
+    f.AddDocument(permit.image);
+    for (const auto& field : permit.fields) f.inputs.Add(field.expected);
+    for (const std::string& line : permit.code_lines) f.inputs.Add(line);
     travel::TravelDocSlots slots{};
     const double start = ThreadSeconds();
     const int result = travel::RecogTravelDocImage(
         permit.image.pixels.data(), permit.image.width, permit.image.height, travel::kImageTypeGrey,
         taiwan ? travel::kKindTaiwanPermit : travel::kKindHkMacaoPermit, &slots, nullptr, nullptr);
     f.seconds += ThreadSeconds() - start;
+    f.AddAnswer(result, slots);
     int exact = 0, fields = 0;
     auto check = [&](const char* got_gbk, const std::string& want) {
       const std::string got = korvan::text::GbkToUtf8Lossy(got_gbk);
@@ -386,11 +420,14 @@ Figures RunCards(cardrender::TextDrawer& drawer, int kind, int count, int show) 
   int shown = 0;
   for (int i = 0; i < count; ++i) {
     ScannedCard card = MakeCard(drawer, kind, i);
+    f.AddDocument(card.image);
+    for (const auto& field : card.fields) f.inputs.Add(field.expected);
     travel::TravelDocSlots slots{};
     const double start = ThreadSeconds();
     const int result = travel::RecogTravelDocImage(card.image.pixels.data(), card.image.width, card.image.height,
                                                    travel::kImageTypeGrey, kind, &slots, nullptr, nullptr);
     f.seconds += ThreadSeconds() - start;
+    f.AddAnswer(result, slots);
     int exact = 0;
     for (const auto& field : card.fields) {
       const std::string got = korvan::text::GbkToUtf8Lossy(slots.slot[field.slot].text);
@@ -440,6 +477,7 @@ void PrintCards(const char* what, const Figures& f) {
   std::printf("%-26s %4d cards: %7.2f ms per card, %5.1f %% of cards all exact, %5.1f %% of slots exact\n", what,
               f.documents, 1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents,
               100.0 * f.exact_chars / f.lines);
+  PrintIntervalAndFingerprints(what, f, f.exact_chars, f.lines);
 }
 
 void PrintPermits(const char* what, const Figures& f) {
@@ -447,6 +485,7 @@ void PrintPermits(const char* what, const Figures& f) {
   std::printf("%-26s %4d permits: %7.2f ms per permit, %5.1f %% of permits all exact, %5.1f %% of fields exact\n", what,
               f.documents, 1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents,
               100.0 * f.exact_chars / f.lines);
+  PrintIntervalAndFingerprints(what, f, f.exact_chars, f.lines);
 }
 
 void PrintPages(const char* what, const Figures& f) {
@@ -454,6 +493,7 @@ void PrintPages(const char* what, const Figures& f) {
   std::printf("%-22s %4d pages: %7.2f ms per page, %5.1f %% of pages all exact, %5.1f %% of fields exact\n", what,
               f.documents, 1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents,
               100.0 * f.exact_chars / f.lines);
+  PrintIntervalAndFingerprints(what, f, f.exact_chars, f.lines);
 }
 
 void Print(const char* what, const Figures& f) {
@@ -465,6 +505,7 @@ void Print(const char* what, const Figures& f) {
                 100.0 * f.exact_chars / f.chars);
   }
   std::printf("\n");
+  PrintIntervalAndFingerprints(what, f, f.exact, f.documents);
 }
 
 }  // namespace
@@ -491,6 +532,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot load the travel model from %s\n", folder.c_str());
     return 1;
   }
+  korvan::testing::PrintFolderFingerprints("model", folder);
   auto drawer = cardrender::TextDrawer::Open();
   if (!drawer) return 1;
   const std::pair<DocKind, const char*> kinds[] = {{DocKind::kTd3Strip, "TD3 strips (kind 1)"},
