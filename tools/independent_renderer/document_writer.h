@@ -1,0 +1,29 @@
+// Renders the documents of one kind into a folder of that kind's name
+// (OUT/kind1, OUT/td3, ...; one folder per benchmark run): each drawn from its own
+// seed, scanned with that seed's settings, saved as an image with a
+// ".truth" file beside it ("key=value" lines, UTF-8: what the image shows
+// and what a reader must deliver from it).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/independent_renderer/document.h"
+#include "tools/independent_renderer/typeset.h"
+
+namespace mirrit::indep {
+
+// The kinds this tool draws, by their option names.
+const std::vector<std::string>& KindNames();
+bool IsKindName(const std::string& name);
+
+// Draws document `seed` of `kind` (unscanned).
+DrawnDocument DrawDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed);
+
+// Draws, scans and saves document `seed` of `kind` into `folder`/`kind`; answers
+// the image path, empty on failure.
+std::string WriteDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed,
+                          const std::string& folder);
+
+}  // namespace mirrit::indep

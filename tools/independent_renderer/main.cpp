@@ -1,0 +1,68 @@
+// mirrit_independent_renderer OUT [--kind K|all] [--count N] [--seed S]
+// Draws N documents of each kind chosen (kind1, kind2-front, kind2-back,
+// td3, chinese-page, strip) into OUT/<kind>/, seeds S to S + N - 1, each
+// image with a ".truth" file beside it that the benchmarks read with
+// --folder.
+// Its drawing shares nothing with the project's other renderers: layouts
+// come from real documents, faces and print from the installed Debian
+// fonts, so the engines meet documents they were not tuned on.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tools/independent_renderer/document_writer.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: mirrit_independent_renderer OUT [--kind kind1|kind2-front|kind2-back|td3|chinese-page|strip|all]"
+               " [--count N] [--seed S]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out, kind = "all";
+  long count = 10;
+  unsigned long long seed = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--kind" && i + 1 < argc)
+      kind = argv[++i];
+    else if (a == "--count" && i + 1 < argc)
+      count = std::strtol(argv[++i], nullptr, 10);
+    else if (a == "--seed" && i + 1 < argc)
+      seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (!a.empty() && a[0] != '-' && out.empty())
+      out = a;
+    else
+      return Usage();
+  }
+  if (out.empty() || count < 1 || count > 1000000 || (kind != "all" && !mirrit::indep::IsKindName(kind)))
+    return Usage();
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  auto fonts = mirrit::indep::FontCatalogue::Open();
+  if (!fonts) {
+    std::fprintf(stderr, "no CJK face or no OCR-B installed (fonts-wqy-zenhei, fonts-ocr-b)\n");
+    return 1;
+  }
+  int failed = 0, written = 0;
+  for (const std::string& k : mirrit::indep::KindNames()) {
+    if (kind != "all" && kind != k) continue;
+    for (long n = 0; n < count; ++n) {
+      const std::string path = mirrit::indep::WriteDocument(*fonts, k, seed + static_cast<unsigned long long>(n), out);
+      if (path.empty())
+        ++failed;
+      else
+        ++written;
+    }
+  }
+  std::printf("%d documents written to %s", written, out.c_str());
+  if (failed) std::printf(", %d could not be written", failed);
+  std::printf("\n");
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,101 @@
+// One document of every kind is drawn, scanned and saved: its image must
+// load at the size its truth gives, and its truth must hold every field a
+// benchmark compares. The code lines and identity numbers must carry right
+// check characters, or every engine would be scored against wrong truths.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "common/testing/temp_dir.h"
+#include "recognition/image/image_buffer.h"
+#include "recognition/image/image_file_io.h"
+#include "tools/independent_renderer/document_writer.h"
+#include "tools/independent_renderer/holder_data.h"
+#include "tools/independent_renderer/machine_zone.h"
+
+namespace mirrit::indep::testing {
+namespace {
+
+std::map<std::string, std::string> ReadTruth(const std::string& path) {
+  std::map<std::string, std::string> t;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    const auto eq = line.find('=');
+    if (eq != std::string::npos) t[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return t;
+}
+
+// A code line of 44 whose check digits hold (second line) or whose
+// characters are all code characters (first line).
+void ExpectCodeLines(const std::string& line1, const std::string& line2) {
+  ASSERT_EQ(line1.size(), 44u) << line1;
+  ASSERT_EQ(line2.size(), 44u) << line2;
+  for (char c : line1 + line2) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '<') << c;
+  EXPECT_EQ(line2[9], CheckDigit(line2.substr(0, 9)));
+  EXPECT_EQ(line2[19], CheckDigit(line2.substr(13, 6)));
+  EXPECT_EQ(line2[27], CheckDigit(line2.substr(21, 6)));
+  EXPECT_EQ(line2[43], CheckDigit(line2.substr(0, 10) + line2.substr(13, 7) + line2.substr(21, 22)));
+}
+
+TEST(IndependentRendererTest, EveryKindWritesALoadableImageAndACompleteTruth) {
+  auto fonts = FontCatalogue::Open();
+  if (!fonts) {
+    GTEST_SKIP() << "no CJK face or OCR-B installed";
+  }
+  korvan::testing::TempDir dir("indep-render");
+  const std::map<std::string, std::vector<std::string>> required = {
+      {"kind1", {"kind", "side", "slot1", "slot2", "slot3", "slot4", "slot5", "slot6", "slot7", "slot8"}},
+      {"kind2-front", {"kind", "side", "slot1", "slot2", "slot3", "slot4", "slot7", "slot8"}},
+      {"kind2-back", {"kind", "side", "slot5", "slot6", "slot9"}},
+      {"td3", {"kind", "line1", "line2"}},
+      {"chinese-page", {"kind", "line1", "line2", "slot0", "slot1", "slot2", "slot3", "slot4", "slot5", "slot6",
+                        "slot7", "slot8", "slot9", "slot10", "slot11", "slot12", "slot13", "slot14", "slot15",
+                        "slot16"}},
+      {"strip", {"kind", "line1", "line2"}}};
+  for (const std::string& kind : KindNames()) {
+    SCOPED_TRACE(kind);
+    const std::string path = WriteDocument(*fonts, kind, 7, dir.path().string());
+    ASSERT_FALSE(path.empty());
+    const auto truth = ReadTruth(path + ".truth");
+    for (const std::string& key : required.at(kind)) {
+      const auto it = truth.find(key);
+      ASSERT_NE(it, truth.end()) << key;
+      EXPECT_FALSE(it->second.empty()) << key;
+    }
+    uint8_t* pixels = nullptr;
+    int32_t width = 0, height = 0, depth = 0;
+    ASSERT_EQ(LoadImageFile(path.c_str(), &pixels, &width, &height, &depth), 0);
+    FreeBuffer(pixels);
+    EXPECT_EQ(std::to_string(width), truth.at("width"));
+    EXPECT_EQ(std::to_string(height), truth.at("height"));
+    if (truth.count("line1")) ExpectCodeLines(truth.at("line1"), truth.at("line2"));
+    if (truth.count("slot8") && truth.at("slot8").size() == 18) {
+      EXPECT_EQ(truth.at("slot8")[17], ResidentNumberCheck(truth.at("slot8").substr(0, 17)));
+    }
+  }
+}
+
+TEST(IndependentRendererTest, CheckCharactersOfPublishedSpecimens) {
+  // The specimen passport of the code-line standard and a resident number
+  // of a published example.
+  MachineZoneData z;
+  z.type = "P<";
+  z.issuer = "UTO";
+  z.surname = "ERIKSSON";
+  z.given = "ANNA MARIA";
+  z.number = "L898902C3";
+  z.nationality = "UTO";
+  z.birth = {1974, 8, 12};
+  z.sex = 'F';
+  z.expiry = {2012, 4, 15};
+  z.optional = "ZE184226B";
+  EXPECT_EQ(CodeLine1(z), "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<");
+  EXPECT_EQ(CodeLine2(z), "L898902C36UTO7408122F1204159ZE184226B<<<<<10");
+  EXPECT_EQ(ResidentNumberCheck("11010519491231002"), 'X');
+}
+
+}  // namespace
+}  // namespace mirrit::indep::testing
