@@ -1,4 +1,5 @@
 // mirrit_travel_benchmark DATA_FOLDER [--documents N] [--show N] [--only KIND]
+//                         [--folder DIR]
 // Renders N documents of each kind (code strips and data pages of TD3
 // passports, TD1 cards, permit code sides) at OCR-B sizes, weights and scan
 // variants the model never saw, reads each whole image on one thread as
@@ -19,7 +20,8 @@
 // in its output of the page. The card kinds without an export (--only
 // card6, card7, card8, card9) print the time per card and the share of
 // slots read exactly, beside tesseract chi_sim+eng finding the slots' texts
-// in its output of the same scans.
+// in its output of the same scans. --folder DIR reads the documents of a
+// folder with their truth files instead (see folder_documents.h).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -42,6 +44,7 @@
 #include "common/text/gbk.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/travel/document/travel_doc_engine.h"
+#include "tools/travel_benchmark/folder_documents.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
 #include "tools/travel_renderer/eight_region_card.h"
 #include "tools/travel_renderer/permit_front.h"
@@ -511,7 +514,7 @@ void Print(const char* what, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder;
+  std::string folder, documents_folder;
   int count = 500, show = 3;
   std::string only;  // a kind name (strip, page, td1, permit, chinese_page, front, taiwan, card6-card9) or "tesseract"
   for (int i = 1; i < argc; ++i) {
@@ -521,11 +524,13 @@ int main(int argc, char** argv) {
       only = argv[++i];
     else if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
       show = std::max(0, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--folder") == 0 && i + 1 < argc)
+      documents_folder = argv[++i];
     else
       folder = argv[i];
   }
   if (folder.empty()) {
-    std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND] [--folder DIR]\n", argv[0]);
     return 2;
   }
   if (travel::InitTravelDocEngine(folder.c_str()) != 0) {
@@ -533,6 +538,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   korvan::testing::PrintFolderFingerprints("model", folder);
+  if (!documents_folder.empty()) return travelbench::RunFolder(documents_folder, show);
   auto drawer = cardrender::TextDrawer::Open();
   if (!drawer) return 1;
   const std::pair<DocKind, const char*> kinds[] = {{DocKind::kTd3Strip, "TD3 strips (kind 1)"},
