@@ -37,6 +37,14 @@ struct GridTest : ::testing::Test {
   void SetUp() override { App(); }
 };
 
+// Lets the grid finish what it posted to itself (layouts, geometry).
+void ServeEvents(QWidget&) {
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents();
+  }
+}
+
 TEST_F(GridTest, ThreeColumnsWithoutRowsShowOneEmptyRow) {
   DataGrid grid(MakeRows({"a", "b", "c"}, {}));
   EXPECT_EQ(grid.model()->columnCount() + 1, 4);  // the row numbers are the fourth
@@ -209,6 +217,25 @@ TEST_F(GridTest, ScrollingToRow1000WidensTheRowNumbers) {
   EXPECT_GT(after, before);
   grid.selectionModel()->clearCurrentIndex();
   EXPECT_EQ(CutCellsInView(grid, {}), std::vector<std::string>{});
+}
+
+// Row numbers that widen as the user scrolls push the cells aside rather
+// than cover the first column.
+TEST_F(GridTest, WiderRowNumbersNeverCoverTheFirstColumn) {
+  std::vector<std::vector<Cell>> cells;
+  for (int i = 1; i <= 5000; ++i) cells.push_back({std::to_string(i), "x"});
+  DataGrid grid(MakeRows({"id", "v"}, cells));
+  grid.resize(600, 400);
+  grid.show();
+  ServeEvents(grid);
+  const int before = grid.RowNumberColumnWidth();
+  grid.setFocus();
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  QTest::keyClick(grid.viewport(), Qt::Key_End, Qt::ControlModifier);
+  ServeEvents(grid);
+  ASSERT_EQ(grid.currentIndex().row(), 4999);
+  EXPECT_GT(grid.RowNumberColumnWidth(), before);
+  EXPECT_LE(grid.verticalHeader()->geometry().right(), grid.viewport()->geometry().left() - 1);
 }
 
 TEST_F(GridTest, CopyingTwoRowsByThreeColumns) {

@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, AServerThatReportsNoDatabaseSaysSo) {
   ScriptedSession* session = owned.get();
   QueryWindow* query = window.AddQueryWindow(std::move(owned), "Driver=x;");
   ASSERT_NE(query, nullptr);
-  EXPECT_EQ(query->windowTitle().toStdString(), "查询 -- 127.0.0.1.（服务器未报告数据库名）.lunvar_pw -- 无标题1");
+  EXPECT_EQ(query->windowTitle().toStdString(), "查询 -- 127.0.0.1.（未报告库名）.lunvar_pw -- 无标题1");
   auto shown = [&] { return window.database_box()->currentText().toStdString(); };
   EXPECT_TRUE(WaitFor([&] { return shown() == kNoDatabaseName; })) << shown();
   // Choosing that item switches to nothing.

@@ -104,7 +104,7 @@ TEST(WindowTitlesTest, NumbersAreTakenInOrderAndNeverReused) {
   EXPECT_EQ(WindowCaption("DB1", "pubs", "sa", "无标题3"), "查询 -- DB1.pubs.sa -- 无标题3");
   // A server that reports no database: said plainly, not left blank.
   EXPECT_EQ(WindowCaption("127.0.0.1", "", "lunvar_pw", "无标题1"),
-            "查询 -- 127.0.0.1.（服务器未报告数据库名）.lunvar_pw -- 无标题1");
+            "查询 -- 127.0.0.1.（未报告库名）.lunvar_pw -- 无标题1");
 }
 
 // A window as the close questions see it, recording what was done.

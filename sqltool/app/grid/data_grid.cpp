@@ -104,8 +104,13 @@ void DataGrid::AdjustIndicatorWidth() {
   if (top == last_top_row_) return;
   last_top_row_ = top;
   if (model_->rows().row_count() == 0) return;
-  verticalHeader()->setFixedWidth(RowNumberWidth(
-      top, VisibleRows(), [this](std::string_view text) { return HeaderSectionWidth(FromUtf8(text)); }));
+  const int width = RowNumberWidth(top, VisibleRows(),
+                                   [this](std::string_view text) { return HeaderSectionWidth(FromUtf8(text)); });
+  if (width == verticalHeader()->width()) return;
+  verticalHeader()->setFixedWidth(width);
+  // The cells move aside for the wider numbers; a header that only grew
+  // would cover the first column. Queued: this runs while scrolling.
+  QMetaObject::invokeMethod(this, "updateGeometries", Qt::QueuedConnection);
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event) {

@@ -19,7 +19,7 @@ class UntitledNumbers {
 
 // What the caption and the database list show for a connection whose server
 // reports no current database (the ODBC drivers of some servers do not).
-inline constexpr char kNoDatabaseName[] = "（服务器未报告数据库名）";
+inline constexpr char kNoDatabaseName[] = "（未报告库名）";
 
 // `database`, or kNoDatabaseName when it is empty.
 std::string DatabaseShown(const std::string& database);
