@@ -1,35 +1,17 @@
 #include "guestbridge/core/departure_export.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
 
-#include "common/text/gbk.h"
 #include "guestbridge/core/date_time.h"
-#include "guestbridge/core/package_file.h"
-#include "guestbridge/core/package_name.h"
-#include "guestbridge/core/police_package.h"
+#include "guestbridge/core/export_group.h"
 
 namespace tavik {
 namespace {
-
-DepartedGuest GuestOf(const korvan::db::Row& row, const korvan::db::Timestamp& departure) {
-  return DepartedGuest{
-      .document_number = row["jqzjhm"].AsText(),
-      .name = row["jqzhwm"].AsText(),
-      .sex = row["jqxibi"].AsText(),
-      .room = row["jqfaha"].AsText(),
-      .native_place = row["jqjigu"].AsText(),
-      .departure = departure,
-  };
-}
-
-struct Departure {
-  korvan::db::Timestamp time;  // to the millisecond, as the marker keeps it
-  std::int64_t id;
-  korvan::db::Row row;
-};
 
 // The departures after `position`, at millisecond precision on both sides:
 // a departure column may keep finer times (PostgreSQL timestamp, SQL Server
@@ -84,36 +66,27 @@ StepResult ExportDepartures(TickContext& context) {
   korvan::db::Connection& hotel = *context.hotel;
   ExportPosition position = ReadExportPosition(hotel, context.now());
   std::vector<Departure> departures = DeparturesAfter(hotel, position);
+  if (departures.empty()) return StepResult::kContinue;
 
+  // The prefix ends with the folder's separator, or it also holds the start
+  // of every file name; room numbers never hold a separator.
+  const std::filesystem::path folder_path = std::filesystem::path(context.settings.export_prefix + "LGY").parent_path();
   const PackageHead head{context.settings.hotel_code, context.settings.package_serial};
-  for (const Departure& departure : departures) {
-    const korvan::db::Row& row = departure.row;
-    std::string file_name = PackageFileName(context.settings.export_prefix, departure.time, row["JQFAHA"].AsText());
-    std::optional<std::string> bytes = PackageBytes(head, GuestOf(row, departure.time));
-    if (!bytes) throw std::runtime_error("the police package could not be built");
-
-    switch (WritePackageFile(file_name, *bytes)) {
-      case PackageWrite::kAlreadyExists:
-        // The guest's own package without its marker: an earlier tick
-        // stopped between the two. Writing it again would send the guest
-        // twice once the police system has taken the first copy.
-        if (!PackageFileHolds(file_name, *bytes)) {
-          context.LogStamped(korvan::text::GbkToUtf8Lossy(file_name) + kPackageNameTaken);
-          context.failed = true;
-          return StepResult::kEndTick;
-        }
-        context.LogStamped(korvan::text::GbkToUtf8Lossy(file_name) + kPackageMarkerRestored);
-        break;
-      case PackageWrite::kFailed:
-        context.LogStamped(kPackageSaveFailed);
-        context.failed = true;
-        return StepResult::kContinue;
-      case PackageWrite::kWritten: context.LogStamped(korvan::text::GbkToUtf8Lossy(file_name) + kPackageWritten); break;
+  const std::span<const Departure> all(departures);
+  for (std::size_t first = 0; first < all.size(); first += kExportGroupSize) {
+    DropFolder folder(folder_path);
+    if (!folder) {
+      context.LogStamped(kPackageSaveFailed);
+      context.failed = true;
+      return StepResult::kContinue;
     }
-    // Each marker is committed on its own, so that a tick that stops half
-    // way keeps every guest it has sent.
-    hotel.AppendRow("WZTavik", {{"JQDATE", korvan::db::Value(departure.time)},
-                                {"JQHJID", korvan::db::Value(static_cast<long long>(departure.id))}});
+    switch (ExportGroup(context, folder, head, all.subspan(first, std::min(kExportGroupSize, all.size() - first)))) {
+      case GroupEnd::kWhole: break;
+      // The departures from the failed one on wait for the next tick; the
+      // import still runs.
+      case GroupEnd::kSaveFailed: return StepResult::kContinue;
+      case GroupEnd::kNameTaken: return StepResult::kEndTick;
+    }
   }
   return StepResult::kContinue;
 }

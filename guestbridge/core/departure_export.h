@@ -1,5 +1,6 @@
 // Export: every guest who departed after the last marker in WZTavik becomes
-// one package in the police drop folder, followed by a marker of its own.
+// one package in the police drop folder and gets a marker of its own, a
+// group of guests at a time (export_group.h).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@ ExportPosition ReadExportPosition(korvan::db::Connection& hotel, const korvan::d
 // holding anything else ends the tick (logged, failed). A package that
 // cannot be saved is logged and leaves no marker; export stops there so that
 // the next tick tries the same guest again, and the tick goes on (failed).
+// The guests before a stop keep their packages and markers.
 StepResult ExportDepartures(TickContext& context);
 
 }  // namespace tavik

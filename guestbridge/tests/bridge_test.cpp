@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,6 +43,11 @@ std::string PackageName(const Timestamp& t, const std::string& room) {
 
 std::string Written(const BridgeFixture& f, const Timestamp& t, const std::string& room) {
   return FormatLogStamp(f.now) + " " + (f.drop / PackageName(t, room)).string() + kPackageWritten;
+}
+
+// Guest `id` of `count`, a few seconds apart, the last one a minute ago.
+Timestamp GuestLeft(const BridgeFixture& f, int id, int count) {
+  return AddMilliseconds(f.now, -60000 - 7001LL * (count - id));
 }
 
 std::string Marker(const Timestamp& t, int id) { return FormatLogStamp(t) + "|" + std::to_string(id); }
@@ -168,9 +174,9 @@ TEST_P(BridgeTest, AFileOfAnotherRecordEndsTheTickBeforeTheImport) {
   std::ofstream(f.drop / PackageName(b, "302")) << "collected later";
 
   EXPECT_EQ(f.Tick(), TickResult::kFailed);
-  EXPECT_EQ(f.TakeLog(), (std::vector<std::string>{
-                             Written(f, a, "301"),
-                             FormatLogStamp(f.now) + " " + (f.drop / PackageName(b, "302")).string() + kPackageNameTaken}));
+  EXPECT_EQ(f.TakeLog(), (std::vector<std::string>{Written(f, a, "301"), FormatLogStamp(f.now) + " " +
+                                                                             (f.drop / PackageName(b, "302")).string() +
+                                                                             kPackageNameTaken}));
   EXPECT_EQ(f.Markers(), std::vector<std::string>{Marker(a, 1)});
   EXPECT_TRUE(f.Imported().empty());
   EXPECT_EQ(f.ReadFile(f.drop / PackageName(b, "302")), "collected later");
@@ -198,6 +204,57 @@ TEST_P(BridgeTest, AFailedSaveLeavesTheGuestForALaterTick) {
   f.Tick();
   EXPECT_EQ(f.TakeLog(), (std::vector<std::string>{Written(f, a, "301"), Written(f, b, "302"), RecordCount(f, 0)}));
   EXPECT_EQ(f.Markers().size(), 2u);
+}
+
+// Guests a few seconds apart, each in a room of its own, added in one
+// transaction.
+void AddGuests(BridgeFixture& f, int count) {
+  korvan::db::Transaction transaction(*f.hotel);
+  for (int id = 1; id <= count; ++id) {
+    f.AddDeparture({.id = id, .flag = "1", .left = GuestLeft(f, id, count), .room = std::to_string(1000 + id)});
+  }
+  transaction.Commit();
+}
+
+TEST_P(BridgeTest, ACatchUpTickSendsEveryGroupInOrder) {
+  BridgeFixture f;
+  KORVAN_HOTEL_ON(GetParam());
+  constexpr int kGuests = 250;
+  AddGuests(f, kGuests);
+
+  EXPECT_EQ(f.Tick(), TickResult::kDone);
+  std::vector<std::string> log = f.TakeLog();
+  ASSERT_EQ(log.size(), kGuests + 1u);
+  std::vector<std::string> markers, names;
+  for (int id = 1; id <= kGuests; ++id) {
+    const Timestamp left = GuestLeft(f, id, kGuests);
+    EXPECT_EQ(log[id - 1], Written(f, left, std::to_string(1000 + id)));
+    markers.push_back(Marker(left, id));
+    names.push_back(PackageName(left, std::to_string(1000 + id)));
+  }
+  EXPECT_EQ(f.Markers(), markers);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(f.DropFolderNames(), names);  // no temporary file left behind
+}
+
+TEST_P(BridgeTest, AFileOfAnotherRecordInALaterGroupKeepsTheGuestsBeforeIt) {
+  BridgeFixture f;
+  KORVAN_HOTEL_ON(GetParam());
+  constexpr int kGuests = 250, kTaken = 150;
+  AddGuests(f, kGuests);
+  const Timestamp taken = GuestLeft(f, kTaken, kGuests);
+  std::ofstream(f.drop / PackageName(taken, std::to_string(1000 + kTaken))) << "collected later";
+
+  EXPECT_EQ(f.Tick(), TickResult::kFailed);
+  std::vector<std::string> log = f.TakeLog();
+  ASSERT_EQ(log.size(), static_cast<std::size_t>(kTaken));
+  EXPECT_EQ(log[kTaken - 2], Written(f, GuestLeft(f, kTaken - 1, kGuests), std::to_string(999 + kTaken)));
+  EXPECT_EQ(log.back(), FormatLogStamp(f.now) + " " +
+                            (f.drop / PackageName(taken, std::to_string(1000 + kTaken))).string() + kPackageNameTaken);
+  std::vector<std::string> markers = f.Markers();
+  ASSERT_EQ(markers.size(), kTaken - 1u);
+  EXPECT_EQ(markers.back(), Marker(GuestLeft(f, kTaken - 1, kGuests), kTaken - 1));
+  EXPECT_EQ(f.DropFolderNames().size(), static_cast<std::size_t>(kTaken));  // no temporary file left behind
 }
 
 TEST_P(BridgeTest, RoomNumbersStayInTheDropFolder) {

@@ -3,17 +3,20 @@
 #include <libxml/tree.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
-#include "guestbridge/core/package_file.h"
+#include "guestbridge/core/drop_folder.h"
 #include "guestbridge/core/package_name.h"
 #include "guestbridge/core/police_package.h"
 
@@ -169,7 +172,7 @@ TEST(PolicePackage, EmptyRoomAndDamagedTexts) {
   EXPECT_EQ(outline[14], "Package/Data/Record/lgyJG[籍贯]=??");
 }
 
-class PackageFileTest : public ::testing::Test {
+class DropFolderTest : public ::testing::Test {
  protected:
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
@@ -185,29 +188,66 @@ class PackageFileTest : public ::testing::Test {
   const fs::path folder_ = host_.path();
 };
 
-TEST_F(PackageFileTest, WritesWholeFileAndLeavesNoTemporary) {
-  std::string path = (folder_ / "LGY1-301.XML").string();
-  EXPECT_FALSE(PackageFileExists(path));
-  EXPECT_EQ(WritePackageFile(path, "<x/>"), PackageWrite::kWritten);
-  EXPECT_TRUE(PackageFileExists(path));
-  EXPECT_EQ(Read(path), "<x/>");
-  EXPECT_EQ(Names(), std::vector<std::string>{"LGY1-301.XML"});
+// The police system collects "LGY….XML" names, in any letter case.
+bool PoliceCollects(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name.starts_with("LGY") || name.ends_with(".XML");
+}
+
+TEST_F(DropFolderTest, APackageAppearsWholeUnderItsNameOnlyWhenPlaced) {
+  const std::string name = "LGY20140416102030045-301.XML";
+  DropFolder drop(folder_);
+  ASSERT_TRUE(drop);
+  std::optional<std::string> temporary = drop.WriteTemporary("<x/>");
+  ASSERT_TRUE(temporary);
+  EXPECT_TRUE(temporary->starts_with("."));
+  EXPECT_FALSE(PoliceCollects(*temporary));
+  EXPECT_EQ(Names(), std::vector<std::string>{*temporary});
+  EXPECT_EQ(Read(folder_ / *temporary), "<x/>");
+  EXPECT_TRUE(drop.SyncContents());
+
+  EXPECT_EQ(drop.Place(*temporary, name), PackageWrite::kWritten);
+  EXPECT_TRUE(drop.SyncNames());
+  EXPECT_EQ(Names(), std::vector<std::string>{name});
+  EXPECT_EQ(Read(folder_ / name), "<x/>");
   struct stat info;
-  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  ASSERT_EQ(stat((folder_ / name).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0444, 0444u);
+  EXPECT_EQ(drop.Place(*temporary, "LGY2-302.XML"), PackageWrite::kFailed);  // it is no longer a temporary
 }
 
-TEST_F(PackageFileTest, NeverReplacesAnExistingFile) {
-  std::string path = (folder_ / "LGY1-301.XML").string();
-  std::ofstream(path) << "theirs";
-  EXPECT_EQ(WritePackageFile(path, "ours"), PackageWrite::kAlreadyExists);
-  EXPECT_EQ(Read(path), "theirs");
-  EXPECT_EQ(Names(), std::vector<std::string>{"LGY1-301.XML"});
+TEST_F(DropFolderTest, NeverReplacesAnExistingFileNorLeavesItsTemporary) {
+  const std::string name = "LGY1-301.XML";
+  std::ofstream(folder_ / name) << "theirs";
+  {
+    DropFolder drop(folder_);
+    std::optional<std::string> temporary = drop.WriteTemporary("ours");
+    ASSERT_TRUE(temporary);
+    EXPECT_EQ(drop.Place(*temporary, name), PackageWrite::kAlreadyExists);
+    EXPECT_EQ(Read(folder_ / name), "theirs");
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{name});
 }
 
-TEST_F(PackageFileTest, MissingFolderFailsCleanly) {
-  std::string path = (folder_ / "missing" / "LGY1-301.XML").string();
-  EXPECT_EQ(WritePackageFile(path, "x"), PackageWrite::kFailed);
+TEST_F(DropFolderTest, TemporariesNeverPlacedGoWithTheFolder) {
+  {
+    DropFolder drop(folder_);
+    std::vector<std::string> temporaries;
+    for (const char* bytes : {"a", "b", "c"}) temporaries.push_back(drop.WriteTemporary(bytes).value());
+    EXPECT_EQ(Names().size(), 3u);
+    EXPECT_EQ(drop.Place(temporaries[1], "LGY2-302.XML"), PackageWrite::kWritten);
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"LGY2-302.XML"});
+  EXPECT_EQ(Read(folder_ / "LGY2-302.XML"), "b");
+}
+
+TEST_F(DropFolderTest, MissingFolderFailsCleanly) {
+  DropFolder drop(folder_ / "missing");
+  EXPECT_FALSE(drop);
+  EXPECT_FALSE(drop.WriteTemporary("x"));
+  EXPECT_FALSE(drop.SyncContents());
+  EXPECT_FALSE(drop.SyncNames());
+  EXPECT_EQ(drop.Place(".tavik-0.tmp", "LGY1-301.XML"), PackageWrite::kFailed);
   EXPECT_TRUE(Names().empty());
 }
 
