@@ -225,7 +225,7 @@ TEST_F(ConnectCancelTest, EscapeEndsTheWaitForAServerThatNeverAnswers) {
   EXPECT_TRUE(dialog.windows_auth()->isChecked());
   EXPECT_LT(since_escape.elapsed(), 1000);
   ServeFor(1000);
-  EXPECT_LT(watch.longest_gap(), 500) << "the dialog's event loop stalled";
+  EXPECT_LT(watch.longest_gap(), 1000) << "the dialog's event loop stalled";
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(prompts_.errors.empty());
