@@ -255,7 +255,8 @@ TEST_F(RenderedPassportPagesTest, RecordsThroughTheExports) {
   EXPECT_TRUE(MeetsAccuracyFloor("passport pages answered", answered, kExportPages, {100, kExportPages}));
   EXPECT_EQ(photos, answered);
   EXPECT_TRUE(MeetsAccuracyFloor("passport code lines exact", lines_exact, kExportPages, {100, kExportPages}));
-  const std::map<std::string, long> measured = {{"birth", 100}, {"expiry", 100}, {"name", 100}, {"number", 100}, {"sex", 100}};
+  const std::map<std::string, long> measured = {
+      {"birth", 100}, {"expiry", 100}, {"name", 100}, {"number", 100}, {"sex", 100}};
   for (const auto& [name, n] : per_field)
     EXPECT_TRUE(MeetsAccuracyFloor("passport record " + name, n.first, n.second, {measured.at(name), kExportPages}));
 }

@@ -245,9 +245,9 @@ TEST(RenderedPermitFronts, FieldsReadAsPrintedThroughFileAndScanExports) {
     }
   }
   prints.Print("permit fronts", std::getenv("MIRRIT_GENERATED_MODEL_DIR"));
-  // Measured on these seeds, the same on both routes: every permit read, 347 of 350
-  // fields exact; the birth date 48 and the identity number 49 of 50, every
-  // other field 50.
+  // Measured on these seeds, the same on both routes: every permit read,
+  // 347 of 350 fields exact; the birth date 48 and the identity number 49 of
+  // 50, every other field 50.
   const std::map<std::string, long> kFieldsMeasured = {{"slot 4", 48}, {"slot 5", 49}};
   for (const auto& [route, n] : counts) {
     std::printf("permit fronts, %s exports: %d of %d read, %d photos saved\n", route.c_str(), n.read, kPermits,
@@ -315,8 +315,8 @@ TEST(RenderedTaiwanPermits, FieldsAndCodeLinesReadThroughFileAndScanExports) {
     }
   }
   prints.Print("Taiwan permits", std::getenv("MIRRIT_GENERATED_MODEL_DIR"));
-  // Measured on these seeds, the same on both routes: every permit read, 394 of 400
-  // fields exact; the number 44 of 50, every other field 50.
+  // Measured on these seeds, the same on both routes: every permit read,
+  // 394 of 400 fields exact; the number 44 of 50, every other field 50.
   // The number comes from the second code line, whose zeros the line core
   // may keep as O (see the README).
   const std::map<std::string, long> kFieldsMeasured = {{"number", 44}};
