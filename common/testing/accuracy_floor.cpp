@@ -7,9 +7,7 @@
 
 namespace korvan::testing {
 
-double AccuracyFloor(MeasuredFigure measured) {
-  return WilsonLower95(measured.successes, measured.trials);
-}
+double AccuracyFloor(MeasuredFigure measured) { return WilsonLower95(measured.successes, measured.trials); }
 
 ::testing::AssertionResult MeetsAccuracyFloor(std::string_view what, long successes, long trials,
                                               MeasuredFigure measured) {
@@ -20,9 +18,8 @@ double AccuracyFloor(MeasuredFigure measured) {
   std::snprintf(line, sizeof line,
                 "%.*s: measured %ld/%ld = %.2f %%, 95 %% interval [%.2f, %.2f] %%, floor %.2f %% "
                 "(lower bound of %ld/%ld)",
-                static_cast<int>(what.size()), what.data(), successes, trials, 100.0 * rate,
-                100.0 * now.lower, 100.0 * now.upper, 100.0 * floor, measured.successes,
-                measured.trials);
+                static_cast<int>(what.size()), what.data(), successes, trials, 100.0 * rate, 100.0 * now.lower,
+                100.0 * now.upper, 100.0 * floor, measured.successes, measured.trials);
   std::printf("%s\n", line);
   std::fflush(stdout);
   if (trials <= 0 || successes < 0 || successes > trials) {
