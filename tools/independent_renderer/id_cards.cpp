@@ -280,9 +280,9 @@ DrawnDocument DrawKind2Back(FontCatalogue& fonts, RandomSource& random) {
   heading.tracking = Mm(random.Real(0.8, 1.2));
   DrawText(s, heading, "中华人民共和国", f.X(27 + Wobble(random)), f.Y(11.5 + Wobble(random)));
   TextStyle title = p.value;
-  title.pixel_size = Mm(random.Real(7.6, 8.0));
+  title.pixel_size = Mm(random.Real(7.4, 7.8));
   title.embolden_64 = p.value.face->heavy ? random.Int(0, 24) : random.Int(24, 64);
-  title.tracking = Mm(random.Real(3.6, 4.2));
+  title.tracking = Mm(random.Real(3.4, 4.0));
   DrawText(s, title, "居民身份证", f.X(25 + Wobble(random)), f.Y(24 + Wobble(random)));
 
   const Residence r = RandomResidence(random);

@@ -1,5 +1,7 @@
 #include "tools/independent_renderer/passport_pages.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "tools/independent_renderer/card_artwork.h"
@@ -145,7 +147,7 @@ DrawnDocument DrawChinesePage(FontCatalogue& fonts, RandomSource& random) {
   z.expiry = expiry;
   for (int i = 0; i < 13; ++i) z.optional += random.Chance(0.2) ? '<' : static_cast<char>('A' + random.Int(0, 25));
   const std::string line1 = CodeLine1(z), line2 = CodeLine2(z);
-  DrawCodeLines(s, CodeStyle(fonts, random), line1, line2, f.X(random.Real(6, 8)), f.Y(64.5), Mm(random.Real(6.2, 7.0)),
+  DrawCodeLines(s, CodeStyle(fonts, random), line1, line2, f.X(random.Real(6, 8)), f.Y(66), Mm(random.Real(4.3, 5.2)),
                 random);
 
   doc.Add("kind", "chinese_passport_page");
@@ -206,7 +208,7 @@ DrawnDocument DrawForeignPage(FontCatalogue& fonts, RandomSource& random) {
   if (random.Chance(0.3))
     for (int i = 0; i < random.Int(6, 14); ++i) z.optional += static_cast<char>('0' + random.Int(0, 9));
   const std::string line1 = CodeLine1(z), line2 = CodeLine2(z);
-  DrawCodeLines(s, CodeStyle(fonts, random), line1, line2, f.X(random.Real(6, 8)), f.Y(64.5), Mm(random.Real(6.2, 7.0)),
+  DrawCodeLines(s, CodeStyle(fonts, random), line1, line2, f.X(random.Real(6, 8)), f.Y(66), Mm(random.Real(4.3, 5.2)),
                 random);
 
   doc.Add("kind", "td3");
@@ -228,9 +230,16 @@ DrawnDocument DrawCodeStrip(FontCatalogue& fonts, RandomSource& random) {
   DrawnDocument doc;
   doc.window = Sheet(1500, 270, RandomLid(random));
   Sheet& s = doc.window;
-  const int dy = Mm(random.Real(-1.5, 1.5));
-  DrawPaper(s, 0, 0, s.width(), s.height(), 0, RandomPaper(random));
-  DrawGuilloche(s, 0, 0, s.width(), s.height(), Rgb{215, 215, 230}, random.Real(0.05, 0.25), random);
+  // The foot of the page: the lower code line's baseline 2.5 to 7 mm above
+  // the window's lower edge; the page's own edge below it in the window now
+  // and then, else beyond the window.
+  const double foot_mm = random.Real(2.5, 7.0);
+  const int baseline2 = s.height() - Mm(foot_mm);
+  const int page_bottom = random.Chance(0.3) ? std::min(s.height() + Mm(1), baseline2 + Mm(random.Real(2.0, 4.0)))
+                                             : s.height() + Mm(1);
+  DrawPaper(s, -Mm(5), -Mm(60), s.width() + Mm(10), page_bottom + Mm(60), 0, RandomPaper(random));
+  DrawGuilloche(s, 0, 0, s.width(), std::min(page_bottom, s.height()), Rgb{215, 215, 230}, random.Real(0.05, 0.25),
+                random);
   const bool chinese = random.Chance(0.3);
   MachineZoneData z;
   CalendarDate birth, issue, expiry;
@@ -253,11 +262,14 @@ DrawnDocument DrawCodeStrip(FontCatalogue& fonts, RandomSource& random) {
   z.expiry = expiry;
   z.sex = random.Chance(0.5) ? 'M' : random.Chance(0.95) ? 'F' : '<';
   const std::string line1 = CodeLine1(z), line2 = CodeLine2(z);
-  DrawCodeLines(s, CodeStyle(fonts, random), line1, line2, Mm(random.Real(6, 9)), Mm(9.0) + dy,
-                Mm(random.Real(6.2, 7.0)), random);
+  const int pitch = Mm(random.Real(4.3, 5.2));
+  DrawCodeLines(s, CodeStyle(fonts, random), line1, line2, Mm(random.Real(6, 9)), baseline2 - pitch, pitch, random);
   doc.max_skew = 1.5;
   doc.Add("kind", "strip");
   doc.Add("variant", "independent");
+  char foot[16];
+  std::snprintf(foot, sizeof foot, "%.1f", foot_mm);
+  doc.Add("foot_mm", foot);
   doc.Add("width", std::to_string(s.width()));
   doc.Add("height", std::to_string(s.height()));
   doc.Add("line1", line1);
