@@ -66,6 +66,8 @@ struct KindFigures {
   int exact_fields = 0;
   double seconds = 0;
   std::map<std::string, int> misses;  // "field: expected > read" -> times
+  std::map<std::string, std::string> first_file;  // the first document of each miss
+  std::vector<std::string> inexact;  // the documents with a miss
 };
 
 std::string Read(const travel::TravelDocSlots& slots, int slot) {
@@ -73,7 +75,8 @@ std::string Read(const travel::TravelDocSlots& slots, int slot) {
 }
 
 // Compares one document; answers whether every field was exact.
-bool Score(const Truth& truth, int result, const travel::TravelDocSlots& slots, KindFigures& f) {
+bool Score(const std::string& file, const Truth& truth, int result, const travel::TravelDocSlots& slots,
+           KindFigures& f) {
   const std::string& kind = truth.at("kind");
   bool all = true;
   const auto check = [&](const std::string& field, const std::string& want, const std::string& got) {
@@ -82,7 +85,9 @@ bool Score(const Truth& truth, int result, const travel::TravelDocSlots& slots, 
     f.exact_fields += right;
     if (!right) {
       all = false;
-      ++f.misses[field + ": " + want + " > " + (result == 0 ? got : "(result " + std::to_string(result) + ")")];
+      const std::string miss =
+          field + ": " + want + " > " + (result == 0 ? got : "(result " + std::to_string(result) + ")");
+      if (f.misses[miss]++ == 0) f.first_file[miss] = file;
     }
   };
   if (kind == "chinese_passport_page") {
@@ -143,7 +148,9 @@ int RunFolder(const std::string& folder, int show) {
     const int result = travel::RecogTravelDocFile(path.c_str(), EngineKind(kind), &slots, nullptr, nullptr);
     f.seconds += ThreadSeconds() - start;
     ++f.documents;
-    f.exact += Score(truth, result, slots, f);
+    const bool exact = Score(fs::path(path).filename().string(), truth, result, slots, f);
+    f.exact += exact;
+    if (!exact) f.inexact.push_back(fs::path(path).filename().string());
   }
   for (const auto& [kind, f] : figures) {
     std::printf("%-22s %4d documents: %7.2f ms per document, %5.1f %% all exact, %5.1f %% of fields exact\n",
@@ -153,8 +160,14 @@ int RunFolder(const std::string& folder, int show) {
     for (const auto& [miss, times] : f.misses) misses.emplace_back(times, miss);
     std::stable_sort(misses.begin(), misses.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (int i = 0; i < show && i < static_cast<int>(misses.size()); ++i)
-      std::printf("  %3dx %s\n", misses[static_cast<std::size_t>(i)].first,
-                  misses[static_cast<std::size_t>(i)].second.c_str());
+      std::printf("  %3dx %s (%s)\n", misses[static_cast<std::size_t>(i)].first,
+                  misses[static_cast<std::size_t>(i)].second.c_str(),
+                  f.first_file.at(misses[static_cast<std::size_t>(i)].second).c_str());
+    if (show > 0) {
+      std::printf("  not exact:");
+      for (const std::string& file : f.inexact) std::printf(" %s", file.c_str());
+      std::printf("\n");
+    }
   }
   return 0;
 }

@@ -13,9 +13,10 @@
 namespace mirrit::travelbench {
 
 // Reads the folder, prints per kind the documents, the share read wholly
-// exact, the time per document, and the misses by frequency (up to `show`
-// per kind, each "field: expected > read"). Answers 0, or 1 when the folder
-// holds no document with a truth file.
+// exact, the time per document, the misses by frequency (up to `show` per
+// kind, each "field: expected > read" with the first document it happened
+// on) and, when `show` is not 0, the documents that were not exact.
+// Answers 0, or 1 when the folder holds no document with a truth file.
 int RunFolder(const std::string& folder, int show);
 
 }  // namespace mirrit::travelbench
