@@ -10,9 +10,29 @@ namespace mirrit::travel {
 namespace {
 
 inline constexpr int kSmallestSide = 100;
-inline constexpr int kInkBelow = 250;
 inline constexpr int kBlankBelow = 10;
 inline constexpr int kColumnMargin = 50;
+// Paper within this many levels of white cannot be told from the glass
+// beyond it: the image is then left whole.
+inline constexpr int kLeastPaperContrast = 16;
+
+// The paper's level: the median of the middle third of the image, where
+// the code lines' ink covers far less than half.
+int PaperLevel(const uint8_t* grey, std::size_t stride, int w, int h) {
+  int histogram[256] = {};
+  int n = 0;
+  for (int y = h / 3; y < 2 * h / 3; ++y)
+    for (int x = w / 3; x < 2 * w / 3; ++x) {
+      ++histogram[grey[stride * static_cast<std::size_t>(y) + x]];
+      ++n;
+    }
+  int seen = 0;
+  for (int level = 0; level < 256; ++level) {
+    seen += histogram[level];
+    if (2 * seen >= n) return level;
+  }
+  return 255;
+}
 
 }  // namespace
 
@@ -24,7 +44,12 @@ void TrimCodeBand(uint8_t* grey, int* width, int* height, int* left, int* first_
   *last_row = h - 1;
   if (w < kSmallestSide || h < kSmallestSide) return;
   const std::size_t stride = ImageStride(w, 8);
-  auto ink = [&](int x, int y) { return grey[stride * static_cast<std::size_t>(y) + x] < kInkBelow; };
+  // A pixel is paper or ink when darker than halfway from the paper to
+  // white; the glass beyond the paper is lighter.
+  const int paper = PaperLevel(grey, stride, w, h);
+  if (255 - paper < kLeastPaperContrast) return;
+  const int ink_below = paper + (255 - paper) / 2;
+  auto ink = [&](int x, int y) { return grey[stride * static_cast<std::size_t>(y) + x] < ink_below; };
   auto row_ink = [&](int y) {
     int n = 0;
     for (int x = kColumnMargin; x <= w - kColumnMargin - 1; ++x) n += ink(x, y);
