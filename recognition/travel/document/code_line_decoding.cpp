@@ -2,11 +2,14 @@
 
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/text/gbk.h"
 #include "recognition/travel/document/country_names.h"
+#include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/document_kinds.h"
 
 namespace mirrit::travel {
@@ -73,6 +76,77 @@ bool SingleExchangeWalk(char* line, int from, int to, int field_from, int field_
   return false;
 }
 
+// Letters and digits the reader takes for one another. Pairs whose values
+// differ by a multiple of ten (6/G, 8/S, 1/L) leave every check as it is and
+// cannot be told apart by one.
+struct LookAlike {
+  char digit;
+  char letter;
+};
+constexpr LookAlike kLookAlikes[] = {{'0', 'O'}, {'0', 'D'}, {'1', 'I'}, {'2', 'Z'}, {'5', 'S'}, {'8', 'B'}};
+
+// One exchange: position and the character put there.
+struct Exchange {
+  int at;
+  char to;
+};
+
+// The exchanges that may apply to the field from..to-1 and its check digit
+// at `check` (which takes digits only), after the field's first two
+// characters: those are mostly letters and read as such, while after them
+// the reader leans to digits.
+std::vector<Exchange> ExchangesOf(const char* line, int from, int to, int check) {
+  std::vector<Exchange> out;
+  for (int p = from + 2; p <= check; ++p) {
+    if (p >= to && p != check) continue;
+    for (const LookAlike& pair : kLookAlikes) {
+      if (line[p] == pair.letter) out.push_back({p, pair.digit});
+      if (line[p] == pair.digit && p != check) out.push_back({p, pair.letter});
+    }
+  }
+  return out;
+}
+
+// A field whose check fails is mended by the fewest look-alike exchanges
+// that make it hold (one, else two); when more than one set of that size
+// does, the field is left as read, since nothing tells them apart.
+bool LookAlikeExchange(char* line, int from, int length, int check) {
+  const std::vector<Exchange> options = ExchangesOf(line, from, from + length, check);
+  const std::size_t n = options.size();
+  auto holds_with = [&](std::initializer_list<const Exchange*> set) {
+    char work[44];
+    std::memcpy(work, line, sizeof work);
+    for (const Exchange* e : set) work[e->at] = e->to;
+    return Holds(work, from, length, check);
+  };
+  // One exchange.
+  int single = -1, singles = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (holds_with({&options[i]})) {
+      single = static_cast<int>(i);
+      ++singles;
+    }
+  if (singles == 1) {
+    line[options[single].at] = options[single].to;
+    return true;
+  }
+  if (singles > 1) return false;
+  // Two exchanges at different positions.
+  int first = -1, second = -1, pairs = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (options[i].at == options[j].at) continue;
+      if (!holds_with({&options[i], &options[j]})) continue;
+      first = static_cast<int>(i);
+      second = static_cast<int>(j);
+      ++pairs;
+    }
+  if (pairs != 1) return false;
+  line[options[first].at] = options[first].to;
+  line[options[second].at] = options[second].to;
+  return true;
+}
+
 // An optional field left blank is all fillers with a filler check digit.
 bool IsBlankFieldWithFillerCheck(const char* line, int from, int length, int check) {
   for (int i = from; i < from + length; ++i) {
@@ -106,14 +180,34 @@ int CenturyMarker(const CodeLine& line, int at) {
   return 0;
 }
 
-int TwoDigitYear(const CodeLine& line, int at) {
-  const char a = line.At(at), b = line.At(at + 1);
-  if (!IsDigit(a) || !IsDigit(b)) return -1;
-  return (a - '0') * 10 + (b - '0');
+// The six characters YYMMDD at `at` as a date (unknown past the line's end).
+ShortDate CodeDate(const CodeLine& line, int at) {
+  if (at + 6 > line.length) return {};
+  return ShortDateOfCode(line.text + at);
 }
 
-int BirthCenturyOf(const CodeLine& line, int year_at) {
-  return BirthCentury(TwoDigitYear(line, year_at), CurrentYear());
+// The centuries of a birth and an expiry chosen together. A century the
+// line states for the birth is taken unless it contradicts the dates.
+DateCenturies CodeCenturies(ShortDate birth, ShortDate expiry) {
+  const int today = TodayNumber();
+  if (birth.century > 0) {
+    const DateCenturies stated = ChooseCenturies(birth, {}, expiry, today);
+    ShortDate open = birth;
+    open.century = 0;
+    const DateCenturies ruled = ChooseCenturies(open, {}, expiry, today);
+    // The stated century stands when it leaves a consistent choice.
+    const int b = FullDateNumber(stated.birth * 100 + birth.yy, birth.mm, birth.dd);
+    const int e = FullDateNumber(stated.expiry * 100 + expiry.yy, expiry.mm, expiry.dd);
+    if (b <= today && (!expiry.known || b < e)) return stated;
+    return ruled;
+  }
+  return ChooseCenturies(birth, {}, expiry, today);
+}
+
+DateCenturies PassportCodeCenturies(const CodeLine& line) {
+  ShortDate birth = CodeDate(line, 13);
+  birth.century = CenturyMarker(line, 28);
+  return CodeCenturies(birth, CodeDate(line, 21));
 }
 
 // century, YY, "-", MM, "-", DD from six positions starting at `at`.
@@ -148,8 +242,9 @@ bool CheckDigitMatches(const char* text, int length, char check) {
 
 int RepairPassportCodeLine(char* line, int length) {
   if (line == nullptr || length != 44) return 0;
-  // Document number 0-8, check 9.
-  if (!Holds(line, 0, 9, 9) && !CumulativeZeroWalk(line, 0, 9, 0, 9, 9)) return 0;
+  // Document number 0-8, check 9; letters and digits alike may stand in it.
+  if (!Holds(line, 0, 9, 9) && !CumulativeZeroWalk(line, 0, 9, 0, 9, 9) && !LookAlikeExchange(line, 0, 9, 9))
+    return 0;
   // Date of birth 13-18, check 19.
   if (!Holds(line, 13, 6, 19) && !CumulativeZeroWalk(line, 13, 18, 13, 6, 19)) return 0;
   // Date of expiry 21-26, check 27.
@@ -177,6 +272,32 @@ int RepairCardCodeLines(TravelDocSlots* slots) {
   if (line2.length < 15) return 0;
   if (!Holds(line2.text, 0, 6, 6)) return 0;
   return Holds(line2.text, 8, 6, 14) ? 1 : 0;
+}
+
+CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count) {
+  CodeChecks checks;
+  auto count = [&](const CodeLine& line, int from, int length, int check) {
+    ++checks.total;
+    if (check < line.length && Holds(line.text, from, length, check) &&
+        !IsBlankFieldWithFillerCheck(line.text, from, length, check))
+      ++checks.held;
+  };
+  if (line_count == 3) {
+    const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
+    const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
+    // The permit's number field or the card's document number.
+    const bool permit = line1.At(0) == 'C' && line1.At(1) == '<';
+    count(line1, 5, permit ? 21 : 9, permit ? 26 : 14);
+    count(line2, 0, 6, 6);
+    count(line2, 8, 6, 14);
+    return checks;
+  }
+  const CodeLine line2 = LineOf(slots, kSlotCodeLine2);
+  count(line2, 0, 9, 9);
+  count(line2, 13, 6, 19);
+  count(line2, 21, 6, 27);
+  if (line2.length == 44) count(line2, 28, 14, 42);
+  return checks;
 }
 
 bool IsCodeLineText(const char* text, int length) {
@@ -216,15 +337,27 @@ int CountNameGroups(const char* text, int from, int to) {
   return groups;
 }
 
+int SurnameEnd(const char* text, int from, int length) {
+  int p = from;
+  while (p < length && !(text[p] == '<' && (p + 1 >= length || text[p + 1] == '<'))) ++p;
+  return p;
+}
+
+std::string SpacedName(const CodeLine& line, int from, int to) {
+  std::string name = line.Range(from, to);
+  for (char& c : name)
+    if (c == '<') c = ' ';
+  return name;
+}
+
 void ReadCodeLineNames(TravelDocSlots* slots, int surname_slot, int given_slot) {
   const CodeLine line = LineOf(slots, kSlotCodeLine1);
-  int p = 5;
-  while (p < line.length && line.At(p) != '<') ++p;
+  const int p = SurnameEnd(line.text, 5, line.length);
   if (p >= line.length - 2) {
     EmptySlot(slots, surname_slot);
     return;
   }
-  SetSlot(slots, surname_slot, line.Range(5, p));
+  SetSlot(slots, surname_slot, SpacedName(line, 5, p));
   int q = p;
   while (q < line.length && line.At(q) == '<') ++q;
   if (q >= line.length - 2) return;
@@ -239,13 +372,12 @@ void ReadCodeLineNames(TravelDocSlots* slots, int surname_slot, int given_slot) 
 
 void ReadCardCodeNames(TravelDocSlots* slots) {
   const CodeLine line = LineOf(slots, kSlotCodeLine2);  // code line 3
-  int p = 0;
-  while (p < line.length && line.At(p) != '<') ++p;
+  const int p = SurnameEnd(line.text, 0, line.length);
   if (p >= line.length - 2) {
     EmptySlot(slots, kSlotSurname);
     return;
   }
-  SetSlot(slots, kSlotSurname, line.Range(0, p));
+  SetSlot(slots, kSlotSurname, SpacedName(line, 0, p));
   std::string given;
   for (int i = p + 2; i < 28 && i < line.length; ++i) {
     const char c = line.At(i);
@@ -298,30 +430,29 @@ void CodeDocumentKindTexts(TravelDocSlots* slots) {
 void CodeBirthDate(TravelDocSlots* slots, int slot) {
   const CodeLine line = LineOf(slots, kSlotCodeLine2);
   if (line.length < kFullFieldsLength) return;
-  int century = CenturyMarker(line, 28);
-  if (century == 0) century = BirthCenturyOf(line, 13);
-  SetSlot(slots, slot, DateText(line, century, 13));
+  SetSlot(slots, slot, DateText(line, PassportCodeCenturies(line).birth, 13));
 }
 
 void CodeExpiryDate(TravelDocSlots* slots, int slot) {
   const CodeLine line = LineOf(slots, kSlotCodeLine2);
   if (line.length < kFullFieldsLength) return;
-  const std::string date = DateText(line, ExpiryCentury(), 21);
+  const std::string date = DateText(line, PassportCodeCenturies(line).expiry, 21);
   SetSlot(slots, slot, date);
   SetSlot(slots, kSlotExpiryCopy, date);
 }
 
 void CardCodeDates(TravelDocSlots* slots) {
   const CodeLine line = LineOf(slots, kSlotCodeLine1);  // code line 2
-  int century = 0;
+  ShortDate birth = CodeDate(line, 0);
   switch (line.At(27)) {
-    case '0': century = 18; break;
-    case '1': century = 19; break;
-    case '2': century = 20; break;
-    default: century = BirthCenturyOf(line, 0); break;
+    case '0': birth.century = 18; break;
+    case '1': birth.century = 19; break;
+    case '2': birth.century = 20; break;
+    default: break;
   }
-  SetSlot(slots, kSlotBirth, DateText(line, century, 0));
-  const std::string expiry = DateText(line, ExpiryCentury(), 8);
+  const DateCenturies centuries = CodeCenturies(birth, CodeDate(line, 8));
+  SetSlot(slots, kSlotBirth, DateText(line, centuries.birth, 0));
+  const std::string expiry = DateText(line, centuries.expiry, 8);
   SetSlot(slots, kSlotExpiry, expiry);
   SetSlot(slots, kSlotExpiryCopy, expiry);
 }
@@ -377,13 +508,6 @@ void FixThreeLineCodeZeros(TravelDocSlots* slots) {
       line.text[p] = '0';
     }
   }
-}
-
-int ExpiryCentury() { return 20; }
-
-int BirthCentury(int two_digit_year, int current_year) {
-  if (two_digit_year < 0) return 19;
-  return 2000 + two_digit_year <= current_year ? 20 : 19;
 }
 
 int CurrentYear() {

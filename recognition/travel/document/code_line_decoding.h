@@ -52,6 +52,16 @@ int RepairPassportCodeLine(char* line, int length);
 // against 14). 1 when all hold, else 0.
 int RepairCardCodeLines(TravelDocSlots* slots);
 
+// The check digits of the decoded (and repaired) code lines of
+// `line_count` lines: how many there are and how many hold. A line read
+// upside down or not read holds none. A blank optional field with a
+// filler check counts as not holding.
+struct CodeChecks {
+  int held = 0;
+  int total = 0;
+};
+CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count);
+
 // True when every one of the `length` characters is 0-9, A-Z or "<".
 bool IsCodeLineText(const char* text, int length);
 
@@ -65,7 +75,12 @@ bool DigitsToLetters(char* text);
 // not counted.
 int CountNameGroups(const char* text, int from, int to);
 
+// The end of the surname that begins at `from`: the first "<<" (or a "<"
+// that ends the text); the single "<" inside it separates its parts.
+int SurnameEnd(const char* text, int from, int length);
+
 // Derivation steps; each reads the code-line slots and writes its slots.
+// Names of several parts come with their parts joined by a space.
 void ReadCodeLineNames(TravelDocSlots* slots, int surname_slot, int given_slot);
 void ReadCardCodeNames(TravelDocSlots* slots);
 void ReadCodeDocumentNumber(TravelDocSlots* slots, int slot);
@@ -83,11 +98,6 @@ void AssembleCodeRegionFields(TravelDocSlots* slots, int line_count);
 // Kind 4 after reading: each "O" at positions 1-28 of slot 13 whose left
 // neighbour is not A-Z and whose right neighbour is a digit becomes "0".
 void FixThreeLineCodeZeros(TravelDocSlots* slots);
-
-// The century a two-digit year belongs to: expiry years are 20YY; a birth
-// year is 20YY unless that lies after `current_year`, then 19YY.
-int ExpiryCentury();
-int BirthCentury(int two_digit_year, int current_year);
 
 // The current calendar year of the local clock.
 int CurrentYear();

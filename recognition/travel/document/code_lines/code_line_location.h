@@ -13,16 +13,21 @@
 
 namespace mirrit::travel {
 
-// Crops a grey image in place to the band around its middle that holds
-// ink (rows and columns with fewer than 10 pixels below 250 bound it). The
-// width and height become the band's; nothing happens below 100 pixels
-// either way. The out values receive the band's box in the old image.
+// Crops a grey image in place to the paper around its middle: rows and
+// columns with fewer than 10 pixels darker than halfway from the paper's
+// level (the median of the middle third) to white bound it. Paper nearly as
+// white as the glass is not cut at all. The width and height become the
+// band's; nothing happens below 100 pixels either way. The out values
+// receive the band's box in the old image.
 void TrimCodeBand(uint8_t* grey, int* width, int* height, int* left, int* first_row, int* right, int* last_row);
 
 // Finds two or three code lines on a grey image and splits them into line
 // boxes (boxes[0] the first line). 0 when located, non-zero when not (or
 // out of memory). The image may be left turned by a half turn.
 int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count);
+
+// The same on an image whose way up is already decided: never turned.
+int LocateCodeLinesAsTurned(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count);
 
 // Places the photo box (left, right, first row, last row) from the code
 // lines found on an edge map: 0 when they were found, 1 when not (the box

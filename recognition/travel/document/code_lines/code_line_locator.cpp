@@ -19,7 +19,9 @@ bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWi
   return true;
 }
 
-int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count) {
+namespace {
+
+int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count, bool turn_by_place) {
   *line_count = 0;
   if (grey == nullptr || width < 1 || height < 1) return 1;
   const PixelWindow central{width / 3, 2 * width / 3, height / 5, 2 * height / 5};
@@ -30,6 +32,7 @@ int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, in
   bool found = BinariseByWindow(grey, width, height, central, &labels) && FindCodeLinesInLabels(labels, &rows, &band);
   if (!found)
     found = BinariseByWindow(grey, width, height, whole, &labels) && FindCodeLinesInLabels(labels, &rows, &band);
+  if (!found && !turn_by_place) return 1;
   if (!found) {
     HalfTurnImage(grey, width, height);
     found = BinariseByWindow(grey, width, height, central, &labels) && FindCodeLinesInLabels(labels, &rows, &band);
@@ -38,7 +41,7 @@ int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, in
       return 1;
     }
   }
-  if (band.first_row >= height / 2) {
+  if (turn_by_place && band.first_row >= height / 2) {
     HalfTurnImage(grey, width, height);
     HalfTurnLabelImage(labels.pixels.data(), width, height);
     band = {width - 1 - band.right, width - 1 - band.left, height - 1 - band.last_row, height - 1 - band.first_row};
@@ -53,6 +56,16 @@ int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, in
   TrimLineRights(labels, boxes, count);
   *line_count = count;
   return 0;
+}
+
+}  // namespace
+
+int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count) {
+  return LocateLines(grey, width, height, boxes, line_count, true);
+}
+
+int LocateCodeLinesAsTurned(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count) {
+  return LocateLines(grey, width, height, boxes, line_count, false);
 }
 
 }  // namespace mirrit::travel

@@ -2,6 +2,10 @@
 // is deskewed and turned, its code lines located and read, and the photo
 // box placed from them; a colour page has its photo box placed on the
 // colour copy first, then its code lines are read from the grey copy.
+#include <memory>
+#include <new>
+
+#include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/code_lines/code_line_location.h"
 #include "recognition/travel/document/code_region_lines.h"
 #include "recognition/travel/document/image_prep.h"
@@ -11,23 +15,50 @@
 namespace mirrit::travel {
 namespace {
 
-// Locates and reads the code lines of a grey working image (which may be
-// cropped and turned in place). 0, or -80 when the lines are not located.
-int ReadCodeLinesOf(WorkImage& grey, TravelDocSlots* slots) {
-  int left = 0, first_row = 0, right = 0, last_row = 0;
-  TrimCodeBand(grey.pixels.get(), &grey.width, &grey.height, &left, &first_row, &right, &last_row);
+inline constexpr int kCodeRegionClearedSlots = 16;
+
+using Locator = int (*)(uint8_t*, int, int, CodeLineBox*, int*);
+
+// Locates and reads the code lines; the check digits that hold, or -1 when
+// the lines are not located.
+int ReadLocatedLines(WorkImage& grey, TravelDocSlots* slots, Locator locate, int* total) {
   CodeLineBox boxes[3] = {};
   int count = 0;
-  if (LocateCodeLines(grey.pixels.get(), grey.width, grey.height, boxes, &count) != 0) return kFrontEndNoCodeLines;
+  if (locate(grey.pixels.get(), grey.width, grey.height, boxes, &count) != 0) return -1;
   ReadCodeRegionLines(grey.pixels.get(), grey.width, grey.height, slots, boxes, count);
-  return kFrontEndOk;
+  const CodeChecks checks = CountCodeChecks(slots, count);
+  *total = checks.total;
+  return checks.held;
+}
+
+// Locates and reads the code lines of a grey working image (which may be
+// cropped and turned in place). The lines are taken the way up their place
+// suggests; when not every check digit then holds, the other way up is
+// read too and the reading with more holding checks kept. 0, or -80 when
+// the lines are not located or no check digit holds either way.
+int ReadCodeLinesOf(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
+  int left = 0, first_row = 0, right = 0, last_row = 0;
+  TrimCodeBand(grey.pixels.get(), &grey.width, &grey.height, &left, &first_row, &right, &last_row);
+  int total = 0;
+  const int held = ReadLocatedLines(grey, slots, LocateCodeLines, &total);
+  if (held >= 0 && held == total) return kFrontEndOk;
+  const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
+  if (!first) return held > 0 ? kFrontEndOk : kFrontEndNoCodeLines;
+  ClearTravelDocSlots(slots, cleared_slots);
+  HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
+  int other_total = 0;
+  const int other = ReadLocatedLines(grey, slots, LocateCodeLinesAsTurned, &other_total);
+  if (other > held) return kFrontEndOk;
+  HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
+  *slots = *first;
+  return held > 0 ? kFrontEndOk : kFrontEndNoCodeLines;
 }
 
 int ReadGreyCodeRegion(const KindPage& page, TravelDocSlots* slots) {
   WorkImage grey;
   if (DeskewInto(page.pixels, page.width, page.height, 0, &grey) != 0) return kFrontEndNotFound;
   HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
-  const int result = ReadCodeLinesOf(grey, slots);
+  const int result = ReadCodeLinesOf(grey, slots, kCodeRegionClearedSlots);
   if (result != kFrontEndOk) return result;
   SavePageImage(page.page_image_path, grey.pixels.get(), grey.width, grey.height, 8);
   int32_t photo[4] = {};
@@ -50,7 +81,7 @@ int ReadColourCodeRegion(const KindPage& page, TravelDocSlots* slots) {
   grey.pixels.reset(converted);
   grey.width = colour.width;
   grey.height = colour.height;
-  const int result = ReadCodeLinesOf(grey, slots);
+  const int result = ReadCodeLinesOf(grey, slots, kCodeRegionClearedSlots);
   if (result != kFrontEndOk) return result;
   SavePageImage(page.page_image_path, colour.pixels.get(), colour.width, colour.height, 24);
   return kFrontEndOk;
@@ -69,7 +100,7 @@ const KindHooks kCodeRegionHooks = {};
 const DocumentKindOps kCodeRegionKind = {
     .kind = kKindCodeRegion,
     .takes_depth = TakesGreyOrColour,
-    .cleared_slots = 16,
+    .cleared_slots = kCodeRegionClearedSlots,
     .clearing = SlotClearing::kAfterDepthCheck,
     .front_end = RecogKindCodeRegion,
     .hooks = &kCodeRegionHooks,

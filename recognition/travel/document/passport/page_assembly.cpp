@@ -10,6 +10,7 @@
 
 #include "recognition/travel/document/box_image.h"
 #include "recognition/travel/document/code_line_decoding.h"
+#include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/kinds/front_end_steps.h"
 #include "recognition/travel/document/kinds/kind_hooks.h"
 #include "recognition/travel/document/passport/page_fields.h"
@@ -134,27 +135,28 @@ void PassportPhotoCrop(const int32_t* box, int height, int32_t* crop) {
   crop[3] = last;
 }
 
-// The century follows the code-line decoding: expiry 20YY, birth and issue
-// 20YY unless that lies after the current year.
+// The centuries of the three printed dates are chosen together (a birth
+// never in the future nor after the issue, an expiry at most ten years
+// after the issue).
 void LengthenPageDates(TravelDocSlots* slots) {
   if (std::strlen(slots->slot[16].text) != kCodeLineLength) return;
-  auto lengthen = [](char* text, bool expiry) {
+  char* birth = slots->slot[5].text;
+  char* issue = slots->slot[6].text;
+  char* expiry = slots->slot[12].text;
+  const DateCenturies centuries =
+      ChooseCenturies(ShortDateOfPage(birth), ShortDateOfPage(issue), ShortDateOfPage(expiry), TodayNumber());
+  auto lengthen = [](char* text, int century) {
     if (std::strlen(text) < 8 || text[2] != '/' || text[5] != '/') return false;
     const std::string t = text;
-    int yy = -1;
-    if (t[6] >= '0' && t[6] <= '9' && t[7] >= '0' && t[7] <= '9') yy = (t[6] - '0') * 10 + (t[7] - '0');
-    const int century = expiry ? ExpiryCentury() : BirthCentury(yy, CurrentYear());
     const std::string date = std::to_string(century) + t.substr(6, 2) + "-" + t.substr(3, 2) + "-" + t.substr(0, 2);
     std::snprintf(text, kTravelDocSlotTextSize, "%s", date.c_str());
     return true;
   };
-  char* birth = slots->slot[5].text;
   const std::size_t birth_length = std::strlen(birth);
   const bool long_form = (birth_length > 4 && birth[4] == '-') || (birth_length > 7 && birth[7] == '-');
-  if (!lengthen(birth, false) && !long_form) birth[0] = '\0';
-  char* issue = slots->slot[6].text;
-  if (!lengthen(issue, false)) issue[0] = '\0';
-  lengthen(slots->slot[12].text, true);
+  if (!lengthen(birth, centuries.birth) && !long_form) birth[0] = '\0';
+  if (!lengthen(issue, centuries.issue)) issue[0] = '\0';
+  lengthen(expiry, centuries.expiry);
 }
 
 int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSlots* slots, const char* box_image_path,

@@ -41,8 +41,8 @@ void FinishPassportFields(TravelDocSlots* slots, int retry);
 bool TooManyEmptyPageSlots(const TravelDocSlots* slots);
 
 // Step 7 of the assembly: with code line 2 (slot 16) complete, DD/MM/YY
-// dates become YYYY-MM-DD: expiry (slot 12) in 20YY, birth (5) and issue
-// (6) in 20YY unless that lies after the current year, else 19YY. A birth
+// dates become YYYY-MM-DD: birth (5), issue (6) and expiry (12) with the
+// centuries ChooseCenturies gives them together. A birth
 // date in no known form and an issue date not in DD/MM/YY are emptied; an
 // expiry in another form is kept.
 void LengthenPageDates(TravelDocSlots* slots);

@@ -9,6 +9,7 @@
 
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/country_names.h"
+#include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/province_names.h"
 
@@ -88,10 +89,10 @@ void MergeCodeSurname(FinishContext& c) {
   c.surname_end = 5;
   const int n = Length(c, kLine1);
   if (n < 40) return;
-  int end = 5;
-  while (end < n && At(c, kLine1, end) != '<') ++end;
+  const int end = SurnameEnd(Text(c, kLine1), 5, n);
   c.surname_end = end;
-  const std::string code = Get(c, kLine1).substr(5, end - 5);
+  std::string code = Get(c, kLine1).substr(5, end - 5);
+  std::replace(code.begin(), code.end(), '<', ' ');  // a surname of several parts
   if (static_cast<int>(code.size()) == Length(c, kSurnameLatin)) {
     std::string page = Get(c, kSurnameLatin);
     if (std::any_of(page.begin(), page.end(), IsDigit)) page = code;
@@ -273,17 +274,19 @@ std::string LongCodeDate(const std::string& line, int at, int century) {
   return std::to_string(century) + line.substr(at, 2) + "-" + line.substr(at + 2, 2) + "-" + line.substr(at + 4, 2);
 }
 
-int TwoDigits(const std::string& text, int at) {
-  if (at + 1 >= static_cast<int>(text.size()) || !IsDigit(text[at]) || !IsDigit(text[at + 1])) return -1;
-  return (text[at] - '0') * 10 + (text[at + 1] - '0');
-}
-
+// Dates the page did not give come from code line 2, their centuries
+// chosen with the dates the page did give.
 void NormalisePageDates(FinishContext& c) {
   for (int slot : {kBirth, 6, kExpiry}) ParsePageDate(Text(c, slot));
   if (Length(c, 16) != kCodeLineLength) return;
   const std::string line = Get(c, 16);
-  if (Get(c, kExpiry) == "?") Set(c, kExpiry, LongCodeDate(line, 21, ExpiryCentury()));
-  if (Get(c, kBirth) == "?") Set(c, kBirth, LongCodeDate(line, 13, BirthCentury(TwoDigits(line, 13), CurrentYear())));
+  const bool birth_unread = Get(c, kBirth) == "?", expiry_unread = Get(c, kExpiry) == "?";
+  if (!birth_unread && !expiry_unread) return;
+  const ShortDate birth = birth_unread ? ShortDateOfCode(line.c_str() + 13) : ShortDateOfPage(Text(c, kBirth));
+  const ShortDate expiry = expiry_unread ? ShortDateOfCode(line.c_str() + 21) : ShortDateOfPage(Text(c, kExpiry));
+  const DateCenturies centuries = ChooseCenturies(birth, ShortDateOfPage(Text(c, 6)), expiry, TodayNumber());
+  if (expiry_unread) Set(c, kExpiry, LongCodeDate(line, 21, centuries.expiry));
+  if (birth_unread) Set(c, kBirth, LongCodeDate(line, 13, centuries.birth));
 }
 
 void MatchProvinces(FinishContext& c) { MatchProvinceNames(c.slots); }

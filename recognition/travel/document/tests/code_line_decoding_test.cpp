@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,91 @@ TEST(PassportCodeLines, OAndZeroRepairs) {
   EXPECT_EQ(SlotText(slots, kSlotCodeLine2), wrong);
 }
 
+// A document number whose letter was read as its look-alike digit (or the
+// other way round) is mended when exactly one exchange makes its check hold.
+TEST(PassportCodeLines, LookAlikeExchangesMendTheDocumentNumber) {
+  const struct {
+    const char* what;
+    const char* truth;
+    const char* read;
+    const char* want;  // the number after decoding
+    const char* checks;
+  } cases[] = {
+      {"I read as 1", "XTI947509", "XT1947509", "XTI947509", "A"},
+      // Two single exchanges hold (I at 2 or at 5): nothing tells them apart.
+      {"ambiguous", "TTI911509", "TT1911509", "TT1911509", "S"},
+      {"Z read as 2", "BR6Z02CU7", "BR6202CU7", "BR6Z02CU7", "A"},
+      {"S read as 5", "XA4S03721", "XA4503721", "XA4S03721", "A"},
+      {"B read as 8", "K1B703994", "K18703994", "K1B703994", "A"},
+      {"a 1 read as I", "G31946021", "G3I946021", "G31946021", "A"},
+      {"two letters read as digits", "HKZ3SQW4X", "HK235QW4X", "HKZ3SQW4X", "A"},
+      {"right as read", "E12345678", "E12345678", "E12345678", "A"},
+  };
+  for (const auto& c : cases) {
+    PassportLine2 truth;
+    truth.number = c.truth;
+    std::string line = truth.Build();
+    std::memcpy(line.data(), c.read, 9);
+    const TravelDocSlots slots = DecodeTwo(kZhangLine1, line);
+    EXPECT_EQ(SlotText(slots, kSlotNumber), c.want) << c.what;
+    EXPECT_EQ(SlotText(slots, kSlotChecks), c.checks) << c.what;
+  }
+}
+
+// Names of several parts keep every part, joined by a space.
+TEST(PassportCodeLines, SurnamesOfSeveralParts) {
+  const struct {
+    std::string line1;
+    const char* surname;
+    const char* given;
+  } cases[] = {
+      {Pad("P<POLKOWALSKA<NOWAK<<ANNA", 44), "KOWALSKA NOWAK", "ANNA"},
+      {Pad("P<ESPGARCIA<DE<LA<CRUZ<<JUAN<CARLOS", 44), "GARCIA DE LA CRUZ", "JUAN CARLOS"},
+      {Pad("P<CHNZHANG<<SAN", 44), "ZHANG", "SAN"},
+      {Pad("P<UTOERIKSSON<<ANNA<MARIA", 44), "ERIKSSON", "ANNA MARIA"},
+  };
+  for (const auto& c : cases) {
+    const TravelDocSlots slots = DecodeTwo(c.line1, PassportLine2{}.Build());
+    EXPECT_EQ(SlotText(slots, kSlotSurname), c.surname) << c.line1;
+    EXPECT_EQ(SlotText(slots, kSlotGivenNames), c.given) << c.line1;
+  }
+}
+
+// Check digits that hold, as the front end weighs the two ways up.
+TEST(CodeChecks, CountsTheChecksThatHold) {
+  const std::string good = PassportLine2{}.Build();
+  std::string upside_down(44, 'D');
+  std::string one_wrong = good;
+  one_wrong[19] = one_wrong[19] == '9' ? '0' : static_cast<char>(one_wrong[19] + 1);
+  PassportLine2 blank;
+  blank.personal = "<<<<<<<<<<<<<<";
+  std::string blank_line = blank.Build();
+  blank_line[42] = '<';
+  const struct {
+    const char* what;
+    std::string line2;
+    int held, total;
+  } cases[] = {
+      {"all hold", good, 4, 4},
+      {"a line of D", upside_down, 0, 4},
+      {"the birth check wrong", one_wrong, 3, 4},
+      {"a blank personal number with a filler check", blank_line, 3, 4},
+      {"nothing read", "", 0, 3},
+  };
+  for (const auto& c : cases) {
+    TravelDocSlots slots = DecodeTwo(kZhangLine1, c.line2);
+    const CodeChecks checks = CountCodeChecks(&slots, 2);
+    EXPECT_EQ(checks.held, c.held) << c.what;
+    EXPECT_EQ(checks.total, c.total) << c.what;
+  }
+  const std::string twos(30, '2');
+  TravelDocSlots card{};
+  PutSlot(card, kSlotCodeLine1Of3, twos);
+  PutSlot(card, kSlotCodeLine1, twos);
+  PutSlot(card, kSlotCodeLine2, twos);
+  EXPECT_EQ(CountCodeChecks(&card, 3).held, 0);
+}
+
 TEST(PassportCodeLines, BlankPersonalNumberWithFillerCheckHolds) {
   PassportLine2 blank;
   blank.personal = "<<<<<<<<<<<<<<";
@@ -171,13 +257,18 @@ TEST(PassportCodeLines, TwoDigitYears) {
   const Case cases[] = {
       {"850315", "250101", "LCOCNMOEPAMAA<", "1985-03-15", "2025-01-01"},
       {"010101", "340101", "LCOCNMOEPAMAA<", "2001-01-01", "2034-01-01"},
-      {yy(this_yy) + "0101", "991231", "LCOCNMOEPAMAA<", std::to_string(year / 100) + yy(this_yy) + "-01-01",
-       "2099-12-31"},
+      // An expiry more than ten years ahead is last century's, and a birth
+      // cannot follow it.
+      {yy(this_yy) + "0101", "991231", "LCOCNMOEPAMAA<", "19" + yy(this_yy) + "-01-01", "1999-12-31"},
+      {"110101", yy((year + 3) % 100) + "0101", "LCOCNMOEPAMAA<", "2011-01-01",
+       std::to_string(year / 100) + yy((year + 3) % 100) + "-01-01"},
+      {"110101", "980101", "LCOCNMOEPAMAA<", "1911-01-01", "1998-01-01"},
       {yy(next_yy) + "0101", "000101", "LCOCNMOEPAMAA<",
        (next_yy == 0 ? std::to_string(year / 100) : "19") + yy(next_yy) + "-01-01", "2000-01-01"},
       // A century marker at positions 28-29 is kept for the birth date.
       {"050101", "300101", "19CNMOEPAMAA<<", "1905-01-01", "2030-01-01"},
-      {"850101", "300101", "20CNMOEPAMAA<<", "2085-01-01", "2030-01-01"},
+      // ... unless it puts the birth in the future.
+      {"850101", "300101", "20CNMOEPAMAA<<", "1985-01-01", "2030-01-01"},
   };
   for (const Case& c : cases) {
     PassportLine2 line;
@@ -258,6 +349,8 @@ TEST(CardCodeLines, VariantsOfTheCardFields) {
   CardLines bad_birth;
   bad_birth.birth = "9O0101";
   CardLines not_c;
+  CardLines two_part;
+  two_part.names = "KOWALSKA<NOWAK<<ANNA";
   const struct {
     const char* what;
     std::string l1, l2, l3;
@@ -281,6 +374,11 @@ TEST(CardCodeLines, VariantsOfTheCardFields) {
        not_c.Line3(),
        {{5, ""}, {10, ""}, {3, ""}, {0, "CHAN"}}},
       {"line 1 of 29", not_c.Line1().substr(0, 29), not_c.Line2(), not_c.Line3(), {{12, "S"}}},
+      {"a surname of two parts",
+       two_part.Line1(),
+       two_part.Line2(),
+       two_part.Line3(),
+       {{0, "KOWALSKA NOWAK"}, {1, "ANNA"}}},
   };
   for (const auto& c : cases) {
     const TravelDocSlots slots = DecodeThree(c.l1, c.l2, c.l3);
@@ -288,6 +386,14 @@ TEST(CardCodeLines, VariantsOfTheCardFields) {
       EXPECT_EQ(SlotText(slots, slot), text) << c.what << ", slot " << slot;
     }
   }
+}
+
+TEST(CardCodeLines, EveryCheckOfAGoodCardHolds) {
+  const CardLines card;
+  TravelDocSlots slots = DecodeThree(card.Line1(), card.Line2(), card.Line3());
+  const CodeChecks checks = CountCodeChecks(&slots, 3);
+  EXPECT_EQ(checks.held, 3);
+  EXPECT_EQ(checks.total, 3);
 }
 
 TEST(CardCodeLines, OneOInLine1IsRepaired) {

@@ -107,6 +107,32 @@ TEST(TrimCodeBand, SmallImagesStayAndAPageIsCutToItsPaper) {
   EXPECT_EQ(scan.At(1, 1), 230);
 }
 
+// On paper as white as the glass nothing tells the paper's edge: blank rows
+// between and above the lines are paper and the image stays whole. Tinted
+// paper on white glass is cut to the paper whatever its level.
+TEST(TrimCodeBand, ThePaperLevelDecidesWhatIsGlass) {
+  for (const uint8_t paper : {uint8_t{255}, uint8_t{250}}) {
+    GreyPage strip(1500, 270, paper);
+    strip.Line(40, 44);
+    strip.Line(100, 44);
+    int w = 1500, h = 270, left, first, right, last;
+    TrimCodeBand(strip.pixels.data(), &w, &h, &left, &first, &right, &last);
+    EXPECT_EQ(first, 0) << int{paper};
+    EXPECT_EQ(h, 270) << int{paper};
+    EXPECT_EQ(strip.At(80, 40), 20) << int{paper};
+  }
+  for (const uint8_t paper : {uint8_t{160}, uint8_t{200}, uint8_t{236}}) {
+    GreyPage scan(1000, 400, 255);
+    const int stride = ImageStride(1000, 8);
+    for (int y = 50; y < 400; ++y)
+      for (int x = 100; x < 1000; ++x) scan.pixels[static_cast<std::size_t>(y) * stride + x] = paper;
+    int w = 1000, h = 400, left, first, right, last;
+    TrimCodeBand(scan.pixels.data(), &w, &h, &left, &first, &right, &last);
+    EXPECT_EQ(left, 99) << int{paper};
+    EXPECT_EQ(first, 49) << int{paper};
+  }
+}
+
 TEST(LocateCodeLines, AnUpsideDownRegionIsFoundAfterAHalfTurnAndStaysTurned) {
   // The lines lie in the upper half of the stored rows, as on a region
   // turned by a half turn; line 1 (stored first) ends up in the lower half.

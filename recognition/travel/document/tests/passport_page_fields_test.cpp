@@ -326,3 +326,58 @@ TEST(ProvinceNames, RowsAreGbkOfTheirNames) {
 
 }  // namespace
 }  // namespace mirrit::travel
+
+namespace mirrit::travel {
+namespace {
+
+// The printed dates' centuries are chosen together: an old document issued
+// in 1988 and expired in 1998 belongs to someone born in 1911, and a birth
+// in '25 on a page issued in 2020 is 1925.
+TEST(PassportPageFields, PageDatesTakeCenturiesThatAgree) {
+  const struct {
+    const char *birth, *issue, *expiry;
+    const char *birth_want, *issue_want, *expiry_want;
+  } cases[] = {
+      {"01/02/11", "03/04/88", "02/04/98", "1911-02-01", "1988-04-03", "1998-04-02"},
+      {"01/02/25", "03/04/20", "02/04/30", "1925-02-01", "2020-04-03", "2030-04-02"},
+      {"15/03/85", "02/04/19", "01/04/29", "1985-03-15", "2019-04-02", "2029-04-01"},
+  };
+  for (const auto& c : cases) {
+    PageSlots p;
+    p.Set(16, CodeLine2());
+    p.Set(5, c.birth);
+    p.Set(6, c.issue);
+    p.Set(12, c.expiry);
+    LengthenPageDates(&p.slots);
+    EXPECT_EQ(p.Text(5), c.birth_want) << c.birth;
+    EXPECT_EQ(p.Text(6), c.issue_want) << c.issue;
+    EXPECT_EQ(p.Text(12), c.expiry_want) << c.expiry;
+  }
+}
+
+// An unread expiry from code line 2 takes the century the printed issue
+// date allows.
+TEST(PassportPageFields, AnUnreadExpiryFollowsThePrintedIssue) {
+  PageSlots p;
+  p.Set(5, "01 FEB 1911");
+  p.Set(6, "03 APR 1988");
+  p.Set(12, "");
+  p.Set(14, CodeLine2("E12345678", "110201", 'M', "980402"));
+  p.Finish();
+  LengthenPageDates(&p.slots);
+  EXPECT_EQ(p.Text(12), "1998-04-02");
+  EXPECT_EQ(p.Text(5), "1911-02-01");
+}
+
+// A surname of several parts in code line 1 stays whole on the page.
+TEST(PassportPageFields, ACodeSurnameOfSeveralPartsIsJoinedBySpaces) {
+  PageSlots p;
+  p.Set(13, "P<CHNOU<YANG<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<");
+  p.Set(1, "");
+  p.Finish();
+  EXPECT_EQ(p.Text(1), "OU YANG");
+  EXPECT_EQ(p.Text(3), "WEI");
+}
+
+}  // namespace
+}  // namespace mirrit::travel
