@@ -1,11 +1,14 @@
 // mirrit_travel_renderer OUT [--seeds N] [--first-seed S]
 //                        [--kind td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all]
-//                        [--variant NAME|all] [--specimens]
+//                        [--variant NAME|all] [--specimens] [--styles tuning|held-out]
 // Renders travel-document scans into OUT (created when missing), each with
 // a .truth file beside it; --specimens adds the ICAO Doc 9303 specimens in
 // every chosen variant. Chinese passport data pages (--kind chinese_page)
 // take the variants straight, skew and upside_down; the cards of kinds 6
 // to 9 (--kind card6 ... card9) are drawn at the usual size and weight.
+// --styles draws the code-line kinds with varied content and a random scan
+// style each (scan_style.h) from the tuning or the held-out set instead of
+// the variants, which stay as presets.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,7 @@
 
 #include "tools/travel_renderer/chinese_passport_page.h"
 #include "tools/travel_renderer/eight_region_card.h"
+#include "tools/travel_renderer/scan_style.h"
 #include "tools/travel_renderer/seven_region_card.h"
 #include "tools/travel_renderer/six_region_card.h"
 #include "tools/travel_renderer/ten_region_card.h"
@@ -83,6 +87,30 @@ int RenderCards(const std::string& out, int seeds, std::uint64_t first, const st
   return 0;
 }
 
+int RenderStyled(const std::string& out, int seeds, std::uint64_t first, const std::vector<DocKind>& kinds,
+                 StyleSet set) {
+  auto drawer = OpenDrawerFor(out);
+  if (!drawer) return 1;
+  const int year = TodayYear();
+  int written = 0;
+  for (int s = 0; s < seeds; ++s)
+    for (DocKind k : kinds) {
+      const std::uint64_t seed = first + s;
+      const TravelDocument doc = RandomVariedDocument(k, seed, year);
+      const ScanStyle style = RandomScanStyle(k, set, seed);
+      const auto rendered = RenderStyledDocument(*drawer, doc, style, seed);
+      const std::string name =
+          out + "/" + DocKindName(k) + "_" + std::to_string(seed) + "_" + StyleSetName(set);
+      if (SaveStyledDocument(rendered, style, name) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", name.c_str());
+        return 1;
+      }
+      ++written;
+    }
+  std::printf("%d documents written to %s\n", written, out.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +119,7 @@ int main(int argc, char** argv) {
   std::uint64_t first = 1;
   std::string kind = "all", variant = "straight";
   bool specimens = false;
+  std::string styles;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool has_value = i + 1 < argc;
@@ -104,6 +133,8 @@ int main(int argc, char** argv) {
       variant = argv[++i];
     else if (a == "--specimens")
       specimens = true;
+    else if (a == "--styles" && has_value)
+      styles = argv[++i];
     else if (out.empty() && a.rfind("--", 0) != 0)
       out = a;
     else
@@ -117,6 +148,14 @@ int main(int argc, char** argv) {
     kinds = {DocKind::kTd3Page, DocKind::kTd3Strip, DocKind::kTd1Card, DocKind::kPermitCode};
   else if (auto k = DocKindFromName(kind))
     kinds = {*k};
+  if (!styles.empty()) {
+    const auto set = StyleSetFromName(styles);
+    if (out.empty() || kinds.empty() || !set) {
+      std::fprintf(stderr, "usage: %s OUT --styles tuning|held-out [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|all]\n", argv[0]);
+      return 2;
+    }
+    return RenderStyled(out, seeds, first, kinds, *set);
+  }
   std::vector<Variant> variants;
   if (variant == "all")
     variants = AllVariants();
@@ -125,7 +164,7 @@ int main(int argc, char** argv) {
   if (out.empty() || kinds.empty() || variants.empty()) {
     std::fprintf(stderr,
                  "usage: %s OUT [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all] "
-                 "[--variant NAME|all] [--specimens]\n",
+                 "[--variant NAME|all] [--specimens] [--styles tuning|held-out]\n",
                  argv[0]);
     return 2;
   }

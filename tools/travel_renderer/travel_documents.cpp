@@ -1,6 +1,8 @@
 #include "tools/travel_renderer/travel_documents.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <random>
 
 #include "tools/travel_renderer/render_random.h"
@@ -157,6 +159,62 @@ TravelDocument RandomDocument(DocKind kind, std::uint64_t seed) {
       d.number = "C" + digits(8);
       break;
   }
+  BuildCodeLines(d);
+  return d;
+}
+
+namespace {
+
+// Surname parts of names that take several (joined by a space, "<" in the
+// code line).
+constexpr const char* kSurnameParts[] = {"KOWALSKA", "NOWAK", "GARCIA", "DE LA CRUZ", "MARTIN", "SANTOS",
+                                         "MUELLER",  "LUDWIG", "OU",     "YANG",       "DA SILVA", "PEREIRA"};
+
+// A document number as several states issue them: nine characters with
+// letters anywhere.
+std::string MixedNumber(std::mt19937_64& rng) {
+  std::string number;
+  for (int k = 0; k < 9; ++k)
+    number += RandomBelow(rng, 10) < 4 ? static_cast<char>('A' + RandomBelow(rng, 26))
+                                       : static_cast<char>('0' + RandomBelow(rng, 10));
+  return number;
+}
+
+}  // namespace
+
+TravelDocument RandomVariedDocument(DocKind kind, std::uint64_t seed, int today_year) {
+  TravelDocument d = RandomDocument(kind, seed);
+  std::mt19937_64 rng(seed * 0xD1B54A32D192ED03ull + 17 + static_cast<int>(kind));
+  auto below = [&rng](int n) { return RandomBelow(rng, n); };
+  if (kind != DocKind::kPermitCode) {
+    if (below(2) == 0) d.number = MixedNumber(rng);
+    if (below(3) == 0) {
+      const int a = below(static_cast<int>(std::size(kSurnameParts)));
+      const int b = (a + 1 + below(static_cast<int>(std::size(kSurnameParts)) - 1)) %
+                    static_cast<int>(std::size(kSurnameParts));
+      d.surname = std::string(kSurnameParts[a]) + " " + kSurnameParts[b];
+    }
+  }
+  // Births from 1900 on; an expiry from 1990 up to ten years ahead, after the
+  // holder's birth. A birth in a year whose last two digits have come round
+  // again this century goes with a document that expired before that year
+  // came round, as old specimens do, since nothing else in the code lines
+  // tells the two centuries apart.
+  const int kind_of_birth = below(10);
+  int birth_year = kind_of_birth < 2 ? 1900 + below(30) : 1930 + below(today_year - 1 - 1930);
+  int expiry_year = 0;
+  const bool ambiguous_birth = birth_year + 100 <= today_year;
+  if (ambiguous_birth) {
+    const int first = std::max(1990, birth_year + 20);
+    expiry_year = first + below(std::max(1, birth_year + 100 - first));
+  } else {
+    const int first = std::max(1990, birth_year + 1);
+    expiry_year = first + below(today_year + 10 - first);
+  }
+  d.birth = {birth_year, 1 + below(12), 0};
+  d.birth.day = 1 + below(DaysIn(d.birth.month));
+  d.expiry = {expiry_year, 1 + below(12), 0};
+  d.expiry.day = 1 + below(DaysIn(d.expiry.month));
   BuildCodeLines(d);
   return d;
 }

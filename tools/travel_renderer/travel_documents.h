@@ -56,6 +56,14 @@ void BuildCodeLines(TravelDocument& doc);
 // passports, cards and permits.
 TravelDocument RandomDocument(DocKind kind, std::uint64_t seed);
 
+// A document of the kind with the content real documents vary in as well:
+// numbers with letters anywhere, surnames of two parts, births from 1900
+// and documents expired since 1990 (a birth before 1930 goes with a
+// document that expired before its two-digit year came round again). Dates
+// stay consistent with `today_year`: no birth after it, no expiry more than
+// ten years beyond it.
+TravelDocument RandomVariedDocument(DocKind kind, std::uint64_t seed, int today_year);
+
 // The specimens of ICAO Doc 9303: the TD3 passport of Anna Maria Eriksson
 // (page and strip) and the TD1 card.
 std::vector<TravelDocument> IcaoSpecimens();

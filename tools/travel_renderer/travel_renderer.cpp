@@ -43,13 +43,7 @@ const VariantInfo& Info(Variant v) {
   return kVariants[0];
 }
 
-struct Geometry {
-  int width;
-  int height;
-  int first_baseline;
-  int line_spacing;
-  int left;
-};
+}  // namespace
 
 Geometry GeometryOf(DocKind kind) {
   switch (kind) {
@@ -60,6 +54,8 @@ Geometry GeometryOf(DocKind kind) {
   }
   return {1500, 900, 760, 64, 90};
 }
+
+namespace {
 
 // Everything outside the document's own edges is scanner white; the
 // document itself is paper with a faint printed frame.
@@ -72,6 +68,8 @@ void DrawDocumentEdge(Canvas& c, DocKind kind) {
     c.FillBox(outside, 255.0f);
   }
 }
+
+}  // namespace
 
 void DrawPhotoAndBlock(Canvas& c, cardrender::TextDrawer& drawer, const TravelDocument& d, Truth& t) {
   // The photo: a grey field with a darker head and shoulders.
@@ -103,6 +101,8 @@ void DrawPhotoAndBlock(Canvas& c, cardrender::TextDrawer& drawer, const TravelDo
   }
 }
 
+namespace {
+
 void AddNoise(Canvas& c, int sigma, std::mt19937_64& rng) {
   std::normal_distribution<float> n(0.0f, static_cast<float>(sigma));
   for (int y = 0; y < c.height(); ++y)
@@ -116,6 +116,8 @@ std::string BoxText(const PixelBox& b) {
 }
 
 }  // namespace
+
+void DrawCardEdge(Canvas& c, DocKind kind) { DrawDocumentEdge(c, kind); }
 
 const char* VariantName(Variant v) { return Info(v).name; }
 const char* VariantExtension(Variant v) { return Info(v).extension; }
@@ -149,7 +151,7 @@ RenderedDocument RenderDocument(cardrender::TextDrawer& drawer, const TravelDocu
 
   const bool contrast = variant == Variant::kContrast;
   Canvas c(g.width, g.height, contrast ? 190.0f : kPaper);
-  DrawDocumentEdge(c, doc.kind);
+  DrawCardEdge(c, doc.kind);
   if (doc.kind == DocKind::kTd3Page) DrawPhotoAndBlock(c, drawer, doc, t);
 
   // OCR-B size and weight: a little variation everywhere, more in the font

@@ -60,6 +60,23 @@ struct RenderedDocument {
   Truth truth;
 };
 
+// Where a kind's code lines go in its scanner window: image size, the first
+// line's baseline (picture rows), the line spacing and the lines' left edge.
+struct Geometry {
+  int width;
+  int height;
+  int first_baseline;
+  int line_spacing;
+  int left;
+};
+Geometry GeometryOf(DocKind kind);
+
+// Scanner white beyond a card's edges (cards and permits only).
+void DrawCardEdge(cardrender::Canvas& c, DocKind kind);
+
+// A data page's photo and printed block; the photo box goes into the truth.
+void DrawPhotoAndBlock(cardrender::Canvas& c, cardrender::TextDrawer& drawer, const TravelDocument& d, Truth& t);
+
 // Renders `doc` in `variant`; the seed draws the variant's amounts.
 RenderedDocument RenderDocument(cardrender::TextDrawer& drawer, const TravelDocument& doc, Variant variant,
                                 std::uint64_t seed);

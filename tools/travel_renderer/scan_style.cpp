@@ -1,0 +1,244 @@
+#include "tools/travel_renderer/scan_style.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "recognition/image/image_file_io.h"
+#include "tools/travel_renderer/render_random.h"
+
+namespace mirrit::travelrender {
+namespace {
+
+using cardrender::Canvas;
+using cardrender::TextStyle;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kPitch = 30;
+
+// The held-out part of the parameter space.
+constexpr float kHeldOutPaperLow = 236.0f, kHeldOutPaperHigh = 246.0f;
+constexpr int kHeldOutBoldLow = 30, kHeldOutBoldHigh = 44;
+constexpr int kTuningBoldLow = -16, kTuningBoldHigh = 26;
+
+double Uniform(std::mt19937_64& rng, double low, double high) {
+  return std::uniform_real_distribution<double>(low, high)(rng);
+}
+int Between(std::mt19937_64& rng, int low, int high) { return low + RandomBelow(rng, high - low + 1); }
+bool Chance(std::mt19937_64& rng, int percent) { return RandomBelow(rng, 100) < percent; }
+
+// Fine wavy lines across the whole document.
+void DrawGuilloche(Canvas& c, float depth, std::mt19937_64& rng) {
+  const double period = Uniform(rng, 80, 220), amplitude = Uniform(rng, 4, 14), phase = Uniform(rng, 0, 2 * kPi);
+  const int spacing = Between(rng, 7, 14);
+  for (int x = 0; x < c.width(); ++x) {
+    const double wave = amplitude * std::sin(2 * kPi * x / period + phase);
+    for (int y0 = -20; y0 < c.height() + 20; y0 += spacing) {
+      const double y = y0 + wave;
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int row = static_cast<int>(std::floor(y)) + dy;
+        if (row < 0 || row >= c.height()) continue;
+        const double weight = std::max(0.0, 1.0 - std::abs(row - y) / 1.1);
+        c.At(x, row) -= static_cast<float>(depth * weight);
+      }
+    }
+  }
+}
+
+// A faint second print of a head and shoulders over the code lines' right
+// part, as the ghost image of a data page.
+void DrawGhostPrint(Canvas& c, float depth, int lines_top, std::mt19937_64& rng) {
+  const double cx = Uniform(rng, 0.55, 0.85) * c.width(), cy = lines_top + Uniform(rng, 0, 60);
+  const double rx = Uniform(rng, 70, 110), ry = Uniform(rng, 90, 130);
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) {
+      const double hx = (x - cx) / rx, hy = (y - cy) / ry;
+      const double sx = (x - cx) / (1.9 * rx), sy = (y - cy - 1.9 * ry) / (1.3 * ry);
+      if (hx * hx + hy * hy <= 1.0 || sx * sx + sy * sy <= 1.0) c.At(x, y) -= depth;
+    }
+}
+
+// A large background word across the code lines.
+void DrawWord(Canvas& c, cardrender::TextDrawer& drawer, float paper, float depth, int lines_top,
+              std::mt19937_64& rng) {
+  static constexpr const char* kWords[] = {"SPECIMEN", "SAMPLE", "MUSTER", "SPECIMEN"};
+  const int size = Between(rng, 110, 170);
+  const TextStyle style{.pixel_size = size, .ascii_size = size, .ink = paper - depth, .spacing = size / 6};
+  const int x = Between(rng, 40, std::max(41, c.width() / 3));
+  drawer.Draw(c, kWords[RandomBelow(rng, 4)], x, lines_top + Between(rng, 40, 110), style);
+}
+
+// A printed line close above the code lines, in a smaller proportional
+// setting of the same face.
+void DrawTextAbove(Canvas& c, cardrender::TextDrawer& drawer, const TravelDocument& d, int first_baseline,
+                   int ocrb_size, int gap, float ink, std::mt19937_64& rng) {
+  const int size = Between(rng, 24, 32);
+  const TextStyle style{.pixel_size = size, .ascii_size = size, .ink = ink};
+  const int cap_top = first_baseline - ocrb_size * 7 / 10;
+  const std::string text = "PASSPORT / PASSEPORT   " + d.issuer + "   " + d.number + "   " + d.birth.Iso();
+  drawer.Draw(c, text, Between(rng, 60, 200), cap_top - gap, style);
+}
+
+}  // namespace
+
+int TodayYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+const char* StyleSetName(StyleSet set) { return set == StyleSet::kHeldOut ? "held-out" : "tuning"; }
+
+std::optional<StyleSet> StyleSetFromName(const std::string& name) {
+  if (name == "tuning") return StyleSet::kTuning;
+  if (name == "held-out") return StyleSet::kHeldOut;
+  return std::nullopt;
+}
+
+ScanStyle RandomScanStyle(DocKind kind, StyleSet set, std::uint64_t seed) {
+  std::mt19937_64 rng(seed * 0x2545F4914F6CDD1Dull + 0x51ull + static_cast<int>(kind));
+  ScanStyle s;
+  const Geometry g = GeometryOf(kind);
+  if (set == StyleSet::kHeldOut) {
+    s.paper = static_cast<float>(Uniform(rng, kHeldOutPaperLow, kHeldOutPaperHigh));
+  } else {
+    s.paper = Chance(rng, 35) ? static_cast<float>(Uniform(rng, 248, 255)) : static_cast<float>(Uniform(rng, 150, 234));
+  }
+  switch (RandomBelow(rng, 5)) {
+    case 0: s.backdrop = Backdrop::kGuilloche; break;
+    case 1: s.backdrop = Backdrop::kGhostPrint; break;
+    case 2: s.backdrop = Backdrop::kWord; break;
+    default: s.backdrop = Backdrop::kNone; break;
+  }
+  s.backdrop_depth = static_cast<float>(Uniform(rng, 15, 45));
+  s.text_above = Chance(rng, 40);
+  s.text_gap = Between(rng, 6, 20);
+  s.upper_half = kind == DocKind::kTd3Strip && Chance(rng, 30);
+  if (Chance(rng, 35)) {
+    s.glass_width = static_cast<int>(g.width * Uniform(rng, 1.55, 2.0));
+    s.glass_height = static_cast<int>(g.height * Uniform(rng, 1.1, kind == DocKind::kTd3Strip ? 3.0 : 1.6));
+    s.offset_x = RandomBelow(rng, s.glass_width - g.width + 1);
+    s.offset_y = RandomBelow(rng, s.glass_height - g.height + 1);
+  }
+  s.ocrb_size = Between(rng, 38, 48);
+  s.embolden_64 = set == StyleSet::kHeldOut ? Between(rng, kHeldOutBoldLow, kHeldOutBoldHigh)
+                                            : Between(rng, kTuningBoldLow, kTuningBoldHigh);
+  s.ink = Chance(rng, 20) ? static_cast<float>(Uniform(rng, 85, 125)) : static_cast<float>(Uniform(rng, 15, 50));
+  // Faint print keeps some contrast on dark paper.
+  s.ink = std::min(s.ink, s.paper - 70.0f);
+  const int blur = RandomBelow(rng, 100);
+  s.blur = blur < 50 ? 0 : blur < 85 ? 1 : 2;
+  s.noise = Chance(rng, 40) ? 0 : Between(rng, 3, 14);
+  s.jpeg = Chance(rng, 25);
+  s.colour = !s.jpeg && Chance(rng, 20);
+  if (Chance(rng, 50)) {
+    const double most = kind == DocKind::kTd3Strip ? 1.8 : 4.0;
+    s.skew_degrees = Uniform(rng, 0.3, most) * (Chance(rng, 50) ? 1 : -1);
+  }
+  s.upside_down = Chance(rng, 20);
+  return s;
+}
+
+std::string FormatScanStyle(const ScanStyle& s) {
+  static constexpr const char* kBackdrops[] = {"none", "guilloche", "ghost_print", "word"};
+  std::ostringstream o;
+  o << "style_paper=" << s.paper << "\n"
+    << "style_backdrop=" << kBackdrops[static_cast<int>(s.backdrop)] << "\n"
+    << "style_backdrop_depth=" << s.backdrop_depth << "\n"
+    << "style_text_above=" << (s.text_above ? s.text_gap : -1) << "\n"
+    << "style_upper_half=" << (s.upper_half ? 1 : 0) << "\n"
+    << "style_glass=" << s.glass_width << "x" << s.glass_height << "+" << s.offset_x << "+" << s.offset_y << "\n"
+    << "style_ink=" << s.ink << "\n"
+    << "style_blur=" << s.blur << "\n"
+    << "style_noise=" << s.noise << "\n"
+    << "style_jpeg=" << (s.jpeg ? 1 : 0) << "\n"
+    << "style_colour=" << (s.colour ? 1 : 0) << "\n";
+  return o.str();
+}
+
+RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const TravelDocument& doc, const ScanStyle& style,
+                                      std::uint64_t seed) {
+  std::mt19937_64 rng(seed ^ 0x5CA77E5ull);
+  Geometry g = GeometryOf(doc.kind);
+  if (style.upper_half) g.first_baseline = 74;
+  RenderedDocument out;
+  Truth& t = out.truth;
+  t.doc = doc;
+  t.variant = Variant::kStraight;
+  t.ocrb_size = style.ocrb_size;
+  t.embolden_64 = style.embolden_64;
+  Canvas c(g.width, g.height, style.paper);
+  const int lines_top = g.first_baseline - style.ocrb_size;
+  switch (style.backdrop) {
+    case Backdrop::kGuilloche: DrawGuilloche(c, style.backdrop_depth, rng); break;
+    case Backdrop::kGhostPrint: DrawGhostPrint(c, style.backdrop_depth, lines_top, rng); break;
+    case Backdrop::kWord: DrawWord(c, drawer, style.paper, style.backdrop_depth, lines_top, rng); break;
+    case Backdrop::kNone: break;
+  }
+  DrawCardEdge(c, doc.kind);
+  if (doc.kind == DocKind::kTd3Page) DrawPhotoAndBlock(c, drawer, doc, t);
+  if (style.text_above)
+    DrawTextAbove(c, drawer, doc, g.first_baseline, style.ocrb_size, style.text_gap, style.ink, rng);
+  const TextStyle code{.pixel_size = style.ocrb_size,
+                       .ascii_size = style.ocrb_size,
+                       .ink = style.ink,
+                       .ascii_pitch = kPitch,
+                       .embolden_64 = style.embolden_64};
+  for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+    const int baseline = g.first_baseline + static_cast<int>(i) * g.line_spacing;
+    cardrender::PixelBox box = drawer.Draw(c, doc.lines[i], g.left, baseline, code).box;
+    box.left += style.offset_x;
+    box.right += style.offset_x;
+    box.top += style.offset_y;
+    box.bottom += style.offset_y;
+    t.line_boxes.push_back(box);
+  }
+  if (!t.photo.Empty()) {
+    t.photo.left += style.offset_x;
+    t.photo.right += style.offset_x;
+    t.photo.top += style.offset_y;
+    t.photo.bottom += style.offset_y;
+  }
+  const int width = style.glass_width > 0 ? style.glass_width : g.width;
+  const int height = style.glass_height > 0 ? style.glass_height : g.height;
+  if (style.glass_width > 0 || style.skew_degrees != 0)
+    c = cardrender::PlacedTurned(c, width, height, style.offset_x, style.offset_y, style.skew_degrees * kPi / 180.0);
+  t.skew_degrees = style.skew_degrees;
+  t.width = width;
+  t.height = height;
+  if (style.upside_down) {
+    t.upside_down = true;
+    c = cardrender::HalfTurned(c);
+  }
+  for (int k = 0; k < style.blur; ++k) cardrender::Blur(c);
+  if (style.noise > 0) {
+    std::normal_distribution<float> n(0.0f, static_cast<float>(style.noise));
+    for (int y = 0; y < c.height(); ++y)
+      for (int x = 0; x < c.width(); ++x) c.At(x, y) += n(rng);
+  }
+  c.Clamp(0.0f, 255.0f);
+  out.image = cardrender::ToEngineImage(c);
+  return out;
+}
+
+int SaveStyledDocument(const RenderedDocument& doc, const ScanStyle& style, const std::string& path_without_extension,
+                       std::string* written_path) {
+  const std::string path = path_without_extension + (style.jpeg ? ".jpg" : ".bmp");
+  const bool colour = style.jpeg || style.colour;
+  const cardrender::EngineImage image = colour ? cardrender::ToColour(doc.image) : doc.image;
+  const int rc = SaveImageFile(path.c_str(), image.pixels.data(), image.width, image.height, image.depth);
+  if (rc != 0) return rc;
+  Truth truth = doc.truth;
+  const auto slash = path.find_last_of('/');
+  truth.file = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::ofstream out(path + ".truth", std::ios::trunc);
+  out << FormatTruth(truth) << FormatScanStyle(style);
+  if (written_path != nullptr) *written_path = path;
+  return out.good() ? 0 : -1;
+}
+
+}  // namespace mirrit::travelrender

@@ -1,0 +1,78 @@
+// Scan styles: the variation real travel documents and their scans show,
+// drawn per document as random parameters. Paper from pure white to grey
+// and tinted, a pattern, ghost print or background word behind the code
+// lines, printed text close above them, the document smaller than the glass
+// and placed anywhere on it (a strip's lines in its upper half), OCR-B size
+// and weight within ICAO 9303's tolerance, faint print, blur, noise, JPEG,
+// skew, a half turn and colour.
+//
+// Two sets of styles share the parameter space without overlapping: the
+// tuning styles and the held-out styles (paper from 236 to 246 and print
+// emboldened by 30/64 to 44/64 of a pixel, neither ever drawn for tuning).
+// Accuracy is judged on the held-out styles only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tools/card_renderer/text_drawing.h"
+#include "tools/travel_renderer/travel_renderer.h"
+
+namespace mirrit::travelrender {
+
+enum class StyleSet { kTuning, kHeldOut };
+
+const char* StyleSetName(StyleSet set);
+std::optional<StyleSet> StyleSetFromName(const std::string& name);
+
+enum class Backdrop {
+  kNone,
+  kGuilloche,   // fine wavy lines across the document
+  kGhostPrint,  // a faint second print of the holder's face behind the lines
+  kWord,        // a large background word such as SPECIMEN
+};
+
+struct ScanStyle {
+  float paper = 228.0f;  // paper level, 255 pure white
+  Backdrop backdrop = Backdrop::kNone;
+  float backdrop_depth = 0;  // how much darker than the paper the backdrop is
+  bool text_above = false;   // a printed line close above the code lines
+  int text_gap = 0;          // rows between that line and the first code line
+  bool upper_half = false;   // strips: the lines sit in the upper half
+  int glass_width = 0;       // 0: the document fills the image
+  int glass_height = 0;
+  int offset_x = 0;  // the document's place on the glass
+  int offset_y = 0;
+  int ocrb_size = 44;  // em; capitals of 2.3 to 2.9 mm
+  int embolden_64 = 0;
+  float ink = 30.0f;  // 90 and more: faint print
+  int blur = 0;       // passes of the 3 x 3 smoothing
+  int noise = 0;      // sigma of the grey noise
+  bool jpeg = false;  // to be saved (or round-tripped) as JPEG
+  double skew_degrees = 0;
+  bool upside_down = false;
+  bool colour = false;  // delivered as a 24-bit image
+};
+
+// The current calendar year of the local clock.
+int TodayYear();
+
+// The style of document `seed` of the kind, from the set.
+ScanStyle RandomScanStyle(DocKind kind, StyleSet set, std::uint64_t seed);
+
+// The style as "key=value" lines for the truth file.
+std::string FormatScanStyle(const ScanStyle& style);
+
+// Renders `doc` in `style`; the truth's variant is kStraight and its skew,
+// turn, OCR-B size and weight are the style's. JPEG is left to the saver
+// (the image is grey; colour is the style's to apply when saving).
+RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const TravelDocument& doc,
+                                      const ScanStyle& style, std::uint64_t seed);
+
+// Saves a styled rendering as the style asks (JPEG, colour or grey BMP)
+// with its truth and the style's lines beside it. 0 on success.
+int SaveStyledDocument(const RenderedDocument& doc, const ScanStyle& style, const std::string& path_without_extension,
+                       std::string* written_path = nullptr);
+
+}  // namespace mirrit::travelrender

@@ -1,0 +1,71 @@
+#include "tools/travel_renderer/scan_style.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tools/travel_renderer/travel_documents.h"
+
+namespace mirrit::travelrender {
+namespace {
+
+constexpr DocKind kKinds[] = {DocKind::kTd3Strip, DocKind::kTd3Page, DocKind::kTd1Card, DocKind::kPermitCode};
+
+// The held-out styles take paper and print weight from ranges the tuning
+// styles never draw; everything else varies in both.
+TEST(ScanStyle, HeldOutAndTuningStylesDoNotOverlap) {
+  for (DocKind kind : kKinds)
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+      const ScanStyle tuning = RandomScanStyle(kind, StyleSet::kTuning, seed);
+      const ScanStyle held_out = RandomScanStyle(kind, StyleSet::kHeldOut, seed);
+      EXPECT_TRUE(tuning.paper < 236.0f || tuning.paper > 246.0f) << seed;
+      EXPECT_TRUE(tuning.embolden_64 < 30 || tuning.embolden_64 > 44) << seed;
+      EXPECT_GE(held_out.paper, 236.0f);
+      EXPECT_LE(held_out.paper, 246.0f);
+      EXPECT_GE(held_out.embolden_64, 30);
+      EXPECT_LE(held_out.embolden_64, 44);
+      EXPECT_LE(tuning.ink, tuning.paper - 70.0f);
+      if (tuning.glass_width > 0) {
+        const Geometry g = GeometryOf(kind);
+        // The lines then cover less than two thirds of the image's width.
+        EXPECT_LT(3 * (g.width - 2 * g.left), 2 * tuning.glass_width) << seed;
+        EXPECT_LE(tuning.offset_x + g.width, tuning.glass_width);
+        EXPECT_LE(tuning.offset_y + g.height, tuning.glass_height);
+      }
+    }
+  // The same seed gives the same style.
+  const ScanStyle a = RandomScanStyle(DocKind::kTd3Strip, StyleSet::kTuning, 5);
+  const ScanStyle b = RandomScanStyle(DocKind::kTd3Strip, StyleSet::kTuning, 5);
+  EXPECT_EQ(FormatScanStyle(a), FormatScanStyle(b));
+}
+
+// Varied content stays a document that could exist: its code lines carry
+// the right check digits, no birth after today or after the expiry, no
+// expiry more than ten years ahead, and a birth whose two-digit year has
+// come round again only on a document that expired before it did.
+TEST(RandomVariedDocument, DatesAndLinesAreConsistent) {
+  constexpr int kYear = 2026;
+  int letters_in_numbers = 0, two_part_surnames = 0, old_births = 0;
+  for (DocKind kind : kKinds)
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+      const TravelDocument d = RandomVariedDocument(kind, seed, kYear);
+      EXPECT_LT(d.birth.year, kYear) << seed;
+      EXPECT_LT(d.birth.Iso(), d.expiry.Iso()) << seed;
+      EXPECT_LE(d.expiry.year, kYear + 10) << seed;
+      if (d.birth.year + 100 <= kYear) {
+        EXPECT_LT(d.expiry.year, d.birth.year + 100) << seed;
+        ++old_births;
+      }
+      TravelDocument rebuilt = d;
+      BuildCodeLines(rebuilt);
+      EXPECT_EQ(rebuilt.lines, d.lines);
+      for (std::size_t k = 2; k < d.number.size(); ++k) letters_in_numbers += d.number[k] >= 'A' && d.number[k] <= 'Z';
+      two_part_surnames += d.surname.find(' ') != std::string::npos;
+    }
+  EXPECT_GT(letters_in_numbers, 100);
+  EXPECT_GT(two_part_surnames, 100);
+  EXPECT_GT(old_births, 50);
+}
+
+}  // namespace
+}  // namespace mirrit::travelrender
