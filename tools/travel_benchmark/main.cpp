@@ -42,12 +42,14 @@
 #include "common/testing/fingerprint.h"
 #include "common/testing/wilson_interval.h"
 #include "common/text/gbk.h"
+#include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/travel_benchmark/folder_documents.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
 #include "tools/travel_renderer/eight_region_card.h"
 #include "tools/travel_renderer/permit_front.h"
+#include "tools/travel_renderer/scan_style.h"
 #include "tools/travel_renderer/seven_region_card.h"
 #include "tools/travel_renderer/six_region_card.h"
 #include "tools/travel_renderer/taiwan_permit.h"
@@ -90,7 +92,15 @@ struct Figures {
   void AddAnswer(int result, const travel::TravelDocSlots& slots) {
     answers.Add(std::to_string(result)).Add(&slots, sizeof slots);
   }
+  std::vector<double> times;  // per document, where kept
 };
+
+double MedianMs(std::vector<double> times) {
+  if (times.empty()) return 0;
+  std::sort(times.begin(), times.end());
+  const std::size_t n = times.size();
+  return 1000.0 * (n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2);
+}
 
 // The 95 % interval of a figure of the engine, and the run's fingerprints.
 void PrintIntervalAndFingerprints(const char* what, const Figures& f, int k, int n) {
@@ -499,6 +509,110 @@ void PrintPages(const char* what, const Figures& f) {
   PrintIntervalAndFingerprints(what, f, f.exact_chars, f.lines);
 }
 
+// Styled documents (--styles): varied content in random scan styles of the
+// tuning or held-out set, each saved as the style asks (JPEG, colour or
+// grey) and read back from its file, as the host's file exports read it.
+struct StyledScan {
+  TravelDocument doc;
+  cardrender::EngineImage image;
+  std::string path;
+};
+
+std::optional<StyledScan> StyledDocument(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, int i,
+                                         const std::filesystem::path& work) {
+  const std::uint64_t seed = (set == StyleSet::kHeldOut ? 900000 : 700000) + static_cast<std::uint64_t>(i);
+  StyledScan scan;
+  scan.doc = RandomVariedDocument(kind, seed, TodayYear());
+  const ScanStyle style = RandomScanStyle(kind, set, seed);
+  const RenderedDocument rendered = RenderStyledDocument(drawer, scan.doc, style, seed);
+  if (SaveStyledDocument(rendered, style, (work / "styled").string(), &scan.path) != 0) return std::nullopt;
+  uint8_t* pixels = nullptr;
+  int32_t width = 0, height = 0, depth = 0;
+  if (LoadImageFile(scan.path.c_str(), &pixels, &width, &height, &depth) != 0) return std::nullopt;
+  const std::size_t bytes = ImageBytes(width, height, depth);
+  scan.image.width = width;
+  scan.image.height = height;
+  scan.image.depth = depth;
+  scan.image.pixels.assign(pixels, pixels + bytes);
+  FreeBuffer(pixels);
+  return scan;
+}
+
+// The decoded fields of a code-line result against the document: names,
+// sex, birth and expiry dates, and the number where the layout decodes it.
+bool CodeFieldsExact(const TravelDocument& d, const travel::TravelDocSlots& slots) {
+  auto text = [&](int slot) { return std::string(slots.slot[slot].text); };
+  const std::string sex = korvan::text::Gbk(d.sex == 'F' ? "女" : "男");
+  bool exact = text(0) == d.surname && text(1) == d.given_names && text(2) == sex && text(4) == d.birth.Iso() &&
+               text(8) == d.expiry.Iso();
+  if (d.kind == DocKind::kTd3Strip || d.kind == DocKind::kTd3Page) exact = exact && text(7) == d.number;
+  return exact;
+}
+
+Figures RunStyled(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, int count, int show,
+                  const std::filesystem::path& work, Figures* tesseract) {
+  Figures f;
+  for (int i = 0; i < count; ++i) {
+    const std::optional<StyledScan> scan = StyledDocument(drawer, kind, set, i, work);
+    if (!scan) continue;
+    const TravelDocument& doc = scan->doc;
+    travel::TravelDocSlots slots{};
+    const int doc_kind = kind == DocKind::kTd3Page ? travel::kKindPassport : travel::kKindCodeRegion;
+    const int type = scan->image.depth == 24 ? travel::kImageTypeColour : travel::kImageTypeGrey;
+    cardrender::EngineImage image = scan->image;
+    f.AddDocument(image);
+    const double start = ThreadSeconds();
+    const int result = travel::RecogTravelDocImage(image.pixels.data(), image.width, image.height, type, doc_kind,
+                                                   &slots, nullptr, nullptr);
+    f.seconds += ThreadSeconds() - start;
+    f.times.push_back(ThreadSeconds() - start);
+    f.AddAnswer(result, slots);
+    const std::vector<std::string> got = ReadLines(slots, doc.lines.size());
+    const bool exact = result == 0 && got == doc.lines && (doc_kind != travel::kKindCodeRegion || CodeFieldsExact(doc, slots));
+    for (std::size_t l = 0; l < doc.lines.size(); ++l) {
+      const std::string& want = doc.lines[l];
+      ++f.lines;
+      f.chars += static_cast<int>(want.size());
+      for (std::size_t k = 0; k < want.size() && k < got[l].size(); ++k) f.exact_chars += got[l][k] == want[k];
+    }
+    if (!exact && f.documents - f.exact < show) {
+      std::printf("  %s %s #%d result %d (%s)\n", DocKindName(kind), StyleSetName(set), i, result,
+                  std::filesystem::path(scan->path).filename().c_str());
+      for (std::size_t l = 0; l < doc.lines.size(); ++l)
+        if (got[l] != doc.lines[l]) std::printf("    %s\n  > %s\n", doc.lines[l].c_str(), got[l].c_str());
+      if (got == doc.lines)
+        std::printf("    fields: %s / %s / %s / %s\n", slots.slot[0].text, slots.slot[1].text, slots.slot[4].text,
+                    slots.slot[8].text);
+    }
+    ++f.documents;
+    f.exact += exact;
+    if (tesseract != nullptr) {
+      const double t0 = ChildSeconds();
+      const std::string out = Tesseract(scan->path, (work / "styled_tess").string());
+      tesseract->seconds += ChildSeconds() - t0;
+      tesseract->times.push_back(ChildSeconds() - t0);
+      std::vector<std::string> lines;
+      std::istringstream in(out);
+      for (std::string line; std::getline(in, line);) {
+        std::erase(line, ' ');
+        if (!line.empty()) lines.push_back(line);
+      }
+      ++tesseract->documents;
+      tesseract->exact += lines == doc.lines;
+    }
+  }
+  return f;
+}
+
+void PrintWithInterval(const char* what, const Figures& f) {
+  if (f.documents == 0) return;
+  const korvan::testing::WilsonInterval w = korvan::testing::Wilson95(f.exact, f.documents);
+  std::printf("%-30s %4d documents: median %7.2f ms per document (one thread), %5.1f %% exact (95 %% interval %.1f-%.1f %%)",
+              what, f.documents, MedianMs(f.times), 100.0 * f.exact / f.documents, 100.0 * w.lower, 100.0 * w.upper);
+  if (f.lines > 0) std::printf(", %.2f %% of code-line characters", 100.0 * f.exact_chars / f.chars);
+  std::printf("\n");
+}
+
 void Print(const char* what, const Figures& f) {
   if (f.documents == 0) return;
   std::printf("%-22s %4d documents: %7.2f ms per document, %5.1f %% exact", what, f.documents,
@@ -516,6 +630,7 @@ void Print(const char* what, const Figures& f) {
 int main(int argc, char** argv) {
   std::string folder, documents_folder;
   int count = 500, show = 3;
+  std::string styles;  // tuning or held-out: styled documents instead of the presets
   std::string only;  // a kind name (strip, page, td1, permit, chinese_page, front, taiwan, card6-card9) or "tesseract"
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--documents") == 0 && i + 1 < argc)
@@ -526,6 +641,8 @@ int main(int argc, char** argv) {
       show = std::max(0, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--folder") == 0 && i + 1 < argc)
       documents_folder = argv[++i];
+    else if (std::strcmp(argv[i], "--styles") == 0 && i + 1 < argc)
+      styles = argv[++i];
     else
       folder = argv[i];
   }
@@ -545,6 +662,29 @@ int main(int argc, char** argv) {
                                                    {DocKind::kTd3Page, "TD3 pages (kind 2)"},
                                                    {DocKind::kTd1Card, "TD1 cards (kind 1)"},
                                                    {DocKind::kPermitCode, "permit codes (kind 1)"}};
+  if (!styles.empty()) {
+    const std::optional<StyleSet> set = StyleSetFromName(styles);
+    if (!set) {
+      std::fprintf(stderr, "--styles takes tuning or held-out\n");
+      return 2;
+    }
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("travel_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(work);
+    const bool tesseract = TesseractInstalled();
+    for (const auto& [kind, name] : kinds) {
+      if (!only.empty() && only != DocKindName(kind)) continue;
+      Figures tess;
+      const Figures f = RunStyled(*drawer, kind, *set, count, show, work, tesseract ? &tess : nullptr);
+      PrintWithInterval((std::string(name) + ", " + styles).c_str(), f);
+      f.inputs.Print(std::string(DocKindName(kind)) + " " + styles + " documents");
+      f.answers.Print(std::string(DocKindName(kind)) + " " + styles + " answers");
+      if (tesseract) PrintWithInterval((std::string("  tesseract eng, ") + styles).c_str(), tess);
+    }
+    if (!tesseract) std::printf("tesseract is not installed: no comparison\n");
+    std::filesystem::remove_all(work);
+    return 0;
+  }
   for (const auto& [kind, name] : kinds)
     if (only.empty() || only == DocKindName(kind)) Print(name, RunEngine(*drawer, kind, count, show));
   if (only.empty() || only == "chinese_page")
