@@ -74,6 +74,27 @@ void RunScan(CandidateList* list, int (*scan)(int)) {
   }
 }
 
+// The document number after its first two characters: mostly digits, but
+// several states put letters anywhere in it. A letter read best stays unless
+// a digit candidate scores within kCloseDigitScore of it; "O" and "I" are
+// left to the code-line finish and the check digit.
+constexpr int kCloseDigitScore = 12;
+
+void PreferCloseDigit(CandidateList* list) {
+  const int best = Char(list->cls[0]);
+  if (!IsUpperChar(best)) {
+    RunScan(list, DigitScan);
+    return;
+  }
+  for (int k = 1; k < kCandidateCount; ++k) {
+    if (list->score[k] - list->score[0] > kCloseDigitScore) return;
+    if (IsDigitChar(Char(list->cls[k]))) {
+      list->cls[0] = list->cls[k];
+      return;
+    }
+  }
+}
+
 // Which preference a mode-2 line applies at a position of its code line.
 void ApplyCodeLinePosition(CandidateList* list, int position) {
   if (position == 20) {
@@ -86,7 +107,9 @@ void ApplyCodeLinePosition(CandidateList* list, int position) {
   }
   if (position >= 10 && position <= 12) {
     RunScan(list, CapitalScan);
-  } else if ((position >= 2 && position <= 5) || position == 9 || (position >= 13 && position <= 19) ||
+  } else if (position >= 2 && position <= 5) {
+    PreferCloseDigit(list);
+  } else if (position == 9 || (position >= 13 && position <= 19) ||
              (position >= 21 && position <= 27)) {
     RunScan(list, DigitScan);
   } else {
