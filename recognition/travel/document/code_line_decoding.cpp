@@ -147,6 +147,22 @@ bool LookAlikeExchange(char* line, int from, int length, int check) {
   return true;
 }
 
+// The composite check digit (43) over 0-9, 13-19 and 21-42: read as a
+// letter (a broken "0" reads "U") once every field's own check holds, it
+// can only be the digit the fields give.
+void RepairUnreadCompositeCheck(char* line) {
+  if (IsDigit(line[43])) return;
+  char composite[39];
+  std::memcpy(composite, line, 10);
+  std::memcpy(composite + 10, line + 13, 7);
+  std::memcpy(composite + 17, line + 21, 22);
+  for (char digit = '0'; digit <= '9'; ++digit)
+    if (CheckDigitMatches(composite, 39, digit)) {
+      line[43] = digit;
+      return;
+    }
+}
+
 // An optional field left blank is all fillers with a filler check digit.
 bool IsBlankFieldWithFillerCheck(const char* line, int from, int length, int check) {
   for (int i = from; i < from + length; ++i) {
@@ -250,8 +266,11 @@ int RepairPassportCodeLine(char* line, int length) {
   // Date of expiry 21-26, check 27.
   if (!Holds(line, 21, 6, 27) && !SingleExchangeWalk(line, 21, 27, 21, 6, 27)) return 0;
   // Personal number 28-41, check 42.
-  if (Holds(line, 28, 14, 42) || IsBlankFieldWithFillerCheck(line, 28, 14, 42)) return 1;
-  return CumulativeZeroWalk(line, 28, 42, 28, 14, 42) ? 1 : 0;
+  if (!Holds(line, 28, 14, 42) && !IsBlankFieldWithFillerCheck(line, 28, 14, 42) &&
+      !CumulativeZeroWalk(line, 28, 42, 28, 14, 42))
+    return 0;
+  RepairUnreadCompositeCheck(line);
+  return 1;
 }
 
 int RepairCardCodeLines(TravelDocSlots* slots) {

@@ -29,6 +29,25 @@ int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, in
 // The same on an image whose way up is already decided: never turned.
 int LocateCodeLinesAsTurned(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count);
 
+// A window of an image (inclusive columns and stored rows).
+struct CodeLineWindow {
+  int left = 0, right = 0, first_row = 0, last_row = 0;
+};
+
+// Looks for two or three code lines anywhere on the image, as on a document
+// smaller than the glass: rows of 21 or more glyphs at a code line's pitch,
+// ink taken against the mean of the 31 x 31 box around each pixel (so that
+// neither white nor dark paper nor a pattern behind the lines decides it).
+// The window is the one a scanner's window would show: the lines' width
+// and a fourteenth of it at each side, the lines low in the picture with
+// twice their height of paper above. false when none are found.
+bool FindCodeLineWindow(const uint8_t* grey, int width, int height, CodeLineWindow* window);
+
+// A copy of a window of a grey image into a new buffer (release with
+// FreeBuffer); false when the window does not fit or out of memory.
+bool CropImage(const uint8_t* grey, int width, int height, const CodeLineWindow& window, uint8_t** out, int* out_width,
+               int* out_height);
+
 // Places the photo box (left, right, first row, last row) from the code
 // lines found on an edge map: 0 when they were found, 1 when not (the box
 // then holds the fixed box of the image's height), -1 out of memory. A

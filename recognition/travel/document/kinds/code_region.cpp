@@ -31,26 +31,57 @@ int ReadLocatedLines(WorkImage& grey, TravelDocSlots* slots, Locator locate, int
   return checks.held;
 }
 
-// Locates and reads the code lines of a grey working image (which may be
-// cropped and turned in place). The lines are taken the way up their place
-// suggests; when not every check digit then holds, the other way up is
-// read too and the reading with more holding checks kept. 0, or -80 when
-// the lines are not located or no check digit holds either way.
-int ReadCodeLinesOf(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
-  int left = 0, first_row = 0, right = 0, last_row = 0;
-  TrimCodeBand(grey.pixels.get(), &grey.width, &grey.height, &left, &first_row, &right, &last_row);
+// Reads the lines the way up their place suggests; when not every check
+// digit then holds, the other way up too, keeping the reading with more
+// holding checks (the image is left the way it was read). The checks that
+// hold, or -1 when the lines are not located either way.
+int ReadEitherWayUp(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
   int total = 0;
   const int held = ReadLocatedLines(grey, slots, LocateCodeLines, &total);
-  if (held >= 0 && held == total) return kFrontEndOk;
+  if (held >= 0 && held == total) return held;
   const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
-  if (!first) return held > 0 ? kFrontEndOk : kFrontEndNoCodeLines;
+  if (!first) return held;
   ClearTravelDocSlots(slots, cleared_slots);
   HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
   int other_total = 0;
   const int other = ReadLocatedLines(grey, slots, LocateCodeLinesAsTurned, &other_total);
-  if (other > held) return kFrontEndOk;
+  if (other > held) return other;
   HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
   *slots = *first;
+  return held;
+}
+
+// Locates and reads the code lines of a grey working image (which may be
+// cropped and turned in place). When no check digit holds, the lines are
+// looked for anywhere on the image, as on a document smaller than the glass,
+// and the window around them read. 0, or -80 when the lines are not located
+// or no check digit holds.
+int ReadCodeLinesOf(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
+  int left = 0, first_row = 0, right = 0, last_row = 0;
+  TrimCodeBand(grey.pixels.get(), &grey.width, &grey.height, &left, &first_row, &right, &last_row);
+  int held = ReadEitherWayUp(grey, slots, cleared_slots);
+  if (held > 0) return kFrontEndOk;
+  CodeLineWindow window;
+  WorkImage cropped;
+  uint8_t* pixels = nullptr;
+  if (FindCodeLineWindow(grey.pixels.get(), grey.width, grey.height, &window) &&
+      (window.right - window.left + 1 < grey.width || window.last_row - window.first_row + 1 < grey.height) &&
+      CropImage(grey.pixels.get(), grey.width, grey.height, window, &pixels, &cropped.width, &cropped.height)) {
+    cropped.pixels.reset(pixels);
+    // The window may still show glass beside paper darker than it.
+    TrimCodeBand(cropped.pixels.get(), &cropped.width, &cropped.height, &left, &first_row, &right, &last_row);
+    const std::unique_ptr<TravelDocSlots> before(new (std::nothrow) TravelDocSlots(*slots));
+    if (before) {
+      ClearTravelDocSlots(slots, cleared_slots);
+      const int in_window = ReadEitherWayUp(cropped, slots, cleared_slots);
+      if (in_window > held) {
+        held = in_window;
+        grey = std::move(cropped);
+      } else {
+        *slots = *before;
+      }
+    }
+  }
   return held > 0 ? kFrontEndOk : kFrontEndNoCodeLines;
 }
 
@@ -72,17 +103,33 @@ int ReadColourCodeRegion(const KindPage& page, TravelDocSlots* slots) {
   if (!CopyInto(page.pixels, page.width, page.height, 24, &colour)) return kFrontEndNoMemory;
   HalfTurnColourImage(colour.pixels.get(), colour.width, colour.height);
   int32_t photo[4] = {};
+  // When the edge-map locator misses the lines (a document smaller than the
+  // glass, a pattern behind them), the box it leaves is the fixed one and
+  // the lines are still looked for on the grey copy; only when they are not
+  // read either is its answer given.
   const int found = LocateColourPhotoBox(colour.pixels.get(), colour.width, colour.height, photo);
-  if (found != 0) return found;
-  SaveRegionBox(page.box_image_path, colour.pixels.get(), colour.width, colour.height, photo, 24);
+  if (found < 0) return found;
+  if (found == 0) SaveRegionBox(page.box_image_path, colour.pixels.get(), colour.width, colour.height, photo, 24);
   uint8_t* converted = nullptr;
   if (GreyFromColour(colour.pixels.get(), colour.width, colour.height, &converted) != 0) return kFrontEndNoMemory;
   WorkImage grey;
   grey.pixels.reset(converted);
   grey.width = colour.width;
   grey.height = colour.height;
-  const int result = ReadCodeLinesOf(grey, slots, kCodeRegionClearedSlots);
-  if (result != kFrontEndOk) return result;
+  // The colour page is not deskewed; a skewed one is read again from a
+  // deskewed grey copy when its lines are not read as they lie.
+  WorkImage spare;
+  if (!CopyInto(grey.pixels.get(), grey.width, grey.height, 8, &spare)) return kFrontEndNoMemory;
+  int result = ReadCodeLinesOf(grey, slots, kCodeRegionClearedSlots);
+  if (result != kFrontEndOk) {
+    WorkImage straight;
+    if (DeskewInto(spare.pixels.get(), spare.width, spare.height, 0, &straight) == 0) {
+      ClearTravelDocSlots(slots, kCodeRegionClearedSlots);
+      result = ReadCodeLinesOf(straight, slots, kCodeRegionClearedSlots);
+    }
+  }
+  if (result != kFrontEndOk) return found != 0 ? found : result;
+  if (found != 0) SaveRegionBox(page.box_image_path, colour.pixels.get(), colour.width, colour.height, photo, 24);
   SavePageImage(page.page_image_path, colour.pixels.get(), colour.width, colour.height, 24);
   return kFrontEndOk;
 }

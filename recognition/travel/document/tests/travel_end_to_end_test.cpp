@@ -138,10 +138,9 @@ class TravelEndToEndTest : public mirrit::testing::TravelHostTest {
         r->wrong.push_back("line 1 not read");
       expect("line 1", slots.slot[13].text, doc.lines[0]);
     }
-    // A surname of several words reads as its first word (the code line
-    // separates its words as it separates the given names).
-    if (doc.surname.find(' ') == std::string::npos)
-      expect("name", Field(record, kFieldName), doc.surname + doc.given_names);
+    // The record joins surname and given names; a surname of several words
+    // keeps them, a space between each.
+    expect("name", Field(record, kFieldName), doc.surname + doc.given_names);
     const bool male = doc.sex == 'M';
     expect("sex", Field(record, kFieldSex), korvan::text::Gbk(male ? "男" : "女"));
     expect("birth", Field(record, kFieldBirthDate), doc.birth.Iso());

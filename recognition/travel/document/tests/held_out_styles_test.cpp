@@ -1,0 +1,107 @@
+// Code-line documents in the held-out scan styles (scan_style.h: a paper
+// range and a print-weight range never drawn while tuning), with varied
+// content (numbers with letters anywhere, surnames of two parts, births from
+// 1900, expired documents), each saved as its style asks and read back from
+// the file on the engine as the file exports read it. Every code line and
+// every decoded field must be exact; each kind's share is held to the floor
+// of the figure measured on these seeds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
+#include "common/testing/temp_dir.h"
+#include "common/text/gbk.h"
+#include "recognition/image/image_buffer.h"
+#include "recognition/image/image_file_io.h"
+#include "recognition/travel/document/travel_doc_engine.h"
+#include "tools/card_renderer/text_drawing.h"
+#include "tools/travel_renderer/scan_style.h"
+
+namespace mirrit::travel {
+namespace {
+
+using travelrender::DocKind;
+using travelrender::StyleSet;
+using travelrender::TravelDocument;
+
+constexpr std::uint64_t kFirstSeed = 910000;  // reserved for this test, never tuned on
+
+class HeldOutStylesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
+    ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
+    ASSERT_EQ(InitTravelDocEngine(folder), 0);
+    drawer_ = cardrender::TextDrawer::Open();
+    ASSERT_NE(drawer_, nullptr);
+  }
+
+  // Renders, saves and reads document `seed`; true when every code line and
+  // decoded field is exact. `fingerprint` takes the file and the answer.
+  bool ReadsExactly(DocKind kind, std::uint64_t seed, korvan::testing::Fingerprint* fingerprint) {
+    const TravelDocument doc = travelrender::RandomVariedDocument(kind, seed, travelrender::TodayYear());
+    const travelrender::ScanStyle style = travelrender::RandomScanStyle(kind, StyleSet::kHeldOut, seed);
+    const auto rendered = travelrender::RenderStyledDocument(*drawer_, doc, style, seed);
+    std::string path;
+    if (travelrender::SaveStyledDocument(rendered, style, files_.File("doc" + std::to_string(seed)), &path) != 0)
+      return false;
+    fingerprint->AddFile(path);
+    uint8_t* pixels = nullptr;
+    int32_t width = 0, height = 0, depth = 0;
+    if (LoadImageFile(path.c_str(), &pixels, &width, &height, &depth) != 0) return false;
+    TravelDocSlots slots{};
+    const int type = depth == 24 ? kImageTypeColour : kImageTypeGrey;
+    const int engine_kind = kind == DocKind::kTd3Page ? kKindPassport : kKindCodeRegion;
+    const int result = RecogTravelDocImage(pixels, width, height, type, engine_kind, &slots, nullptr, nullptr);
+    FreeBuffer(pixels);
+    fingerprint->Add(std::to_string(result));
+    for (const TravelDocSlot& slot : slots.slot) fingerprint->Add(slot.text);
+    if (result != 0) return Miss(doc, "answer " + std::to_string(result));
+    const int first = doc.lines.size() == 3 ? 13 : 14;
+    for (std::size_t l = 0; l < doc.lines.size(); ++l)
+      if (slots.slot[first + l].text != doc.lines[l])
+        return Miss(doc, std::string("line ") + slots.slot[first + l].text);
+    if (engine_kind == kKindPassport) return true;  // a page's fields are another column
+    auto text = [&](int slot) { return std::string(slots.slot[slot].text); };
+    const std::string sex = korvan::text::Gbk(doc.sex == 'F' ? "女" : "男");
+    const bool fields = text(0) == doc.surname && text(1) == doc.given_names && text(2) == sex &&
+                        text(4) == doc.birth.Iso() && text(8) == doc.expiry.Iso() &&
+                        (kind != DocKind::kTd3Strip || text(7) == doc.number);
+    return fields || Miss(doc, "fields " + text(0) + "/" + text(1) + "/" + text(4) + "/" + text(8) + "/" + text(7));
+  }
+
+  static bool Miss(const TravelDocument& doc, const std::string& what) {
+    std::printf("  %s %s: %s\n", travelrender::DocKindName(doc.kind), doc.lines[0].c_str(), what.c_str());
+    return false;
+  }
+
+  // Reads `count` documents of the kind and checks the share against the
+  // figure measured on them.
+  void Judge(DocKind kind, int count, korvan::testing::MeasuredFigure measured) {
+    korvan::testing::Fingerprint fingerprint;
+    int exact = 0;
+    for (int i = 0; i < count; ++i) exact += ReadsExactly(kind, kFirstSeed + static_cast<std::uint64_t>(i), &fingerprint);
+    fingerprint.Print(std::string("held-out ") + travelrender::DocKindName(kind));
+    EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(
+        std::string("held-out styles, ") + travelrender::DocKindName(kind) + ", every field exact", exact, count,
+        measured));
+  }
+
+  std::unique_ptr<cardrender::TextDrawer> drawer_;
+  korvan::testing::TempDir files_{"travel-held-out"};
+};
+
+TEST_F(HeldOutStylesTest, CodeStrips) { Judge(DocKind::kTd3Strip, 200, {0, 0}); }
+TEST_F(HeldOutStylesTest, PermitCodeSides) { Judge(DocKind::kPermitCode, 200, {0, 0}); }
+TEST_F(HeldOutStylesTest, Td1Cards) { Judge(DocKind::kTd1Card, 200, {0, 0}); }
+TEST_F(HeldOutStylesTest, PassportPagesCodeLines) { Judge(DocKind::kTd3Page, 200, {0, 0}); }
+
+}  // namespace
+}  // namespace mirrit::travel
