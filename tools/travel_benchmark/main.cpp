@@ -543,7 +543,8 @@ std::optional<StyledScan> StyledDocument(cardrender::TextDrawer& drawer, DocKind
 bool CodeFieldsExact(const TravelDocument& d, const travel::TravelDocSlots& slots) {
   auto text = [&](int slot) { return std::string(slots.slot[slot].text); };
   const std::string sex = korvan::text::Gbk(d.sex == 'F' ? "女" : "男");
-  bool exact = text(0) == d.surname && text(1) == d.given_names && text(2) == sex && text(4) == d.birth.Iso() &&
+  const CodedNames names = CodedNamesOf(d);
+  bool exact = text(0) == names.surname && text(1) == names.given_names && text(2) == sex && text(4) == d.birth.Iso() &&
                text(8) == d.expiry.Iso();
   if (d.kind == DocKind::kTd3Strip || d.kind == DocKind::kTd3Page) exact = exact && text(7) == d.number;
   return exact;

@@ -219,6 +219,24 @@ TravelDocument RandomVariedDocument(DocKind kind, std::uint64_t seed, int today_
   return d;
 }
 
+CodedNames CodedNamesOf(const TravelDocument& doc) {
+  CodedNames names;
+  if (doc.lines.empty()) return names;
+  const std::string line = doc.lines.size() == 3 ? doc.lines[2] : doc.lines[0].substr(5);
+  auto spaced = [](std::string part) {
+    while (!part.empty() && part.back() == '<') part.pop_back();
+    for (char& c : part)
+      if (c == '<') c = ' ';
+    return part;
+  };
+  const std::size_t split = line.find("<<");
+  names.surname = spaced(line.substr(0, split));
+  if (split == std::string::npos) return names;
+  const std::string rest = line.substr(split + 2);
+  names.given_names = spaced(rest.substr(0, rest.find("<<")));
+  return names;
+}
+
 std::vector<TravelDocument> IcaoSpecimens() {
   TravelDocument td3;
   td3.kind = DocKind::kTd3Page;

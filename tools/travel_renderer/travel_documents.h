@@ -64,6 +64,14 @@ TravelDocument RandomDocument(DocKind kind, std::uint64_t seed);
 // ten years beyond it.
 TravelDocument RandomVariedDocument(DocKind kind, std::uint64_t seed, int today_year);
 
+// The surname and given names as the document's code lines hold them
+// (cut to the line's room), their parts joined by a space.
+struct CodedNames {
+  std::string surname;
+  std::string given_names;
+};
+CodedNames CodedNamesOf(const TravelDocument& doc);
+
 // The specimens of ICAO Doc 9303: the TD3 passport of Anna Maria Eriksson
 // (page and strip) and the TD1 card.
 std::vector<TravelDocument> IcaoSpecimens();

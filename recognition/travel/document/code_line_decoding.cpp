@@ -115,7 +115,7 @@ bool LookAlikeExchange(char* line, int from, int length, int check) {
   const std::size_t n = options.size();
   auto holds_with = [&](std::initializer_list<const Exchange*> set) {
     char work[44];
-    std::memcpy(work, line, sizeof work);
+    std::memcpy(work, line, static_cast<std::size_t>(check) + 1);  // check < 44
     for (const Exchange* e : set) work[e->at] = e->to;
     return Holds(work, from, length, check);
   };
@@ -291,6 +291,26 @@ int RepairCardCodeLines(TravelDocSlots* slots) {
   if (line2.length < 15) return 0;
   if (!Holds(line2.text, 0, 6, 6)) return 0;
   return Holds(line2.text, 8, 6, 14) ? 1 : 0;
+}
+
+void RepairIcaoCardCodeLines(TravelDocSlots* slots) {
+  const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
+  const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
+  if (line1.length != 30 || line2.length != 30) return;
+  char* l1 = line1.text;
+  char* l2 = line2.text;
+  if (!Holds(l1, 5, 9, 14) && !LookAlikeExchange(l1, 5, 9, 14)) return;
+  if (!Holds(l2, 0, 6, 6) || !Holds(l2, 8, 6, 14) || IsDigit(l2[29])) return;
+  char composite[50];
+  std::memcpy(composite, l1 + 5, 25);
+  std::memcpy(composite + 25, l2, 7);
+  std::memcpy(composite + 32, l2 + 8, 7);
+  std::memcpy(composite + 39, l2 + 18, 11);
+  for (char digit = '0'; digit <= '9'; ++digit)
+    if (CheckDigitMatches(composite, 50, digit)) {
+      l2[29] = digit;
+      return;
+    }
 }
 
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count) {
@@ -491,6 +511,7 @@ void AssembleCodeRegionFields(TravelDocSlots* slots, int line_count) {
         SetSlot(slots, kSlotCountry, place);
       }
     }
+    if (!(line1.At(0) == 'C' && line1.At(1) == '<')) RepairIcaoCardCodeLines(slots);
     ReadCardCodeNames(slots);
     SetSlot(slots, kSlotSex, korvan::text::Gbk(line2.At(7) == 'F' ? "女" : "男"));
     CardCodeDates(slots);

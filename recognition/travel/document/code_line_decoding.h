@@ -62,6 +62,12 @@ struct CodeChecks {
 };
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count);
 
+// The ICAO card code (line 1 not "C<"): a document number (5-13) whose
+// check (14) fails mended by look-alike exchanges as a passport's, and a
+// composite check (line 2, 29) read as a letter once the number, birth and
+// expiry checks hold set to the digit they give.
+void RepairIcaoCardCodeLines(TravelDocSlots* slots);
+
 // True when every one of the `length` characters is 0-9, A-Z or "<".
 bool IsCodeLineText(const char* text, int length);
 

@@ -67,5 +67,25 @@ TEST(RandomVariedDocument, DatesAndLinesAreConsistent) {
   EXPECT_GT(old_births, 50);
 }
 
+// Names as the code lines hold them: cut to the line's room.
+TEST(CodedNamesOf, NamesAsTheLinesHoldThem) {
+  TravelDocument td1;
+  td1.kind = DocKind::kTd1Card;
+  td1.doc_type = "I";
+  td1.issuer = td1.nationality = "UTO";
+  td1.number = "D23145890";
+  td1.surname = "DA SILVA KOWALSKA";
+  td1.given_names = "PIERRE LOUIS";
+  td1.birth = {1974, 8, 12};
+  td1.expiry = {2012, 4, 15};
+  BuildCodeLines(td1);
+  const CodedNames names = CodedNamesOf(td1);
+  EXPECT_EQ(names.surname, "DA SILVA KOWALSKA");
+  EXPECT_EQ(names.given_names, "PIERRE LOUI");  // the line has no room for the S
+  const CodedNames specimen = CodedNamesOf(IcaoSpecimens()[0]);
+  EXPECT_EQ(specimen.surname, "ERIKSSON");
+  EXPECT_EQ(specimen.given_names, "ANNA MARIA");
+}
+
 }  // namespace
 }  // namespace mirrit::travelrender

@@ -16,8 +16,9 @@ inline constexpr int kColumnMargin = 50;
 // beyond it: the image is then left whole.
 inline constexpr int kLeastPaperContrast = 16;
 
-// The paper's level: the median of the middle third of the image, where
-// the code lines' ink covers far less than half.
+// The paper's level: three quarters of the middle third of the image are
+// darker or as dark; ink, print and patterns there (even dark bars over
+// half of it) stay below it.
 int PaperLevel(const uint8_t* grey, std::size_t stride, int w, int h) {
   int histogram[256] = {};
   int n = 0;
@@ -29,7 +30,7 @@ int PaperLevel(const uint8_t* grey, std::size_t stride, int w, int h) {
   int seen = 0;
   for (int level = 0; level < 256; ++level) {
     seen += histogram[level];
-    if (2 * seen >= n) return level;
+    if (4 * seen >= 3 * n) return level;
   }
   return 255;
 }

@@ -15,10 +15,10 @@ namespace mirrit::travel {
 
 // Crops a grey image in place to the paper around its middle: rows and
 // columns with fewer than 10 pixels darker than halfway from the paper's
-// level (the median of the middle third) to white bound it. Paper nearly as
-// white as the glass is not cut at all. The width and height become the
-// band's; nothing happens below 100 pixels either way. The out values
-// receive the band's box in the old image.
+// level (the level three quarters of the middle third do not exceed) to
+// white bound it. Paper nearly as white as the glass is not cut at all.
+// The width and height become the band's; nothing happens below 100 pixels
+// either way. The out values receive the band's box in the old image.
 void TrimCodeBand(uint8_t* grey, int* width, int* height, int* left, int* first_row, int* right, int* last_row);
 
 // Finds two or three code lines on a grey image and splits them into line

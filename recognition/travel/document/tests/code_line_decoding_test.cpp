@@ -408,6 +408,27 @@ TEST(CardCodeLines, OneOInLine1IsRepaired) {
   EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3), good);
 }
 
+// The ICAO card (the specimen's): a look-alike in the number and a
+// composite check read as a letter are mended by the checks.
+TEST(CardCodeLines, IcaoCardNumberAndCompositeAreMended) {
+  const std::string line1 = "I<UTOD231458907<<<<<<<<<<<<<<<";
+  const std::string line2 = "7408122F1204159UTO<<<<<<<<<<<6";
+  const std::string line3 = "ERIKSSON<<ANNA<MARIA<<<<<<<<<<";
+  std::string number_misread = line1;
+  number_misread[5 + 5] = 'S';  // the 5 of D23145890
+  std::string composite_misread = line2;
+  composite_misread[29] = 'U';
+  const TravelDocSlots slots = DecodeThree(number_misread, composite_misread, line3);
+  EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3), line1);
+  EXPECT_EQ(SlotText(slots, kSlotCodeLine1), line2);
+  EXPECT_EQ(SlotText(slots, kSlotSurname), "ERIKSSON");
+  EXPECT_EQ(SlotText(slots, kSlotGivenNames), "ANNA MARIA");
+  // A composite read as a letter stays when a field's check fails.
+  std::string birth_wrong = composite_misread;
+  birth_wrong[3] = '9';
+  EXPECT_EQ(SlotText(DecodeThree(line1, birth_wrong, line3), kSlotCodeLine1), birth_wrong);
+}
+
 TEST(FixThreeLineCodeZeros, TurnsOBetweenNonLetterAndDigit) {
   const struct {
     std::string in;

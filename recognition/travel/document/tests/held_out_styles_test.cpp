@@ -71,7 +71,8 @@ class HeldOutStylesTest : public ::testing::Test {
     if (engine_kind == kKindPassport) return true;  // a page's fields are another column
     auto text = [&](int slot) { return std::string(slots.slot[slot].text); };
     const std::string sex = korvan::text::Gbk(doc.sex == 'F' ? "女" : "男");
-    const bool fields = text(0) == doc.surname && text(1) == doc.given_names && text(2) == sex &&
+    const travelrender::CodedNames names = travelrender::CodedNamesOf(doc);
+    const bool fields = text(0) == names.surname && text(1) == names.given_names && text(2) == sex &&
                         text(4) == doc.birth.Iso() && text(8) == doc.expiry.Iso() &&
                         (kind != DocKind::kTd3Strip || text(7) == doc.number);
     return fields || Miss(doc, "fields " + text(0) + "/" + text(1) + "/" + text(4) + "/" + text(8) + "/" + text(7));
