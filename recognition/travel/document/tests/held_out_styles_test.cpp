@@ -99,10 +99,10 @@ class HeldOutStylesTest : public ::testing::Test {
   korvan::testing::TempDir files_{"travel-held-out"};
 };
 
-TEST_F(HeldOutStylesTest, CodeStrips) { Judge(DocKind::kTd3Strip, 200, {0, 0}); }
-TEST_F(HeldOutStylesTest, PermitCodeSides) { Judge(DocKind::kPermitCode, 200, {0, 0}); }
-TEST_F(HeldOutStylesTest, Td1Cards) { Judge(DocKind::kTd1Card, 200, {0, 0}); }
-TEST_F(HeldOutStylesTest, PassportPagesCodeLines) { Judge(DocKind::kTd3Page, 200, {0, 0}); }
+TEST_F(HeldOutStylesTest, CodeStrips) { Judge(DocKind::kTd3Strip, 200, {191, 200}); }
+TEST_F(HeldOutStylesTest, PermitCodeSides) { Judge(DocKind::kPermitCode, 200, {188, 200}); }
+TEST_F(HeldOutStylesTest, Td1Cards) { Judge(DocKind::kTd1Card, 200, {186, 200}); }
+TEST_F(HeldOutStylesTest, PassportPagesCodeLines) { Judge(DocKind::kTd3Page, 200, {188, 200}); }
 
 }  // namespace
 }  // namespace mirrit::travel
