@@ -103,6 +103,14 @@ std::string DateDashed(const Date& d) {
   return std::to_string(d.year) + "-" + TwoDigits(d.month) + "-" + TwoDigits(d.day);
 }
 
+namespace {
+
+// The number, validity and authority of a card whose person and address are
+// drawn (shared by both kinds of content).
+void FillCardFacts(CardContent& c, int kind, const Province& province, const std::string& place, SeededRandom& rng);
+
+}  // namespace
+
 CardContent MakeCardContent(int kind, std::uint64_t seed) {
   SeededRandom rng(seed);
   CardContent c;
@@ -119,7 +127,63 @@ CardContent MakeCardContent(int kind, std::uint64_t seed) {
                         std::to_string(rng.Between(1, 299)) + "号";
   if (rng.Chance(50)) address += PickFrom(rng, Villages()) + std::to_string(rng.Between(1, 30)) + "幢";
   c.address_lines = WrapAddress(address);
+  FillCardFacts(c, kind, province, place, rng);
+  c.authority = place + "公安局";
+  if (rng.Chance(50)) c.authority += std::string(rng.Chance(50) ? "城东" : "城西") + "分局";
+  return c;
+}
 
+CardContent MakeVariedCardContent(int kind, std::uint64_t seed) {
+  SeededRandom rng(seed ^ 0xC0117E27ull);
+  CardContent c;
+  const int length = rng.Between(2, 4);
+  if (length == 4) {
+    c.name = PickFrom(rng, CompoundSurnames());
+  } else {
+    c.name = PickFrom(rng, Surnames());
+  }
+  for (int i = length == 4 ? 2 : 1; i < length; ++i) c.name += PickFrom(rng, GivenNameChars());
+  c.sex = rng.Chance(50) ? "男" : "女";
+  c.nation = rng.Chance(30) ? "汉" : PickFrom(rng, Nations());
+  c.birth = RandomDate(rng, 1940, 2002);
+
+  const bool more = rng.Chance(50);
+  const Province& province = PickFrom(rng, more ? MoreProvinces() : Provinces());
+  const std::string& place = PickFrom(rng, province.places);
+  std::string address = province.name + place;
+  switch (rng.Below(3)) {
+    case 0:  // a short village address: one line when it fits
+      address += PickFrom(rng, Villages()) + std::to_string(rng.Between(1, 99)) + "号";
+      break;
+    case 1:
+      address += PickFrom(rng, Towns()) + PickFrom(rng, Streets()) + std::to_string(rng.Between(1, 299)) + "号";
+      break;
+    default:
+      address += PickFrom(rng, Towns()) + PickFrom(rng, Streets()) + std::to_string(rng.Between(1, 299)) + "号" +
+                 PickFrom(rng, Villages()) + std::to_string(rng.Between(1, 30)) + "幢" +
+                 std::to_string(rng.Between(1, 6)) + "单元" + std::to_string(rng.Between(101, 1802)) + "室";
+      break;
+  }
+  c.address_lines = WrapAddress(address);
+  FillCardFacts(c, kind, province, place, rng);
+  // A municipality's card is issued by the city's bureau and a district
+  // branch; elsewhere by the city's bureau, sometimes through a branch.
+  std::string city = place;
+  if (province.name.size() == 9 && province.name.substr(6) == "市") {
+    city = province.name;
+    std::string district = place.substr(0, place.size() - 3);
+    c.authority = city + "公安局" + district + "分局";
+  } else {
+    c.authority = city + "公安局";
+    if (rng.Chance(40)) c.authority += std::string(rng.Chance(50) ? "城东" : "城西") + "分局";
+  }
+  return c;
+}
+
+namespace {
+
+void FillCardFacts(CardContent& c, int kind, const Province& province, const std::string& /*place*/,
+                   SeededRandom& rng) {
   const std::string region = province.code + TwoDigits(rng.Between(1, 19)) + TwoDigits(rng.Between(1, 29));
   const int sequence = rng.Between(0, 499) * 2 + (c.sex == "男" ? 1 : 0);
   const std::string seq = TwoDigits(sequence / 10) + std::string(1, static_cast<char>('0' + sequence % 10));
@@ -147,9 +211,8 @@ CardContent MakeCardContent(int kind, std::uint64_t seed) {
       c.validity_span = DateDotted(c.valid_until);
     }
   }
-  c.authority = place + "公安局";
-  if (rng.Chance(50)) c.authority += std::string(rng.Chance(50) ? "城东" : "城西") + "分局";
-  return c;
 }
+
+}  // namespace
 
 }  // namespace mirrit::cardrender

@@ -56,6 +56,10 @@ bool IdNumberCheckValid(const std::string& number);
 // Content of a card of `kind` (1 or 2) from `seed`. Kind 1 uses a
 // 15-digit number for about one card in five.
 CardContent MakeCardContent(int kind, std::uint64_t seed);
+// The varied cards' content: names of 2 to 4 characters, every nation of
+// the list, more provinces and municipalities, addresses of 1 to 3 lines
+// and authorities with a district's branch.
+CardContent MakeVariedCardContent(int kind, std::uint64_t seed);
 
 // "YYYY" "MM" "DD" helpers.
 std::string TwoDigits(int value);

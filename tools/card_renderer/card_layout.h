@@ -51,15 +51,32 @@ struct LaidOutLine {
 
 enum class Face { kKind1Front, kKind2Front, kKind2Back };
 
-// Drawing switches that change the print itself.
+// Drawing switches that change the print itself. Everything after the two
+// preset switches is a card's own print variation (card_style.h draws it);
+// left at its defaults the face is drawn as designed.
 struct PrintOptions {
   bool touching_digits = false;  // number digits close enough to touch
   bool broken_hanzi = false;     // a thin white gap through every hanzi of the fields
+
+  int hanzi_face = 0;             // fonts::CjkFaces() index of the values' hanzi
+  int value_embolden_64 = 0;      // added to the layout's own value weight
+  int label_embolden_64 = 0;      // added to the layout's own label weight
+  int digit_embolden_64 = 0;      // added to the number digits' weight
+  int value_size = 0;             // pixels added to the value and digit em sizes
+  int label_size = 0;             // pixels added to the label em size
+  float value_ink = -1.0f;        // grey of the values' full ink; below 0 the layout's own
+  float label_ink = -1.0f;        // grey of the labels' full ink; below 0 the layout's own
+  bool number_label = false;      // newer front: the label 公民身份号码 before the number
+  PrintPlacement placement;       // the print's shift against the design
+  float paper = -1.0f;            // card tone; below 0 the designed paper
+  int pattern_depth = 0;          // greys the faint background pattern takes off the paper
+  bool track_labels = false;      // keep the labels' coverage (for the colour scan)
 };
 
 struct CardDrawing {
   explicit CardDrawing(float paper) : card(kCardWidth, kCardHeight, paper) {}
   Canvas card;
+  Canvas label_cover{0, 0, 0.0f};  // the labels' ink coverage, when tracked
   PixelBox portrait;  // kind 1: the portrait block; kind 2 front: the photo
   std::vector<LaidOutLine> lines;
   // Slots 0-9 the engine should deliver for this face (UTF-8).

@@ -1,9 +1,11 @@
 #include "tools/card_renderer/card_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "recognition/image/image_file_io.h"
+#include "tools/card_renderer/jpeg_quality_file.h"
 
 namespace mirrit::cardrender {
 namespace {
@@ -46,12 +48,50 @@ void AddNoise(Canvas& card, int sigma, std::uint64_t seed) {
     }
 }
 
+// The scanner's tone response on the card: gamma, then contrast about
+// mid-grey.
+void ApplyTone(Canvas& card, double gamma, double contrast) {
+  if (gamma == 1.0 && contrast == 1.0) return;
+  for (int y = 0; y < card.height(); ++y)
+    for (int x = 0; x < card.width(); ++x) {
+      float& v = card.At(x, y);
+      const double g = 255.0 * std::pow(std::clamp(v / 255.0, 0.0, 1.0), gamma);
+      v = static_cast<float>(128.0 + (g - 128.0) * contrast);
+    }
+}
+
+// A colour scan whose blue channel is the grey scan (what the engine keeps
+// of a colour image): paper a little warm, print dark in every channel but
+// the labels, which are blue (dark in red and green, light in blue).
+// `label_paper` holds 255 where no label ink lies, 0 under full label ink.
+EngineImage ColourScan(const EngineImage& grey, const EngineImage& label_paper) {
+  EngineImage img = ToColour(grey);
+  const int in_stride = (grey.width + 3) / 4 * 4;
+  const int stride = (3 * grey.width + 3) / 4 * 4;
+  for (int row = 0; row < grey.height; ++row)
+    for (int x = 0; x < grey.width; ++x) {
+      const float a = 1.0f - label_paper.pixels[static_cast<std::size_t>(row) * in_stride + x] / 255.0f;
+      if (a <= 0.0f) continue;
+      std::uint8_t* p = &img.pixels[static_cast<std::size_t>(row) * stride + 3 * x];
+      p[1] = static_cast<std::uint8_t>(std::lround(p[1] * (1.0f - 0.45f * a)));
+      p[2] = static_cast<std::uint8_t>(std::lround(p[2] * (1.0f - 0.7f * a)));
+    }
+  return img;
+}
+
 const char* FaceSide(Face f) { return f == Face::kKind2Back ? "back" : "front"; }
 int FaceKind(Face f) { return f == Face::kKind1Front ? 1 : 2; }
 
 }  // namespace
 
 const char* VariantName(Variant v) { return Info(v).name; }
+
+const char* RequestExtension(const RenderRequest& r) {
+  if (r.style_name.empty()) return VariantExtension(r.variant);
+  return r.jpeg_quality > 0 ? ".jpg" : ".bmp";
+}
+int RequestDepth(const RenderRequest& r) { return r.style_name.empty() ? VariantDepth(r.variant) : r.colour ? 24 : 8; }
+std::string RequestName(const RenderRequest& r) { return r.style_name.empty() ? VariantName(r.variant) : r.style_name; }
 const char* VariantExtension(Variant v) { return Info(v).extension; }
 int VariantDepth(Variant v) { return Info(v).depth; }
 
@@ -101,10 +141,14 @@ RenderRequest VariantRequest(Face face, bool ida3, Variant variant, std::uint64_
 }
 
 std::optional<RenderedCard> RenderCard(TextDrawer& drawer, const RenderRequest& request) {
+  if (!drawer.HasHanziFace(request.print.hanzi_face)) return std::nullopt;
   const ScanGeometry scan = ScanGeometryFor(request.face, request.ida3);
-  const CardContent content = MakeCardContent(FaceKind(request.face), request.seed);
+  const CardContent content = request.varied_content ? MakeVariedCardContent(FaceKind(request.face), request.seed)
+                                                     : MakeCardContent(FaceKind(request.face), request.seed);
   CardDrawing drawing = LayOutFace(drawer, request.face, content, scan, request.print, request.seed);
+  ApplyTone(drawing.card, request.gamma, request.contrast);
   if (request.blur) Blur(drawing.card);
+  for (int i = 0; i < request.blur_passes; ++i) Blur(drawing.card);
   AddNoise(drawing.card, request.noise_sigma, request.seed);
   drawing.card.Clamp(0.0f, 250.0f);
 
@@ -114,12 +158,22 @@ std::optional<RenderedCard> RenderCard(TextDrawer& drawer, const RenderRequest& 
 
   RenderedCard out;
   out.image = ToEngineImage(scan_image);
+  out.jpeg_quality = request.jpeg_quality;
+  if (request.colour) {
+    Canvas label_paper(drawing.card.width(), drawing.card.height(), 255.0f);
+    if (drawing.label_cover.width() == label_paper.width())
+      for (int y = 0; y < label_paper.height(); ++y)
+        for (int x = 0; x < label_paper.width(); ++x) label_paper.At(x, y) = 255.0f * (1.0f - drawing.label_cover.At(x, y));
+    Canvas turned = PlacedTurned(label_paper, scan.width, scan.height, scan.card_x, scan.card_y, skew);
+    if (request.upside_down) turned = HalfTurned(turned);
+    out.colour = ColourScan(out.image, ToEngineImage(turned));
+  }
   out.violations = drawing.violations;
   CardTruth& t = out.truth;
   t.kind = FaceKind(request.face);
   t.side = FaceSide(request.face);
   t.scanner = request.face == Face::kKind1Front || !request.ida3 ? "FS533" : "IDA3";
-  t.variant = VariantName(request.variant);
+  t.variant = RequestName(request);
   t.width = scan.width;
   t.height = scan.height;
   t.skew_degrees = request.skew_degrees;
@@ -176,8 +230,11 @@ std::optional<RenderedCard> RenderTextLine(TextDrawer& drawer, Face face, const 
 }
 
 int SaveRenderedCard(const RenderedCard& card, const std::string& path, int depth) {
-  const EngineImage image = depth == 24 ? ToColour(card.image) : card.image;
-  const int rc = SaveImageFile(path.c_str(), image.pixels.data(), image.width, image.height, image.depth);
+  const EngineImage image = depth != 24 ? card.image : !card.colour.pixels.empty() ? card.colour : ToColour(card.image);
+  const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+  const int rc = jpeg && card.jpeg_quality > 0
+                     ? SaveJpegAtQuality(path, image, card.jpeg_quality)
+                     : SaveImageFile(path.c_str(), image.pixels.data(), image.width, image.height, image.depth);
   if (rc != 0) return rc;
   CardTruth truth = card.truth;
   const auto slash = path.find_last_of('/');

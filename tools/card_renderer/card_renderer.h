@@ -45,6 +45,16 @@ struct RenderRequest {
   int noise_sigma = 0;  // grey levels
   bool blur = false;
   PrintOptions print;
+
+  // A varied card's own scan (card_style.h); a preset variant leaves these
+  // as they are.
+  std::string style_name;       // the truth's variant when set ("tuning", "heldout")
+  bool varied_content = false;  // MakeVariedCardContent instead of MakeCardContent
+  double contrast = 1.0;        // about mid-grey, after the gamma
+  double gamma = 1.0;           // on the card's tones, 0..255
+  int blur_passes = 0;          // binomial blurs besides `blur`
+  int jpeg_quality = 0;         // above 0: saved as JPEG at this quality
+  bool colour = false;          // saved as a 24-bit colour scan (labels blue)
 };
 
 // The request of a named variant (skew drawn from the seed inside the
@@ -60,6 +70,10 @@ struct RenderedCard {
   // (0 = the first) and their number.
   int line_number = 0;
   int face_lines = 0;
+  // A varied card's colour scan (empty otherwise) and JPEG quality
+  // (0: the file writer's own).
+  EngineImage colour;
+  int jpeg_quality = 0;
 };
 
 // Null when the fonts cannot be opened.
@@ -78,6 +92,11 @@ std::optional<RenderedCard> RenderTextLine(TextDrawer& drawer, Face face, const 
 // File extension and depth a variant is saved with.
 const char* VariantExtension(Variant v);
 int VariantDepth(Variant v);
+// ... and a request (a varied card's own, else its variant's).
+const char* RequestExtension(const RenderRequest& r);
+int RequestDepth(const RenderRequest& r);
+// The truth's variant name of a request.
+std::string RequestName(const RenderRequest& r);
 
 // Saves the image as `path` (format by extension) at `depth` 8 or 24 bits
 // and the truth beside it as path + ".truth". Returns the image writer's

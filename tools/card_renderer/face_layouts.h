@@ -23,6 +23,10 @@ struct LinePiece {
 LaidOutLine DrawLine(TextDrawer& drawer, Canvas& card, const std::string& field, int baseline,
                      const std::vector<LinePiece>& pieces, std::vector<DrawnText>* drawn = nullptr);
 
+// A layout's value or label style with the card's own print variation.
+TextStyle AsValue(TextStyle style, const PrintOptions& o);
+TextStyle AsLabel(TextStyle style, const PrintOptions& o, CardDrawing& out);
+
 // A dark head-and-shoulders silhouette filling `box`.
 void PaintPortrait(Canvas& card, const PixelBox& box, float background, float figure);
 

@@ -85,8 +85,8 @@ void LayOutKind1Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
   PaintPortrait(card, kPortrait, 78.0f, 45.0f);
   out.portrait = kPortrait;
 
-  const TextStyle label = Label();
-  const TextStyle value = Value(o);
+  const TextStyle label = AsLabel(Label(), o, out);
+  const TextStyle value = AsValue(Value(o), o);
   out.lines.push_back(DrawLine(drawer, card, "name", kNameBase, {{"姓名", label, kLabelX}, {c.name, value, kValueX}}));
   out.lines.push_back(DrawLine(drawer, card, "sex_nation", kSexBase,
                                {{"性别", label, kLabelX},
@@ -108,14 +108,15 @@ void LayOutKind1Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
                            TwoDigits(c.valid_from.day) + "日";
   const std::string span = c.validity_span == "长期" ? c.validity_span : c.validity_span + "年";
   TextStyle date = value;
-  date.ascii_size = 36;
-  date.pixel_size = 36;
+  date.ascii_size = 36 + o.value_size;
+  date.pixel_size = 36 + o.value_size;
   std::vector<DrawnText> validity_parts;
   out.lines.push_back(DrawLine(drawer, card, "validity", kValidityBase,
                                {{"有效期限", label, kLabelX}, {from, date, -12}, {span, value, kSpanX}},
                                &validity_parts));
   TextStyle digits = value;
-  digits.ascii_size = 44;
+  digits.ascii_size = 44 + o.value_size;
+  digits.embolden_64 += o.digit_embolden_64;
   digits.ascii_pitch = o.touching_digits ? 22 : 28;
   std::vector<DrawnText> number_parts;
   out.lines.push_back(DrawLine(drawer, card, "number", kNumberBase,

@@ -72,6 +72,8 @@ void LayOutKind2Back(TextDrawer& drawer, const CardContent& c, const ScanGeometr
   value.spacing = 2;
   value.ascii_pitch = 18;
   value.broken = o.broken_hanzi;
+  label = AsLabel(label, o, out);
+  value = AsValue(value, o);
   const int value_x = title_line.box.left + kValueOffset;
   std::vector<DrawnText> authority_parts, validity_parts;
   out.lines.push_back(DrawLine(drawer, card, "authority", kAuthorityBase,

@@ -43,12 +43,14 @@ void LayOutKind2Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
   label.pixel_size = kLabelSize;
   label.ascii_size = kLabelSize;
   label.ink = kInk + 20.0f;
+  label = AsLabel(label, o, out);
   TextStyle value;
   value.pixel_size = kValueSize;
   value.ascii_size = 40;
   value.ink = kInk;
   value.spacing = 2;
   value.broken = o.broken_hanzi;
+  value = AsValue(value, o);
 
   std::vector<DrawnText> name_parts, sex_parts, birth_parts, number_parts;
   out.lines.push_back(
@@ -75,16 +77,20 @@ void LayOutKind2Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
     out.lines.push_back(DrawLine(drawer, card, "address", base, pieces, &address_parts[i]));
   }
   TextStyle digits = value;
-  digits.ascii_size = kDigitSize;
+  digits.ascii_size = kDigitSize + o.value_size;
   digits.ascii_pitch = o.touching_digits ? 23 : kDigitPitch;
-  digits.embolden_64 = kDigitEmbolden;
-  // The number stands alone: its printed label holds a character the
-  // classifier never proposes, and the number window starts at the digits.
-  out.lines.push_back(DrawLine(drawer, card, "number", kNumberBase, {{c.id_number, digits, kNumberX}}, &number_parts));
+  digits.embolden_64 = kDigitEmbolden + o.digit_embolden_64;
+  // The design's number stands alone; a card's own print may carry the
+  // label 公民身份号码 before it, as issued cards do.
+  std::vector<LinePiece> number_pieces;
+  if (o.number_label) number_pieces.push_back({"公民身份号码", label, kLabelX});
+  number_pieces.push_back({c.id_number, digits, kNumberX});
+  out.lines.push_back(DrawLine(drawer, card, "number", kNumberBase, number_pieces, &number_parts));
+  const DrawnText& number_digits = number_parts.back();
 
   // The photo box follows from the number line: from 265 to 595 columns
   // right of the number's left, 95 to 467 rows above its lowest row.
-  const PixelBox number_box = number_parts[0].box;
+  const PixelBox number_box = number_digits.box;
   PixelBox photo = {number_box.left + 265, number_box.left + 595, number_box.bottom - 467, number_box.bottom - 95};
   PixelBox drawn_photo = {photo.left + 15, photo.right - 15, photo.top + 10, photo.bottom - 10};
   PaintPortrait(card, drawn_photo, 212.0f, 95.0f);
@@ -103,7 +109,7 @@ void LayOutKind2Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
   if (!o.touching_digits && (number.right - number.left < 510 || number.right - number.left > 550))
     out.violations.push_back("number line width");
   if (number.bottom >= scan.height / 2) out.violations.push_back("number line not in the lower half");
-  for (const PixelBox& d : number_parts[0].chars)
+  for (const PixelBox& d : number_digits.chars)
     if (d.Height() < 26 || d.Height() > 39) out.violations.push_back("number digit height");
   const EngineBox photo_e = scan.ToEngine(photo);
   if (photo_e.left < 10 || photo_e.right > scan.width - 1 || photo_e.top < 10 || photo_e.bottom > scan.height - 1)

@@ -1,15 +1,21 @@
 // mirrit_card_renderer OUT_DIR [--seeds N] [--first-seed S]
 //                              [--face kind1|kind2-front|kind2-back|all]
 //                              [--variant NAME|all] [--lines]
+//                              [--style tuning|heldout|preset:NAME]
 // Renders synthetic ID-card scans with their truth files into OUT_DIR.
-// Exits 1 when a card breaks a layout constraint the engine relies on.
+// --style tuning or heldout draws each card's own variation from its seed
+// (card_style.h) instead of the preset variants; preset:NAME is --variant
+// NAME. Exits 1 when a preset card breaks a layout constraint the engine
+// relies on (a varied card's are only printed: finding them is its use).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/card_renderer/card_renderer.h"
+#include "tools/card_renderer/card_style.h"
 
 namespace cr = mirrit::cardrender;
 
@@ -36,7 +42,8 @@ bool FaceWanted(const std::string& want, cr::Face face) {
 int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_card_renderer OUT_DIR [--seeds N] [--first-seed S]\n"
-               "         [--face kind1|kind2-front|kind2-back|all] [--variant NAME|all] [--lines]\n");
+               "         [--face kind1|kind2-front|kind2-back|all] [--variant NAME|all] [--lines]\n"
+               "         [--style tuning|heldout|preset:NAME]\n");
   return 2;
 }
 
@@ -49,6 +56,7 @@ int main(int argc, char** argv) {
   unsigned long long first = 1;
   std::string face = "all", variant = "all";
   bool lines = false;
+  std::optional<cr::StyleSet> styled;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--seeds" && i + 1 < argc)
@@ -61,6 +69,13 @@ int main(int argc, char** argv) {
       variant = argv[++i];
     else if (a == "--lines")
       lines = true;
+    else if (a == "--style" && i + 1 < argc) {
+      const std::string style = argv[++i];
+      if (style.rfind("preset:", 0) == 0)
+        variant = style.substr(7);
+      else if (!(styled = cr::StyleSetFromName(style)))
+        return Usage();
+    }
     else
       return Usage();
   }
@@ -80,18 +95,28 @@ int main(int argc, char** argv) {
     const unsigned long long seed = first + static_cast<unsigned long long>(k);
     for (const FaceChoice& f : kFaces) {
       if (!FaceWanted(face, f.face)) continue;
-      for (cr::Variant v : cr::AllVariants()) {
-        if (variant != "all" && variant != cr::VariantName(v)) continue;
-        const auto card = cr::RenderCard(*drawer, cr::VariantRequest(f.face, f.ida3, v, seed));
-        if (!card) return 1;
+      std::vector<cr::RenderRequest> requests;
+      if (styled) {
+        requests.push_back(cr::StyledRequest(f.face, f.ida3, *styled, seed));
+      } else {
+        for (cr::Variant v : cr::AllVariants())
+          if (variant == "all" || variant == cr::VariantName(v)) requests.push_back(cr::VariantRequest(f.face, f.ida3, v, seed));
+      }
+      for (const cr::RenderRequest& request : requests) {
+        const auto card = cr::RenderCard(*drawer, request);
+        if (!card) {
+          std::fprintf(stderr, "cannot open a font of the card (scripts/install-deps.sh installs them)\n");
+          return 1;
+        }
         char name[160];
-        std::snprintf(name, sizeof name, "%s_%s_%04llu%s", f.name, cr::VariantName(v), seed, cr::VariantExtension(v));
+        std::snprintf(name, sizeof name, "%s_%s_%04llu%s", f.name, cr::RequestName(request).c_str(), seed,
+                      cr::RequestExtension(request));
         const std::string path = out_dir + "/" + name;
         for (const std::string& why : card->violations) {
           std::fprintf(stderr, "%s: %s\n", name, why.c_str());
-          ++failures;
+          if (!styled) ++failures;
         }
-        if (cr::SaveRenderedCard(*card, path, cr::VariantDepth(v)) != 0) {
+        if (cr::SaveRenderedCard(*card, path, cr::RequestDepth(request)) != 0) {
           std::fprintf(stderr, "%s: cannot write\n", path.c_str());
           return 1;
         }

@@ -91,9 +91,52 @@ std::unique_ptr<TextDrawer> TextDrawer::Open() {
   return std::unique_ptr<TextDrawer>(new TextDrawer(std::move(hanzi), std::move(ascii)));
 }
 
+TextDrawer::TextDrawer(std::unique_ptr<fonts::FontFace> hanzi, std::unique_ptr<fonts::FontFace> ascii)
+    : hanzi_(fonts::CjkFaces().size()), tried_(fonts::CjkFaces().size(), false), ascii_(std::move(ascii)) {
+  hanzi_[0] = std::move(hanzi);
+  tried_[0] = true;
+}
+
+fonts::FontFace* TextDrawer::HanziFace(int index) {
+  if (index < 0 || index >= static_cast<int>(hanzi_.size())) return nullptr;
+  const auto i = static_cast<std::size_t>(index);
+  if (!tried_[i]) {
+    tried_[i] = true;
+    const fonts::FontSpec& spec = fonts::CjkFaces()[i].spec;
+    hanzi_[i] = fonts::FontFace::Open(spec.path, spec.index);
+  }
+  return hanzi_[i].get();
+}
+
+bool TextDrawer::HasHanziFace(int index) { return HanziFace(index) != nullptr; }
+
+void TextDrawer::SetPlacement(const PrintPlacement& placement) {
+  placement_ = placement;
+  jitter_state_ = placement.seed;
+}
+
+std::pair<int, int> TextDrawer::LineJitter() {
+  if (placement_.jitter <= 0) return {0, 0};
+  // splitmix64 steps: the same jitter on every platform.
+  auto next = [&] {
+    jitter_state_ += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = jitter_state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<int>(z % static_cast<std::uint64_t>(2 * placement_.jitter + 1)) - placement_.jitter;
+  };
+  const int jx = next();
+  return {jx, next()};
+}
+
 DrawnText TextDrawer::Draw(Canvas& canvas, const std::string& text, int x, int baseline, const TextStyle& style,
                            bool dry_run) {
   DrawnText drawn;
+  x += placement_.dx;
+  baseline += placement_.dy;
+  fonts::FontFace* hanzi = HanziFace(style.hanzi_face);
+  if (hanzi == nullptr) hanzi = hanzi_[0].get();
   int pen = x;
   for (char32_t cp : DecodeUtf8(text)) {
     const bool ascii = cp < 0x80;
@@ -102,7 +145,7 @@ DrawnText TextDrawer::Draw(Canvas& canvas, const std::string& text, int x, int b
       drawn.chars.push_back({});
       continue;
     }
-    fonts::FontFace& face = ascii ? *ascii_ : *hanzi_;
+    fonts::FontFace& face = ascii ? *ascii_ : *hanzi;
     const int size = ascii && style.ascii_size > 0 ? style.ascii_size : style.pixel_size;
     auto bm = face.Render(cp, {size, style.embolden_64, 0, 0});
     if (!bm) {
@@ -125,7 +168,11 @@ DrawnText TextDrawer::Draw(Canvas& canvas, const std::string& text, int x, int b
         if (v == 0) continue;
         const int px = origin + bm->left + c;
         const int py = baseline - bm->top + r;
-        if (!dry_run) canvas.Blend(px, py, v / 255.0f, style.ink);
+        if (!dry_run) {
+          canvas.Blend(px, py, v / 255.0f, style.ink);
+          if (style.cover != nullptr && style.cover->Inside(px, py))
+            style.cover->At(px, py) = std::min(1.0f, style.cover->At(px, py) + v / 255.0f);
+        }
         if (v >= 128) box.Add(px, py);
       }
     }
@@ -133,7 +180,7 @@ DrawnText TextDrawer::Draw(Canvas& canvas, const std::string& text, int x, int b
     drawn.box.Unite(box);
     pen += advance;
   }
-  drawn.end_x = pen;
+  drawn.end_x = pen - placement_.dx;
   return drawn;
 }
 

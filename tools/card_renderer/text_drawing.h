@@ -1,8 +1,11 @@
-// Draws UTF-8 text onto a canvas with the system fonts: hanzi from
-// WenQuanYi Zen Hei, digits, capitals and punctuation from OCR-B.
+// Draws UTF-8 text onto a canvas with the system fonts: hanzi from one of
+// the CJK faces (WenQuanYi Zen Hei unless a style picks another), digits,
+// capitals and punctuation from OCR-B.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,20 @@ struct TextStyle {
   bool bridge_pieces = false;
   // Cuts a two-pixel white gap through the middle of every hanzi.
   bool broken = false;
+  int hanzi_face = 0;  // index in fonts::CjkFaces()
+  // When set, the ink's coverage (0..1) is also added here: the colour
+  // scan gives the print it marks (the labels) its own colour.
+  Canvas* cover = nullptr;
+};
+
+// Where a card's print lands against its design: the whole print moved by
+// (dx, dy) and each line by its own jitter of up to `jitter` pixels either
+// way, drawn from `seed`.
+struct PrintPlacement {
+  int dx = 0;
+  int dy = 0;
+  int jitter = 0;
+  std::uint64_t seed = 0;
 };
 
 // Where a text landed: ink boxes (pixels covered by half or more) of the
@@ -41,16 +58,27 @@ class TextDrawer {
   // Null when a font cannot be opened.
   static std::unique_ptr<TextDrawer> Open();
 
+  // Whether CJK face `index` can be drawn with (opened on first use).
+  bool HasHanziFace(int index);
+
+  // The placement every Draw applies until it is set again; LineJitter
+  // gives the next line's own shift.
+  void SetPlacement(const PrintPlacement& placement);
+  std::pair<int, int> LineJitter();
+
   // Draws `text` with its pen starting at column x on baseline row
   // `baseline`. With `dry_run` nothing is painted, only measured.
   DrawnText Draw(Canvas& canvas, const std::string& text, int x, int baseline, const TextStyle& style,
                  bool dry_run = false);
 
  private:
-  TextDrawer(std::unique_ptr<fonts::FontFace> hanzi, std::unique_ptr<fonts::FontFace> ascii)
-      : hanzi_(std::move(hanzi)), ascii_(std::move(ascii)) {}
-  std::unique_ptr<fonts::FontFace> hanzi_;
+  TextDrawer(std::unique_ptr<fonts::FontFace> hanzi, std::unique_ptr<fonts::FontFace> ascii);
+  fonts::FontFace* HanziFace(int index);
+  std::vector<std::unique_ptr<fonts::FontFace>> hanzi_;  // by CjkFaces() index, opened on use
+  std::vector<bool> tried_;
   std::unique_ptr<fonts::FontFace> ascii_;
+  PrintPlacement placement_;
+  std::uint64_t jitter_state_ = 0;
 };
 
 }  // namespace mirrit::cardrender

@@ -74,6 +74,27 @@ const std::vector<Province>& Provinces() {
   return list;
 }
 
+const std::vector<std::string>& CompoundSurnames() {
+  static const std::vector<std::string> list = Split("欧阳 司马 诸葛 上官 东方 慕容 令狐 皇甫 尉迟 夏侯");
+  return list;
+}
+
+const std::vector<Province>& MoreProvinces() {
+  static const std::vector<Province> list = {
+      {"北京市", "11", Split("东城区 西城区 朝阳区 海淀区 丰台区 石景山区 通州区 顺义区 昌平区 大兴区")},
+      {"上海市", "31", Split("黄浦区 徐汇区 长宁区 静安区 普陀区 虹口区 杨浦区 闵行区 宝山区 浦东新区")},
+      {"天津市", "12", Split("和平区 河东区 河西区 南开区 河北区 红桥区 东丽区 西青区 津南区 北辰区")},
+      {"重庆市", "50", Split("万州区 涪陵区 渝中区 江北区 沙坪坝区 九龙坡区 南岸区 北碚区 渝北区 巴南区")},
+      {"宁夏回族自治区", "64", Split("银川市 石嘴山市 吴忠市 固原市 中卫市 灵武市 青铜峡市")},
+      {"新疆维吾尔自治区", "65", Split("乌鲁木齐市 克拉玛依市 石河子市 哈密市 昌吉市 伊宁市 库尔勒市 阿克苏市")},
+      {"福建省", "35", Split("福州市 厦门市 莆田市 三明市 泉州市 漳州市 南平市 龙岩市 宁德市")},
+      {"安徽省", "34", Split("合肥市 芜湖市 蚌埠市 淮南市 马鞍山市 淮北市 铜陵市 安庆市 黄山市 滁州市")},
+      {"江西省", "36", Split("南昌市 景德镇市 萍乡市 九江市 新余市 鹰潭市 赣州市 吉安市 宜春市 抚州市")},
+      {"云南省", "53", Split("昆明市 曲靖市 玉溪市 保山市 昭通市 丽江市 普洱市 临沧市 大理市")},
+  };
+  return list;
+}
+
 const std::vector<std::string>& Towns() {
   static const std::vector<std::string> list =
       Split("城关镇 新华街道 东城街道 西城街道 南山街道 北关镇 城南街道 城北街道 长安镇 清河镇");

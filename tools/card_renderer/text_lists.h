@@ -29,6 +29,12 @@ struct Province {
 };
 const std::vector<Province>& Provinces();
 
+// Two-character surnames (names of four characters carry one).
+const std::vector<std::string>& CompoundSurnames();
+// Provinces and municipalities the varied cards add to Provinces(): a
+// municipality's places are its districts.
+const std::vector<Province>& MoreProvinces();
+
 // Street-level pieces of an address.
 const std::vector<std::string>& Towns();     // e.g. "城关镇"
 const std::vector<std::string>& Streets();   // e.g. "人民路"

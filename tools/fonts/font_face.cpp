@@ -58,4 +58,23 @@ FontSpec HanziFont() { return {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", 0
 FontSpec DigitFont() { return {"/usr/share/fonts/opentype/ocr-b/OCRB.otf", 0}; }
 FontSpec LatinFont() { return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0}; }
 
+const std::vector<CjkFace>& CjkFaces() {
+  // Noto Sans CJK collections: face 2 is the Simplified Chinese one.
+  static const std::vector<CjkFace> faces = {
+      {"zenhei", HanziFont()},
+      {"microhei", {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0}},
+      {"noto-regular", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2}},
+      {"noto-bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 2}},
+      {"droid", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", 0}},
+  };
+  return faces;
+}
+
+int CjkFaceIndex(const std::string& name) {
+  const std::vector<CjkFace>& faces = CjkFaces();
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    if (name == faces[i].name) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace mirrit::fonts

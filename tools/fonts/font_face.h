@@ -66,4 +66,14 @@ FontSpec DigitFont();
 // Printed Latin text: DejaVu Sans.
 FontSpec LatinFont();
 
+// The CJK faces a card's hanzi may be printed in, each from a Debian
+// package (scripts/install-deps.sh). Index 0 is HanziFont().
+struct CjkFace {
+  const char* name;  // short name used on command lines and in truth files
+  FontSpec spec;
+};
+const std::vector<CjkFace>& CjkFaces();
+// Index of the face called `name` in CjkFaces(), -1 when there is none.
+int CjkFaceIndex(const std::string& name);
+
 }  // namespace mirrit::fonts

@@ -1,0 +1,150 @@
+#include "tools/card_renderer/card_style.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "common/testing/temp_dir.h"
+#include "recognition/idcard/classifier/class_prior_table.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/image/image_buffer.h"
+#include "recognition/image/image_file_io.h"
+#include "tools/card_renderer/card_content.h"
+#include "tools/card_renderer/card_truth.h"
+#include "tools/card_renderer/text_lists.h"
+#include "tools/fonts/font_face.h"
+
+namespace mirrit::cardrender::testing {
+namespace {
+
+TextDrawer& Drawer() {
+  static std::unique_ptr<TextDrawer> drawer = TextDrawer::Open();
+  return *drawer;
+}
+
+constexpr Face kFaces[] = {Face::kKind1Front, Face::kKind2Front, Face::kKind2Back};
+
+
+// The sets split the space: the held-out set always draws its face, weight
+// band and paper band; the tuning set never draws any of them.
+TEST(CardStyleTest, HeldOutPartIsNeverDrawnForTuning) {
+  const int held_face = fonts::CjkFaceIndex(kHeldOutFace);
+  ASSERT_GE(held_face, 0);
+  std::set<int> tuning_faces;
+  for (Face face : kFaces)
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+      const RenderRequest t = StyledRequest(face, seed % 2 == 1, StyleSet::kTuning, seed);
+      tuning_faces.insert(t.print.hanzi_face);
+      EXPECT_NE(t.print.hanzi_face, held_face);
+      const WeightBand band = HeldOutWeightBand(face, t.print.hanzi_face);
+      EXPECT_TRUE(t.print.value_embolden_64 < band.low || t.print.value_embolden_64 >= band.high) << seed;
+      EXPECT_GE(t.print.value_embolden_64, 0);
+      EXPECT_LE(t.print.value_embolden_64, band.heaviest);
+      EXPECT_TRUE(t.print.paper < kHeldOutPaperLow || t.print.paper >= kHeldOutPaperHigh) << seed;
+
+      const RenderRequest h = StyledRequest(face, seed % 2 == 1, StyleSet::kHeldOut, seed);
+      EXPECT_EQ(h.print.hanzi_face, held_face);
+      const WeightBand held = HeldOutWeightBand(face, h.print.hanzi_face);
+      EXPECT_GE(h.print.value_embolden_64, held.low);
+      EXPECT_LT(h.print.value_embolden_64, held.high);
+      EXPECT_GE(h.print.paper, kHeldOutPaperLow);
+      EXPECT_LT(h.print.paper, kHeldOutPaperHigh);
+    }
+  EXPECT_EQ(tuning_faces.size(), 4u);
+}
+
+TEST(CardStyleTest, EachCardDrawsItsOwnScan) {
+  std::set<int> qualities, blurs;
+  int colour = 0, turned = 0, jpeg = 0, large_skew = 0;
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    const RenderRequest r = StyledRequest(Face::kKind2Front, false, StyleSet::kTuning, seed);
+    EXPECT_EQ(r.seed, seed);
+    EXPECT_TRUE(r.print.number_label);
+    EXPECT_LE(std::abs(r.skew_degrees), 3.0);
+    EXPECT_LE(std::abs(r.print.placement.dx), 18);
+    EXPECT_LE(std::abs(r.print.placement.dy), 18);
+    large_skew += std::abs(r.skew_degrees) > 2.5;
+    colour += r.colour;
+    turned += r.upside_down;
+    jpeg += r.jpeg_quality > 0;
+    qualities.insert(r.jpeg_quality);
+    blurs.insert(r.blur_passes);
+    // The same seed gives the same card.
+    const RenderRequest again = StyledRequest(Face::kKind2Front, false, StyleSet::kTuning, seed);
+    EXPECT_EQ(again.print.value_embolden_64, r.print.value_embolden_64);
+    EXPECT_EQ(again.skew_degrees, r.skew_degrees);
+  }
+  EXPECT_GT(colour, 50);
+  EXPECT_GT(turned, 40);
+  EXPECT_GT(jpeg, 80);
+  EXPECT_GT(large_skew, 10);
+  EXPECT_GT(qualities.size(), 20u);
+  EXPECT_EQ(blurs.size(), 3u);
+}
+
+TEST(VariedContentTest, NamesNationsAndAddressLinesSpanTheirRanges) {
+  std::set<std::size_t> name_lengths, address_lines;
+  std::set<std::string> nations;
+  for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
+    const CardContent c = MakeVariedCardContent(2, seed);
+    name_lengths.insert(c.name.size() / 3);
+    address_lines.insert(c.address_lines.size());
+    nations.insert(c.nation);
+    EXPECT_TRUE(IdNumberCheckValid(c.id_number)) << c.id_number;
+    EXPECT_NE(c.authority.find("公安局"), std::string::npos);
+  }
+  EXPECT_EQ(name_lengths, (std::set<std::size_t>{2, 3, 4}));
+  EXPECT_EQ(address_lines, (std::set<std::size_t>{1, 2, 3}));
+  EXPECT_EQ(nations.size(), Nations().size());
+}
+
+// Every character of the varied content is one the classifier can propose,
+// but for the nation 傈僳 (the engine's nation list completes it).
+TEST(VariedContentTest, EveryCharacterButOneNationIsProposable) {
+  const std::set<int> excluded(idcard::ExcludedClassList().begin(), idcard::ExcludedClassList().end());
+  // The number label is not read: it may hold characters never proposed.
+  std::vector<std::string> texts = {"单元室"};
+  texts.insert(texts.end(), CompoundSurnames().begin(), CompoundSurnames().end());
+  for (const Province& p : MoreProvinces()) {
+    texts.push_back(p.name);
+    texts.insert(texts.end(), p.places.begin(), p.places.end());
+  }
+  for (const std::string& t : texts) {
+    const auto classes = idcard::ClassesOfText(t);
+    ASSERT_TRUE(classes.has_value()) << t;
+    for (int c : *classes) EXPECT_EQ(excluded.count(c), 0u) << t;
+  }
+}
+
+// A varied card of every face and set draws, keeps its layout's lines in
+// the truth and saves in the format and depth it drew.
+TEST(StyledCardTest, RendersAndSavesEveryFace) {
+  korvan::testing::TempDir dir;
+  for (StyleSet set : {StyleSet::kTuning, StyleSet::kHeldOut})
+    for (Face face : kFaces)
+      for (std::uint64_t seed : {3u, 8u}) {
+        const RenderRequest r = StyledRequest(face, seed % 2 == 1, set, seed);
+        const auto card = RenderCard(Drawer(), r);
+        ASSERT_TRUE(card.has_value()) << "a CJK face is not installed";
+        EXPECT_EQ(card->truth.variant, StyleSetName(set));
+        EXPECT_EQ(card->truth.upside_down, r.upside_down);
+        if (face == Face::kKind2Front) {
+          bool labelled = false;
+          for (const auto& line : card->truth.lines)
+            labelled |= line.field == "number" && line.text.find("公民身份号码") != std::string::npos;
+          EXPECT_TRUE(labelled);
+        }
+        const std::string path = dir.File(std::string("card") + std::to_string(seed) + RequestExtension(r));
+        ASSERT_EQ(SaveRenderedCard(*card, path, RequestDepth(r)), 0);
+        uint8_t* pixels = nullptr;
+        int32_t w = 0, h = 0, depth = 0;
+        ASSERT_EQ(LoadImageFile(path.c_str(), &pixels, &w, &h, &depth), 0) << path;
+        FreeBuffer(pixels);
+        EXPECT_EQ(w, card->image.width);
+        EXPECT_EQ(h, card->image.height);
+        EXPECT_EQ(depth, RequestDepth(r));
+      }
+}
+
+}  // namespace
+}  // namespace mirrit::cardrender::testing
