@@ -1,8 +1,10 @@
 // mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all]
 //                       [--first-seed S] [--data DIR] [--folder DIR]
 //                       [--no-tesseract] [--dump FILE]
-// Renders N cards of each face chosen (the renderer's variants in turn,
-// both scanner sizes), or reads every image of DIR that has a .truth file
+//                       [--style preset|tuning|heldout]
+// Renders N cards of each face chosen (the renderer's preset variants in
+// turn, or with --style tuning or heldout each card's own variation of that
+// set; both scanner sizes), or reads every image of DIR that has a .truth file
 // beside it, and reads them with RecogIdCardFile on one thread, the engine
 // initialised beforehand from DIR of --data (else from a model generated
 // into a temporary folder). Prints the processor time per card (median,
@@ -33,6 +35,7 @@
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "tools/card_renderer/card_renderer.h"
+#include "tools/card_renderer/card_style.h"
 #include "tools/idcard_bench/card_scoring.h"
 #include "tools/idcard_bench/tesseract_reader.h"
 #include "tools/model_generator/model_generator.h"
@@ -51,6 +54,7 @@ struct Options {
   std::string folder;
   bool tesseract = true;
   std::string dump;
+  std::optional<cr::StyleSet> style;  // none: the preset variants
 };
 
 // One card to read: the image file and its truth.
@@ -97,7 +101,8 @@ double Percentile(std::vector<double> v, int p) {
 int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all] [--first-seed S]\n"
-               "                             [--data DIR] [--folder DIR] [--no-tesseract] [--dump FILE]\n");
+               "                             [--data DIR] [--folder DIR] [--no-tesseract] [--dump FILE]\n"
+               "                             [--style preset|tuning|heldout]\n");
   return 2;
 }
 
@@ -118,6 +123,10 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.dump = argv[++i];
     else if (a == "--no-tesseract")
       o.tesseract = false;
+    else if (a == "--style" && has_value) {
+      const std::string style = argv[++i];
+      if (style != "preset" && !(o.style = cr::StyleSetFromName(style))) return std::nullopt;
+    }
     else if (!a.empty() && a[0] != '-' && o.count == 0)
       o.count = std::atoi(a.c_str());
     else
@@ -148,12 +157,18 @@ std::vector<Card> RenderCards(const Options& o, const fs::path& dir) {
       if (o.face != "all" && o.face != f.name) continue;
       const cr::Variant v = variants[seed % variants.size()];
       const bool ida3 = f.face != cr::Face::kKind1Front && seed % 2 == 1;
-      auto card = cr::RenderCard(*drawer, cr::VariantRequest(f.face, ida3, v, seed));
-      if (!card) continue;
+      const cr::RenderRequest request =
+          o.style ? cr::StyledRequest(f.face, ida3, *o.style, seed) : cr::VariantRequest(f.face, ida3, v, seed);
+      auto card = cr::RenderCard(*drawer, request);
+      if (!card) {
+        std::fprintf(stderr, "cannot draw a card: a font is missing (scripts/install-deps.sh installs them)\n");
+        return {};
+      }
       char name[96];
-      std::snprintf(name, sizeof name, "%s_%llu_%s%s", f.name, seed, cr::VariantName(v), cr::VariantExtension(v));
+      std::snprintf(name, sizeof name, "%s_%llu_%s%s", f.name, seed, cr::RequestName(request).c_str(),
+                    cr::RequestExtension(request));
       const std::string path = (dir / name).string();
-      if (cr::SaveRenderedCard(*card, path, cr::VariantDepth(v)) != 0) continue;
+      if (cr::SaveRenderedCard(*card, path, cr::RequestDepth(request)) != 0) continue;
       cards.push_back({path, card->truth});
     }
   }
