@@ -94,7 +94,34 @@ std::vector<CardPrint> CardPrintTrainingVariants() {
         prints.push_back({{size, 0, shift, shift}, 226, 38, kind == 1, kind == 2, grain++});
   for (int shift : {0, 32})
     for (bool gap : {false, true}) prints.push_back({{40, 64, shift, shift}, 226, 30, false, gap, grain++});
+  // Heavier value prints and the other faces, sharp and blurred: weights
+  // (outline emboldening, 1/64 px) from the face's own up to about twice
+  // its strokes; a bold face needs less to reach black.
+  struct Weights {
+    const char* face;
+    std::vector<int> newer;  // at 32 px
+    std::vector<int> kind1;  // at 40 px
+  };
+  const Weights faces[] = {{"zenhei", {64, 128}, {128}},
+                           {"microhei", {0, 64, 128}, {64, 128}},
+                           {"noto-regular", {0, 64, 128}, {64, 128}},
+                           {"noto-bold", {0, 64}, {32}}};
+  for (const Weights& w : faces) {
+    const int face = fonts::CjkFaceIndex(w.face);
+    int shift = 0;
+    for (int embolden : w.newer)
+      for (bool blur : {false, true}) {
+        prints.push_back({{32, embolden, shift, shift}, 226, 38, blur, false, grain++, face});
+        shift = 32 - shift;
+      }
+    for (int embolden : w.kind1) prints.push_back({{40, embolden, shift, shift}, 226, 30, false, false, grain++, face});
+  }
   return prints;
+}
+
+std::vector<int> TrainingFaces() {
+  return {fonts::CjkFaceIndex("zenhei"), fonts::CjkFaceIndex("microhei"), fonts::CjkFaceIndex("noto-regular"),
+          fonts::CjkFaceIndex("noto-bold")};
 }
 
 std::optional<GlyphSample> SampleCardPrint(const GreyBitmap& bitmap, const CardPrint& print) {
@@ -122,18 +149,29 @@ std::vector<CharacterSamples> RenderCardPrints(const std::vector<CharacterSource
   std::atomic<bool> failed{false};
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    std::unique_ptr<FontFace> face;
+    // This thread's faces, opened on first use.
+    std::vector<std::unique_ptr<FontFace>> faces(fonts::CjkFaces().size());
+    auto face_of = [&](const CharacterSource& source, int index) -> FontFace* {
+      if (index < 0 || index >= static_cast<int>(faces.size())) return nullptr;
+      auto& face = faces[static_cast<std::size_t>(index)];
+      if (!face) {
+        // Face 0 is the source's own hanzi font.
+        const FontSpec& spec = index == 0 ? source.fonts[0] : fonts::CjkFaces()[static_cast<std::size_t>(index)].spec;
+        face = FontFace::Open(spec.path, spec.index);
+      }
+      return face.get();
+    };
     for (std::size_t i = next++; i < sources.size(); i = next++) {
       const CharacterSource& source = sources[i];
       CharacterSamples& out = result[i];
       out.codepoint = source.codepoint;
       if (source.fonts.empty()) continue;
-      if (!face) face = FontFace::Open(source.fonts[0].path, source.fonts[0].index);
-      if (!face) {
-        failed = true;
-        return;
-      }
       for (std::size_t v = 0; v < prints.size(); ++v) {
+        FontFace* face = face_of(source, prints[v].face);
+        if (face == nullptr) {
+          failed = true;
+          return;
+        }
         const auto bitmap = face->Render(source.codepoint, prints[v].style);
         if (!bitmap) continue;
         const auto sample = SampleCardPrint(*bitmap, prints[v]);

@@ -24,21 +24,31 @@ struct CardPrint {
   bool blur = false;   // a 3 x 3 binomial blur over the printed character
   bool gap = false;    // a two-column white gap through the middle
   unsigned grain = 0;  // seed of the paper's grain (+-2 greys); 0 for none
+  int face = 0;        // fonts::CjkFaces() index the hanzi are drawn from
 };
 
 // The card prints the ID-card model is trained with: the newer card's
 // value print (30-34 px em, thin outline; sharp, blurred or gapped) and the
-// first-generation card's (40 px, emboldened; sharp or gapped). A gapped
+// first-generation card's (40 px, emboldened; sharp or gapped), then the
+// same prints in the other training faces and in heavier weights up to
+// black (TrainingFaces()). A gapped
 // print of a character whose middle stroke lies within the gap is not
 // sampled: it is another character's drawing (中 becomes a broken 口).
 std::vector<CardPrint> CardPrintTrainingVariants();
+
+// The CJK faces the card prints are drawn in (fonts::CjkFaces() indexes):
+// two WenQuanYi faces and Noto Sans CJK regular and bold. Droid Sans
+// Fallback is left out on purpose: the renderer's held-out cards print in
+// it, so the model is judged on a face it never saw.
+std::vector<int> TrainingFaces();
 
 // Draws `bitmap` as printed by `print` on a paper margin, binarises it with
 // the engine's field binariser and samples all of its ink as one character.
 // nullopt when nothing is left to sample.
 std::optional<GlyphSample> SampleCardPrint(const GreyBitmap& bitmap, const CardPrint& print);
 
-// Renders every source (first font only) in every print on up to `threads`
+// Renders every hanzi source in every print (in the print's face; the
+// source's fonts only say whether it is drawn) on up to `threads`
 // threads; variant_of indexes `prints`. Empty when a font cannot be opened.
 std::vector<CharacterSamples> RenderCardPrints(const std::vector<CharacterSource>& sources,
                                                const std::vector<CardPrint>& prints, int threads);
