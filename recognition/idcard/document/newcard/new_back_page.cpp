@@ -1,6 +1,7 @@
 #include "recognition/idcard/document/newcard/new_back_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -10,9 +11,12 @@
 #include "recognition/idcard/document/page_flows.h"
 #include "recognition/idcard/image/ink_components.h"
 #include "recognition/idcard/image/otsu_threshold.h"
+#include "recognition/idcard/image/projection_angle_search.h"
+#include "recognition/idcard/image/turn_about_centre.h"
 #include "recognition/idcard/image/smoothing_filters.h"
 #include "recognition/idcard/segmentation/half_turn.h"
 #include "recognition/image/image_file_io.h"
+#include "recognition/image/image_ops.h"
 #include "recognition/shared/text_helpers.h"
 
 namespace mirrit::idcard {
@@ -30,19 +34,69 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::optional<LineGroup> FindBackTitle(const uint8_t* pixels, int32_t width, int32_t height, int max_groups) {
+namespace {
+
+std::optional<std::vector<InkComponent>> BackComponents(const uint8_t* pixels, int32_t width, int32_t height) {
   const PixelWindow central{width / 4, 3 * width / 4, height / 4, 3 * height / 4};
   const int threshold = OtsuThreshold(pixels, width, height, central);
-  const auto components = CollectInkComponents(pixels, width, height, threshold);
-  if (!components) return std::nullopt;
-  for (const LineGroup& g : GroupBackTitle(ComponentsOfHeight(*components, 71, 94), max_groups))
+  return CollectInkComponents(pixels, width, height, threshold);
+}
+
+std::optional<LineGroup> TitleAmong(const std::vector<InkComponent>& components, int max_groups) {
+  for (const LineGroup& g : GroupBackTitle(ComponentsOfHeight(components, 71, 94), max_groups))
     if (IsTitle(g)) return g;
   return std::nullopt;
 }
 
+// A tilted back: its title characters stand apart (4 or more components of
+// a title character's size, allowing for the tilt), but its title group
+// spans too many rows. The tilt is searched on the centres of the value and
+// country-line characters (26-50 rows), as the front's on its value line.
+// Measured on the tuning cards (renderer seeds 1-200, tilts up to 3
+// degrees): title characters stay 66-112 rows high and 40-140 wide.
+constexpr double kBackTiltRange = 0.07;  // 4 degrees either way
+constexpr double kBackTiltStep = 0.0017453293;
+constexpr double kBackFineRange = 0.0034906585;
+constexpr double kBackFineStep = 0.000872664625;
+
+std::optional<double> BackTilt(const std::vector<InkComponent>& components) {
+  int title_like = 0;
+  for (const InkComponent& c : components) {
+    const int32_t h = c.bottom - c.top + 1, w = c.right - c.left + 1;
+    if (h >= 66 && h <= 112 && w >= 40 && w <= 140) ++title_like;
+  }
+  if (title_like < 4) return std::nullopt;
+  const std::vector<InkComponent> text = ComponentsOfHeight(components, 26, 50);
+  const auto coarse = ProjectionAngleSearch(text, -kBackTiltRange, kBackTiltRange, kBackTiltStep, 2);
+  if (!coarse) return std::nullopt;
+  const auto fine =
+      ProjectionAngleSearch(text, *coarse - kBackFineRange, *coarse + kBackFineRange, kBackFineStep, 2);
+  return fine ? fine : coarse;
+}
+
+}  // namespace
+
+std::optional<LineGroup> FindBackTitle(const uint8_t* pixels, int32_t width, int32_t height, int max_groups) {
+  const auto components = BackComponents(pixels, width, height);
+  if (!components) return std::nullopt;
+  return TitleAmong(*components, max_groups);
+}
+
 int IsBackSide(uint8_t* pixels, int32_t width, int32_t height) {
-  const std::optional<LineGroup> title = FindBackTitle(pixels, width, height, kMaxSideTestGroups);
-  if (!title) return 0;
+  const auto components = BackComponents(pixels, width, height);
+  if (!components) return 0;
+  std::optional<LineGroup> title = TitleAmong(*components, kMaxSideTestGroups);
+  if (!title) {
+    // Straightened about the centre, in place, once the turned image shows
+    // the title.
+    const std::optional<double> tilt = BackTilt(*components);
+    if (!tilt || std::fabs(*tilt) < kMinTurnAngle) return 0;
+    std::vector<uint8_t> turned = TurnedAboutCentre(pixels, width, height, *tilt);
+    if (turned.empty()) return 0;
+    const auto again = BackComponents(turned.data(), width, height);
+    if (!again || !(title = TitleAmong(*again, kMaxSideTestGroups))) return 0;
+    std::copy(turned.begin(), turned.end(), pixels);
+  }
   if (title->top < height / 2) TurnImageHalf(pixels, width, height);
   return 1;
 }

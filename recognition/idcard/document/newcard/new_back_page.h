@@ -18,7 +18,8 @@ namespace mirrit::idcard {
 std::optional<LineGroup> FindBackTitle(const uint8_t* pixels, int32_t width, int32_t height, int max_groups);
 
 // 1 when the image shows the back (turned by a half turn in place when its
-// title lies in the lower half of the buffer rows), else 0.
+// title lies in the lower half of the buffer rows, and straightened in
+// place when it is tilted too far for its title to group), else 0.
 int IsBackSide(uint8_t* pixels, int32_t width, int32_t height);
 
 // Finds the authority and validity lines of an upright back into
