@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -31,6 +32,22 @@ bool IsTitle(const LineGroup& g) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of a validity line is "长期" when, past the start date's eight
+// cells, one of its two characters was read and fewer than four digits
+// were: heavy or blurred print loses the other character to a neighbour.
+bool LongTermEnd(const char* cells, std::size_t length) {
+  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期");
+  if (length <= 16) return false;
+  int digits = 0;
+  bool word = false;
+  for (std::size_t i = 16; i + 1 < length; i += 2) {
+    digits += IsDigit(cells[i]);
+    word |= cells[i] == chang[0] && cells[i + 1] == chang[1];
+    word |= cells[i] == qi[0] && cells[i + 1] == qi[1];
+  }
+  return word && digits < 4;
+}
 
 }  // namespace
 
@@ -125,9 +142,12 @@ void FillValiditySlots(const char* cells, IdCardSlots* slots) {
     std::memcpy(from, start, sizeof start);
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
       if (!IsDigit(from[i])) std::memset(from, 0, IdCardSlots::SlotSize(kSlotValidFrom));
+    // A card's dates lie in this century or the last: a heavy "2" read as
+    // "1" gives a year 10xx.
+    if (from[0] == '1' && from[1] == '0') from[0] = '2';
   }
   static const std::string long_term = korvan::text::Gbk("长期");
-  if (FindGbkText(cells, long_term.c_str()) != nullptr) {
+  if (FindGbkText(cells, long_term.c_str()) != nullptr || LongTermEnd(cells, length)) {
     korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), long_term);
     return;
   }
@@ -144,7 +164,16 @@ void FillValiditySlots(const char* cells, IdCardSlots* slots) {
   bool shaped = end.size() >= 10;
   for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
     if (shaped && !IsDigit(end[i])) shaped = false;
-  if (shaped) korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), end);
+  if (!shaped) return;
+  end.resize(10);
+  if (end[0] == '1' && end[1] == '0') end[0] = '2';
+  // A card runs 5, 10 or 20 whole years: past a start read whole, the end
+  // keeps the start's month and day.
+  if (from[0] != '\0') {
+    const int span = std::atoi(end.substr(0, 4).c_str()) - std::atoi(std::string(from, 4).c_str());
+    if (span == 5 || span == 10 || span == 20) end.replace(4, 6, from + 4, 6);
+  }
+  korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), end);
 }
 
 int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots, const char* save_back_path,

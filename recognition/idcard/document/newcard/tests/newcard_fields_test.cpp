@@ -192,6 +192,13 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"20150312-2025031", "2015-03-12", "2025-03-12"},  // a day short of its last digit: the start's
       {"20150312-2025039", "2015-03-12", ""},
       {"20150312-202503", "2015-03-12", ""},
+      {"10150312-10250312", "2015-03-12", "2025-03-12"},  // a year 10xx is a heavy 20xx
+      {"20150312-期", "2015-03-12", "长期"},               // one character of 长期 lost
+      {"20150312-长", "2015-03-12", "长期"},
+      {"20150312-长12", "2015-03-12", "长期"},
+      {"20150312-长2025", "2015-03-12", ""},               // a date: neither 长期 nor a whole date
+      {"20150312-20250317", "2015-03-12", "2025-03-12"},  // whole years: the start's month and day
+      {"20150312-20240317", "2015-03-12", "2024-03-17"},  // not a card's span: as read
   };
   for (const Case& k : cases) {
     std::string text;
