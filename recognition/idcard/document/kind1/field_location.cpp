@@ -52,6 +52,13 @@ int LabelEnd(CardLineRecord& line) {
   const int m = line.Cells();
   const int k = LabelSearchEnd(line, m);
   if (k > 3) return 0;
+  // No gap wider than the print's own spacing: the label is not there (a
+  // pale label lost to the binarisation), the line is all value. Measured
+  // on the tuning cards (seeds 1-200): characters of a value stand at most
+  // 12 columns apart, a label at least 38 columns from its value.
+  bool gapped = false;
+  for (int g = 0; g + 1 < m && !gapped; ++g) gapped = LabelGap(line, g, m) > 14;
+  if (!gapped) return 0;
   if (k == 0 && line.Is(0, "1") && line.Byte(1, 0) == '9' && line.Has(1) && !IsWide(line.Byte(1, 1))) return 0;
   const std::string text = line.Text();
   if (HasAt(text, 2, G("龙江省"))) {

@@ -28,6 +28,12 @@ struct DateWalk {
 bool ValidityYear(DateWalk& w) {
   const CardLineRecord& l = w.line;
   while (l.Has(w.i) && l.Wide(w.i)) ++w.i;
+  // A year is four digits: narrow cells before them, up to its "年", are
+  // what is left of a pale label (seen on the tuning cards, seeds 1-100,
+  // as one or two stray "1"s in front of the year).
+  int run = 0;
+  while (l.Has(w.i + run) && l.Ascii(w.i + run)) ++run;
+  if (run > 4 && run <= 6 && l.Is(w.i + run, G("年"))) w.i += run - 4;
   if (!l.Has(w.i)) return false;
   const int take = (w.D(w.i) == '9' || w.D(w.i) == '0') ? 3 : 4;
   for (int t = 0; t < take; ++t, ++w.i) {
