@@ -55,6 +55,7 @@ void CleanName(IdCardFields& fields) {
   Store(fields.name, kept);
 }
 
+
 void FixNation(IdCardFields& fields) {
   std::string t = Load(fields.nation);
   if (t.empty()) {
@@ -69,7 +70,10 @@ void FixNation(IdCardFields& fields) {
     Store(fields.nation, G("汉族"));
     return;
   }
-  if (entry < 0) t = first == G("辑") ? G("彝") : G("汉族");
+  if (entry < 0) {
+    const int near = NationByPlace(t);
+    t = near >= 0 ? std::string(NationName(near)) : first == G("辑") ? G("彝") : G("汉族");
+  }
   if (entry == kNationKorean) t = G("朝鲜");
   const int zu = FindGbk(t, G("族"));
   if (zu >= 0)

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "recognition/idcard/document/fields/field_text.h"
+
 namespace mirrit::idcard {
 namespace tables {
 // Generated (generate_gbk_tables).
@@ -61,5 +63,32 @@ int ProvinceAtStart(const char* text) {
   }
   return -1;
 }
+
+int NationByPlace(const std::string& read) {
+  const int zu = FindGbk(read, G("族"));
+  const std::string t = zu >= 0 ? read.substr(0, static_cast<std::size_t>(zu)) : read;
+  const std::size_t cells = t.size() / 2;
+  if (cells < 2) return -1;
+  int best = -1, best_score = 0;
+  bool tie = false;
+  for (int i = 0; i < kNationCount; ++i) {
+    const char* listed = NationName(i);
+    if (listed == nullptr) continue;
+    const std::string name = listed;
+    if (name.size() != t.size()) continue;
+    int score = 0;
+    for (std::size_t c = 0; c < cells; ++c) score += name.compare(2 * c, 2, t, 2 * c, 2) == 0;
+    if (score > best_score) {
+      best = i;
+      best_score = score;
+      tie = false;
+    } else if (score == best_score && score > 0) {
+      tie = true;
+    }
+  }
+  const int needed = cells == 2 ? 1 : 2;
+  return best_score >= needed && !tie ? best : -1;
+}
+
 
 }  // namespace mirrit::idcard

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace mirrit::idcard {
 
@@ -31,6 +32,11 @@ enum ProvinceIndex : int {
 
 // Entry i of each list (GBK, zero-terminated); null past the end.
 const char* NationName(int i);
+// The nation of several characters that agrees with `read` (GBK, its text
+// before any "族") in the most places, when it agrees in at least one of
+// two, two of three or four, and no other nation agrees as often: a
+// nation whose first character was misread (撒拉 read 撤拉). -1 otherwise.
+int NationByPlace(const std::string& read);
 const char* ProvinceName(int i);
 const char* BeijingDistrict(int i);
 // Name k of county row `row` (0-30), null past the row's end.

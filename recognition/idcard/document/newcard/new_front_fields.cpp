@@ -6,6 +6,7 @@
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/fields/field_tables.h"
+#include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/shared/text_helpers.h"
 
 namespace mirrit::idcard {
@@ -127,6 +128,16 @@ void LocateNation(const LineView& v, IdCardFields& f) {
   for (int i = 0; i < kNationCount; ++i) {
     const char* nation = NationName(i);
     if (nation != nullptr && FindGbkText(v.text(), nation) != nullptr) return Put(f.nation, nation + zu);
+  }
+  // A nation of several characters with one misread: the text after the
+  // label's "族" (or after the sex, when the pale label was lost).
+  const std::string line = v.text();
+  for (const char* after : {"族", "男", "女"}) {
+    const int at = FindGbk(line, G(after));
+    if (at < 0) continue;
+    const int near = NationByPlace(line.substr(static_cast<std::size_t>(at) + 2));
+    if (near >= 0) return Put(f.nation, NationName(near) + zu);
+    break;
   }
   Put(f.nation, Gbk("汉族"));
 }
