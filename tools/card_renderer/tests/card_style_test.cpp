@@ -99,7 +99,8 @@ TEST(VariedContentTest, NamesNationsAndAddressLinesSpanTheirRanges) {
 }
 
 // Every character of the varied content is one the classifier can propose,
-// but for the nation 傈僳 (the engine's nation list completes it).
+// but for the nation 傈僳, which real cards print all the same (its cards
+// are a known miss).
 TEST(VariedContentTest, EveryCharacterButOneNationIsProposable) {
   const std::set<int> excluded(idcard::ExcludedClassList().begin(), idcard::ExcludedClassList().end());
   // The number label is not read: it may hold characters never proposed.

@@ -1,0 +1,116 @@
+// Cards the engine was never tuned on: the renderer's held-out styles (a
+// CJK face neither the model nor the tuning saw, a band of value weights and
+// a band of paper tones, with every other variation of a real scan drawn per
+// card), read through RecogIdCardFile with the generated model. The share of
+// cards with every field exact, per face, must not fall significantly below
+// what was measured on these reserved seeds (the benchmark's --style
+// tuning reports the tuning set beside it).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
+#include "common/testing/temp_dir.h"
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/idcard_engine.h"
+#include "tools/card_renderer/card_style.h"
+#include "tools/model_generator/testing/generated_model.h"
+
+namespace mirrit::idcard {
+namespace {
+
+namespace cr = cardrender;
+using korvan::testing::MeasuredFigure;
+
+// Held-out seeds reserved for this test (never read while tuning).
+constexpr std::uint64_t kFirstSeed = 910001;
+constexpr int kCardsPerFace = 100;
+
+struct FaceCase {
+  const char* name;
+  cr::Face face;
+  // Cards with every field exact among the kCardsPerFace reserved cards,
+  // as measured when the floor was set.
+  MeasuredFigure measured;
+};
+
+const FaceCase kFaces[] = {
+    {"kind-1 front", cr::Face::kKind1Front, {91, kCardsPerFace}},
+    {"newer front", cr::Face::kKind2Front, {90, kCardsPerFace}},
+    {"newer back", cr::Face::kKind2Back, {81, kCardsPerFace}},
+};
+
+class VariedCardsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    const std::string folder = testing::GeneratedModelFolder(&error);
+    ASSERT_FALSE(folder.empty()) << error;
+    ASSERT_EQ(InitIdCardEngine(folder.c_str()), 0);
+  }
+
+  // Reads one card; whether every field the face fills is exact. Adds the
+  // card and the answer to the fingerprints.
+  bool ReadExact(cr::TextDrawer& drawer, const cr::RenderRequest& request, korvan::testing::Fingerprint& input,
+                 korvan::testing::Fingerprint& output, std::vector<std::string>& misses) {
+    const auto card = cr::RenderCard(drawer, request);
+    if (!card) {
+      ADD_FAILURE() << "a CJK face of the card is not installed (scripts/install-deps.sh)";
+      return false;
+    }
+    const std::string path = dir_.File(std::string("card") + cr::RequestExtension(request));
+    EXPECT_EQ(cr::SaveRenderedCard(*card, path, cr::RequestDepth(request)), 0);
+    input.AddFile(path);
+    IdCardSlots slots{};
+    RecogIdCardFile(path.c_str(), card->truth.kind, nullptr, nullptr, &slots);
+    bool exact = true;
+    for (int s = 1; s <= 9; ++s) {
+      const std::string& want = card->truth.slots[static_cast<std::size_t>(s)];
+      if (want.empty() || (s == 9 && want == " ")) continue;
+      const std::string got(slots.Slot(s), strnlen(slots.Slot(s), IdCardSlots::SlotSize(s)));
+      output.Add(got);
+      if (got != korvan::text::Utf8ToGbkLossy(want)) {
+        exact = false;
+        if (misses.size() < 12)
+          misses.push_back("seed " + std::to_string(request.seed) + " slot " + std::to_string(s) + ": " + want + " > " +
+                           korvan::text::GbkToUtf8Lossy(got));
+      }
+    }
+    return exact;
+  }
+
+  // Cards of `set` with every field exact, of kCardsPerFace from kFirstSeed.
+  long ExactCards(cr::StyleSet set, const FaceCase& f) {
+    auto drawer = cr::TextDrawer::Open();
+    EXPECT_NE(drawer, nullptr);
+    if (!drawer) return 0;
+    korvan::testing::Fingerprint input, output;
+    std::vector<std::string> misses;
+    long exact = 0;
+    for (int k = 0; k < kCardsPerFace; ++k) {
+      const std::uint64_t seed = kFirstSeed + static_cast<std::uint64_t>(k);
+      exact += ReadExact(*drawer, cr::StyledRequest(f.face, k % 2 == 1, set, seed), input, output, misses);
+    }
+    const std::string what = std::string(f.name) + " " + cr::StyleSetName(set);
+    std::printf("%s\n%s\n", input.Line(what + " cards").c_str(), output.Line(what + " answers").c_str());
+    for (const std::string& m : misses) std::printf("  miss: %s\n", m.c_str());
+    return exact;
+  }
+
+  korvan::testing::TempDir dir_{"mirrit-varied"};
+};
+
+TEST_F(VariedCardsTest, HeldOutStylesEveryFieldExact) {
+  for (const FaceCase& f : kFaces) {
+    const long exact = ExactCards(cr::StyleSet::kHeldOut, f);
+    EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(std::string(f.name) + " held-out cards all exact", exact,
+                                                   kCardsPerFace, f.measured));
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::idcard
