@@ -111,7 +111,7 @@ TEST(VariedContentTest, EveryCharacterButOneNationIsProposable) {
     texts.insert(texts.end(), p.places.begin(), p.places.end());
   }
   for (const std::string& t : texts) {
-    const auto classes = idcard::ClassesOfText(t);
+    const auto classes = shared::ClassesOfText(t);
     ASSERT_TRUE(classes.has_value()) << t;
     for (int c : *classes) EXPECT_EQ(excluded.count(c), 0u) << t;
   }
