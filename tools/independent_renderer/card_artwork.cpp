@@ -13,8 +13,8 @@ Rgb RandomPaper(RandomSource& random) {
       const float g = static_cast<float>(random.Real(205, 238));
       return {g, g, g};
     }
-    case 3: return {232, 240, 250};  // pale blue
-    case 4: return {250, 236, 238};  // pale pink
+    case 3: return {232, 240, 250};   // pale blue
+    case 4: return {250, 236, 238};   // pale pink
     default: return {248, 244, 226};  // cream
   }
 }
@@ -76,8 +76,8 @@ void DrawPortrait(Sheet& sheet, int left, int top, int width, int height, bool d
   const double head_y = top + height * 0.42, rx = width * 0.24, ry = height * 0.22;
   sheet.FillEllipse(cx, head_y - ry * 0.25, rx * 1.08, ry * 1.0, hair);
   sheet.FillEllipse(cx, head_y + ry * 0.1, rx, ry, skin);
-  sheet.FillBox(static_cast<int>(cx - rx * 0.35), static_cast<int>(head_y + ry * 0.9),
-                static_cast<int>(cx + rx * 0.35), top + height * 7 / 10 + 5, skin);
+  sheet.FillBox(static_cast<int>(cx - rx * 0.35), static_cast<int>(head_y + ry * 0.9), static_cast<int>(cx + rx * 0.35),
+                top + height * 7 / 10 + 5, skin);
 }
 
 void DrawEmblem(Sheet& sheet, int cx, int cy, int radius) {

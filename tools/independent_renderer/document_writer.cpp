@@ -11,8 +11,7 @@
 namespace mirrit::indep {
 
 const std::vector<std::string>& KindNames() {
-  static const std::vector<std::string> kNames = {"kind1", "kind2-front", "kind2-back", "td3", "chinese-page",
-                                                  "strip"};
+  static const std::vector<std::string> kNames = {"kind1", "kind2-front", "kind2-back", "td3", "chinese-page", "strip"};
   return kNames;
 }
 

@@ -1,8 +1,8 @@
-// Renders the documents of one kind into a folder of that kind's name
-// (OUT/kind1, OUT/td3, ...; one folder per benchmark run): each drawn from its own
-// seed, scanned with that seed's settings, saved as an image with a
-// ".truth" file beside it ("key=value" lines, UTF-8: what the image shows
-// and what a reader must deliver from it).
+// Renders documents into a folder of their kind's name (OUT/kind1,
+// OUT/td3, ...: one folder per benchmark run), each drawn from its own seed,
+// scanned with that seed's settings and saved as an image with a ".truth"
+// file beside it ("key=value" lines, UTF-8: what the image shows and what a
+// reader must deliver from it).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,6 @@ DrawnDocument DrawDocument(FontCatalogue& fonts, const std::string& kind, std::u
 
 // Draws, scans and saves document `seed` of `kind` into `folder`/`kind`; answers
 // the image path, empty on failure.
-std::string WriteDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed,
-                          const std::string& folder);
+std::string WriteDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed, const std::string& folder);
 
 }  // namespace mirrit::indep

@@ -131,9 +131,7 @@ void AddHeader(DrawnDocument& doc, int kind, const char* side, const char* scann
   doc.Add("print", p.description);
 }
 
-Rgb PatternInk(RandomSource& random) {
-  return random.Chance(0.5) ? Rgb{170, 200, 235} : Rgb{235, 180, 200};
-}
+Rgb PatternInk(RandomSource& random) { return random.Chance(0.5) ? Rgb{170, 200, 235} : Rgb{235, 180, 200}; }
 
 }  // namespace
 
@@ -144,8 +142,7 @@ DrawnDocument DrawKind1Front(FontCatalogue& fonts, RandomSource& random) {
   const double card_w = 88.0, card_h = 60.0;
   const CardFrame f = PlaceCard(random, s.width(), s.height(), card_w, card_h);
   DrawPaper(s, f.x, f.y, Mm(card_w), Mm(card_h), Mm(3), RandomPaper(random));
-  DrawGuilloche(s, f.X(1), f.Y(1), Mm(card_w - 2), Mm(card_h - 2), PatternInk(random), random.Real(0.15, 0.45),
-                random);
+  DrawGuilloche(s, f.X(1), f.Y(1), Mm(card_w - 2), Mm(card_h - 2), PatternInk(random), random.Real(0.15, 0.45), random);
   CardPrint p = RandomPrint(fonts, random, random.Real(3.7, 4.2), random.Real(2.9, 3.3));
   DrawPortrait(s, f.X(5 + Wobble(random)), f.Y(7 + Wobble(random)), Mm(20.5), Mm(29), true, random);
 
@@ -172,8 +169,7 @@ DrawnDocument DrawKind1Front(FontCatalogue& fonts, RandomSource& random) {
   DrawBirth(s, p, h.birth, f.X(value_x), f.Y(y));
   y += 7;
   label("住址", label_x, y);
-  const std::vector<std::string> lines =
-      WrapLines(p.value, h.residence.address, Mm(card_w - 3 - value_x));
+  const std::vector<std::string> lines = WrapLines(p.value, h.residence.address, Mm(card_w - 3 - value_x));
   const int address_lines = std::min<int>(3, static_cast<int>(lines.size()));
   std::string printed;
   for (int i = 0; i < address_lines; ++i) {
@@ -216,8 +212,7 @@ DrawnDocument DrawKind2Front(FontCatalogue& fonts, RandomSource& random) {
   const double card_w = 85.6, card_h = 54.0;
   const CardFrame f = PlaceCard(random, s.width(), s.height(), card_w, card_h);
   DrawPaper(s, f.x, f.y, Mm(card_w), Mm(card_h), Mm(3), RandomPaper(random));
-  DrawGuilloche(s, f.X(1), f.Y(1), Mm(card_w - 2), Mm(card_h - 2), PatternInk(random), random.Real(0.1, 0.4),
-                random);
+  DrawGuilloche(s, f.X(1), f.Y(1), Mm(card_w - 2), Mm(card_h - 2), PatternInk(random), random.Real(0.1, 0.4), random);
   CardPrint p = RandomPrint(fonts, random, random.Real(3.3, 3.7), random.Real(2.8, 3.1));
   DrawPortrait(s, f.X(57 + Wobble(random)), f.Y(6.5 + Wobble(random)), Mm(26), Mm(33), false, random);
 
@@ -270,8 +265,7 @@ DrawnDocument DrawKind2Back(FontCatalogue& fonts, RandomSource& random) {
   const double card_w = 85.6, card_h = 54.0;
   const CardFrame f = PlaceCard(random, s.width(), s.height(), card_w, card_h);
   DrawPaper(s, f.x, f.y, Mm(card_w), Mm(card_h), Mm(3), RandomPaper(random));
-  DrawGuilloche(s, f.X(1), f.Y(1), Mm(card_w - 2), Mm(card_h - 2), PatternInk(random), random.Real(0.1, 0.4),
-                random);
+  DrawGuilloche(s, f.X(1), f.Y(1), Mm(card_w - 2), Mm(card_h - 2), PatternInk(random), random.Real(0.1, 0.4), random);
   CardPrint p = RandomPrint(fonts, random, random.Real(3.0, 3.2), random.Real(2.8, 3.1));
   DrawEmblem(s, f.X(14 + Wobble(random)), f.Y(14 + Wobble(random)), Mm(8.5));
 

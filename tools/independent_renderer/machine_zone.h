@@ -15,7 +15,7 @@ struct MachineZoneData {
   std::string issuer;       // one to three letters
   std::string surname;      // capitals, parts separated by spaces
   std::string given;
-  std::string number;       // up to 9 characters
+  std::string number;  // up to 9 characters
   std::string nationality;
   CalendarDate birth;
   char sex = 'M';  // M, F or <

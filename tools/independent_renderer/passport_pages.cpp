@@ -157,12 +157,23 @@ DrawnDocument DrawChinesePage(FontCatalogue& fonts, RandomSource& random) {
   doc.Add("print", p.value.face->name + "/" + p.label.face->name);
   doc.Add("line1", line1);
   doc.Add("line2", line2);
-  const std::pair<int, std::string> slots[] = {
-      {0, name.surname},  {1, name.surname_latin}, {2, name.given},     {3, name.given_latin},
-      {4, male ? "M" : "F"}, {5, birth.Iso()},     {6, issue.Iso()},    {7, born.han},
-      {8, born.latin},    {9, personal},           {10, issued_at.han}, {11, issued_at.latin},
-      {12, expiry.Iso()}, {13, number},            {14, "CHN"},         {15, line1},
-      {16, line2}};
+  const std::pair<int, std::string> slots[] = {{0, name.surname},
+                                               {1, name.surname_latin},
+                                               {2, name.given},
+                                               {3, name.given_latin},
+                                               {4, male ? "M" : "F"},
+                                               {5, birth.Iso()},
+                                               {6, issue.Iso()},
+                                               {7, born.han},
+                                               {8, born.latin},
+                                               {9, personal},
+                                               {10, issued_at.han},
+                                               {11, issued_at.latin},
+                                               {12, expiry.Iso()},
+                                               {13, number},
+                                               {14, "CHN"},
+                                               {15, line1},
+                                               {16, line2}};
   for (const auto& [slot, text] : slots) doc.Add("slot" + std::to_string(slot), text);
   return doc;
 }
@@ -235,8 +246,8 @@ DrawnDocument DrawCodeStrip(FontCatalogue& fonts, RandomSource& random) {
   // and then, else beyond the window.
   const double foot_mm = random.Real(2.5, 7.0);
   const int baseline2 = s.height() - Mm(foot_mm);
-  const int page_bottom = random.Chance(0.3) ? std::min(s.height() + Mm(1), baseline2 + Mm(random.Real(2.0, 4.0)))
-                                             : s.height() + Mm(1);
+  const int page_bottom =
+      random.Chance(0.3) ? std::min(s.height() + Mm(1), baseline2 + Mm(random.Real(2.0, 4.0))) : s.height() + Mm(1);
   DrawPaper(s, -Mm(5), -Mm(60), s.width() + Mm(10), page_bottom + Mm(60), 0, RandomPaper(random));
   DrawGuilloche(s, 0, 0, s.width(), std::min(page_bottom, s.height()), Rgb{215, 215, 230}, random.Real(0.05, 0.25),
                 random);

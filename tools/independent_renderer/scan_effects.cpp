@@ -43,7 +43,8 @@ void Blur(Sheet& sheet, double sigma) {
   const int radius = static_cast<int>(std::ceil(2.5 * sigma));
   std::vector<double> k(static_cast<std::size_t>(2 * radius + 1));
   double sum = 0;
-  for (int i = -radius; i <= radius; ++i) sum += k[static_cast<std::size_t>(i + radius)] = std::exp(-i * i / (2 * sigma * sigma));
+  for (int i = -radius; i <= radius; ++i)
+    sum += k[static_cast<std::size_t>(i + radius)] = std::exp(-i * i / (2 * sigma * sigma));
   for (double& v : k) v /= sum;
   const int w = sheet.width(), h = sheet.height();
   std::vector<float>& d = sheet.data();

@@ -16,9 +16,9 @@ namespace mirrit::indep {
 struct ScanSettings {
   double skew_degrees = 0;  // positive: text lines rise to the right
   bool upside_down = false;
-  double blur_sigma = 0;   // pixels
-  double black = 0;        // the darkest level the sensor gives
-  double white = 255;      // the lightest
+  double blur_sigma = 0;  // pixels
+  double black = 0;       // the darkest level the sensor gives
+  double white = 255;     // the lightest
   double gamma = 1.0;
   double noise_sigma = 0;  // grey levels
   bool colour = false;     // 24-bit file, else 8-bit grey

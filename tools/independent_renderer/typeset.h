@@ -14,7 +14,7 @@
 namespace mirrit::indep {
 
 struct NamedFace {
-  std::string name;  // "wqy-zenhei", "noto-sans-bold", ...
+  std::string name;    // "wqy-zenhei", "noto-sans-bold", ...
   bool heavy = false;  // a bold cut: drawn without much more emboldening
   std::unique_ptr<fonts::FontFace> face;
 };
@@ -44,9 +44,9 @@ class FontCatalogue {
 struct TextStyle {
   NamedFace* face = nullptr;
   NamedFace* fallback = nullptr;
-  int pixel_size = 40;    // em in pixels
-  int embolden_64 = 0;    // synthetic weight
-  double tracking = 0;    // extra pixels after each character
+  int pixel_size = 40;  // em in pixels
+  int embolden_64 = 0;  // synthetic weight
+  double tracking = 0;  // extra pixels after each character
   Rgb ink{20, 20, 20};
   double opacity = 1.0;
 };

@@ -65,9 +65,9 @@ struct KindFigures {
   int fields = 0;
   int exact_fields = 0;
   double seconds = 0;
-  std::map<std::string, int> misses;  // "field: expected > read" -> times
+  std::map<std::string, int> misses;              // "field: expected > read" -> times
   std::map<std::string, std::string> first_file;  // the first document of each miss
-  std::vector<std::string> inexact;  // the documents with a miss
+  std::vector<std::string> inexact;               // the documents with a miss
 };
 
 std::string Read(const travel::TravelDocSlots& slots, int slot) {

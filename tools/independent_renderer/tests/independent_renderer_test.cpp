@@ -51,9 +51,9 @@ TEST(IndependentRendererTest, EveryKindWritesALoadableImageAndACompleteTruth) {
       {"kind2-front", {"kind", "side", "slot1", "slot2", "slot3", "slot4", "slot7", "slot8"}},
       {"kind2-back", {"kind", "side", "slot5", "slot6", "slot9"}},
       {"td3", {"kind", "line1", "line2"}},
-      {"chinese-page", {"kind", "line1", "line2", "slot0", "slot1", "slot2", "slot3", "slot4", "slot5", "slot6",
-                        "slot7", "slot8", "slot9", "slot10", "slot11", "slot12", "slot13", "slot14", "slot15",
-                        "slot16"}},
+      {"chinese-page",
+       {"kind",  "line1", "line2", "slot0",  "slot1",  "slot2",  "slot3",  "slot4",  "slot5",  "slot6",
+        "slot7", "slot8", "slot9", "slot10", "slot11", "slot12", "slot13", "slot14", "slot15", "slot16"}},
       {"strip", {"kind", "line1", "line2"}}};
   for (const std::string& kind : KindNames()) {
     SCOPED_TRACE(kind);
