@@ -182,8 +182,15 @@ DrawnDocument DrawKind1Front(FontCatalogue& fonts, RandomSource& random) {
   const std::string start = dotted ? issued.Dotted()
                                    : std::to_string(issued.year) + "年" + std::to_string(issued.month) + "月" +
                                          std::to_string(issued.day) + "日";
-  DrawText(s, p.value, start, f.X(label_x + 15), f.Y(y));
-  DrawText(s, p.value, span, f.X(70 + Wobble(random)), f.Y(y));
+  // The span stands at the right; a long date pushes it further right, and
+  // the line is printed smaller when date and span would not fit the card.
+  const int date_x = f.X(label_x + 15), span_min_x = f.X(70 + Wobble(random));
+  TextStyle validity = p.value;
+  const auto span_x = [&] { return std::max(span_min_x, date_x + MeasureText(validity, start) + Mm(2.5)); };
+  for (int k = 0; k < 8 && span_x() + MeasureText(validity, span) > f.X(card_w - 2.5); ++k)
+    validity.pixel_size = validity.pixel_size * 92 / 100;
+  DrawText(s, validity, start, date_x, f.Y(y));
+  DrawText(s, validity, span, span_x(), f.Y(y));
   y = 56 + Wobble(random) / 2;
   const bool number_label = random.Chance(0.5);
   if (number_label) label("编号", label_x, y);
@@ -201,6 +208,7 @@ DrawnDocument DrawKind1Front(FontCatalogue& fonts, RandomSource& random) {
   AddHolderTruth(doc, h, printed);
   doc.Add("slot5", issued.Iso());
   doc.Add("slot6", span);
+  doc.Add("validity_form", dotted ? "dotted" : "hanzi");
   return doc;
 }
 
