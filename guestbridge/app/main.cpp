@@ -13,6 +13,7 @@
 
 #include "common/host/computer_name.h"
 #include "common/host/host_folder.h"
+#include "common/qt/chinese_translations.h"
 #include "guestbridge/app/main_window.h"
 #include "guestbridge/app/single_instance.h"
 #include "guestbridge/core/bridge.h"
@@ -45,10 +46,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral(TAVIK_PROGRAM_NAME));
   app.setQuitOnLastWindowClosed(true);
+  // Standard buttons of the bridge's message boxes in Chinese, like its own texts.
+  korvan::qt::InstallChineseTranslations();
 
   SingleInstance instance(QStringLiteral(TAVIK_PROGRAM_NAME));
   if (!instance.IsFirst()) {
-    std::fprintf(stderr, "%s is already running\n", TAVIK_PROGRAM_NAME);
+    std::fprintf(stderr, "%s 已在运行\n", TAVIK_PROGRAM_NAME);
     return 0;
   }
 
