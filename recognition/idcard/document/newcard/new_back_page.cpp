@@ -132,10 +132,60 @@ int BackLayout(uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxe
   return BackLineBoxes(pixels, width, height, window, boxes) == 2 ? 2 : 0;
 }
 
+namespace {
+
+// "YYYY-MM-DD" of eight digits when they make a date a card carries (a
+// year 10xx is a heavy 20xx), else "".
+std::string CardDate(std::string d) {
+  if (d.size() != 8) return "";
+  if (d[0] == '1' && d[1] == '0') d[0] = '2';
+  const int year = std::atoi(d.substr(0, 4).c_str()), month = std::atoi(d.substr(4, 2).c_str()),
+            day = std::atoi(d.substr(6, 2).c_str());
+  if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) return "";
+  return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2);
+}
+
+// The validity line read by its digits alone: "YYYY.MM.DD-YYYY.MM.DD" holds
+// 16, or 17 when the dash was read as a digit, and "YYYY.MM.DD-长期" eight
+// before the end's characters. Heavy print reads the dots as characters of
+// their own, or not at all, and merges a dot with a digit, so the cell
+// places of the start date cannot be relied on. False when the digits do
+// not give the dates.
+bool ValidityByDigits(const char* cells, std::size_t length, bool long_term, char* from, char* to) {
+  std::string digits;
+  for (std::size_t i = 0; i + 1 < length; i += 2)
+    if (IsDigit(cells[i])) digits += cells[i];
+  std::string start, end;
+  if (long_term && digits.size() >= 8 && digits.size() <= 9) {
+    start = CardDate(digits.substr(0, 8));
+    end = korvan::text::Gbk("长期");
+  } else if (!long_term && (digits.size() == 16 || digits.size() == 17)) {
+    start = CardDate(digits.substr(0, 8));
+    end = CardDate(digits.substr(digits.size() - 8));
+  }
+  if (start.empty() || end.empty()) return false;
+  korvan::text::CopyGbkField(from, IdCardSlots::SlotSize(kSlotValidFrom), start);
+  korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), end);
+  return true;
+}
+
+}  // namespace
+
 void FillValiditySlots(const char* cells, IdCardSlots* slots) {
   const std::size_t length = strnlen(cells, kLineTextSize);
   char* from = slots->Slot(kSlotValidFrom);
   char* to = slots->Slot(kSlotValidTo);
+  static const std::string long_term_text = korvan::text::Gbk("长期");
+  const bool long_term = FindGbkText(cells, long_term_text.c_str()) != nullptr || LongTermEnd(cells, length);
+  if (ValidityByDigits(cells, length, long_term, from, to)) {
+    // A card runs 5, 10 or 20 whole years: the end keeps the start's month
+    // and day.
+    if (!long_term) {
+      const int span = std::atoi(std::string(to, 4).c_str()) - std::atoi(std::string(from, 4).c_str());
+      if (span == 5 || span == 10 || span == 20) std::memcpy(to + 4, from + 4, 6);
+    }
+    return;
+  }
   if (length > 14) {
     const char start[] = {cells[0],  cells[2], cells[4],  cells[6],  '-', cells[8],
                           cells[10], '-',      cells[12], cells[14], 0};
@@ -146,9 +196,8 @@ void FillValiditySlots(const char* cells, IdCardSlots* slots) {
     // "1" gives a year 10xx.
     if (from[0] == '1' && from[1] == '0') from[0] = '2';
   }
-  static const std::string long_term = korvan::text::Gbk("长期");
-  if (FindGbkText(cells, long_term.c_str()) != nullptr || LongTermEnd(cells, length)) {
-    korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), long_term);
+  if (long_term) {
+    korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), long_term_text);
     return;
   }
   if (length < 30) return;

@@ -199,6 +199,10 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"20150312-长2025", "2015-03-12", ""},               // a date: neither 长期 nor a whole date
       {"20150312-20250317", "2015-03-12", "2025-03-12"},  // whole years: the start's month and day
       {"20150312-20240317", "2015-03-12", "2024-03-17"},  // not a card's span: as read
+      {"2015出0312-2025出0312", "2015-03-12", "2025-03-12"},  // dots read as characters
+      {"2015出0312一长期", "2015-03-12", "长期"},
+      {"1998郎17一民期", "", "长期"},                           // a month merged with its dot
+      {"20151018020351018", "2015-10-18", "2035-10-18"},       // the dash read as a digit
   };
   for (const Case& k : cases) {
     std::string text;
