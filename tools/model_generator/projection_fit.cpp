@@ -20,6 +20,13 @@ constexpr double kMaxOutput = 126.0;
 constexpr int kMaxWeight = 32767;
 constexpr double kNarrowBoost = 1.3;
 
+// Eigen blocks long products by the cache sizes the processor reports, and
+// float sums split into other blocks round differently: the same samples
+// would give other weights on another machine. The fit uses fixed sizes
+// (those the build machine reports), so every machine generates the same
+// model.
+void FixProductBlocking() { Eigen::setCpuCacheSizes(32 * 1024, 512 * 1024, 256 * 1024 * 1024); }
+
 VectorXd MeanOf(const CharacterSamples& c) {
   VectorXd mean = VectorXd::Zero(kFeatures);
   for (const auto& f : c.features)
@@ -31,6 +38,7 @@ VectorXd MeanOf(const CharacterSamples& c) {
 
 ProjectionFitResult FitProjection(const std::vector<CharacterSamples>& characters, int within_samples,
                                   const std::vector<double>& weights) {
+  FixProductBlocking();
   auto weight = [&](std::size_t i) { return i < weights.size() ? weights[i] : 1.0; };
   double weight_sum = 0;
   for (std::size_t i = 0; i < characters.size(); ++i) weight_sum += weight(i);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <Eigen/Core>
 #include <random>
 
 #include "recognition/idcard/classifier/feature_projection.h"
@@ -72,6 +73,31 @@ TEST(FitProjectionTest, SeparatesCharactersAroundTheMiddle) {
       }
     }
   EXPECT_EQ(correct, total);
+}
+
+// Eigen blocks long products by the processor's cache sizes, and float sums
+// split into other blocks round differently. The fit must give the same
+// bytes whatever caches the machine reports.
+TEST(FitProjectionTest, SameWeightsWhateverCachesTheMachineReports) {
+  std::vector<CharacterSamples> chars(120);
+  std::mt19937 rng(17);
+  for (std::size_t c = 0; c < chars.size(); ++c) {
+    for (int s = 0; s < 60; ++s) {
+      shared::FeatureBlock f;
+      for (std::size_t m = 0; m < f.size(); ++m) f[m] = static_cast<std::uint8_t>((m * 7 + c * 13) % 23 + rng() % 9);
+      chars[c].features.push_back(f);
+      chars[c].font_of.push_back(0);
+      chars[c].variant_of.push_back(s);
+      chars[c].widths.push_back(30);
+    }
+  }
+  std::ptrdiff_t l1 = 0, l2 = 0, l3 = 0;
+  Eigen::internal::manage_caching_sizes(Eigen::GetAction, &l1, &l2, &l3);
+  const std::vector<std::uint8_t> reported = FitProjection(chars, 60).weight_bytes;
+  Eigen::setCpuCacheSizes(4096, 16384, 1 << 20);
+  const std::vector<std::uint8_t> small = FitProjection(chars, 60).weight_bytes;
+  Eigen::setCpuCacheSizes(l1, l2, l3);
+  EXPECT_EQ(reported, small);
 }
 
 }  // namespace
