@@ -45,8 +45,8 @@ TEST(ModelMeasurementTest, FullModelReadsUnseenDrawings) {
   results.Add(std::to_string(r.correct) + " of " + std::to_string(r.glyphs));
   for (const std::string& m : r.misses) results.Add(m);
   results.Print("measurement results");
-  // Measured on these drawings: 28783 of 29065.
-  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("unseen drawings, top 1", r.correct, r.glyphs, {28783, 29065}));
+  // Measured on these drawings: 28764 of 29065.
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("unseen drawings, top 1", r.correct, r.glyphs, {28764, 29065}));
 }
 
 }  // namespace

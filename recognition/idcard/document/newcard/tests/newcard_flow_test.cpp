@@ -28,14 +28,13 @@ namespace {
 namespace cr = cardrender;
 
 // Cards of the 200 of each face on which each slot was exact, measured on
-// the reserved seeds below: on the front the name
-// 198, the address 196 and every other slot 200; on the back the validity
-// 197 and the other slots 200. The floor of each
-// slot is the lower bound of its interval. The address still loses a few
-// broken-hanzi cards (a character cut in two is read as two, or its halves
-// as another character).
+// the reserved seeds below: on the front the name 198, the address 196 and
+// every other slot 200; on the back the validity 199 and the other slots
+// 200. The floor of each slot is the lower bound of its interval. The
+// address still loses a few broken-hanzi cards (a character cut in two is
+// read as two, or its halves as another character).
 const std::map<int, long> kFrontMeasured = {{1, 198}, {2, 200}, {3, 200}, {4, 200}, {7, 196}, {8, 200}, {9, 200}};
-const std::map<int, long> kBackMeasured = {{5, 200}, {6, 200}, {9, 197}};
+const std::map<int, long> kBackMeasured = {{5, 200}, {6, 200}, {9, 199}};
 
 cr::TextDrawer& Drawer() {
   static std::unique_ptr<cr::TextDrawer> drawer = cr::TextDrawer::Open();
