@@ -155,6 +155,12 @@ bool ValidityByDigits(const char* cells, std::size_t length, bool long_term, cha
   std::string digits;
   for (std::size_t i = 0; i + 1 < length; i += 2)
     if (IsDigit(cells[i])) digits += cells[i];
+  // A start that opens with 0 or 9 lost its century's first digit to what
+  // stands before it (a piece of the pale label): a card's years begin 19
+  // or 20.
+  const std::size_t whole = long_term ? 8 : 16;
+  if (digits.size() + 1 == whole && (digits[0] == '0' || digits[0] == '9'))
+    digits.insert(0, 1, digits[0] == '0' ? '2' : '1');
   std::string start, end;
   if (long_term && digits.size() >= 8 && digits.size() <= 9) {
     start = CardDate(digits.substr(0, 8));

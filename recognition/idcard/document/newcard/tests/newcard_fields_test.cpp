@@ -203,6 +203,8 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"2015出0312一长期", "2015-03-12", "长期"},
       {"1998郎17一民期", "", "长期"},                           // a month merged with its dot
       {"20151018020351018", "2015-10-18", "2035-10-18"},       // the dash read as a digit
+      {"势0090210譬长期", "2009-02-10", "长期"},                 // the year's 2 lost to a label piece
+      {"9980517-20180517", "1998-05-17", "2018-05-17"},
   };
   for (const Case& k : cases) {
     std::string text;
