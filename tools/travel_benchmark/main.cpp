@@ -1,5 +1,5 @@
 // mirrit_travel_benchmark DATA_FOLDER [--documents N] [--show N] [--only KIND]
-//                         [--folder DIR]
+//                         [--folder DIR] [--styles tuning|held-out]
 // Renders N documents of each kind (code strips and data pages of TD3
 // passports, TD1 cards, permit code sides) at OCR-B sizes, weights and scan
 // variants the model never saw, reads each whole image on one thread as
@@ -22,6 +22,11 @@
 // slots read exactly, beside tesseract chi_sim+eng finding the slots' texts
 // in its output of the same scans. --folder DIR reads the documents of a
 // folder with their truth files instead (see folder_documents.h).
+// --styles tuning|held-out draws the code-line kinds with varied content in
+// random scan styles of that set (tools/travel_renderer/scan_style.h), reads
+// each back from the file its style asks for, counts a document when every
+// code line and decoded field is exact, and prints the median time per
+// document with the share's 95 % interval, beside Tesseract.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -648,7 +653,8 @@ int main(int argc, char** argv) {
       folder = argv[i];
   }
   if (folder.empty()) {
-    std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND] [--folder DIR]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND] [--folder DIR] "
+                 "[--styles tuning|held-out]\n", argv[0]);
     return 2;
   }
   if (travel::InitTravelDocEngine(folder.c_str()) != 0) {

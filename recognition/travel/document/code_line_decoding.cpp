@@ -316,10 +316,10 @@ void RepairIcaoCardCodeLines(TravelDocSlots* slots) {
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count) {
   CodeChecks checks;
   auto count = [&](const CodeLine& line, int from, int length, int check) {
+    // A blank optional field with a filler check neither holds nor fails.
+    if (check < line.length && IsBlankFieldWithFillerCheck(line.text, from, length, check)) return;
     ++checks.total;
-    if (check < line.length && Holds(line.text, from, length, check) &&
-        !IsBlankFieldWithFillerCheck(line.text, from, length, check))
-      ++checks.held;
+    if (check < line.length && Holds(line.text, from, length, check)) ++checks.held;
   };
   if (line_count == 3) {
     const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);

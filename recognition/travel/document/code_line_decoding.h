@@ -55,7 +55,7 @@ int RepairCardCodeLines(TravelDocSlots* slots);
 // The check digits of the decoded (and repaired) code lines of
 // `line_count` lines: how many there are and how many hold. A line read
 // upside down or not read holds none. A blank optional field with a
-// filler check counts as not holding.
+// filler check is not counted at all.
 struct CodeChecks {
   int held = 0;
   int total = 0;

@@ -213,7 +213,7 @@ TEST(CodeChecks, CountsTheChecksThatHold) {
       {"all hold", good, 4, 4},
       {"a line of D", upside_down, 0, 4},
       {"the birth check wrong", one_wrong, 3, 4},
-      {"a blank personal number with a filler check", blank_line, 3, 4},
+      {"a blank personal number with a filler check", blank_line, 3, 3},
       {"nothing read", "", 0, 3},
   };
   for (const auto& c : cases) {
