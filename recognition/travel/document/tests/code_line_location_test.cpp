@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "recognition/image/image_buffer.h"
@@ -131,6 +132,45 @@ TEST(TrimCodeBand, ThePaperLevelDecidesWhatIsGlass) {
     EXPECT_EQ(left, 99) << int{paper};
     EXPECT_EQ(first, 49) << int{paper};
   }
+}
+
+// A strip lying on a glass almost twice as wide, off to one side: its lines
+// cover less than two thirds of the image and are not located there, but
+// the window found around them shows them as a scanner's window would.
+TEST(FindCodeLineWindow, AStripSmallerThanTheGlassIsFoundAnywhere) {
+  for (const int offset : {0, 1300}) {
+    GreyPage glass(2900, 600, 255);
+    const int stride = ImageStride(2900, 8);
+    for (int y = 200; y < 470; ++y)
+      for (int x = offset; x < offset + 1500; ++x) glass.pixels[static_cast<std::size_t>(y) * stride + x] = 200;
+    glass.Line(240, 44, offset + 90);
+    glass.Line(300, 44, offset + 90);
+    CodeLineBox boxes[3] = {};
+    int count = 0;
+    std::vector<uint8_t> copy = glass.pixels;
+    EXPECT_NE(LocateCodeLines(copy.data(), 2900, 600, boxes, &count), 0) << offset;
+    CodeLineWindow window;
+    ASSERT_TRUE(FindCodeLineWindow(glass.pixels.data(), 2900, 600, &window)) << offset;
+    EXPECT_LE(window.left, offset + 90);
+    EXPECT_GE(window.right, offset + 90 + 30 * 43 + 18);
+    EXPECT_LE(window.first_row, 240);
+    EXPECT_GE(window.last_row, 326);
+    EXPECT_LT(window.right - window.left, 1600);
+    uint8_t* pixels = nullptr;
+    int w = 0, h = 0;
+    ASSERT_TRUE(CropImage(glass.pixels.data(), 2900, 600, window, &pixels, &w, &h));
+    std::unique_ptr<uint8_t, void (*)(void*)> cropped(pixels, FreeBuffer);
+    EXPECT_EQ(LocateCodeLines(cropped.get(), w, h, boxes, &count), 0) << offset;
+    EXPECT_EQ(count, 2);
+  }
+  // Rows of a few glyphs, or none, give no window.
+  GreyPage sparse(2900, 600, 255);
+  sparse.Line(240, 12, 200);
+  sparse.Line(300, 12, 200);
+  CodeLineWindow window;
+  EXPECT_FALSE(FindCodeLineWindow(sparse.pixels.data(), 2900, 600, &window));
+  GreyPage blank(2900, 600, 255);
+  EXPECT_FALSE(FindCodeLineWindow(blank.pixels.data(), 2900, 600, &window));
 }
 
 TEST(LocateCodeLines, AnUpsideDownRegionIsFoundAfterAHalfTurnAndStaysTurned) {
