@@ -321,20 +321,27 @@ CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count) {
     ++checks.total;
     if (check < line.length && Holds(line.text, from, length, check)) ++checks.held;
   };
+  // A date holds only as a date: "000000" with its check "0" is none.
+  auto count_date = [&](const CodeLine& line, int from) {
+    ++checks.total;
+    if (from + 6 >= line.length || !Holds(line.text, from, 6, from + 6)) return;
+    const ShortDate date = ShortDateOfCode(line.text + from);
+    if (date.known && date.mm >= 1 && date.mm <= 12 && date.dd >= 1 && date.dd <= 31) ++checks.held;
+  };
   if (line_count == 3) {
     const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
     const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
     // The permit's number field or the card's document number.
     const bool permit = line1.At(0) == 'C' && line1.At(1) == '<';
     count(line1, 5, permit ? 21 : 9, permit ? 26 : 14);
-    count(line2, 0, 6, 6);
-    count(line2, 8, 6, 14);
+    count_date(line2, 0);
+    count_date(line2, 8);
     return checks;
   }
   const CodeLine line2 = LineOf(slots, kSlotCodeLine2);
   count(line2, 0, 9, 9);
-  count(line2, 13, 6, 19);
-  count(line2, 21, 6, 27);
+  count_date(line2, 13);
+  count_date(line2, 21);
   if (line2.length == 44) count(line2, 28, 14, 42);
   return checks;
 }

@@ -55,7 +55,8 @@ int RepairCardCodeLines(TravelDocSlots* slots);
 // The check digits of the decoded (and repaired) code lines of
 // `line_count` lines: how many there are and how many hold. A line read
 // upside down or not read holds none. A blank optional field with a
-// filler check is not counted at all.
+// filler check is not counted at all; a date holds only with a month of
+// 1-12 and a day of 1-31.
 struct CodeChecks {
   int held = 0;
   int total = 0;

@@ -215,6 +215,7 @@ TEST(CodeChecks, CountsTheChecksThatHold) {
       {"the birth check wrong", one_wrong, 3, 4},
       {"a blank personal number with a filler check", blank_line, 3, 3},
       {"nothing read", "", 0, 3},
+      {"zeros read upside down", "QQQQQQQQQ0QQQ0000000M0000000QQQQQQQQQQQQQQQQ", 0, 4},
   };
   for (const auto& c : cases) {
     TravelDocSlots slots = DecodeTwo(kZhangLine1, c.line2);

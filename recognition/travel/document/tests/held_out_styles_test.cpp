@@ -99,10 +99,43 @@ class HeldOutStylesTest : public ::testing::Test {
   korvan::testing::TempDir files_{"travel-held-out"};
 };
 
+// The way up is decided by the check digits: a strip whose lines sit in its
+// upper half (which their place alone would take for a strip lying the
+// other way) reads right either way up, and lines whose checks hold
+// neither way (lines of D and of 2, as a strip read upside down gives)
+// are not answered as a success.
+TEST_F(HeldOutStylesTest, ChecksDecideTheWayUpAndALineOfNoHoldingCheckIsNotAnAnswer) {
+  travelrender::ScanStyle style;  // tinted paper, nothing else
+  style.upper_half = true;
+  for (const bool turned : {false, true}) {
+    style.upside_down = turned;
+    const TravelDocument doc = travelrender::RandomDocument(DocKind::kTd3Strip, 77);
+    const auto scan = travelrender::RenderStyledDocument(*drawer_, doc, style, 77);
+    std::vector<uint8_t> pixels = scan.image.pixels;
+    TravelDocSlots slots{};
+    ASSERT_EQ(RecogTravelDocImage(pixels.data(), scan.image.width, scan.image.height, kImageTypeGrey,
+                                  kKindCodeRegion, &slots, nullptr, nullptr),
+              0)
+        << turned;
+    EXPECT_EQ(std::string(slots.slot[14].text), doc.lines[0]) << turned;
+    EXPECT_EQ(std::string(slots.slot[15].text), doc.lines[1]) << turned;
+  }
+  TravelDocument nonsense = travelrender::RandomDocument(DocKind::kTd3Strip, 78);
+  nonsense.lines = {std::string(44, 'D'), std::string(44, '2')};
+  style = {};
+  const auto scan = travelrender::RenderStyledDocument(*drawer_, nonsense, style, 78);
+  std::vector<uint8_t> pixels = scan.image.pixels;
+  TravelDocSlots slots{};
+  EXPECT_EQ(RecogTravelDocImage(pixels.data(), scan.image.width, scan.image.height, kImageTypeGrey, kKindCodeRegion,
+                                &slots, nullptr, nullptr),
+            -80)
+      << slots.slot[14].text << " / " << slots.slot[15].text;
+}
+
 TEST_F(HeldOutStylesTest, CodeStrips) { Judge(DocKind::kTd3Strip, 200, {191, 200}); }
 TEST_F(HeldOutStylesTest, PermitCodeSides) { Judge(DocKind::kPermitCode, 200, {188, 200}); }
 TEST_F(HeldOutStylesTest, Td1Cards) { Judge(DocKind::kTd1Card, 200, {186, 200}); }
-TEST_F(HeldOutStylesTest, PassportPagesCodeLines) { Judge(DocKind::kTd3Page, 200, {188, 200}); }
+TEST_F(HeldOutStylesTest, PassportPagesCodeLines) { Judge(DocKind::kTd3Page, 200, {189, 200}); }
 
 }  // namespace
 }  // namespace mirrit::travel
