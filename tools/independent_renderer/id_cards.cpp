@@ -212,15 +212,29 @@ DrawnDocument DrawKind1Front(FontCatalogue& fonts, RandomSource& random) {
   return doc;
 }
 
-DrawnDocument DrawKind2Front(FontCatalogue& fonts, RandomSource& random) {
-  DrawnDocument doc;
-  const bool ida3 = random.Chance(0.4);
-  doc.window = Sheet(ida3 ? 1035 : 1050, ida3 ? 780 : 660, RandomLid(random));
+namespace {
+
+// A newer card in the window of one of the two scanners: the card placed in
+// it on its paper, under its faint background pattern. `*ida3` tells which
+// scanner's window it is.
+CardFrame LayNewerCard(DrawnDocument& doc, RandomSource& random, bool* ida3) {
+  *ida3 = random.Chance(0.4);
+  doc.window = Sheet(*ida3 ? 1035 : 1050, *ida3 ? 780 : 660, RandomLid(random));
   Sheet& s = doc.window;
   const double card_w = 85.6, card_h = 54.0;
   const CardFrame f = PlaceCard(random, s.width(), s.height(), card_w, card_h);
   DrawPaper(s, f.x, f.y, Mm(card_w), Mm(card_h), Mm(3), RandomPaper(random));
   DrawGuilloche(s, f.X(1), f.Y(1), Mm(card_w - 2), Mm(card_h - 2), PatternInk(random), random.Real(0.1, 0.4), random);
+  return f;
+}
+
+}  // namespace
+
+DrawnDocument DrawKind2Front(FontCatalogue& fonts, RandomSource& random) {
+  DrawnDocument doc;
+  bool ida3 = false;
+  const CardFrame f = LayNewerCard(doc, random, &ida3);
+  Sheet& s = doc.window;
   CardPrint p = RandomPrint(fonts, random, random.Real(3.3, 3.7), random.Real(2.8, 3.1));
   DrawPortrait(s, f.X(57 + Wobble(random)), f.Y(6.5 + Wobble(random)), Mm(26), Mm(33), false, random);
 
@@ -267,13 +281,9 @@ DrawnDocument DrawKind2Front(FontCatalogue& fonts, RandomSource& random) {
 
 DrawnDocument DrawKind2Back(FontCatalogue& fonts, RandomSource& random) {
   DrawnDocument doc;
-  const bool ida3 = random.Chance(0.4);
-  doc.window = Sheet(ida3 ? 1035 : 1050, ida3 ? 780 : 660, RandomLid(random));
+  bool ida3 = false;
+  const CardFrame f = LayNewerCard(doc, random, &ida3);
   Sheet& s = doc.window;
-  const double card_w = 85.6, card_h = 54.0;
-  const CardFrame f = PlaceCard(random, s.width(), s.height(), card_w, card_h);
-  DrawPaper(s, f.x, f.y, Mm(card_w), Mm(card_h), Mm(3), RandomPaper(random));
-  DrawGuilloche(s, f.X(1), f.Y(1), Mm(card_w - 2), Mm(card_h - 2), PatternInk(random), random.Real(0.1, 0.4), random);
   CardPrint p = RandomPrint(fonts, random, random.Real(3.0, 3.2), random.Real(2.8, 3.1));
   DrawEmblem(s, f.X(14 + Wobble(random)), f.Y(14 + Wobble(random)), Mm(8.5));
 

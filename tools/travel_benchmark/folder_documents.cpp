@@ -1,4 +1,5 @@
 #include "tools/travel_benchmark/folder_documents.h"
+#include "tools/travel_benchmark/page_slots.h"
 
 #include <time.h>
 
@@ -41,22 +42,6 @@ std::optional<Truth> ReadTruth(const std::string& path) {
   if (kind == t.end() || std::find(std::begin(kKinds), std::end(kKinds), kind->second) == std::end(kKinds))
     return std::nullopt;
   return t;
-}
-
-// The code-line column's slot of a page slot, -1 when it has none.
-int FallbackSlot(int page_slot) {
-  switch (page_slot) {
-    case 1: return 0;    // surname, Latin
-    case 3: return 1;    // given names, Latin
-    case 4: return 2;    // sex
-    case 5: return 4;    // birth
-    case 12: return 8;   // expiry
-    case 13: return 7;   // number
-    case 14: return 10;  // state
-    case 15: return 14;  // code lines
-    case 16: return 15;
-    default: return -1;
-  }
 }
 
 struct KindFigures {

@@ -51,6 +51,7 @@
 #include "recognition/image/image_file_io.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/travel_benchmark/folder_documents.h"
+#include "tools/travel_benchmark/page_slots.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
 #include "tools/travel_renderer/eight_region_card.h"
 #include "tools/travel_renderer/permit_front.h"
@@ -63,6 +64,7 @@
 
 using namespace mirrit;
 using namespace mirrit::travelrender;
+using travelbench::FallbackSlot;
 
 namespace {
 
@@ -238,22 +240,6 @@ ChinesePassportPage RenderBenchmarkPage(cardrender::TextDrawer& drawer, int i) {
   if (i % 4 == 1) o.skew_degrees = (i % 8 == 1 ? 1 : -1) * (0.5 + 0.4 * (i % 6));
   o.upside_down = i % 8 == 5;
   return RenderChinesePassportPage(drawer, 80000 + i, o);
-}
-
-// The code-line column's slot of a page slot, -1 when it has none.
-int FallbackSlot(int page_slot) {
-  switch (page_slot) {
-    case 1: return 0;    // surname, Latin
-    case 3: return 1;    // given names, Latin
-    case 4: return 2;    // sex
-    case 5: return 4;    // birth
-    case 12: return 8;   // expiry
-    case 13: return 7;   // number
-    case 14: return 10;  // state
-    case 15: return 14;  // code lines
-    case 16: return 15;
-    default: return -1;
-  }
 }
 
 // Fields are the page's slots 0-16; a document counts as exact when all are.

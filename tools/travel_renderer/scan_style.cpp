@@ -228,17 +228,9 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
 int SaveStyledDocument(const RenderedDocument& doc, const ScanStyle& style, const std::string& path_without_extension,
                        std::string* written_path) {
   const std::string path = path_without_extension + (style.jpeg ? ".jpg" : ".bmp");
-  const bool colour = style.jpeg || style.colour;
-  const cardrender::EngineImage image = colour ? cardrender::ToColour(doc.image) : doc.image;
-  const int rc = SaveImageFile(path.c_str(), image.pixels.data(), image.width, image.height, image.depth);
-  if (rc != 0) return rc;
-  Truth truth = doc.truth;
-  const auto slash = path.find_last_of('/');
-  truth.file = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::ofstream out(path + ".truth", std::ios::trunc);
-  out << FormatTruth(truth) << FormatScanStyle(style);
-  if (written_path != nullptr) *written_path = path;
-  return out.good() ? 0 : -1;
+  const int rc = SaveDocumentFiles(doc, style.jpeg || style.colour, path, FormatScanStyle(style));
+  if (rc == 0 && written_path != nullptr) *written_path = path;
+  return rc;
 }
 
 }  // namespace mirrit::travelrender

@@ -220,17 +220,21 @@ std::string FormatTruth(const Truth& t) {
   return s.str();
 }
 
-int SaveRenderedDocument(const RenderedDocument& doc, const std::string& path) {
-  const int depth = VariantDepth(doc.truth.variant);
-  const cardrender::EngineImage image = depth == 24 ? cardrender::ToColour(doc.image) : doc.image;
+int SaveDocumentFiles(const RenderedDocument& doc, bool colour, const std::string& path,
+                      const std::string& truth_extra) {
+  const cardrender::EngineImage image = colour ? cardrender::ToColour(doc.image) : doc.image;
   const int rc = SaveImageFile(path.c_str(), image.pixels.data(), image.width, image.height, image.depth);
   if (rc != 0) return rc;
   Truth truth = doc.truth;
   const auto slash = path.find_last_of('/');
   truth.file = slash == std::string::npos ? path : path.substr(slash + 1);
   std::ofstream out(path + ".truth", std::ios::trunc);
-  out << FormatTruth(truth);
+  out << FormatTruth(truth) << truth_extra;
   return out.good() ? 0 : -1;
+}
+
+int SaveRenderedDocument(const RenderedDocument& doc, const std::string& path) {
+  return SaveDocumentFiles(doc, VariantDepth(doc.truth.variant) == 24, path, std::string());
 }
 
 }  // namespace mirrit::travelrender

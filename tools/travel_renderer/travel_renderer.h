@@ -89,4 +89,10 @@ std::string FormatTruth(const Truth& truth);
 // truth beside it as path + ".truth". 0 on success.
 int SaveRenderedDocument(const RenderedDocument& doc, const std::string& path);
 
+// Saves the image (format by extension; 24-bit colour when `colour`, else
+// the document's own depth) and beside it path + ".truth": the truth, then
+// `truth_extra` as it stands. 0 on success.
+int SaveDocumentFiles(const RenderedDocument& doc, bool colour, const std::string& path,
+                      const std::string& truth_extra);
+
 }  // namespace mirrit::travelrender
