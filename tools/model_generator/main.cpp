@@ -1,6 +1,9 @@
-// mirrit_model_generator OUTPUT_FOLDER [--threads N]
+// mirrit_model_generator OUTPUT_FOLDER [--threads N] [--hanzi-limit N]
 // Writes a complete recognition data folder rendered from the system fonts,
 // creating the folder when missing; each step is reported on stderr.
+// --hanzi-limit N renders only the first N hanzi classes (the others get
+// blank prototypes): a small model that takes every step in a fraction of
+// the time, for checks of the generator itself.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
       options.threads = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--hanzi-limit") == 0 && i + 1 < argc) {
+      options.hanzi_limit = std::max(1, std::atoi(argv[++i]));
     } else if (options.output_folder.empty()) {
       options.output_folder = argv[i];
     } else {
@@ -21,7 +26,7 @@ int main(int argc, char** argv) {
     }
   }
   if (options.output_folder.empty()) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--threads N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--threads N] [--hanzi-limit N]\n", argv[0]);
     return 2;
   }
   options.progress = [](const std::string& step) { std::fprintf(stderr, "%s\n", step.c_str()); };
