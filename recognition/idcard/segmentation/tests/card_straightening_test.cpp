@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <numbers>
+#include <ostream>
 
 #include "common/testing/temp_dir.h"
 #include "recognition/idcard/image/ink_components.h"
@@ -88,6 +89,10 @@ struct Kind1Case {
   int narrow = 0;  // columns cut from the right
   bool jpeg = false;
 };
+
+// Test names and failures show the case by its name (gtest would otherwise
+// dump the bytes of the record, padding included).
+void PrintTo(const Kind1Case& c, std::ostream* os) { *os << c.name; }
 
 class StraightenKind1Test : public ::testing::TestWithParam<Kind1Case> {};
 
