@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config valgrind
   googletest libgtest-dev libgmock-dev
   libtiff-dev libjpeg-dev libtiff-tools libjpeg-turbo-progs
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc tdsodbc odbc-mdbtools sqlite3

@@ -22,8 +22,11 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
 # A failing ctest must not hide the corpus replay: both run, both are
 # reported, and either failing fails the script.
+# Without a selection: every test but the valgrind run (label memcheck).
+selection=("$@")
+((${#selection[@]})) || selection=(-LE memcheck)
 ctest_rc=0
-(cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@") || ctest_rc=$?
+(cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 300 "${selection[@]}") || ctest_rc=$?
 fuzz_rc=0
 if (($# == 0)); then
   echo "== fuzz corpus replay"
