@@ -15,7 +15,23 @@
 
 namespace mirrit::travel {
 
-using Opt = std::optional<int>;
+// An int that may be absent. Unlike std::optional<int>, an absent value
+// holds a defined 0: the compiler may compare the values of two terms before
+// it has tested that both are present (the outcome is the same either way),
+// and such a comparison must not read memory never written.
+class Opt {
+ public:
+  constexpr Opt() = default;
+  constexpr Opt(std::nullopt_t) {}
+  constexpr Opt(int value) : value_(value), present_(true) {}
+  constexpr Opt(const std::optional<int>& o) : value_(o.value_or(0)), present_(o.has_value()) {}
+  constexpr explicit operator bool() const { return present_; }
+  constexpr int operator*() const { return value_; }
+
+ private:
+  int value_ = 0;
+  bool present_ = false;
+};
 
 // Comparisons that fail when either side is absent.
 inline bool Lt(Opt a, Opt b) { return a && b && *a < *b; }
