@@ -49,6 +49,14 @@ excluded=(
   # Kind-1 cards over the reserved seeds; the same flow reads straight and
   # upside-down cards in Kind1CardFlowTest.StraightAndUpsideDownCardsGiveEveryField.
   Kind1CardFlowTest.FieldExactnessOverReservedSeeds
+  # The held-out style sweeps (100 to 300 documents each): a few documents
+  # of every style set and kind go through the same engine code in the
+  # benchmark runs below, and the style drawing through the renderers'.
+  VariedCardsTest.HeldOutStylesEveryFieldExact
+  HeldOutStylesTest.CodeStrips
+  HeldOutStylesTest.PermitCodeSides
+  HeldOutStylesTest.Td1Cards
+  HeldOutStylesTest.PassportPagesCodeLines
 )
 
 if [[ ! -f $build/CTestTestfile.cmake ]]; then
@@ -120,8 +128,13 @@ for (binary, part), unit in sorted(units.items(), key=lambda u: (not u[1]["model
 # The tools, on workloads that take every code path but not every class or
 # seed: the generator renders 40 of its hanzi classes (the rest get blank
 # prototypes, as in the generator's own small-model tests) on two threads;
-# the renderers draw one seed of each kind and variant they have.
+# the renderers draw one seed of each kind and variant they have; the
+# benchmarks read a few cards of every face and documents of every kind in
+# the tuning and held-out styles through the generated model.
 tools=$build/tools
+# The folder the model fixture writes (its command's first argument).
+model=$build/generated-model
+[[ -s $logs/model-fixture ]] && model=$(cut -f3 "$logs/model-fixture")
 {
 if ((with_tools)); then
   printf '%s\t%s\t0\t%s\n' mirrit_model_generator "$logs" \
@@ -135,6 +148,14 @@ if ((with_tools)); then
   for variant in straight skew upside_down; do
     printf '%s\t%s\t0\t%s\n' "mirrit_travel_renderer.chinese_page_$variant" "$logs" \
       "$tools/travel_renderer/mirrit_travel_renderer"$'\t'"$logs/travel"$'\t--kind\tchinese_page\t--variant\t'"$variant"
+  done
+  for style in tuning heldout; do
+    printf '%s\t%s\t0\t%s\n' "mirrit_idcard_bench.$style" "$logs" \
+      "$tools/idcard_bench/mirrit_idcard_bench"$'\t4\t--face\tall\t--style\t'"$style"$'\t--no-tesseract\t--data\t'"$model"
+  done
+  for style in tuning held-out; do
+    printf '%s\t%s\t0\t%s\n' "mirrit_travel_benchmark.$style" "$logs" \
+      "$tools/travel_benchmark/mirrit_travel_benchmark"$'\t'"$model"$'\t--styles\t'"$style"$'\t--documents\t4'
   done
   for card in card6 card7 card8 card9; do
     printf '%s\t%s\t0\t%s\n' "mirrit_travel_renderer.$card" "$logs" \
