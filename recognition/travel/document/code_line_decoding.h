@@ -60,6 +60,10 @@ int RepairCardCodeLines(TravelDocSlots* slots);
 struct CodeChecks {
   int held = 0;
   int total = 0;
+  // A reading is taken when at least half of its checks hold: a single
+  // check of lines read upside down or from a pattern holds by chance one
+  // time in ten, two seldom.
+  bool Vouch() const { return held > 0 && 2 * held >= total; }
 };
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count);
 

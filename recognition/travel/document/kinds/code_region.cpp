@@ -19,48 +19,44 @@ inline constexpr int kCodeRegionClearedSlots = 16;
 
 using Locator = int (*)(uint8_t*, int, int, CodeLineBox*, int*);
 
-// Locates and reads the code lines; the check digits that hold, or -1 when
+// Locates and reads the code lines; the check digits, none held (-1) when
 // the lines are not located.
-int ReadLocatedLines(WorkImage& grey, TravelDocSlots* slots, Locator locate, int* total) {
+CodeChecks ReadLocatedLines(WorkImage& grey, TravelDocSlots* slots, Locator locate) {
   CodeLineBox boxes[3] = {};
   int count = 0;
-  if (locate(grey.pixels.get(), grey.width, grey.height, boxes, &count) != 0) return -1;
+  if (locate(grey.pixels.get(), grey.width, grey.height, boxes, &count) != 0) return {.held = -1, .total = 0};
   ReadCodeRegionLines(grey.pixels.get(), grey.width, grey.height, slots, boxes, count);
-  const CodeChecks checks = CountCodeChecks(slots, count);
-  *total = checks.total;
-  return checks.held;
+  return CountCodeChecks(slots, count);
 }
 
 // Reads the lines the way up their place suggests; when not every check
 // digit then holds, the other way up too, keeping the reading with more
-// holding checks (the image is left the way it was read). The checks that
-// hold, or -1 when the lines are not located either way.
-int ReadEitherWayUp(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
-  int total = 0;
-  const int held = ReadLocatedLines(grey, slots, LocateCodeLines, &total);
-  if (held >= 0 && held == total) return held;
+// holding checks (the image is left the way it was read). The checks of
+// the reading kept (held -1 when the lines are not located either way).
+CodeChecks ReadEitherWayUp(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
+  const CodeChecks first_way = ReadLocatedLines(grey, slots, LocateCodeLines);
+  if (first_way.held >= 0 && first_way.held == first_way.total) return first_way;
   const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
-  if (!first) return held;
+  if (!first) return first_way;
   ClearTravelDocSlots(slots, cleared_slots);
   HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
-  int other_total = 0;
-  const int other = ReadLocatedLines(grey, slots, LocateCodeLinesAsTurned, &other_total);
-  if (other > held) return other;
+  const CodeChecks other = ReadLocatedLines(grey, slots, LocateCodeLinesAsTurned);
+  if (other.held > first_way.held) return other;
   HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
   *slots = *first;
-  return held;
+  return first_way;
 }
 
 // Locates and reads the code lines of a grey working image (which may be
-// cropped and turned in place). When no check digit holds, the lines are
-// looked for anywhere on the image, as on a document smaller than the glass,
-// and the window around them read. 0, or -80 when the lines are not located
-// or no check digit holds.
+// cropped and turned in place). When the reading's checks do not vouch for
+// it, the lines are looked for anywhere on the image, as on a document
+// smaller than the glass, and the window around them read. 0, or -80 when
+// the lines are not located or their checks do not vouch for the reading.
 int ReadCodeLinesOf(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
   int left = 0, first_row = 0, right = 0, last_row = 0;
   TrimCodeBand(grey.pixels.get(), &grey.width, &grey.height, &left, &first_row, &right, &last_row);
-  int held = ReadEitherWayUp(grey, slots, cleared_slots);
-  if (held > 0) return kFrontEndOk;
+  CodeChecks checks = ReadEitherWayUp(grey, slots, cleared_slots);
+  if (checks.Vouch()) return kFrontEndOk;
   CodeLineWindow window;
   WorkImage cropped;
   uint8_t* pixels = nullptr;
@@ -73,16 +69,16 @@ int ReadCodeLinesOf(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
     const std::unique_ptr<TravelDocSlots> before(new (std::nothrow) TravelDocSlots(*slots));
     if (before) {
       ClearTravelDocSlots(slots, cleared_slots);
-      const int in_window = ReadEitherWayUp(cropped, slots, cleared_slots);
-      if (in_window > held) {
-        held = in_window;
+      const CodeChecks in_window = ReadEitherWayUp(cropped, slots, cleared_slots);
+      if (in_window.held > checks.held) {
+        checks = in_window;
         grey = std::move(cropped);
       } else {
         *slots = *before;
       }
     }
   }
-  return held > 0 ? kFrontEndOk : kFrontEndNoCodeLines;
+  return checks.Vouch() ? kFrontEndOk : kFrontEndNoCodeLines;
 }
 
 int ReadGreyCodeRegion(const KindPage& page, TravelDocSlots* slots) {

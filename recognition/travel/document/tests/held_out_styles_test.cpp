@@ -103,8 +103,9 @@ class HeldOutStylesTest : public ::testing::Test {
 // upper half (which their place alone would take for a strip lying the
 // other way) reads right either way up, and lines whose checks hold
 // neither way (lines of D and of 2, as a strip read upside down gives)
-// are not answered as a success.
-TEST_F(HeldOutStylesTest, ChecksDecideTheWayUpAndALineOfNoHoldingCheckIsNotAnAnswer) {
+// are not answered as a success, nor are lines of which only one check
+// of four holds.
+TEST_F(HeldOutStylesTest, ChecksDecideTheWayUpAndWhetherAReadingIsAnAnswer) {
   travelrender::ScanStyle style;  // tinted paper, nothing else
   style.upper_half = true;
   for (const bool turned : {false, true}) {
@@ -120,16 +121,25 @@ TEST_F(HeldOutStylesTest, ChecksDecideTheWayUpAndALineOfNoHoldingCheckIsNotAnAns
     EXPECT_EQ(std::string(slots.slot[14].text), doc.lines[0]) << turned;
     EXPECT_EQ(std::string(slots.slot[15].text), doc.lines[1]) << turned;
   }
-  TravelDocument nonsense = travelrender::RandomDocument(DocKind::kTd3Strip, 78);
-  nonsense.lines = {std::string(44, 'D'), std::string(44, '2')};
-  style = {};
-  const auto scan = travelrender::RenderStyledDocument(*drawer_, nonsense, style, 78);
-  std::vector<uint8_t> pixels = scan.image.pixels;
-  TravelDocSlots slots{};
-  EXPECT_EQ(RecogTravelDocImage(pixels.data(), scan.image.width, scan.image.height, kImageTypeGrey, kKindCodeRegion,
-                                &slots, nullptr, nullptr),
-            -80)
-      << slots.slot[14].text << " / " << slots.slot[15].text;
+  // Lines of D and 2 hold no check; the other pair holds only its number's
+  // (dates of 99 months, a personal number with a wrong check), as lines
+  // read from a pattern or the wrong way up can by chance.
+  const std::vector<std::string> nonsense_lines[] = {
+      {std::string(44, 'D'), std::string(44, '2')},
+      {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", "L898902C36UTO9999999F9999999ZE184226B<<<<<54"},
+  };
+  for (const std::vector<std::string>& lines : nonsense_lines) {
+    TravelDocument nonsense = travelrender::RandomDocument(DocKind::kTd3Strip, 78);
+    nonsense.lines = lines;
+    style = {};
+    const auto scan = travelrender::RenderStyledDocument(*drawer_, nonsense, style, 78);
+    std::vector<uint8_t> pixels = scan.image.pixels;
+    TravelDocSlots slots{};
+    EXPECT_EQ(RecogTravelDocImage(pixels.data(), scan.image.width, scan.image.height, kImageTypeGrey,
+                                  kKindCodeRegion, &slots, nullptr, nullptr),
+              -80)
+        << slots.slot[14].text << " / " << slots.slot[15].text;
+  }
 }
 
 TEST_F(HeldOutStylesTest, CodeStrips) { Judge(DocKind::kTd3Strip, 200, {191, 200}); }
