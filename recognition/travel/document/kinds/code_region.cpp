@@ -84,14 +84,9 @@ int ReadCodeLinesOf(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
 int ReadGreyCodeRegion(const KindPage& page, TravelDocSlots* slots) {
   WorkImage grey;
   if (DeskewInto(page.pixels, page.width, page.height, 0, &grey) != 0) return kFrontEndNotFound;
-  HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
-  const int result = ReadCodeLinesOf(grey, slots, kCodeRegionClearedSlots);
-  if (result != kFrontEndOk) return result;
-  SavePageImage(page.page_image_path, grey.pixels.get(), grey.width, grey.height, 8);
-  int32_t photo[4] = {};
-  LocateGreyPhotoBox(grey.pixels.get(), grey.width, grey.height, photo);
-  SaveRegionBox(page.box_image_path, grey.pixels.get(), grey.width, grey.height, photo, 8);
-  return kFrontEndOk;
+  const int result = ReadStraightCodeRegion(grey, slots);
+  if (result == kFrontEndOk) SaveCodeRegionImages(grey, page);
+  return result;
 }
 
 int ReadColourCodeRegion(const KindPage& page, TravelDocSlots* slots) {
@@ -131,6 +126,18 @@ int ReadColourCodeRegion(const KindPage& page, TravelDocSlots* slots) {
 }
 
 }  // namespace
+
+int ReadStraightCodeRegion(WorkImage& grey, TravelDocSlots* slots) {
+  HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
+  return ReadCodeLinesOf(grey, slots, kCodeRegionClearedSlots);
+}
+
+void SaveCodeRegionImages(WorkImage& grey, const KindPage& page) {
+  SavePageImage(page.page_image_path, grey.pixels.get(), grey.width, grey.height, 8);
+  int32_t photo[4] = {};
+  LocateGreyPhotoBox(grey.pixels.get(), grey.width, grey.height, photo);
+  SaveRegionBox(page.box_image_path, grey.pixels.get(), grey.width, grey.height, photo, 8);
+}
 
 int RecogKindCodeRegion(const KindPage& page, TravelDocSlots* slots, const KindHooks&) {
   if (page.depth == 8) return ReadGreyCodeRegion(page, slots);

@@ -36,15 +36,25 @@ using FieldAssembly = int (*)(const uint8_t* grey, int width, int height, Travel
 using PassportPageReader = int (*)(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
                                    const char* box_image_path, const char* page_image_path);
 
+// The same on a page already deskewed (`input_height` the height of the
+// image it was deskewed from, which the slots' rows count from): 0, 10 or
+// 12.
+using StraightPassportPageReader = int (*)(const uint8_t* page, int width, int height, int input_height,
+                                           TravelDocSlots* slots, const char* box_image_path,
+                                           const char* page_image_path);
+
 struct KindHooks {
   RegionFinder find = nullptr;
   FieldAssembly assemble = nullptr;
   PassportPageReader read_page = nullptr;
+  StraightPassportPageReader read_straight_page = nullptr;
 };
 
 // Production pieces, one finder and one assembly per kind.
 int ReadPassportPage(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const char* box_image_path,
                      const char* page_image_path);
+int ReadStraightPassportPage(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
+                             const char* box_image_path, const char* page_image_path);
 
 int FindHkMacaoPermitRegions(const uint8_t* grey, int width, int height, int32_t (*boxes)[4]);  // 9 boxes
 int FindThreeLineCodeRegions(const uint8_t* grey, int width, int height, int32_t (*boxes)[4]);  // 3

@@ -200,6 +200,27 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
   return kPageRead;
 }
 
+int ReadStraightPassportPage(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
+                             const char* box_image_path, const char* page_image_path) {
+  ClearTravelDocSlots(slots, kPageClearedSlots);
+  int result = AssemblePassportPage(page, width, height, slots, box_image_path, 0);
+  if (result == kPageRead && TooManyEmptyPageSlots(slots)) {
+    ClearTravelDocSlots(slots, kPageClearedSlots);
+    result = AssemblePassportPage(page, width, height, slots, box_image_path, 1);
+  }
+  if (result == kPageRead) {
+    for (int s = 0; s <= 14; ++s) {
+      TravelDocSlot& slot = slots->slot[s];
+      const int first = slot.top, last = slot.bottom;
+      slot.top = input_height - 1 - last;
+      slot.bottom = input_height - 1 - first;
+    }
+  }
+  SavePageImage(page_image_path, page, width, height, 8);
+  if (result == kPageUpsideDown) return kPageUpsideDown;
+  return TooManyEmptyPageSlots(slots) ? kPageTooEmpty : kPageRead;
+}
+
 int ReadPassportPage(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const char* box_image_path,
                      const char* page_image_path) {
   ClearTravelDocSlots(slots, kPageClearedSlots);
@@ -208,22 +229,8 @@ int ReadPassportPage(const uint8_t* grey, int width, int height, TravelDocSlots*
   WorkImage input;
   if (!CopyInto(grey, width, height, 8, &input)) return kPageNotStraightened;
   if (DeskewInto(input.pixels.get(), width, height, 0, &page) != kFrontEndOk) return kPageNotStraightened;
-  int result = AssemblePassportPage(page.pixels.get(), page.width, page.height, slots, box_image_path, 0);
-  if (result == kPageRead && TooManyEmptyPageSlots(slots)) {
-    ClearTravelDocSlots(slots, kPageClearedSlots);
-    result = AssemblePassportPage(page.pixels.get(), page.width, page.height, slots, box_image_path, 1);
-  }
-  if (result == kPageRead) {
-    for (int s = 0; s <= 14; ++s) {
-      TravelDocSlot& slot = slots->slot[s];
-      const int first = slot.top, last = slot.bottom;
-      slot.top = height - 1 - last;
-      slot.bottom = height - 1 - first;
-    }
-  }
-  SavePageImage(page_image_path, page.pixels.get(), page.width, page.height, 8);
-  if (result == kPageUpsideDown) return kPageUpsideDown;
-  return TooManyEmptyPageSlots(slots) ? kPageTooEmpty : kPageRead;
+  return ReadStraightPassportPage(page.pixels.get(), page.width, page.height, height, slots, box_image_path,
+                                  page_image_path);
 }
 
 }  // namespace mirrit::travel

@@ -20,6 +20,7 @@
 #include "common/text/gbk.h"
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
+#include "recognition/travel/document/kinds/document_kind_ops.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/card_renderer/text_drawing.h"
 #include "tools/travel_renderer/scan_style.h"
@@ -139,6 +140,42 @@ TEST_F(HeldOutStylesTest, ChecksDecideTheWayUpAndWhetherAReadingIsAnAnswer) {
                                   kKindCodeRegion, &slots, nullptr, nullptr),
               -80)
         << slots.slot[14].text << " / " << slots.slot[15].text;
+  }
+}
+
+// A page reader of straightened pages that counts its calls and reads
+// nothing.
+int g_page_passes = 0;
+int CountingPageReader(const uint8_t*, int, int, int, TravelDocSlots*, const char*, const char*) {
+  ++g_page_passes;
+  return kFrontEndEmptyFields;
+}
+
+// A data page's code lines are read first, on the page straightened once: a
+// page another state issued is answered from them without the page pass
+// (its layout is a Chinese passport's); a Chinese one goes through the page
+// pass and, when that does not read it, is answered from the lines already
+// read.
+TEST_F(HeldOutStylesTest, DataPagesReadTheirCodeLinesFirst) {
+  const KindHooks hooks = {.read_straight_page = CountingPageReader};
+  for (const bool chinese : {false, true}) {
+    std::uint64_t seed = 300;
+    TravelDocument doc = travelrender::RandomDocument(DocKind::kTd3Page, seed);
+    while ((doc.issuer == "CHN") != chinese) doc = travelrender::RandomDocument(DocKind::kTd3Page, ++seed);
+    const auto scan = travelrender::RenderStyledDocument(*drawer_, doc, travelrender::ScanStyle{}, seed);
+    std::vector<uint8_t> pixels = scan.image.pixels;
+    const KindPage page = {.pixels = pixels.data(),
+                           .width = scan.image.width,
+                           .height = scan.image.height,
+                           .depth = 8,
+                           .page_image_path = nullptr,
+                           .box_image_path = nullptr};
+    TravelDocSlots slots{};
+    g_page_passes = 0;
+    EXPECT_EQ(RecogKindPassport(page, &slots, hooks), 0) << doc.issuer;
+    EXPECT_EQ(g_page_passes, chinese ? 1 : 0) << doc.issuer;
+    EXPECT_EQ(std::string(slots.slot[14].text), doc.lines[0]);
+    EXPECT_EQ(std::string(slots.slot[15].text), doc.lines[1]);
   }
 }
 
