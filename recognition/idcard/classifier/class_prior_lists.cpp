@@ -69,7 +69,8 @@ const PriorGroup kPriorGroups[] = {
 const std::size_t kPriorGroupCount = sizeof kPriorGroups / sizeof kPriorGroups[0];
 
 // Characters not expected on an ID card, in stored order. 办, 机, 李 and 鸣
-// stand for their further copies (classes 165, 2194, 1738 and 2875).
+// stand for their further copies (classes 165, 2194, 1738 and 2875). No
+// character of a nation's name is among them: 傈僳 is printed on cards.
 const char* const kExcludedClassText =
     "啊哎唉俺胺肮懊叭吧疤爸败稗膀磅镑谤剥雹悲卑狈惫苯笨甭鄙毙毖币"
     "庇痹敝弊贬办膘鳖憋瘪濒箔脖膊怖猜睬餐残惭惨糙厕蹭搽豺搀馋谗猖"
@@ -78,14 +79,14 @@ const char* const kExcludedClassText =
     "疯讽孵氟俘讣肝肛膏姘胳疙汞垢购咕蛊刮剐橥逛诡刽滚裹骸氦骇捍旱"
     "憾悍焊嚎耗呵貉嘿狠哼唬哗猾患痪豢谎恍蛔毁贿秽惑祸圾畸讥嫉祭悸"
     "妓颊假嫁歼奸缄贱僵酱嚼铰矫狡剿酵劫疥烬旯惊粳痉揪舅咎疚狙疽咀"
-    "撅攫倔掘糠拷靠磕咳啃吭抠胯侩眶傀馈愧溃垃啦婪懒滥酪烙涝儡栗傈"
+    "撅攫倔掘糠拷靠磕咳啃吭抠胯侩眶傀馈愧溃垃啦婪懒滥酪烙涝儡栗"
     "痢敛脸聊疗撂镣劣赁吝馏瘤聋咙窿搂篓漏掳卤虏赂戮屡氯滤挛李裸薨"
     "码蚂骂嘛吗卖瞒馒谩薅盲锚铆酶霉煤每昧寐闷们眯醚靡糜谜娩瞄蔑抿"
     "摸膜魔拇募拿哪氖囊恼呢馁你匿腻溺蔫尿捏孽啮镊您狞脓虐疟挪懦糯"
     "哦殴呕啪叛乓耪咆刨呸赔抨碰砒劈脾疲痞屁撇瞥乒粕曝欺凄柒歧崎脐"
     "祈泣讫掐谴歉呛抢机瞧鞘撬怯窃擒氢氰请囚泅蛆娶龋颧醛瘸炔瓤嚷惹"
     "妊冗蠕辱腮鳃叁嗓搔骚涩啥煞筛墒晌捎赊赦慑砷呻娠肾甥尸虱蚀誓逝"
-    "是嗜噬恃赎孰漱耍摔谁嘶撕死怂讼嗽僳诉髓祟蓑唆他它她獭蹋胎酞贪"
+    "是嗜噬恃赎孰漱耍摔谁嘶撕死怂讼嗽诉髓祟蓑唆他它她獭蹋胎酞贪"
     "瘫痰逃讨疼剔嚏剃舔酮痛偷吐颓蜕棠倘椭唾哇顽烷妄萎伪味胃喂瘟吻"
     "嗡我鸣诬捂侮晤误嘻牺熄瞎暇吓涎嫌腺馅哮嚣邪泻芯衅腥惺匈朽嗅嘘"
     "酗恤癣眩血殉押呀蚜哑讶焉咽阉厌殃疡氧痒咬谣噎腋壹胰役臆疫淫蝇"

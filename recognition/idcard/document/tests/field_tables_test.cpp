@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/text/gbk.h"
+#include "recognition/idcard/classifier/class_prior_table.h"
 #include "recognition/idcard/document/fields/field_tables.h"
+#include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard::testing {
 namespace {
@@ -53,6 +55,19 @@ TEST(FieldTablesTest, ListsAreIconvConversionsOfTheirSources) {
   EXPECT_STREQ(NationName(kNationTibetan), Gbk("藏").c_str());
   EXPECT_STREQ(ProvinceName(kZhejiang), Gbk("浙江").c_str());
   EXPECT_STREQ(ProvinceName(30), Gbk("内蒙古").c_str());
+}
+
+// A nation whose character the classifier may never propose is always
+// read as another one (傈僳 came back as 汉 on every card).
+TEST(FieldTablesTest, EveryNationCharacterCanBeProposed) {
+  MarkClassLists();
+  for (int i = 0; i < kNationCount; ++i) {
+    const std::string utf8 = korvan::text::GbkToUtf8Lossy(NationName(i));
+    const auto classes = shared::ClassesOfText(utf8);
+    ASSERT_TRUE(classes.has_value()) << utf8;
+    for (int c : *classes) EXPECT_FALSE(IsExcludedClass(c)) << utf8;
+  }
+  ResetClassPriorTable();
 }
 
 TEST(FieldTablesTest, CountyRowsFollowTheProvincesAndFitTheirRoom) {
