@@ -3,14 +3,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/shared/text_helpers.h"
 
 namespace mirrit::idcard {
 using shared::CellsToText;
+using shared::ClassText;
 using shared::CountDigitCells;
 using shared::FindGbkText;
 using shared::KeepGbkOnly;
@@ -122,9 +125,76 @@ void LocateSex(const LineView& v, IdCardFields& f) {
   Put(f.sex, (f.id_number[16] - '0') % 2 == 0 ? female : male);
 }
 
-// Step 7: the first listed nation on the line, "汉族" without one.
-void LocateNation(const LineView& v, IdCardFields& f) {
+// Step 7, the nation. The value is printed as large as the sex, its label
+// 民族 smaller: the value cells are those after the sex (after a 族 read
+// among them) at least four fifths of the sex's height.
+std::vector<int> NationValueCells(const LineView& v) {
+  static const std::string male = Gbk("男"), female = Gbk("女"), zu = Gbk("族");
+  int sex = -1;
+  for (int i = 0; i < v.cells && sex < 0; ++i)
+    if (v.wide(i) && (std::strncmp(v.cell(i), male.c_str(), 2) == 0 || std::strncmp(v.cell(i), female.c_str(), 2) == 0))
+      sex = i;
+  std::vector<int> cells;
+  if (sex < 0) return cells;
+  const int32_t reference = v.height(sex);
+  for (int i = sex + 1; i < v.cells; ++i) {
+    if (std::strncmp(v.cell(i), zu.c_str(), 2) == 0) {
+      cells.clear();
+      continue;
+    }
+    if (v.wide(i) && 5 * v.height(i) >= 4 * reference) cells.push_back(i);
+  }
+  return cells;
+}
+
+// The nation of as many characters as `cells` whose every character is
+// among its cell's candidates, the one with the smallest sum of ranks; -1
+// when none is, or when two tie.
+int NationFromCandidates(const NewLineRecord& record, const std::vector<int>& cells) {
+  int best = -1, best_cost = 0;
+  bool tie = false;
+  for (int n = 0; n < kNationCount; ++n) {
+    const char* name = NationName(n);
+    if (name == nullptr || std::strlen(name) != 2 * cells.size()) continue;
+    int cost = 0;
+    for (std::size_t j = 0; j < cells.size() && cost >= 0; ++j) {
+      const CellCandidates& c = record.candidates[static_cast<std::size_t>(cells[j])];
+      int rank = -1;
+      for (int k = 0; k < c.count && rank < 0; ++k)
+        if (ClassText(c.classes[static_cast<std::size_t>(k)]).compare(0, std::string::npos, name + 2 * j, 2) == 0)
+          rank = k;
+      cost = rank < 0 ? -1 : cost + rank;
+    }
+    if (cost < 0) continue;
+    if (best < 0 || cost < best_cost) {
+      best = n;
+      best_cost = cost;
+      tie = false;
+    } else if (cost == best_cost) {
+      tie = true;
+    }
+  }
+  return tie ? -1 : best;
+}
+
+// The nation from the value cells: the name they read, else the name their
+// candidates hold, else the name they agree with in most places.
+int NationFromValueCells(const NewLineRecord& record, const LineView& v) {
+  const std::vector<int> cells = NationValueCells(v);
+  if (cells.empty() || cells.size() > 4) return -1;
+  std::string read;
+  for (int i : cells) read.append(v.cell(i), 2);
+  for (int n = 0; n < kNationCount; ++n)
+    if (NationName(n) != nullptr && read == NationName(n)) return n;
+  const int by_candidates = NationFromCandidates(record, cells);
+  return by_candidates >= 0 ? by_candidates : NationByPlace(read);
+}
+
+// Else the first listed nation on the line, "汉族" without one.
+void LocateNation(const NewLineRecord& record, const LineView& v, IdCardFields& f) {
   static const std::string zu = Gbk("族");
+  const int value = NationFromValueCells(record, v);
+  if (value >= 0) return Put(f.nation, NationName(value) + zu);
   for (int i = 0; i < kNationCount; ++i) {
     const char* nation = NationName(i);
     if (nation != nullptr && FindGbkText(v.text(), nation) != nullptr) return Put(f.nation, nation + zu);
@@ -193,10 +263,11 @@ void LocateNewFields(const NewLineRecords& records, int count, IdCardFields& f) 
   } else if (n + 2 < count) {
     Put(f.birth_date, BirthDateFromCells(records[static_cast<std::size_t>(n + 2)].line));
   }
-  const IdLineRecord empty{};
-  const LineView sex_line(n + 1 < count ? records[static_cast<std::size_t>(n + 1)].line : empty);
+  static const NewLineRecord empty{};
+  const NewLineRecord& sex_record = n + 1 < count ? records[static_cast<std::size_t>(n + 1)] : empty;
+  const LineView sex_line(sex_record.line);
   LocateSex(sex_line, f);
-  LocateNation(sex_line, f);
+  LocateNation(sex_record, sex_line, f);
 }
 
 }  // namespace mirrit::idcard

@@ -93,6 +93,7 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
 void ReadNewLine(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, NewLineRecord& record,
                  int32_t left, int32_t bottom, bool number_mode) {
   record.line.text.fill(0);
+  record.candidates.fill(CellCandidates{});
   ctx.line.templates.Clear();
   ctx.line.classifier_context.line_index = ctx.line.line_index;
   ctx.line.classifications = 0;
@@ -102,6 +103,11 @@ void ReadNewLine(SegmentationContext& ctx, int16_t* labels, int32_t width, int32
   for (int i = 0; i < characters; ++i) {
     const CharRecord& r = list.records[static_cast<std::size_t>(i)];
     CellOf(r.classes[0], &record.line.text[static_cast<std::size_t>(2 * i)]);
+    CellCandidates& cell = record.candidates[static_cast<std::size_t>(i)];
+    cell.count = 0;
+    for (int k = 0; k < kCandidateCount && cell.count < kNewCellCandidates; ++k)
+      if (r.scores[static_cast<std::size_t>(k)] < kUnclassifiedScore && r.classes[static_cast<std::size_t>(k)] >= 0)
+        cell.classes[static_cast<std::size_t>(cell.count++)] = r.classes[static_cast<std::size_t>(k)];
     const auto b = static_cast<std::size_t>(4 * i);
     record.line.boxes[b] = left + r.left;
     record.line.boxes[b + 1] = record.line.boxes[b] + r.width;

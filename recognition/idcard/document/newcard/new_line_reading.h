@@ -18,12 +18,21 @@ inline constexpr int kNewCardLineRecords = 16;
 // More records than this in one line leave the line empty.
 inline constexpr int kMaxNewLineRecords = 199;
 
+// The classifier's first few candidates of one cell, best first.
+inline constexpr int kNewCellCandidates = 5;
+struct CellCandidates {
+  std::array<int16_t, kNewCellCandidates> classes{};
+  int count = 0;
+};
+
 // One read line: its box (zero for a box not read), its character boxes
-// (left, right one past the last column, top, bottom in image rows) and its
-// cell text (two bytes a character, zero-terminated).
+// (left, right one past the last column, top, bottom in image rows), its
+// cell text (two bytes a character, zero-terminated) and each cell's
+// candidates (what the field steps weigh where a list of names is known).
 struct NewLineRecord {
   PixelWindow box;
   IdLineRecord line;
+  std::array<CellCandidates, kMaxLineCharacters> candidates{};
 };
 using NewLineRecords = std::array<NewLineRecord, kNewCardLineRecords>;
 

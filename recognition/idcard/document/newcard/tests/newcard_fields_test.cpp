@@ -9,6 +9,7 @@
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/newcard/new_back_page.h"
 #include "recognition/idcard/document/newcard/new_front_fields.h"
+#include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -122,6 +123,65 @@ TEST(LocateNewFieldsTest, SmallerNameLabelIsLeftOut) {
   c.records[1].line = Text("张", 600);
   LocateNewFields(c.records, c.count, f);
   EXPECT_EQ(FIELD(f.name), "");
+}
+
+// The sex line as read: the sex and the value 30 rows high, the label
+// characters 18 (a label cell marked "small"), each cell's candidates after
+// its text ("富|畲": read 富, 畲 its second candidate).
+NewLineRecord SexLine(const std::vector<std::string>& cells) {
+  NewLineRecord r;
+  std::vector<Char> chars;
+  int32_t x = 200;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    std::string cell = cells[i];
+    const bool small = cell.rfind("small:", 0) == 0;
+    if (small) cell = cell.substr(6);
+    std::vector<std::string> candidates;
+    for (std::size_t at = 0; at <= cell.size();) {
+      const std::size_t bar = std::min(cell.find('|', at), cell.size());
+      candidates.push_back(cell.substr(at, bar - at));
+      at = bar + 1;
+    }
+    chars.push_back({candidates[0], x, x + 28, small ? 546 : 540, small ? 564 : 570});
+    CellCandidates& c = r.candidates[i];
+    for (const std::string& text : candidates) {
+      const auto classes = shared::ClassesOfText(text);
+      if (classes && !classes->empty()) c.classes[static_cast<std::size_t>(c.count++)] = static_cast<int16_t>((*classes)[0]);
+    }
+    x += 32;
+  }
+  r.line = Line(chars);
+  return r;
+}
+
+TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
+  struct Case {
+    std::vector<std::string> cells;
+    std::string want;
+  } cases[] = {
+      {{"男", "small:民", "small:族", "回"}, "回族"},
+      {{"男", "民", "族", "回"}, "回族"},  // the label as high as the value
+      {{"女", "汉"}, "汉族"},
+      // The label read as other characters stays out of the value.
+      {{"男", "small:民", "small:静", "撤", "拉"}, "撒拉族"},
+      {{"男", "small:民", "small:静", "钥|锅|锡", "伯"}, "锡伯族"},
+      {{"男", "small:謦", "阿", "目|昌"}, "阿昌族"},
+      // The value read as other characters, the nation among their candidates.
+      {{"男", "small:匡", "small:售", "富|畲|密"}, "畲族"},
+      {{"女", "倮|便|傈", "僬|侯|僳"}, "傈僳族"},
+      // A "族" read among the value starts it again.
+      {{"女", "民", "族", "珞", "巴"}, "珞巴族"},
+      // Nothing listed: 汉.
+      {{"男", "small:民", "small:族", "一"}, "汉族"},
+  };
+  for (const Case& k : cases) {
+    Card c = FrontCard("330302199001011234", "1990年1月1日");
+    c.records[2] = SexLine(k.cells);
+    IdCardFields f;
+    LocateNewFields(c.records, c.count, f);
+    EXPECT_EQ(FIELD(f.nation), k.want) << k.cells.back();
+    EXPECT_EQ(FIELD(f.sex), k.cells[0]) << k.cells.back();
+  }
 }
 
 TEST(LocateNewFieldsTest, BirthDateFromTheCellsWithoutANumber) {
