@@ -98,14 +98,13 @@ TEST(VariedContentTest, NamesNationsAndAddressLinesSpanTheirRanges) {
   EXPECT_EQ(nations.size(), Nations().size());
 }
 
-// Every character of the varied content is one the classifier can propose,
-// but for the nation 傈僳, which real cards print all the same (its cards
-// are a known miss).
-TEST(VariedContentTest, EveryCharacterButOneNationIsProposable) {
+// Every character of the varied content is one the classifier can propose.
+TEST(VariedContentTest, EveryCharacterIsProposable) {
   const std::set<int> excluded(idcard::ExcludedClassList().begin(), idcard::ExcludedClassList().end());
   // The number label is not read: it may hold characters never proposed.
   std::vector<std::string> texts = {"单元室"};
   texts.insert(texts.end(), CompoundSurnames().begin(), CompoundSurnames().end());
+  texts.insert(texts.end(), Nations().begin(), Nations().end());
   for (const Province& p : MoreProvinces()) {
     texts.push_back(p.name);
     texts.insert(texts.end(), p.places.begin(), p.places.end());

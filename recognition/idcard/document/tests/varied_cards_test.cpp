@@ -39,8 +39,8 @@ struct FaceCase {
 };
 
 const FaceCase kFaces[] = {
-    {"kind-1 front", cr::Face::kKind1Front, {91, kCardsPerFace}},
-    {"newer front", cr::Face::kKind2Front, {90, kCardsPerFace}},
+    {"kind-1 front", cr::Face::kKind1Front, {92, kCardsPerFace}},
+    {"newer front", cr::Face::kKind2Front, {91, kCardsPerFace}},
     {"newer back", cr::Face::kKind2Back, {81, kCardsPerFace}},
 };
 
