@@ -53,6 +53,7 @@
 #include "tools/travel_benchmark/folder_documents.h"
 #include "tools/travel_benchmark/page_slots.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
+#include "tools/travel_renderer/styled_chinese_page.h"
 #include "tools/travel_renderer/eight_region_card.h"
 #include "tools/travel_renderer/permit_front.h"
 #include "tools/travel_renderer/scan_style.h"
@@ -242,6 +243,32 @@ ChinesePassportPage RenderBenchmarkPage(cardrender::TextDrawer& drawer, int i) {
   return RenderChinesePassportPage(drawer, 80000 + i, o);
 }
 
+// The page's fields read exactly (slots 0-16); misses of page `shown`
+// printed (-1: none). A page handed to the fallback answers in the
+// code-line column: the fields it holds are compared there, the others
+// count as missed.
+int ExactPageFields(const std::vector<PassportPageField>& fields, const travel::TravelDocSlots& slots, int result,
+                    int shown) {
+  const std::string mark = slots.slot[12].text;
+  const bool fallback = mark == "A" || mark == "S";
+  int exact = 0;
+  for (const PassportPageField& field : fields) {
+    std::string want = field.expected;
+    int slot = field.slot;
+    if (fallback) {
+      slot = FallbackSlot(field.slot);
+      if (field.slot == 4) want = want == "M" ? "男" : "女";
+    }
+    const auto got = slot < 0 ? std::nullopt : korvan::text::GbkToUtf8(slots.slot[slot].text);
+    const bool right = result == 0 && got && *got == want;
+    exact += right;
+    if (!right && shown >= 0)
+      std::printf("  page %d slot %d: [%s] not [%s] (result %d)\n", shown, field.slot, got ? got->c_str() : "?",
+                  want.c_str(), result);
+  }
+  return exact;
+}
+
 // Fields are the page's slots 0-16; a document counts as exact when all are.
 Figures RunChinesePages(cardrender::TextDrawer& drawer, int count, int show) {
   Figures f;
@@ -256,24 +283,7 @@ Figures RunChinesePages(cardrender::TextDrawer& drawer, int count, int show) {
                                     travel::kImageTypeGrey, travel::kKindPassport, &slots, nullptr, nullptr);
     f.seconds += ThreadSeconds() - start;
     f.AddAnswer(result, slots);
-    // A page handed to the fallback answers in the code-line column: the
-    // fields it holds are compared there, the others count as missed.
-    const std::string mark = slots.slot[12].text;
-    const bool fallback = mark == "A" || mark == "S";
-    int exact = 0;
-    for (const PassportPageField& field : page.fields) {
-      std::string want = field.expected;
-      int slot = field.slot;
-      if (fallback) {
-        slot = FallbackSlot(field.slot);
-        if (field.slot == 4) want = want == "M" ? "男" : "女";
-      }
-      const auto got = slot < 0 ? std::nullopt : korvan::text::GbkToUtf8(slots.slot[slot].text);
-      const bool right = result == 0 && got && *got == want;
-      exact += right;
-      if (!right && i < show)
-        std::printf("  page %d slot %d: [%s] not [%s]\n", i, field.slot, got ? got->c_str() : "?", want.c_str());
-    }
+    const int exact = ExactPageFields(page.fields, slots, result, i < show ? i : -1);
     f.lines += static_cast<int>(page.fields.size());
     f.exact_chars += exact;
     ++f.documents;
@@ -500,6 +510,47 @@ void PrintPages(const char* what, const Figures& f) {
   PrintIntervalAndFingerprints(what, f, f.exact_chars, f.lines);
 }
 
+// Chinese data pages in the varied styles of the set (styled_chinese_page.h),
+// saved as the style asks and read back from the file; a page counts when
+// every field it prints is exact.
+Figures RunStyledChinesePages(cardrender::TextDrawer& drawer, StyleSet set, int count, int show,
+                              const std::filesystem::path& work) {
+  Figures f;
+  for (int i = 0; i < count; ++i) {
+    const std::uint64_t seed = (set == StyleSet::kHeldOut ? 900000 : 700000) + static_cast<std::uint64_t>(i);
+    const ChinesePageStyle style = RandomChinesePageStyle(set, seed);
+    const ChinesePassportPage page = RenderStyledChinesePage(drawer, seed, style);
+    std::string path;
+    if (SaveStyledChinesePage(page, style, (work / "styled_page").string(), &path) != 0) continue;
+    uint8_t* pixels = nullptr;
+    int32_t width = 0, height = 0, depth = 0;
+    if (LoadImageFile(path.c_str(), &pixels, &width, &height, &depth) != 0) continue;
+    cardrender::EngineImage image;
+    image.width = width;
+    image.height = height;
+    image.depth = depth;
+    image.pixels.assign(pixels, pixels + ImageBytes(width, height, depth));
+    FreeBuffer(pixels);
+    f.AddDocument(image);
+    for (const PassportPageField& field : page.fields) f.inputs.Add(field.expected);
+    travel::TravelDocSlots slots{};
+    const int type = depth == 24 ? travel::kImageTypeColour : travel::kImageTypeGrey;
+    const double start = ThreadSeconds();
+    const int result = travel::RecogTravelDocImage(image.pixels.data(), width, height, type, travel::kKindPassport,
+                                                   &slots, nullptr, nullptr);
+    f.seconds += ThreadSeconds() - start;
+    f.times.push_back(ThreadSeconds() - start);
+    f.AddAnswer(result, slots);
+    const bool shown = f.documents - f.exact < show;
+    const int exact = ExactPageFields(page.fields, slots, result, shown ? static_cast<int>(seed) : -1);
+    f.chars += static_cast<int>(page.fields.size());  // fields here, not code-line characters
+    f.exact_chars += exact;
+    ++f.documents;
+    f.exact += exact == static_cast<int>(page.fields.size());
+  }
+  return f;
+}
+
 // Styled documents (--styles): varied content in random scan styles of the
 // tuning or held-out set, each saved as the style asks (JPEG, colour or
 // grey) and read back from its file, as the host's file exports read it.
@@ -665,6 +716,13 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("travel_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
     const bool tesseract = TesseractInstalled();
+    if (only.empty() || only == "chinese_page") {
+      const Figures f = RunStyledChinesePages(*drawer, *set, count, show, work);
+      PrintWithInterval(("Chinese pages (kind 2), " + styles).c_str(), f);
+      if (f.chars > 0) std::printf("  %.2f %% of the printed fields exact\n", 100.0 * f.exact_chars / f.chars);
+      f.inputs.Print("chinese_page " + styles + " documents");
+      f.answers.Print("chinese_page " + styles + " answers");
+    }
     for (const auto& [kind, name] : kinds) {
       if (!only.empty() && only != DocKindName(kind)) continue;
       Figures tess;

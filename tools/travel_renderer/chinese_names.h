@@ -15,6 +15,10 @@ struct HanziWithPinyin {
 
 const std::vector<HanziWithPinyin>& Surnames();
 const std::vector<HanziWithPinyin>& GivenNameCharacters();
+// Surnames of one and two characters across the whole surname list, and
+// many given-name characters, for the varied data pages.
+const std::vector<HanziWithPinyin>& SurnameList();
+const std::vector<HanziWithPinyin>& GivenNameList();
 // The 31 provinces, autonomous regions and municipalities.
 const std::vector<HanziWithPinyin>& Provinces();
 // Provinces with their capital, and streets, for the addresses the cards

@@ -8,7 +8,8 @@
 // to 9 (--kind card6 ... card9) are drawn at the usual size and weight.
 // --styles draws the code-line kinds with varied content and a random scan
 // style each (scan_style.h) from the tuning or the held-out set instead of
-// the variants, which stay as presets.
+// the variants, which stay as presets; with --kind chinese_page it draws
+// Chinese data pages in varied print and scan styles (styled_chinese_page.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "tools/travel_renderer/scan_style.h"
 #include "tools/travel_renderer/seven_region_card.h"
 #include "tools/travel_renderer/six_region_card.h"
+#include "tools/travel_renderer/styled_chinese_page.h"
 #include "tools/travel_renderer/ten_region_card.h"
 #include "tools/travel_renderer/travel_renderer.h"
 
@@ -53,6 +55,22 @@ int RenderChinesePages(const std::string& out, int seeds, std::uint64_t first, c
     const auto page = RenderChinesePassportPage(*drawer, seed, options);
     const std::string name = out + "/chinese_page_" + std::to_string(seed) + "_" + variant + ".bmp";
     if (SaveChinesePassportPage(page, name) != 0) {
+      std::fprintf(stderr, "cannot write %s\n", name.c_str());
+      return 1;
+    }
+  }
+  std::printf("%d pages written to %s\n", seeds, out.c_str());
+  return 0;
+}
+
+int RenderStyledChinesePages(const std::string& out, int seeds, std::uint64_t first, StyleSet set) {
+  auto drawer = OpenDrawerFor(out);
+  if (!drawer) return 1;
+  for (int s = 0; s < seeds; ++s) {
+    const std::uint64_t seed = first + s;
+    const ChinesePageStyle style = RandomChinesePageStyle(set, seed);
+    const std::string name = out + "/chinese_page_" + std::to_string(seed) + "_" + StyleSetName(set);
+    if (SaveStyledChinesePage(RenderStyledChinesePage(*drawer, seed, style), style, name) != 0) {
       std::fprintf(stderr, "cannot write %s\n", name.c_str());
       return 1;
     }
@@ -139,6 +157,14 @@ int main(int argc, char** argv) {
       out = a;
     else
       out.clear(), argc = 0;
+  }
+  if (kind == "chinese_page" && !styles.empty()) {
+    const auto set = StyleSetFromName(styles);
+    if (out.empty() || !set) {
+      std::fprintf(stderr, "usage: %s OUT --kind chinese_page --styles tuning|held-out [--seeds N] [--first-seed S]\n", argv[0]);
+      return 2;
+    }
+    return RenderStyledChinesePages(out, seeds, first, *set);
   }
   if (kind == "chinese_page") return RenderChinesePages(out, seeds, first, variant);
   if (kind == "card6" || kind == "card7" || kind == "card8" || kind == "card9")
