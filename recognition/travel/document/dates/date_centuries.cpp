@@ -101,6 +101,11 @@ ShortDate ShortDateOfPage(const char* text) {
   date.dd = Two(text);
   date.mm = Two(text + 3);
   date.yy = Two(text + 6);
+  // DD/MM/YYYY: the century as printed.
+  if (std::strlen(text) >= 10 && IsDigit(text[8]) && IsDigit(text[9])) {
+    date.century = date.yy;
+    date.yy = Two(text + 8);
+  }
   return date;
 }
 

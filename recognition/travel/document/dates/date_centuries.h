@@ -36,7 +36,8 @@ struct DateCenturies {
 DateCenturies ChooseCenturies(const ShortDate& birth, const ShortDate& issue, const ShortDate& expiry, int today);
 
 // A ShortDate from six code-line characters YYMMDD (unknown when any is not
-// a digit) and from a DD/MM/YY page text.
+// a digit) and from a DD/MM/YY or DD/MM/YYYY page text (the latter with
+// its century).
 ShortDate ShortDateOfCode(const char* six);
 ShortDate ShortDateOfPage(const char* text);
 

@@ -14,6 +14,7 @@
 #include "recognition/travel/document/kinds/front_end_steps.h"
 #include "recognition/travel/document/kinds/kind_hooks.h"
 #include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/passport/page_labelled_fields.h"
 #include "recognition/travel/document/passport/page_regions.h"
 #include "recognition/travel/model/ocr_records.h"
 #include "recognition/travel/model/travel_engine_state.h"
@@ -26,6 +27,8 @@ constexpr int kPersonalNumberRegion = 7;
 constexpr int kMaxRegionChars = 50;
 constexpr int kWideLine = 900;
 constexpr int kCodeLineLength = 44;
+// Values found by their labels for the page to be read that way.
+constexpr int kLeastLabelledValues = 4;
 
 // PassportRegionMap: the slot (or the two slots, split at the first "/")
 // of each region.
@@ -146,9 +149,10 @@ void LengthenPageDates(TravelDocSlots* slots) {
   const DateCenturies centuries =
       ChooseCenturies(ShortDateOfPage(birth), ShortDateOfPage(issue), ShortDateOfPage(expiry), TodayNumber());
   auto lengthen = [](char* text, int century) {
-    if (std::strlen(text) < 8 || text[2] != '/' || text[5] != '/') return false;
+    if (!IsShortDate(text)) return false;
     const std::string t = text;
-    const std::string date = std::to_string(century) + t.substr(6, 2) + "-" + t.substr(3, 2) + "-" + t.substr(0, 2);
+    const std::string year = t.size() == 10 ? t.substr(6, 4) : std::to_string(century) + t.substr(6, 2);
+    const std::string date = year + "-" + t.substr(3, 2) + "-" + t.substr(0, 2);
     std::snprintf(text, kTravelDocSlotTextSize, "%s", date.c_str());
     return true;
   };
@@ -168,7 +172,12 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
   std::unique_ptr<RegionTextLines> lines(new (std::nothrow) RegionTextLines());
   if (!lines) return kPageNoUsableLayout;
   int chinese = 0;
+  const int32_t* area = regions.text_area;
+  const bool by_labels =
+      area[1] > area[0] &&
+      ReadLabelledFields(page, width, height, {area[0], area[1], area[2], area[3]}, slots) >= kLeastLabelledValues;
   for (int e = 1; e < regions.count; ++e) {
+    if (by_labels && e < 10) continue;
     int32_t* box = regions.box[e];
     const int rows = box[3] - box[2] + 1;
     if (rows > 150 || rows < 15) {

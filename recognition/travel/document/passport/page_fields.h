@@ -42,7 +42,8 @@ bool TooManyEmptyPageSlots(const TravelDocSlots* slots);
 
 // Step 7 of the assembly: with code line 2 (slot 16) complete, DD/MM/YY
 // dates become YYYY-MM-DD: birth (5), issue (6) and expiry (12) with the
-// centuries ChooseCenturies gives them together. A birth
+// centuries ChooseCenturies gives them together (a century the page
+// printed, DD/MM/YYYY, holds). A birth
 // date in no known form and an issue date not in DD/MM/YY are emptied; an
 // expiry in another form is kept.
 void LengthenPageDates(TravelDocSlots* slots);
@@ -52,8 +53,9 @@ void LengthenPageDates(TravelDocSlots* slots);
 void PassportPhotoCrop(const int32_t* box, int height, int32_t* crop);
 
 // A printed date ("15 MAR 1985", with "O" read as "0" and "Z" as "2" where
-// only digits belong) as DD/MM/YY; a DD/MM/YY text and an empty one are
-// left as they are; anything else becomes "?".
+// only digits belong) as DD/MM/YYYY, or DD/MM/YY when the century reads as
+// neither 19 nor 20; a DD/MM/YY(YY) text and an empty one are left as they
+// are; anything else becomes "?".
 void ParsePageDate(char* text);
 bool IsShortDate(const char* text);
 
@@ -64,8 +66,8 @@ bool HasNonChineseText(const char* text);
 // (but "SHANXI", which names two provinces) its Chinese name.
 void MatchProvinceNames(TravelDocSlots* slots);
 
-// Personal number: look-alike letters read as digits, spaces dropped, "x"
-// as "X"; anything else left makes it "?".
+// Personal number: look-alike letters read as digits (round ones as 0),
+// spaces dropped, "x" as "X"; anything else left makes it "?".
 void CleanPersonalNumber(TravelDocSlots* slots);
 
 }  // namespace mirrit::travel

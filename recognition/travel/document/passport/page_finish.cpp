@@ -6,11 +6,13 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/country_names.h"
 #include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
 
 namespace mirrit::travel {
@@ -25,6 +27,8 @@ constexpr int kIssuePlaceLatin = 11, kExpiry = 12;
 constexpr int kLine1 = 13, kLine2 = 14, kNumber = 15, kState = 16;
 constexpr int kCodeLineLength = 44;
 constexpr std::size_t kLongestField = 40;
+// GBK rows of symbols (Roman numerals, currency signs, ...), never in a name.
+constexpr uint8_t kFirstSymbolRow = 0xA1, kLastSymbolRow = 0xA9;
 
 constexpr const char* kMaleText = "\xC4\xD0";    // 男
 constexpr const char* kFemaleText = "\xC5\xAE";  // 女
@@ -69,10 +73,10 @@ void CleanCodeLines(FinishContext& c) {
 }
 
 void ForeignOrUnreadPage(FinishContext& c) {
+  // Only the states decide: a Chinese number may begin with a digit.
   const bool chinese = HasAt(c, kLine1, 2, "CHN");
   const bool both = Length(c, kLine1) > 0 && Length(c, kLine2) > 0;
-  if ((chinese && Length(c, kLine2) >= 40 && IsDigit(At(c, kLine2, 0))) ||
-      (!chinese && both && !HasAt(c, kLine2, 10, "CHN"))) {
+  if (!chinese && both && !HasAt(c, kLine2, 10, "CHN")) {
     for (int slot = 0; slot <= kExpiry; ++slot) ClearSlot(c, slot);
     c.unusable = true;
     return;
@@ -83,6 +87,17 @@ void ForeignOrUnreadPage(FinishContext& c) {
     unplaced += s.left <= 0 && s.top <= 0 && s.bottom <= 0;
   }
   c.unusable = unplaced > 9;
+}
+
+// A name as the page and the code line both give it, of equal length:
+// the code line's OCR-B letters are read more surely than the page's own
+// face (whose J reads as I), so its letters and blanks win and the page
+// fills in only where the code line holds something else.
+std::string MergedByPosition(const std::string& page, const std::string& code) {
+  std::string merged = page;
+  for (std::size_t i = 0; i < merged.size() && i < code.size(); ++i)
+    if (IsUpper(code[i]) || code[i] == ' ') merged[i] = code[i];
+  return merged;
 }
 
 void MergeCodeSurname(FinishContext& c) {
@@ -96,7 +111,11 @@ void MergeCodeSurname(FinishContext& c) {
   if (static_cast<int>(code.size()) == Length(c, kSurnameLatin)) {
     std::string page = Get(c, kSurnameLatin);
     if (std::any_of(page.begin(), page.end(), IsDigit)) page = code;
-    if (!page.empty() && page[0] == 'W' && !code.empty() && code[0] == 'M') Text(c, kLine1)[5] = 'W';
+    if (!page.empty() && page[0] == 'W' && !code.empty() && code[0] == 'M') {
+      Text(c, kLine1)[5] = 'W';
+      code[0] = 'W';
+    }
+    page = MergedByPosition(page, code);
     if (DigitsToLetters(page.data())) {
       Set(c, kSurnameLatin, page);
       return;
@@ -138,7 +157,8 @@ void MergeCodeGivenNames(FinishContext& c) {
   }
   std::string built = TakeGroup(line, at);
   if (at < n && line[at] != '<') built += " " + TakeGroup(line, at);
-  if (static_cast<int>(built.size()) != Length(c, kGivenLatin)) Set(c, kGivenLatin, built);
+  Set(c, kGivenLatin, static_cast<int>(built.size()) == Length(c, kGivenLatin) ? MergedByPosition(Get(c, kGivenLatin), built)
+                                                                            : built);
 }
 
 void ReadPassportNumber(FinishContext& c) {
@@ -242,6 +262,27 @@ void CheckLatinNames(FinishContext& c) {
   RequireLatin(c, kSurnameLatin);
 }
 
+// A hanzi name holds a character per syllable of its pinyin: symbols and
+// characters past that count (a slash or a Latin letter read as a hanzi)
+// are dropped.
+void TrimHanziNames(FinishContext& c) {
+  for (auto [hanzi_slot, latin_slot] : {std::pair{kSurnameHanzi, kSurnameLatin}, std::pair{kGivenHanzi, kGivenLatin}}) {
+    const std::string text = Get(c, hanzi_slot);
+    if (text.empty() || HasNonChineseText(text.c_str())) continue;
+    std::string kept;
+    int count = 0;
+    const int syllables = FewestPinyinSyllables(Get(c, latin_slot));
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+      const auto lead = static_cast<uint8_t>(text[i]);
+      if (lead >= kFirstSymbolRow && lead <= kLastSymbolRow) continue;
+      if (syllables > 0 && count == syllables) break;
+      kept += text.substr(i, 2);
+      ++count;
+    }
+    Set(c, hanzi_slot, kept.empty() ? std::string("?") : kept);
+  }
+}
+
 void CheckChineseNames(FinishContext& c) {
   for (int slot : {kSurnameHanzi, kGivenHanzi})
     if (HasNonChineseText(Text(c, slot))) Set(c, slot, "?");
@@ -318,6 +359,7 @@ constexpr FinishStep kFinishChain[] = {
     {.name = "MarkEmptySlots", .run = MarkEmptySlots},
     {.name = "DropLongTexts", .run = DropLongTexts},
     {.name = "CheckLatinNames", .run = CheckLatinNames},
+    {.name = "TrimHanziNames", .run = TrimHanziNames},
     {.name = "CheckChineseNames", .run = CheckChineseNames},
     {.name = "CheckPassportSex", .run = CheckPassportSex},
     {.name = "NormalisePageDates", .run = NormalisePageDates},
@@ -352,16 +394,38 @@ bool HasNonChineseText(const char* text) {
 }
 
 bool IsShortDate(const char* text) {
-  if (std::strlen(text) != 8) return false;
-  for (int i : {0, 1, 3, 4, 6, 7})
-    if (!IsDigit(text[i])) return false;
+  const std::size_t n = std::strlen(text);
+  if (n != 8 && n != 10) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (i != 2 && i != 5 && !IsDigit(text[i])) return false;
   return text[2] == '/' && text[5] == '/';
 }
+
+namespace {
+
+// Levenshtein distance of two short texts.
+int EditDistance(const std::string& a, const std::string& b) {
+  std::vector<int> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    int diagonal = row[0];
+    row[0] = static_cast<int>(i);
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const int above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
 
 void ParsePageDate(char* text) {
   if (text[0] == '\0' || IsShortDate(text)) return;
   auto fail = [&] { std::strcpy(text, "?"); };
-  const std::string in = text;
+  std::string in = text;
+  while (!in.empty() && in.back() == ' ') in.pop_back();
   auto digit_or_o = [](char ch) { return IsDigit(ch) || ch == 'O'; };
   auto zero = [](char ch) { return ch == 'O' ? '0' : ch; };
   if (in.size() < 2 || !digit_or_o(in[0]) || !digit_or_o(in[1])) return fail();
@@ -371,21 +435,75 @@ void ParsePageDate(char* text) {
   if (at + 3 > in.size()) return fail();
   static constexpr std::pair<const char*, const char*> kMonths[] = {
       {"JAN", "01"}, {"FEB", "02"}, {"MAR", "03"}, {"APR", "04"}, {"MAY", "05"}, {"JUN", "06"}, {"JUL", "07"},
-      {"AUG", "08"}, {"SEP", "09"}, {"OCT", "10"}, {"0CT", "10"}, {"NOV", "11"}, {"N0V", "11"}, {"DEC", "12"}};
-  const std::string name = in.substr(at, 3);
+      {"AUG", "08"}, {"SEP", "09"}, {"OCT", "10"}, {"NOV", "11"}, {"DEC", "12"}};
+  // The month: the letters between the day and the four-digit year, as
+  // the one month name within one edit of them (a letter lost or a stray
+  // mark read in: "N0", "1MAR").
+  if (in.size() < at + 4 + 2) return fail();
+  const std::size_t year_at = in.size() - 4;
+  std::string name;
+  for (std::size_t k = at; k < year_at; ++k) {
+    const char ch = in[k];
+    if (ch == ' ') continue;
+    name += ch == '0' ? 'O' : ch == '1' ? 'I' : ch == '8' ? 'B' : ch == '5' ? 'S' : ch;
+  }
   const char* month = nullptr;
   for (const auto& [read, number] : kMonths)
     if (name == read) month = number;
-  if (month == nullptr) return fail();
-  at += 3;
-  while (at < in.size() && in[at] == ' ') ++at;
-  if (at + 4 > in.size()) return fail();
+  if (month == nullptr) {
+    int found = 0;
+    for (const auto& [read, number] : kMonths)
+      if (EditDistance(name, read) <= 1) {
+        month = number;
+        ++found;
+      }
+    if (found != 1) return fail();
+  }
+  at = year_at;
   if (!(IsDigit(in[at]) || in[at] == 'Z')) return fail();
   for (int k = 1; k < 4; ++k)
     if (!digit_or_o(in[at + k])) return fail();
+  // The printed century is kept where it reads as one; the century rule
+  // is for two-digit years only.
+  const std::string century{in[at] == 'Z' ? '2' : in[at], zero(in[at + 1])};
   const std::string year{zero(in[at + 2]), zero(in[at + 3])};
-  std::snprintf(text, kTravelDocSlotTextSize, "%s/%s/%s", day.c_str(), month, year.c_str());
+  const bool printed = century == "19" || century == "20";
+  std::snprintf(text, kTravelDocSlotTextSize, "%s/%s/%s%s", day.c_str(), month, printed ? century.c_str() : "",
+                year.c_str());
 }
+
+namespace {
+
+// The province a misread place stands for: the one whose hanzi begin the
+// read hanzi longest and whose pinyin lies closest to the read Latin (at
+// most a quarter of its letters off), when no other scores as well; -1
+// when none does.
+int NearestProvince(const char* hanzi, const char* latin) {
+  const ProvinceName* rows = ProvinceNames();
+  int best = -1, best_score = 0, ties = 0;
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const std::string chinese = rows[i].chinese, pinyin = rows[i].pinyin;
+    int common = 0;  // leading hanzi in common
+    while (static_cast<std::size_t>(common * 2 + 1) < chinese.size() &&
+           std::strncmp(hanzi + common * 2, chinese.c_str() + common * 2, 2) == 0 &&
+           std::strlen(hanzi) >= static_cast<std::size_t>(common * 2 + 2))
+      ++common;
+    const int distance = latin[0] != '\0' && latin[0] != '?' ? EditDistance(latin, pinyin) : 99;
+    const bool latin_near = distance * 4 <= static_cast<int>(pinyin.size());
+    if (common == 0 && !latin_near) continue;
+    const int score = 4 * common + (latin_near ? 3 * static_cast<int>(pinyin.size()) - 4 * distance : 0);
+    if (score > best_score) {
+      best = i;
+      best_score = score;
+      ties = 0;
+    } else if (score == best_score) {
+      ++ties;
+    }
+  }
+  return ties == 0 ? best : -1;
+}
+
+}  // namespace
 
 void MatchProvinceNames(TravelDocSlots* slots) {
   const ProvinceName* rows = ProvinceNames();
@@ -394,6 +512,15 @@ void MatchProvinceNames(TravelDocSlots* slots) {
     char* hanzi = slots->slot[hanzi_slot].text;
     char* latin = slots->slot[latin_slot].text;
     if (HasNonChineseText(hanzi)) std::strcpy(hanzi, "?");
+    bool exact = false;
+    for (int i = 0; i < kProvinceCount; ++i)
+      exact = exact || std::strcmp(hanzi, rows[i].chinese) == 0 || std::strcmp(latin, rows[i].pinyin) == 0;
+    const int nearest = exact ? -1 : NearestProvince(hanzi, latin);
+    if (nearest >= 0) {
+      std::strcpy(hanzi, rows[nearest].chinese);
+      std::strcpy(latin, rows[nearest].pinyin);
+      continue;
+    }
     for (int i = 0; i < kProvinceCount; ++i)
       if (std::strcmp(hanzi, rows[i].chinese) == 0) {
         std::strcpy(latin, rows[i].pinyin);
@@ -415,7 +542,8 @@ void CleanPersonalNumber(TravelDocSlots* slots) {
     switch (ch) {
       case 'A': ch = '4'; break;
       case 'B': ch = '8'; break;
-      case 'D': case 'I': case 'O': case 'Q': case 'l': case 'o': ch = '1'; break;
+      case 'D': case 'O': case 'Q': case 'o': ch = '0'; break;  // round letters are zeros
+      case 'I': case 'l': ch = '1'; break;
       case 'G': ch = '6'; break;
       case 'S': case 's': ch = '5'; break;
       case 'T': ch = '7'; break;

@@ -8,6 +8,8 @@
 namespace mirrit::travel {
 namespace {
 
+constexpr int kAreaTopMargin = 8;
+
 void ClampBox(const PageLayout& page, int32_t* box) {
   box[0] = std::clamp(box[0], 0, page.width - 1);
   box[1] = std::clamp(box[1], 0, page.width - 1);
@@ -63,8 +65,20 @@ int PassportLayoutFirst(PageLayout& page, PassportRegionBoxes* out) {
     photo[2] = code1[3] + 150;
     page.gap_size = 95;
   }
+  // The fields' area for the reading by labels, before the line boxes
+  // clean and cut the labels.
+  const int area_first = std::max(page.start_row, code1[3] + 4);
+  // Up to the picture's top: the header cut of the line boxes can take
+  // the first rows of fields.
+  const int area_last = page.height - 1 - kAreaTopMargin;
+  if (page.text_area[1] - page.text_area[0] >= 200 && area_last - area_first >= 200) {
+    out->text_area[0] = page.text_area[0];
+    out->text_area[1] = page.text_area[1];
+    out->text_area[2] = area_first;
+    out->text_area[3] = area_last;
+  }
   const int lines = FindFieldLines(page);
-  if (lines == 0) return kPageNoLayout;
+  if (lines == 0 && out->text_area[1] == 0) return kPageNoLayout;
   FitPhotoRows(page);
   for (auto& box : page.box) ClampBox(page, box);
   CopyBox(page.box[0], out->box[0]);

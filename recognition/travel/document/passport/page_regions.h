@@ -17,6 +17,9 @@ inline constexpr int kPassportRegionCount = 12;
 struct PassportRegionBoxes {
   int32_t box[kPassportRegionCount][4] = {};
   int count = 0;
+  // The printed fields' area right of the photo and above the code lines
+  // (left, right, first row, last row); zero when the pass finds none.
+  int32_t text_area[4] = {};
 };
 
 // Locator answers.

@@ -49,6 +49,11 @@ TEST(ChooseCenturies, ShortDatesFromCodeAndPage) {
   EXPECT_TRUE(page.known);
   EXPECT_EQ(page.yy, 85);
   EXPECT_EQ(page.dd, 3);
+  EXPECT_EQ(page.century, 0);
+  const ShortDate printed = ShortDateOfPage("03/12/1911");
+  EXPECT_TRUE(printed.known);
+  EXPECT_EQ(printed.yy, 11);
+  EXPECT_EQ(printed.century, 19);
   for (const char* text : {"", "?", "3/12/85", "03-12-85", "O3/12/85", "1985-12-03"})
     EXPECT_FALSE(ShortDateOfPage(text).known) << text;
 }

@@ -67,9 +67,9 @@ TEST(PassportPageFields, AReadChinesePageKeepsItsFieldsAndGainsTheCodeFields) {
   EXPECT_EQ(p.Text(1), "LI");
   EXPECT_EQ(p.Text(3), "WEI");
   EXPECT_EQ(p.Text(4), "M");
-  EXPECT_EQ(p.Text(5), "15/03/85");
-  EXPECT_EQ(p.Text(6), "02/04/19");
-  EXPECT_EQ(p.Text(12), "01/01/29");
+  EXPECT_EQ(p.Text(5), "15/03/1985");
+  EXPECT_EQ(p.Text(6), "02/04/2019");
+  EXPECT_EQ(p.Text(12), "01/01/2029");
   EXPECT_EQ(p.Text(9), "110101198503151234");
   EXPECT_EQ(p.Text(13), "E12345678");
   EXPECT_EQ(p.Text(14), "CHN");
@@ -87,7 +87,8 @@ TEST(PassportPageFields, LatinSurnameAgainstTheCodeSurname) {
     const char* read;
     const char* want;
   };
-  for (const Case c : {Case{"LI", "LI"}, Case{"L1", "LI"}, Case{"LIU", "LI"}, Case{"", "LI"}, Case{"L?", "LI"}}) {
+  for (const Case c : {Case{"LI", "LI"}, Case{"L1", "LI"}, Case{"LT", "LI"}, Case{"LIU", "LI"}, Case{"", "LI"},
+                       Case{"L?", "LI"}}) {
     PageSlots p;
     p.Set(1, c.read);
     p.Finish();
@@ -95,13 +96,15 @@ TEST(PassportPageFields, LatinSurnameAgainstTheCodeSurname) {
   }
 }
 
-TEST(PassportPageFields, GivenNamesFromTheCodeOnlyWhenTheirLengthDiffers) {
+// Letters of the code line win over the page's own print (J read as I).
+TEST(PassportPageFields, NamesTakeTheCodeLinesLetters) {
   struct Case {
     const char* line1;
     const char* read;
     const char* want;
   };
-  for (const Case c : {Case{"P<CHNLI<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "WFI", "WFI"},  // equal length: page text
+  for (const Case c : {Case{"P<CHNLI<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "WFI", "WEI"},
+                       Case{"P<CHNLI<<JUNYI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "IONYI", "JUNYI"},
                        Case{"P<CHNLI<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "WE", "WEI"},
                        Case{"P<CHNLI<<XIAO<MING<<<<<<<<<<<<<<<<<<<<<<<<<<<", "XIAO", "XIAO MING"},
                        Case{"P<CHNLI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "WEI", "?"}}) {
@@ -113,13 +116,24 @@ TEST(PassportPageFields, GivenNamesFromTheCodeOnlyWhenTheirLengthDiffers) {
   }
 }
 
+// Chinese numbers do not all begin with a letter: the page's own fields stay.
+TEST(PassportPageFields, ChinesePageWhoseNumberBeginsWithADigitKeepsItsFields) {
+  PageSlots p;
+  p.Set(14, CodeLine2("140123456"));
+  p.Finish();
+  EXPECT_EQ(p.Text(0), G("李"));
+  EXPECT_EQ(p.Text(2), G("伟"));
+  EXPECT_EQ(p.Text(13), "140123456");
+  EXPECT_FALSE(TooManyEmptyPageSlots(&p.slots));
+}
+
 TEST(PassportPageFields, ForeignAndUnreadPagesKeepOnlyTheCodeFields) {
   struct Case {
     std::string line1, line2;
   };
-  // A CHN page whose number begins with a digit, and a foreign page.
-  for (const Case& c : {Case{kLine1, CodeLine2("212345678")},
-                        Case{"P<GBRSMITH<<JOHN<<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "1234567897GBR8503151M2901015<<<<<<<<<<<<<<02"}}) {
+  // Foreign pages, with the number beginning with a digit or a letter.
+  for (const Case& c : {Case{"P<GBRSMITH<<JOHN<<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "1234567897GBR8503151M2901015<<<<<<<<<<<<<<02"},
+                        Case{"P<FRAMARTIN<<ANNE<<<<<<<<<<<<<<<<<<<<<<<<<<<<", "12AB345673FRA8503151F2901015<<<<<<<<<<<<<<02"}}) {
     PageSlots p;
     p.Set(13, c.line1);
     p.Set(14, c.line2);
@@ -142,9 +156,10 @@ TEST(PassportPageFields, PageDatesAreParsedOrMarked) {
     const char* read;
     const char* want;
   };
-  for (const Case c : {Case{"15 MAR 1985", "15/03/85"}, Case{"O5 0CT 2O19", "05/10/19"}, Case{"01 N0V Z021", "01/11/21"},
-                       Case{"15/03/85", "15/03/85"}, Case{"", ""}, Case{"15 MRZ 1985", "?"}, Case{"15 MAR 19", "?"},
-                       Case{"1S MAR 1985", "?"}}) {
+  for (const Case c : {Case{"15 MAR 1985", "15/03/1985"}, Case{"O5 0CT 2O19", "05/10/2019"},
+                       Case{"01 N0V Z021", "01/11/2021"}, Case{"23 JUL 1911", "23/07/1911"},
+                       Case{"15 MAR 3985", "15/03/85"}, Case{"15/03/85", "15/03/85"}, Case{"15/03/1985", "15/03/1985"},
+                       Case{"", ""}, Case{"15 MRZ 1985", "?"}, Case{"15 MAR 19", "?"}, Case{"1S MAR 1985", "?"}}) {
     char text[kTravelDocSlotTextSize] = {};
     std::strcpy(text, c.read);
     ParsePageDate(text);
@@ -168,6 +183,8 @@ TEST(PassportPageFields, LongDatesTakeTheCenturyOfTheirKind) {
       {5, std::string("01/02/") + yy, std::string("19") + yy + "-02-01"},
       {5, "01/02/05", "2005-02-01"},
       {5, "1985-03-15", "1985-03-15"},
+      {5, "23/07/1911", "1911-07-23"},  // a printed century holds
+      {12, "22/07/2031", "2031-07-22"},
       {5, "?", ""},
       {6, "01/02/19", "2019-02-01"},
       {6, "2019-02-01", ""},
@@ -228,7 +245,8 @@ TEST(PassportPageFields, PersonalNumberReadsLookAlikesAsDigits) {
     const char* read;
     const char* want;
   };
-  for (const Case c : {Case{"11O1O119850315123x", "11111119850315123X"}, Case{"1101 0119850315 1234", "110101198503151234"},
+  for (const Case c : {Case{"11O1O119850315123x", "11010119850315123X"}, Case{"44010619530714025O", "440106195307140250"},
+                       Case{"4401061953D7140Q5I", "440106195307140051"}, Case{"1101 0119850315 1234", "110101198503151234"},
                        Case{"S1G2T3B4A5g6", "516273844596"}, Case{"110101-1985", "?"}, Case{"", "?"}}) {
     PageSlots p;
     p.Set(9, c.read);

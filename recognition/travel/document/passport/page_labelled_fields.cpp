@@ -1,0 +1,337 @@
+// Field location on a Chinese data page by its labels: pieces cut, read,
+// told apart and stored.
+#include "recognition/travel/document/passport/page_labelled_fields.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "recognition/travel/document/passport/page_layout.h"
+#include "recognition/travel/model/ocr_records.h"
+#include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/region_recognisers.h"
+
+namespace mirrit::travel {
+namespace {
+
+// Slots of the page column.
+constexpr int kSurnameSlot = 0, kGivenSlot = 2, kSexSlot = 4, kBirthSlot = 5, kIssueSlot = 6;
+constexpr int kBirthPlaceSlot = 7, kPersonalSlot = 9, kIssuePlaceSlot = 10, kExpirySlot = 12;
+
+constexpr int kMaxPieces = 48;
+// Grey levels below the paper that make a pixel ink for the cutting.
+constexpr int kLeastInkContrast = 40;
+constexpr int kMaxPieceChars = 50;
+// A label lies above its value by at most this many value heights.
+constexpr int kLabelReach = 3;
+// Lowercase letters that make a read piece a label on their own.
+constexpr int kLabelLowercase = 3;
+// The least share of a label's hanzi (as a common subsequence) a read
+// label must hold to name it.
+constexpr double kLabelLeastShare = 0.6;
+
+struct LabelKey {
+  const char* hanzi;  // GBK
+  PageField field;
+};
+
+// Every label of the page by its hanzi, the fields kept and the others.
+constexpr LabelKey kLabels[] = {
+    {"\xD0\xD5", PageField::kSurname},                                            // 姓
+    {"\xC3\xFB", PageField::kGivenNames},                                      // 名
+    {"\xD0\xD4\xB1\xF0", PageField::kSex},                                            // 性别
+    {"\xB8\xF6\xC8\xCB\xC9\xED\xB7\xDD\xBA\xC5\xC2\xEB", PageField::kPersonalNumber},  // 个人身份号码
+    {"\xB9\xAB\xC3\xF1\xC9\xED\xB7\xDD\xBA\xC5\xC2\xEB", PageField::kPersonalNumber},  // 公民身份号码
+    {"\xB3\xF6\xC9\xFA\xC8\xD5\xC6\xDA", PageField::kBirthDate},              // 出生日期
+    {"\xB3\xF6\xC9\xFA\xB5\xD8\xB5\xE3", PageField::kBirthPlace},            // 出生地点
+    {"\xC7\xA9\xB7\xA2\xC8\xD5\xC6\xDA", PageField::kIssueDate},              // 签发日期
+    {"\xC7\xA9\xB7\xA2\xB5\xD8\xB5\xE3", PageField::kIssuePlace},            // 签发地点
+    {"\xD3\xD0\xD0\xA7\xC6\xDA\xD6\xC1", PageField::kExpiryDate},            // 有效期至
+    {"\xC0\xE0\xD0\xCD", PageField::kNone},                                          // 类型
+    {"\xB9\xFA\xBC\xD2\xC2\xEB", PageField::kNone},                           // 国家码
+    {"\xBB\xA4\xD5\xD5\xBA\xC5", PageField::kNone},                            // 护照号
+    {"\xB9\xFA\xBC\xAE", PageField::kNone},                                   // 国籍
+    {"\xC7\xA9\xB7\xA2\xBB\xFA\xB9\xD8", PageField::kNone},                     // 签发机关
+};
+
+// Text as units: a hanzi's GBK pair, or a lowercased letter.
+std::vector<uint16_t> Units(const char* text, bool keep_case) {
+  std::vector<uint16_t> units;
+  for (const char* p = text; *p != '\0'; ++p) {
+    const auto ch = static_cast<uint8_t>(*p);
+    if (ch >= 0x80) {
+      if (p[1] == '\0') break;
+      units.push_back(static_cast<uint16_t>(ch << 8 | static_cast<uint8_t>(p[1])));
+      ++p;
+    } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) {
+      units.push_back(keep_case ? ch : static_cast<uint16_t>(ch | 0x20));
+    }
+  }
+  return units;
+}
+
+int CommonSubsequence(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+  std::vector<int> row(b.size() + 1, 0), next(b.size() + 1, 0);
+  for (uint16_t x : a) {
+    for (std::size_t j = 0; j < b.size(); ++j) next[j + 1] = x == b[j] ? row[j] + 1 : std::max(next[j], row[j + 1]);
+    std::swap(row, next);
+  }
+  return row.back();
+}
+
+struct Piece {
+  int left = 0, right = 0, first = 0, last = 0;  // rows as stored
+  std::string text;                               // GBK
+  std::vector<std::pair<uint16_t, int>> chars;    // code and left column
+  LabelMatch label;
+  int Height() const { return last - first + 1; }
+};
+
+bool IsAscii(uint16_t code) { return (code & 0xFF) <= 0x7F && (code >> 8) <= 0x7F; }
+
+void Append(std::string& text, uint16_t code) {
+  text += static_cast<char>(code & 0xFF);
+  if (!IsAscii(code)) text += static_cast<char>(code >> 8);
+}
+
+// Ink for every pixel of the area clearly darker than its paper (the
+// median grey): pale labels count as ink, a faint pattern does not.
+void BinariseFaintInk(PageLayout& layout, const PageTextArea& a) {
+  const int stride = (layout.width + 3) / 4 * 4;
+  int histogram[256] = {};
+  for (int y = a.first; y <= a.last; ++y)
+    for (int x = a.left; x <= a.right; ++x) ++histogram[layout.grey[static_cast<std::size_t>(y) * stride + x]];
+  const long total = static_cast<long>(a.last - a.first + 1) * (a.right - a.left + 1);
+  long seen = 0;
+  int paper = 255;
+  for (int v = 0; v < 256; ++v) {
+    seen += histogram[v];
+    if (seen * 2 >= total) {
+      paper = v;
+      break;
+    }
+  }
+  const int threshold = paper - std::max(kLeastInkContrast, paper / 4);
+  for (int y = a.first; y <= a.last; ++y)
+    for (int x = a.left; x <= a.right; ++x)
+      layout.Work(x, y) = layout.grey[static_cast<std::size_t>(y) * stride + x] <= threshold ? 1 : 0;
+}
+
+// Runs of ink rows of the area, each a printed line.
+std::vector<FlagRun> LineRuns(const PageLayout& layout, const PageTextArea& area) {
+  std::vector<uint8_t> ink(static_cast<std::size_t>(layout.height), 0);
+  for (int y = area.first; y <= area.last; ++y) ink[y] = layout.RowInk(layout.work, y, area.left, area.right) > 2;
+  std::vector<FlagRun> runs;
+  for (const FlagRun& r : RunsOf(ink)) {
+    if (!runs.empty() && r.start - runs.back().End() <= 3 && r.End() - runs.back().start < 60) {
+      runs.back().length = r.End() - runs.back().start + 1;
+      continue;
+    }
+    runs.push_back(r);
+  }
+  std::vector<FlagRun> lines;
+  for (const FlagRun& r : runs)
+    if (r.length >= 8) lines.push_back(r);
+  return lines;
+}
+
+// The pieces of one line: ink stretches joined across gaps narrower than
+// a column gap.
+void CutLine(const PageLayout& layout, const PageTextArea& area, const FlagRun& line, std::vector<Piece>& pieces) {
+  const int n = area.right - area.left + 1;
+  std::vector<uint8_t> ink(static_cast<std::size_t>(n), 0);
+  for (int k = 0; k < n; ++k) ink[k] = layout.ColumnInk(layout.work, area.left + k, line.start, line.End()) > 1;
+  const int widest_gap = std::max(36, line.length * 6 / 5);
+  std::vector<FlagRun> joined;
+  for (const FlagRun& r : RunsOf(ink)) {
+    if (!joined.empty() && r.start - joined.back().End() - 1 < widest_gap) {
+      joined.back().length = r.End() - joined.back().start + 1;
+      continue;
+    }
+    joined.push_back(r);
+  }
+  for (const FlagRun& r : joined) {
+    if (r.length < 8 || static_cast<int>(pieces.size()) >= kMaxPieces) continue;
+    Piece p;
+    p.left = std::max(area.left + r.start - 4, 0);
+    p.right = std::min(area.left + r.End() + 4, layout.width - 1);
+    p.first = std::max(line.start - 3, 0);
+    p.last = std::min(line.End() + 3, layout.height - 1);
+    pieces.push_back(p);
+  }
+}
+
+void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
+  RegionBox region{};
+  region.left = static_cast<int16_t>(p.left);
+  region.right = static_cast<int16_t>(p.right);
+  region.top = static_cast<int16_t>(p.first);
+  region.bottom = static_cast<int16_t>(p.last);
+  std::memset(lines, 0, sizeof(RegionTextLines));
+  p.text.clear();
+  p.chars.clear();
+  if (RecogTextRegion(page, width, height, region, lines, 0, 0, 1) != 0) return;
+  if (lines->slot[0].line_count <= 0) return;
+  const TextLineSlot& line = lines->slot[0];
+  const int n = std::clamp(static_cast<int>(line.char_count), 0, kTextLineCharRoom);
+  for (int i = 0; i < n && static_cast<int>(p.chars.size()) < kMaxPieceChars; ++i) {
+    const auto code = static_cast<uint16_t>(line.ch[i].code[0]);
+    if (code == 0) continue;
+    const uint16_t kept = IsAscii(code) ? static_cast<uint16_t>(code & 0xFF) : code;
+    p.chars.emplace_back(kept, line.ch[i].left);
+    Append(p.text, kept);
+  }
+}
+
+int SlotOf(PageField field) {
+  switch (field) {
+    case PageField::kSurname: return kSurnameSlot;
+    case PageField::kGivenNames: return kGivenSlot;
+    case PageField::kSex: return kSexSlot;
+    case PageField::kPersonalNumber: return kPersonalSlot;
+    case PageField::kBirthDate: return kBirthSlot;
+    case PageField::kBirthPlace: return kBirthPlaceSlot;
+    case PageField::kIssueDate: return kIssueSlot;
+    case PageField::kIssuePlace: return kIssuePlaceSlot;
+    case PageField::kExpiryDate: return kExpirySlot;
+    case PageField::kNone: break;
+  }
+  return -1;
+}
+
+bool IsPair(PageField field) {
+  return field == PageField::kSurname || field == PageField::kGivenNames || field == PageField::kBirthPlace ||
+         field == PageField::kIssuePlace;
+}
+
+void WriteSlot(TravelDocSlot& slot, const std::string& text, int left, int right, int first, int last) {
+  const std::size_t n = std::min(text.size(), kTravelDocSlotTextSize - 1);
+  std::memcpy(slot.text, text.data(), n);
+  slot.text[n] = '\0';
+  slot.left = left;
+  slot.right = right;
+  slot.top = first;
+  slot.bottom = last;
+}
+
+// A value into its slot, or its two slots split at the first "/".
+void StoreValue(TravelDocSlots* slots, PageField field, const Piece& p) {
+  const int slot = SlotOf(field);
+  if (!IsPair(field)) {
+    WriteSlot(slots->slot[slot], p.text, p.left, p.right, p.first, p.last);
+    return;
+  }
+  // Split at the "/", or where the hanzi give way to Latin when the slash
+  // was lost.
+  auto split = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
+  const bool slash = split != p.chars.end();
+  if (!slash) split = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  std::string before, after;
+  for (auto it = p.chars.begin(); it != split; ++it) Append(before, it->first);
+  if (split == p.chars.end()) {
+    WriteSlot(slots->slot[slot], before, p.left, p.right, p.first, p.last);
+    return;
+  }
+  const auto latin = slash ? split + 1 : split;
+  for (auto it = latin; it != p.chars.end(); ++it) Append(after, it->first);
+  WriteSlot(slots->slot[slot], before, p.left, split->second, p.first, p.last);
+  if (latin != p.chars.end()) WriteSlot(slots->slot[slot + 1], after, latin->second, p.right, p.first, p.last);
+}
+
+// The label piece above a value: the nearest above it within reach whose
+// columns meet the value's or start near its start.
+const Piece* LabelAbove(const std::vector<Piece>& pieces, const Piece& value) {
+  const Piece* best = nullptr;
+  int best_distance = 0;
+  for (const Piece& p : pieces) {
+    if (!p.label.is_label) continue;
+    const int distance = p.first - value.last;  // rows as stored: above means higher
+    if (distance < -4 || distance > kLabelReach * value.Height()) continue;
+    const bool meets = std::abs(p.left - value.left) <= 60 || (p.left <= value.left && p.right >= value.left + 10);
+    if (!meets) continue;
+    if (best == nullptr || distance < best_distance) {
+      best = &p;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+LabelMatch MatchPageLabel(const std::string& text) {
+  LabelMatch match;
+  const std::vector<uint16_t> cased = Units(text.c_str(), true);
+  const auto lowercase = std::count_if(cased.begin(), cased.end(), [](uint16_t u) { return u >= 'a' && u <= 'z'; });
+  // The hanzi decide: small Latin print is read as capitals and digits.
+  std::vector<uint16_t> hanzi;
+  for (uint16_t u : cased)
+    if (u > 0xFF) hanzi.push_back(u);
+  double best = 0;
+  for (const LabelKey& key : kLabels) {
+    const std::vector<uint16_t> units = Units(key.hanzi, false);
+    const int common = CommonSubsequence(hanzi, units);
+    const double share = static_cast<double>(common) / static_cast<double>(units.size());
+    if (share >= kLabelLeastShare && share > best) {
+      best = share;
+      match.field = key.field;
+    }
+  }
+  match.is_label = best > 0 || lowercase >= kLabelLowercase;
+  return match;
+}
+
+int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTextArea& area, TravelDocSlots* slots) {
+  if (page == nullptr || slots == nullptr || width < 2 || height < 2) return 0;
+  PageTextArea a = area;
+  a.left = std::clamp(a.left, 0, width - 1);
+  a.right = std::clamp(a.right, 0, width - 1);
+  a.first = std::clamp(a.first, 0, height - 1);
+  a.last = std::clamp(a.last, 0, height - 1);
+  if (a.right - a.left < 50 || a.last - a.first < 50) return 0;
+  PageLayout layout;
+  layout.grey = page;
+  layout.width = width;
+  layout.height = height;
+  try {
+    layout.work.assign(static_cast<std::size_t>(width) * height, 0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  BinariseFaintInk(layout, a);
+  std::vector<Piece> pieces;
+  // From the top of the page downwards: labels are met before their values.
+  std::vector<FlagRun> lines = LineRuns(layout, a);
+  std::reverse(lines.begin(), lines.end());
+  for (const FlagRun& line : lines) CutLine(layout, a, line, pieces);
+  std::unique_ptr<RegionTextLines> read(new (std::nothrow) RegionTextLines());
+  if (!read) return 0;
+  for (Piece& p : pieces) {
+    ReadPiece(page, width, height, read.get(), p);
+    p.label = MatchPageLabel(p.text);
+  }
+  int stored = 0;
+  bool filled[kTravelDocSlotCount] = {};
+  for (const Piece& p : pieces) {
+    if (p.label.is_label || p.text.empty()) continue;
+    const Piece* label = LabelAbove(pieces, p);
+    if (label == nullptr || label->label.field == PageField::kNone) continue;
+    const PageField field = label->label.field;
+    const int slot = SlotOf(field);
+    if (filled[slot]) continue;
+    filled[slot] = true;
+    Piece value = p;
+    if (field == PageField::kPersonalNumber) {
+      EngineFlags().DigitFieldFlag = 1;
+      ReadPiece(page, width, height, read.get(), value);
+      EngineFlags().DigitFieldFlag = 0;
+    }
+    StoreValue(slots, field, value);
+    ++stored;
+  }
+  return stored;
+}
+
+}  // namespace mirrit::travel

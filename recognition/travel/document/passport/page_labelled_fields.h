@@ -1,0 +1,53 @@
+// Field location on a Chinese data page by its labels. Pages order their
+// fields in rows of one to three columns, each value under its bilingual
+// label (姓/Surname, 出生日期/Date of birth, ...), and where a field sits
+// differs from one issue of the page to the next. So the text area's
+// printed lines are cut into pieces at wide gaps, every piece is read,
+// labels are told from values by their text, and each value goes to the
+// slot its label names; a value whose label was not read goes by its own
+// text (a date the code lines name, the sex, a personal number).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "recognition/travel/document/travel_doc_slots.h"
+
+namespace mirrit::travel {
+
+// The fields a label names.
+enum class PageField {
+  kNone,  // a label of a field the slots do not keep (type, nationality, ...)
+  kSurname,
+  kGivenNames,
+  kSex,
+  kPersonalNumber,
+  kBirthDate,
+  kBirthPlace,
+  kIssueDate,
+  kIssuePlace,
+  kExpiryDate,
+};
+
+// The field a read piece of text labels, or nullopt-like kNone with
+// `is_label` false when the text is no label. GBK text.
+struct LabelMatch {
+  bool is_label = false;
+  PageField field = PageField::kNone;
+};
+LabelMatch MatchPageLabel(const std::string& text);
+
+// The text area of a deskewed page: columns left..right, rows first..last
+// as stored (row 0 the picture's lowest).
+struct PageTextArea {
+  int left = 0;
+  int right = 0;
+  int first = 0;
+  int last = 0;
+};
+
+// Reads the area's fields into slots 0-12 (code-line slots untouched).
+// The number of values stored.
+int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTextArea& area, TravelDocSlots* slots);
+
+}  // namespace mirrit::travel
