@@ -11,6 +11,7 @@
 #include "recognition/travel/document/box_image.h"
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/dates/date_centuries.h"
+#include "recognition/travel/document/image_prep.h"
 #include "recognition/travel/document/kinds/front_end_steps.h"
 #include "recognition/travel/document/kinds/kind_hooks.h"
 #include "recognition/travel/document/passport/page_fields.h"
@@ -209,10 +210,25 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
   return kPageRead;
 }
 
+namespace {
+
+// A page whose layout is found only after a half turn lies upside down
+// (the text rows above its code lines are not found the other way).
+bool LaysOutTurned(const uint8_t* page, int width, int height) {
+  WorkImage turned;
+  if (!CopyInto(page, width, height, 8, &turned)) return false;
+  HalfTurnImage(turned.pixels.get(), turned.width, turned.height);
+  PassportRegionBoxes regions;
+  return LocatePassportRegions(turned.pixels.get(), turned.width, turned.height, &regions, 0) == kPageRegionsFound;
+}
+
+}  // namespace
+
 int ReadStraightPassportPage(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
                              const char* box_image_path, const char* page_image_path) {
   ClearTravelDocSlots(slots, kPageClearedSlots);
   int result = AssemblePassportPage(page, width, height, slots, box_image_path, 0);
+  if (result == kPageNoUsableLayout && LaysOutTurned(page, width, height)) return kPageUpsideDown;
   if (result == kPageRead && TooManyEmptyPageSlots(slots)) {
     ClearTravelDocSlots(slots, kPageClearedSlots);
     result = AssemblePassportPage(page, width, height, slots, box_image_path, 1);

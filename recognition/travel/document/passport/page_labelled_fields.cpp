@@ -23,14 +23,16 @@ constexpr int kBirthPlaceSlot = 7, kPersonalSlot = 9, kIssuePlaceSlot = 10, kExp
 constexpr int kMaxPieces = 48;
 // Grey levels below the paper that make a pixel ink for the cutting.
 constexpr int kLeastInkContrast = 40;
+// Digits of a personal number known by its text alone.
+constexpr int kLeastPersonalDigits = 15;
 constexpr int kMaxPieceChars = 50;
 // A label lies above its value by at most this many value heights.
 constexpr int kLabelReach = 3;
 // Lowercase letters that make a read piece a label on their own.
 constexpr int kLabelLowercase = 3;
-// The least share of a label's hanzi (as a common subsequence) a read
-// label must hold to name it.
-constexpr double kLabelLeastShare = 0.6;
+// The least share of a label's hanzi (as a common subsequence, and two of
+// them at least) a read label must hold to name it.
+constexpr double kLabelLeastShare = 0.5;
 
 struct LabelKey {
   const char* hanzi;  // GBK
@@ -259,6 +261,67 @@ const Piece* LabelAbove(const std::vector<Piece>& pieces, const Piece& value) {
   return best;
 }
 
+// "DD MMM YYYY" as YYYYMMDD, 0 when the text is not such a date.
+int PrintedDateNumber(const std::string& text) {
+  static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  std::string compact;
+  for (char ch : text)
+    if (ch != ' ') compact += ch;
+  if (compact.size() != 9) return 0;
+  auto digits = [&](std::size_t at, std::size_t n) {
+    int v = 0;
+    for (std::size_t k = at; k < at + n; ++k) {
+      const char ch = compact[k] == 'O' ? '0' : compact[k];
+      if (ch < '0' || ch > '9') return -1;
+      v = v * 10 + (ch - '0');
+    }
+    return v;
+  };
+  const int day = digits(0, 2), year = digits(5, 4);
+  int month = 0;
+  for (int m = 0; m < 12; ++m)
+    if (compact.compare(2, 3, kMonths[m]) == 0) month = m + 1;
+  if (day <= 0 || year <= 0 || month == 0) return 0;
+  return year * 10000 + month * 100 + day;
+}
+
+// Values whose label was not read, by their own text: the sex (男 or 女
+// first), a personal number (15 or more digits), and dates, which on a
+// data page come birth before issue before expiry; the number stored.
+int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots) {
+  static const std::string kMale = "\xC4\xD0", kFemale = "\xC5\xAE";  // 男 女
+  std::vector<std::pair<int, const Piece*>> dates;
+  int stored = 0;
+  auto store = [&](PageField field, const Piece& p) {
+    const int slot = SlotOf(field);
+    if (filled[slot]) return;
+    filled[slot] = true;
+    StoreValue(slots, field, p);
+    ++stored;
+  };
+  for (const Piece& p : pieces) {
+    if (p.label.is_label || p.text.empty()) continue;
+    if (p.text.rfind(kMale, 0) == 0 || p.text.rfind(kFemale, 0) == 0) {
+      store(PageField::kSex, p);
+      continue;
+    }
+    const auto digits = std::count_if(p.text.begin(), p.text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (digits >= kLeastPersonalDigits && static_cast<int>(p.text.size()) <= kLeastPersonalDigits + 4) {
+      store(PageField::kPersonalNumber, p);
+      continue;
+    }
+    if (const int date = PrintedDateNumber(p.text)) dates.emplace_back(date, &p);
+  }
+  if (dates.size() == 3) {
+    std::sort(dates.begin(), dates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    store(PageField::kBirthDate, *dates[0].second);
+    store(PageField::kIssueDate, *dates[1].second);
+    store(PageField::kExpiryDate, *dates[2].second);
+  }
+  return stored;
+}
+
 }  // namespace
 
 LabelMatch MatchPageLabel(const std::string& text) {
@@ -274,7 +337,8 @@ LabelMatch MatchPageLabel(const std::string& text) {
     const std::vector<uint16_t> units = Units(key.hanzi, false);
     const int common = CommonSubsequence(hanzi, units);
     const double share = static_cast<double>(common) / static_cast<double>(units.size());
-    if (share >= kLabelLeastShare && share > best) {
+    const bool enough = common >= std::min<int>(2, static_cast<int>(units.size()));
+    if (enough && share >= kLabelLeastShare && share > best) {
       best = share;
       match.field = key.field;
     }
@@ -331,7 +395,7 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     StoreValue(slots, field, value);
     ++stored;
   }
-  return stored;
+  return stored + StoreByContent(pieces, filled, slots);
 }
 
 }  // namespace mirrit::travel

@@ -24,6 +24,7 @@
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/card_renderer/text_drawing.h"
 #include "tools/travel_renderer/scan_style.h"
+#include "tools/travel_renderer/styled_chinese_page.h"
 
 namespace mirrit::travel {
 namespace {
@@ -33,6 +34,8 @@ using travelrender::StyleSet;
 using travelrender::TravelDocument;
 
 constexpr std::uint64_t kFirstSeed = 910000;  // reserved for this test, never tuned on
+constexpr std::uint64_t kFirstPageSeed = 920000;
+constexpr int kChinesePagesMeasured = 71;
 
 class HeldOutStylesTest : public ::testing::Test {
  protected:
@@ -77,6 +80,35 @@ class HeldOutStylesTest : public ::testing::Test {
                         text(4) == doc.birth.Iso() && text(8) == doc.expiry.Iso() &&
                         (kind != DocKind::kTd3Strip || text(7) == doc.number);
     return fields || Miss(doc, "fields " + text(0) + "/" + text(1) + "/" + text(4) + "/" + text(8) + "/" + text(7));
+  }
+
+  // Renders, saves and reads Chinese data page `seed` in a held-out style;
+  // true when every field the page prints is read exactly.
+  bool ReadsChinesePageExactly(std::uint64_t seed, korvan::testing::Fingerprint* fingerprint) {
+    const travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(StyleSet::kHeldOut, seed);
+    const travelrender::ChinesePassportPage page = travelrender::RenderStyledChinesePage(*drawer_, seed, style);
+    std::string path;
+    if (travelrender::SaveStyledChinesePage(page, style, files_.File("page" + std::to_string(seed)), &path) != 0)
+      return false;
+    fingerprint->AddFile(path);
+    uint8_t* pixels = nullptr;
+    int32_t width = 0, height = 0, depth = 0;
+    if (LoadImageFile(path.c_str(), &pixels, &width, &height, &depth) != 0) return false;
+    TravelDocSlots slots{};
+    const int type = depth == 24 ? kImageTypeColour : kImageTypeGrey;
+    const int result = RecogTravelDocImage(pixels, width, height, type, kKindPassport, &slots, nullptr, nullptr);
+    FreeBuffer(pixels);
+    fingerprint->Add(std::to_string(result));
+    for (const TravelDocSlot& slot : slots.slot) fingerprint->Add(slot.text);
+    bool exact = result == 0;
+    for (const travelrender::PassportPageField& field : page.fields) {
+      const auto read = korvan::text::GbkToUtf8(slots.slot[field.slot].text);
+      if (read && *read == field.expected) continue;
+      std::printf("  page %llu slot %d: %s, not %s\n", static_cast<unsigned long long>(seed), field.slot,
+                  read ? read->c_str() : "?", field.expected.c_str());
+      exact = false;
+    }
+    return exact;
   }
 
   static bool Miss(const TravelDocument& doc, const std::string& what) {
@@ -183,6 +215,19 @@ TEST_F(HeldOutStylesTest, CodeStrips) { Judge(DocKind::kTd3Strip, 200, {191, 200
 TEST_F(HeldOutStylesTest, PermitCodeSides) { Judge(DocKind::kPermitCode, 200, {188, 200}); }
 TEST_F(HeldOutStylesTest, Td1Cards) { Judge(DocKind::kTd1Card, 200, {186, 200}); }
 TEST_F(HeldOutStylesTest, PassportPagesCodeLines) { Judge(DocKind::kTd3Page, 200, {189, 200}); }
+
+// Chinese data pages: the fields in the page's own order under their
+// bilingual labels, in the held-out print and scan styles
+// (styled_chinese_page.h); every printed field must be exact.
+TEST_F(HeldOutStylesTest, ChineseDataPages) {
+  constexpr int kPages = 100;
+  korvan::testing::Fingerprint fingerprint;
+  int exact = 0;
+  for (int i = 0; i < kPages; ++i) exact += ReadsChinesePageExactly(kFirstPageSeed + static_cast<std::uint64_t>(i), &fingerprint);
+  fingerprint.Print("held-out Chinese data pages");
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("held-out styles, Chinese data pages, every field exact", exact,
+                                                  kPages, {kChinesePagesMeasured, kPages}));
+}
 
 }  // namespace
 }  // namespace mirrit::travel

@@ -8,6 +8,8 @@
 #include "common/text/gbk.h"
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/passport/page_labelled_fields.h"
+#include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
 
 namespace mirrit::travel {
@@ -395,6 +397,105 @@ TEST(PassportPageFields, ACodeSurnameOfSeveralPartsIsJoinedBySpaces) {
   p.Finish();
   EXPECT_EQ(p.Text(1), "OU YANG");
   EXPECT_EQ(p.Text(3), "WEI");
+}
+
+// Labels are known by their hanzi (small Latin print reads as capitals and
+// digits); values, the authority and the nationality are not fields' labels.
+TEST(PassportPageFields, LabelsAreToldByTheirHanzi) {
+  struct Case {
+    const char* read;  // UTF-8
+    bool is_label;
+    PageField field;
+  };
+  const Case cases[] = {
+      {"姓/SU88", true, PageField::kSurname},
+      {"名/GIV∈巾∈", true, PageField::kGivenNames},
+      {"性别/S8X", true, PageField::kSex},
+      {"出生日期己亡办", true, PageField::kBirthDate},
+      {"出生地点/P18C8 06MM", true, PageField::kBirthPlace},
+      {"签发日期/D8801S5U8", true, PageField::kIssueDate},
+      {"发地点/PLACE", true, PageField::kIssuePlace},
+      {"薹发墉点/PC01U", true, PageField::kIssuePlace},
+      {"有效期至/D808XPI", true, PageField::kExpiryDate},
+      {"个人身份号码/P850 NO", true, PageField::kPersonalNumber},
+      {"国籍/N1108", true, PageField::kNone},
+      {"Date of birth", true, PageField::kNone},
+      {"秦/QIN", false, PageField::kNone},
+      {"中国/CHINESE", false, PageField::kNone},
+      {"14 JUL 1953", false, PageField::kNone},
+      {"江苏/JIANGSU", false, PageField::kNone},
+  };
+  for (const Case& c : cases) {
+    const LabelMatch m = MatchPageLabel(G(c.read));
+    EXPECT_EQ(m.is_label, c.is_label) << c.read;
+    EXPECT_EQ(m.field, c.field) << c.read;
+  }
+}
+
+TEST(PassportPageFields, PinyinSyllablesCountTheHanzi) {
+  struct Case {
+    const char* latin;
+    int syllables;
+  };
+  for (const Case c : {Case{"LI", 1}, Case{"HUIJUAN", 2}, Case{"XIAN", 1}, Case{"OUYANG", 2}, Case{"SHANGGUAN", 2},
+                       Case{"MINGNINGLAN", 3}, Case{"XIAO MING", 2}, Case{"SMITH", 0}, Case{"", 0}})
+    EXPECT_EQ(FewestPinyinSyllables(c.latin), c.syllables) << c.latin;
+}
+
+// A name read with a slash or a Latin letter taken for a hanzi, or with a
+// symbol, keeps one character per syllable of its pinyin.
+TEST(PassportPageFields, HanziNamesKeepACharacterPerSyllable) {
+  struct Case {
+    const char* read;
+    const char* want;
+  };
+  for (const Case c : {Case{"李缸", "李"}, Case{"李Ⅷ", "李"}, Case{"李", "李"}}) {
+    PageSlots p;
+    p.Set(0, G(c.read));
+    p.Finish();
+    EXPECT_EQ(p.Text(0), G(c.want)) << c.read;
+  }
+  PageSlots p;
+  p.Set(13, "P<CHNLI<<XIAOMING<<<<<<<<<<<<<<<<<<<<<<<<<<<<");
+  p.Set(2, G("小明叉"));
+  p.Set(3, "XIAOMING");
+  p.Finish();
+  EXPECT_EQ(p.Text(2), G("小明"));
+}
+
+// A month read with a letter lost or a mark too many still parses; one
+// near two months does not.
+TEST(PassportPageFields, PageDatesForgiveOneMarkInTheMonth) {
+  struct Case {
+    const char* read;
+    const char* want;
+  };
+  for (const Case c : {Case{"23 1MAR 2009", "23/03/2009"}, Case{"18 N0 2007", "18/11/2007"},
+                       Case{"24 PR 1970", "24/04/1970"}, Case{"24 JU 1970", "?"}}) {
+    char text[kTravelDocSlotTextSize] = {};
+    std::strcpy(text, c.read);
+    ParsePageDate(text);
+    EXPECT_STREQ(text, c.want) << c.read;
+  }
+}
+
+// A misread province goes to the one its hanzi and pinyin come nearest.
+TEST(PassportPageFields, MisreadProvincesGoToTheNearest) {
+  struct Case {
+    const char* hanzi;
+    const char* latin;
+    const char* want_hanzi;
+    const char* want_latin;
+  };
+  for (const Case c : {Case{"天", "TIANIIN", "天津", "TIANJIN"}, Case{"海南凡缸觑", "?", "海南", "HAINAN"},
+                       Case{"湖", "?", "湖", "?"}}) {
+    PageSlots p;
+    p.Set(7, G(c.hanzi));
+    p.Set(8, c.latin);
+    MatchProvinceNames(&p.slots);
+    EXPECT_EQ(p.Text(7), G(c.want_hanzi)) << c.hanzi;
+    EXPECT_EQ(p.Text(8), c.want_latin) << c.hanzi;
+  }
 }
 
 }  // namespace
