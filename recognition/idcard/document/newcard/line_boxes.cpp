@@ -161,6 +161,44 @@ std::vector<Run> TallRowRuns(const DarkMask& mask) {
   return tall;
 }
 
+// Heavy print on lines set close leaves no white row between them: the two
+// (or three) lines come as one run as tall as that many lines. A run at
+// least 1.7 times the median run is cut at the row of least ink within a
+// third of a line of each expected boundary (the expected row on ties).
+// The lines of a card are of one height: over 200 fronts of the varied
+// tuning styles every single line measured 0.8-1.25 times the median, two
+// merged lines 2.0-2.3 times.
+constexpr int32_t kMergedRunTenths = 17;
+
+std::vector<Run> SplitMergedRuns(const DarkMask& mask, const std::vector<Run>& runs) {
+  std::vector<int32_t> lengths;
+  for (const Run& r : runs) lengths.push_back(r.length);
+  std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2), lengths.end());
+  const int32_t line = lengths[lengths.size() / 2];
+  std::vector<int16_t> sums(static_cast<std::size_t>(mask.height));
+  RowSums(mask, 30, mask.width - 30, mask.height, sums.data());
+  std::vector<Run> out;
+  for (const Run& r : runs) {
+    if (10 * r.length < kMergedRunTenths * line) {
+      out.push_back(r);
+      continue;
+    }
+    const int32_t parts = std::clamp<int32_t>((r.length + line / 2) / line, 2, 3);
+    int32_t start = r.start;
+    for (int32_t p = 1; p < parts; ++p) {
+      const int32_t expected = r.start + p * r.length / parts;
+      int32_t cut = expected;
+      for (int32_t row = expected - line / 3; row <= expected + line / 3; ++row)
+        if (row > start && row < r.end() - 1 && sums[static_cast<std::size_t>(row)] < sums[static_cast<std::size_t>(cut)])
+          cut = row;
+      out.push_back({start, cut - start});
+      start = cut + 1;
+    }
+    out.push_back({start, r.end() - start});
+  }
+  return out;
+}
+
 bool WindowUsable(const PixelWindow& w) { return w.right >= w.left && w.bottom >= w.top; }
 
 }  // namespace
@@ -192,6 +230,7 @@ int TextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const Pi
   MaskOf(pixels, width, height, window, threshold * 9 / 10, true, &mask);
   std::vector<Run> runs = TallRowRuns(mask);
   if (runs.size() <= 3) return -1;
+  runs = SplitMergedRuns(mask, runs);
   // Runs are met from the card's foot; the lines are listed from its top.
   std::reverse(runs.begin(), runs.end());
   if (runs.size() > kMaxNewCardBoxes - 1) runs.resize(kMaxNewCardBoxes - 1);

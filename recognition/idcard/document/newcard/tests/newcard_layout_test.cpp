@@ -247,6 +247,39 @@ TEST(LineBoxesTest, ShortPartJoinsTheLineBesideIt) {
   }
 }
 
+// Heavy print of two lines set close leaves no white row between them: a
+// run twice as tall as the other lines is cut at its row of least ink; a
+// line half again as tall as the others stays whole.
+TEST(LineBoxesTest, TwoLinesWithoutAWhiteRowBetweenAreCut) {
+  struct Case {
+    int32_t second_line_rows;  // rows of the line drawn over the top line, 0 for none
+    int lines;
+    int32_t top_box_top, top_box_bottom, next_box_top, next_box_bottom;
+  } cases[] = {
+      {30, 5, 252, 282, 220, 250},  // cut at the strip's middle row
+      {0, 4, 220, 264, 160, 190},   // a 45-row line: one line
+  };
+  for (const Case& c : cases) {
+    Page page(500, 600);
+    for (int i = 0; i < 3; ++i) page.Block(60, 400, 40 + 60 * i, 70 + 60 * i);
+    if (c.second_line_rows > 0) {
+      page.Block(60, 400, 220, 249);
+      page.Block(60, 70, 250, 252);  // a stroke reaching from one line to the other
+      page.Block(60, 400, 253, 252 + c.second_line_rows);
+    } else {
+      page.Block(60, 400, 220, 264);
+    }
+    PixelWindow boxes[kMaxNewCardBoxes] = {};
+    const PixelWindow window{20, 480, 20, 590};
+    ASSERT_EQ(TextLineBoxes(page.pixels.data(), page.width, page.height, window, boxes), c.lines)
+        << c.second_line_rows;
+    EXPECT_EQ(boxes[0].top, c.top_box_top) << c.second_line_rows;
+    EXPECT_EQ(boxes[0].bottom, c.top_box_bottom) << c.second_line_rows;
+    EXPECT_EQ(boxes[1].top, c.next_box_top) << c.second_line_rows;
+    EXPECT_EQ(boxes[1].bottom, c.next_box_bottom) << c.second_line_rows;
+  }
+}
+
 TEST(LineBoxesTest, BackLinesAndTheNumberLine) {
   Page page(600, 300);
   page.Block(100, 400, 40, 70);
