@@ -99,16 +99,84 @@ void LocateName(const LineView& v, const PixelWindow& line_box, IdCardFields& f)
   f.name_line = {v.left(start), v.right(v.cells - 1), line_box.top, line_box.bottom};
 }
 
+// The rank of the candidate of `cell` that reads `gbk` (one character),
+// among the first `ranks`; -1 when none does.
+int CandidateRank(const CellCandidates& cell, const char* gbk, int ranks) {
+  for (int k = 0; k < std::min(cell.count, ranks); ++k)
+    if (ClassText(cell.classes[static_cast<std::size_t>(k)]).compare(0, std::string::npos, gbk, 2) == 0) return k;
+  return -1;
+}
+
+// Address words whose characters heavy print turns into look-alikes (街道
+// read 街遭, 单元 read 辇元): the cell beside the word's other character
+// takes the word's character when its candidates hold it.
+struct AddressWord {
+  const char* first;
+  const char* second;
+};
+const AddressWord kAddressWords[] = {{"街", "道"}, {"单", "元"}};
+
+// What follows a house number: 号, a building, a unit, a room, a floor
+// (幢 read 幅, 室 read 萱 or 富). A character after a digit that is none of
+// them, and a digit, takes the best candidate that is one.
+constexpr const char* kAfterNumber[] = {"号", "幢", "栋", "单", "室", "楼", "层", "组", "弄", "巷", "座"};
+
+bool IsAfterNumber(const std::string& cell) {
+  for (const char* c : kAfterNumber)
+    if (cell == G(c)) return true;
+  return false;
+}
+
+bool IsDigitCell(const std::string& cell) { return cell.size() == 2 && cell[0] == cell[1] && cell[0] >= '0' && cell[0] <= '9'; }
+
+// The address cells of one line (two bytes each) with the address-word
+// rules applied; `before` is the cell before the line's first (the end of
+// the line above), "" for none.
+std::vector<std::string> AddressCells(const NewLineRecord& record, const LineView& v, int start, std::string before) {
+  std::vector<std::string> cells;
+  for (int i = start; i < v.cells; ++i) cells.emplace_back(v.cell(i), 2);
+  for (std::size_t j = 0; j < cells.size(); ++j) {
+    const CellCandidates& candidates = record.candidates[static_cast<std::size_t>(start) + j];
+    const std::string& previous = j > 0 ? cells[j - 1] : before;
+    const std::string next = j + 1 < cells.size() ? cells[j + 1] : std::string();
+    for (const AddressWord& w : kAddressWords) {
+      if (previous == G(w.first) && cells[j] != G(w.second) && CandidateRank(candidates, G(w.second), kNewCellCandidates) > 0)
+        cells[j] = G(w.second);
+      else if (next == G(w.second) && cells[j] != G(w.first) && CandidateRank(candidates, G(w.first), kNewCellCandidates) > 0)
+        cells[j] = G(w.first);
+    }
+    if (IsDigitCell(previous) && !IsDigitCell(cells[j]) && !IsAfterNumber(cells[j])) {
+      const char* best = nullptr;
+      int best_rank = kNewCellCandidates;
+      for (const char* c : kAfterNumber) {
+        const int rank = CandidateRank(candidates, G(c), kNewCellCandidates);
+        if (rank > 0 && rank < best_rank) {
+          best = c;
+          best_rank = rank;
+        }
+      }
+      if (best != nullptr) cells[j] = G(best);
+    }
+  }
+  return cells;
+}
+
 // Step 4: the address lines, each without leading characters left of the
-// name.
+// name, their cells corrected by the address words.
 void LocateAddress(const NewLineRecords& records, int first, int count, IdCardFields& f) {
   if (first >= count) return;
-  std::string address;
+  std::string address, before;
   for (int i = first; i < count; ++i) {
-    const LineView v(records[static_cast<std::size_t>(i)].line);
+    const NewLineRecord& record = records[static_cast<std::size_t>(i)];
+    const LineView v(record.line);
     int start = 0;
     while (start < 3 && start < v.cells && f.name_line.left > 0 && v.right(start) < f.name_line.left) ++start;
-    address += v.Text(start, v.cells);
+    for (const std::string& cell : AddressCells(record, v, start, before)) {
+      char text[3] = {};
+      CellsToText(cell.data(), 1, text);
+      address += text;
+      before = cell;
+    }
   }
   Put(f.address, address);
   const PixelWindow& top_line = records[static_cast<std::size_t>(first)].box;
@@ -148,8 +216,9 @@ std::vector<int> NationValueCells(const LineView& v) {
 }
 
 // The nation of as many characters as `cells` whose every character is
-// among its cell's candidates, the one with the smallest sum of ranks; -1
-// when none is, or when two tie.
+// among its cell's first five candidates, the one with the smallest sum of
+// ranks; -1 when none is, or when two tie.
+constexpr int kNationRanks = 5;
 int NationFromCandidates(const NewLineRecord& record, const std::vector<int>& cells) {
   int best = -1, best_cost = 0;
   bool tie = false;
@@ -158,11 +227,7 @@ int NationFromCandidates(const NewLineRecord& record, const std::vector<int>& ce
     if (name == nullptr || std::strlen(name) != 2 * cells.size()) continue;
     int cost = 0;
     for (std::size_t j = 0; j < cells.size() && cost >= 0; ++j) {
-      const CellCandidates& c = record.candidates[static_cast<std::size_t>(cells[j])];
-      int rank = -1;
-      for (int k = 0; k < c.count && rank < 0; ++k)
-        if (ClassText(c.classes[static_cast<std::size_t>(k)]).compare(0, std::string::npos, name + 2 * j, 2) == 0)
-          rank = k;
+      const int rank = CandidateRank(record.candidates[static_cast<std::size_t>(cells[j])], name + 2 * j, kNationRanks);
       cost = rank < 0 ? -1 : cost + rank;
     }
     if (cost < 0) continue;

@@ -19,7 +19,7 @@ inline constexpr int kNewCardLineRecords = 16;
 inline constexpr int kMaxNewLineRecords = 199;
 
 // The classifier's first few candidates of one cell, best first.
-inline constexpr int kNewCellCandidates = 5;
+inline constexpr int kNewCellCandidates = 8;
 struct CellCandidates {
   std::array<int16_t, kNewCellCandidates> classes{};
   int count = 0;

@@ -184,6 +184,44 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
   }
 }
 
+// An address line as read, each cell's candidates after its text as in
+// SexLine (all cells 30 rows high).
+NewLineRecord AddressLine(const std::vector<std::string>& cells, int32_t top) {
+  NewLineRecord r = SexLine(cells);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    r.line.boxes[4 * i + 2] = top;
+    r.line.boxes[4 * i + 3] = top + 30;
+  }
+  return r;
+}
+
+TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
+  struct Case {
+    std::vector<std::string> first, second;  // the two address lines
+    std::string want;
+  } cases[] = {
+      // 街道 read 街遭, 道 the second candidate.
+      {{"城", "南", "街", "遭|道"}, {"1", "号"}, "城南街道1号"},
+      // 单元 read 辇元.
+      {{"新", "村", "6", "辇|革|单", "元"}, {"1", "室"}, "新村6单元1室"},
+      // After a number: 幢 read 幅, the last 室 read 萱 (its fourth candidate).
+      {{"东", "村", "8", "幅|幢", "2"}, {"单", "元", "9", "萱|宝|莹|室"}, "东村8幢2单元9室"},
+      // Across the line break: the number ends the line above.
+      {{"东", "村", "1", "2"}, {"帻|幢|幅", "3", "单", "元"}, "东村12幢3单元"},
+      // No candidate that fits: the reading stays.
+      {{"新", "村", "6", "挚|革", "元"}, {"1", "室"}, "新村6挚元1室"},
+      {{"南", "街", "遭|遣"}, {"2", "3|号", "号"}, "南街遭23号"},  // a digit after a digit stays
+  };
+  for (const Case& k : cases) {
+    Card c = FrontCard("330302199001011234", "1990年1月1日");
+    c.records[4] = AddressLine(k.first, 400);
+    c.records[5] = AddressLine(k.second, 350);
+    IdCardFields f;
+    LocateNewFields(c.records, c.count, f);
+    EXPECT_EQ(FIELD(f.address), k.want);
+  }
+}
+
 TEST(LocateNewFieldsTest, BirthDateFromTheCellsWithoutANumber) {
   struct Case {
     std::vector<Char> chars;
