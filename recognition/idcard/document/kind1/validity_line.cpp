@@ -1,5 +1,6 @@
 // The validity line: start date and span, read from the line above the
 // ID number or, failing that, from a line searched by its words.
+#include <algorithm>
 #include <cstdlib>
 
 #include "recognition/idcard/document/fields/field_text.h"
@@ -24,6 +25,18 @@ struct DateWalk {
   }
 };
 
+// The cell of the date's "年": the first "年" with four narrow cells in
+// front of it and the month's digit behind it (the "年" of a span ends the
+// line); -1 when there is none.
+int YearMark(const CardLineRecord& l) {
+  for (int k = 4; l.Has(k); ++k) {
+    if (!l.Is(k, G("年"))) continue;
+    if (l.Ascii(k - 1) && l.Ascii(k - 2) && l.Ascii(k - 3) && l.Ascii(k - 4) && l.Ascii(k + 1)) return k;
+    return -1;
+  }
+  return -1;
+}
+
 // The year; false when the line ends first.
 bool ValidityYear(DateWalk& w) {
   const CardLineRecord& l = w.line;
@@ -34,6 +47,11 @@ bool ValidityYear(DateWalk& w) {
   int run = 0;
   while (l.Has(w.i + run) && l.Ascii(w.i + run)) ++run;
   if (run > 4 && run <= 6 && l.Is(w.i + run, G("年"))) w.i += run - 4;
+  // Heavier pieces of the label (read as hanzi or digits before the year)
+  // leave the walk short of the year; the four cells in front of the
+  // line's first "年" are the year then.
+  const int mark = YearMark(l);
+  if (mark - 4 > w.i) w.i = mark - 4;
   if (!l.Has(w.i)) return false;
   const int take = (w.D(w.i) == '9' || w.D(w.i) == '0') ? 3 : 4;
   for (int t = 0; t < take; ++t, ++w.i) {
@@ -104,9 +122,11 @@ void ValidityDaySecond(DateWalk& w, int cur) {
       const bool eight_of_mark =
           nx == '8' && std::abs(l.B(next) - l.B(cur)) > 4 && l.B(next) == l.B(next + 1) && l.Wide(next + 1);
       // A "0" that is the left piece of a broken "日"; a "0" followed by
-      // the whole "日" is the day's own digit (the tenth of the month).
+      // the whole "日" (or the "目" heavy print makes of it) is the day's
+      // own digit (the tenth of the month).
       const bool zero_of_mark = w.f.state.date_marks == 2 && nx == '0' && c == '1' && l.H(cur) >= l.H(next) - 5 &&
-                                l.H(next) < l.H(next + 1) && !l.Is(next + 1, G("日"));
+                                l.H(next) < l.H(next + 1) && !l.Is(next + 1, G("日")) &&
+                                !l.Is(next + 1, G("目"));
       if (!eight_of_mark && !zero_of_mark) w.date += nx;
     }
     w.i = next + 1;
@@ -128,12 +148,58 @@ void ValidityDaySecond(DateWalk& w, int cur) {
   }
 }
 
+// The digit of cell k: its own byte, or "1" for the hanzi a serifed "1"
+// is read as (士, 土, 工, 卫, seen on the independently drawn cards of
+// seed 1), which a date or a span never holds; 0 for any other cell.
+char DigitOf(const CardLineRecord& l, int k) {
+  if (l.DigitCell(k)) return l.Byte(k, 0);
+  for (const char* one : {"士", "土", "工", "卫"})
+    if (l.Is(k, G(one))) return '1';
+  return '\0';
+}
+
+// A date printed "2001.11.24": its dots are too small to be kept as
+// characters, so it is read as eight digits, the month's and the day's
+// pair each set apart from what is before it by the room of a dot (on the
+// tuning cards and the independently drawn ones of seed 1, 15 px or more
+// beside 2-6 px within a pair). The first such run of the line, wherever
+// pieces of the label leave it; answers the cell after it, -1 when there
+// is none.
+int DottedDate(const CardLineRecord& l, std::string& date) {
+  constexpr int32_t kDotRoom = 8;
+  for (int j = 0; l.Has(j + 7); ++j) {
+    bool digits = true;
+    for (int t = 0; t < 8 && digits; ++t) digits = DigitOf(l, j + t) != '\0';
+    if (!digits) continue;
+    if (l.Gap(j + 4) < l.Gap(j + 5) + kDotRoom || l.Gap(j + 6) < l.Gap(j + 7) + kDotRoom) continue;
+    if (l.Gap(j + 4) < std::min({l.Gap(j + 1), l.Gap(j + 2), l.Gap(j + 3)}) + kDotRoom) continue;
+    date.clear();
+    for (int t = 0; t < 8; ++t) {
+      if (t == 4 || t == 6) date += '/';
+      date += DigitOf(l, j + t);
+    }
+    return j + 8;
+  }
+  return -1;
+}
+
 // The span read from the end of the line.
 void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) {
   const int m = l.Cells();
   IdCardFields& out = f.fields;
-  if (l.Bytes() > 10 && l.L(m - 3) > 799 && l.Is(m - 1, G("年")) && l.Is(m - 2, "0")) {
-    Store(out.valid_span, std::string(1, l.Byte(m - 3, 0)) + "0");
+  // "长" behind the date and no "年" after it: "长期", its "期" read as
+  // whatever heavy print makes of it (朔, or a "1" beside 月).
+  for (int k = 0; l.Has(k); ++k) {
+    if (l.L(k) <= date_right || !l.Is(k, G("长"))) continue;
+    bool year = false;
+    for (int t = k + 1; l.Has(t); ++t) year |= l.Is(t, G("年"));
+    if (year) break;
+    Store(out.valid_span, G("长期"));
+    out.validity_span = {l.L(k), l.R(m - 1), l.top, l.bottom};
+    return;
+  }
+  if (l.Bytes() > 10 && l.L(m - 3) > 799 && l.Is(m - 1, G("年")) && l.Is(m - 2, "0") && DigitOf(l, m - 3) != '\0') {
+    Store(out.valid_span, std::string(1, DigitOf(l, m - 3)) + "0");
     out.validity_span = {l.L(m - 3), l.R(m - 2), l.top, l.bottom};
     return;
   }
@@ -190,12 +256,18 @@ int ParseValidityLine(FieldLocator& f, int a) {
   if (l.Bytes() < 12) return -1;
   f.fields.validity_line.left = l.left;
   DateWalk w{f, l, 0, {}};
-  if (!ValidityYear(w)) return -1;
-  ValiditySeparator(w);
-  ValidityMonth(w);
-  const int cur = ValidityDayFirst(w);
-  if (cur < 0) return -1;
-  ValidityDaySecond(w, cur);
+  const int dotted_end = DottedDate(l, w.date);
+  if (dotted_end >= 0) {
+    w.i = dotted_end;
+  } else {
+    w.date.clear();
+    if (!ValidityYear(w)) return -1;
+    ValiditySeparator(w);
+    ValidityMonth(w);
+    const int cur = ValidityDayFirst(w);
+    if (cur < 0) return -1;
+    ValidityDaySecond(w, cur);
+  }
   const int last = w.i - 1;
   if (l.Is(w.i, G("日"))) ++f.state.date_marks;
   f.fields.validity_line.right = l.R(last);

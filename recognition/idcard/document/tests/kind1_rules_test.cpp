@@ -258,6 +258,46 @@ TEST(FieldLocationTest, LineVariants) {
   }
 }
 
+// Validity lines as heavy print and other date forms leave them: the start
+// date and the span found in each.
+TEST(FieldLocationTest, ValidityLineForms) {
+  // The day's "0" before a "日" read "目" (taller than the digits).
+  std::vector<Cell> day_ten = Cells("2008年03月10", 572);
+  day_ten.push_back({"目", day_ten.back().right + 4, day_ten.back().right + 40, 193, 236});
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* from;
+    const char* span;
+  } cases[] = {
+      {"pieces of the label read as hanzi and a digit before the year",
+       Join(Join(Cells("谰1赢雪", 412), Cells("2005年06月05日", 572)), Cells("10年", 956)), "2005/06/05", "10年"},
+      {"digits of the label right before the year",
+       Join(Join(Cells("量4", 412), Cells("1112013年03月25日", 500)), Cells("10年", 956)), "2013/03/25", "10年"},
+      {"a dotted date, its dots lost",
+       Join(Join(Join(Cells("有效期限", 412), Cells("1998", 572)), Join(Cells("11", 674), Cells("28", 732))),
+            Cells("长期", 880)),
+       "1998/11/28", "长期"},
+      {"a dotted date behind a piece of the label, a serifed 1 read 士",
+       Join(Join(Join(Cells("1", 400), Cells("士987", 572)), Join(Cells("02", 692), Cells("士7", 750))),
+            Cells("20年", 880)),
+       "1987/02/17", "20年"},
+      {"the tenth of the month before 目", Join(Join(Cells("有效期限", 412), day_ten), Cells("20年", 956)),
+       "2008/03/10", "20年"},
+      {"长期 with its 期 misread",
+       Join(Join(Cells("有效期限", 412), Cells("2017年12月10日", 572)), Cells("长朔", 956)), "2017/12/10", "长期"},
+  };
+  for (Case& c : cases) {
+    auto lines = Card(113);
+    lines[5] = Line(c.cells, 199, 236);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.valid_from), c.from) << c.what;
+    EXPECT_EQ(Utf8Of(f.valid_span), c.span) << c.what;
+  }
+}
+
 TEST(FieldLocationTest, LabelEnd) {
   struct Case {
     std::vector<Cell> cells;
