@@ -33,8 +33,23 @@ int SexOffset(const CardLineRecord& l) {
   return at;
 }
 
+// The first cell of a nation not found in the list: behind the label
+// "民族" after the sex in cell `cell`. A pale label can be lost whole, so
+// the cells are taken by their place: the label starts some 75 px and the
+// nation some 170 px right of the sex (tuning cards, the straightened
+// page); cells starting before the middle of the two are the label's.
+int AfterNationLabel(const CardLineRecord& l, int cell) {
+  constexpr int32_t kLabelToNation = 125;
+  int k = cell + 1;
+  while (l.Has(k) && l.L(k) < l.R(cell) + kLabelToNation) ++k;
+  return k;
+}
+
+// A nation of several characters read with one of them wrong (柯尔克孜
+// read 柯尔克牧) is stored as the list has it.
 void StoreNation(FieldLocator& f, const std::string& text, int32_t left, const CardLineRecord& l) {
-  Store(f.fields.nation, text);
+  const int listed = NationByPlace(text);
+  Store(f.fields.nation, listed >= 0 ? std::string(NationName(listed)) : text);
   f.fields.nation_box = {left, l.right, l.top, l.bottom};
 }
 
@@ -86,7 +101,7 @@ int FindSexLine(FieldLocator& f, int c) {
     if (at >= 0) start = cell + 1 + at / 2;
   }
   const bool named = start >= 0;
-  if (!named) start = cell + 3;
+  if (!named) start = AfterNationLabel(l, cell);
   while (l.Ascii(start)) ++start;
   if (!named && !l.Has(start)) {
     StoreNation(f, G("汉族"), l.right - 20, l);

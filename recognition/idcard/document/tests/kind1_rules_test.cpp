@@ -298,6 +298,29 @@ TEST(FieldLocationTest, ValidityLineForms) {
   }
 }
 
+// The nation behind the sex, with and without its pale label.
+TEST(FieldLocationTest, NationOfTheSexLine) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* nation;
+  } cases[] = {
+      {"label lost, first character misread", Join(Cells("男", 537), Cells("撤拉", 747)), "撒拉"},
+      {"label lost, a nation of one character", Join(Cells("男", 537), Cells("苗", 747)), "苗"},
+      {"label kept, one character of four misread",
+       Join(Join(Cells("男", 532), Cells("民族", 644)), Cells("柯尔克牧", 741)), "柯尔克孜"},
+      {"label kept, a listed nation", Join(Join(Cells("女", 532), Cells("民族", 644)), Cells("赫哲", 741)), "赫哲"},
+  };
+  for (Case& c : cases) {
+    auto lines = Card(113);
+    lines[1] = Line(c.cells, 554, 592);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.nation), c.nation) << c.what;
+  }
+}
+
 TEST(FieldLocationTest, LabelEnd) {
   struct Case {
     std::vector<Cell> cells;
