@@ -147,11 +147,11 @@ bool LookAlikeExchange(char* line, int from, int length, int check) {
   return true;
 }
 
-// The composite check digit (43) over 0-9, 13-19 and 21-42: read as a
-// letter (a broken "0" reads "U") once every field's own check holds, it
-// can only be the digit the fields give.
-void RepairUnreadCompositeCheck(char* line) {
-  if (IsDigit(line[43])) return;
+// The composite check digit (43) over 0-9, 13-19 and 21-42: once every
+// field's own check holds, it can only be the digit the fields give, so a
+// composite read as a letter (a broken "0" reads "U") or as another digit
+// (a heavy "6" reads "0", an "8" reads "6") is that digit.
+void RepairCompositeCheck(char* line) {
   char composite[39];
   std::memcpy(composite, line, 10);
   std::memcpy(composite + 10, line + 13, 7);
@@ -269,7 +269,7 @@ int RepairPassportCodeLine(char* line, int length) {
   if (!Holds(line, 28, 14, 42) && !IsBlankFieldWithFillerCheck(line, 28, 14, 42) &&
       !CumulativeZeroWalk(line, 28, 42, 28, 14, 42))
     return 0;
-  RepairUnreadCompositeCheck(line);
+  RepairCompositeCheck(line);
   return 1;
 }
 
@@ -300,7 +300,7 @@ void RepairIcaoCardCodeLines(TravelDocSlots* slots) {
   char* l1 = line1.text;
   char* l2 = line2.text;
   if (!Holds(l1, 5, 9, 14) && !LookAlikeExchange(l1, 5, 9, 14)) return;
-  if (!Holds(l2, 0, 6, 6) || !Holds(l2, 8, 6, 14) || IsDigit(l2[29])) return;
+  if (!Holds(l2, 0, 6, 6) || !Holds(l2, 8, 6, 14)) return;
   char composite[50];
   std::memcpy(composite, l1 + 5, 25);
   std::memcpy(composite + 25, l2, 7);

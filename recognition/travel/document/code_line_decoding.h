@@ -43,7 +43,8 @@ bool CheckDigitMatches(const char* text, int length, char check);
 // characters, else 0): document number, birth date, expiry date and
 // personal number against their check digits, turning misread "O"/"0" where
 // that makes a check hold. Answers 1 when all four hold (the line may have
-// been repaired in place), else 0. The composite check is not examined.
+// been repaired in place), else 0. Once all four hold, the composite check
+// (43) is set to the digit they give.
 int RepairPassportCodeLine(char* line, int length);
 
 // Checks the three-line card code: line 1 (exactly 30 characters, else 0)
@@ -68,9 +69,9 @@ struct CodeChecks {
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count);
 
 // The ICAO card code (line 1 not "C<"): a document number (5-13) whose
-// check (14) fails mended by look-alike exchanges as a passport's, and a
-// composite check (line 2, 29) read as a letter once the number, birth and
-// expiry checks hold set to the digit they give.
+// check (14) fails mended by look-alike exchanges as a passport's, and,
+// once the number, birth and expiry checks hold, the composite check (line
+// 2, 29) set to the digit they give.
 void RepairIcaoCardCodeLines(TravelDocSlots* slots);
 
 // True when every one of the `length` characters is 0-9, A-Z or "<".

@@ -145,6 +145,28 @@ TEST(PassportCodeLines, OAndZeroRepairs) {
   EXPECT_EQ(SlotText(slots, kSlotCodeLine2), wrong);
 }
 
+// Once every field's check holds, the composite check (43) can only be the
+// digit the fields give: read as a letter or as another digit, it is that.
+TEST(PassportCodeLines, CompositeCheckFollowsFieldsThatHold) {
+  PassportLine2 base;
+  base.number = "NJ7973400";
+  base.birth = "661011";
+  base.expiry = "200808";
+  const std::string good = base.Build();
+  for (const char composite_read : {'U', '0', '8'}) {
+    std::string misread = good;
+    if (misread[43] == composite_read) continue;
+    misread[43] = composite_read;
+    const TravelDocSlots slots = DecodeTwo(kZhangLine1, misread);
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine2), good) << composite_read;
+  }
+  // A field whose check fails leaves the composite as read.
+  std::string wrong = good;
+  wrong[15] = '9';
+  wrong[43] = good[43] == '0' ? '1' : '0';
+  EXPECT_EQ(SlotText(DecodeTwo(kZhangLine1, wrong), kSlotCodeLine2), wrong);
+}
+
 // A document number whose letter was read as its look-alike digit (or the
 // other way round) is mended when exactly one exchange makes its check hold.
 TEST(PassportCodeLines, LookAlikeExchangesMendTheDocumentNumber) {
@@ -410,21 +432,27 @@ TEST(CardCodeLines, OneOInLine1IsRepaired) {
 }
 
 // The ICAO card (the specimen's): a look-alike in the number and a
-// composite check read as a letter are mended by the checks.
+// composite check read as a letter or another digit are mended by the
+// checks.
 TEST(CardCodeLines, IcaoCardNumberAndCompositeAreMended) {
   const std::string line1 = "I<UTOD231458907<<<<<<<<<<<<<<<";
   const std::string line2 = "7408122F1204159UTO<<<<<<<<<<<6";
   const std::string line3 = "ERIKSSON<<ANNA<MARIA<<<<<<<<<<";
   std::string number_misread = line1;
   number_misread[5 + 5] = 'S';  // the 5 of D23145890
+  // The composite "6" read as a letter or as another digit.
+  for (const char composite_read : {'U', '0', '8'}) {
+    std::string composite_misread = line2;
+    composite_misread[29] = composite_read;
+    const TravelDocSlots slots = DecodeThree(number_misread, composite_misread, line3);
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3), line1) << composite_read;
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine1), line2) << composite_read;
+    EXPECT_EQ(SlotText(slots, kSlotSurname), "ERIKSSON");
+    EXPECT_EQ(SlotText(slots, kSlotGivenNames), "ANNA MARIA");
+  }
+  // A composite misread stays when a field's check fails.
   std::string composite_misread = line2;
   composite_misread[29] = 'U';
-  const TravelDocSlots slots = DecodeThree(number_misread, composite_misread, line3);
-  EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3), line1);
-  EXPECT_EQ(SlotText(slots, kSlotCodeLine1), line2);
-  EXPECT_EQ(SlotText(slots, kSlotSurname), "ERIKSSON");
-  EXPECT_EQ(SlotText(slots, kSlotGivenNames), "ANNA MARIA");
-  // A composite read as a letter stays when a field's check fails.
   std::string birth_wrong = composite_misread;
   birth_wrong[3] = '9';
   EXPECT_EQ(SlotText(DecodeThree(line1, birth_wrong, line3), kSlotCodeLine1), birth_wrong);
