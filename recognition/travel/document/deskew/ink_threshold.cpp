@@ -7,18 +7,23 @@
 namespace mirrit::travel {
 namespace {
 
+// Print covers far less of a page than this share: a threshold darker than
+// more of the pixels split paper from the glass around a document smaller
+// than it, not print from paper.
+inline constexpr int64_t kMostInkPercent = 15;
+
 // The level with the best between-class score among the darkest 40 % of
-// the pixels; 1 when no level scores.
-int ChooseInkThreshold(const int64_t* histogram, int64_t* below_threshold) {
+// the pixels of levels 0..last; 1 when no level scores.
+int ChooseInkThreshold(const int64_t* histogram, int last, int64_t* below_threshold) {
   int64_t total = 0, total_sum = 0;
-  for (int level = 0; level < 256; ++level) {
+  for (int level = 0; level <= last; ++level) {
     total += histogram[level];
     total_sum += histogram[level] * level;
   }
   int threshold = 1;
   double best = 0;
   int64_t n = 0, s = 0;
-  for (int level = 0; level < 256; ++level) {
+  for (int level = 0; level <= last; ++level) {
     n += histogram[level];
     s += histogram[level] * level;
     if (n > total * 4 / 10) break;
@@ -48,7 +53,10 @@ int InkThresholdOrInvert(uint8_t* grey, int width, int height) {
   }
   const int64_t total = static_cast<int64_t>(width) * height;
   int64_t dark = 0;
-  int threshold = ChooseInkThreshold(histogram, &dark);
+  int threshold = ChooseInkThreshold(histogram, 255, &dark);
+  // Paper darker than the glass around it: print is split from the paper
+  // among the levels taken for the paper.
+  if (dark * 100 > total * kMostInkPercent && threshold > 1) threshold = ChooseInkThreshold(histogram, threshold, &dark);
   if (static_cast<double>(dark) / static_cast<double>(total - dark + 1) >= 1.8) {
     for (int y = 0; y < height; ++y) {
       uint8_t* row = grey + stride * static_cast<std::size_t>(y);

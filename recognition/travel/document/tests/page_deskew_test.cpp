@@ -94,6 +94,33 @@ TEST(DeskewImage, TurnsAFiveDegreePageAndANearlyStraightOneHardly) {
   EXPECT_NEAR(nearly.height, 600, 7);
 }
 
+// A document smaller than the glass: grey paper over 30 % of a white image
+// (paper against glass would split better than print against paper), its
+// rows of blocks skewed with it, is turned by the blocks' angle.
+TEST(DeskewImage, AGreyDocumentOnWhiteGlassIsTurnedByItsPrint) {
+  for (const uint8_t paper : {150, 180, 210}) {
+    BlockPage page(2000, 1000, 0, 255);
+    const int stride = ImageStride(page.width, 8);
+    std::fill(page.pixels.begin(), page.pixels.end(), 255);
+    const double angle = 4 * kDegree;
+    for (int y = 200; y < 800; ++y)
+      for (int x = 500; x < 1500; ++x)  // paper of a scan: its levels spread by up to 10 either way
+        page.pixels[static_cast<std::size_t>(y) * stride + x] = static_cast<uint8_t>(paper + (x * 7 + y * 13) % 21 - 10);
+    page.pixels[static_cast<std::size_t>(700) * stride + 1400] = 30;  // a level above the ink's, as BlockPage's
+    for (int row : {300, 360, 420, 480, 540, 600})
+      for (int x0 = 540; x0 + 6 < 1460; x0 += 16) {
+        const int y0 = row + static_cast<int>(std::lround(std::tan(angle) * (x0 - 1000)));
+        for (int y = y0; y < y0 + 8; ++y)
+          for (int x = x0; x < x0 + 6; ++x) page.pixels[static_cast<std::size_t>(y) * stride + x] = 20;
+      }
+    const Deskewed turned = Deskew(page);
+    ASSERT_EQ(turned.result, 0);
+    // Turned by about four degrees: the bounding box grows.
+    EXPECT_NEAR(turned.width, 2000 * std::cos(angle) + 1000 * std::sin(angle), 16) << int{paper};
+    EXPECT_NEAR(turned.height, 1000 * std::cos(angle) + 2000 * std::sin(angle), 16) << int{paper};
+  }
+}
+
 TEST(DeskewImage, ABlankPageIsCopiedAndAMostlyDarkOneInvertedFirst) {
   BlockPage blank(300, 200, 0);
   std::fill(blank.pixels.begin(), blank.pixels.end(), 255);
