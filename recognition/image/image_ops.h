@@ -37,10 +37,10 @@ void KeepFirstChannel(uint8_t* pixels, int32_t width, int32_t height);
 // Angles (radians) outside which RotateByAngle leaves the image as it is.
 inline constexpr double kMinTurnAngle = 0.0034906585;  // 0.2 degree
 inline constexpr double kMaxTurnAngle = 0.08;
-inline constexpr double kMinNegativeAngle = -0.042;  // modes other than 2
-// The newer card (mode 2) is turned back from tilts down to 3.4 degrees:
-// a card laid by hand lies up to 3 degrees either way (the card renderer's
-// varied scans), and the last 0.2 degree is the tilt search's error.
+// Both cards are turned back from tilts down to 3.4 degrees: a card laid
+// by hand lies up to 3 degrees either way (the card renderer's varied
+// scans), and the last 0.2 degree is the tilt search's error.
+inline constexpr double kMinNegativeAngle = -0.06;  // modes other than 2
 inline constexpr double kMinNegativeAngleMode2 = -0.06;
 
 // Turns the image by `angle` radians (nearest neighbour, uncovered pixels

@@ -90,8 +90,9 @@ TEST(ImageOpsTest, RotateByAngleTurnsOnlyInsideTheBand) {
     bool turned;
   } cases[] = {
       {0.0, 1, false},    {0.003, 1, false}, {-0.003, 1, false}, {0.0035, 1, true}, {0.05, 1, true},
-      {0.0799, 1, true},  {0.08, 1, false},  {0.1, 1, false},    {-0.041, 1, true}, {-0.042, 1, false},
-      {-0.045, 1, false}, {-0.045, 2, true}, {-0.055, 2, true}, {-0.06, 2, false},  {0.05, 2, true},
+      {0.0799, 1, true},  {0.08, 1, false},  {0.1, 1, false},    {-0.041, 1, true}, {-0.045, 1, true},
+      {-0.055, 1, true},  {-0.06, 1, false}, {-0.045, 2, true}, {-0.055, 2, true}, {-0.06, 2, false},
+      {0.05, 2, true},
   };
   for (const Case& c : cases) {
     int32_t w = 0, h = 0;
