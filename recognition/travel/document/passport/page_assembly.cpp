@@ -229,9 +229,22 @@ int ReadStraightPassportPage(const uint8_t* page, int width, int height, int inp
   ClearTravelDocSlots(slots, kPageClearedSlots);
   int result = AssemblePassportPage(page, width, height, slots, box_image_path, 0);
   if (result == kPageNoUsableLayout && LaysOutTurned(page, width, height)) return kPageUpsideDown;
+  // Lines that read as no code line under a layout that also holds turned
+  // round: the lines taken for code lines were text rows of a page lying
+  // upside down.
+  if (result == kPageRead && TooManyEmptyPageSlots(slots) && std::strlen(slots->slot[16].text) != kCodeLineLength &&
+      LaysOutTurned(page, width, height))
+    return kPageUpsideDown;
   if (result == kPageRead && TooManyEmptyPageSlots(slots)) {
+    // The retry's layout is the fixed one: its reading is kept only when
+    // it leaves fewer fields empty.
+    const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
     ClearTravelDocSlots(slots, kPageClearedSlots);
     result = AssemblePassportPage(page, width, height, slots, box_image_path, 1);
+    if (first && (result != kPageRead || EmptyPageSlots(slots) >= EmptyPageSlots(first.get()))) {
+      *slots = *first;
+      result = kPageRead;
+    }
   }
   if (result == kPageRead) {
     for (int s = 0; s <= 14; ++s) {

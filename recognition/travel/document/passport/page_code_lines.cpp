@@ -8,6 +8,10 @@
 namespace mirrit::travel {
 namespace {
 
+// A row is as wide as a code line when its ink spans 3/5 of the widest
+// row's at least.
+constexpr int kCodeLineShareNumerator = 3, kCodeLineShareDenominator = 5;
+
 struct Limits {
   int left, right;
 };
@@ -76,7 +80,14 @@ int FindCodeLineRows(PageLayout& page) {
   Limits box = limits;
   if (limits.left < 150 && limits.right - limits.left <= 1300 && limits.left + 1300 < w - 50)
     box.right = std::min(limits.left + 1320, w - 1);
-  int found = 0;
+  // The code lines are the two lowest of the wide rows: printed rows above
+  // them (a last row of fields, a line of text) are narrower.
+  struct WideRow {
+    FlagRun run;
+    int extent;
+  };
+  std::vector<WideRow> rows;
+  int widest = 0;
   for (const FlagRun& run : RowRunsDown(page, limits.left, limits.right, page.start_row)) {
     if (run.length <= 14) continue;
     if (run.length >= 100) break;
@@ -85,10 +96,16 @@ int FindCodeLineRows(PageLayout& page) {
     const int last_right = std::max(std::min(w - 300, w - 1), limits.left);
     const int last = LastInkColumn(page.pristine.data(), w, limits.left, run.start, last_right, end);
     if (last - first < 100) continue;
-    PutCodeLine(page, found, box, run);
-    if (++found == 2) break;
+    rows.push_back({run, last - first});
+    widest = std::max(widest, last - first);
   }
-  return found;
+  std::vector<FlagRun> wide;
+  for (const WideRow& r : rows)
+    if (r.extent * kCodeLineShareDenominator >= widest * kCodeLineShareNumerator) wide.push_back(r.run);
+  const std::size_t n = wide.size();
+  const std::size_t from = n > 2 ? n - 2 : 0;
+  for (std::size_t i = from; i < n; ++i) PutCodeLine(page, static_cast<int>(i - from), box, wide[i]);
+  return static_cast<int>(n - from);
 }
 
 int FindCodeLineRowsSimple(PageLayout& page) {

@@ -37,7 +37,8 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
 // The cross-checks and completions of a read page, in chain order.
 void FinishPassportFields(TravelDocSlots* slots, int retry);
 
-// True when 3 or more of slots 0-15 are empty or begin with "?".
+// How many of slots 0-15 are empty or begin with "?"; true when 3 or more.
+int EmptyPageSlots(const TravelDocSlots* slots);
 bool TooManyEmptyPageSlots(const TravelDocSlots* slots);
 
 // Step 7 of the assembly: with code line 2 (slot 16) complete, DD/MM/YY

@@ -375,14 +375,16 @@ void FinishPassportFields(TravelDocSlots* slots, int retry) {
   for (const FinishStep& step : kFinishChain) step.run(context);
 }
 
-bool TooManyEmptyPageSlots(const TravelDocSlots* slots) {
+int EmptyPageSlots(const TravelDocSlots* slots) {
   int empty = 0;
   for (int slot = 0; slot <= 15; ++slot) {
     const char* text = slots->slot[slot].text;
     empty += text[0] == '\0' || text[0] == '?';
   }
-  return empty >= 3;
+  return empty;
 }
+
+bool TooManyEmptyPageSlots(const TravelDocSlots* slots) { return EmptyPageSlots(slots) >= 3; }
 
 bool HasNonChineseText(const char* text) {
   for (const char* p = text; *p != '\0'; ++p) {

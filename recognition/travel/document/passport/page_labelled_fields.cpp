@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "recognition/travel/document/passport/page_layout.h"
+#include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/model/ocr_records.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/ocr/region_recognisers.h"
@@ -25,6 +26,8 @@ constexpr int kMaxPieces = 48;
 constexpr int kLeastInkContrast = 40;
 // Digits of a personal number known by its text alone.
 constexpr int kLeastPersonalDigits = 15;
+// Columns a value may start away from its label's start.
+constexpr int kColumnSlack = 60;
 constexpr int kMaxPieceChars = 50;
 // A label lies above its value by at most this many value heights.
 constexpr int kLabelReach = 3;
@@ -88,6 +91,7 @@ struct Piece {
   std::string text;                               // GBK
   std::vector<std::pair<uint16_t, int>> chars;    // code and left column
   LabelMatch label;
+  mutable bool stored = false;  // taken as some field's value
   int Height() const { return last - first + 1; }
 };
 
@@ -251,7 +255,7 @@ const Piece* LabelAbove(const std::vector<Piece>& pieces, const Piece& value) {
     if (!p.label.is_label) continue;
     const int distance = p.first - value.last;  // rows as stored: above means higher
     if (distance < -4 || distance > kLabelReach * value.Height()) continue;
-    const bool meets = std::abs(p.left - value.left) <= 60 || (p.left <= value.left && p.right >= value.left + 10);
+    const bool meets = std::abs(p.left - value.left) <= kColumnSlack || (p.left <= value.left && p.right >= value.left + 10);
     if (!meets) continue;
     if (best == nullptr || distance < best_distance) {
       best = &p;
@@ -259,6 +263,26 @@ const Piece* LabelAbove(const std::vector<Piece>& pieces, const Piece& value) {
     }
   }
   return best;
+}
+
+// True when the piece's Latin part (after the first ASCII letter) is a
+// province's pinyin, or within one letter of it.
+bool NamesProvince(const Piece& p) {
+  std::string latin;
+  for (char ch : p.text)
+    if (ch >= 'A' && ch <= 'Z') latin += ch;
+  if (latin.size() < 4) return false;
+  const ProvinceName* rows = ProvinceNames();
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const std::string pinyin = rows[i].pinyin;
+    if (pinyin == latin) return true;
+    if (pinyin.size() == latin.size()) {
+      int differ = 0;
+      for (std::size_t k = 0; k < latin.size(); ++k) differ += latin[k] != pinyin[k];
+      if (differ <= 1) return true;
+    }
+  }
+  return false;
 }
 
 // "DD MMM YYYY" as YYYYMMDD, 0 when the text is not such a date.
@@ -297,6 +321,7 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
     const int slot = SlotOf(field);
     if (filled[slot]) return;
     filled[slot] = true;
+    p.stored = true;
     StoreValue(slots, field, p);
     ++stored;
   };
@@ -312,6 +337,29 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
       continue;
     }
     if (const int date = PrintedDateNumber(p.text)) dates.emplace_back(date, &p);
+  }
+  // The surname is the value right above the given names' label.
+  for (const Piece& label : pieces) {
+    if (!label.label.is_label || label.label.field != PageField::kGivenNames || filled[kSurnameSlot]) continue;
+    const Piece* above = nullptr;
+    for (const Piece& p : pieces) {
+      if (p.label.is_label || p.text.empty() || p.first <= label.last) continue;
+      if (std::abs(p.left - label.left) > kColumnSlack) continue;
+      if (above == nullptr || p.first < above->first) above = &p;
+    }
+    if (above != nullptr && above->first - label.last <= kLabelReach * label.Height()) store(PageField::kSurname, *above);
+  }
+  // A place whose label was not read: the one value left naming a province.
+  const bool birth_place = filled[kBirthPlaceSlot], issue_place = filled[kIssuePlaceSlot];
+  if (birth_place != issue_place) {
+    const Piece* place = nullptr;
+    int places = 0;
+    for (const Piece& p : pieces)
+      if (!p.label.is_label && !p.stored && NamesProvince(p)) {
+        place = &p;
+        ++places;
+      }
+    if (places == 1) store(birth_place ? PageField::kIssuePlace : PageField::kBirthPlace, *place);
   }
   if (dates.size() == 3) {
     std::sort(dates.begin(), dates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -386,6 +434,7 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     const int slot = SlotOf(field);
     if (filled[slot]) continue;
     filled[slot] = true;
+    p.stored = true;
     Piece value = p;
     if (field == PageField::kPersonalNumber) {
       EngineFlags().DigitFieldFlag = 1;

@@ -67,7 +67,9 @@ int PassportLayoutFirst(PageLayout& page, PassportRegionBoxes* out) {
   }
   // The fields' area for the reading by labels, before the line boxes
   // clean and cut the labels.
-  const int area_first = std::max(page.start_row, code1[3] + 4);
+  // From just above the code lines: the gap the text rows were found at
+  // can lie above a last row of fields.
+  const int area_first = code1[3] + 4;
   // Up to the picture's top: the header cut of the line boxes can take
   // the first rows of fields.
   const int area_last = page.height - 1 - kAreaTopMargin;

@@ -9,6 +9,7 @@
 
 #include "recognition/travel/document/passport/page_regions.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
+#include "tools/travel_renderer/styled_chinese_page.h"
 
 namespace mirrit::travel {
 namespace {
@@ -112,6 +113,38 @@ TEST(PassportPageRegions, SmallAndBlankPagesAnswerDefinedCodes) {
       PassportRegionBoxes regions;
       const int rc = LocatePassportRegions(pixels.data(), c.width, c.height, &regions, retry);
       EXPECT_TRUE(rc == 0 || rc == 10 || rc == -100) << c.width << "x" << c.height << " -> " << rc;
+    }
+  }
+}
+
+// Pages in the field order of the varied styles, straight: the code-line
+// boxes hold the code lines, not the last row of fields right above them,
+// and the text area reaches down to that row.
+TEST(PassportPageRegions, CodeLinesAreTheLowestWideRowsAndTheAreaHoldsTheLastFieldRow) {
+  // Styles whose lowest row of fields lies below the widest gap between rows.
+  for (std::uint64_t seed : {700063u, 700079u, 5u, 6u}) {
+    travelrender::ChinesePageStyle style =
+        travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+    style.skew_degrees = 0;
+    style.upside_down = false;
+    style.blur = style.noise = 0;
+    const ChinesePassportPage page = travelrender::RenderStyledChinesePage(Drawer(), seed, style);
+    PassportRegionBoxes regions;
+    ASSERT_EQ(LocatePassportRegions(page.image.pixels.data(), page.image.width, page.image.height, &regions, 0), 0)
+        << "seed " << seed;
+    const int height = page.image.height;
+    for (const auto& field : page.fields) {
+      if (field.slot == 15) {
+        EXPECT_TRUE(Holds(regions.box[10], field.box, height)) << "seed " << seed << " line 1";
+      }
+      if (field.slot == 16) {
+        EXPECT_TRUE(Holds(regions.box[11], field.box, height)) << "seed " << seed << " line 2";
+      }
+      if (field.slot == 12) {
+        const int first = height - 1 - field.box.bottom;  // the expiry, in the lowest row of fields
+        EXPECT_LE(regions.text_area[2], first) << "seed " << seed;
+        EXPECT_GE(regions.text_area[1], field.box.right) << "seed " << seed;
+      }
     }
   }
 }
