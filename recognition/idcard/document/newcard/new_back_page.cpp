@@ -91,6 +91,27 @@ std::optional<double> BackTilt(const std::vector<InkComponent>& components) {
   return fine ? fine : coarse;
 }
 
+// The way up of a back whose title was found. The authority and validity
+// lines stand 180-320 rows below the title; turned by a half turn they
+// stand as far above it. Where the card lies low in the scanner window,
+// tilted, the title of an upright back can reach below the middle of the
+// buffer, so the side the value lines lie on decides, and the title's half
+// of the buffer only when no line character stands on either side.
+constexpr int32_t kValueLinesNearest = 180;
+constexpr int32_t kValueLinesFarthest = 320;
+
+bool UpsideDown(const std::vector<InkComponent>& components, const LineGroup& title, int32_t height) {
+  int below = 0, above = 0;
+  for (const InkComponent& c : ComponentsOfHeight(components, 15, 50)) {
+    if (c.right < title.left - 150 || c.left > title.right + 150) continue;
+    const int32_t middle = (c.top + c.bottom) / 2;
+    below += middle >= title.top - kValueLinesFarthest && middle <= title.top - kValueLinesNearest;
+    above += middle >= title.bottom + kValueLinesNearest && middle <= title.bottom + kValueLinesFarthest;
+  }
+  if (below == above) return title.top < height / 2;
+  return above > below;
+}
+
 }  // namespace
 
 std::optional<LineGroup> FindBackTitle(const uint8_t* pixels, int32_t width, int32_t height, int max_groups) {
@@ -103,6 +124,7 @@ int IsBackSide(uint8_t* pixels, int32_t width, int32_t height) {
   const auto components = BackComponents(pixels, width, height);
   if (!components) return 0;
   std::optional<LineGroup> title = TitleAmong(*components, kMaxSideTestGroups);
+  bool upside_down = title && UpsideDown(*components, *title, height);
   if (!title) {
     // Straightened about the centre, in place, once the turned image shows
     // the title.
@@ -112,9 +134,10 @@ int IsBackSide(uint8_t* pixels, int32_t width, int32_t height) {
     if (turned.empty()) return 0;
     const auto again = BackComponents(turned.data(), width, height);
     if (!again || !(title = TitleAmong(*again, kMaxSideTestGroups))) return 0;
+    upside_down = UpsideDown(*again, *title, height);
     std::copy(turned.begin(), turned.end(), pixels);
   }
-  if (title->top < height / 2) TurnImageHalf(pixels, width, height);
+  if (upside_down) TurnImageHalf(pixels, width, height);
   return 1;
 }
 

@@ -321,5 +321,31 @@ TEST(BackTitleTest, FourToSixLargeCharactersMakeTheBack) {
   }
 }
 
+TEST(BackTitleTest, TheValueLinesTellTheWayUp) {
+  // A back lying low in the scanner window, or tilted, has its title on
+  // either half of the buffer: the two value lines below the title (lower
+  // buffer rows) mean upright, above it upside down.
+  struct Case {
+    int32_t title_top;
+    int lines;  // -1 below the title, +1 above it, 0 none
+    bool turned;
+  } cases[] = {{270, -1, false}, {270, +1, true}, {300, 0, true}, {420, +1, true}, {420, -1, false}, {420, 0, false}};
+  for (const Case& c : cases) {
+    Page page(1035, 780);  // the taller scanner window: its middle row is 390
+    const int32_t title_bottom = c.title_top + 85;
+    for (int i = 0; i < 5; ++i) page.Block(320 + i * 95, 359 + i * 95, c.title_top, title_bottom);
+    if (c.lines != 0) {
+      for (const int32_t offset : {190, 240}) {
+        const int32_t middle = c.lines < 0 ? c.title_top - offset : title_bottom + offset;
+        for (int i = 0; i < 8; ++i) page.Block(420 + i * 35, 440 + i * 35, middle - 15, middle + 14);
+      }
+    }
+    ASSERT_EQ(IsBackSide(page.pixels.data(), page.width, page.height), 1) << c.title_top << " " << c.lines;
+    const auto title = FindBackTitle(page.pixels.data(), page.width, page.height, kMaxSideTestGroups);
+    ASSERT_TRUE(title.has_value());
+    EXPECT_EQ(title->top, c.turned ? page.height - 1 - title_bottom : c.title_top) << c.title_top << " " << c.lines;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::idcard
