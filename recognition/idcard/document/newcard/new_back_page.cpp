@@ -9,6 +9,7 @@
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
+#include "recognition/idcard/document/newcard/validity_unread_digits.h"
 #include "recognition/idcard/document/page_flows.h"
 #include "recognition/idcard/image/ink_components.h"
 #include "recognition/idcard/image/otsu_threshold.h"
@@ -213,6 +214,11 @@ void FillValiditySlots(const char* cells, IdCardSlots* slots) {
       const int span = std::atoi(std::string(to, 4).c_str()) - std::atoi(std::string(from, 4).c_str());
       if (span == 5 || span == 10 || span == 20) std::memcpy(to + 4, from + 4, 6);
     }
+    return;
+  }
+  if (const auto dates = ValidityWithUnreadDigits(cells, length, long_term)) {
+    korvan::text::CopyGbkField(from, IdCardSlots::SlotSize(kSlotValidFrom), dates->from);
+    korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), long_term ? long_term_text : dates->to);
     return;
   }
   if (length > 14) {

@@ -303,6 +303,21 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"20151018020351018", "2015-10-18", "2035-10-18"},       // the dash read as a digit
       {"势0090210譬长期", "2009-02-10", "长期"},                 // the year's 2 lost to a label piece
       {"9980517-20180517", "1998-05-17", "2018-05-17"},
+      // Digits merged with a dot or with each other into one character: the
+      // other date of a 5, 10 or 20 year card, the calendar or the century
+      // gives them back; readings that disagree give nothing.
+      {"10190624--2029出624", "2019-06-24", "2029-06-24"},
+      {"19920427--2012轧27", "1992-04-27", "2012-04-27"},
+      {"2019骼10--20390310", "2019-03-10", "2039-03-10"},
+      {"疆000312--20100312", "2000-03-12", "2010-03-12"},
+      {"睁9990911--20090911", "1999-09-11", "2009-09-11"},
+      {"20170410阑0370410", "2017-04-10", "2037-04-10"},
+      {"势090210譬长期", "2009-02-10", "长期"},
+      {"煽060624一陡期", "2006-06-24", "长期"},
+      {"200乱0616张期", "", "长期"},        // 2000-2009: the year is open
+      {"2019出624-2029出624", "2019-06-24", "2029-06-24"},  // no month 16
+      {"2019061出-2029061出", "", ""},     // a day 10-19 on both dates
+      {"2019骼10--2039骼10", "", ""},       // month and day both open
   };
   for (const Case& k : cases) {
     std::string text;
