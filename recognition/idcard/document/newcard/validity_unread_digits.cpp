@@ -99,6 +99,7 @@ std::optional<std::array<std::string, 2>> PairOf(std::string from, std::string t
   for (std::size_t i = 4; i < 8; ++i) {
     if (from[i] == kUnread) from[i] = to[i];
     if (to[i] == kUnread) to[i] = from[i];
+    if (from[i] != to[i]) return std::nullopt;
   }
   int year = 0, span = 0, found = 0;
   for (int y = 1900; y <= 2099; ++y) {

@@ -286,7 +286,8 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
   } cases[] = {
       {"20150312-20250312", "2015-03-12", "2025-03-12"},
       {"20150312-长期", "2015-03-12", "长期"},
-      {"2015A312-20250312", "", "2025-03-12"},           // a letter in the start date
+      {"2015A312-20250312", "2015-03-12", "2025-03-12"},  // a letter for a digit: the end gives it back
+      {"2015A312-2025031", "", ""},                        // nor the start nor the end then whole
       {"20150312-2025031", "2015-03-12", "2025-03-12"},  // a day short of its last digit: the start's
       {"20150312-2025039", "2015-03-12", ""},
       {"20150312-202503", "2015-03-12", ""},
@@ -317,6 +318,9 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"200乱0616张期", "", "长期"},        // 2000-2009: the year is open
       {"2019出624-2029出624", "2019-06-24", "2029-06-24"},  // no month 16
       {"2019061出-2029061出", "", ""},     // a day 10-19 on both dates
+      // Read as one digit the month is 03; read as two, the dates would
+      // part in their days: not a reading.
+      {"2019力310--20390310", "2019-03-10", "2039-03-10"},
       {"2019骼10--2039骼10", "", ""},       // month and day both open
   };
   for (const Case& k : cases) {
