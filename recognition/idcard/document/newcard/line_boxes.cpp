@@ -93,14 +93,14 @@ struct Edges {
   int32_t left = 0;
   int32_t right = 0;
 };
-Edges CommonEdges(const DarkMask& mask, int32_t top, int32_t bottom) {
+Edges CommonEdges(const DarkMask& mask, int32_t top, int32_t bottom, int32_t left_margin = 5) {
   const std::vector<int16_t> white = WhiteColumns(mask, 0, mask.width - 1, top, bottom);
   const std::vector<Run> runs = RunsOf(white);
   Edges e{0, mask.width - 1};
   const Run lead = LeadingRun(runs);
   e.left = lead.length > 150 ? 0 : lead.length;
   const Run half = LongestRunWithin(white, mask.width / 2);
-  if (half.length >= 30) e.left = half.end() - 5;
+  if (half.length >= 30) e.left = half.end() - left_margin;
   const Run trail = TrailingRun(runs, mask.width);
   if (trail.length >= 5 && trail.length <= 100) e.right = std::min(mask.width - 1, mask.width - trail.length + 3);
   return e;
@@ -256,7 +256,10 @@ int BackLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const Pi
   MaskOf(pixels, width, height, window, threshold, true, &mask);
   const Run& lower = runs[0];  // the second box
   const Run& upper = runs[1];  // the first box
-  const Edges common = CommonEdges(mask, lower.start, upper.end() - 1);
+  // The back's lines start at their first ink column, as when the window
+  // began just before them: a white margin in front of a character whose
+  // strokes are broken lets its pieces be read as digits.
+  const Edges common = CommonEdges(mask, lower.start, upper.end() - 1, 0);
   boxes[0] = ToImage(window, RefineLine(mask, common, upper.start, upper.end() - 1, false), upper);
   boxes[1] = ToImage(window, RefineLine(mask, common, lower.start, lower.end() - 1, false), lower);
   return static_cast<int>(runs.size());

@@ -147,7 +147,7 @@ int BackLayout(uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxe
   if (!title) return 0;
   MeanFilter3x3(pixels, width, height);
   // The side test has turned the card upright.
-  const PixelWindow window{title->left >= 300 ? title->left + 80 : 380, std::min(850, title->left + 550),
+  const PixelWindow window{title->left >= 300 ? title->left + 40 : 340, std::min(850, title->left + 550),
                            title->top - 320, title->top - 180};
   if (save_back_path != nullptr) SaveImageFile(save_back_path, pixels, width, height, 8);
   if (window.left < 0 || window.top < 0 || window.right >= width || window.bottom >= height ||

@@ -321,6 +321,25 @@ TEST(BackTitleTest, FourToSixLargeCharactersMakeTheBack) {
   }
 }
 
+TEST(BackTitleTest, ValueLinesStartingCloseToTheTitlesLeft) {
+  // The values start about 90 columns right of the title's left, and by a
+  // few more or less where the print or a line is shifted: the lines' boxes
+  // begin at their first ink column, not inside the first character.
+  for (const int32_t value_left : {380, 400, 420}) {
+    Page page(1050, 660);
+    for (int i = 0; i < 5; ++i) page.Block(320 + i * 95, 359 + i * 95, 400, 485);
+    for (const int32_t top : {90, 150}) {
+      page.Block(230, 300, top, top + 24);  // the label, left of the values
+      for (int i = 0; i < 8; ++i) page.Block(value_left + i * 40, value_left + 29 + i * 40, top, top + 29);
+    }
+    PixelWindow boxes[2] = {};
+    ASSERT_EQ(BackLayout(page.pixels.data(), page.width, page.height, boxes, nullptr), 2) << value_left;
+    EXPECT_NEAR(boxes[0].left, value_left, 1) << value_left;
+    EXPECT_NEAR(boxes[1].left, value_left, 1) << value_left;
+    EXPECT_NEAR(boxes[0].top, 150, 1) << value_left;
+  }
+}
+
 TEST(BackTitleTest, TheValueLinesTellTheWayUp) {
   // A back lying low in the scanner window, or tilted, has its title on
   // either half of the buffer: the two value lines below the title (lower
