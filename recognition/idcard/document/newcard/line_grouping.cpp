@@ -19,9 +19,17 @@ bool FrontJoin(const LineGroup& g, const InkComponent& c) {
   return HorizontalGap(g, c) < 50 && OverlapsFourSixths(g.top, g.bottom, c.top, c.bottom);
 }
 
+// The back's title characters stand about 53 columns apart on the cards
+// the engine was tuned on, and 46-56 apart where the title is printed with
+// tighter tracking (measured on independently drawn backs): 40 keeps the
+// title whole and still takes no neighbour of another line, whose
+// characters are lower than a title's.
+constexpr int32_t kMinTitleGap = 40;
+constexpr int32_t kMaxTitleGap = 120;
+
 bool BackJoin(const LineGroup& g, const InkComponent& c) {
   const int32_t gap = HorizontalGap(g, c);
-  return gap >= 50 && gap <= 120 && OverlapsFourSixths(g.top, g.bottom, c.top, c.bottom);
+  return gap >= kMinTitleGap && gap <= kMaxTitleGap && OverlapsFourSixths(g.top, g.bottom, c.top, c.bottom);
 }
 
 void Add(LineGroup& g, const InkComponent& c, int index) {

@@ -45,7 +45,7 @@ std::vector<LineGroup> BuildLineGroups(const std::vector<InkComponent>& componen
 // at most 18 members and 500-550 columns, absorbs that group.
 std::vector<LineGroup> GroupIntoLines(const std::vector<InkComponent>& components, int max_groups);
 
-// The back's grouping: horizontal gap from 50 to 120 and the same vertical
+// The back's grouping: horizontal gap from 40 to 120 and the same vertical
 // overlap (the widely spaced title).
 std::vector<LineGroup> GroupBackTitle(const std::vector<InkComponent>& components, int max_groups);
 

@@ -321,6 +321,23 @@ TEST(BackTitleTest, FourToSixLargeCharactersMakeTheBack) {
   }
 }
 
+TEST(BackTitleTest, TitleCharactersFromTightToWideTracking) {
+  struct Case {
+    int32_t gap;  // white columns between two title characters
+    bool back;
+  } cases[] = {{35, false}, {46, true}, {55, true}, {110, true}, {121, false}};
+  for (const Case& c : cases) {
+    Page page(1050, 660);
+    const int32_t width = c.gap > 100 ? 30 : 80;  // the title stays 401-649 wide
+    for (int i = 0; i < 5; ++i) {
+      const int32_t left = 300 + i * (width + c.gap + 1);
+      page.Block(left, left + width - 1, 400, 485);
+    }
+    EXPECT_EQ(FindBackTitle(page.pixels.data(), page.width, page.height, kMaxSideTestGroups).has_value(), c.back)
+        << c.gap;
+  }
+}
+
 TEST(BackTitleTest, ValueLinesStartingCloseToTheTitlesLeft) {
   // The values start about 90 columns right of the title's left, and by a
   // few more or less where the print or a line is shifted: the lines' boxes
