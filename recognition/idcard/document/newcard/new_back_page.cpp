@@ -37,17 +37,23 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The end of a validity line is "长期" when, past the start date's eight
 // cells, one of its two characters was read and fewer than four digits
 // were: heavy or blurred print loses the other character to a neighbour.
+// With no digit at all past the start, one or two characters other than a
+// dash are the word read as two others (长期 read 图明): an end date holds
+// eight digits.
 bool LongTermEnd(const char* cells, std::size_t length) {
-  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期");
+  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期"),
+                           yi = korvan::text::Gbk("一");
   if (length <= 16) return false;
-  int digits = 0;
+  int digits = 0, others = 0;
   bool word = false;
   for (std::size_t i = 16; i + 1 < length; i += 2) {
     digits += IsDigit(cells[i]);
     word |= cells[i] == chang[0] && cells[i + 1] == chang[1];
     word |= cells[i] == qi[0] && cells[i + 1] == qi[1];
+    const bool dash = cells[i] == '-' || (cells[i] == yi[0] && cells[i + 1] == yi[1]);
+    others += !IsDigit(cells[i]) && !dash;
   }
-  return word && digits < 4;
+  return (word && digits < 4) || (digits == 0 && others >= 1 && others <= 2);
 }
 
 }  // namespace

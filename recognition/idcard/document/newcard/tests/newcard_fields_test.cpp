@@ -296,6 +296,10 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"20150312-长", "2015-03-12", "长期"},
       {"20150312-长12", "2015-03-12", "长期"},
       {"20150312-长2025", "2015-03-12", ""},               // a date: neither 长期 nor a whole date
+      {"20201018图明", "2020-10-18", "长期"},              // both characters misread, no digit after the start
+      {"20201018-图明", "2020-10-18", "长期"},
+      {"20201018图明了", "2020-10-18", ""},                // three characters: not the word
+      {"20201018-图1", "2020-10-18", ""},                  // a digit past the start
       {"20150312-20250317", "2015-03-12", "2025-03-12"},  // whole years: the start's month and day
       {"20150312-20240317", "2015-03-12", "2024-03-17"},  // not a card's span: as read
       {"2015出0312-2025出0312", "2015-03-12", "2025-03-12"},  // dots read as characters
