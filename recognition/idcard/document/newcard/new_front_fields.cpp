@@ -107,6 +107,34 @@ int CandidateRank(const CellCandidates& cell, const char* gbk, int ranks) {
   return -1;
 }
 
+// One cell of the address: its text (two bytes), width and height, and
+// its candidates.
+struct AddressCell {
+  std::string text;
+  int32_t width = 0;
+  int32_t height = 0;
+  const CellCandidates* candidates = nullptr;
+};
+using AddressCells = std::vector<AddressCell>;
+
+bool IsDigitCell(const std::string& cell) { return cell.size() == 2 && cell[0] == cell[1] && cell[0] >= '0' && cell[0] <= '9'; }
+bool DigitAt(const AddressCells& a, std::size_t j) { return j < a.size() && IsDigitCell(a[j].text); }
+
+// A "1" of a CJK face (a bar with a foot) read as a hanzi of one vertical
+// stroke and bars (王 工 土 士 上 卫): the cell is as narrow as a digit (at
+// most seven tenths of its height; a hanzi is about as wide as high) and
+// stands beside a digit.
+constexpr const char* kOneLookAlikes[] = {"王", "工", "土", "士", "上", "卫"};
+
+void NarrowOnesBesideDigits(AddressCells& a) {
+  for (std::size_t j = 0; j < a.size(); ++j) {
+    AddressCell& c = a[j];
+    if (10 * c.width > 7 * c.height || !(DigitAt(a, j + 1) || (j > 0 && DigitAt(a, j - 1)))) continue;
+    for (const char* look_alike : kOneLookAlikes)
+      if (c.text == G(look_alike)) c.text = "11";
+  }
+}
+
 // Address words whose characters heavy print turns into look-alikes (街道
 // read 街遭, 单元 read 辇元): the cell beside the word's other character
 // takes the word's character when its candidates hold it.
@@ -116,9 +144,24 @@ struct AddressWord {
 };
 const AddressWord kAddressWords[] = {{"街", "道"}, {"单", "元"}};
 
+void AddressWords(AddressCells& a) {
+  for (std::size_t j = 0; j < a.size(); ++j) {
+    const std::string previous = j > 0 ? a[j - 1].text : std::string();
+    const std::string next = j + 1 < a.size() ? a[j + 1].text : std::string();
+    for (const AddressWord& w : kAddressWords) {
+      if (previous == G(w.first) && a[j].text != G(w.second) &&
+          CandidateRank(*a[j].candidates, G(w.second), kNewCellCandidates) > 0)
+        a[j].text = G(w.second);
+      else if (next == G(w.second) && a[j].text != G(w.first) &&
+               CandidateRank(*a[j].candidates, G(w.first), kNewCellCandidates) > 0)
+        a[j].text = G(w.first);
+    }
+  }
+}
+
 // What follows a house number: 号, a building, a unit, a room, a floor
 // (幢 read 幅, 室 read 萱 or 富). A character after a digit that is none of
-// them, and a digit, takes the best candidate that is one.
+// them, and no digit, takes the best candidate that is one.
 constexpr const char* kAfterNumber[] = {"号", "幢", "栋", "单", "室", "楼", "层", "组", "弄", "巷", "座"};
 
 bool IsAfterNumber(const std::string& cell) {
@@ -127,56 +170,47 @@ bool IsAfterNumber(const std::string& cell) {
   return false;
 }
 
-bool IsDigitCell(const std::string& cell) { return cell.size() == 2 && cell[0] == cell[1] && cell[0] >= '0' && cell[0] <= '9'; }
-
-// The address cells of one line (two bytes each) with the address-word
-// rules applied; `before` is the cell before the line's first (the end of
-// the line above), "" for none.
-std::vector<std::string> AddressCells(const NewLineRecord& record, const LineView& v, int start, std::string before) {
-  std::vector<std::string> cells;
-  for (int i = start; i < v.cells; ++i) cells.emplace_back(v.cell(i), 2);
-  for (std::size_t j = 0; j < cells.size(); ++j) {
-    const CellCandidates& candidates = record.candidates[static_cast<std::size_t>(start) + j];
-    const std::string& previous = j > 0 ? cells[j - 1] : before;
-    const std::string next = j + 1 < cells.size() ? cells[j + 1] : std::string();
-    for (const AddressWord& w : kAddressWords) {
-      if (previous == G(w.first) && cells[j] != G(w.second) && CandidateRank(candidates, G(w.second), kNewCellCandidates) > 0)
-        cells[j] = G(w.second);
-      else if (next == G(w.second) && cells[j] != G(w.first) && CandidateRank(candidates, G(w.first), kNewCellCandidates) > 0)
-        cells[j] = G(w.first);
-    }
-    if (IsDigitCell(previous) && !IsDigitCell(cells[j]) && !IsAfterNumber(cells[j])) {
-      const char* best = nullptr;
-      int best_rank = kNewCellCandidates;
-      for (const char* c : kAfterNumber) {
-        const int rank = CandidateRank(candidates, G(c), kNewCellCandidates);
-        if (rank > 0 && rank < best_rank) {
-          best = c;
-          best_rank = rank;
-        }
+void AfterNumbers(AddressCells& a) {
+  for (std::size_t j = 1; j < a.size(); ++j) {
+    if (!DigitAt(a, j - 1) || IsDigitCell(a[j].text) || IsAfterNumber(a[j].text)) continue;
+    const char* best = nullptr;
+    int best_rank = kNewCellCandidates;
+    for (const char* c : kAfterNumber) {
+      const int rank = CandidateRank(*a[j].candidates, G(c), kNewCellCandidates);
+      if (rank > 0 && rank < best_rank) {
+        best = c;
+        best_rank = rank;
       }
-      if (best != nullptr) cells[j] = G(best);
     }
+    if (best != nullptr) a[j].text = G(best);
   }
-  return cells;
 }
 
+// The address rules in order: digits first, so that the words after a
+// number see them.
+using AddressRule = void (*)(AddressCells&);
+constexpr AddressRule kAddressCellRules[] = {NarrowOnesBesideDigits, AddressWords, AfterNumbers};
+
 // Step 4: the address lines, each without leading characters left of the
-// name, their cells corrected by the address words.
+// name, their cells (over the line breaks) corrected by the address rules.
 void LocateAddress(const NewLineRecords& records, int first, int count, IdCardFields& f) {
   if (first >= count) return;
-  std::string address, before;
+  AddressCells cells;
   for (int i = first; i < count; ++i) {
     const NewLineRecord& record = records[static_cast<std::size_t>(i)];
     const LineView v(record.line);
     int start = 0;
     while (start < 3 && start < v.cells && f.name_line.left > 0 && v.right(start) < f.name_line.left) ++start;
-    for (const std::string& cell : AddressCells(record, v, start, before)) {
-      char text[3] = {};
-      CellsToText(cell.data(), 1, text);
-      address += text;
-      before = cell;
-    }
+    for (int c = start; c < v.cells; ++c)
+      cells.push_back({std::string(v.cell(c), 2), v.right(c) - v.left(c), v.height(c),
+                       &record.candidates[static_cast<std::size_t>(c)]});
+  }
+  for (AddressRule rule : kAddressCellRules) rule(cells);
+  std::string address;
+  for (const AddressCell& cell : cells) {
+    char text[3] = {};
+    CellsToText(cell.text.data(), 1, text);
+    address += text;
   }
   Put(f.address, address);
   const PixelWindow& top_line = records[static_cast<std::size_t>(first)].box;

@@ -185,12 +185,20 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
 }
 
 // An address line as read, each cell's candidates after its text as in
-// SexLine (all cells 30 rows high).
-NewLineRecord AddressLine(const std::vector<std::string>& cells, int32_t top) {
+// SexLine (all cells 30 rows high and 28 columns wide, a cell marked
+// "narrow:" 16 wide as a digit is).
+NewLineRecord AddressLine(std::vector<std::string> cells, int32_t top) {
+  std::vector<bool> narrow(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (cells[i].rfind("narrow:", 0) == 0) {
+      narrow[i] = true;
+      cells[i] = cells[i].substr(7);
+    }
   NewLineRecord r = SexLine(cells);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     r.line.boxes[4 * i + 2] = top;
     r.line.boxes[4 * i + 3] = top + 30;
+    if (narrow[i]) r.line.boxes[4 * i + 1] = r.line.boxes[4 * i] + 16;
   }
   return r;
 }
@@ -211,6 +219,13 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       // No candidate that fits: the reading stays.
       {{"新", "村", "6", "挚|革", "元"}, {"1", "室"}, "新村6挚元1室"},
       {{"南", "街", "遭|遣"}, {"2", "3|号", "号"}, "南街遭23号"},  // a digit after a digit stays
+      // A "1" as narrow as a digit read 王, 工, 上 or 土 beside a digit, over
+      // the line break too; a hanzi as wide as high stays.
+      {{"街", "narrow:王", "1", "2", "号"}, {"2", "narrow:工", "5", "室"}, "街112号215室"},
+      {{"单", "元", "narrow:上", "7", "室"}, {"1", "narrow:土"}, "单元17室11"},
+      {{"路", "narrow:土"}, {"5", "6", "号"}, "路156号"},
+      {{"路", "土"}, {"5", "6", "号"}, "路土56号"},
+      {{"路", "narrow:土", "号"}, {"5", "号"}, "路土号5号"},  // no digit beside it
   };
   for (const Case& k : cases) {
     Card c = FrontCard("330302199001011234", "1990年1月1日");
