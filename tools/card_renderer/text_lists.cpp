@@ -46,7 +46,7 @@ const std::vector<std::string>& Nations() {
   static const std::vector<std::string> list = Split(
       "阿昌 白 保安 布朗 布依 朝鲜 达斡尔 傣 德昂 东乡 侗 独龙 鄂伦春 俄罗斯 鄂温克 高山 仡佬 汉 哈尼 哈萨克 "
       "赫哲 回 基诺 景颇 京 柯尔克孜 拉祜 珞巴 傈僳 黎 满 毛南 门巴 蒙古 苗 仫佬 纳西 怒 普米 羌 撒拉 畲 水 "
-      "塔吉克 塔尔 土家 土 佤 维吾尔 乌孜别克 锡伯 瑶 彝 裕固 藏 壮");
+      "塔吉克 塔塔尔 土家 土 佤 维吾尔 乌孜别克 锡伯 瑶 彝 裕固 藏 壮");
   return list;
 }
 

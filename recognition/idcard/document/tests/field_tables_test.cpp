@@ -53,6 +53,7 @@ TEST(FieldTablesTest, ListsAreIconvConversionsOfTheirSources) {
   EXPECT_STREQ(NationName(kNationKorean), Gbk("朝鲜").c_str());
   EXPECT_STREQ(NationName(kNationHan), Gbk("汉").c_str());
   EXPECT_STREQ(NationName(kNationTibetan), Gbk("藏").c_str());
+  EXPECT_STREQ(NationName(44), Gbk("塔塔尔").c_str());  // the nation's name, never 塔尔
   EXPECT_STREQ(ProvinceName(kZhejiang), Gbk("浙江").c_str());
   EXPECT_STREQ(ProvinceName(30), Gbk("内蒙古").c_str());
 }

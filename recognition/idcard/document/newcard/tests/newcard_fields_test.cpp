@@ -171,6 +171,8 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
       {{"女", "倮|便|傈", "僬|侯|僳"}, "傈僳族"},
       // A "族" read among the value starts it again.
       {{"女", "民", "族", "珞", "巴"}, "珞巴族"},
+      // 塔塔尔 whole, not the 塔尔 inside it.
+      {{"女", "small:民", "small:族", "塔", "塔", "尔"}, "塔塔尔族"},
       // Nothing listed: 汉.
       {{"男", "small:民", "small:族", "一"}, "汉族"},
   };
