@@ -1,6 +1,7 @@
 // LocateFields, LabelEnd and the ID-number line.
 #include "recognition/idcard/document/kind1/field_location.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "recognition/idcard/document/fields/field_text.h"
@@ -68,6 +69,25 @@ int LabelEnd(CardLineRecord& line) {
   return k + 1;
 }
 
+namespace {
+
+// The first cell of the number: a heavy label 编号 leaves up to four
+// pieces read as digits in front of it ("189" on the independently drawn
+// cards of seed 1), set apart from the number by more than twice the
+// widest gap between its own digits; what follows them is 15 or 18 cells.
+int NumberStart(const CardLineRecord& line) {
+  const int m = line.Cells();
+  for (int k = 1; k <= 4 && k < m; ++k) {
+    if (m - k != 15 && m - k != 18) continue;
+    int32_t widest = 0;
+    for (int t = k + 1; t < m; ++t) widest = std::max(widest, line.Gap(t));
+    if (line.Gap(k) > 2 * widest + 4) return k;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int FindNumberLine(FieldLocator& f) {
   for (int i = f.n - 1; i >= 0; --i) {
     CardLineRecord& line = f.Line(i);
@@ -75,12 +95,13 @@ int FindNumberLine(FieldLocator& f) {
     const std::string text = line.Text();
     CountGbkUnits(text.c_str(), &wide, &narrow);
     if (line.top > 350 || wide > 2 || narrow <= 9) continue;
+    const int first = NumberStart(line);
     std::string number;
-    for (int k = 0; k < line.Cells(); ++k)
+    for (int k = first; k < line.Cells(); ++k)
       if (!IsWide(line.Byte(k, 0)) || !IsWide(line.Byte(k, 1))) number += line.Byte(k, 0);
     Store(f.fields.id_number, number);
-    f.fields.id_number_line = {line.L(0), line.R(line.Cells() - 1), line.top, line.bottom};
-    f.LowerFieldStart(line.L(0));
+    f.fields.id_number_line = {line.L(first), line.R(line.Cells() - 1), line.top, line.bottom};
+    f.LowerFieldStart(line.L(first));
     return i;
   }
   return -1;

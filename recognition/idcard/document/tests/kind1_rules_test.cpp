@@ -321,6 +321,29 @@ TEST(FieldLocationTest, NationOfTheSexLine) {
   }
 }
 
+// Pieces of a heavy label 编号 read as digits before the number.
+TEST(FieldLocationTest, NumberLineBehindLabelPieces) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* number;
+  } cases[] = {
+      {"three pieces apart from fifteen digits", Join(Cells("189", 394, 24, 4), Cells("110105491113097", 468, 24, 4)),
+       "110105491113097"},
+      {"eighteen digits evenly spaced", Cells("110105198002151232", 468, 24, 4), "110105198002151232"},
+      {"a gap no wider than the number's own", Join(Cells("189", 394, 24, 4), Cells("110105491113097", 446, 24, 12)),
+       "189110105491113097"},
+  };
+  for (Case& c : cases) {
+    auto lines = Card(113);
+    lines[6] = Line(c.cells, 113, 153);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.id_number), c.number) << c.what;
+  }
+}
+
 TEST(FieldLocationTest, LabelEnd) {
   struct Case {
     std::vector<Cell> cells;
