@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
@@ -207,6 +208,28 @@ bool ValidityByDigits(const char* cells, std::size_t length, bool long_term, cha
 
 }  // namespace
 
+void RestoreAuthorityWords(std::string* text) {
+  static const std::string gongan = korvan::text::Gbk("公安"), ju = korvan::text::Gbk("局"),
+                           fen = korvan::text::Gbk("分");
+  std::string& t = *text;
+  // Character starts: a GBK character takes two bytes, ASCII one.
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < t.size(); i += static_cast<unsigned char>(t[i]) >= 0x81 ? 2 : 1) starts.push_back(i);
+  for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+    const std::size_t at = starts[k];
+    if (t.compare(at, gongan.size(), gongan) != 0 || k + 2 >= starts.size()) continue;
+    const std::size_t next = starts[k + 2];
+    if (static_cast<unsigned char>(t[next]) >= 0x81 && next + 2 <= t.size()) t.replace(next, 2, ju);
+  }
+  // A final 分 followed only by single-byte characters.
+  for (std::size_t k = starts.size(); k-- > 0;) {
+    const std::size_t at = starts[k];
+    if (static_cast<unsigned char>(t[at]) < 0x81) continue;
+    if (k + 1 < starts.size() && t.compare(at, fen.size(), fen) == 0) t.replace(at + 2, std::string::npos, ju);
+    break;
+  }
+}
+
 void FillValiditySlots(const char* cells, IdCardSlots* slots) {
   const std::size_t length = strnlen(cells, kLineTextSize);
   char* from = slots->Slot(kSlotValidFrom);
@@ -277,6 +300,7 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* s
   std::string text(static_cast<std::size_t>(2 * cells), '\0');
   CellsToText(authority, cells, text.data());
   text.resize(strnlen(text.data(), text.size()));
+  RestoreAuthorityWords(&text);
   korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText), text);
   FillValiditySlots(records[1].line.text.data(), slots);
   return 0;

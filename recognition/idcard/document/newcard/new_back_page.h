@@ -27,6 +27,12 @@ int IsBackSide(uint8_t* pixels, int32_t width, int32_t height);
 // `save_back_path` saves it there at 8 bits.
 int BackLayout(uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxes, const char* save_back_path);
 
+// The issuing authority as the card prints it, from its GBK text: a public
+// security bureau, "...公安局" and perhaps "...分局" after it. The character
+// after 公安 is 局 (周 is its look-alike in heavy print), and single-byte
+// characters after a final 分 are what is left of its 局.
+void RestoreAuthorityWords(std::string* text);
+
 // Slots 5 and 6 from the validity line's cell text.
 void FillValiditySlots(const char* cells, IdCardSlots* slots);
 

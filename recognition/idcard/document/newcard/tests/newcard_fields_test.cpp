@@ -296,6 +296,26 @@ TEST(LocateNewFieldsTest, BirthDateFromTheCellsWithoutANumber) {
   EXPECT_EQ(FIELD(f.name), "张小明");
 }
 
+TEST(AuthorityWordsTest, TheBureauAndItsBranch) {
+  struct Case {
+    std::string read, printed;
+  } cases[] = {
+      {"三明市公安周", "三明市公安局"},
+      {"重庆市公安周巴南分局", "重庆市公安局巴南分局"},
+      {"北京市公安局朝阳分16", "北京市公安局朝阳分局"},
+      {"呼和浩特市公安局新城分1", "呼和浩特市公安局新城分局"},
+      {"上海市公安局静安分局", "上海市公安局静安分局"},  // as printed: unchanged
+      {"公安", "公安"},                                  // nothing after 公安
+      {"深1111市公安局", "深1111市公安局"},              // digits not after 分
+      {"分1", "分局"},
+  };
+  for (const Case& c : cases) {
+    std::string text = Gbk(c.read);
+    RestoreAuthorityWords(&text);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(text), c.printed) << c.read;
+  }
+}
+
 TEST(FillValiditySlotsTest, DatesAndLongTerm) {
   struct Case {
     std::string cells;  // one byte a cell: doubled when stored
