@@ -1,7 +1,9 @@
 // FinishLineByMode: code-line positions and letter case.
 #include "recognition/travel/decision/line_finish.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "recognition/travel/characters/char_predicates.h"
 #include "recognition/travel/decision/decision_services.h"
@@ -168,6 +170,61 @@ void FinishCodeLine(LineTextView& line) {
   }
 }
 
+// True when the glyph in box b encloses a hole that starts below the upper
+// third of the box: the closed bowl of a "6". A "G" is open at its right;
+// a heavy one whose bar closes the gap encloses its whole counter, which
+// reaches up into the upper third.
+bool HasBowlBelow(const int16_t* band, int width, int height, const CharBox& b) {
+  const int left = std::max<int>(b.left, 0), right = std::min<int>(b.right, width - 1);
+  const int top = std::max<int>(b.top, 0), bottom = std::min<int>(b.bottom, height - 1);
+  const int w = right - left + 1, h = bottom - top + 1;
+  if (band == nullptr || w < 5 || h < 8 || w > 200 || h > 200) return false;
+  auto ink = [&](int x, int y) { return band[static_cast<std::size_t>(top + y) * width + left + x] != 0; };
+  std::vector<uint8_t> reached(static_cast<std::size_t>(w) * h, 0);
+  std::vector<int> stack;
+  auto reach = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    uint8_t& r = reached[static_cast<std::size_t>(y) * w + x];
+    if (r != 0 || ink(x, y)) return;
+    r = 1;
+    stack.push_back(y * w + x);
+  };
+  for (int x = 0; x < w; ++x) {
+    reach(x, 0);
+    reach(x, h - 1);
+  }
+  for (int y = 0; y < h; ++y) {
+    reach(0, y);
+    reach(w - 1, y);
+  }
+  while (!stack.empty()) {
+    const int at = stack.back();
+    stack.pop_back();
+    const int x = at % w, y = at / w;
+    reach(x - 1, y);
+    reach(x + 1, y);
+    reach(x, y - 1);
+    reach(x, y + 1);
+  }
+  int hole = 0, hole_top = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!ink(x, y) && reached[static_cast<std::size_t>(y) * w + x] == 0) {
+        ++hole;
+        hole_top = std::min(hole_top, y);
+      }
+  return hole >= std::max(6, w * h / 60) && 3 * hole_top >= h;
+}
+
+// A document number's "G" with a 6's closed bowl is the digit: emboldened
+// print makes the two alike, and their values differ by 10, so no check
+// tells them apart.
+void BowledGsOfTheNumber(const int16_t* band, int width, int height, LineTextView& line) {
+  if (line.length() < 43) return;
+  for (int i = 0; i <= 8; ++i)
+    if (line.ch(i) == 'G' && HasBowlBelow(band, width, height, line.box(i))) line.set(i, '6');
+}
+
 // Applies a verdict: the character changes case, or stays.
 int Apply(LineTextView& line, int i, Verdict v, bool to_small) {
   if (v == Verdict::kChange) {
@@ -310,13 +367,16 @@ int DecideSmallCase(LineTextView& line, int i) {
   return 0;
 }
 
-void FinishLineByMode(int16_t*, int, int, CharCell*, LineResult* result, LineWorkState*) {
+void FinishLineByMode(int16_t* band, int width, int height, CharCell*, LineResult* result, LineWorkState*) {
   if (result == nullptr) return;
   LineTextView line(*result);
   switch (result->line_mode) {
     case 1: FinishMode1(line); break;
     case 3: FinishMode3(line); break;
-    default: FinishCodeLine(line); break;
+    default:
+      BowledGsOfTheNumber(band, width, height, line);
+      FinishCodeLine(line);
+      break;
   }
 }
 

@@ -55,6 +55,41 @@ TEST(LineDecisionFinish, CodeLinePositions) {
   }
 }
 
+// A document number's "G" whose glyph closes a bowl in its lower part is a
+// heavy "6"; one whose counter is open at its right, or closed but reaching
+// up into the upper third (a heavy G's bar touching its body), stays.
+TEST(LineDecisionFinish, AGWithASixesBowlInTheNumberIsASix) {
+  const std::string text = "G27B383N65GBR9409134M24101448932504513<<<<08";
+  struct Hole {
+    int first_row, last_row;  // rows of the cleared counter within the box
+    bool open_right;          // a channel from the counter to the box's right
+  };
+  const struct {
+    const char* what;
+    Hole hole;
+    char want;
+  } cases[] = {
+      {"a bowl below the middle", {9, 16, false}, '6'},
+      {"a counter open at its right", {3, 16, true}, 'G'},
+      {"a closed counter reaching the top", {3, 16, false}, 'G'},
+      {"no hole at all", {0, -1, false}, 'G'},
+  };
+  for (const auto& c : cases) {
+    DecidedLine line(text, 2, {{0, CharShape{2, 21, 12}}});
+    LineHarness& h = line.h;
+    const CharBox& b = h.result.box[0];
+    auto clear = [&](int x, int y) { h.pixels[static_cast<std::size_t>(y) * h.width + x] = 0; };
+    for (int y = b.top + c.hole.first_row; y <= b.top + c.hole.last_row; ++y)
+      for (int x = b.left + 3; x <= b.right - 3; ++x) clear(x, y);
+    if (c.hole.open_right)
+      for (int y = b.top + 8; y <= b.top + 10; ++y)
+        for (int x = b.left + 3; x <= b.right; ++x) clear(x, y);
+    std::string want = text;
+    want[0] = c.want;
+    EXPECT_EQ(Finish(line), want) << c.what;
+  }
+}
+
 TEST(LineDecisionFinish, LetterCaseFromNeighbourTops) {
   struct Case {
     const char* what;
