@@ -1,5 +1,7 @@
 #include "recognition/idcard/document/idcard_engine_state.h"
 
+#include <memory>
+
 namespace mirrit::idcard {
 
 IdCardEngineState& IdCardEngine() {
@@ -8,5 +10,12 @@ IdCardEngineState& IdCardEngine() {
 }
 
 void ResetIdCardEngineState() { IdCardEngine() = IdCardEngineState{}; }
+
+void StartCardContext() {
+  // In place: the context is too large for a temporary on the stack.
+  IdCardEngineContext& context = IdCardEngine().context;
+  std::destroy_at(&context);
+  std::construct_at(&context);
+}
 
 }  // namespace mirrit::idcard

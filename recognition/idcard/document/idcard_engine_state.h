@@ -35,6 +35,11 @@ struct IdCardEngineState {
 
 IdCardEngineState& IdCardEngine();
 
+// Empties the working state before a card is read, so that no segment,
+// line statistic or digit template of the card read before it can sway the
+// reading: the same image reads the same whatever came first.
+void StartCardContext();
+
 // Puts the state back to how the process starts (not ready, no folder, an
 // empty context). For tests: the engine never goes back once it is ready.
 void ResetIdCardEngineState();

@@ -1,6 +1,7 @@
 // Preparing a card image for the page flow of its kind: load, reduce colour
 // to one channel, turn portrait images into landscape.
 #include "recognition/idcard/document/idcard_engine.h"
+#include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/kinds/card_page_kind_ops.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/image/image_ops.h"
@@ -37,6 +38,7 @@ int RunCardPageKind(const CardPageKindOps& ops, const char* image_path, const ch
   loaded.Reset();
   if (turned != 0) return ops.not_turned;
   slots->Clear();
+  StartCardContext();
   const int result = ops.read(landscape.data, landscape_width, landscape_height, slots, save_back_path, box_image_path);
   if (result == 0) TrimNationSuffix(slots);
   return result;

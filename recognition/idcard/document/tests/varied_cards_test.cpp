@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/testing/accuracy_floor.h"
@@ -109,6 +110,40 @@ TEST_F(VariedCardsTest, HeldOutStylesEveryFieldExact) {
     const long exact = ExactCards(cr::StyleSet::kHeldOut, f);
     EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(std::string(f.name) + " held-out cards all exact", exact,
                                                    kCardsPerFace, f.measured));
+  }
+}
+
+// A card's answer depends on the card alone: read again, and read after
+// other cards, it gives the same slots. (Tuning kind-1 seed 11 once kept a
+// digit template or line statistic of the card before it.)
+TEST_F(VariedCardsTest, ACardReadsTheSameWhateverWasReadBefore) {
+  auto drawer = cr::TextDrawer::Open();
+  ASSERT_NE(drawer, nullptr);
+  const auto answer = [&](const std::string& path, int kind) {
+    IdCardSlots slots{};
+    const int code = RecogIdCardFile(path.c_str(), kind, nullptr, nullptr, &slots);
+    std::string text = std::to_string(code);
+    for (int s = 0; s <= 9; ++s) text += "|" + std::string(slots.Slot(s), strnlen(slots.Slot(s), IdCardSlots::SlotSize(s)));
+    return text;
+  };
+  for (const cr::Face face : {cr::Face::kKind1Front, cr::Face::kKind2Front, cr::Face::kKind2Back}) {
+    std::vector<std::pair<std::string, int>> cards;
+    for (std::uint64_t seed = 9; seed <= 12; ++seed) {
+      const cr::RenderRequest request = cr::StyledRequest(face, false, cr::StyleSet::kTuning, seed);
+      const auto card = cr::RenderCard(*drawer, request);
+      ASSERT_TRUE(card);
+      const std::string path = dir_.File("alone" + std::to_string(static_cast<int>(face)) + "_" +
+                                         std::to_string(seed) + cr::RequestExtension(request));
+      ASSERT_EQ(cr::SaveRenderedCard(*card, path, cr::RequestDepth(request)), 0);
+      cards.emplace_back(path, card->truth.kind);
+    }
+    std::vector<std::string> first;
+    for (const auto& [path, kind] : cards) first.push_back(answer(path, kind));
+    // Backwards, each card read twice in a row.
+    for (std::size_t i = cards.size(); i-- > 0;) {
+      EXPECT_EQ(answer(cards[i].first, cards[i].second), first[i]) << cards[i].first;
+      EXPECT_EQ(answer(cards[i].first, cards[i].second), first[i]) << cards[i].first << " read twice";
+    }
   }
 }
 
