@@ -22,6 +22,17 @@ inline std::string RandomDigits(std::mt19937_64& random, int n) {
   return s;
 }
 
+// A real number in [low, high).
+inline double Uniform(std::mt19937_64& random, double low, double high) {
+  return std::uniform_real_distribution<double>(low, high)(random);
+}
+
+// An integer in [low, high].
+inline int Between(std::mt19937_64& random, int low, int high) { return low + RandomBelow(random, high - low + 1); }
+
+// True in `percent` of draws.
+inline bool Chance(std::mt19937_64& random, int percent) { return RandomBelow(random, 100) < percent; }
+
 // A day or month as printed: two digits.
 inline std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 

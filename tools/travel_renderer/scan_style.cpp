@@ -9,6 +9,7 @@
 
 #include "recognition/image/image_file_io.h"
 #include "tools/travel_renderer/render_random.h"
+#include "tools/travel_renderer/wavy_lines.h"
 
 namespace mirrit::travelrender {
 namespace {
@@ -24,28 +25,9 @@ constexpr float kHeldOutPaperLow = 236.0f, kHeldOutPaperHigh = 246.0f;
 constexpr int kHeldOutBoldLow = 30, kHeldOutBoldHigh = 44;
 constexpr int kTuningBoldLow = -16, kTuningBoldHigh = 26;
 
-double Uniform(std::mt19937_64& rng, double low, double high) {
-  return std::uniform_real_distribution<double>(low, high)(rng);
-}
-int Between(std::mt19937_64& rng, int low, int high) { return low + RandomBelow(rng, high - low + 1); }
-bool Chance(std::mt19937_64& rng, int percent) { return RandomBelow(rng, 100) < percent; }
-
 // Fine wavy lines across the whole document.
 void DrawGuilloche(Canvas& c, float depth, std::mt19937_64& rng) {
-  const double period = Uniform(rng, 80, 220), amplitude = Uniform(rng, 4, 14), phase = Uniform(rng, 0, 2 * kPi);
-  const int spacing = Between(rng, 7, 14);
-  for (int x = 0; x < c.width(); ++x) {
-    const double wave = amplitude * std::sin(2 * kPi * x / period + phase);
-    for (int y0 = -20; y0 < c.height() + 20; y0 += spacing) {
-      const double y = y0 + wave;
-      for (int dy = -1; dy <= 1; ++dy) {
-        const int row = static_cast<int>(std::floor(y)) + dy;
-        if (row < 0 || row >= c.height()) continue;
-        const double weight = std::max(0.0, 1.0 - std::abs(row - y) / 1.1);
-        c.At(x, row) -= static_cast<float>(depth * weight);
-      }
-    }
-  }
+  DrawWavyLines(c, depth, {80, 220, 4, 14, 7, 14}, rng);
 }
 
 // A faint second print of a head and shoulders over the code lines' right

@@ -10,6 +10,7 @@
 #include "tools/fonts/font_face.h"
 #include "tools/travel_renderer/chinese_names.h"
 #include "tools/travel_renderer/render_random.h"
+#include "tools/travel_renderer/wavy_lines.h"
 #include "tools/travel_renderer/travel_documents.h"
 
 namespace mirrit::travelrender {
@@ -30,30 +31,11 @@ constexpr int kTuningBoldLow = -16, kTuningBoldHigh = 26;
 constexpr const char* kHeldOutFace = "droid";
 constexpr const char* kTuningFaces[] = {"zenhei", "microhei", "noto-regular", "noto-bold"};
 
-double Uniform(std::mt19937_64& rng, double low, double high) {
-  return std::uniform_real_distribution<double>(low, high)(rng);
-}
-int Between(std::mt19937_64& rng, int low, int high) { return low + RandomBelow(rng, high - low + 1); }
-bool Chance(std::mt19937_64& rng, int percent) { return RandomBelow(rng, 100) < percent; }
-
 std::string Iso(int y, int m, int d) { return std::to_string(y) + "-" + TwoDigits(m) + "-" + TwoDigits(d); }
 
 // Fine wavy lines across the page.
 void DrawPattern(Canvas& c, float depth, std::mt19937_64& rng) {
-  const double period = Uniform(rng, 90, 240), amplitude = Uniform(rng, 4, 16), phase = Uniform(rng, 0, 2 * kPi);
-  const int spacing = Between(rng, 8, 16);
-  for (int x = 0; x < c.width(); ++x) {
-    const double wave = amplitude * std::sin(2 * kPi * x / period + phase);
-    for (int y0 = -20; y0 < c.height() + 20; y0 += spacing) {
-      const double y = y0 + wave;
-      for (int dy = -1; dy <= 1; ++dy) {
-        const int row = static_cast<int>(std::floor(y)) + dy;
-        if (row < 0 || row >= c.height()) continue;
-        const double weight = std::max(0.0, 1.0 - std::abs(row - y) / 1.1);
-        c.At(x, row) -= static_cast<float>(depth * weight);
-      }
-    }
-  }
+  DrawWavyLines(c, depth, {90, 240, 4, 16, 8, 16}, rng);
 }
 
 void DrawPhoto(Canvas& c, const PixelBox& box, float paper) {
