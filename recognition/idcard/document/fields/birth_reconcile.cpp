@@ -1,10 +1,12 @@
 // ReconcileBirthWithNumber: the birth date read from the card (E) and the
 // date inside the ID number (D) correct each other; the number's reading
-// is trusted more unless it looks damaged.
+// is trusted more unless it looks damaged, and wholly when its check
+// character holds.
 #include <string>
 
 #include "recognition/idcard/document/fields/field_assembly.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/fields/number_check.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -199,6 +201,10 @@ void ReconcileBirthWithNumber(IdCardFields& fields) {
   Readings r;
   r.n = Load(fields.id_number);
   const std::string b = Load(fields.birth_date);
+  if (NumberDateChecked(r.n)) {
+    Store(fields.birth_date, r.n.substr(6, 4) + "/" + r.n.substr(10, 2) + "/" + r.n.substr(12, 2));
+    return;
+  }
   ReadNumberDate(r);
   ReadBirthDate(b, r);
   std::string new_b = b;

@@ -7,6 +7,7 @@
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/fields/number_check.h"
 
 namespace mirrit::idcard {
 using shared::FindByteText;
@@ -102,7 +103,7 @@ void FixBirthDigits(IdCardFields& fields) {
   if (At(b, 0) == '1' && At(b, 4) == '/' && At(b, 1) != '/' && At(b, 2) != '/' && At(b, 3) != '/') b[1] = '9';
   if (At(b, 0) != '1' && At(b, 1) == '9' && At(b, 4) == '/' && At(b, 2) != '/' && At(b, 3) != '/') b[0] = '1';
   if (At(b, 8) == '4' && At(b, 9) != '\0') b[8] = '1';
-  if (n.size() == 18 && n[6] == '1' && b.size() > 8) {
+  if (n.size() == 18 && n[6] == '1' && b.size() > 8 && !NumberDateChecked(n)) {
     n.replace(6, 4, b, 0, 4);
     if (At(b, 4) == '/' && At(b, 6) == '/' && At(b, 5) != '0') n[11] = b[5];
   }

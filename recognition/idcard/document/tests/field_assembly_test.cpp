@@ -136,10 +136,19 @@ TEST(FieldAssemblyTest, BirthDateAndNumberCorrectEachOther) {
   } cases[] = {
       // Agreeing: nothing changes.
       {"1980/2/15", "110105198002151232", "1980-02-15", "110105198002151232"},
-      // The year of an 18-character number is taken from the birth line,
-      // month and day from the number.
-      {"1986/02/15", "110105198002151232", "1986-02-15", "110105198602151232"},
+      // The year of an 18-character number whose check character does not
+      // hold is taken from the birth line, month and day from the number.
+      {"1986/02/15", "110105198002151233", "1986-02-15", "110105198602151233"},
       {"1980/02/15", "110105198002181232", "1980-02-18", "110105198002181232"},
+      // A number whose check character holds keeps its date, and the
+      // birth line takes it, however the line was misread.
+      {"1986/02/15", "110105198002151232", "1980-02-15", "110105198002151232"},
+      {"1911/01/26", "110106195702269445", "1957-02-26", "110106195702269445"},
+      {"1992/16/10", "110106192610307367", "1926-10-30", "110106192610307367"},
+      {"", "350203198112077376", "1981-12-07", "350203198112077376"},
+      // ... unless its date is no calendar date (the 30th of February): it
+      // is reconciled as any other, the day's tens from the birth line.
+      {"1980/02/15", "110105198002301237", "1980-02-10", "110105198002101237"},
       // A number whose year looks damaged takes the birth line's date.
       {"1970/02/15", "110105171002151232", "1970-02-15", "110105197002151232"},
       // 15 characters: the birth date is rebuilt from the number.
