@@ -25,6 +25,10 @@ struct EngineCase {
   const char* slow_query;
 };
 
+// Named by its engine: gtest would otherwise print the struct's bytes,
+// padding that was never written among them.
+void PrintTo(const EngineCase& c, std::ostream* out) { *out << korvan::db::testing::EngineName(c.engine); }
+
 class QueryWindowTest : public ::testing::TestWithParam<EngineCase> {
  protected:
   void SetUp() override {
