@@ -40,6 +40,15 @@ bool SecondGapAtLeast(std::span<const CharRecord> line, int gap) {
   return line[2].left - line[1].left - line[1].width >= gap;
 }
 
+// 年, 月 and 日 read in that order.
+bool HoldsDateMarks(std::span<const CharRecord> line) {
+  int next = 0;
+  static constexpr const char* kMarks[] = {"年", "月", "日"};
+  for (const CharRecord& c : line)
+    if (next < 3 && IsChar(Best(c), kMarks[next])) ++next;
+  return next == 3;
+}
+
 int Gap(const CharRecord& before, const CharRecord& after) { return after.left - before.left - before.width; }
 
 }  // namespace
@@ -58,6 +67,13 @@ int IsNumberLine(std::span<const CharRecord> line, const LinePostState& state) {
   if (index <= last - 1 && (StartsWith(line, 1, 9, 9) || StartsWith(line, 1, 9, 8) || StartsWith(line, 2, 0, 0)))
     return 0;
   if (IsChar(Best(line[static_cast<std::size_t>(n - 1)]), "年")) return 0;
+  // A validity line of a card valid for good, whose pale label is read as a
+  // row of "1"s: it ends in 长期, and one printed with words holds 年, 月
+  // and 日 as well; no number line does either.
+  if (n >= 2 && IsChar(Best(line[static_cast<std::size_t>(n - 2)]), "长") &&
+      IsChar(Best(line[static_cast<std::size_t>(n - 1)]), "期"))
+    return 0;
+  if (HoldsDateMarks(line)) return 0;
   const int s = static_cast<int>(
       std::count_if(line.begin(), line.end(), [](const CharRecord& c) { return CountsAsDigit(Best(c)); }));
   const int c0 = BestAt(line, 0), c1 = BestAt(line, 1), c2 = BestAt(line, 2), c3 = BestAt(line, 3);

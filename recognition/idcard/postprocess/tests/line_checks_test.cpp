@@ -56,6 +56,19 @@ TEST(IsNumberLineTest, LineKinds) {
       {"a short last line whose second reads 号", Line({"1", "号"}), At(5, 5), 1},
       // The second and third boxes are read only when they exist.
       {"a one-character last line", Line({"3"}), At(5, 5), 0},
+      // Validity lines of cards valid for good whose pale label is read as
+      // "1"s: digits enough for a number, but ending in 长期 or holding the
+      // marks of a date printed with words.
+      {"a dotted validity line ending in 长期",
+       Line({"1", "1", "1", "1", "1", "1", "1", "1", "1", "9", "9", "8", "1", "0", "0", "4", "长", "期"}), At(5, 6),
+       0},
+      {"a validity line with 年, 月 and 日",
+       Line({"1", "1", "1", "1", "1", "1", "1", "1", "1", "9", "9", "5", "年", "1", "0", "月", "1", "9", "日", "长",
+             "期"}),
+       At(5, 6), 0},
+      {"18 digits after a word on the line above the last",
+       Line({"1", "1", "1", "1", "1", "1", "1", "1", "1", "9", "9", "8", "1", "0", "0", "4", "2", "1", "期"}), At(5, 6),
+       1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(idcard::IsNumberLine(c.line, c.state), c.expected) << c.name;
