@@ -174,6 +174,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
     if (n == 0) return 0;
     if (const int kind = FilterKind(line, lh, bottom, height); kind >= 0)
       n = FilterTopComponents(labels.data(), lw, lh, n, kind, ctx.components);
+    n = DropDateDots(labels.data(), lw, lh, n, ctx.components);
     const int count = GroupComponentsIntoSegments(labels.data(), lw, lh, n - 1, ctx.components, ctx.segments);
     FillLineProfiles(labels.data(), lw, 0, 0, lw, lh - 1, ctx.profiles);
     line.labels = labels.data();

@@ -118,6 +118,98 @@ int FilterTopComponents(int16_t* labels, int32_t width, int32_t height, int coun
   return kept + 1;
 }
 
+namespace {
+
+// Component k of the table, its size and place.
+struct ComponentBox {
+  int32_t left, right, top, bottom;
+  int32_t Rows() const { return bottom - top + 1; }
+  int32_t Columns() const { return right - left + 1; }
+};
+
+ComponentBox BoxOf(const LineComponentBoxes& boxes, int k) {
+  const auto i = static_cast<std::size_t>(k);
+  return {boxes.left[i], boxes.right[i], boxes.top[i], boxes.bottom[i]};
+}
+
+// Whether component k is a date's dot among the components 0 .. n - 1 of
+// a line whose characters stand from row `top` to row `foot`: small, at
+// the foot, nothing above or below it, and the two components nearest on
+// either side of a digit's size (a piece of a Chinese character has
+// pieces of other sizes beside it).
+bool IsDateDot(const LineComponentBoxes& boxes, int n, int k, int32_t top, int32_t foot) {
+  const int32_t h = foot - top + 1;
+  const ComponentBox dot = BoxOf(boxes, k);
+  if (dot.Rows() > h / 5 || dot.Columns() > h / 5 || dot.bottom < foot - h / 8 || dot.top < top + h / 2) return false;
+  std::array<int, 2> left{-1, -1}, right{-1, -1};  // nearest, second nearest
+  for (int j = 0; j < n; ++j) {
+    if (j == k) continue;
+    const ComponentBox c = BoxOf(boxes, j);
+    if (c.right >= dot.left && c.left <= dot.right) return false;
+    if (c.right < dot.left) {
+      if (left[0] < 0 || c.right > BoxOf(boxes, left[0]).right) {
+        left[1] = left[0];
+        left[0] = j;
+      } else if (left[1] < 0 || c.right > BoxOf(boxes, left[1]).right) {
+        left[1] = j;
+      }
+    } else {
+      if (right[0] < 0 || c.left < BoxOf(boxes, right[0]).left) {
+        right[1] = right[0];
+        right[0] = j;
+      } else if (right[1] < 0 || c.left < BoxOf(boxes, right[1]).left) {
+        right[1] = j;
+      }
+    }
+  }
+  const auto digit_sized = [&](int j) {
+    if (j < 0) return false;
+    const ComponentBox c = BoxOf(boxes, j);
+    return 5 * c.Rows() >= 3 * h && 4 * c.Columns() <= 3 * h;
+  };
+  return digit_sized(left[0]) && digit_sized(left[1]) && digit_sized(right[0]) && digit_sized(right[1]);
+}
+
+}  // namespace
+
+int DropDateDots(int16_t* labels, int32_t width, int32_t height, int count, LineComponentBoxes& boxes) {
+  if (count > kMaxLineComponents || count < 4) return count;
+  const int components = count - 1;
+  // The rows of the line's characters: those of its components a third of
+  // the band high or more.
+  int32_t top = height, foot = -1;
+  for (int k = 0; k < components; ++k) {
+    const ComponentBox c = BoxOf(boxes, k);
+    if (3 * c.Rows() < height) continue;
+    top = std::min(top, c.top);
+    foot = std::max(foot, c.bottom);
+  }
+  if (foot - top < 10) return count;
+  std::vector<bool> drop(static_cast<std::size_t>(components), false);
+  bool any = false;
+  for (int k = 0; k < components; ++k) {
+    drop[static_cast<std::size_t>(k)] = IsDateDot(boxes, components, k, top, foot);
+    any = any || drop[static_cast<std::size_t>(k)];
+  }
+  if (!any) return count;
+  std::vector<int16_t> renumber(static_cast<std::size_t>(components) + 1, 0);
+  int kept = 0;
+  for (int k = 0; k < components; ++k) {
+    if (drop[static_cast<std::size_t>(k)]) continue;
+    const ComponentBox c = BoxOf(boxes, k);
+    boxes.left[static_cast<std::size_t>(kept)] = static_cast<int16_t>(c.left);
+    boxes.right[static_cast<std::size_t>(kept)] = static_cast<int16_t>(c.right);
+    boxes.top[static_cast<std::size_t>(kept)] = static_cast<int16_t>(c.top);
+    boxes.bottom[static_cast<std::size_t>(kept)] = static_cast<int16_t>(c.bottom);
+    renumber[static_cast<std::size_t>(k) + 1] = static_cast<int16_t>(++kept);
+  }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+    const int16_t v = labels[i];
+    labels[i] = v > 0 && v <= components ? renumber[static_cast<std::size_t>(v)] : 0;
+  }
+  return kept + 1;
+}
+
 void RelabelRange(int16_t* labels, int32_t width, int32_t height, int low, int high, int16_t value) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
     if (labels[i] >= low && labels[i] <= high) labels[i] = value;

@@ -34,6 +34,13 @@ int LabelLineComponents(int16_t* labels, int32_t width, int32_t height, LineComp
 // when count exceeds 1000 (the answer is count).
 int FilterTopComponents(int16_t* labels, int32_t width, int32_t height, int count, int kind, LineComponentBoxes& boxes);
 
+// Drops the dots of a date printed "2001.11.24": a small component at the
+// foot of the line's characters with no other component above or below it
+// and a character of a digit's size on either side. Left in, a dot is
+// grouped with the digit beside it and the pair read as a Chinese
+// character. `count` and the answer as for FilterTopComponents.
+int DropDateDots(int16_t* labels, int32_t width, int32_t height, int count, LineComponentBoxes& boxes);
+
 // Groups the `count` components (numbers 1..count, left to right) into
 // segments of `segments` (left, right, top, bottom), relabelling their
 // pixels with the segment number (1-based). Returns the number of segments.

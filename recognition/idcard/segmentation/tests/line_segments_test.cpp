@@ -69,6 +69,39 @@ TEST(FilterTopComponentsTest, KindsDropDifferentSpecks) {
   }
 }
 
+TEST(DropDateDotsTest, DropsOnlyALoneDotAtTheFootBetweenDigits) {
+  // Digits 16 x 36 (rows 2-37) at 0, 24, 60 and 84, and a 5 x 5 mark in
+  // the 20-column gap between the second and the third.
+  struct Case {
+    const char* name;
+    int32_t mark_top;
+    bool wide_right;  // the character right of the gap is a Chinese one
+    bool roof;        // a stroke over the mark
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"a dot at the foot between digits", 33, false, false, true},
+      {"a mark at mid height", 18, false, false, false},
+      {"a mark beside a Chinese character", 33, true, false, false},
+      {"a mark under a stroke (the legs of 其)", 33, false, true, false},
+  };
+  for (const Case& c : cases) {
+    Line line(110, 40);
+    line.Fill(0, 15, 2, 37);
+    line.Fill(24, 39, 2, 37);
+    line.Fill(60, c.wide_right ? 95 : 75, 2, 37);
+    if (!c.wide_right) line.Fill(84, 99, 2, 37);
+    if (c.roof) line.Fill(46, 52, 10, 12);
+    line.Fill(47, 51, c.mark_top, c.mark_top + 4);
+    LineComponentBoxes boxes;
+    const int count = LabelLineComponents(line.px.data(), line.width, line.height, boxes);
+    const int kept = DropDateDots(line.px.data(), line.width, line.height, count, boxes);
+    EXPECT_EQ(kept, c.dropped ? count - 1 : count) << c.name;
+    EXPECT_EQ(line.At(49, c.mark_top + 2) == 0, c.dropped) << c.name;
+    EXPECT_NE(line.At(30, 20), 0) << c.name;
+  }
+}
+
 TEST(GroupComponentsIntoSegmentsTest, GroupingRules) {
   struct Box {
     int16_t l, r, t, b;
