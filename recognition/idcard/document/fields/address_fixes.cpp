@@ -36,6 +36,16 @@ bool Pearl(std::string& a) { return ReplaceInMatch(a, G("蛛"), 1, G("珠")), fa
 bool WildGoosePagoda(std::string& a) { return ReplaceInMatch(a, G("詹塔"), 1, G("雁")), false; }
 bool AnyangCity(std::string& a) { return ReplaceInMatch(a, G("安阳商"), 3, G("市")), false; }
 bool BuildingAfterNumber(std::string& a) { return ReplaceInMatch(a, G("号梅"), 2, G("楼")), false; }
+// Heavy print fills the short stroke on top of 自 and the inner strokes of 口.
+bool AutonomousRegion(std::string& a) { return ReplaceInMatch(a, G("白治区"), 1, G("自")), false; }
+bool MouthCities(std::string& a) {
+  for (const char* read : {"周目市", "海目市"}) ReplaceInMatch(a, G(read), 2, G("口"));
+  return false;
+}
+bool Hohhot(std::string& a) {
+  for (const char* read : {"浩犄市", "浩待市"}) ReplaceInMatch(a, G(read), 2, G("特"));
+  return false;
+}
 
 bool Lane(std::string& a) {
   for (const char* before : {"东苣", "北苣", "南苣", "中苣", "西苣"}) ReplaceInMatch(a, G(before), 2, G("巷"));
@@ -227,6 +237,9 @@ constexpr AddressRule kAddressRules[] = {
     WildGoosePagoda,
     AnyangCity,
     BuildingAfterNumber,
+    AutonomousRegion,
+    MouthCities,
+    Hohhot,
     Lane,
     Shenyang,
     ProvincialCapitalCity,
