@@ -302,7 +302,28 @@ Outcome SpacedErIsOne(const LineCursor& x) {
   return Outcome::kDecided;
 }
 
-constexpr Rule kStrokeRules[] = {NarrowGongIsOne, SpacedErIsOne};
+// In an address, heavy or serifed print turns a "1" into a hanzi of a few
+// straight strokes. Such a reading half a hanzi wide, among the house
+// numbers (a digit on either side, or a numbered unit next), is the digit.
+Outcome NarrowLookalikeIsOne(const LineCursor& x) {
+  // Card lines after the birth line and before the number; a reader that
+  // numbers no lines (last index 0) leaves the test to the width and context.
+  const bool numbered = x.state.last_line_index > 0;
+  if (x.state.number_line_mode ||
+      (numbered && (x.state.line_index < 3 || x.state.line_index >= x.state.last_line_index)))
+    return Outcome::kNoMatch;
+  if (!IsAnyOf(x.t(), {"工", "土", "士", "王", "上", "止", "卫", "互", "干"})) return Outcome::kNoMatch;
+  const int hanzi_height = x.state.last_hanzi_height;
+  if (hanzi_height < 20 || 5 * x.self().width > 3 * hanzi_height) return Outcome::kNoMatch;
+  const bool after_digit = x.m > 0 && IsDigitClass(x.prev());
+  const bool before_digit = x.has(x.m + 1) && IsDigitClass(x.next());
+  const bool before_unit = x.has(x.m + 1) && IsAnyOf(x.next(), {"号", "室", "组", "单", "幢", "栋", "层"});
+  if (!after_digit && !before_digit && !before_unit) return Outcome::kNoMatch;
+  x.set_t(Digit(1));
+  return Outcome::kDecided;
+}
+
+constexpr Rule kStrokeRules[] = {NarrowGongIsOne, SpacedErIsOne, NarrowLookalikeIsOne};
 
 // ---- Pass 1, rules 24-28: the first match decides. ----
 

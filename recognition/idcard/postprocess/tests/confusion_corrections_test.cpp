@@ -121,6 +121,69 @@ TEST(CorrectLineConfusionsTest, CasesOfTheFirstPass) {
   for (const Case& c : cases) EXPECT_EQ(Corrected(c), c.expected) << c.name;
 }
 
+// A "1" of heavy or serifed print read as a hanzi of straight strokes: half
+// a hanzi wide among house numbers it is the digit; a full-width one, or one
+// with neither a digit nor a numbered unit beside it, stays.
+TEST(CorrectLineConfusionsTest, NarrowLookalikeAmongHouseNumbersIsOne) {
+  const auto narrow = [](const char* ch, int left) { return Char({ch}, {10}, left, 16); };
+  const Case cases[] = {
+      {"土 after a digit, before 号",
+       [&] {
+         auto l = Text({"6"});
+         l.push_back(narrow("土", 44));
+         l.push_back(Char({"号"}, {10}, 78));
+         return l;
+       },
+       Line(3), "61号"},
+      {"王 before digits",
+       [&] {
+         auto l = Text({"元"});
+         l.push_back(narrow("王", 44));
+         for (int i = 0; i < 3; ++i) l.push_back(Char({i == 0 ? "8" : "0"}, {10}, 78 + 34 * i, 16));
+         return l;
+       },
+       Line(4), "元1800"},
+      {"工 between 楼 and 单",
+       [&] {
+         auto l = Text({"楼"});
+         l.push_back(narrow("工", 44));
+         l.push_back(Char({"单"}, {10}, 78));
+         l.push_back(Char({"元"}, {10}, 112));
+         return l;
+       },
+       Line(3), "楼1单元"},
+      {"止 after a digit on a card whose lines are not numbered",
+       [&] {
+         auto l = Text({"村", "1"});
+         l.push_back(narrow("止", 78));
+         l.push_back(Char({"组"}, {10}, 112));
+         return l;
+       },
+       Line(0, 0), "村11组"},
+      {"a full-width 王 before a digit stays",
+       [] {
+         return Text({"元", "王", "8"});
+       },
+       Line(3), "元王8"},
+      {"a narrow 王 with no number beside it stays",
+       [&] {
+         auto l = Text({"区"});
+         l.push_back(narrow("王", 44));
+         l.push_back(Char({"庄"}, {10}, 78));
+         return l;
+       },
+       Line(3), "区王庄"},
+      {"the birth line of a numbered card is left alone",
+       [&] {
+         auto l = Text({"年", "6"});
+         l.push_back(narrow("土", 78));
+         return l;
+       },
+       Line(2), "年6土"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Corrected(c), c.expected) << c.name;
+}
+
 TEST(CorrectLineConfusionsTest, LaterPasses) {
   const Case cases[] = {
       {"( without ) is 1",
