@@ -158,21 +158,55 @@ char DigitOf(const CardLineRecord& l, int k) {
   return '\0';
 }
 
-// A date printed "2001.11.24": its dots are too small to be kept as
-// characters, so it is read as eight digits, the month's and the day's
-// pair each set apart from what is before it by the room of a dot (on the
+// The line with the hanzi a serifed "1" is read as (see DigitOf) written
+// "1" between the year's "年" (the first, with four narrow cells in front)
+// and the day's "日", where a date printed with words holds only digits
+// and its marks: the walk below reads digits by their bytes.
+CardLineRecord WithSerifedOnes(const CardLineRecord& l) {
+  CardLineRecord out = l;
+  int mark = -1;
+  for (int k = 4; l.Has(k) && mark < 0; ++k)
+    if (l.Is(k, G("年")) && l.Ascii(k - 1) && l.Ascii(k - 2) && l.Ascii(k - 3) && l.Ascii(k - 4)) mark = k;
+  if (mark < 0) return out;
+  for (int k = mark + 1; l.Has(k) && !l.Is(k, G("日")) && !l.Is(k, G("目")); ++k) {
+    if (l.Wide(k) && DigitOf(l, k) == '1') {
+      out.line.text[static_cast<std::size_t>(2 * k)] = '1';
+      out.line.text[static_cast<std::size_t>(2 * k + 1)] = '1';
+    }
+  }
+  return out;
+}
+
+// Whether cell k stands apart from the cell before it by the room of a
+// dot, beside the pitch from cell k to the next: its gap 8 px wider (on the
 // tuning cards and the independently drawn ones of seed 1, 15 px or more
-// beside 2-6 px within a pair). The first such run of the line, wherever
-// pieces of the label leave it; answers the cell after it, -1 when there
-// is none.
+// beside 2-6 px within a pair), or, where a narrow "1" makes the gaps
+// uneven, the distance of the cells' middles 6 px longer (a dot adds some
+// 9-11 px to a pitch of 25 on the independently drawn cards of seed 1).
+bool DotRoom(const CardLineRecord& l, int k, int32_t gap, int32_t pitch) {
+  constexpr int32_t kDotGap = 8, kDotPitch = 6;
+  const auto middle2 = [&l](int c) { return l.L(c) + l.R(c); };  // twice the middle
+  return l.Gap(k) >= gap + kDotGap || middle2(k) - middle2(k - 1) >= 2 * (pitch + kDotPitch);
+}
+
+// Pitch from cell k - 1 to cell k, middle to middle, rounded down.
+int32_t Pitch(const CardLineRecord& l, int k) { return (l.L(k) + l.R(k) - l.L(k - 1) - l.R(k - 1)) / 2; }
+
+// A date printed "2001.11.24": its dots are dropped by the line reader, so
+// it is read as eight digits, the month's and the day's pair each set apart
+// from what is before it by the room of a dot. The first such run of the
+// line, wherever pieces of the label leave it; answers the cell after it,
+// -1 when there is none.
 int DottedDate(const CardLineRecord& l, std::string& date) {
-  constexpr int32_t kDotRoom = 8;
   for (int j = 0; l.Has(j + 7); ++j) {
     bool digits = true;
     for (int t = 0; t < 8 && digits; ++t) digits = DigitOf(l, j + t) != '\0';
     if (!digits) continue;
-    if (l.Gap(j + 4) < l.Gap(j + 5) + kDotRoom || l.Gap(j + 6) < l.Gap(j + 7) + kDotRoom) continue;
-    if (l.Gap(j + 4) < std::min({l.Gap(j + 1), l.Gap(j + 2), l.Gap(j + 3)}) + kDotRoom) continue;
+    if (!DotRoom(l, j + 4, l.Gap(j + 5), Pitch(l, j + 5)) || !DotRoom(l, j + 6, l.Gap(j + 7), Pitch(l, j + 7)))
+      continue;
+    const int32_t year_gap = std::min({l.Gap(j + 1), l.Gap(j + 2), l.Gap(j + 3)});
+    const int32_t year_pitch = std::min({Pitch(l, j + 1), Pitch(l, j + 2), Pitch(l, j + 3)});
+    if (!DotRoom(l, j + 4, year_gap, year_pitch)) continue;
     date.clear();
     for (int t = 0; t < 8; ++t) {
       if (t == 4 || t == 6) date += '/';
@@ -252,7 +286,7 @@ void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) 
 
 int ParseValidityLine(FieldLocator& f, int a) {
   if (a < 0 || !f.Valid(a - 1)) return -1;
-  const CardLineRecord& l = f.Line(a - 1);
+  const CardLineRecord l = WithSerifedOnes(f.Line(a - 1));
   if (l.Bytes() < 12) return -1;
   f.fields.validity_line.left = l.left;
   DateWalk w{f, l, 0, {}};
