@@ -48,7 +48,10 @@ int AfterNationLabel(const CardLineRecord& l, int cell) {
 // A nation of several characters read with one of them wrong (柯尔克孜
 // read 柯尔克牧) is stored as the list has it.
 void StoreNation(FieldLocator& f, const std::string& text, int32_t left, const CardLineRecord& l) {
-  const int listed = NationByPlace(text);
+  int listed = NationByPlace(text);
+  // A piece of the label read as a character in front of the nation
+  // (够撤拉 for 撒拉): the nation is looked for without it.
+  if (listed < 0 && text.size() >= 6 && IsWide(text[0])) listed = NationByPlace(text.substr(2));
   Store(f.fields.nation, listed >= 0 ? std::string(NationName(listed)) : text);
   f.fields.nation_box = {left, l.right, l.top, l.bottom};
 }
@@ -102,7 +105,9 @@ int FindSexLine(FieldLocator& f, int c) {
   }
   const bool named = start >= 0;
   if (!named) start = AfterNationLabel(l, cell);
-  while (l.Ascii(start)) ++start;
+  // What is left of the label in front of the nation: its pieces read as
+  // digits, or a "民" or "族" standing further right than its place.
+  while (l.Ascii(start) || (!named && (l.Is(start, G("民")) || l.Is(start, G("族"))))) ++start;
   if (!named && !l.Has(start)) {
     StoreNation(f, G("汉族"), l.right - 20, l);
     return d;
@@ -151,6 +156,22 @@ int AdjustNameStart(const FieldLocator& f, const CardLineRecord& l, int b) {
   return b;
 }
 
+// The first cell of the name behind what is left of a pale label (pieces
+// read as "1"s and a last one read 名, 竹 or 艺 as a name character): the
+// cell after a gap of label width (38 px or more on the tuning cards, the
+// characters of a name standing at most 12 apart) with nothing but the
+// name's own spacing after it; `b` when there is none.
+int AfterLabelGap(const CardLineRecord& l, int b) {
+  constexpr int32_t kLabelGap = 36, kNameGap = 20;
+  int widest = -1;
+  for (int k = b + 1; l.Has(k); ++k)
+    if (widest < 0 || l.Gap(k) > l.Gap(widest)) widest = k;
+  if (widest < 0 || l.Gap(widest) < kLabelGap) return b;
+  for (int k = widest + 1; l.Has(k); ++k)
+    if (l.Gap(k) > kNameGap) return b;
+  return widest;
+}
+
 }  // namespace
 
 int FindNameLine(FieldLocator& f, int d) {
@@ -169,6 +190,7 @@ int FindNameLine(FieldLocator& f, int d) {
   int b = LabelEnd(l);
   while (l.Has(b) && !NameCharacter(l, b)) ++b;
   b = AdjustNameStart(f, l, b);
+  b = AfterLabelGap(l, b);
   const int m = std::min(l.Cells(), kMaxLineCharacters);
   Store(f.fields.name, b < l.Cells() ? l.Text().substr(2 * static_cast<std::size_t>(b)) : std::string());
   f.fields.name_line = {l.L(b), l.right, MinTop(l.line.boxes.data(), b, m), MaxBottom(l.line.boxes.data(), b, m)};

@@ -250,6 +250,27 @@ TEST(FieldLocationTest, LineVariants) {
     EXPECT_EQ(Utf8Of(f.name), "李四");
   }
   {
+    // What is left of a pale label (pieces read as "1"s, its last
+    // character read as another) stands a label's gap before the name.
+    struct Case {
+      const char* what;
+      std::vector<Cell> cells;
+      const char* name;
+    } cases[] = {
+        {"1s and 竹", Join(Join(Cells("11", 383, 12, 2), Cells("竹", 424, 26)), Cells("徐凯", 516, 46)), "徐凯"},
+        {"1s and 名", Join(Join(Cells("11", 394, 12, 6), Cells("名", 436, 28)), Cells("郝勇荣", 528, 40)), "郝勇荣"},
+        {"a name with no label", Cells("郝勇荣", 528, 40), "郝勇荣"},
+    };
+    for (Case& c : cases) {
+      auto lines = Card(113);
+      lines[0] = Line(c.cells, 618, 656);
+      IdCardFields f{};
+      CardReadingState state;
+      LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+      EXPECT_EQ(Utf8Of(f.name), c.name) << c.what;
+    }
+  }
+  {
     // Without any line the fields stay empty.
     IdCardFields f{};
     CardReadingState state;
@@ -320,6 +341,10 @@ TEST(FieldLocationTest, NationOfTheSexLine) {
       {"label kept, one character of four misread",
        Join(Join(Cells("男", 532), Cells("民族", 644)), Cells("柯尔克牧", 741)), "柯尔克孜"},
       {"label kept, a listed nation", Join(Join(Cells("女", 532), Cells("民族", 644)), Cells("赫哲", 741)), "赫哲"},
+      {"label lost but a piece of it read as a character", Join(Join(Cells("男", 537), Cells("够", 707)), Cells("撤拉", 799)),
+       "撒拉"},
+      {"the label's 族 right of its place, a piece read as a digit",
+       Join(Join(Join(Cells("女", 507), Cells("民族", 647)), Cells("6", 775)), Cells("牧拉", 796)), "撒拉"},
   };
   for (Case& c : cases) {
     auto lines = Card(113);
