@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -18,36 +19,30 @@ bool Usable(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
 }
 
-template <typename T>
-std::unique_ptr<T[]> CopyOf(const T* data, std::size_t count) {
-  std::unique_ptr<T[]> copy(new (std::nothrow) T[count]);
-  if (copy) std::memcpy(copy.get(), data, count * sizeof(T));
-  return copy;
-}
+// A colour pixel, moved whole.
+struct ColourPixel {
+  uint8_t bgr[3];
+};
 
-// Half turn of whole pixels of `pixel_bytes` bytes with the given stride.
-void HalfTurn(uint8_t* pixels, int width, int height, std::size_t stride, int pixel_bytes) {
+// Half turn in place of pixels of type T with the given stride: row i
+// trades places with row height - 1 - i, each read backwards. The bytes
+// after a row's pixels are cleared.
+template <typename T>
+void HalfTurn(uint8_t* pixels, int width, int height, std::size_t stride) {
+  static_assert(alignof(T) <= alignof(int16_t));
   if (!Usable(width, height)) return;
-  const std::size_t total = stride * static_cast<std::size_t>(height);
-  const std::unique_ptr<uint8_t[]> old = CopyOf(pixels, total);
-  if (!old) return;
-  std::memset(pixels, 0, total);
-  for (int i = 0; i < height; ++i) {
-    uint8_t* row = pixels + stride * static_cast<std::size_t>(i);
-    const uint8_t* from = old.get() + stride * static_cast<std::size_t>(height - 1 - i);
-    if (pixel_bytes == 1) {
-      std::reverse_copy(from, from + width, row);
-      continue;
-    }
-    if (pixel_bytes == 2) {  // label images: whole 16-bit values
-      const auto* values = reinterpret_cast<const int16_t*>(from);
-      std::reverse_copy(values, values + width, reinterpret_cast<int16_t*>(row));
-      continue;
-    }
-    for (int j = 0; j < width; ++j) {
-      std::memcpy(row + static_cast<std::size_t>(j) * pixel_bytes,
-                  from + static_cast<std::size_t>(width - 1 - j) * pixel_bytes, pixel_bytes);
-    }
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * sizeof(T);
+  for (int i = 0, j = height - 1; i <= j; ++i, --j) {
+    uint8_t* first = pixels + stride * static_cast<std::size_t>(i);
+    uint8_t* second = pixels + stride * static_cast<std::size_t>(j);
+    T* a = reinterpret_cast<T*>(first);
+    T* b = reinterpret_cast<T*>(second);
+    if (i == j)
+      std::reverse(a, a + width);
+    else
+      std::swap_ranges(a, a + width, std::reverse_iterator<T*>(b + width));
+    std::memset(first + row_bytes, 0, stride - row_bytes);
+    std::memset(second + row_bytes, 0, stride - row_bytes);
   }
 }
 
@@ -72,15 +67,17 @@ int GreyFromColour(const uint8_t* colour, int width, int height, uint8_t** grey)
   return 0;
 }
 
-void HalfTurnImage(uint8_t* pixels, int width, int height) { HalfTurn(pixels, width, height, GreyStride(width), 1); }
+void HalfTurnImage(uint8_t* pixels, int width, int height) {
+  HalfTurn<uint8_t>(pixels, width, height, GreyStride(width));
+}
 
 void HalfTurnLabelImage(int16_t* pixels, int width, int height) {
-  HalfTurn(reinterpret_cast<uint8_t*>(pixels), width, height, static_cast<std::size_t>(width) * sizeof(int16_t),
-           sizeof(int16_t));
+  HalfTurn<int16_t>(reinterpret_cast<uint8_t*>(pixels), width, height,
+                    static_cast<std::size_t>(width) * sizeof(int16_t));
 }
 
 void HalfTurnColourImage(uint8_t* pixels, int width, int height) {
-  HalfTurn(pixels, width, height, ColourStride(width), 3);
+  HalfTurn<ColourPixel>(pixels, width, height, ColourStride(width));
 }
 
 int QuarterTurnLeft(const uint8_t* pixels, int width, int height, uint8_t** out) {
@@ -98,17 +95,23 @@ int QuarterTurnLeft(const uint8_t* pixels, int width, int height, uint8_t** out)
   return 0;
 }
 
-void SmoothImage(uint8_t* pixels, int width, int height) {
+void SmoothImage(uint8_t* pixels, int width, int height) { SmoothImageRows(pixels, width, height, 1, height - 2); }
+
+void SmoothImageRows(uint8_t* pixels, int width, int height, int first_row, int last_row) {
   if (!Usable(width, height)) return;
   const std::size_t stride = GreyStride(width);
-  for (int y = 1; y + 1 < height; ++y) {
+  for (int y = std::max(first_row, 1); y + 1 < height && y <= last_row; ++y) {
     uint8_t* row = pixels + stride * static_cast<std::size_t>(y);
     const uint8_t* up = row - stride;
     const uint8_t* down = row + stride;
+    // The smoothed left neighbour is carried in a register rather than
+    // read back from the row just written.
+    int left = row[0];
     for (int x = 1; x + 1 < width; ++x) {
-      const int sum = 4 * row[x] + 2 * (row[x - 1] + row[x + 1] + up[x] + down[x]) + up[x - 1] + up[x + 1] +
-                      down[x - 1] + down[x + 1];
-      row[x] = static_cast<uint8_t>(sum >> 4);
+      const int sum =
+          4 * row[x] + 2 * (left + row[x + 1] + up[x] + down[x]) + up[x - 1] + up[x + 1] + down[x - 1] + down[x + 1];
+      left = sum >> 4;
+      row[x] = static_cast<uint8_t>(left);
     }
   }
 }

@@ -15,8 +15,7 @@ namespace mirrit::travel {
 int GreyFromColour(const uint8_t* colour, int width, int height, uint8_t** grey);
 
 // 180-degree turns in place: new (row i, column j) takes old (height-1-i,
-// width-1-j); padding becomes 0. Nothing happens when the temporary copy
-// cannot be made.
+// width-1-j); padding becomes 0.
 void HalfTurnImage(uint8_t* pixels, int width, int height);        // 8-bit
 void HalfTurnLabelImage(int16_t* pixels, int width, int height);   // 16-bit
 void HalfTurnColourImage(uint8_t* pixels, int width, int height);  // 24-bit
@@ -31,5 +30,10 @@ int QuarterTurnLeft(const uint8_t* pixels, int width, int height, uint8_t** out)
 // below) + the four diagonals) >> 4, reading already smoothed left and upper
 // neighbours. Border rows and columns are left as they are.
 void SmoothImage(uint8_t* pixels, int width, int height);
+
+// The same pass over rows first_row..last_row only (kept to the inner
+// rows). Rows below first_row must already have had it for the result to
+// equal SmoothImage's: so an image can be smoothed as far as it is needed.
+void SmoothImageRows(uint8_t* pixels, int width, int height, int first_row, int last_row);
 
 }  // namespace mirrit::travel

@@ -29,13 +29,18 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
   CodeLabels labels;
   CodeLineRows rows;
   PixelWindow band{};
-  bool found = BinariseByWindow(grey, width, height, central, &labels) && FindCodeLinesInLabels(labels, &rows, &band);
-  if (!found)
-    found = BinariseByWindow(grey, width, height, whole, &labels) && FindCodeLinesInLabels(labels, &rows, &band);
+  // The windows of one way up share one smoothing of the image.
+  SmoothedGrey smooth;
+  auto find_by = [&](const PixelWindow& window) {
+    return BinariseByWindow(grey, width, height, window, &smooth, &labels) &&
+           FindCodeLinesInLabels(labels, &rows, &band);
+  };
+  bool found = find_by(central) || find_by(whole);
   if (!found && !turn_by_place) return 1;
   if (!found) {
     HalfTurnImage(grey, width, height);
-    found = BinariseByWindow(grey, width, height, central, &labels) && FindCodeLinesInLabels(labels, &rows, &band);
+    smooth = SmoothedGrey{};
+    found = find_by(central);
     if (!found) {
       HalfTurnImage(grey, width, height);
       return 1;
@@ -43,14 +48,14 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
   }
   if (turn_by_place && band.first_row >= height / 2) {
     HalfTurnImage(grey, width, height);
-    HalfTurnLabelImage(labels.pixels.data(), width, height);
+    smooth = SmoothedGrey{};
     band = {width - 1 - band.right, width - 1 - band.left, height - 1 - band.last_row, height - 1 - band.first_row};
   }
   int count = 2;
   if (rows.count == 3) {
-    if (!SplitThreeCodeLines(grey, width, height, band, &labels, boxes)) return 1;
+    if (!SplitThreeCodeLines(grey, width, height, band, &smooth, &labels, boxes)) return 1;
     count = 3;
-  } else if (!SplitTwoCodeLines(grey, width, height, band, &labels, boxes)) {
+  } else if (!SplitTwoCodeLines(grey, width, height, band, &smooth, &labels, boxes)) {
     return 1;
   }
   TrimLineRights(labels, boxes, count);

@@ -32,22 +32,42 @@ struct PixelWindow {
   int left, right, first_row, last_row;
 };
 
-// Binarises the whole grey image into `labels` (1 = ink) with the
-// restricted Otsu threshold of the window's histogram, taken from the image
-// smoothed once with the 3 x 3 kernel; then clears ink pixels with at most
-// 3 inked neighbours. false when out of memory.
+// The grey image smoothed once with the 3 x 3 kernel (SmoothImage), as far
+// as the windows asked of it so far: the windows of one image share it.
+// Emptied whenever the image changes.
+struct SmoothedGrey {
+  std::vector<uint8_t> pixels;  // a copy of the image, rows 1..smoothed_to smoothed
+  int smoothed_to = 0;
+};
+
+// The restricted Otsu threshold of the window's histogram on the smoothed
+// image. false when out of memory.
+bool WindowThreshold(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
+                     int* threshold);
+
+// Binarises the whole grey image into `labels` (1 = ink) with the window's
+// threshold; then clears ink pixels with at most 3 inked neighbours. false
+// when out of memory.
+bool BinariseByWindow(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
+                      CodeLabels* labels);
 bool BinariseByWindow(const uint8_t* grey, int width, int height, PixelWindow window, CodeLabels* labels);
+
+// The same for the window's rows only; the other rows of `labels` are left
+// empty.
+bool BinariseWindowRows(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
+                        CodeLabels* labels);
 
 // Expected code-line height by image width.
 int ExpectedLineHeight(int width);
 
 // Splits the band (columns left..right, rows first..last) into two or three
 // line boxes; false when three lines were expected and not found, or out
-// of memory. May binarise `labels` again.
-bool SplitTwoCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, CodeLabels* labels,
-                       CodeLineBox* boxes);
-bool SplitThreeCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, CodeLabels* labels,
-                         CodeLineBox* boxes);
+// of memory. Binarises the band's rows of `labels` again (the others are
+// left empty).
+bool SplitTwoCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, SmoothedGrey* smooth,
+                       CodeLabels* labels, CodeLineBox* boxes);
+bool SplitThreeCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, SmoothedGrey* smooth,
+                         CodeLabels* labels, CodeLineBox* boxes);
 
 // Pulls the right edge of a line box that reaches the image's right margin
 // back to the end of the ink.

@@ -11,59 +11,56 @@
 namespace mirrit::travel {
 namespace {
 
-// Clears ink pixels (inner rows and columns) with at most 3 of their eight
-// neighbours inked. The neighbours are counted on the labels as they were:
-// counted on the cleared ones, the clearing ran down every stroke two
-// pixels wide from its free end and erased it whole. false when the copy
-// cannot be made.
-bool RemoveSparseInk(CodeLabels* labels) {
-  const int w = labels->width, h = labels->height;
-  std::vector<int16_t> before;
-  try {
-    before = labels->pixels;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  for (int y = 1; y + 1 < h; ++y)
-    for (int x = 1; x + 1 < w; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * w + x;
-      if (before[i] == 0) continue;
-      const int16_t* at = before.data() + i;
-      const int n = (at[-w - 1] != 0) + (at[-w] != 0) + (at[-w + 1] != 0) + (at[-1] != 0) + (at[1] != 0) +
-                    (at[w - 1] != 0) + (at[w] != 0) + (at[w + 1] != 0);
-      if (n <= 3) labels->pixels[i] = 0;
-    }
-  return true;
-}
-
-}  // namespace
-
-bool BinariseByWindow(const uint8_t* grey, int width, int height, PixelWindow window, CodeLabels* labels) {
-  const std::size_t stride = ImageStride(width, 8);
-  const std::size_t bytes = ImageBytes(width, height, 8);
-  if (bytes == 0) return false;
+PixelWindow ClampedWindow(PixelWindow window, int width, int height) {
   window.left = std::clamp(window.left, 0, width - 1);
   window.right = std::clamp(window.right, 0, width - 1);
   window.first_row = std::clamp(window.first_row, 0, height - 1);
   window.last_row = std::clamp(window.last_row, 0, height - 1);
-  int histogram[256] = {};
-  {
-    // The smoothing pass reads its own output above and to the left, so it
-    // runs from the image's first row to the window's last.
-    const int rows = window.last_row + 2 <= height ? window.last_row + 2 : height;
-    std::vector<uint8_t> smooth;
-    try {
-      smooth.assign(grey, grey + stride * static_cast<std::size_t>(rows));
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    SmoothImage(smooth.data(), width, rows);
-    for (int y = window.first_row; y <= window.last_row; ++y) {
-      const uint8_t* row = smooth.data() + stride * static_cast<std::size_t>(y);
-      for (int x = window.left; x <= window.right; ++x) ++histogram[row[x]];
-    }
+  return window;
+}
+
+// Clears ink pixels (inner rows and columns) of rows first..last with at
+// most 3 of their eight neighbours inked. The neighbours are counted on the
+// labels as they were: counted on the cleared ones, the clearing ran down
+// every stroke two pixels wide from its free end and erased it whole. So
+// the rows above and at the one cleared are kept as they were; the row
+// below is not cleared yet. false when the row copies cannot be made.
+bool RemoveSparseInk(CodeLabels* labels, int first_row, int last_row) {
+  const int w = labels->width, h = labels->height;
+  first_row = std::max(first_row, 1);
+  last_row = std::min(last_row, h - 2);
+  if (first_row > last_row || w < 3) return true;
+  std::vector<int16_t> above, current;
+  try {
+    above.assign(labels->pixels.begin() + static_cast<std::ptrdiff_t>(first_row - 1) * w,
+                 labels->pixels.begin() + static_cast<std::ptrdiff_t>(first_row) * w);
+    current.resize(static_cast<std::size_t>(w));
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  const int threshold = HistogramOtsuThreshold(histogram, 0, 255);
+  for (int y = first_row; y <= last_row; ++y) {
+    int16_t* row = labels->pixels.data() + static_cast<std::size_t>(y) * w;
+    std::copy(row, row + w, current.begin());
+    const int16_t* up = above.data();
+    const int16_t* at = current.data();
+    const int16_t* down = row + w;
+    for (int x = 1; x + 1 < w; ++x) {
+      if (at[x] == 0) continue;
+      const int n = (up[x - 1] != 0) + (up[x] != 0) + (up[x + 1] != 0) + (at[x - 1] != 0) + (at[x + 1] != 0) +
+                    (down[x - 1] != 0) + (down[x] != 0) + (down[x + 1] != 0);
+      if (n <= 3) row[x] = 0;
+    }
+    above.swap(current);
+  }
+  return true;
+}
+
+// Rows first..last of the labels, ink below the threshold, sparse ink
+// cleared; every other row empty. The rows beside the span are thresholded
+// too so that the clearing at its edges counts their ink.
+bool BinariseRows(const uint8_t* grey, int width, int height, int threshold, int first_row, int last_row,
+                  CodeLabels* labels) {
+  const std::size_t stride = ImageStride(width, 8);
   try {
     labels->pixels.assign(static_cast<std::size_t>(width) * height, 0);
   } catch (const std::bad_alloc&) {
@@ -71,12 +68,70 @@ bool BinariseByWindow(const uint8_t* grey, int width, int height, PixelWindow wi
   }
   labels->width = width;
   labels->height = height;
-  for (int y = 0; y < height; ++y) {
+  const int from = std::max(first_row - 1, 0), to = std::min(last_row + 1, height - 1);
+  for (int y = from; y <= to; ++y) {
     const uint8_t* row = grey + stride * static_cast<std::size_t>(y);
     int16_t* out = labels->pixels.data() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x) out[x] = row[x] < threshold ? 1 : 0;
   }
-  return RemoveSparseInk(labels);
+  if (!RemoveSparseInk(labels, first_row, last_row)) return false;
+  auto empty_row = [&](int y) {
+    std::fill_n(labels->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, width, int16_t{0});
+  };
+  if (from < first_row) empty_row(from);
+  if (to > last_row) empty_row(to);
+  return true;
+}
+
+}  // namespace
+
+bool WindowThreshold(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
+                     int* threshold) {
+  const std::size_t bytes = ImageBytes(width, height, 8);
+  if (bytes == 0) return false;
+  window = ClampedWindow(window, width, height);
+  if (smooth->pixels.empty()) {
+    try {
+      smooth->pixels.assign(grey, grey + bytes);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    smooth->smoothed_to = 0;
+  }
+  // The smoothing reads its own output above and to the left, so a
+  // window's values need every row up to its last smoothed first.
+  if (window.last_row > smooth->smoothed_to) {
+    SmoothImageRows(smooth->pixels.data(), width, height, smooth->smoothed_to + 1, window.last_row);
+    smooth->smoothed_to = window.last_row;
+  }
+  const std::size_t stride = ImageStride(width, 8);
+  int histogram[256] = {};
+  for (int y = window.first_row; y <= window.last_row; ++y) {
+    const uint8_t* row = smooth->pixels.data() + stride * static_cast<std::size_t>(y);
+    for (int x = window.left; x <= window.right; ++x) ++histogram[row[x]];
+  }
+  *threshold = HistogramOtsuThreshold(histogram, 0, 255);
+  return true;
+}
+
+bool BinariseByWindow(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
+                      CodeLabels* labels) {
+  int threshold = 0;
+  return WindowThreshold(grey, width, height, window, smooth, &threshold) &&
+         BinariseRows(grey, width, height, threshold, 0, height - 1, labels);
+}
+
+bool BinariseByWindow(const uint8_t* grey, int width, int height, PixelWindow window, CodeLabels* labels) {
+  SmoothedGrey smooth;
+  return BinariseByWindow(grey, width, height, window, &smooth, labels);
+}
+
+bool BinariseWindowRows(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
+                        CodeLabels* labels) {
+  int threshold = 0;
+  if (!WindowThreshold(grey, width, height, window, smooth, &threshold)) return false;
+  window = ClampedWindow(window, width, height);
+  return BinariseRows(grey, width, height, threshold, window.first_row, window.last_row, labels);
 }
 
 int ExpectedLineHeight(int width) {

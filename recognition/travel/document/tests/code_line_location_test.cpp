@@ -229,6 +229,35 @@ TEST(BinariseByWindow, StrokesTwoPixelsWideStayAndSpecksGo) {
   EXPECT_FALSE(ink(40, 25) || ink(41, 25));
 }
 
+TEST(BinariseByWindow, ASharedSmoothingAndABandsRowsGiveTheSameLabels) {
+  // A noisy page: the thresholds of several windows taken from one
+  // smoothing, and a band binarised alone, match binarising each afresh.
+  GreyPage page(300, 160);
+  const int stride = ImageStride(300, 8);
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 300; ++x)
+      page.pixels[static_cast<std::size_t>(y) * stride + x] = static_cast<uint8_t>(120 + (x * 31 + y * 17) % 120);
+  page.Line(40, 4, 5);
+  const PixelWindow windows[] = {{100, 200, 32, 64}, {0, 299, 0, 159}, {20, 280, 35, 70}, {0, 299, 150, 159}};
+  SmoothedGrey smooth;
+  for (const PixelWindow& window : windows) {
+    CodeLabels fresh, shared, rows;
+    ASSERT_TRUE(BinariseByWindow(page.pixels.data(), 300, 160, window, &fresh));
+    ASSERT_TRUE(BinariseByWindow(page.pixels.data(), 300, 160, window, &smooth, &shared));
+    EXPECT_EQ(shared.pixels, fresh.pixels);
+    ASSERT_TRUE(BinariseWindowRows(page.pixels.data(), 300, 160, window, &smooth, &rows));
+    for (int y = 0; y < 160; ++y) {
+      const auto row = [&](const CodeLabels& l) {
+        return std::vector<int16_t>(l.pixels.begin() + y * 300, l.pixels.begin() + (y + 1) * 300);
+      };
+      if (y >= window.first_row && y <= window.last_row)
+        EXPECT_EQ(row(rows), row(fresh)) << y;
+      else
+        EXPECT_EQ(row(rows), std::vector<int16_t>(300, 0)) << y;
+    }
+  }
+}
+
 TEST(LocatePhotoBox, WithoutCodeLinesTheBoxIsFixedByHeight) {
   const struct {
     int height;

@@ -75,5 +75,42 @@ TEST(SmoothImage, InnerPixelsOnlyReadingSmoothedNeighbours) {
   }
 }
 
+TEST(SmoothImageRows, InStepsAsSmoothingTheWholeImage) {
+  const int w = 37, h = 23;
+  const std::size_t stride = (w + 3) / 4 * 4;
+  std::vector<uint8_t> image(stride * h);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>((i * 97 + i / 7 * 13) % 256);
+  std::vector<uint8_t> whole = image;
+  SmoothImage(whole.data(), w, h);
+  for (const std::vector<std::pair<int, int>>& steps : {std::vector<std::pair<int, int>>{{0, 4}, {5, 5}, {6, 40}},
+                                                        std::vector<std::pair<int, int>>{{1, 21}, {22, 22}}}) {
+    std::vector<uint8_t> stepped = image;
+    for (const auto& [first, last] : steps) SmoothImageRows(stepped.data(), w, h, first, last);
+    EXPECT_EQ(stepped, whole);
+  }
+  // Rows beyond the last asked stay as they were.
+  std::vector<uint8_t> part = image;
+  SmoothImageRows(part.data(), w, h, 1, 9);
+  EXPECT_TRUE(std::equal(part.begin(), part.begin() + 10 * stride, whole.begin()));
+  EXPECT_TRUE(std::equal(part.begin() + 11 * stride, part.end(), image.begin() + 11 * stride));
+}
+
+TEST(HalfTurns, OddAndEvenHeightsTwiceGiveTheImageBack) {
+  for (int h : {1, 4, 5}) {
+    const int w = 5;
+    std::vector<uint8_t> colour(static_cast<std::size_t>((3 * w + 3) / 4 * 4 * h), 0);
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < 3 * w; ++i) colour[static_cast<std::size_t>(y) * 16 + i] = static_cast<uint8_t>(y * 40 + i);
+    std::vector<uint8_t> turned = colour;
+    HalfTurnColourImage(turned.data(), w, h);
+    // The first pixel of the first row is the last pixel of the last row, its bytes in order.
+    const std::size_t last = static_cast<std::size_t>(h - 1) * 16 + 3 * (w - 1);
+    EXPECT_EQ((std::vector<uint8_t>(turned.begin(), turned.begin() + 3)),
+              (std::vector<uint8_t>(colour.begin() + last, colour.begin() + last + 3)));
+    HalfTurnColourImage(turned.data(), w, h);
+    EXPECT_EQ(turned, colour) << h;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::travel
