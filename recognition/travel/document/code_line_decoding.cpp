@@ -259,8 +259,7 @@ bool CheckDigitMatches(const char* text, int length, char check) {
 int RepairPassportCodeLine(char* line, int length) {
   if (line == nullptr || length != 44) return 0;
   // Document number 0-8, check 9; letters and digits alike may stand in it.
-  if (!Holds(line, 0, 9, 9) && !CumulativeZeroWalk(line, 0, 9, 0, 9, 9) && !LookAlikeExchange(line, 0, 9, 9))
-    return 0;
+  if (!Holds(line, 0, 9, 9) && !CumulativeZeroWalk(line, 0, 9, 0, 9, 9) && !LookAlikeExchange(line, 0, 9, 9)) return 0;
   // Date of birth 13-18, check 19.
   if (!Holds(line, 13, 6, 19) && !CumulativeZeroWalk(line, 13, 18, 13, 6, 19)) return 0;
   // Date of expiry 21-26, check 27.
@@ -271,6 +270,18 @@ int RepairPassportCodeLine(char* line, int length) {
     return 0;
   RepairCompositeCheck(line);
   return 1;
+}
+
+void MendPermitNumberCopy(TravelDocSlots* slots) {
+  const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
+  const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
+  if (line1.length != 30 || line2.length < 24 || !Holds(line1.text, 5, 21, 26)) return;
+  for (int p = 0; p < 8; ++p) {
+    const char digit = line1.At(6 + p);
+    char& copy = line2.text[16 + p];
+    for (const LookAlike& pair : kLookAlikes)
+      if (pair.digit == digit && pair.letter == copy) copy = digit;
+  }
 }
 
 int RepairCardCodeLines(TravelDocSlots* slots) {
@@ -509,6 +520,7 @@ void AssembleCodeRegionFields(TravelDocSlots* slots, int line_count) {
     const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
     const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
     if (line1.At(0) == 'C' && line1.At(1) == '<') {
+      MendPermitNumberCopy(slots);
       SetSlot(slots, kSlotNationality, "CHN");
       SetSlot(slots, kSlotKind, korvan::text::Gbk("港澳通行证"));
       const char region = line2.At(15);

@@ -47,6 +47,11 @@ bool CheckDigitMatches(const char* text, int length, char check);
 // (43) is set to the digit they give.
 int RepairPassportCodeLine(char* line, int length);
 
+// The permit's line 2 repeats line 1's number (6-13) at 16-23: once line
+// 1's number field holds its check, a look-alike letter read in the copy
+// where line 1 has its digit (an "O" for a "0") is that digit.
+void MendPermitNumberCopy(TravelDocSlots* slots);
+
 // Checks the three-line card code: line 1 (exactly 30 characters, else 0)
 // over positions 5-25 against 26, repairing one "O" at 5-20 where that makes
 // the check hold; line 2's birth date (0-5 against 6) and expiry (8-13

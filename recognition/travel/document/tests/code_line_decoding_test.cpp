@@ -359,6 +359,35 @@ TEST(CardCodeLines, HongKongPermitDecodesIntoEverySlot) {
   for (const auto& [slot, text] : expected) EXPECT_EQ(SlotText(slots, slot), text) << "slot " << slot;
 }
 
+TEST(CardCodeLines, LookAlikesInThePermitsNumberCopyTakeLineOnesDigits) {
+  CardLines permit;
+  permit.line1_field = "C00283518<<<<<<<<<<<<";
+  permit.number = "H00283518<";
+  const std::string line2 = permit.Line2();
+  std::string misread = line2;
+  misread[16] = 'O';
+  misread[17] = 'D';
+  misread[22] = 'I';
+  misread[23] = 'B';
+  std::string line1_fails = permit.Line1();
+  line1_fails[26] = line1_fails[26] == '0' ? '1' : '0';
+  std::string other_digit = line2;
+  other_digit[18] = 'S';  // line 1 has a 2 there: no look-alike of it
+  const struct {
+    const char* what;
+    std::string l1, l2, line2_after;
+  } cases[] = {
+      {"letters for line 1's digits", permit.Line1(), misread, line2},
+      {"line 1's check fails", line1_fails, misread, misread},
+      {"a letter no look-alike of line 1's digit", permit.Line1(), other_digit, other_digit},
+  };
+  for (const auto& c : cases) {
+    const TravelDocSlots slots = DecodeThree(c.l1, c.l2, permit.Line3());
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine1), c.line2_after) << c.what;
+    EXPECT_EQ(SlotText(slots, 7), c.line2_after.substr(15, 10)) << c.what;
+  }
+}
+
 TEST(CardCodeLines, VariantsOfTheCardFields) {
   CardLines macao;
   macao.number = "M987654321";
