@@ -107,17 +107,17 @@ int ReadColourCodeRegion(const KindPage& page, TravelDocSlots* slots) {
   grey.pixels.reset(converted);
   grey.width = colour.width;
   grey.height = colour.height;
-  // The colour page is not deskewed; a skewed one is read again from a
-  // deskewed grey copy when its lines are not read as they lie.
+  // The lines are read from a deskewed grey copy first; when they are not
+  // read there, from the page as it lies.
   WorkImage spare;
   if (!CopyInto(grey.pixels.get(), grey.width, grey.height, 8, &spare)) return kFrontEndNoMemory;
-  int result = ReadCodeLinesOf(grey, slots, kCodeRegionClearedSlots);
+  int result = kFrontEndNotFound;
+  WorkImage straight;
+  if (DeskewInto(spare.pixels.get(), spare.width, spare.height, 0, &straight) == 0)
+    result = ReadCodeLinesOf(straight, slots, kCodeRegionClearedSlots);
   if (result != kFrontEndOk) {
-    WorkImage straight;
-    if (DeskewInto(spare.pixels.get(), spare.width, spare.height, 0, &straight) == 0) {
-      ClearTravelDocSlots(slots, kCodeRegionClearedSlots);
-      result = ReadCodeLinesOf(straight, slots, kCodeRegionClearedSlots);
-    }
+    ClearTravelDocSlots(slots, kCodeRegionClearedSlots);
+    result = ReadCodeLinesOf(grey, slots, kCodeRegionClearedSlots);
   }
   if (result != kFrontEndOk) return found != 0 ? found : result;
   if (found != 0) SaveRegionBox(page.box_image_path, colour.pixels.get(), colour.width, colour.height, photo, 24);
