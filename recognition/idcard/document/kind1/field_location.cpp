@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/shared/text_helpers.h"
@@ -74,7 +75,9 @@ namespace {
 // The first cell of the number: a heavy label 编号 leaves up to four
 // pieces read as digits in front of it ("189" on the independently drawn
 // cards of seed 1), set apart from the number by more than twice the
-// widest gap between its own digits; what follows them is 15 or 18 cells.
+// widest gap between its own digits, or printed smaller than its digits
+// (the label's print is some 30 px high beside the number's 37 on those
+// cards); what follows them is 15 or 18 cells.
 int NumberStart(const CardLineRecord& line) {
   const int m = line.Cells();
   for (int k = 1; k <= 4 && k < m; ++k) {
@@ -82,6 +85,13 @@ int NumberStart(const CardLineRecord& line) {
     int32_t widest = 0;
     for (int t = k + 1; t < m; ++t) widest = std::max(widest, line.Gap(t));
     if (line.Gap(k) > 2 * widest + 4) return k;
+    std::vector<int32_t> heights;
+    for (int t = k; t < m; ++t) heights.push_back(line.H(t));
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+    const int32_t digit = heights[heights.size() / 2];
+    bool smaller = line.Gap(k) > widest;
+    for (int t = 0; t < k && smaller; ++t) smaller = 20 * line.H(t) < 17 * digit;
+    if (smaller) return k;
   }
   return 0;
 }

@@ -221,6 +221,13 @@ int DottedDate(const CardLineRecord& l, std::string& date) {
 void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) {
   const int m = l.Cells();
   IdCardFields& out = f.fields;
+  // A line ending in "长期" (its "期" read 朔 by heavy print) is of a card
+  // valid for good, however far the date walk went into it.
+  if (m >= 2 && l.Is(m - 2, G("长")) && (l.Is(m - 1, G("期")) || l.Is(m - 1, G("朔")))) {
+    Store(out.valid_span, G("长期"));
+    out.validity_span = {l.L(m - 2), l.R(m - 1), l.top, l.bottom};
+    return;
+  }
   // "长" behind the date and no "年" after it: "长期", its "期" read as
   // whatever heavy print makes of it (朔, or a "1" beside 月).
   for (int k = 0; l.Has(k); ++k) {

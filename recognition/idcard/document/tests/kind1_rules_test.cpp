@@ -250,6 +250,19 @@ TEST(FieldLocationTest, LineVariants) {
     EXPECT_EQ(Utf8Of(f.name), "李四");
   }
   {
+    // A dotted date whose day's two digits are read as one character, the
+    // date walk taking it and 长 for the day: the span is still 长期.
+    auto lines = Card(113);
+    lines[5] = Line(Join(Join(Join(Cells("有效期限", 380), Cells("1998", 582, 48, 4)),
+                              Join(Cells("05", 707, 48, 4), Cells("斟", 783))),
+                         Cells("长期", 894)),
+                    199, 236);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.valid_span), "长期");
+  }
+  {
     // What is left of a pale label (pieces read as "1"s, its last
     // character read as another) stands a label's gap before the name.
     struct Case {
@@ -368,6 +381,10 @@ TEST(FieldLocationTest, NumberLineBehindLabelPieces) {
       {"eighteen digits evenly spaced", Cells("110105198002151232", 468, 24, 4), "110105198002151232"},
       {"a gap no wider than the number's own", Join(Cells("189", 394, 24, 4), Cells("110105491113097", 446, 24, 12)),
        "189110105491113097"},
+      {"three pieces of smaller print a little apart from fifteen digits",
+       Join({{"1", 403, 412, 113, 143}, {"8", 414, 432, 113, 143}, {"9", 439, 466, 113, 143}},
+            Cells("310115520207080", 494, 48, 12)),
+       "310115520207080"},
   };
   for (Case& c : cases) {
     auto lines = Card(113);
