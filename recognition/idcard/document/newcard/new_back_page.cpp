@@ -303,6 +303,25 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* s
   RestoreAuthorityWords(&text);
   korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText), text);
   FillValiditySlots(records[1].line.text.data(), slots);
+  // A cell before the dates' end that stands for no digit is mostly a dot
+  // joined to a digit (or taken with one): the line is read again with its
+  // dots and dash cut off, and that reading is taken when the first left a
+  // date open or the second reads every date cell as a digit.
+  const std::size_t unread = CellsOfNoDigit(records[1]).size();
+  const bool open = slots->Slot(kSlotValidFrom)[0] == '\0' || slots->Slot(kSlotValidTo)[0] == '\0';
+  NewLineRecord again{};
+  if (unread > 0 &&
+      RereadWithDotsSplit(IdCardEngine().context.segmentation, pixels, width, height, boxes[1], records[1], again)) {
+    IdCardSlots reread{};
+    FillValiditySlots(again.line.text.data(), &reread);
+    const bool whole = reread.Slot(kSlotValidFrom)[0] != '\0' && reread.Slot(kSlotValidTo)[0] != '\0';
+    if (whole && (open || CellsOfNoDigit(again).empty())) {
+      korvan::text::CopyGbkField(slots->Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom),
+                                 reread.Slot(kSlotValidFrom));
+      korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),
+                                 reread.Slot(kSlotValidTo));
+    }
+  }
   return 0;
 }
 

@@ -1,9 +1,13 @@
 #include "recognition/idcard/document/newcard/new_line_reading.h"
 
 #include <algorithm>
+#include <string>
+#include <functional>
 #include <new>
 #include <vector>
 
+#include "recognition/idcard/document/newcard/date_dot_splitting.h"
+#include "common/text/gbk.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
@@ -37,8 +41,11 @@ void StartLines(LineReadingState& line, int line_index, int accepted) {
 
 // Binarises the box into a bordered label image and reads it. False when a
 // buffer cannot be allocated.
+// `prepare`, when given, works on the bordered label image before it is
+// read and answers false to leave the record as it was.
 bool ReadBox(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& b,
-             NewLineRecord& record, bool number_mode) {
+             NewLineRecord& record, bool number_mode,
+             const std::function<bool(int16_t*, int32_t, int32_t)>& prepare = nullptr) {
   const int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
   try {
     std::vector<int16_t> rows;
@@ -46,6 +53,7 @@ bool ReadBox(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int
     if (rows.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
     std::vector<int16_t> labels(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2));
     CopyIntoBordered16(labels.data(), w + 2, h + 2, rows.data());
+    if (prepare && !prepare(labels.data(), w + 2, h + 2)) return false;
     ReadNewLine(ctx, labels.data(), w + 2, h + 2, record, b.left, b.bottom, number_mode);
   } catch (const std::bad_alloc&) {
     return false;
@@ -161,6 +169,32 @@ int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width
     if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], false)) return 0;
   }
   return 2;
+}
+
+std::vector<ColumnSpan> CellsOfNoDigit(const NewLineRecord& record) {
+  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期");
+  std::vector<ColumnSpan> spans;
+  for (int i = 0; i < kMaxLineCharacters && record.line.text[static_cast<std::size_t>(2 * i)] != 0; ++i) {
+    const char c = record.line.text[static_cast<std::size_t>(2 * i)];
+    const char c2 = record.line.text[static_cast<std::size_t>(2 * i + 1)];
+    // The word ends the dates.
+    if ((c == chang[0] && c2 == chang[1]) || (c == qi[0] && c2 == qi[1])) break;
+    if ((c >= '0' && c <= '9') || c == '-') continue;
+    const auto at = static_cast<std::size_t>(4 * i);
+    spans.push_back({record.line.boxes[at] - record.box.left + 1, record.line.boxes[at + 1] - record.box.left + 1});
+  }
+  return spans;
+}
+
+bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                         const PixelWindow& box, const NewLineRecord& first, NewLineRecord& record) {
+  if (!Readable(box)) return false;
+  const std::vector<ColumnSpan> spans = CellsOfNoDigit(first);
+  if (spans.empty()) return false;
+  StartLines(ctx.line, 3, 3);
+  return ReadBox(ctx, pixels, width, height, box, record, false, [&](int16_t* labels, int32_t w, int32_t h) {
+    return SplitDotsFromDigits(labels, w, h, spans) > 0;
+  });
 }
 
 }  // namespace mirrit::idcard

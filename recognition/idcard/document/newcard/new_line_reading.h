@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "recognition/idcard/document/newcard/date_dot_splitting.h"
 #include "recognition/idcard/document/newcard/line_boxes.h"
 #include "recognition/idcard/image/image_types.h"
 #include "recognition/idcard/segmentation/line_reader.h"
@@ -63,5 +65,17 @@ int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t wi
 // be allocated, else 2.
 int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                   const PixelWindow* boxes, NewLineRecords& records);
+
+// The cells of a read validity line, before its word 长期, that are
+// neither a digit nor a dash, in the columns of the line's bordered label
+// image.
+std::vector<ColumnSpan> CellsOfNoDigit(const NewLineRecord& record);
+
+// Reads the back's validity box again into `record`, the dots cut off the
+// digits where the first reading `first` has cells that are neither a
+// digit nor a dash. False when there is no such cell, nothing was cut or a
+// buffer cannot be allocated (`record` then as it was).
+bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                         const PixelWindow& box, const NewLineRecord& first, NewLineRecord& record);
 
 }  // namespace mirrit::idcard
