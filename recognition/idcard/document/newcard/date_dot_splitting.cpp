@@ -121,7 +121,6 @@ int SplitDotsFromDigits(int16_t* labels, int32_t width, int32_t height, const st
   int cleared = 0;
   for (const Run& r : runs) {
     if (!Overlaps(r, spans)) continue;
-    int32_t from = r.first, to = r.last;
     if (r.dash) {
       // A dash, standing free or joined to a digit's side.
       if (4 * r.Width() < m.digit_height) continue;
@@ -130,13 +129,12 @@ int SplitDotsFromDigits(int16_t* labels, int32_t width, int32_t height, const st
       // neighbour.
       if (r.Width() < 2 || 2 * r.Width() > m.digit_height) continue;
     } else {
-      // A dot joined to a digit, after a digit's foot or bar end.
+      // A dot joined to a digit, maybe with the digit's foot or bar end (a
+      // digit keeps its stem without them); a bar end alone is narrower.
       if (r.Width() + 1 < dot || r.Width() < 3) continue;
-      if (!r.touches_right) from = std::max(r.first, r.last - dot + 1);
-      if (!r.touches_left) to = std::min(r.last, r.first + dot - 1);
     }
-    for (int32_t x = from; x <= to; ++x) ClearColumn(labels, width, height, x);
-    cleared += to - from + 1;
+    for (int32_t x = r.first; x <= r.last; ++x) ClearColumn(labels, width, height, x);
+    cleared += r.Width();
   }
   return cleared;
 }

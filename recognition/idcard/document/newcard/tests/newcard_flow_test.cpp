@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -18,6 +20,7 @@
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
+#include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
 #include "tools/card_renderer/card_renderer.h"
 #include "tools/model_generator/testing/generated_model.h"
@@ -140,6 +143,102 @@ TEST_F(NewCardFlowTest, HostileImagesAnswerACode) {
     const int code = RecogIdCardFile(path.c_str(), kCardKind2, nullptr, nullptr, &slots);
     EXPECT_TRUE(code == 0 || code == kCardNotRead) << c.name << " " << code;
   }
+}
+
+// Joins the dots of the card's dotted dates to a neighbouring digit, as
+// heavy or blurred print does: each small square blob that stands on the
+// baseline of a digit-high blob beside it is moved against that digit (the
+// digit before it, every other dot the digit after it). The number of dots
+// moved.
+int JoinDotsToDigits(cr::EngineImage& image) {
+  const int w = image.width, h = image.height;
+  const std::size_t stride = ImageStride(w, 8);
+  // Picture row y (0 at the top) of the bottom-up engine image.
+  const auto at = [&](int x, int y) -> std::uint8_t& {
+    return image.pixels[static_cast<std::size_t>(h - 1 - y) * stride + static_cast<std::size_t>(x)];
+  };
+  struct Blob {
+    int left, right, top, bottom;
+  };
+  std::vector<int> label(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), -1);
+  std::vector<Blob> blobs;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (at(x, y) >= 110 || label[static_cast<std::size_t>(y) * w + x] >= 0) continue;
+      Blob b{x, x, y, y};
+      std::vector<std::pair<int, int>> stack{{x, y}};
+      label[static_cast<std::size_t>(y) * w + x] = static_cast<int>(blobs.size());
+      while (!stack.empty()) {
+        const auto [px, py] = stack.back();
+        stack.pop_back();
+        b = {std::min(b.left, px), std::max(b.right, px), std::min(b.top, py), std::max(b.bottom, py)};
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const int nx = px + dx, ny = py + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h || at(nx, ny) >= 110) continue;
+          int& l = label[static_cast<std::size_t>(ny) * w + nx];
+          if (l >= 0) continue;
+          l = static_cast<int>(blobs.size());
+          stack.emplace_back(nx, ny);
+        }
+      }
+      blobs.push_back(b);
+    }
+  int joined = 0;
+  for (const Blob& dot : blobs) {
+    const int dw = dot.right - dot.left + 1, dh = dot.bottom - dot.top + 1;
+    if (dw < 3 || dw > 12 || dh < 3 || dh > 12 || std::abs(dw - dh) > 4) continue;
+    const bool after = joined % 2 == 1;
+    for (const Blob& digit : blobs) {
+      const int gh = digit.bottom - digit.top + 1;
+      const int gap = after ? digit.left - dot.right - 1 : dot.left - digit.right - 1;
+      if (gh < 20 || gh > 45 || gap < 1 || gap > 12 || std::abs(digit.bottom - dot.bottom) > 3) continue;
+      // Moved one column into the digit's columns, the dot's pixels drawn
+      // over with the paper just above it.
+      const int shift = after ? gap + 1 : -(gap + 1);
+      const std::uint8_t paper = at(dot.left, std::max(0, dot.top - 3));
+      std::vector<std::uint8_t> grey;
+      for (int y = dot.top; y <= dot.bottom; ++y)
+        for (int x = dot.left; x <= dot.right; ++x) {
+          grey.push_back(at(x, y));
+          at(x, y) = paper;
+        }
+      std::size_t k = 0;
+      for (int y = dot.top; y <= dot.bottom; ++y)
+        for (int x = dot.left; x <= dot.right; ++x, ++k) at(x + shift, y) = std::min(at(x + shift, y), grey[k]);
+      ++joined;
+      break;
+    }
+  }
+  return joined;
+}
+
+// Long-term backs (one date only, nothing to pair it with) whose dots
+// were moved against their digits: 14 of the 16 measured read their start
+// whole; the two missed read a 0 with a dot joined to its left as a 9.
+TEST_F(NewCardFlowTest, BackDatesWithDotsJoinedToDigits) {
+  constexpr long kCards = 16;
+  long cards = 0, exact = 0;
+  std::vector<std::string> misses;
+  for (std::uint64_t seed = 830001; seed < 830200 && cards < kCards; ++seed) {
+    auto card = cr::RenderCard(Drawer(), cr::VariantRequest(cr::Face::kKind2Back, false, cr::Variant::kStraight, seed));
+    ASSERT_TRUE(card);
+    if (card->truth.slots[6] != "长期") continue;
+    ++cards;
+    ASSERT_GE(JoinDotsToDigits(card->image), 2) << seed;
+    const std::string image = Save(*card, "joined_dots");
+    IdCardSlots slots{};
+    ASSERT_EQ(RecogIdCardFile(image.c_str(), kCardKind2, nullptr, nullptr, &slots), 0) << seed;
+    bool whole = true;
+    for (const std::string& m : Misses(card->truth, slots)) {
+      if (m[0] != '5' && m[0] != '6') continue;
+      whole = false;
+      misses.push_back(std::to_string(seed) + " " + m);
+    }
+    exact += whole;
+  }
+  ASSERT_EQ(cards, kCards);
+  for (const std::string& m : misses) std::printf("  miss %s\n", m.c_str());
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("backs with joined dots", exact, kCards, {14, kCards}));
 }
 
 // Field exactness over 200 cards of each face from seeds no tuning has
