@@ -38,10 +38,11 @@ using PassportPageReader = int (*)(const uint8_t* grey, int width, int height, T
 
 // The same on a page already deskewed (`input_height` the height of the
 // image it was deskewed from, which the slots' rows count from): 0, 10 or
-// 12.
+// 12. `code_lines` (may be null): the page's code lines as read before, in
+// the slots of kind 1, taken for the page's own when all their checks hold.
 using StraightPassportPageReader = int (*)(const uint8_t* page, int width, int height, int input_height,
                                            TravelDocSlots* slots, const char* box_image_path,
-                                           const char* page_image_path);
+                                           const char* page_image_path, const TravelDocSlots* code_lines);
 
 struct KindHooks {
   RegionFinder find = nullptr;
@@ -54,7 +55,7 @@ struct KindHooks {
 int ReadPassportPage(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const char* box_image_path,
                      const char* page_image_path);
 int ReadStraightPassportPage(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
-                             const char* box_image_path, const char* page_image_path);
+                             const char* box_image_path, const char* page_image_path, const TravelDocSlots* code_lines);
 
 int FindHkMacaoPermitRegions(const uint8_t* grey, int width, int height, int32_t (*boxes)[4]);  // 9 boxes
 int FindThreeLineCodeRegions(const uint8_t* grey, int width, int height, int32_t (*boxes)[4]);  // 3

@@ -31,13 +31,13 @@ bool IssuedAbroad(const TravelDocSlots& slots) {
 
 // The page pass on the straightened page, and its retry after a half turn.
 int ReadStraightPage(WorkImage& page, int input_height, TravelDocSlots* slots, const KindPage& input,
-                     const KindHooks& hooks) {
+                     const KindHooks& hooks, const TravelDocSlots* code_lines) {
   int result = hooks.read_straight_page(page.pixels.get(), page.width, page.height, input_height, slots,
-                                        input.box_image_path, input.page_image_path);
+                                        input.box_image_path, input.page_image_path, code_lines);
   if (result == kFrontEndUpsideDown) {
     HalfTurnImage(page.pixels.get(), page.width, page.height);
     result = hooks.read_straight_page(page.pixels.get(), page.width, page.height, input_height, slots,
-                                      input.box_image_path, input.page_image_path);
+                                      input.box_image_path, input.page_image_path, code_lines);
   }
   return result;
 }
@@ -90,7 +90,7 @@ int RecogKindPassport(const KindPage& page, TravelDocSlots* slots, const KindHoo
   ClearTravelDocSlots(slots, kPassportClearedSlots);
   // The code lines' reading must not steer the page's.
   EngineFlags() = RecogFlags{};
-  const int result = ReadStraightPage(straight, page.height, slots, page, hooks);
+  const int result = ReadStraightPage(straight, page.height, slots, page, hooks, read_lines.get());
   if (result == kFrontEndOk || !read_lines) return result;
   *slots = *read_lines;
   SaveCodeRegionImages(lines_image, page);

@@ -82,6 +82,15 @@ std::vector<ReadChar> FirstLineChars(const RegionTextLines& lines) {
   return chars;
 }
 
+// Code lines read beforehand whose every check holds: the page pass takes
+// them as they are instead of reading its own code-line boxes again.
+bool HeldCodeLines(const TravelDocSlots* code_lines) {
+  if (code_lines == nullptr) return false;
+  const auto& s = code_lines->slot;
+  return std::strcmp(s[kSlotChecks].text, "A") == 0 && std::strlen(s[kSlotCodeLine1].text) == kCodeLineLength &&
+         std::strlen(s[kSlotCodeLine2].text) == kCodeLineLength;
+}
+
 int LineMode(const PassportRegionBoxes& regions, int e) {
   const int count = regions.count;
   auto width = [&](int r) { return regions.box[r][1] - regions.box[r][0] + 1; };
@@ -165,7 +174,7 @@ void LengthenPageDates(TravelDocSlots* slots) {
 }
 
 int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSlots* slots, const char* box_image_path,
-                         int retry) {
+                         int retry, const TravelDocSlots* code_lines) {
   PassportRegionBoxes regions;
   const int located = LocatePassportRegions(page, width, height, &regions, retry);
   if (located == kPageCodeLinesMissing) return kPageUpsideDown;
@@ -177,12 +186,18 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
   const bool by_labels =
       area[1] > area[0] &&
       ReadLabelledFields(page, width, height, {area[0], area[1], area[2], area[3]}, slots) >= kLeastLabelledValues;
+  const bool lines_known = HeldCodeLines(code_lines);
   for (int e = 1; e < regions.count; ++e) {
     if (by_labels && e < 10) continue;
     int32_t* box = regions.box[e];
     const int rows = box[3] - box[2] + 1;
     if (rows > 150 || rows < 15) {
       std::fill(box, box + 4, 0);
+      continue;
+    }
+    if (lines_known && e >= regions.count - 2) {
+      const int slot = e == regions.count - 2 ? kSlotCodeLine1 : kSlotCodeLine2;
+      WriteSlot(slots->slot[kPassportRegionMap[e].first], code_lines->slot[slot].text, box[0], box[1], box[2], box[3]);
       continue;
     }
     EngineFlags().DigitFieldFlag = e == kPersonalNumberRegion ? 1 : 0;
@@ -225,9 +240,17 @@ bool LaysOutTurned(const uint8_t* page, int width, int height) {
 }  // namespace
 
 int ReadStraightPassportPage(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
-                             const char* box_image_path, const char* page_image_path) {
+                             const char* box_image_path, const char* page_image_path, const TravelDocSlots* code_lines) {
   ClearTravelDocSlots(slots, kPageClearedSlots);
-  int result = AssemblePassportPage(page, width, height, slots, box_image_path, 0);
+  if (!HeldCodeLines(code_lines)) code_lines = nullptr;
+  int result = AssemblePassportPage(page, width, height, slots, box_image_path, 0, code_lines);
+  // A page left too empty is read again with its own code lines: what
+  // they read as tells a page lying upside down below.
+  if (code_lines != nullptr && result == kPageRead && TooManyEmptyPageSlots(slots)) {
+    code_lines = nullptr;
+    ClearTravelDocSlots(slots, kPageClearedSlots);
+    result = AssemblePassportPage(page, width, height, slots, box_image_path, 0, nullptr);
+  }
   if (result == kPageNoUsableLayout && LaysOutTurned(page, width, height)) return kPageUpsideDown;
   // Lines that read as no code line under a layout that also holds turned
   // round: the lines taken for code lines were text rows of a page lying
@@ -240,7 +263,7 @@ int ReadStraightPassportPage(const uint8_t* page, int width, int height, int inp
     // it leaves fewer fields empty.
     const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
     ClearTravelDocSlots(slots, kPageClearedSlots);
-    result = AssemblePassportPage(page, width, height, slots, box_image_path, 1);
+    result = AssemblePassportPage(page, width, height, slots, box_image_path, 1, code_lines);
     if (first && (result != kPageRead || EmptyPageSlots(slots) >= EmptyPageSlots(first.get()))) {
       *slots = *first;
       result = kPageRead;
@@ -268,7 +291,7 @@ int ReadPassportPage(const uint8_t* grey, int width, int height, TravelDocSlots*
   if (!CopyInto(grey, width, height, 8, &input)) return kPageNotStraightened;
   if (DeskewInto(input.pixels.get(), width, height, 0, &page) != kFrontEndOk) return kPageNotStraightened;
   return ReadStraightPassportPage(page.pixels.get(), page.width, page.height, height, slots, box_image_path,
-                                  page_image_path);
+                                  page_image_path, nullptr);
 }
 
 }  // namespace mirrit::travel

@@ -31,8 +31,11 @@ inline constexpr int kPageClearedSlots = 17;
 // `box_image_path` (when given) and finishes the fields. 0, 10 when the
 // layout lies upside down, -1000 when there is none. DigitFieldFlag is 1
 // only while the personal number is read and 0 when this returns.
+// `code_lines`, when given, is a code-line reading of the same page (kind
+// 1 slots): when every one of its checks holds and both lines are whole,
+// its lines stand for the page's code-line boxes, which are then not read.
 int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSlots* slots, const char* box_image_path,
-                         int retry);
+                         int retry, const TravelDocSlots* code_lines = nullptr);
 
 // The cross-checks and completions of a read page, in chain order.
 void FinishPassportFields(TravelDocSlots* slots, int retry);

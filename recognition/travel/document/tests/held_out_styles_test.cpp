@@ -178,7 +178,7 @@ TEST_F(HeldOutStylesTest, ChecksDecideTheWayUpAndWhetherAReadingIsAnAnswer) {
 // A page reader of straightened pages that counts its calls and reads
 // nothing.
 int g_page_passes = 0;
-int CountingPageReader(const uint8_t*, int, int, int, TravelDocSlots*, const char*, const char*) {
+int CountingPageReader(const uint8_t*, int, int, int, TravelDocSlots*, const char*, const char*, const TravelDocSlots*) {
   ++g_page_passes;
   return kFrontEndEmptyFields;
 }
