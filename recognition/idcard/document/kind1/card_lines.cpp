@@ -95,12 +95,32 @@ void AdjustFirstLine(const CardLineLayout& s, FieldBox& x) {
   }
 }
 
+// The last character of an address wrapped alone onto the next line (a
+// 号 or 室) can be found as a short box: the part of it apart from its
+// lower strokes. Such a box, one line below the previous line and within its
+// text columns, is grown to that line's height, clear of the lines around.
+void GrowLoneLastCharacter(const CardLineLayout& s, int j, FieldBox& x) {
+  if (s.accepted < 4) return;
+  const CardLineRecord& p = s.records[s.accepted - 1];
+  const int32_t ph = p.bottom - p.top, h = x.bottom - x.top, w = x.right - x.left;
+  if (ph < 30 || h < 12 || h >= 29 || w < 20 || w > 70) return;
+  if (x.bottom >= p.top || p.top - x.bottom > ph + 10) return;
+  if (x.left < p.left - 15 || x.left > p.left + 200) return;
+  const int32_t floor = s.HasBox(j + 1) && s.boxes[j + 1].bottom < x.top ? s.boxes[j + 1].bottom + 3 : 0;
+  const int32_t top = std::max(floor, x.bottom - ph - 4);
+  x.bottom = std::min(p.top - 3, x.top + ph + 4);
+  x.top = top;
+  x.left -= 10;
+  x.right += 10;
+}
+
 }  // namespace
 
 bool PlaceLineBox(const CardLineLayout& s, int j, FieldBox* box) {
   FieldBox& x = *box;
   x = s.boxes[j];
   AddressFromLabelColumn(s, x);
+  GrowLoneLastCharacter(s, j, x);
   if (Skipped(s, j, x)) return false;
   if (j == s.count - 1)
     AdjustLastBox(s, x);

@@ -131,6 +131,31 @@ TEST(CardLinesTest, LineBoxesAreCorrectedByTheLayout) {
   EXPECT_EQ(out.left, 450);
 }
 
+// A 号 wrapped alone below the last address line, found as a box of its
+// upper strokes only, is read through a box of the line's height; the same
+// piece far right of the address text, or below the birth line, is not.
+TEST(CardLinesTest, LoneLastAddressCharacterIsReadAtTheLineHeight) {
+  FieldBox out{};
+  Placement p;
+  p.boxes = {{384, 626, 609, 652}, {383, 878, 526, 571}, {384, 898, 443, 487}, {385, 1023, 360, 405},
+             {516, 558, 301, 326}, {388, 961, 158, 203}, {382, 998, 73, 113}};
+  p.accepted = 4;
+  CardLineRecord& address = p.records[3];
+  address.left = 385;
+  address.top = 360;
+  address.right = 1043;
+  address.bottom = 405;
+  ASSERT_TRUE(p.Place(4, &out));
+  EXPECT_TRUE(Same(out, {506, 568, 277, 350}));
+
+  p.boxes[4] = {900, 942, 301, 326};
+  EXPECT_FALSE(p.Place(4, &out)) << "far right of the address text";
+  p.boxes[4] = {516, 558, 301, 326};
+  p.accepted = 3;
+  p.records[2] = address;
+  EXPECT_FALSE(p.Place(4, &out)) << "below the birth line";
+}
+
 // A read line built cell by cell: each cell's text (a Chinese character or
 // one ASCII character, written twice) and its left and right; top and
 // bottom shared unless given.
