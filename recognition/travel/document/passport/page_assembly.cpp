@@ -183,10 +183,11 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
   if (!lines) return kPageNoUsableLayout;
   int chinese = 0;
   const int32_t* area = regions.text_area;
-  const bool by_labels =
-      area[1] > area[0] &&
-      ReadLabelledFields(page, width, height, {area[0], area[1], area[2], area[3]}, slots) >= kLeastLabelledValues;
   const bool lines_known = HeldCodeLines(code_lines);
+  KnownCodeLines known;
+  if (lines_known) known = {code_lines->slot[kSlotCodeLine1].text, code_lines->slot[kSlotCodeLine2].text};
+  const bool by_labels = area[1] > area[0] && ReadLabelledFields(page, width, height, {area[0], area[1], area[2], area[3]},
+                                                                 slots, known) >= kLeastLabelledValues;
   for (int e = 1; e < regions.count; ++e) {
     if (by_labels && e < 10) continue;
     int32_t* box = regions.box[e];

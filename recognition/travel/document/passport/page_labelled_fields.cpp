@@ -303,6 +303,12 @@ int PrintedDateNumber(const std::string& text) {
     return v;
   };
   const int day = digits(0, 2), year = digits(5, 4);
+  // A month's letters read as the digits they resemble.
+  for (std::size_t k = 2; k < 5; ++k) {
+    static constexpr char kDigits[] = "80156", kLetters[] = "BOLSG";
+    const char* at = std::strchr(kDigits, compact[k]);
+    if (at != nullptr && *at != '\0') compact[k] = kLetters[at - kDigits];
+  }
   int month = 0;
   for (int m = 0; m < 12; ++m)
     if (compact.compare(2, 3, kMonths[m]) == 0) month = m + 1;
@@ -310,10 +316,105 @@ int PrintedDateNumber(const std::string& text) {
   return year * 10000 + month * 100 + day;
 }
 
+// The letters of a text, blanks and "<" left out.
+std::string LettersOf(const std::string& text) {
+  std::string letters;
+  for (char ch : text)
+    if (ch >= 'A' && ch <= 'Z') letters += ch;
+  return letters;
+}
+
+// The Latin part of a name value ("金/JIN"): its letters after the first
+// ASCII letter; empty when no hanzi come before it.
+std::string LatinNamePart(const Piece& p) {
+  const auto latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  if (latin == p.chars.begin()) return {};
+  std::string text;
+  for (auto it = latin; it != p.chars.end(); ++it)
+    if (IsAscii(it->first)) text += static_cast<char>(it->first);
+  return LettersOf(text);
+}
+
+// The surname and given names of code line 1 as letters only.
+struct CodeNames {
+  std::string surname;
+  std::string given;
+};
+CodeNames NamesOfCodeLine(const char* line1) {
+  CodeNames names;
+  if (line1 == nullptr || std::strlen(line1) < 10) return names;
+  const std::string line = line1;
+  const std::size_t split = line.find("<<", 5);
+  if (split == std::string::npos) return names;
+  names.surname = LettersOf(line.substr(5, split - 5));
+  const std::size_t end = line.find("<<", split + 2);
+  names.given = LettersOf(line.substr(split + 2, end == std::string::npos ? std::string::npos : end - split - 2));
+  return names;
+}
+
+// YYMMDD of code line 2 at `at`, as a number, -1 when not six digits.
+int CodeDate(const char* line2, int at) {
+  if (line2 == nullptr || static_cast<int>(std::strlen(line2)) < at + 6) return -1;
+  int v = 0;
+  for (int k = at; k < at + 6; ++k) {
+    if (line2[k] < '0' || line2[k] > '9') return -1;
+    v = v * 10 + (line2[k] - '0');
+  }
+  return v;
+}
+
+// Values whose label was not read, told by the code lines: a name whose
+// Latin part is the surname or the given names of line 1 (the upper one is
+// the surname when both read alike), a date that is line 2's birth or
+// expiry, and then the one date left between them the issue; the number
+// stored.
+int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots,
+                     const KnownCodeLines& known) {
+  if (known.line1 == nullptr || known.line2 == nullptr) return 0;
+  int stored = 0;
+  auto store = [&](PageField field, const Piece& p) {
+    const int slot = SlotOf(field);
+    if (filled[slot] || p.stored) return;
+    filled[slot] = true;
+    p.stored = true;
+    StoreValue(slots, field, p);
+    ++stored;
+  };
+  const CodeNames names = NamesOfCodeLine(known.line1);
+  // Pieces run from the top of the page down: the surname is met first.
+  for (const Piece& p : pieces) {
+    if (p.label.is_label || p.stored || p.text.empty()) continue;
+    const std::string latin = LatinNamePart(p);
+    if (latin.empty()) continue;
+    if (latin == names.surname && !filled[kSurnameSlot]) {
+      store(PageField::kSurname, p);
+    } else if (latin == names.given) {
+      store(PageField::kGivenNames, p);
+    }
+  }
+  const int birth = CodeDate(known.line2, 13), expiry = CodeDate(known.line2, 21);
+  if (birth < 0 || expiry < 0) return stored;
+  std::vector<std::pair<int, const Piece*>> others;
+  for (const Piece& p : pieces) {
+    if (p.label.is_label || p.stored) continue;
+    const int date = PrintedDateNumber(p.text);
+    if (date == 0) continue;
+    if (date % 1000000 == birth) {
+      store(PageField::kBirthDate, p);
+    } else if (date % 1000000 == expiry) {
+      store(PageField::kExpiryDate, p);
+    } else {
+      others.emplace_back(date, &p);
+    }
+  }
+  if (others.size() == 1) store(PageField::kIssueDate, *others[0].second);
+  return stored;
+}
+
 // Values whose label was not read, by their own text: the sex (男 or 女
 // first), a personal number (15 or more digits), and dates, which on a
 // data page come birth before issue before expiry; the number stored.
-int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots) {
+int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots, const KnownCodeLines& known) {
   static const std::string kMale = "\xC4\xD0", kFemale = "\xC5\xAE";  // 男 女
   std::vector<std::pair<int, const Piece*>> dates;
   int stored = 0;
@@ -361,13 +462,25 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
       }
     if (places == 1) store(birth_place ? PageField::kIssuePlace : PageField::kBirthPlace, *place);
   }
+  // Neither place's label read: two values naming provinces, the birth's
+  // row above the issue's.
+  if (!birth_place && !issue_place) {
+    std::vector<const Piece*> places;
+    for (const Piece& p : pieces)
+      if (!p.label.is_label && !p.stored && NamesProvince(p)) places.push_back(&p);
+    if (places.size() == 2 && places[0]->first != places[1]->first) {
+      if (places[0]->first < places[1]->first) std::swap(places[0], places[1]);
+      store(PageField::kBirthPlace, *places[0]);
+      store(PageField::kIssuePlace, *places[1]);
+    }
+  }
   if (dates.size() == 3) {
     std::sort(dates.begin(), dates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     store(PageField::kBirthDate, *dates[0].second);
     store(PageField::kIssueDate, *dates[1].second);
     store(PageField::kExpiryDate, *dates[2].second);
   }
-  return stored;
+  return stored + StoreByCodeLines(pieces, filled, slots, known);
 }
 
 }  // namespace
@@ -395,7 +508,8 @@ LabelMatch MatchPageLabel(const std::string& text) {
   return match;
 }
 
-int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTextArea& area, TravelDocSlots* slots) {
+int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTextArea& area, TravelDocSlots* slots,
+                       const KnownCodeLines& known) {
   if (page == nullptr || slots == nullptr || width < 2 || height < 2) return 0;
   PageTextArea a = area;
   a.left = std::clamp(a.left, 0, width - 1);
@@ -444,7 +558,7 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     StoreValue(slots, field, value);
     ++stored;
   }
-  return stored + StoreByContent(pieces, filled, slots);
+  return stored + StoreByContent(pieces, filled, slots, known);
 }
 
 }  // namespace mirrit::travel

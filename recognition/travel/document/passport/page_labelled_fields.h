@@ -46,8 +46,19 @@ struct PageTextArea {
   int last = 0;
 };
 
+// The page's code lines when read before the fields and vouched for by
+// all their checks (44 characters each), else null.
+struct KnownCodeLines {
+  const char* line1 = nullptr;
+  const char* line2 = nullptr;
+};
+
 // Reads the area's fields into slots 0-12 (code-line slots untouched).
-// The number of values stored.
-int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTextArea& area, TravelDocSlots* slots);
+// With known code lines, a value whose label was not read is also told by
+// them: a name whose Latin part is the line's surname or given names, a
+// date the line gives as the birth or the expiry. The number of values
+// stored.
+int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTextArea& area, TravelDocSlots* slots,
+                       const KnownCodeLines& known = {});
 
 }  // namespace mirrit::travel

@@ -1,0 +1,92 @@
+// Chinese data pages of the tuning styles read through the engine, each
+// for one way the page pass tells its fields.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "common/testing/temp_dir.h"
+#include "common/text/gbk.h"
+#include "recognition/image/image_buffer.h"
+#include "recognition/image/image_file_io.h"
+#include "recognition/travel/document/travel_doc_engine.h"
+#include "tools/card_renderer/text_drawing.h"
+#include "tools/travel_renderer/styled_chinese_page.h"
+
+namespace mirrit::travel {
+namespace {
+
+constexpr int kCodeLine2Slot = 16;
+
+class ChineseDataPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
+    ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
+    ASSERT_EQ(InitTravelDocEngine(folder), 0);
+    drawer_ = cardrender::TextDrawer::Open();
+    ASSERT_NE(drawer_, nullptr);
+  }
+
+  std::unique_ptr<cardrender::TextDrawer> drawer_;
+  korvan::testing::TempDir files_{"chinese-data-page"};
+
+  // Renders and saves tuning-style page `seed` and reads it through the
+  // engine; the answer, and the page's fields beside the slots.
+  int Read(std::uint64_t seed, travelrender::ChinesePassportPage* page, TravelDocSlots* slots) {
+    const travelrender::ChinesePageStyle style =
+        travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+    *page = travelrender::RenderStyledChinesePage(*drawer_, seed, style);
+    std::string path;
+    if (travelrender::SaveStyledChinesePage(*page, style, files_.File("page" + std::to_string(seed)), &path) != 0)
+      return -1;
+    uint8_t* pixels = nullptr;
+    int32_t width = 0, height = 0, depth = 0;
+    if (LoadImageFile(path.c_str(), &pixels, &width, &height, &depth) != 0) return -1;
+    const int type = depth == 24 ? kImageTypeColour : kImageTypeGrey;
+    const int result = RecogTravelDocImage(pixels, width, height, type, kKindPassport, slots, nullptr, nullptr);
+    FreeBuffer(pixels);
+    return result;
+  }
+};
+
+// The code lines are read once, by the code-line reader and its check
+// digits, before the page pass: when every check holds, the page pass
+// takes those lines for its own code-line boxes. These pages print a J
+// right after the digits of code line 2's optional data, which the page
+// pass's own reading of the line takes for a 1.
+TEST_F(ChineseDataPageTest, LinesWhoseChecksHoldStandForThePagePassReading) {
+  for (const std::uint64_t seed : {700006ULL, 700032ULL}) {
+    travelrender::ChinesePassportPage page;
+    TravelDocSlots slots{};
+    const int result = Read(seed, &page, &slots);
+    std::string expected;
+    for (const travelrender::PassportPageField& field : page.fields)
+      if (field.slot == kCodeLine2Slot) expected = field.expected;
+    ASSERT_EQ(expected.size(), 44U) << seed;
+    ASSERT_NE(expected.find('J', 28), std::string::npos) << seed;
+    EXPECT_EQ(result, 0) << seed;
+    EXPECT_EQ(std::string(slots.slot[kCodeLine2Slot].text), expected) << seed;
+  }
+}
+
+// Pages whose labels are too pale or too poorly read to name most fields:
+// the names go by the code line's surname and given names, the dates by
+// its birth and expiry (a month whose B is read 8 still a month), the
+// places by their rows, birth above issue. Every printed field is exact.
+TEST_F(ChineseDataPageTest, ValuesWithoutReadLabelsAreToldByTheCodeLines) {
+  for (const std::uint64_t seed : {700111ULL, 700140ULL, 700197ULL}) {
+    travelrender::ChinesePassportPage page;
+    TravelDocSlots slots{};
+    EXPECT_EQ(Read(seed, &page, &slots), 0) << seed;
+    for (const travelrender::PassportPageField& field : page.fields) {
+      const auto read = korvan::text::GbkToUtf8(slots.slot[field.slot].text);
+      EXPECT_EQ(read.value_or("?"), field.expected) << seed << " slot " << field.slot;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel
