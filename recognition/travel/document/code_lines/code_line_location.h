@@ -22,12 +22,19 @@ namespace mirrit::travel {
 void TrimCodeBand(uint8_t* grey, int* width, int* height, int* left, int* first_row, int* right, int* last_row);
 
 // Finds two or three code lines on a grey image and splits them into line
-// boxes (boxes[0] the first line). 0 when located, non-zero when not (or
-// out of memory). The image may be left turned by a half turn.
+// boxes (boxes[0] the first line). 0 when located, kCodeLinesNotSplit when
+// found but not split into lines, 1 when not found (or out of memory). The
+// image may be left turned by a half turn.
+inline constexpr int kCodeLinesNotSplit = 2;
 int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count);
 
 // The same on an image whose way up is already decided: never turned.
 int LocateCodeLinesAsTurned(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count);
+
+// The same looking at the whole image only: for the other way up of an
+// image LocateCodeLines found nothing on, since it looked at the middle of
+// the image turned that way before giving up.
+int LocateCodeLinesWhollyAsTurned(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count);
 
 // A window of an image (inclusive columns and stored rows).
 struct CodeLineWindow {

@@ -21,7 +21,13 @@ bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWi
 
 namespace {
 
-int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count, bool turn_by_place) {
+// How the lines are looked for: turning the image by their place, or on
+// the image as it is turned (its middle first, or only as a whole when
+// the middle was looked at already).
+enum class Search { kTurnByPlace, kAsTurned, kAsTurnedWhole };
+
+int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count, Search search) {
+  const bool turn_by_place = search == Search::kTurnByPlace;
   *line_count = 0;
   if (grey == nullptr || width < 1 || height < 1) return 1;
   const PixelWindow central{width / 3, 2 * width / 3, height / 5, 2 * height / 5};
@@ -35,7 +41,7 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
     return BinariseByWindow(grey, width, height, window, &smooth, &labels) &&
            FindCodeLinesInLabels(labels, &rows, &band);
   };
-  bool found = find_by(central) || find_by(whole);
+  bool found = (search != Search::kAsTurnedWhole && find_by(central)) || find_by(whole);
   if (!found && !turn_by_place) return 1;
   if (!found) {
     HalfTurnImage(grey, width, height);
@@ -53,10 +59,10 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
   }
   int count = 2;
   if (rows.count == 3) {
-    if (!SplitThreeCodeLines(grey, width, height, band, &smooth, &labels, boxes)) return 1;
+    if (!SplitThreeCodeLines(grey, width, height, band, &smooth, &labels, boxes)) return kCodeLinesNotSplit;
     count = 3;
   } else if (!SplitTwoCodeLines(grey, width, height, band, &smooth, &labels, boxes)) {
-    return 1;
+    return kCodeLinesNotSplit;
   }
   TrimLineRights(labels, boxes, count);
   *line_count = count;
@@ -66,11 +72,15 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
 }  // namespace
 
 int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count) {
-  return LocateLines(grey, width, height, boxes, line_count, true);
+  return LocateLines(grey, width, height, boxes, line_count, Search::kTurnByPlace);
 }
 
 int LocateCodeLinesAsTurned(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count) {
-  return LocateLines(grey, width, height, boxes, line_count, false);
+  return LocateLines(grey, width, height, boxes, line_count, Search::kAsTurned);
+}
+
+int LocateCodeLinesWhollyAsTurned(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count) {
+  return LocateLines(grey, width, height, boxes, line_count, Search::kAsTurnedWhole);
 }
 
 }  // namespace mirrit::travel

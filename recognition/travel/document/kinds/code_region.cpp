@@ -21,10 +21,12 @@ using Locator = int (*)(uint8_t*, int, int, CodeLineBox*, int*);
 
 // Locates and reads the code lines; the check digits, none held (-1) when
 // the lines are not located.
-CodeChecks ReadLocatedLines(WorkImage& grey, TravelDocSlots* slots, Locator locate) {
+CodeChecks ReadLocatedLines(WorkImage& grey, TravelDocSlots* slots, Locator locate, int* located = nullptr) {
   CodeLineBox boxes[3] = {};
   int count = 0;
-  if (locate(grey.pixels.get(), grey.width, grey.height, boxes, &count) != 0) return {.held = -1, .total = 0};
+  const int result = locate(grey.pixels.get(), grey.width, grey.height, boxes, &count);
+  if (located != nullptr) *located = result;
+  if (result != 0) return {.held = -1, .total = 0};
   ReadCodeRegionLines(grey.pixels.get(), grey.width, grey.height, slots, boxes, count);
   return CountCodeChecks(slots, count);
 }
@@ -34,13 +36,17 @@ CodeChecks ReadLocatedLines(WorkImage& grey, TravelDocSlots* slots, Locator loca
 // holding checks (the image is left the way it was read). The checks of
 // the reading kept (held -1 when the lines are not located either way).
 CodeChecks ReadEitherWayUp(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
-  const CodeChecks first_way = ReadLocatedLines(grey, slots, LocateCodeLines);
+  int located = 0;
+  const CodeChecks first_way = ReadLocatedLines(grey, slots, LocateCodeLines, &located);
   if (first_way.held >= 0 && first_way.held == first_way.total) return first_way;
   const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
   if (!first) return first_way;
   ClearTravelDocSlots(slots, cleared_slots);
   HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
-  const CodeChecks other = ReadLocatedLines(grey, slots, LocateCodeLinesAsTurned);
+  // Found nowhere the first way, the middle of the image turned was looked
+  // at already.
+  const CodeChecks other =
+      ReadLocatedLines(grey, slots, located == 1 ? LocateCodeLinesWhollyAsTurned : LocateCodeLinesAsTurned);
   if (other.held > first_way.held) return other;
   HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
   *slots = *first;

@@ -173,6 +173,29 @@ TEST(FindCodeLineWindow, AStripSmallerThanTheGlassIsFoundAnywhere) {
   EXPECT_FALSE(FindCodeLineWindow(blank.pixels.data(), 2900, 600, &window));
 }
 
+TEST(LocateCodeLines, AsTurnedTheWholeImageAloneFindsWhatTheMiddleFirstFinds) {
+  // Lines above the middle window: both searches fall back on the whole
+  // image and give the same boxes; a blank page is found nowhere (1).
+  GreyPage page(1500, 270);
+  page.Line(150, 44);
+  page.Line(200, 44);
+  GreyPage copy = page;
+  CodeLineBox boxes[3] = {}, wholly[3] = {};
+  int count = 0, wholly_count = 0;
+  ASSERT_EQ(LocateCodeLinesAsTurned(page.pixels.data(), page.width, page.height, boxes, &count), 0);
+  ASSERT_EQ(LocateCodeLinesWhollyAsTurned(copy.pixels.data(), copy.width, copy.height, wholly, &wholly_count), 0);
+  ASSERT_EQ(wholly_count, count);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(wholly[i].left, boxes[i].left);
+    EXPECT_EQ(wholly[i].right, boxes[i].right);
+    EXPECT_EQ(wholly[i].top, boxes[i].top);
+    EXPECT_EQ(wholly[i].bottom, boxes[i].bottom);
+  }
+  GreyPage blank(1500, 270);
+  EXPECT_EQ(LocateCodeLines(blank.pixels.data(), blank.width, blank.height, boxes, &count), 1);
+  EXPECT_EQ(LocateCodeLinesWhollyAsTurned(blank.pixels.data(), blank.width, blank.height, boxes, &count), 1);
+}
+
 TEST(LocateCodeLines, AnUpsideDownRegionIsFoundAfterAHalfTurnAndStaysTurned) {
   // The lines lie in the upper half of the stored rows, as on a region
   // turned by a half turn; line 1 (stored first) ends up in the lower half.
