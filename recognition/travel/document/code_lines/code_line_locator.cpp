@@ -37,19 +37,30 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
   PixelWindow band{};
   // The windows of one way up share one smoothing of the image.
   SmoothedGrey smooth;
+  Ink ink = Ink::kDarkerClass;
   auto find_by = [&](const PixelWindow& window) {
-    return BinariseByWindow(grey, width, height, window, &smooth, &labels) &&
+    return BinariseByWindow(grey, width, height, window, &smooth, &labels, ink) &&
            FindCodeLinesInLabels(labels, &rows, &band);
   };
+  // Last, the print alone is taken for ink: a photo or a dark patch the
+  // lines run into, which the first threshold takes for ink with them,
+  // merges their rows.
+  auto find_darkest = [&] {
+    ink = Ink::kDarkestClass;
+    if (find_by(whole)) return true;
+    ink = Ink::kDarkerClass;
+    return false;
+  };
   bool found = (search != Search::kAsTurnedWhole && find_by(central)) || find_by(whole);
-  if (!found && !turn_by_place) return 1;
-  if (!found) {
+  if (!found && !turn_by_place && !find_darkest()) return 1;
+  if (!found && turn_by_place) {
     HalfTurnImage(grey, width, height);
     smooth = SmoothedGrey{};
     found = find_by(central);
     if (!found) {
       HalfTurnImage(grey, width, height);
-      return 1;
+      smooth = SmoothedGrey{};
+      if (!find_darkest()) return 1;
     }
   }
   if (turn_by_place && band.first_row >= height / 2) {
@@ -59,9 +70,9 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
   }
   int count = 2;
   if (rows.count == 3) {
-    if (!SplitThreeCodeLines(grey, width, height, band, &smooth, &labels, boxes)) return kCodeLinesNotSplit;
+    if (!SplitThreeCodeLines(grey, width, height, band, &smooth, ink, &labels, boxes)) return kCodeLinesNotSplit;
     count = 3;
-  } else if (!SplitTwoCodeLines(grey, width, height, band, &smooth, &labels, boxes)) {
+  } else if (!SplitTwoCodeLines(grey, width, height, band, &smooth, ink, &labels, boxes)) {
     return kCodeLinesNotSplit;
   }
   TrimLineRights(labels, boxes, count);

@@ -17,10 +17,10 @@ struct RowRun {
 // Rebinarises the band (widened by 40 columns on the right when it stops
 // short of the margin) and answers its line-row runs, first row first.
 std::vector<RowRun> BandLineRuns(const uint8_t* grey, int width, int height, PixelWindow& band, SmoothedGrey* smooth,
-                                 CodeLabels* labels, bool* ok) {
+                                 Ink ink, CodeLabels* labels, bool* ok) {
   *ok = true;
   if (band.right < width - 100) band.right += 40;
-  if (!BinariseWindowRows(grey, width, height, band, smooth, labels)) {
+  if (!BinariseWindowRows(grey, width, height, band, smooth, labels, ink)) {
     *ok = false;
     return {};
   }
@@ -57,10 +57,10 @@ CodeLineBox LineBoxOf(const LabelView& labels, const PixelWindow& band, const Ro
 
 }  // namespace
 
-bool SplitTwoCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, SmoothedGrey* smooth,
+bool SplitTwoCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, SmoothedGrey* smooth, Ink ink,
                        CodeLabels* labels, CodeLineBox* boxes) {
   bool ok = false;
-  const std::vector<RowRun> runs = BandLineRuns(grey, width, height, band, smooth, labels, &ok);
+  const std::vector<RowRun> runs = BandLineRuns(grey, width, height, band, smooth, ink, labels, &ok);
   if (!ok) return false;
   const int band_height = band.last_row - band.first_row + 1;
   const RowRun* first = nullptr;
@@ -82,10 +82,10 @@ bool SplitTwoCodeLines(const uint8_t* grey, int width, int height, PixelWindow b
   return true;
 }
 
-bool SplitThreeCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, SmoothedGrey* smooth,
+bool SplitThreeCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, SmoothedGrey* smooth, Ink ink,
                          CodeLabels* labels, CodeLineBox* boxes) {
   bool ok = false;
-  const std::vector<RowRun> runs = BandLineRuns(grey, width, height, band, smooth, labels, &ok);
+  const std::vector<RowRun> runs = BandLineRuns(grey, width, height, band, smooth, ink, labels, &ok);
   if (!ok) return false;
   const int band_height = band.last_row - band.first_row + 1;
   const LabelView view = ViewOf(*labels);

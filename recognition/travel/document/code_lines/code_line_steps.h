@@ -40,22 +40,28 @@ struct SmoothedGrey {
   int smoothed_to = 0;
 };
 
+// What a window's threshold takes for ink: the darker class of its
+// histogram, or the darkest class within that (the print over a photo or a
+// dark patch the first class takes in whole).
+enum class Ink { kDarkerClass, kDarkestClass };
+
 // The restricted Otsu threshold of the window's histogram on the smoothed
-// image. false when out of memory.
+// image (for the darkest class, that threshold again over the histogram
+// below it). false when out of memory.
 bool WindowThreshold(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
-                     int* threshold);
+                     int* threshold, Ink ink = Ink::kDarkerClass);
 
 // Binarises the whole grey image into `labels` (1 = ink) with the window's
 // threshold; then clears ink pixels with at most 3 inked neighbours. false
 // when out of memory.
 bool BinariseByWindow(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
-                      CodeLabels* labels);
+                      CodeLabels* labels, Ink ink = Ink::kDarkerClass);
 bool BinariseByWindow(const uint8_t* grey, int width, int height, PixelWindow window, CodeLabels* labels);
 
 // The same for the window's rows only; the other rows of `labels` are left
 // empty.
 bool BinariseWindowRows(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
-                        CodeLabels* labels);
+                        CodeLabels* labels, Ink ink = Ink::kDarkerClass);
 
 // Expected code-line height by image width.
 int ExpectedLineHeight(int width);
@@ -64,9 +70,9 @@ int ExpectedLineHeight(int width);
 // line boxes; false when three lines were expected and not found, or out
 // of memory. Binarises the band's rows of `labels` again (the others are
 // left empty).
-bool SplitTwoCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, SmoothedGrey* smooth,
+bool SplitTwoCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, SmoothedGrey* smooth, Ink ink,
                        CodeLabels* labels, CodeLineBox* boxes);
-bool SplitThreeCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, SmoothedGrey* smooth,
+bool SplitThreeCodeLines(const uint8_t* grey, int width, int height, PixelWindow band, SmoothedGrey* smooth, Ink ink,
                          CodeLabels* labels, CodeLineBox* boxes);
 
 // Pulls the right edge of a line box that reaches the image's right margin

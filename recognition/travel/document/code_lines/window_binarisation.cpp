@@ -86,7 +86,7 @@ bool BinariseRows(const uint8_t* grey, int width, int height, int threshold, int
 }  // namespace
 
 bool WindowThreshold(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
-                     int* threshold) {
+                     int* threshold, Ink ink) {
   const std::size_t bytes = ImageBytes(width, height, 8);
   if (bytes == 0) return false;
   window = ClampedWindow(window, width, height);
@@ -111,13 +111,14 @@ bool WindowThreshold(const uint8_t* grey, int width, int height, PixelWindow win
     for (int x = window.left; x <= window.right; ++x) ++histogram[row[x]];
   }
   *threshold = HistogramOtsuThreshold(histogram, 0, 255);
+  if (ink == Ink::kDarkestClass) *threshold = HistogramOtsuThreshold(histogram, 0, *threshold);
   return true;
 }
 
 bool BinariseByWindow(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
-                      CodeLabels* labels) {
+                      CodeLabels* labels, Ink ink) {
   int threshold = 0;
-  return WindowThreshold(grey, width, height, window, smooth, &threshold) &&
+  return WindowThreshold(grey, width, height, window, smooth, &threshold, ink) &&
          BinariseRows(grey, width, height, threshold, 0, height - 1, labels);
 }
 
@@ -127,9 +128,9 @@ bool BinariseByWindow(const uint8_t* grey, int width, int height, PixelWindow wi
 }
 
 bool BinariseWindowRows(const uint8_t* grey, int width, int height, PixelWindow window, SmoothedGrey* smooth,
-                        CodeLabels* labels) {
+                        CodeLabels* labels, Ink ink) {
   int threshold = 0;
-  if (!WindowThreshold(grey, width, height, window, smooth, &threshold)) return false;
+  if (!WindowThreshold(grey, width, height, window, smooth, &threshold, ink)) return false;
   window = ClampedWindow(window, width, height);
   return BinariseRows(grey, width, height, threshold, window.first_row, window.last_row, labels);
 }

@@ -196,6 +196,33 @@ TEST(LocateCodeLines, AsTurnedTheWholeImageAloneFindsWhatTheMiddleFirstFinds) {
   EXPECT_EQ(LocateCodeLinesWhollyAsTurned(blank.pixels.data(), blank.width, blank.height, boxes, &count), 1);
 }
 
+TEST(LocateCodeLines, LinesRunningIntoADarkPhotoAreFoundByTheirPrintAlone) {
+  // A photo darker than the paper (lighter than the print) covers the right
+  // part of both lines and the rows around them: taken for ink with the
+  // print, it would join the lines' rows into one tall run.
+  for (const bool turned : {false, true}) {
+    GreyPage page(1500, 400, 200);
+    page.Line(150, 44);
+    page.Line(200, 44);
+    const int stride = ImageStride(1500, 8);
+    for (int y = 100; y < 330; ++y)
+      for (int x = 900; x < 1300; ++x) {
+        uint8_t& p = page.pixels[static_cast<std::size_t>(y) * stride + x];
+        if (p != 20) p = 120;
+      }
+    CodeLineBox boxes[3] = {};
+    int count = 0;
+    const int found = turned ? LocateCodeLinesAsTurned(page.pixels.data(), 1500, 400, boxes, &count)
+                             : LocateCodeLines(page.pixels.data(), 1500, 400, boxes, &count);
+    ASSERT_EQ(found, 0) << turned;
+    ASSERT_EQ(count, 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_LE(boxes[i].bottom - boxes[i].top, 30) << turned << " line " << i;
+      EXPECT_GT(boxes[i].right - boxes[i].left, 1200) << turned << " line " << i;
+    }
+  }
+}
+
 TEST(LocateCodeLines, AnUpsideDownRegionIsFoundAfterAHalfTurnAndStaysTurned) {
   // The lines lie in the upper half of the stored rows, as on a region
   // turned by a half turn; line 1 (stored first) ends up in the lower half.
