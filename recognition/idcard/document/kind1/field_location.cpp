@@ -131,7 +131,9 @@ void LocateFields(CardLineRecord* lines, int n, IdCardFields& fields, CardReadin
     c = -1;
   }
   const int d = FindSexLine(f, c);
-  if (b > 0 && a > 0 && c != 0 && d != 0) FindNameLine(f, d);
+  // A validity line not found (its date merged past reading) leaves the
+  // name to be read all the same; one found as the first line does not.
+  if (b != 0 && a > 0 && c != 0 && d != 0) FindNameLine(f, d);
   AssembleAddress(f, c, b);
   const std::string span = Load(fields.valid_span);
   if (!span.empty() && !FindByteText(span.c_str() + 1, G("个月")) && !ContainsGbk(span, G("长期")))

@@ -48,6 +48,12 @@ int AfterNationLabel(const CardLineRecord& l, int cell) {
 // A nation of several characters read with one of them wrong (柯尔克孜
 // read 柯尔克牧) is stored as the list has it.
 void StoreNation(FieldLocator& f, const std::string& text, int32_t left, const CardLineRecord& l) {
+  // 士 is no nation: the 土 it is read for.
+  if (text == G("士")) {
+    Store(f.fields.nation, G("土"));
+    f.fields.nation_box = {left, l.right, l.top, l.bottom};
+    return;
+  }
   int listed = NationByPlace(text);
   // A piece of the label read as a character in front of the nation
   // (够撤拉 for 撒拉): the nation is looked for without it.

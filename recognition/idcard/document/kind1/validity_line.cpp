@@ -217,13 +217,20 @@ int DottedDate(const CardLineRecord& l, std::string& date) {
   return -1;
 }
 
+// Whether the line's last two cells are "长期" (its "期" read 朔 by heavy
+// print).
+bool EndsForGood(const CardLineRecord& l) {
+  const int m = l.Cells();
+  return m >= 2 && l.Is(m - 2, G("长")) && (l.Is(m - 1, G("期")) || l.Is(m - 1, G("朔")));
+}
+
 // The span read from the end of the line.
 void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) {
   const int m = l.Cells();
   IdCardFields& out = f.fields;
-  // A line ending in "长期" (its "期" read 朔 by heavy print) is of a card
-  // valid for good, however far the date walk went into it.
-  if (m >= 2 && l.Is(m - 2, G("长")) && (l.Is(m - 1, G("期")) || l.Is(m - 1, G("朔")))) {
+  // A line ending in "长期" is of a card valid for good, however far the
+  // date walk went into it.
+  if (EndsForGood(l)) {
     Store(out.valid_span, G("长期"));
     out.validity_span = {l.L(m - 2), l.R(m - 1), l.top, l.bottom};
     return;
@@ -381,9 +388,10 @@ void ParseFoundValidityLine(FieldLocator& f, const CardLineRecord& l) {
 
 }  // namespace
 
-int FindValidityLine(FieldLocator& f, int a) {
-  const int parsed = ParseValidityLine(f, a);
-  if (parsed >= 0) return parsed;
+namespace {
+
+// The validity line searched by its words; -1 when there is none.
+int FindValidityLineByWords(FieldLocator& f) {
   const int lowest = f.n < 9 ? f.n - 4 : f.n - 5;
   for (int i = f.n - 1; i > 2 && i >= lowest; --i) {
     const CardLineRecord& l = f.Line(i);
@@ -399,6 +407,18 @@ int FindValidityLine(FieldLocator& f, int a) {
     return i;
   }
   return -1;
+}
+
+}  // namespace
+
+int FindValidityLine(FieldLocator& f, int a) {
+  const int parsed = ParseValidityLine(f, a);
+  if (parsed >= 0) return parsed;
+  const int found = FindValidityLineByWords(f);
+  // No date read from the line above the number: a card valid for good
+  // still shows it by the line's end.
+  if (found < 0 && a > 0 && f.Valid(a - 1) && EndsForGood(f.Line(a - 1))) Store(f.fields.valid_span, G("长期"));
+  return found;
 }
 
 }  // namespace mirrit::idcard

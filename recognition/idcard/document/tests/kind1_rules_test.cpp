@@ -288,6 +288,20 @@ TEST(FieldLocationTest, LineVariants) {
     EXPECT_EQ(Utf8Of(f.valid_span), "长期");
   }
   {
+    // A validity line whose date cannot be read (pairs of digits merged
+    // into characters): the name is read all the same, and 长期 at the
+    // line's end is the span.
+    auto lines = Card(113);
+    lines[5] = Line(Join(Join(Cells("拶", 555), Cells("8509", 599, 46, 4)), Join(Cells("豆", 730), Cells("长期", 856))),
+                    199, 236);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.name), "张三丰");
+    EXPECT_EQ(Utf8Of(f.valid_span), "长期");
+    EXPECT_EQ(Utf8Of(f.valid_from), "");
+  }
+  {
     // What is left of a pale label (pieces read as "1"s, its last
     // character read as another) stands a label's gap before the name.
     struct Case {
@@ -379,6 +393,7 @@ TEST(FieldLocationTest, NationOfTheSexLine) {
       {"label kept, one character of four misread",
        Join(Join(Cells("男", 532), Cells("民族", 644)), Cells("柯尔克牧", 741)), "柯尔克孜"},
       {"label kept, a listed nation", Join(Join(Cells("女", 532), Cells("民族", 644)), Cells("赫哲", 741)), "赫哲"},
+      {"label lost, 土 read 士", Join(Cells("男", 537), Cells("士", 747)), "土"},
       {"label lost but a piece of it read as a character", Join(Join(Cells("男", 537), Cells("够", 707)), Cells("撤拉", 799)),
        "撒拉"},
       {"the label's 族 right of its place, a piece read as a digit",
