@@ -27,6 +27,38 @@ int Partition(int* distances, int* classes, int low, int high) {
   return j;
 }
 
+// The quicksort of SortByDistance; ranges starting at `prefix` or later
+// are recorded in `rest` (sorted at once when it is full) instead of sorted.
+// Ranges never overlap and each one's order depends on its own entries
+// only, so sorting them later gives the order of sorting them now.
+void SortFrom(int* distances, int* classes, int low, int high, int prefix, SortRest* rest) {
+  while (low < high) {
+    if (low >= prefix && rest != nullptr && rest->count < SortRest::kRoom) {
+      rest->low[rest->count] = low;
+      rest->high[rest->count] = high;
+      ++rest->count;
+      return;
+    }
+    const int p = Partition(distances, classes, low, high);
+    if (p == high) {
+      // The pivot was the range's largest distance. While the first entry
+      // holds that distance too, the partition would only exchange it with
+      // the last and go on one shorter, scanning the whole range again
+      // each time: quadratic in the excluded classes that share one large
+      // distance. Those exchanges are made here directly, in the same order.
+      const int top = distances[p];
+      high = p - 1;
+      while (low < high && distances[low] == top) {
+        Exchange(distances, classes, low, high);
+        --high;
+      }
+      continue;
+    }
+    SortFrom(distances, classes, low, p - 1, prefix, rest);
+    low = p + 1;
+  }
+}
+
 }  // namespace
 
 int ThresholdBucket(const int counts[kDistanceBucketCount], int keep) {
@@ -66,11 +98,18 @@ int SelectByBucket(int* distances, int* classes, int n, int keep, int shift) {
 }
 
 void SortByDistance(int* distances, int* classes, int low, int high) {
-  while (low < high) {
-    const int p = Partition(distances, classes, low, high);
-    SortByDistance(distances, classes, low, p - 1);
-    low = p + 1;
-  }
+  SortFrom(distances, classes, low, high, high + 1, nullptr);
+}
+
+void SortPrefixByDistance(int* distances, int* classes, int low, int high, int prefix, SortRest* rest) {
+  rest->count = 0;
+  SortFrom(distances, classes, low, high, prefix, rest);
+}
+
+void SortRestByDistance(int* distances, int* classes, SortRest* rest) {
+  for (int k = 0; k < rest->count; ++k)
+    SortFrom(distances, classes, rest->low[k], rest->high[k], rest->high[k] + 1, nullptr);
+  rest->count = 0;
 }
 
 void SortCandidatesByScore(int* classes, int* scores, int n) {

@@ -28,6 +28,23 @@ int KeepUpToBucket(int* distances, int* classes, int n, int threshold, int shift
 // position outside low..high.
 void SortByDistance(int* distances, int* classes, int low, int high);
 
+// SortByDistance in two steps, for callers that mostly need only the
+// first entries: SortPrefixByDistance leaves low..prefix-1 as the full sort
+// would and records the ranges it has not sorted in `rest`;
+// SortRestByDistance then sorts those, and the whole range stands as the
+// full sort leaves it. In between, the first entries may be read and
+// changed, and classes anywhere (they only travel with their distances);
+// the distances of the recorded ranges must stay as they are. More ranges
+// than kRoom are sorted at once instead of recorded.
+struct SortRest {
+  static constexpr int kRoom = 32;
+  int low[kRoom] = {};
+  int high[kRoom] = {};
+  int count = 0;
+};
+void SortPrefixByDistance(int* distances, int* classes, int low, int high, int prefix, SortRest* rest);
+void SortRestByDistance(int* distances, int* classes, SortRest* rest);
+
 // For i = 0, 1, ...: every later entry with a strictly smaller score is
 // exchanged with entry i at once. Sorts n entries ascending by score.
 void SortCandidatesByScore(int* classes, int* scores, int n);

@@ -59,7 +59,9 @@ Candidates ClusterCandidates(const uint8_t* vector) {
     cluster[k] = k;
   }
   dist[kClusterCentreCount] = kSentinel;
-  mirrit::shared::SortByDistance(dist, cluster, 0, kClusterCentreCount - 1);
+  // Only the nearest clusters are read: the others need no order.
+  mirrit::shared::SortRest rest;
+  mirrit::shared::SortPrefixByDistance(dist, cluster, 0, kClusterCentreCount - 1, kNearestClusters, &rest);
 
   Candidates out;
   std::vector<bool> seen(kClassNumberCount, false);

@@ -71,7 +71,10 @@ Ranking PrototypeDistances(const uint8_t* vector) {
 // Sorting, sub-prototype refinement of the 16 nearest, and the ten nearest
 // distinct characters moved to the front with their distances / 16.
 void RankDistinct(const uint8_t* vector, Ranking& r) {
-  mirrit::shared::SortByDistance(r.dist, r.cls, 0, kLatinClassCount - 1);
+  // Mostly the refined entries hold the ten characters: the rest of the
+  // ranking is sorted only when the walk below reaches it.
+  mirrit::shared::SortRest rest;
+  mirrit::shared::SortPrefixByDistance(r.dist, r.cls, 0, kLatinClassCount - 1, kRefined, &rest);
   const OcrTables& t = Tables();
   for (int k = 0; k < kRefined; ++k) {
     const int c = r.cls[k];
@@ -86,6 +89,7 @@ void RankDistinct(const uint8_t* vector, Ranking& r) {
 
   int kept = 0;
   for (int k = 0; k < kRanked && kept < kCandidateCount; ++k) {
+    if (k == kRefined) mirrit::shared::SortRestByDistance(r.dist, r.cls, &rest);
     r.dist[k] >>= 4;
     const int code = LatinClassCode(r.cls[k]);
     bool seen = false;

@@ -9,6 +9,10 @@
 #include "recognition/shared/numeric_helpers.h"
 #include "recognition/travel/model/ocr_tables.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mirrit::travel {
 using shared::ExtractContourFeatures;
 using shared::ExtractGlyphFeatures;
@@ -30,12 +34,6 @@ void SamplePositions(int origin, int size, int* positions) {
   for (int k = 0; k < kSampled; ++k) positions[k] = RoundToInt(static_cast<float>(k + 1) * step + base);
 }
 
-bool HoldsLabel(const LabelImage& image, int x, int y, int lo, int hi) {
-  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return false;
-  const int v = image.pixels[y * image.width + x];
-  return v >= lo + 1 && v <= hi + 1;
-}
-
 bool Ink(const uint8_t* g, int row, int col) { return g[row * kGlyphSide + col] != 0; }
 
 }  // namespace
@@ -52,21 +50,79 @@ int NormaliseGlyph64(const LabelImage& image, uint8_t* glyph, int lo, int hi, in
   int rows[kSampled];
   SamplePositions(left, width, cols);
   SamplePositions(top, height, rows);
-  for (int r = 0; r < kSampled; ++r)
-    for (int c = 0; c < kSampled; ++c)
-      if (HoldsLabel(image, cols[c], rows[r], lo, hi)) glyph[(r + 1) * kGlyphSide + c + 1] = 1;
+  // A pixel is ink when it holds a label in lo..hi; pixels outside the
+  // image are white. Columns outside read column 0 and are masked off, so
+  // the inner loop needs no tests.
+  uint8_t inside[kSampled];
+  for (int c = 0; c < kSampled; ++c) {
+    inside[c] = cols[c] >= 0 && cols[c] < image.width ? 1 : 0;
+    if (inside[c] == 0) cols[c] = 0;
+  }
+  const int first = lo + 1, last = hi + 1;
+  for (int r = 0; r < kSampled; ++r) {
+    if (rows[r] < 0 || rows[r] >= image.height) continue;
+    const int16_t* row = image.pixels + rows[r] * image.width;
+    uint8_t* out = glyph + (r + 1) * kGlyphSide + 1;
+    for (int c = 0; c < kSampled; ++c) {
+      const int v = row[cols[c]];
+      out[c] = static_cast<uint8_t>(inside[c] & (v >= first ? 1 : 0) & (v <= last ? 1 : 0));
+    }
+  }
   return 1;
 }
 
-void ThickenLatinGlyph(uint8_t* glyph) {
-  int ink = 0;
-  int edge = 0;
-  for (int i = 0; i < kGlyphBytes; ++i) ink += glyph[i];
+namespace {
+
+#if defined(__SSE2__)
+// Ink and edge pixels of the glyph, sixteen columns at a time: a pixel of
+// rows and columns 1-62 is an edge when it is ink and not all four of its
+// neighbours are. Any non-zero byte is ink.
+void CountInkAndEdges(const uint8_t* glyph, int* ink, int* edge) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi8(1);
+  __m128i ink_sum = zero;
+  for (int i = 0; i < kGlyphBytes; i += 16)
+    ink_sum = _mm_add_epi64(ink_sum, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(glyph + i)), zero));
+  // Columns 1-62 of a row in four blocks, the last one columns 47-62 with
+  // 47 and 48 masked off: no load reaches past the glyph's last byte.
+  alignas(16) static constexpr uint8_t kLastBlock[16] = {0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  const __m128i last_mask = _mm_load_si128(reinterpret_cast<const __m128i*>(kLastBlock));
+  auto bit = [&](const uint8_t* at) {
+    return _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), one);
+  };
+  __m128i edge_sum = zero;
+  for (int row = 1; row <= kSampled; ++row) {
+    for (int col : {1, 17, 33, 47}) {
+      const uint8_t* at = glyph + row * kGlyphSide + col;
+      const __m128i around = _mm_and_si128(_mm_and_si128(bit(at - kGlyphSide), bit(at + kGlyphSide)),
+                                           _mm_and_si128(bit(at - 1), bit(at + 1)));
+      __m128i edges = _mm_andnot_si128(around, bit(at));
+      if (col == 47) edges = _mm_and_si128(edges, last_mask);
+      edge_sum = _mm_add_epi64(edge_sum, _mm_sad_epu8(edges, zero));
+    }
+  }
+  *ink = _mm_cvtsi128_si32(ink_sum) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(ink_sum, ink_sum));
+  *edge = _mm_cvtsi128_si32(edge_sum) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(edge_sum, edge_sum));
+}
+#else
+void CountInkAndEdges(const uint8_t* glyph, int* ink, int* edge) {
+  *ink = 0;
+  *edge = 0;
+  for (int i = 0; i < kGlyphBytes; ++i) *ink += glyph[i];
   for (int row = 1; row <= kSampled; ++row)
     for (int col = 1; col <= kSampled; ++col)
       if (Ink(glyph, row, col) &&
           Ink(glyph, row - 1, col) + Ink(glyph, row + 1, col) + Ink(glyph, row, col - 1) + Ink(glyph, row, col + 1) < 4)
-        ++edge;
+        ++*edge;
+}
+#endif
+
+}  // namespace
+
+void ThickenLatinGlyph(uint8_t* glyph) {
+  int ink = 0;
+  int edge = 0;
+  CountInkAndEdges(glyph, &ink, &edge);
   if (edge == 0 || static_cast<double>(ink) / edge >= kThinStrokeRatio) return;
   // Pixels set here lie behind the scan: only the original ink spreads.
   for (int row = 2; row <= kSampled - 1; ++row)
@@ -83,16 +139,41 @@ void LatinFeatureBlock(const uint8_t* glyph, uint8_t* features) {
   std::memcpy(g.data(), glyph, kGlyphBytes);
   mirrit::shared::ExtractContourFeatures(
       g, std::span<uint8_t, mirrit::shared::kContourFeatureCount>(features, mirrit::shared::kContourFeatureCount));
+  // Each 4 x 4 block's ink, kept to its low 8 bits as byte additions do.
   uint8_t* density = features + kContourFeatures;
-  std::memset(density, 0, 256);
-  for (int row = 0; row < kGlyphSide; ++row)
-    for (int col = 0; col < kGlyphSide; ++col) density[16 * (row / 4) + col / 4] += glyph[row * kGlyphSide + col];
+  for (int band = 0; band < kGlyphSide / 4; ++band) {
+    const uint8_t* rows = glyph + 4 * band * kGlyphSide;
+    for (int block = 0; block < kGlyphSide / 4; ++block) {
+      unsigned sum = 0;
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) sum += rows[r * kGlyphSide + 4 * block + c];
+      density[16 * band + block] = static_cast<uint8_t>(sum);
+    }
+  }
 }
 
 void ProjectLatinFeatures(const uint8_t* features, const int8_t (*weights)[kLatinFeatures], uint8_t* vector) {
   for (int k = 0; k < kLatinVectorSize; ++k) {
     int32_t s = 0;
-    for (int m = 0; m < kLatinFeatures; ++m) s += features[m] * weights[k][m];
+    int m = 0;
+#if defined(__SSE2__)
+    // Sixteen products at a time, features and weights widened to 16 bits
+    // (the weights with their sign) and summed in pairs into 32-bit lanes:
+    // integer arithmetic, so the sum equals the one byte by byte.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i acc = zero;
+    for (; m + 16 <= kLatinFeatures; m += 16) {
+      const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(features + m));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights[k] + m));
+      const __m128i f_low = _mm_unpacklo_epi8(f, zero), f_high = _mm_unpackhi_epi8(f, zero);
+      const __m128i w_low = _mm_srai_epi16(_mm_unpacklo_epi8(w, w), 8), w_high = _mm_srai_epi16(_mm_unpackhi_epi8(w, w), 8);
+      acc = _mm_add_epi32(acc, _mm_add_epi32(_mm_madd_epi16(f_low, w_low), _mm_madd_epi16(f_high, w_high)));
+    }
+    acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
+    acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
+    s = _mm_cvtsi128_si32(acc);
+#endif
+    for (; m < kLatinFeatures; ++m) s += features[m] * weights[k][m];
     vector[k] = static_cast<uint8_t>(std::clamp((s >> 6) + 128, 0, 255));
   }
 }

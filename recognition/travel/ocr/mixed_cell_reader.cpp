@@ -57,8 +57,8 @@ struct CellContext {
 
 enum class Path { kSmall, kHanzi };
 
-bool Read(const CellContext& c, const Box& b, Path path, Reading& r) {
-  if (!NormaliseGlyph64(c.image, r.glyph, c.lo, c.hi, b.left, b.top, b.right, b.bottom, &r.w, &r.h)) return false;
+// Classifies the reading's glyph (already normalised) by its path.
+void Classify(const CellContext& c, Path path, Reading& r) {
   uint8_t features[kGlyphBytes];
   std::memcpy(features, r.glyph, kGlyphBytes);
   uint8_t vector[kLatinVectorSize];
@@ -69,6 +69,11 @@ bool Read(const CellContext& c, const Box& b, Path path, Reading& r) {
   } else {
     r.index = ClassifyMixedGlyph(vector, r.cls, r.score, r.w, r.h, c.mode);
   }
+}
+
+bool Read(const CellContext& c, const Box& b, Path path, Reading& r) {
+  if (!NormaliseGlyph64(c.image, r.glyph, c.lo, c.hi, b.left, b.top, b.right, b.bottom, &r.w, &r.h)) return false;
+  Classify(c, path, r);
   return true;
 }
 
@@ -203,12 +208,14 @@ void RecogMixedCell(const int16_t* pixels, int stride, int strip_height, int lo,
   const bool small =
       NormaliseGlyph64(c.image, current.glyph, lo, hi, left, top, right, bottom, &current.w, &current.h) &&
       IsSmallMixedCell(current.w, current.h);
-  if (current.w < 1 || current.h < 1 || !Read(c, box, small ? Path::kSmall : Path::kHanzi, current)) {
+  if (current.w < 1 || current.h < 1) {
     result->norm_score = kMixedRejectScore;
     result->raw_score[0] = kMixedRejectScore;
     result->valid = 1;
     return;
   }
+  // The glyph normalised for the size test is the one read.
+  Classify(c, small ? Path::kSmall : Path::kHanzi, current);
   const int w = current.w;
   const int h = current.h;
   if (small) {

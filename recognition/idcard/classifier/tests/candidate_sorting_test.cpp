@@ -118,6 +118,77 @@ TEST(SortByDistanceTest, SortsRangesAndCarriesClasses) {
   }
 }
 
+// The plain quicksort the classifiers were tuned with: its order of equal
+// distances decides which of two tied classes is read, so a faster sort
+// must leave every class where this one leaves it.
+void PlainQuicksort(int* d, int* c, int low, int high) {
+  while (low < high) {
+    const int pivot = d[low];
+    int i = low + 1, j = high;
+    for (;;) {
+      while (i <= high && d[i] <= pivot) ++i;
+      while (d[j] > pivot) --j;
+      if (i >= j) break;
+      std::swap(d[i], d[j]);
+      std::swap(c[i], c[j]);
+    }
+    std::swap(d[low], d[j]);
+    std::swap(c[low], c[j]);
+    PlainQuicksort(d, c, low, j - 1);
+    low = j + 1;
+  }
+}
+
+// Ranges where many classes share the largest distance (excluded classes)
+// or a few small ones, and distinct distances, in random orders.
+TEST(SortByDistanceTest, LeavesTiedClassesWhereThePlainQuicksortDoes) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 3000; ++round) {
+    const int n = 1 + static_cast<int>(rng() % 180);
+    const int spread = round % 3 == 0 ? 4 : round % 3 == 1 ? 1000 : 50;
+    const int excluded_share = static_cast<int>(rng() % 100);
+    std::vector<int> d(n), c(n);
+    for (int i = 0; i < n; ++i) {
+      d[i] = static_cast<int>(rng() % 100) < excluded_share ? 100000000 : static_cast<int>(rng() % spread);
+      c[i] = i;
+    }
+    std::vector<int> want_d = d, want_c = c;
+    PlainQuicksort(want_d.data(), want_c.data(), 0, n - 1);
+    SortByDistance(d.data(), c.data(), 0, n - 1);
+    ASSERT_EQ(d, want_d) << round;
+    ASSERT_EQ(c, want_c) << round;
+  }
+}
+
+// The first entries as the full sort leaves them at once, the rest after
+// SortRestByDistance, classes renamed in between included; prefixes from
+// none to the whole range.
+TEST(SortByDistanceTest, PrefixThenRestLeavesTheFullSortsOrder) {
+  std::mt19937 rng(9);
+  for (int round = 0; round < 2000; ++round) {
+    const int n = 2 + static_cast<int>(rng() % 180);
+    const int prefix = static_cast<int>(rng() % (n + 1));
+    std::vector<int> d(n), c(n);
+    for (int i = 0; i < n; ++i) {
+      d[i] = rng() % 3 == 0 ? 100000000 : static_cast<int>(rng() % (round % 2 == 0 ? 6 : 100000));
+      c[i] = i;
+    }
+    std::vector<int> want_d = d, want_c = c;
+    PlainQuicksort(want_d.data(), want_c.data(), 0, n - 1);
+    shared::SortRest rest;
+    shared::SortPrefixByDistance(d.data(), c.data(), 0, n - 1, prefix, &rest);
+    for (int i = 0; i < prefix; ++i) {
+      ASSERT_EQ(d[i], want_d[i]) << round << " " << i;
+      ASSERT_EQ(c[i], want_c[i]) << round << " " << i;
+    }
+    for (int& cls : c) cls += 1000;
+    shared::SortRestByDistance(d.data(), c.data(), &rest);
+    for (int& cls : want_c) cls += 1000;
+    ASSERT_EQ(d, want_d) << round;
+    ASSERT_EQ(c, want_c) << round;
+  }
+}
+
 // Equal large values at the end of the range must not run past it (the
 // array here has no sentinel after the last entry).
 TEST(SortByDistanceTest, StaysInsideTheRange) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,52 @@ TEST(LatinGlyphFeatures, ProjectionShiftsAndLimitsEachByte) {
   EXPECT_EQ(vector[2], 127);
   EXPECT_EQ(vector[3], 255);  // 65 x 127 >> 6 = 128 overflows the byte
   EXPECT_EQ(vector[4], 128);
+}
+
+// The thickening and the projection as written plainly, pixel by pixel
+// and product by product: the block-wise ones must give the same bytes.
+void PlainThicken(uint8_t* g) {
+  auto ink = [&](int r, int c) { return g[r * kGlyphSide + c] != 0 ? 1 : 0; };
+  int total = 0, edge = 0;
+  for (int i = 0; i < kGlyphBytes; ++i) total += g[i];
+  for (int r = 1; r <= 62; ++r)
+    for (int c = 1; c <= 62; ++c)
+      if (ink(r, c) && ink(r - 1, c) + ink(r + 1, c) + ink(r, c - 1) + ink(r, c + 1) < 4) ++edge;
+  if (edge == 0 || static_cast<double>(total) / edge >= 2.5) return;
+  for (int r = 2; r <= 61; ++r)
+    for (int c = 2; c <= 61; ++c)
+      if (ink(r, c)) {
+        g[(r - 1) * kGlyphSide + c - 1] = g[(r - 1) * kGlyphSide + c] = g[(r - 1) * kGlyphSide + c + 1] = 1;
+        g[r * kGlyphSide + c - 1] = 1;
+      }
+}
+
+// Random glyphs from sparse to full, ink in the border rows and columns
+// and bytes other than 1 included.
+TEST(LatinGlyphFeatures, BlockwiseThickeningAndProjectionMatchThePlainOnes) {
+  std::mt19937 rng(17);
+  static int8_t weights[kLatinVectorSize][kLatinFeatures];
+  for (auto& row : weights)
+    for (int8_t& w : row) w = static_cast<int8_t>(rng());
+  for (int round = 0; round < 300; ++round) {
+    const unsigned density = 1 + round % 97;
+    std::vector<uint8_t> glyph(kGlyphBytes);
+    for (uint8_t& v : glyph) v = rng() % 100 < density ? (rng() % 9 == 0 ? 2 : 1) : 0;
+    std::vector<uint8_t> want = glyph;
+    PlainThicken(want.data());
+    ThickenLatinGlyph(glyph.data());
+    ASSERT_EQ(glyph, want) << round;
+
+    uint8_t features[kLatinFeatures];
+    for (uint8_t& f : features) f = static_cast<uint8_t>(round % 2 == 0 ? rng() % 17 : rng());
+    uint8_t vector[kLatinVectorSize];
+    ProjectLatinFeatures(features, weights, vector);
+    for (int k = 0; k < kLatinVectorSize; ++k) {
+      int32_t sum = 0;
+      for (int m = 0; m < kLatinFeatures; ++m) sum += features[m] * weights[k][m];
+      ASSERT_EQ(vector[k], std::clamp((sum >> 6) + 128, 0, 255)) << round << " " << k;
+    }
+  }
 }
 
 }  // namespace
