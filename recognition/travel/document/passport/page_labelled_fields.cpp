@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "recognition/shared/chinese_surnames.h"
+#include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_layout.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/model/ocr_records.h"
@@ -90,6 +92,7 @@ struct Piece {
   int left = 0, right = 0, first = 0, last = 0;  // rows as stored
   std::string text;                               // GBK
   std::vector<std::pair<uint16_t, int>> chars;    // code and left column
+  std::vector<HanziCandidates> candidates;        // per char, GBK lead byte high
   LabelMatch label;
   mutable bool stored = false;  // taken as some field's value
   int Height() const { return last - first + 1; }
@@ -187,6 +190,12 @@ void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* line
     if (code == 0) continue;
     const uint16_t kept = IsAscii(code) ? static_cast<uint16_t>(code & 0xFF) : code;
     p.chars.emplace_back(kept, line.ch[i].left);
+    HanziCandidates candidates{};
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      const auto c = static_cast<uint16_t>(line.ch[i].code[k]);
+      if (c != 0 && !IsAscii(c)) candidates[k] = static_cast<uint16_t>((c & 0xFF) << 8 | c >> 8);
+    }
+    p.candidates.push_back(candidates);
     Append(p.text, kept);
   }
 }
@@ -220,30 +229,6 @@ void WriteSlot(TravelDocSlot& slot, const std::string& text, int left, int right
   slot.right = right;
   slot.top = first;
   slot.bottom = last;
-}
-
-// A value into its slot, or its two slots split at the first "/".
-void StoreValue(TravelDocSlots* slots, PageField field, const Piece& p) {
-  const int slot = SlotOf(field);
-  if (!IsPair(field)) {
-    WriteSlot(slots->slot[slot], p.text, p.left, p.right, p.first, p.last);
-    return;
-  }
-  // Split at the "/", or where the hanzi give way to Latin when the slash
-  // was lost.
-  auto split = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
-  const bool slash = split != p.chars.end();
-  if (!slash) split = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
-  std::string before, after;
-  for (auto it = p.chars.begin(); it != split; ++it) Append(before, it->first);
-  if (split == p.chars.end()) {
-    WriteSlot(slots->slot[slot], before, p.left, p.right, p.first, p.last);
-    return;
-  }
-  const auto latin = slash ? split + 1 : split;
-  for (auto it = latin; it != p.chars.end(); ++it) Append(after, it->first);
-  WriteSlot(slots->slot[slot], before, p.left, split->second, p.first, p.last);
-  if (latin != p.chars.end()) WriteSlot(slots->slot[slot + 1], after, latin->second, p.right, p.first, p.last);
 }
 
 // The label piece above a value: the nearest above it within reach whose
@@ -352,6 +337,55 @@ CodeNames NamesOfCodeLine(const char* line1) {
   return names;
 }
 
+// The hanzi of a name value as the candidates whose readings spell its
+// pinyin: the code line's when known, else the value's own Latin part.
+// The hanzi as read when no choice spells it.
+std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_count, const KnownCodeLines& known) {
+  std::string read;
+  for (std::size_t k = 0; k < hanzi_count; ++k) Append(read, p.chars[k].first);
+  if (field != PageField::kSurname && field != PageField::kGivenNames) return read;
+  std::string latin = LatinNamePart(p);
+  if (known.line1 != nullptr) {
+    const CodeNames names = NamesOfCodeLine(known.line1);
+    latin = field == PageField::kSurname ? names.surname : names.given;
+  }
+  const std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + hanzi_count);
+  const std::string surnames =
+      field == PageField::kSurname ? std::string(shared::SurnameList()) + std::string(shared::CompoundSurnameList()) : "";
+  const auto spelled = SpellNameByPinyin(characters, latin, surnames);
+  if (!spelled) return read;
+  std::string text;
+  for (uint16_t code : *spelled) {
+    text += static_cast<char>(code >> 8);
+    text += static_cast<char>(code & 0xFF);
+  }
+  return text;
+}
+
+// A value into its slot, or its two slots split at the first "/".
+void StoreValue(TravelDocSlots* slots, PageField field, const Piece& p, const KnownCodeLines& known) {
+  const int slot = SlotOf(field);
+  if (!IsPair(field)) {
+    WriteSlot(slots->slot[slot], p.text, p.left, p.right, p.first, p.last);
+    return;
+  }
+  // Split at the "/", or where the hanzi give way to Latin when the slash
+  // was lost.
+  auto split = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
+  const bool slash = split != p.chars.end();
+  if (!slash) split = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  const std::string before = SpelledHanzi(field, p, static_cast<std::size_t>(split - p.chars.begin()), known);
+  std::string after;
+  if (split == p.chars.end()) {
+    WriteSlot(slots->slot[slot], before, p.left, p.right, p.first, p.last);
+    return;
+  }
+  const auto latin = slash ? split + 1 : split;
+  for (auto it = latin; it != p.chars.end(); ++it) Append(after, it->first);
+  WriteSlot(slots->slot[slot], before, p.left, split->second, p.first, p.last);
+  if (latin != p.chars.end()) WriteSlot(slots->slot[slot + 1], after, latin->second, p.right, p.first, p.last);
+}
+
 // YYMMDD of code line 2 at `at`, as a number, -1 when not six digits.
 int CodeDate(const char* line2, int at) {
   if (line2 == nullptr || static_cast<int>(std::strlen(line2)) < at + 6) return -1;
@@ -377,7 +411,7 @@ int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSl
     if (filled[slot] || p.stored) return;
     filled[slot] = true;
     p.stored = true;
-    StoreValue(slots, field, p);
+    StoreValue(slots, field, p, known);
     ++stored;
   };
   const CodeNames names = NamesOfCodeLine(known.line1);
@@ -423,7 +457,7 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
     if (filled[slot]) return;
     filled[slot] = true;
     p.stored = true;
-    StoreValue(slots, field, p);
+    StoreValue(slots, field, p, known);
     ++stored;
   };
   for (const Piece& p : pieces) {
@@ -555,7 +589,7 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
       ReadPiece(page, width, height, read.get(), value);
       EngineFlags().DigitFieldFlag = 0;
     }
-    StoreValue(slots, field, value);
+    StoreValue(slots, field, value, known);
     ++stored;
   }
   return stored + StoreByContent(pieces, filled, slots, known);

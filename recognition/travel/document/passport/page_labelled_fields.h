@@ -56,7 +56,9 @@ struct KnownCodeLines {
 // Reads the area's fields into slots 0-12 (code-line slots untouched).
 // With known code lines, a value whose label was not read is also told by
 // them: a name whose Latin part is the line's surname or given names, a
-// date the line gives as the birth or the expiry. The number of values
+// date the line gives as the birth or the expiry. A name's hanzi are the
+// classifier's candidates that spell its pinyin (the code line's, else its
+// own Latin part), a surname's among the surnames. The number of values
 // stored.
 int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTextArea& area, TravelDocSlots* slots,
                        const KnownCodeLines& known = {});

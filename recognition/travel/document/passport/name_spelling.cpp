@@ -1,0 +1,62 @@
+#include "recognition/travel/document/passport/name_spelling.h"
+
+#include <limits>
+
+#include "recognition/travel/document/passport/hanzi_readings.h"
+
+namespace mirrit::travel {
+namespace {
+
+// What a candidate outside the preferred list costs beyond its rank: more
+// than going to the last candidate of every character of a name.
+constexpr int kOffListCost = 100;
+
+bool InList(std::string_view list, uint16_t code) {
+  for (std::size_t i = 0; i + 1 < list.size(); i += 2)
+    if (static_cast<uint8_t>(list[i]) == code >> 8 && static_cast<uint8_t>(list[i + 1]) == (code & 0xFF)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCandidates>& characters,
+                                                       std::string_view latin, std::string_view preferred) {
+  const std::size_t n = characters.size(), length = latin.size();
+  if (n == 0 || length == 0) return std::nullopt;
+  constexpr int kNone = std::numeric_limits<int>::max();
+  // cost[i][j]: the least rank sum spelling latin[0, j) with characters
+  // [0, i); from[i][j] the rank and the start of character i - 1's part.
+  struct Step {
+    int cost = kNone;
+    int rank = 0;
+    std::size_t start = 0;
+  };
+  std::vector<std::vector<Step>> table(n + 1, std::vector<Step>(length + 1));
+  table[0][0].cost = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < length; ++j) {
+      if (table[i][j].cost == kNone) continue;
+      for (int rank = 0; rank < static_cast<int>(characters[i].size()); ++rank) {
+        const uint16_t code = characters[i][rank];
+        if (code == 0) continue;
+        const int cost = table[i][j].cost + rank + (preferred.empty() || InList(preferred, code) ? 0 : kOffListCost);
+        for (std::string_view syllable : HanziReadings(code)) {
+          if (latin.compare(j, syllable.size(), syllable) != 0) continue;
+          Step& next = table[i + 1][j + syllable.size()];
+          if (cost < next.cost) next = {cost, rank, j};
+        }
+      }
+    }
+  }
+  if (table[n][length].cost == kNone) return std::nullopt;
+  std::vector<uint16_t> chosen(n);
+  std::size_t j = length;
+  for (std::size_t i = n; i > 0; --i) {
+    const Step& step = table[i][j];
+    chosen[i - 1] = characters[i - 1][step.rank];
+    j = step.start;
+  }
+  return chosen;
+}
+
+}  // namespace mirrit::travel

@@ -1,0 +1,30 @@
+// A name's hanzi chosen by its pinyin: the classifier offers a few
+// candidates for each character, and look-alikes (吴/昊, 蔡/蒙, 雷/蕾) are
+// often its first choice. The name's Latin form, printed beside it and in
+// the code line, says how each character reads, so the candidates whose
+// readings spell it are taken.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace mirrit::travel {
+
+// One read character: its candidates best first, GBK codes with the lead
+// byte high, 0 where there is none.
+using HanziCandidates = std::array<uint16_t, 5>;
+
+// The one code per character whose readings, in order, spell `latin`
+// (capital letters only), going as little down the candidate lists as
+// possible (the sum of the ranks taken); nullopt when no choice spells it,
+// when `latin` is empty or when a character has no hanzi candidate. With a
+// `preferred` list (GBK, two bytes a character), a candidate in it is
+// taken before any that is not (a surname among the surnames: 雷 before
+// 蕾, which read alike).
+std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCandidates>& characters,
+                                                       std::string_view latin, std::string_view preferred = {});
+
+}  // namespace mirrit::travel

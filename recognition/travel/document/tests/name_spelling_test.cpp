@@ -1,0 +1,97 @@
+// Names' hanzi chosen among the classifier's candidates by their pinyin,
+// and the readings table they are checked against.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/text/gbk.h"
+#include "recognition/shared/chinese_surnames.h"
+#include "recognition/travel/document/passport/hanzi_readings.h"
+#include "recognition/travel/document/passport/name_spelling.h"
+
+namespace mirrit::travel {
+namespace {
+
+// A hanzi's GBK code, lead byte high.
+uint16_t Code(const char* utf8) {
+  const std::string gbk = korvan::text::Gbk(utf8);
+  return static_cast<uint16_t>(static_cast<uint8_t>(gbk[0]) << 8 | static_cast<uint8_t>(gbk[1]));
+}
+
+// One character's candidates from a UTF-8 text of up to five hanzi.
+HanziCandidates Candidates(const char* utf8) {
+  const std::string gbk = korvan::text::Gbk(utf8);
+  HanziCandidates c{};
+  for (std::size_t i = 0; i + 1 < gbk.size() && i / 2 < c.size(); i += 2)
+    c[i / 2] = static_cast<uint16_t>(static_cast<uint8_t>(gbk[i]) << 8 | static_cast<uint8_t>(gbk[i + 1]));
+  return c;
+}
+
+std::string Text(const std::vector<uint16_t>& codes) {
+  std::string gbk;
+  for (uint16_t code : codes) {
+    gbk += static_cast<char>(code >> 8);
+    gbk += static_cast<char>(code & 0xFF);
+  }
+  return *korvan::text::GbkToUtf8(gbk);
+}
+
+TEST(HanziReadings, ReadingsAsPassportsSpellThem) {
+  struct Case {
+    const char* hanzi;
+    const char* reading;
+  };
+  const Case cases[] = {{"吴", "WU"}, {"吕", "LV"}, {"女", "NV"}, {"单", "SHAN"}, {"单", "DAN"}, {"曾", "ZENG"},
+                        {"欧", "OU"}, {"雷", "LEI"}, {"蕾", "LEI"}};
+  for (const Case& c : cases) {
+    const auto readings = HanziReadings(Code(c.hanzi));
+    EXPECT_NE(std::find(readings.begin(), readings.end(), std::string_view(c.reading)), readings.end())
+        << c.hanzi << " " << c.reading;
+  }
+  EXPECT_TRUE(HanziReadings('A' << 8 | 'B').empty());
+}
+
+TEST(NameSpelling, CandidatesThatSpellThePinyinAreTaken) {
+  struct Case {
+    std::vector<const char*> characters;  // each character's candidates, best first
+    const char* latin;
+    bool surname;
+    const char* want;  // nullptr: nothing spells it
+  };
+  const Case cases[] = {
+      // The first choice kept when it spells the name.
+      {{"明阴朗"}, "MING", false, "明"},
+      // Look-alikes read first: the candidate that reads as printed.
+      {{"昊吴卖"}, "WU", true, "吴"},
+      {{"善春謇"}, "CHUN", false, "春"},
+      {{"殪建"}, "JIAN", false, "建"},
+      // Syllables run together: split where the candidates read.
+      {{"睿春", "娜挪"}, "RUINA", false, "睿娜"},
+      {{"欧", "阳"}, "OUYANG", true, "欧阳"},
+      {{"子孑", "怡恰"}, "ZIYI", false, "子怡"},
+      // A surname among the surnames before a look-alike reading alike.
+      {{"蕾雷"}, "LEI", true, "雷"},
+      {{"蕾雷"}, "LEI", false, "蕾"},
+      // No choice spells it: left as read.
+      {{"矗囊霞"}, "NIE", true, nullptr},
+      {{"涛"}, "TAOZHEN", false, nullptr},
+      {{"涛"}, "", false, nullptr},
+  };
+  const std::string surnames = std::string(shared::SurnameList()) + std::string(shared::CompoundSurnameList());
+  for (const Case& c : cases) {
+    std::vector<HanziCandidates> characters;
+    for (const char* candidates : c.characters) characters.push_back(Candidates(candidates));
+    const auto spelled = SpellNameByPinyin(characters, c.latin, c.surname ? surnames : std::string());
+    if (c.want == nullptr) {
+      EXPECT_FALSE(spelled.has_value()) << c.latin;
+    } else {
+      ASSERT_TRUE(spelled.has_value()) << c.latin;
+      EXPECT_EQ(Text(*spelled), c.want) << c.latin;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel
