@@ -315,6 +315,51 @@ std::string LongCodeDate(const std::string& line, int at, int century) {
   return std::to_string(century) + line.substr(at, 2) + "-" + line.substr(at + 2, 2) + "-" + line.substr(at + 4, 2);
 }
 
+// The day or year digits of a printed date, letters read for the digits
+// they resemble; empty when any character is no digit look-alike.
+std::string LookAlikeDigits(const std::string& text) {
+  static constexpr char kLetters[] = "ODQIlZSBG", kDigits[] = "000112586";
+  std::string digits;
+  for (char ch : text) {
+    const char* at = std::strchr(kLetters, ch);
+    if (ch != '\0' && at != nullptr) ch = kDigits[at - kLetters];
+    if (!IsDigit(ch)) return {};
+    digits += ch;
+  }
+  return digits;
+}
+
+// Validity periods of a passport in years: the expiry falls on the day of
+// issue or the day before, this many years later.
+constexpr int kValidityYears[] = {5, 10};
+
+// An issue date whose month was not read ("16 MA 2014", "26 88P 2017"):
+// the expiry of code line 2 falls on its day, or the day before, five or
+// ten years later, and then in its month; the month is the expiry's when
+// the day and year read (look-alike letters taken as digits) fit it.
+void IssueDateByExpiry(FinishContext& c) {
+  if (Length(c, 16) != kCodeLineLength) return;
+  std::string parsed = Get(c, 6);
+  parsed.resize(kTravelDocSlotTextSize - 1);
+  ParsePageDate(parsed.data());
+  if (parsed.c_str() != std::string("?")) return;
+  std::string compact;
+  for (char ch : Get(c, 6))
+    if (ch != ' ') compact += ch;
+  if (compact.size() < 7) return;  // two digits, a letter, four digits
+  const std::string day = LookAlikeDigits(compact.substr(0, 2));
+  const std::string year = LookAlikeDigits(compact.substr(compact.size() - 4));
+  const std::string line = Get(c, 16);
+  const std::string expiry = line.substr(21, 6);
+  if (day.empty() || year.empty() || !std::all_of(expiry.begin(), expiry.end(), IsDigit)) return;
+  const int issue_day = std::stoi(day), issue_year = std::stoi(year) % 100;
+  const int expiry_day = std::stoi(expiry.substr(4, 2)), expiry_year = std::stoi(expiry.substr(0, 2));
+  const bool day_fits = issue_day == expiry_day || issue_day == expiry_day + 1;
+  const bool year_fits = std::any_of(std::begin(kValidityYears), std::end(kValidityYears),
+                                     [&](int years) { return (issue_year + years) % 100 == expiry_year; });
+  if (day_fits && year_fits) Set(c, 6, day + "/" + expiry.substr(2, 2) + "/" + year);
+}
+
 // Dates the page did not give come from code line 2, their centuries
 // chosen with the dates the page did give.
 void NormalisePageDates(FinishContext& c) {
@@ -362,6 +407,7 @@ constexpr FinishStep kFinishChain[] = {
     {.name = "TrimHanziNames", .run = TrimHanziNames},
     {.name = "CheckChineseNames", .run = CheckChineseNames},
     {.name = "CheckPassportSex", .run = CheckPassportSex},
+    {.name = "IssueDateByExpiry", .run = IssueDateByExpiry},
     {.name = "NormalisePageDates", .run = NormalisePageDates},
     {.name = "MatchProvinceNames", .run = MatchProvinces},
     {.name = "CheckLatinPlaces", .run = CheckLatinPlaces},
@@ -426,14 +472,17 @@ int EditDistance(const std::string& a, const std::string& b) {
 void ParsePageDate(char* text) {
   if (text[0] == '\0' || IsShortDate(text)) return;
   auto fail = [&] { std::strcpy(text, "?"); };
-  std::string in = text;
-  while (!in.empty() && in.back() == ' ') in.pop_back();
-  auto digit_or_o = [](char ch) { return IsDigit(ch) || ch == 'O'; };
-  auto zero = [](char ch) { return ch == 'O' ? '0' : ch; };
+  // Blanks are dropped: heavy print splits a year ("201 5") as readily as
+  // it joins the day and the month.
+  std::string in;
+  for (const char* p = text; *p != '\0'; ++p)
+    if (*p != ' ') in += *p;
+  // O and I in the digits' places are the round 0 and the serif-less 1.
+  auto digit_or_o = [](char ch) { return IsDigit(ch) || ch == 'O' || ch == 'I'; };
+  auto zero = [](char ch) { return ch == 'O' ? '0' : ch == 'I' ? '1' : ch; };
   if (in.size() < 2 || !digit_or_o(in[0]) || !digit_or_o(in[1])) return fail();
   const std::string day{zero(in[0]), zero(in[1])};
   std::size_t at = 2;
-  while (at < in.size() && in[at] == ' ') ++at;
   if (at + 3 > in.size()) return fail();
   static constexpr std::pair<const char*, const char*> kMonths[] = {
       {"JAN", "01"}, {"FEB", "02"}, {"MAR", "03"}, {"APR", "04"}, {"MAY", "05"}, {"JUN", "06"}, {"JUL", "07"},

@@ -3,6 +3,8 @@
 #include "recognition/travel/document/passport/page_labelled_fields.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -10,6 +12,7 @@
 
 #include "recognition/shared/chinese_surnames.h"
 #include "recognition/travel/document/passport/name_spelling.h"
+#include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/page_layout.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/model/ocr_records.h"
@@ -270,34 +273,14 @@ bool NamesProvince(const Piece& p) {
   return false;
 }
 
-// "DD MMM YYYY" as YYYYMMDD, 0 when the text is not such a date.
+// A printed date ("DD MMM YYYY", read as ParsePageDate reads it) as
+// YYYYMMDD, 0 when the text is not such a date.
 int PrintedDateNumber(const std::string& text) {
-  static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  std::string compact;
-  for (char ch : text)
-    if (ch != ' ') compact += ch;
-  if (compact.size() != 9) return 0;
-  auto digits = [&](std::size_t at, std::size_t n) {
-    int v = 0;
-    for (std::size_t k = at; k < at + n; ++k) {
-      const char ch = compact[k] == 'O' ? '0' : compact[k];
-      if (ch < '0' || ch > '9') return -1;
-      v = v * 10 + (ch - '0');
-    }
-    return v;
-  };
-  const int day = digits(0, 2), year = digits(5, 4);
-  // A month's letters read as the digits they resemble.
-  for (std::size_t k = 2; k < 5; ++k) {
-    static constexpr char kDigits[] = "80156", kLetters[] = "BOLSG";
-    const char* at = std::strchr(kDigits, compact[k]);
-    if (at != nullptr && *at != '\0') compact[k] = kLetters[at - kDigits];
-  }
-  int month = 0;
-  for (int m = 0; m < 12; ++m)
-    if (compact.compare(2, 3, kMonths[m]) == 0) month = m + 1;
-  if (day <= 0 || year <= 0 || month == 0) return 0;
+  char date[kTravelDocSlotTextSize] = {};
+  std::snprintf(date, sizeof date, "%s", text.c_str());
+  ParsePageDate(date);
+  if (std::strlen(date) != 10 || !IsShortDate(date)) return 0;
+  const int day = std::atoi(date), month = std::atoi(date + 3), year = std::atoi(date + 6);
   return year * 10000 + month * 100 + day;
 }
 

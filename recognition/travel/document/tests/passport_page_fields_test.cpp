@@ -161,7 +161,10 @@ TEST(PassportPageFields, PageDatesAreParsedOrMarked) {
   for (const Case c : {Case{"15 MAR 1985", "15/03/1985"}, Case{"O5 0CT 2O19", "05/10/2019"},
                        Case{"01 N0V Z021", "01/11/2021"}, Case{"23 JUL 1911", "23/07/1911"},
                        Case{"15 MAR 3985", "15/03/85"}, Case{"15/03/85", "15/03/85"}, Case{"15/03/1985", "15/03/1985"},
-                       Case{"", ""}, Case{"15 MRZ 1985", "?"}, Case{"15 MAR 19", "?"}, Case{"1S MAR 1985", "?"}}) {
+                       Case{"", ""}, Case{"15 MRZ 1985", "?"}, Case{"15 MAR 19", "?"}, Case{"1S MAR 1985", "?"},
+                       // A serif-less 1 read as I, a year split by a blank.
+                       Case{"OI DEC 2006", "01/12/2006"}, Case{"24 1MAR 201 5", "24/03/2015"},
+                       Case{"16 MA 2014", "?"}}) {
     char text[kTravelDocSlotTextSize] = {};
     std::strcpy(text, c.read);
     ParsePageDate(text);
@@ -216,6 +219,34 @@ TEST(PassportPageFields, UnreadDatesComeFromCodeLine2) {
   EXPECT_EQ(p.Text(5), "1985-03-15");
   EXPECT_EQ(p.Text(12), "07/07/29");
   EXPECT_EQ(p.Text(4), "F");  // an unread sex from the code
+}
+
+// An issue date whose month was not read takes the expiry's when its day
+// and year fit a validity of five or ten years.
+TEST(PassportPageFields, IssueMonthFromTheExpiry) {
+  struct Case {
+    const char* issue;
+    const char* expiry;  // YYMMDD of code line 2
+    const char* want;
+  };
+  const Case cases[] = {
+      {"16 MA 2014", "190315", "2014-03-16"},   // the day before, five years on
+      {"26 88P 2017", "270925", "2017-09-26"},  // ten years on
+      {"O1 M 2008", "180301", "2008-03-01"},    // the same day, one letter read
+      {"15 M 2018", "230314", "2018-03-15"},
+      {"16 MA 2014", "200315", ""},             // six years: no validity
+      {"12 MA 2014", "190315", ""},             // days apart
+      {"16 MA 2014", "19031<", ""},             // no expiry to go by
+      {"02 APR 2019", "290401", "2019-04-02"},  // read: left as read
+  };
+  for (const Case& c : cases) {
+    PageSlots p;
+    p.Set(6, c.issue);
+    p.Set(14, CodeLine2("E12345678", "850315", 'M', c.expiry));
+    p.Finish();
+    LengthenPageDates(&p.slots);
+    EXPECT_EQ(p.Text(6), c.want) << c.issue << " " << c.expiry;
+  }
 }
 
 TEST(PassportPageFields, PlacesMatchTheProvinceTable) {
