@@ -29,6 +29,18 @@ void ReadTallZhuAsOne(CardLineRecord& l, int from) {
   }
 }
 
+// Whether the line holds a date: a year's "19" or "20" as two digit cells
+// side by side, or a 年 or 月. Pale labels of the sex line broken into
+// strokes read as a row of "1"s, which the shape test above takes for a
+// birth line.
+bool HoldsDate(const CardLineRecord& l) {
+  for (int k = 0; k + 1 < l.Cells(); ++k) {
+    if (l.Is(k, G("年")) || l.Is(k, G("月"))) return true;
+    if ((l.Is(k, "1") && l.Is(k + 1, "9")) || (l.Is(k, "2") && l.Is(k + 1, "0"))) return true;
+  }
+  return false;
+}
+
 int NextAscii(const CardLineRecord& l, int k) {
   while (l.Has(k) && !l.Ascii(k)) ++k;
   return k;
@@ -38,6 +50,8 @@ int NextAscii(const CardLineRecord& l, int k) {
 
 int FindBirthLine(FieldLocator& f) {
   int c = -1;
+  for (int i = 1; i <= 3 && c < 0; ++i)
+    if (f.Valid(i) && IsBirthLine(f.Line(i)) && HoldsDate(f.Line(i))) c = i;
   for (int i = 1; i <= 3 && c < 0; ++i)
     if (f.Valid(i) && IsBirthLine(f.Line(i))) c = i;
   if (c < 0) return -1;

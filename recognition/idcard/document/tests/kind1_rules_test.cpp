@@ -323,6 +323,20 @@ TEST(FieldLocationTest, LineVariants) {
     }
   }
   {
+    // Pale labels of the sex line broken into strokes read as a row of
+    // "1"s: the line is no birth line, and the address does not start
+    // with the birth date's tail.
+    auto lines = Card(113);
+    lines[1] = Line(Join(Join(Cells("111111", 372, 8, 8), Cells("男", 532)),
+                         Join(Cells("11111", 648, 8, 6), Cells("汉", 741))),
+                    554, 592);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.birth_date), "1980/2/15");
+    EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
+  }
+  {
     // Without any line the fields stay empty.
     IdCardFields f{};
     CardReadingState state;
