@@ -35,6 +35,12 @@ int ClassOf(const char* utf8) {
 
 bool OneByte(int cls) { return cls >= kFirstDigitClass && cls <= kCloseBracketClass; }
 
+// The characters an address ends with.
+bool IsAddressEnd(int cls) {
+  static const int hao = ClassOf("号"), shi = ClassOf("室");
+  return cls >= 0 && (cls == hao || cls == shi);
+}
+
 // The two text bytes of a class: a one-byte character written twice.
 void TextOf(int cls, char out[2]) {
   const std::string t = ClassText(cls);
@@ -235,7 +241,10 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
   const CharRecord& a = list.records[0];
   if (characters == 1) {
     const int c = a.classes[0];
-    return !OneByte(c) && a.scores[0] < 25 && c >= 0 && c < kFirstDigitClass && c != kYi ? 0 : reject();
+    // Heavy print wrapped alone onto a line of its own scores 27 for a
+    // clear 室 (measured on the independently drawn cards).
+    const int limit = IsAddressEnd(c) ? 35 : 25;
+    return !OneByte(c) && a.scores[0] < limit && c >= 0 && c < kFirstDigitClass && c != kYi ? 0 : reject();
   }
   const CharRecord& b = list.records[1];
   const int c0 = a.classes[0], c1 = b.classes[0];
@@ -243,6 +252,10 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
   if ((c0 == kYi && c1 == kYi) || c0 == zhu || c0 == xing || c1 == zhi || c1 == ming) return -1;
   if (OneByte(c0) || OneByte(c1)) {
     const bool one_two_byte = !OneByte(c0) || !OneByte(c1);
+    // The last digit of an address and its 号 or 室 wrapped onto a line of
+    // their own: heavy digits score 21-50 beside a 号 of 0-8 (measured on
+    // the independently drawn cards).
+    if (OneByte(c0) && IsAddressEnd(c1) && b.scores[0] <= 10 && a.scores[0] < 60) return 0;
     return one_two_byte && a.scores[0] < 20 && b.scores[0] < 20 ? 0 : reject();
   }
   if (a.width < 20 || b.width < 20) return reject();

@@ -103,7 +103,11 @@ void GrowLoneLastCharacter(const CardLineLayout& s, int j, FieldBox& x) {
   if (s.accepted < 4) return;
   const CardLineRecord& p = s.records[s.accepted - 1];
   const int32_t ph = p.bottom - p.top, h = x.bottom - x.top, w = x.right - x.left;
-  if (ph < 30 || h < 12 || h >= 29 || w < 20 || w > 70) return;
+  // A 号 without its 口 stands 26-29 rows high beside address lines of
+  // 40-50 (measured on the independently drawn cards); a whole character
+  // stands at least 0.8 of the line.
+  const bool part = h < 29 || 10 * h < 7 * ph;
+  if (ph < 30 || h < 12 || !part || w < 20 || w > 70) return;
   if (x.bottom >= p.top || p.top - x.bottom > ph + 10) return;
   if (x.left < p.left - 15 || x.left > p.left + 200) return;
   const int32_t floor = s.HasBox(j + 1) && s.boxes[j + 1].bottom < x.top ? s.boxes[j + 1].bottom + 3 : 0;

@@ -148,6 +148,17 @@ TEST(CardLinesTest, LoneLastAddressCharacterIsReadAtTheLineHeight) {
   ASSERT_TRUE(p.Place(4, &out));
   EXPECT_TRUE(Same(out, {506, 568, 277, 350}));
 
+  // Of heavy print the piece stands 29 rows high below a 50-row line; a
+  // whole character of that line would stand 40.
+  address.bottom = 410;
+  p.boxes[4] = {516, 560, 326, 355};
+  ASSERT_TRUE(p.Place(4, &out));
+  EXPECT_EQ(out.bottom - out.top, 56) << "a heavy piece";
+  p.boxes[4] = {516, 560, 316, 356};
+  ASSERT_TRUE(p.Place(4, &out));
+  EXPECT_EQ(out.bottom - out.top, 40) << "a whole character";
+  address.bottom = 405;
+
   p.boxes[4] = {900, 942, 301, 326};
   EXPECT_FALSE(p.Place(4, &out)) << "far right of the address text";
   p.boxes[4] = {516, 558, 301, 326};

@@ -86,6 +86,15 @@ TEST(AcceptIdLineTest, AcceptanceByCount) {
       {"digit and hanzi", {{DigitClass(1), 19}, {ah, 19}}, 0, false},
       {"digit and hanzi poorly", {{DigitClass(1), 19}, {ah, 20}}, -1, true},
       {"two digits", {{DigitClass(1), 5}, {DigitClass(2), 5}}, -1, true},
+      // The end of an address wrapped onto a line of its own, of heavy
+      // print: its digit scores poorly beside a clear 号 or 室.
+      {"heavy digit and 号", {{DigitClass(6), 50}, {Class("号"), 8}}, 0, false},
+      {"heavy digit and 室", {{DigitClass(6), 23}, {Class("室"), 2}}, 0, false},
+      {"digit and 号 read poorly", {{DigitClass(6), 23}, {Class("号"), 11}}, -1, true},
+      {"heavy digit and another hanzi", {{DigitClass(6), 23}, {ah, 2}}, -1, true},
+      {"a digit read too poorly", {{DigitClass(6), 60}, {Class("号"), 0}}, -1, true},
+      {"one heavy 室", {{Class("室"), 27}}, 0, false},
+      {"one 号 read poorly", {{Class("号"), 35}}, -1, true},
   };
   for (const Case& c : cases) {
     IdLineRecord record;
