@@ -254,6 +254,35 @@ TEST(MergeDecisionTest, DateWordTouchingADigitIsCutAtThePairsMiddle) {
   EXPECT_EQ(f.ctx.line.records.records[1].left, 38);
 }
 
+// A serifed "1" before a hanzi whose left part stands apart (1组 of an
+// address, as heavy print on the independently drawn cards): the pair
+// reads as a hanzi only poorly, worse than the "1" alone, and stays apart;
+// a pair reading well merges.
+TEST(MergeDecisionTest, TallOneStaysApartFromAPoorPair) {
+  struct Case {
+    const char* what;
+    int one_right;  // the 1's right column (rows 5..42)
+    int pair_score, one_score;
+    int answer;
+  } cases[] = {
+      {"serifed 1 and 纟 of 组", 36, 291, 196, 0},
+      {"two serifed 1s", 37, 155, 129, 0},
+      {"pair read well", 36, 120, 196, 1},
+      {"pair worse, but the 1 read worse still", 36, 200, 210, 1},
+      {"a wide first part", 48, 291, 196, 1},
+  };
+  for (const Case& c : cases) {
+    DecisionFixture f(200, 50);
+    f.Add(20, 5, c.one_right, 42);
+    f.Add(c.one_right + 1, 4, 62, 42);
+    f.Add(66, 4, 104, 42);
+    f.classifier.Answer(20, 62, {{kHanzi}, {c.pair_score}});
+    Decision d = f.Prepare(0, 43, 44);
+    f.Single({DigitClass(1)}, {c.one_score});
+    EXPECT_EQ(DecideMergeTwo(d), c.answer) << c.what;
+  }
+}
+
 TEST(SecondChainTest, ConfidentHanziAlone) {
   struct Case {
     int score, gap;
