@@ -205,7 +205,7 @@ std::uint64_t LineOf(const InkLines& lines, const ScanLine& s) {
 }
 
 // The 8-neighbourhood code of the pixel at `p` (see the direction table).
-int NeighbourhoodCode(const std::uint8_t* p) {
+inline int NeighbourhoodCode(const std::uint8_t* p) {
   constexpr int w = kGlyphSide;
   return p[-w - 1] << 7 | p[-w] << 6 | p[-w + 1] << 5 | p[-1] << 4 | p[1] << 3 | p[w - 1] << 2 | p[w] << 1 | p[w + 1];
 }
@@ -226,10 +226,11 @@ const std::array<std::uint32_t, 256>& PackedDirections() {
 // 16 scan lines of a zone, so additions never carry into the next plane.
 using CellCounts = std::array<std::array<std::uint8_t, 8>, kCellsPerPlane>;
 
-void AddToPlanes(const std::uint8_t* p, int cell, int first_plane, CellCounts& counts) {
+inline void AddToPlanes(const std::array<std::uint32_t, 256>& packed, const std::uint8_t* p, int cell,
+                        int first_plane, CellCounts& counts) {
   std::uint32_t four;
   std::memcpy(&four, counts[cell].data() + first_plane, sizeof four);
-  four += PackedDirections()[NeighbourhoodCode(p)];
+  four += packed[NeighbourhoodCode(p)];
   std::memcpy(counts[cell].data() + first_plane, &four, sizeof four);
 }
 
@@ -241,11 +242,12 @@ void ExtractContourFeatures(const Glyph& glyph, std::span<std::uint8_t, kContour
   InkLines lines;
   FillInkLines(glyph, lines);
   CellCounts counts{};
+  const std::array<std::uint32_t, 256>& packed = PackedDirections();
   for (const ScanLine& s : ScanLines()) {
     int first = -1, second = -1;
     WalkLine(LineOf(lines, s), s, first, second);
-    if (first >= 0) AddToPlanes(PixelOf(glyph, s, first), s.cell, 0, counts);
-    if (second >= 0) AddToPlanes(PixelOf(glyph, s, second), s.cell, kSecondContourPlane, counts);
+    if (first >= 0) AddToPlanes(packed, PixelOf(glyph, s, first), s.cell, 0, counts);
+    if (second >= 0) AddToPlanes(packed, PixelOf(glyph, s, second), s.cell, kSecondContourPlane, counts);
   }
   for (int plane = 0; plane < 8; ++plane)
     for (int cell = 0; cell < kCellsPerPlane; ++cell)

@@ -3,10 +3,44 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MIRRIT_AVX2_DISTANCE 1
+#endif
 
 namespace mirrit::shared {
+namespace {
+
+#if defined(MIRRIT_AVX2_DISTANCE)
+// Thirty-two bytes at a time on processors that have the wider registers:
+// the same integer sums, so the same distance.
+__attribute__((target("avx2"))) int WideDistance(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  std::size_t i = 0;
+  __m256i acc = _mm256_setzero_si256();
+  for (; i + 16 <= n; i += 16) {
+    const __m256i va = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)));
+    const __m256i vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+    const __m256i d = _mm256_sub_epi16(va, vb);
+    acc = _mm256_add_epi32(acc, _mm256_madd_epi16(d, d));
+  }
+  __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+  int total = _mm_cvtsi128_si32(sum);
+  for (; i < n; ++i) {
+    const int d = a[i] - b[i];
+    total += d * d;
+  }
+  return total;
+}
+#endif
+
+}  // namespace
 
 int VectorDistance(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+#if defined(MIRRIT_AVX2_DISTANCE)
+  if (__builtin_cpu_supports("avx2")) return WideDistance(a, b, n);
+#endif
   std::size_t i = 0;
   int sum = 0;
 #if defined(__SSE2__)

@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace mirrit::travel {
 using shared::ExtractContourFeatures;
@@ -152,7 +155,43 @@ void LatinFeatureBlock(const uint8_t* glyph, uint8_t* features) {
   }
 }
 
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define MIRRIT_AVX2_PROJECTION 1
+// Thirty-two products at a time on processors with the wider registers:
+// unsigned features by signed weights summed in pairs to 16 bits, which
+// cannot saturate while every feature is at most 127 (the caller checks),
+// then in fours to 32 bits. The same integer sum as the plain loop.
+__attribute__((target("avx2"))) void ProjectWide(const uint8_t* features, const int8_t (*weights)[kLatinFeatures],
+                                                 uint8_t* vector) {
+  const __m256i ones = _mm256_set1_epi16(1);
+  for (int k = 0; k < kLatinVectorSize; ++k) {
+    __m256i acc = _mm256_setzero_si256();
+    for (int m = 0; m < kLatinFeatures; m += 32) {
+      const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(features + m));
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights[k] + m));
+      acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_maddubs_epi16(f, w), ones));
+    }
+    __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+    const int32_t s = _mm_cvtsi128_si32(sum);
+    vector[k] = static_cast<uint8_t>(std::clamp((s >> 6) + 128, 0, 255));
+  }
+}
+#endif
+
+}  // namespace
+
 void ProjectLatinFeatures(const uint8_t* features, const int8_t (*weights)[kLatinFeatures], uint8_t* vector) {
+#if defined(MIRRIT_AVX2_PROJECTION)
+  static_assert(kLatinFeatures % 32 == 0);
+  if (__builtin_cpu_supports("avx2") && *std::max_element(features, features + kLatinFeatures) <= 127) {
+    ProjectWide(features, weights, vector);
+    return;
+  }
+#endif
   for (int k = 0; k < kLatinVectorSize; ++k) {
     int32_t s = 0;
     int m = 0;
