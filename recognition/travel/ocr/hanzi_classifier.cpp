@@ -108,7 +108,9 @@ void BucketList(Candidates& c, int* dist, int* cls) {
   c.dist.resize(kept + 1);
   c.cls.resize(kept + 1);
   c.dist[kept] = kSentinel;
-  if (kept > 1) mirrit::shared::SortByDistance(c.dist.data(), c.cls.data(), 0, kept - 1);
+  // Entries from kSorted on are never read: they need no order.
+  mirrit::shared::SortRest rest;
+  if (kept > 1) mirrit::shared::SortPrefixByDistance(c.dist.data(), c.cls.data(), 0, kept - 1, kSorted, &rest);
   for (int k = 0; k < kListSize; ++k) {
     dist[k] = k < kept ? c.dist[k] : kHanziListFiller;
     cls[k] = k < kept ? c.cls[k] : 0;
@@ -175,11 +177,16 @@ int ClassifyHanziGlyph(const uint8_t* vector, int32_t* classes, int32_t* distanc
   Refine(vector, dist, cls);
   PlaceSpecialShape(vector, dist, cls);
   dist[kSorted] = kSentinel;
-  mirrit::shared::SortByDistance(dist, cls, 0, kSorted - 1);
+  // The walk below mostly finds its ten classes among the first entries;
+  // the rest is sorted only when it goes further.
+  constexpr int kFirstSorted = 16;
+  mirrit::shared::SortRest rest;
+  mirrit::shared::SortPrefixByDistance(dist, cls, 0, kSorted - 1, kFirstSorted, &rest);
 
   int index[kCandidateCount] = {};
   int kept = 0;
   for (int k = 0; k < kSorted && kept < kCandidateCount; ++k) {
+    if (k == kFirstSorted) mirrit::shared::SortRestByDistance(dist, cls, &rest);
     const int own = ClassOf(cls[k]);
     bool seen = false;
     for (int j = 0; j < kept; ++j) seen = seen || classes[j] == own;
