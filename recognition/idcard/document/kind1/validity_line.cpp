@@ -149,11 +149,12 @@ void ValidityDaySecond(DateWalk& w, int cur) {
 }
 
 // The digit of cell k: its own byte, or "1" for the hanzi a serifed "1"
-// is read as (士, 土, 工, 卫, seen on the independently drawn cards of
-// seed 1), which a date or a span never holds; 0 for any other cell.
+// is read as (士, 土, 工, 卫, 上, seen on the independently drawn cards of
+// documents 1-600), which a date or a span never holds; 0 for any other
+// cell.
 char DigitOf(const CardLineRecord& l, int k) {
   if (l.DigitCell(k)) return l.Byte(k, 0);
-  for (const char* one : {"士", "土", "工", "卫"})
+  for (const char* one : {"士", "土", "工", "卫", "上"})
     if (l.Is(k, G(one))) return '1';
   return '\0';
 }
