@@ -37,6 +37,16 @@ int NoPair(Decision& d) {
   return kGoOn;
 }
 
+// A tall narrow "1" before a hanzi or another digit (a serifed 1组, 11组 of
+// an address, the day 14 of a dotted date) reads as a hanzi only poorly
+// with its neighbour: the pair scores 155-314 on the independently drawn
+// cards, where a hanzi whose left part reads "1" reads better whole than
+// that part alone.
+int TallOneBeforePoorPair(Decision& d) {
+  if (d.c0() == DigitClass(1) && 2 * d.w() <= d.h() + 4 && PairScore(d) > 150 && PairScore(d) > d.s0()) return 0;
+  return kGoOn;
+}
+
 bool LateLine(const Decision& d) { return d.line_index() > 2 && d.line_index() < d.ctx.line.last_line_index - 1; }
 
 int DigitFollows(Decision& d) {
@@ -220,11 +230,6 @@ int SquareHanziPair(Decision& d) {
   if (IsHanziClass(d.c0()) && t >= 151 && s0 <= 69) return 0;
   if (d.c0() >= DigitClass(0) && d.c0() < 6756 && d.c0() != DigitClass(1) && (t - s0 > 80 || (t - s0 > 39 && s0 < 110)))
     return 0;
-  // A tall narrow "1" before a hanzi or another "1" (a serifed 1组, 11组 of
-  // an address) reads as a hanzi only poorly with its neighbour: the pair
-  // scores 155-304 on the independently drawn cards, where a hanzi whose
-  // left part reads "1" reads as a whole better than that part alone.
-  if (d.c0() == DigitClass(1) && 2 * d.w() <= d.h() + 4 && t > 150 && t > d.s0()) return 0;
   if ((d.g(1) == 0 || Holds(pair, kTong, 4)) && t <= 179) return d.MergeTrial(2);
   const bool looks_whole = (PairClass(d) == kBei || PairClass(d) == kHua || Holds(pair, kDao, 4)) && t <= 119;
   if (!looks_whole && PairClass(d) == kMen) {
@@ -369,11 +374,32 @@ int WideNameLinePair(Decision& d) {
 
 using Rule = int (*)(Decision&);
 constexpr Rule kTwoRules[] = {
-    NoPair,          DigitFollows,   AlnumBeforeMark,   WholeHanziAlready, TallOne,
-    AfterSexWord,    AfterAlnum,     PoorPairOfDigit,   BelowYue,          SplitPairMiddle,
-    SurnameLiu,      SquarePair,     CloseIsolatedPair, NameLinePair,      WidePair,
-    PitchPair,       HanziSizedPair, MenAfterOne,       WideNextPair,      NarrowHanziPair,
-    SquareBeforeGap, TouchingPair,   AlphaWidePair,     DigitSizedPair,    WideNameLinePair,
+    NoPair,
+    TallOneBeforePoorPair,
+    DigitFollows,
+    AlnumBeforeMark,
+    WholeHanziAlready,
+    TallOne,
+    AfterSexWord,
+    AfterAlnum,
+    PoorPairOfDigit,
+    BelowYue,
+    SplitPairMiddle,
+    SurnameLiu,
+    SquarePair,
+    CloseIsolatedPair,
+    NameLinePair,
+    WidePair,
+    PitchPair,
+    HanziSizedPair,
+    MenAfterOne,
+    WideNextPair,
+    NarrowHanziPair,
+    SquareBeforeGap,
+    TouchingPair,
+    AlphaWidePair,
+    DigitSizedPair,
+    WideNameLinePair,
 };
 
 }  // namespace

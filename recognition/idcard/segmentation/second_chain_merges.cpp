@@ -246,6 +246,10 @@ int DecideTrialMerge(Decision& d) {
   if (pre == 0 || pre == 1) return pre;
   const CharRecord* p = d.P(1);
   if (p && IsAlnumMark(p->classes[0]) && IsAlnumMark(d.c0()) && d.h() < d.alpha_height() + 10) return 0;
+  // A tall narrow "1" after a digit, its pair reading poorly: two digits
+  // of a dotted date whose dot was dropped (05.11 read 05直, .14 read 擀;
+  // such pairs scored 199-290 on the independently drawn cards).
+  if (p && IsDigit(p->classes[0]) && d.c0() == DigitClass(1) && 2 * d.w() <= d.h() + 4 && PairScore(d) > 150) return 0;
   if (const int r = TrialMergeRules(d); r != kGoOn) return r;
   return TrialLastResort(d);
 }

@@ -338,9 +338,9 @@ TEST(FieldLocationTest, LineVariants) {
     // "1"s: the line is no birth line, and the address does not start
     // with the birth date's tail.
     auto lines = Card(113);
-    lines[1] = Line(Join(Join(Cells("111111", 372, 8, 8), Cells("男", 532)),
-                         Join(Cells("11111", 648, 8, 6), Cells("汉", 741))),
-                    554, 592);
+    lines[1] = Line(
+        Join(Join(Cells("111111", 372, 8, 8), Cells("男", 532)), Join(Cells("11111", 648, 8, 6), Cells("汉", 741))),
+        554, 592);
     IdCardFields f{};
     CardReadingState state;
     LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
@@ -377,7 +377,8 @@ TEST(FieldLocationTest, ValidityLineForms) {
             Cells("长期", 880)),
        "1998/11/28", "长期"},
       {"a dotted date, a serifed 1 of the month read 上",
-       Join(Join(Join(Cells("有效期限", 412), Cells("2004", 572)), Join({{"1", 674, 692}, {"上", 696, 714}}, Cells("28", 732))),
+       Join(Join(Join(Cells("有效期限", 412), Cells("2004", 572)),
+                 Join({{"1", 674, 692}, {"上", 696, 714}}, Cells("28", 732))),
             Cells("20年", 880)),
        "2004/11/28", "20年"},
       {"a dotted date behind a piece of the label, a serifed 1 read 士",

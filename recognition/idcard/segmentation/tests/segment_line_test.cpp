@@ -325,6 +325,34 @@ TEST(SecondChainTest, PairOnePitchWideMergesBeforeANarrowGap) {
   }
 }
 
+// The day of a dotted date whose dot was dropped, "11" after the month's
+// digits: the two narrow 1s read as a hanzi only poorly (直 at 199 on an
+// independently drawn card) and stay apart; after a hanzi the pair is
+// left to the rules as before.
+TEST(SecondChainTest, TallOneAfterADigitStaysApartFromAPoorPair) {
+  struct Case {
+    const char* what;
+    int pair_score;
+    bool after_digit;
+    int answer;
+  } cases[] = {
+      {"poor pair after a digit", 199, true, 0},
+      {"the same pair after a hanzi", 199, false, 1},
+  };
+  for (const Case& c : cases) {
+    DecisionFixture f(400, 50);
+    f.Add(100, 10, 114, 44);
+    f.Add(121, 10, 135, 44);
+    f.Add(240, 8, 284, 46);
+    if (c.after_digit) DigitsBefore(f);
+    f.classifier.Answer(100, 135, {{kHanzi}, {c.pair_score}});
+    Decision d = f.Prepare(0, 37, 36);
+    f.Single({DigitClass(1)}, {238});
+    ASSERT_EQ(d.Trial(2).best_score, c.pair_score);
+    EXPECT_EQ(DecideTrialMerge(d), c.answer) << c.what;
+  }
+}
+
 TEST(SecondChainTest, TopBandCutOffAPoorlyReadSegment) {
   struct Case {
     int band_rows;
