@@ -122,8 +122,10 @@ int SplitDotsFromDigits(int16_t* labels, int32_t width, int32_t height, const st
   for (const Run& r : runs) {
     if (!Overlaps(r, spans)) continue;
     if (r.dash) {
-      // A dash, standing free or joined to a digit's side.
-      if (4 * r.Width() < m.digit_height) continue;
+      // A dash, standing free or joined to the side of the digit before it.
+      // Joined only to what follows, it is the crossbar of a 4 left of the
+      // 4's slant.
+      if (4 * r.Width() < m.digit_height || (r.touches_right && !r.touches_left)) continue;
     } else if (!r.touches_left && !r.touches_right) {
       // A dot standing free, which the segmenter can still take with a
       // neighbour.

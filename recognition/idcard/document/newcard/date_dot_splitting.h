@@ -20,7 +20,9 @@ struct ColumnSpan {
 // line's right half) that hold ink only near the baseline are dots, digit
 // feet or bar ends, and those inked only about the middle a dash. Runs of
 // them that overlap one of `spans` (the places of characters read as no
-// digit) are cleared: a dash a quarter of the digit height wide or wider, a
+// digit) are cleared: a dash a quarter of the digit height wide or wider
+// (standing free or joined to what stands before it: joined only to what
+// follows, it is a 4's crossbar left of the 4's slant), a
 // dot standing free (the segmenter can still take it with a neighbour), and
 // a run joined to a taller column that is about a dot wide or wider (a dot
 // with a digit's foot or bar end goes whole; a digit keeps its stem). The

@@ -256,9 +256,13 @@ void FillValiditySlots(const char* cells, IdCardSlots* slots) {
     std::memcpy(from, start, sizeof start);
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
       if (!IsDigit(from[i])) std::memset(from, 0, IdCardSlots::SlotSize(kSlotValidFrom));
-    // A card's dates lie in this century or the last: a heavy "2" read as
-    // "1" gives a year 10xx.
-    if (from[0] == '1' && from[1] == '0') from[0] = '2';
+    // A card's dates lie in this century or the last (a heavy "2" read as
+    // "1" gives a year 10xx) and in the calendar.
+    if (from[0] != '\0') {
+      const std::string dated = CardDate(std::string(from, 4) + std::string(from + 5, 2) + std::string(from + 8, 2));
+      std::memset(from, 0, IdCardSlots::SlotSize(kSlotValidFrom));
+      korvan::text::CopyGbkField(from, IdCardSlots::SlotSize(kSlotValidFrom), dated);
+    }
   }
   if (long_term) {
     korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), long_term_text);
@@ -286,7 +290,8 @@ void FillValiditySlots(const char* cells, IdCardSlots* slots) {
     const int span = std::atoi(end.substr(0, 4).c_str()) - std::atoi(std::string(from, 4).c_str());
     if (span == 5 || span == 10 || span == 20) end.replace(4, 6, from + 4, 6);
   }
-  korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), end);
+  korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo),
+                             CardDate(end.substr(0, 4) + end.substr(5, 2) + end.substr(8, 2)));
 }
 
 int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots, const char* save_back_path,
@@ -303,19 +308,20 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* s
   RestoreAuthorityWords(&text);
   korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText), text);
   FillValiditySlots(records[1].line.text.data(), slots);
-  // A cell before the dates' end that stands for no digit is mostly a dot
-  // joined to a digit (or taken with one): the line is read again with its
-  // dots and dash cut off, and that reading is taken when the first left a
-  // date open or the second reads every date cell as a digit.
-  const std::size_t unread = CellsOfNoDigit(records[1]).size();
+  // A cell that may hold a date's digits but stands for none is mostly a
+  // dot joined to a digit (or taken with one): the line is read again with
+  // its dots and dash cut off, and that reading is taken when the first
+  // left a date open or the second reads every date cell as a digit.
+  static const std::string long_term_text = korvan::text::Gbk("长期");
+  const bool long_term = long_term_text == slots->Slot(kSlotValidTo);
   const bool open = slots->Slot(kSlotValidFrom)[0] == '\0' || slots->Slot(kSlotValidTo)[0] == '\0';
   NewLineRecord again{};
-  if (unread > 0 &&
-      RereadWithDotsSplit(IdCardEngine().context.segmentation, pixels, width, height, boxes[1], records[1], again)) {
+  if (RereadWithDotsSplit(IdCardEngine().context.segmentation, pixels, width, height, boxes[1], records[1], long_term,
+                          again)) {
     IdCardSlots reread{};
     FillValiditySlots(again.line.text.data(), &reread);
     const bool whole = reread.Slot(kSlotValidFrom)[0] != '\0' && reread.Slot(kSlotValidTo)[0] != '\0';
-    if (whole && (open || CellsOfNoDigit(again).empty())) {
+    if (whole && (open || CellsOfNoDigit(again, long_term).empty())) {
       korvan::text::CopyGbkField(slots->Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom),
                                  reread.Slot(kSlotValidFrom));
       korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),

@@ -171,15 +171,27 @@ int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width
   return 2;
 }
 
-std::vector<ColumnSpan> CellsOfNoDigit(const NewLineRecord& record) {
-  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期");
+std::vector<ColumnSpan> CellsOfNoDigit(const NewLineRecord& record, bool long_term) {
+  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期"),
+                           yi = korvan::text::Gbk("一");
   std::vector<ColumnSpan> spans;
+  int digits = 0;
   for (int i = 0; i < kMaxLineCharacters && record.line.text[static_cast<std::size_t>(2 * i)] != 0; ++i) {
     const char c = record.line.text[static_cast<std::size_t>(2 * i)];
     const char c2 = record.line.text[static_cast<std::size_t>(2 * i + 1)];
-    // The word ends the dates.
-    if ((c == chang[0] && c2 == chang[1]) || (c == qi[0] && c2 == qi[1])) break;
-    if ((c >= '0' && c <= '9') || c == '-') continue;
+    // The word ends the dates, and a long-term card's start date ends with
+    // its eighth digit or its dash: what follows is the word, whatever it
+    // was read as (长 as 氏, "-长" as 张).
+    if ((c == chang[0] && c2 == chang[1]) || (c == qi[0] && c2 == qi[1]) || (long_term && digits >= 8)) break;
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      continue;
+    }
+    // The dash, read as itself or as 一, ends a long-term card's start.
+    if (c == '-' || (c == yi[0] && c2 == yi[1])) {
+      if (long_term && digits >= 4) break;
+      continue;
+    }
     const auto at = static_cast<std::size_t>(4 * i);
     spans.push_back({record.line.boxes[at] - record.box.left + 1, record.line.boxes[at + 1] - record.box.left + 1});
   }
@@ -187,9 +199,9 @@ std::vector<ColumnSpan> CellsOfNoDigit(const NewLineRecord& record) {
 }
 
 bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
-                         const PixelWindow& box, const NewLineRecord& first, NewLineRecord& record) {
+                         const PixelWindow& box, const NewLineRecord& first, bool long_term, NewLineRecord& record) {
   if (!Readable(box)) return false;
-  const std::vector<ColumnSpan> spans = CellsOfNoDigit(first);
+  const std::vector<ColumnSpan> spans = CellsOfNoDigit(first, long_term);
   if (spans.empty()) return false;
   StartLines(ctx.line, 3, 3);
   return ReadBox(ctx, pixels, width, height, box, record, false, [&](int16_t* labels, int32_t w, int32_t h) {

@@ -66,16 +66,17 @@ int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t wi
 int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                   const PixelWindow* boxes, NewLineRecords& records);
 
-// The cells of a read validity line, before its word 长期, that are
-// neither a digit nor a dash, in the columns of the line's bordered label
-// image.
-std::vector<ColumnSpan> CellsOfNoDigit(const NewLineRecord& record);
+// The cells of a read validity line that are neither a digit nor a dash
+// ("-" or 一) and may hold a date's digits, in the columns of the line's
+// bordered label image: those before its word 长期 and, on a long-term
+// card, before the eighth digit and before the dash.
+std::vector<ColumnSpan> CellsOfNoDigit(const NewLineRecord& record, bool long_term);
 
 // Reads the back's validity box again into `record`, the dots cut off the
-// digits where the first reading `first` has cells that are neither a
-// digit nor a dash. False when there is no such cell, nothing was cut or a
-// buffer cannot be allocated (`record` then as it was).
+// digits where the first reading `first` has cells of CellsOfNoDigit.
+// False when there is no such cell, nothing was cut or a buffer cannot be
+// allocated (`record` then as it was).
 bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
-                         const PixelWindow& box, const NewLineRecord& first, NewLineRecord& record);
+                         const PixelWindow& box, const NewLineRecord& first, bool long_term, NewLineRecord& record);
 
 }  // namespace mirrit::idcard

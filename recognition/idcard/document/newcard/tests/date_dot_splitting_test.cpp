@@ -39,6 +39,16 @@ struct Drawing {
     Box(right - 4, right, kDigitTop, kBase);
   }
   void Dot(int32_t left) { Box(left, left + 5, kBase - 5, kBase); }
+  // A "4": its crossbar from `left`, the slant rising from the crossbar's
+  // left part to the top of the stem, the stem at left + 13 .. left + 17.
+  void Four(int32_t left) {
+    Box(left, left + 20, kBase - 12, kBase - 9);
+    for (int32_t x = left + 4; x <= left + 12; ++x) {
+      const int32_t top = kBase - 12 - (x - left - 4) * 13 / 8;
+      Box(x, x, top, top + 3);
+    }
+    Box(left + 13, left + 17, kDigitTop, kBase);
+  }
   bool Ink(int32_t x, int32_t y) const { return labels[static_cast<std::size_t>(y * kWidth + x)] != 0; }
   bool ColumnInked(int32_t x) const {
     for (int32_t y = 0; y < kHeight; ++y)
@@ -93,6 +103,11 @@ TEST(DateDotSplittingTest, CutsDotsAndDashOnlyWhereACellWasReadAsNoDigit) {
        },
        {{150, 168}}, {}, {72, 75, 77}},
       {"a bar end shorter than a dot", [](Drawing& d) { d.One(60, 65, 2); }, {{58, 74}}, {}, {66, 67}},
+      {"the crossbar of a 4 joined to the dash after it", [](Drawing& d) {
+         d.Four(60);
+         d.Box(81, 95, 24, 28);
+       },
+       {{58, 96}}, {84, 92}, {60, 63, 66, 75}},
   };
   for (const Case& c : cases) {
     Drawing d = Line();

@@ -316,6 +316,37 @@ TEST(AuthorityWordsTest, TheBureauAndItsBranch) {
   }
 }
 
+TEST(CellsOfNoDigitTest, OnlyCellsThatMayHoldADatesDigits) {
+  struct Case {
+    std::string cells;
+    bool long_term;
+    std::vector<int> spans;  // the cells given, by their place in the line
+  } cases[] = {
+      {"20150312-20250312", false, {}},
+      {"2015出0312-2025出0312", false, {4, 14}},
+      {"20150312一20250312", false, {}},  // the dash read as 一
+      {"2015出0312一长期", true, {4}},
+      {"20150312一长期", true, {}},
+      {"20150312张期", true, {}},         // "-长" read as one character
+      {"20150312一氏期", true, {}},       // 长 read as 氏
+      {"2015031出一氏期", true, {7}},     // a digit of the start still missing
+      {"20150312氏期", false, {8}},       // not known for long-term: the end may hold digits
+  };
+  for (const Case& k : cases) {
+    NewLineRecord r;
+    r.line = Text(k.cells, 100);
+    r.box = {199, 900, 90, 140};
+    std::vector<ColumnSpan> want;
+    for (int i : k.spans) want.push_back({200 + 32 * i - 199 + 1, 228 + 32 * i - 199 + 1});
+    const std::vector<ColumnSpan> got = CellsOfNoDigit(r, k.long_term);
+    ASSERT_EQ(got.size(), want.size()) << k.cells;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].first, want[i].first) << k.cells;
+      EXPECT_EQ(got[i].last, want[i].last) << k.cells;
+    }
+  }
+}
+
 TEST(FillValiditySlotsTest, DatesAndLongTerm) {
   struct Case {
     std::string cells;  // one byte a cell: doubled when stored
@@ -363,6 +394,10 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       // part in their days: not a reading.
       {"2019力310--20390310", "2019-03-10", "2039-03-10"},
       {"2019骼10--2039骼10", "", ""},       // month and day both open
+      // Dates read cell by cell are dates of the calendar.
+      {"20171329-20371129", "", "2037-11-29"},
+      {"20171129-20371329", "2017-11-29", "2037-11-29"},  // 20 whole years
+      {"20171129-20381329", "2017-11-29", ""},
   };
   for (const Case& k : cases) {
     std::string text;
