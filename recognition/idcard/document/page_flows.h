@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "recognition/idcard/document/idcard_slots.h"
+#include "recognition/idcard/document/newcard/line_grouping.h"
 
 namespace mirrit::idcard {
 
@@ -13,14 +15,16 @@ namespace mirrit::idcard {
 int RunKind1PageFlow(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots, const char* save_back_path,
                      const char* box_image_path);
 
-// Kind 2: nonzero when the image shows the back of the card (an upside-down
-// back is turned upright in place).
-int IsKind2BackSide(uint8_t* pixels, int32_t width, int32_t height);
+// Kind 2: the title of the card's back when the image shows the back,
+// placed in the image as turned upright in place (a back upside down or
+// tilted is turned); nothing when it shows no back.
+std::optional<LineGroup> Kind2BackTitle(uint8_t* pixels, int32_t width, int32_t height);
 
-// Kind 2 front and back: 0, or a failure code (-34 when not read).
+// Kind 2 front and back (the back below its title from Kind2BackTitle): 0,
+// or a failure code (-34 when not read).
 int ReadKind2Front(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots, const char* save_back_path,
                    const char* box_image_path);
-int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots, const char* save_back_path,
-                  const char* box_image_path);
+int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, IdCardSlots* slots,
+                  const char* save_back_path, const char* box_image_path);
 
 }  // namespace mirrit::idcard

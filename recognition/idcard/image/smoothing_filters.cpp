@@ -64,32 +64,49 @@ void FilterRow(const uint8_t* above, const uint8_t* here, const uint8_t* below, 
   for (; x + 1 < width; ++x) out[x] = Kernel::At(above + x, here + x, below + x);
 }
 
-// Every pixel but the outermost rows and columns is replaced by the kernel
-// over the original values; two saved rows stand in for a copy of the image.
+// Every pixel of columns x0..x1 and rows y0..y1 (inner pixels only) is
+// replaced by the kernel over the original values; two saved rows stand in
+// for a copy of the image.
 template <typename Kernel>
-void Filter3x3(uint8_t* image, int32_t width, int32_t height) {
+void Filter3x3(uint8_t* image, int32_t width, int32_t height, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
   if (image == nullptr || width < 3 || height < 3) return;
+  x0 = std::max(x0, 1);
+  x1 = std::min(x1, width - 2);
+  y0 = std::max(y0, 1);
+  y1 = std::min(y1, height - 2);
+  if (x0 > x1 || y0 > y1) return;
   const int32_t stride = GreyStride(width);
+  // The saved rows hold columns x0 - 1 .. x1 + 1.
+  const int32_t span = x1 - x0 + 3;
   std::vector<uint8_t> saved;
   try {
-    saved.resize(2 * static_cast<std::size_t>(width));
+    saved.resize(2 * static_cast<std::size_t>(span));
   } catch (const std::bad_alloc&) {
     return;
   }
-  uint8_t* previous = saved.data();   // original of row y - 1
-  uint8_t* current = previous + width;  // original of row y
-  std::copy_n(image, width, previous);
-  for (int32_t y = 1; y + 1 < height; ++y) {
-    uint8_t* row = image + static_cast<int64_t>(y) * stride;
-    std::copy_n(row, width, current);
-    FilterRow<Kernel>(row + stride, current, previous, row, width);
+  uint8_t* previous = saved.data();    // original of row y - 1
+  uint8_t* current = previous + span;  // original of row y
+  std::copy_n(image + static_cast<int64_t>(y0 - 1) * stride + x0 - 1, span, previous);
+  for (int32_t y = y0; y <= y1; ++y) {
+    uint8_t* row = image + static_cast<int64_t>(y) * stride + x0 - 1;
+    std::copy_n(row, span, current);
+    FilterRow<Kernel>(row + stride, current, previous, row, span);
     std::swap(previous, current);
   }
+}
+
+template <typename Kernel>
+void Filter3x3(uint8_t* image, int32_t width, int32_t height) {
+  Filter3x3<Kernel>(image, width, height, 1, width - 2, 1, height - 2);
 }
 
 }  // namespace
 
 void MeanFilter3x3(uint8_t* image, int32_t width, int32_t height) { Filter3x3<MeanKernel>(image, width, height); }
+
+void MeanFilter3x3(uint8_t* image, int32_t width, int32_t height, const PixelWindow& window) {
+  Filter3x3<MeanKernel>(image, width, height, window.left, window.right, window.top, window.bottom);
+}
 
 void SmoothFilter3x3(uint8_t* image, int32_t width, int32_t height) { Filter3x3<SmoothKernel>(image, width, height); }
 

@@ -8,9 +8,8 @@ namespace {
 
 int ReadKind2Page(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots, const char* save_back_path,
                   const char* box_image_path) {
-  if (IsKind2BackSide(pixels, width, height) != 0) {
-    return ReadKind2Back(pixels, width, height, slots, save_back_path, box_image_path);
-  }
+  if (const std::optional<LineGroup> title = Kind2BackTitle(pixels, width, height))
+    return ReadKind2Back(pixels, width, height, *title, slots, save_back_path, box_image_path);
   return ReadKind2Front(pixels, width, height, slots, save_back_path, box_image_path);
 }
 

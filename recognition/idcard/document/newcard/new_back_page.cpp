@@ -128,38 +128,85 @@ std::optional<LineGroup> FindBackTitle(const uint8_t* pixels, int32_t width, int
   return TitleAmong(*components, max_groups);
 }
 
-int IsBackSide(uint8_t* pixels, int32_t width, int32_t height) {
+namespace {
+
+// The title's place once the image is turned by a half turn.
+LineGroup HalfTurned(LineGroup title, int32_t width, int32_t height) {
+  const LineGroup g = title;
+  title.left = width - 1 - g.right;
+  title.right = width - 1 - g.left;
+  title.top = height - 1 - g.bottom;
+  title.bottom = height - 1 - g.top;
+  return title;
+}
+
+// `turned` (an image of the same size) written over `pixels`, by a half
+// turn when `half_turn`.
+void CopyTurned(const std::vector<uint8_t>& turned, uint8_t* pixels, int32_t width, int32_t height, bool half_turn) {
+  if (!half_turn) {
+    std::copy(turned.begin(), turned.end(), pixels);
+    return;
+  }
+  const auto stride = static_cast<std::size_t>(GreyStride(width));
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* from = turned.data() + static_cast<std::size_t>(y) * stride;
+    uint8_t* to = pixels + static_cast<std::size_t>(height - 1 - y) * stride;
+    std::reverse_copy(from, from + width, to);
+    // The row's padding as the turned image has it.
+    std::copy(from + width, from + stride, pixels + static_cast<std::size_t>(y) * stride + width);
+  }
+}
+
+}  // namespace
+
+std::optional<LineGroup> UprightBackTitle(uint8_t* pixels, int32_t width, int32_t height) {
   const auto components = BackComponents(pixels, width, height);
-  if (!components) return 0;
+  if (!components) return std::nullopt;
   std::optional<LineGroup> title = TitleAmong(*components, kMaxSideTestGroups);
   bool upside_down = title && UpsideDown(*components, *title, height);
-  if (!title) {
+  if (title) {
+    if (upside_down) TurnImageHalf(pixels, width, height);
+  } else {
     // Straightened about the centre, in place, once the turned image shows
     // the title.
     const std::optional<double> tilt = BackTilt(*components);
-    if (!tilt || std::fabs(*tilt) < kMinTurnAngle) return 0;
+    if (!tilt || std::fabs(*tilt) < kMinTurnAngle) return std::nullopt;
     std::vector<uint8_t> turned = TurnedAboutCentre(pixels, width, height, *tilt);
-    if (turned.empty()) return 0;
+    if (turned.empty()) return std::nullopt;
     const auto again = BackComponents(turned.data(), width, height);
-    if (!again || !(title = TitleAmong(*again, kMaxSideTestGroups))) return 0;
+    if (!again || !(title = TitleAmong(*again, kMaxSideTestGroups))) return std::nullopt;
     upside_down = UpsideDown(*again, *title, height);
-    std::copy(turned.begin(), turned.end(), pixels);
+    CopyTurned(turned, pixels, width, height, upside_down);
   }
-  if (upside_down) TurnImageHalf(pixels, width, height);
-  return 1;
+  return upside_down ? HalfTurned(*title, width, height) : *title;
+}
+
+int IsBackSide(uint8_t* pixels, int32_t width, int32_t height) {
+  return UprightBackTitle(pixels, width, height) ? 1 : 0;
 }
 
 int BackLayout(uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxes, const char* save_back_path) {
   const std::optional<LineGroup> title = FindBackTitle(pixels, width, height, kMaxFrontGroups);
   if (!title) return 0;
-  MeanFilter3x3(pixels, width, height);
+  return BackLayoutBelow(pixels, width, height, *title, boxes, save_back_path);
+}
+
+int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, PixelWindow* boxes,
+                    const char* save_back_path) {
   // The side test has turned the card upright.
-  const PixelWindow window{title->left >= 300 ? title->left + 40 : 340, std::min(850, title->left + 550),
-                           title->top - 320, title->top - 180};
-  if (save_back_path != nullptr) SaveImageFile(save_back_path, pixels, width, height, 8);
-  if (window.left < 0 || window.top < 0 || window.right >= width || window.bottom >= height ||
-      window.top > window.bottom || window.left > window.right)
-    return 0;
+  const PixelWindow window{title.left >= 300 ? title.left + 40 : 340, std::min(850, title.left + 550),
+                           title.top - 320, title.top - 180};
+  const bool inside = window.left >= 0 && window.top >= 0 && window.right < width && window.bottom < height &&
+                      window.top <= window.bottom && window.left <= window.right;
+  // Only the window's lines are read: the rest of the card is smoothed only
+  // for the saved image.
+  if (save_back_path != nullptr) {
+    MeanFilter3x3(pixels, width, height);
+    SaveImageFile(save_back_path, pixels, width, height, 8);
+  } else if (inside) {
+    MeanFilter3x3(pixels, width, height, window);
+  }
+  if (!inside) return 0;
   return BackLineBoxes(pixels, width, height, window, boxes) == 2 ? 2 : 0;
 }
 
@@ -294,10 +341,10 @@ void FillValiditySlots(const char* cells, IdCardSlots* slots) {
                              CardDate(end.substr(0, 4) + end.substr(5, 2) + end.substr(8, 2)));
 }
 
-int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* slots, const char* save_back_path,
-                  const char*) {
+int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, IdCardSlots* slots,
+                  const char* save_back_path, const char*) {
   PixelWindow boxes[2];
-  if (BackLayout(pixels, width, height, boxes, save_back_path) != 2) return kCardNotRead;
+  if (BackLayoutBelow(pixels, width, height, title, boxes, save_back_path) != 2) return kCardNotRead;
   NewLineRecords records{};
   ReadBackLines(IdCardEngine().context.segmentation, pixels, width, height, boxes, records);
   const char* authority = records[0].line.text.data();
@@ -331,6 +378,8 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, IdCardSlots* s
   return 0;
 }
 
-int IsKind2BackSide(uint8_t* pixels, int32_t width, int32_t height) { return IsBackSide(pixels, width, height); }
+std::optional<LineGroup> Kind2BackTitle(uint8_t* pixels, int32_t width, int32_t height) {
+  return UprightBackTitle(pixels, width, height);
+}
 
 }  // namespace mirrit::idcard

@@ -17,15 +17,24 @@ namespace mirrit::idcard {
 // rows high, 401-649 columns wide.
 std::optional<LineGroup> FindBackTitle(const uint8_t* pixels, int32_t width, int32_t height, int max_groups);
 
-// 1 when the image shows the back (turned by a half turn in place when its
-// title lies in the lower half of the buffer rows, and straightened in
-// place when it is tilted too far for its title to group), else 0.
+// The side test: when the image shows the back, turns it upright in place
+// (by a half turn when its value lines stand above the title, straightened
+// about the centre when it is tilted too far for its title to group) and
+// answers the title's group in the upright image; nothing otherwise.
+std::optional<LineGroup> UprightBackTitle(uint8_t* pixels, int32_t width, int32_t height);
+
+// 1 when UprightBackTitle finds the back, else 0.
 int IsBackSide(uint8_t* pixels, int32_t width, int32_t height);
 
 // Finds the authority and validity lines of an upright back into
 // boxes[0] and boxes[1]: 2, or 0 when not found. Smooths the image; with a
 // `save_back_path` saves it there at 8 bits.
 int BackLayout(uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxes, const char* save_back_path);
+
+// BackLayout below the title the side test found. Without a
+// `save_back_path` only the window of the two lines is smoothed.
+int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, PixelWindow* boxes,
+                    const char* save_back_path);
 
 // The issuing authority as the card prints it, from its GBK text: a public
 // security bureau, "...公安局" and perhaps "...分局" after it. The character

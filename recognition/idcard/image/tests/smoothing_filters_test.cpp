@@ -41,5 +41,30 @@ TEST(SmoothingFiltersTest, AgreeWithTheirWeightsOnACopy) {
   }
 }
 
+// The mean filter over a window gives its pixels the whole image's values
+// and leaves the rest as it was; windows over the edges are clipped to the
+// inner pixels.
+TEST(SmoothingFiltersTest, MeanOverAWindowAgreesWithTheWholeImage) {
+  const struct {
+    PixelWindow window;
+  } cases[] = {{{3, 20, 2, 6}}, {{0, 32, 0, 8}}, {{10, 10, 4, 4}}, {{-5, 40, -3, 12}}, {{12, 4, 2, 6}}};
+  std::mt19937 rng(5);
+  const int32_t width = 33, height = 9, stride = GreyStride(width);
+  for (const auto& c : cases) {
+    std::vector<uint8_t> image(static_cast<std::size_t>(stride) * height);
+    for (auto& p : image) p = static_cast<uint8_t>(rng());
+    std::vector<uint8_t> whole = image;
+    MeanFilter3x3(whole.data(), width, height);
+    std::vector<uint8_t> expected = image;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        if (x >= c.window.left && x <= c.window.right && y >= c.window.top && y <= c.window.bottom)
+          expected[y * stride + x] = whole[y * stride + x];
+    MeanFilter3x3(image.data(), width, height, c.window);
+    EXPECT_EQ(image, expected) << c.window.left << ".." << c.window.right << " x " << c.window.top << ".."
+                               << c.window.bottom;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::idcard

@@ -376,10 +376,16 @@ TEST(BackTitleTest, TheValueLinesTellTheWayUp) {
         for (int i = 0; i < 8; ++i) page.Block(420 + i * 35, 440 + i * 35, middle - 15, middle + 14);
       }
     }
-    ASSERT_EQ(IsBackSide(page.pixels.data(), page.width, page.height), 1) << c.title_top << " " << c.lines;
+    // The side test answers the title where it stands in the turned page.
+    const auto upright = UprightBackTitle(page.pixels.data(), page.width, page.height);
+    ASSERT_TRUE(upright.has_value()) << c.title_top << " " << c.lines;
     const auto title = FindBackTitle(page.pixels.data(), page.width, page.height, kMaxSideTestGroups);
     ASSERT_TRUE(title.has_value());
     EXPECT_EQ(title->top, c.turned ? page.height - 1 - title_bottom : c.title_top) << c.title_top << " " << c.lines;
+    EXPECT_EQ(upright->top, title->top) << c.title_top << " " << c.lines;
+    EXPECT_EQ(upright->bottom, title->bottom) << c.title_top << " " << c.lines;
+    EXPECT_EQ(upright->left, title->left) << c.title_top << " " << c.lines;
+    EXPECT_EQ(upright->right, title->right) << c.title_top << " " << c.lines;
   }
 }
 
