@@ -9,6 +9,7 @@
 #include "recognition/idcard/document/newcard/date_dot_splitting.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/image/field_binariser.h"
+#include "recognition/idcard/segmentation/heavy_print_mends.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/number_line_segmentation.h"
@@ -41,10 +42,10 @@ void StartLines(LineReadingState& line, int line_index, int accepted) {
 
 // Binarises the box into a bordered label image and reads it. False when a
 // buffer cannot be allocated.
-// `prepare`, when given, works on the bordered label image before it is
+// `mend_heavy_print` as for RecogNewLineRecords. `prepare`, when given, works on the bordered label image before it is
 // read and answers false to leave the record as it was.
 bool ReadBox(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& b,
-             NewLineRecord& record, bool number_mode,
+             NewLineRecord& record, bool number_mode, bool mend_heavy_print,
              const std::function<bool(int16_t*, int32_t, int32_t)>& prepare = nullptr) {
   const int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
   try {
@@ -54,7 +55,7 @@ bool ReadBox(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int
     std::vector<int16_t> labels(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2));
     CopyIntoBordered16(labels.data(), w + 2, h + 2, rows.data());
     if (prepare && !prepare(labels.data(), w + 2, h + 2)) return false;
-    ReadNewLine(ctx, labels.data(), w + 2, h + 2, record, b.left, b.bottom, number_mode);
+    ReadNewLine(ctx, labels.data(), w + 2, h + 2, record, b.left, b.bottom, number_mode, mend_heavy_print);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -66,7 +67,8 @@ bool Readable(const PixelWindow& b) { return b.right - b.left > 37 && b.bottom -
 
 }  // namespace
 
-int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, bool number_mode) {
+int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, bool number_mode,
+                        bool mend_heavy_print) {
   LineReadingState& line = ctx.line;
   line.records.Clear();
   const int n = LabelLineComponents(labels, width, height, ctx.components);
@@ -85,6 +87,7 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
     TrimNumberLine(ctx);
   } else {
     SegmentLine(ctx, count);
+    if (mend_heavy_print) MendHeavyPrint(ctx, count);
   }
   RerankLineCandidates(ctx);
   CorrectLineConfusions(ctx);
@@ -99,13 +102,13 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
 }
 
 void ReadNewLine(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, NewLineRecord& record,
-                 int32_t left, int32_t bottom, bool number_mode) {
+                 int32_t left, int32_t bottom, bool number_mode, bool mend_heavy_print) {
   record.line.text.fill(0);
   record.candidates.fill(CellCandidates{});
   ctx.line.templates.Clear();
   ctx.line.classifier_context.line_index = ctx.line.line_index;
   ctx.line.classifications = 0;
-  RecogNewLineRecords(ctx, labels, width, height, number_mode);
+  RecogNewLineRecords(ctx, labels, width, height, number_mode, mend_heavy_print);
   const CharRecordList& list = ctx.line.records;
   const int characters = std::min(list.count, kMaxLineCharacters);
   for (int i = 0; i < characters; ++i) {
@@ -156,7 +159,7 @@ int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t wi
   count = std::min(count, kNewCardLineRecords);
   for (int i = 0; i < count; ++i) {
     if (!Readable(boxes[i])) continue;
-    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], i == 0)) return 0;
+    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], i == 0, i > 0)) return 0;
   }
   return count;
 }
@@ -166,7 +169,7 @@ int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width
   StartLines(ctx.line, 3, 3);
   for (int i = 0; i < 2; ++i) {
     if (!Readable(boxes[i])) continue;
-    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], false)) return 0;
+    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], false, false)) return 0;
   }
   return 2;
 }
@@ -204,7 +207,7 @@ bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_
   const std::vector<ColumnSpan> spans = CellsOfNoDigit(first, long_term);
   if (spans.empty()) return false;
   StartLines(ctx.line, 3, 3);
-  return ReadBox(ctx, pixels, width, height, box, record, false, [&](int16_t* labels, int32_t w, int32_t h) {
+  return ReadBox(ctx, pixels, width, height, box, record, false, false, [&](int16_t* labels, int32_t w, int32_t h) {
     return SplitDotsFromDigits(labels, w, h, spans) > 0;
   });
 }

@@ -41,22 +41,25 @@ using NewLineRecords = std::array<NewLineRecord, kNewCardLineRecords>;
 // Segments the bordered label image (0/1 on entry) into ctx.line.records:
 // in number mode by the number-line walk and trimmed, else by the hub; then
 // re-ranked and corrected; record lefts and tops made relative to the image
-// without its border. The number of records (0 when there were more than
-// kMaxNewLineRecords).
-int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, bool number_mode);
+// without its border. With `mend_heavy_print` (the front's text lines) the
+// hub's records of a text line are mended for heavy print
+// (heavy_print_mends.h) before they are re-ranked. The number of records (0
+// when there were more than kMaxNewLineRecords).
+int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, bool number_mode,
+                        bool mend_heavy_print = false);
 
 // Reads one line: clears its text, runs RecogNewLineRecords and writes the
 // text and the character boxes, placed by the box's `left` column and
 // `bottom` row. Always succeeds.
 void ReadNewLine(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, NewLineRecord& record,
-                 int32_t left, int32_t bottom, bool number_mode);
+                 int32_t left, int32_t bottom, bool number_mode, bool mend_heavy_print = false);
 
 // The front's boxes after the adjustment of their last lines (more than 5
 // boxes; exactly 7).
 void AdjustNewCardBoxes(PixelWindow* boxes, int count);
 
 // Reads boxes 0 .. count - 1 of the front into the records of the same
-// index (box 0 in number mode); boxes not wider than 37 or not higher than
+// index (box 0 in number mode, the others mended for heavy print); boxes not wider than 37 or not higher than
 // 7 are skipped. The number of boxes, 0 when a buffer cannot be allocated.
 int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxes,
                      int count, NewLineRecords& records);

@@ -1,0 +1,195 @@
+#include "recognition/idcard/segmentation/heavy_print_mends.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "recognition/idcard/segmentation/box_classification.h"
+#include "recognition/shared/class_numbers.h"
+
+namespace mirrit::idcard {
+using shared::IsHanziClass;
+
+namespace {
+
+// Limits measured on independently drawn newer fronts of heavy serif print.
+// A split hanzi's parts read at 190-470 alone and their union at 100-210;
+// the union of two true neighbours seldom reads below 210.
+constexpr int kGoodUnionScore = 210;
+constexpr int kUnionMargin = 40;
+// Two joined digits: the parts read 75-290 as digits against a hanzi of
+// 180-410; a hanzi read better than kFairHanziScore is not tried.
+constexpr int kFairHanziScore = 160;
+constexpr int kPoorDigitScore = 300;
+constexpr int kDigitMargin = 50;
+// A serifed 7 read 丁 at 283-359 reads 7 at 293-401, read 了 at 100-158
+// it reads 7 at 106-176; a "1" read 工 reads 1 at the same distance.
+constexpr int kNarrowDigitScore = 420;
+constexpr int kNarrowDigitMargin = 80;
+constexpr int kOwnDigitCandidates = 4;
+
+bool IsDigit(int c) { return c >= shared::DigitClass(0) && c <= shared::DigitClass(9); }
+int Right(const CharRecord& r) { return r.left + r.width - 1; }
+int Bottom(const CharRecord& r) { return r.top + r.height - 1; }
+int Width(const SegmentBox& b) { return b.right - b.left + 1; }
+
+int LineHanziWidth(const CharRecordList& list) {
+  std::vector<int> widths;
+  for (int i = 0; i < list.count; ++i) {
+    const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+    if (IsHanziClass(r.classes[0]) && 4 * r.width >= 3 * r.height) widths.push_back(r.width);
+  }
+  if (widths.size() < 3) return 0;
+  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+  return widths[widths.size() / 2];
+}
+
+// The first and last segment reaching into columns left..right; false when
+// none does.
+bool SegmentsUnder(const SegmentationContext& ctx, int segment_count, int left, int right, int& first, int& last) {
+  first = last = -1;
+  for (int s = 0; s < segment_count; ++s) {
+    const auto i = static_cast<std::size_t>(s);
+    if (ctx.segments.right[i] < left || ctx.segments.left[i] > right) continue;
+    if (first < 0) first = s;
+    last = s;
+  }
+  return first >= 0;
+}
+
+SegmentBox BoxOf(int left, int top, int right, int bottom) {
+  return {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+          static_cast<int16_t>(bottom)};
+}
+
+CharRecord RecordOf(const SegmentBox& b, const BoxResult& result) {
+  CharRecord r{};
+  r.left = static_cast<uint16_t>(b.left);
+  r.top = static_cast<uint16_t>(b.top);
+  r.width = static_cast<uint16_t>(b.right - b.left + 1);
+  r.height = static_cast<uint16_t>(b.bottom - b.top + 1);
+  for (std::size_t k = 0; k < r.classes.size(); ++k) {
+    r.classes[k] = static_cast<int16_t>(result.classes[k]);
+    r.scores[k] = static_cast<int16_t>(std::clamp(result.scores[k], 0, 32767));
+  }
+  return r;
+}
+
+void EraseRecord(CharRecordList& list, int at) {
+  for (int k = at; k + 1 < list.count; ++k)
+    list.records[static_cast<std::size_t>(k)] = list.records[static_cast<std::size_t>(k + 1)];
+  --list.count;
+}
+
+void InsertRecord(CharRecordList& list, int at, const CharRecord& r) {
+  for (int k = list.count; k > at; --k)
+    list.records[static_cast<std::size_t>(k)] = list.records[static_cast<std::size_t>(k - 1)];
+  list.records[static_cast<std::size_t>(at)] = r;
+  ++list.count;
+}
+
+bool JoinPair(SegmentationContext& ctx, int segment_count, int hw, int i) {
+  CharRecordList& list = ctx.line.records;
+  const CharRecord& a = list.records[static_cast<std::size_t>(i)];
+  const CharRecord& b = list.records[static_cast<std::size_t>(i + 1)];
+  const int left = a.left, right = std::max(Right(a), Right(b));
+  const int w = right - left + 1;
+  if (10 * w < 8 * hw || 10 * w > 12 * hw || 4 * a.width > 3 * hw || 4 * b.width > 3 * hw) return false;
+  if (IsDigit(a.classes[0]) && IsDigit(b.classes[0])) return false;
+  int first = 0, last = 0;
+  if (!SegmentsUnder(ctx, segment_count, left, right, first, last)) return false;
+  BoxResult result;
+  const SegmentBox window = BoxOf(left, std::min(a.top, b.top), right, std::max(Bottom(a), Bottom(b)));
+  if (ClassifySegmentRange(ctx, first, last, window, result) != 1 || !IsHanziClass(result.classes[0])) return false;
+  const int score = result.scores[0];
+  if (score >= kGoodUnionScore || 2 * score + 2 * kUnionMargin >= a.scores[0] + b.scores[0]) return false;
+  list.records[static_cast<std::size_t>(i)] = RecordOf(ctx.tight_box, result);
+  EraseRecord(list, i + 1);
+  return true;
+}
+
+bool SplitRecord(SegmentationContext& ctx, int segment_count, int hw, int i) {
+  CharRecordList& list = ctx.line.records;
+  const CharRecord r = list.records[static_cast<std::size_t>(i)];
+  if (!IsHanziClass(r.classes[0]) || r.scores[0] < kFairHanziScore || 10 * r.width > 13 * hw || list.Full())
+    return false;
+  int first = 0, last = 0;
+  if (!SegmentsUnder(ctx, segment_count, r.left, Right(r), first, last) || last == first) return false;
+  for (int cut = first; cut < last; ++cut) {
+    BoxResult a, b;
+    ClassifyDigitRange(ctx, first, cut, BoxOf(r.left, r.top, ctx.segments.right[static_cast<std::size_t>(cut)], Bottom(r)),
+                       a, 0);
+    const SegmentBox ta = ctx.tight_box;
+    ClassifyDigitRange(ctx, cut + 1, last,
+                       BoxOf(ctx.segments.left[static_cast<std::size_t>(cut + 1)], r.top, Right(r), Bottom(r)), b, 0);
+    const SegmentBox tb = ctx.tight_box;
+    if (!IsDigit(a.classes[0]) || !IsDigit(b.classes[0])) continue;
+    if (10 * Width(ta) > 7 * hw || 10 * Width(tb) > 7 * hw) continue;
+    if (a.scores[0] >= kPoorDigitScore || b.scores[0] >= kPoorDigitScore) continue;
+    if (a.scores[0] + b.scores[0] + 2 * kDigitMargin >= 2 * r.scores[0]) continue;
+    list.records[static_cast<std::size_t>(i)] = RecordOf(ta, a);
+    InsertRecord(list, i + 1, RecordOf(tb, b));
+    return true;
+  }
+  return false;
+}
+
+bool ReadAsDigit(SegmentationContext& ctx, int segment_count, int hw, int i) {
+  CharRecordList& list = ctx.line.records;
+  CharRecord& r = list.records[static_cast<std::size_t>(i)];
+  if (!IsHanziClass(r.classes[0]) || 10 * r.width > 7 * hw) return false;
+  const bool digit_before = i > 0 && IsDigit(list.records[static_cast<std::size_t>(i - 1)].classes[0]);
+  const bool digit_after = i + 1 < list.count && IsDigit(list.records[static_cast<std::size_t>(i + 1)].classes[0]);
+  int first = 0, last = 0;
+  if ((!digit_before && !digit_after) || !SegmentsUnder(ctx, segment_count, r.left, Right(r), first, last)) return false;
+  const SegmentBox box = BoxOf(r.left, r.top, Right(r), Bottom(r));
+  BoxResult d;
+  ClassifyDigitRange(ctx, first, last, box, d, 0);
+  if (!IsDigit(d.classes[0]) || d.scores[0] >= kNarrowDigitScore || d.scores[0] > r.scores[0] + kNarrowDigitMargin)
+    return false;
+  // The digit must already be among the first candidates of the hanzi
+  // reading (measured: 7 is second to fourth of 了 and 丁): a hanzi cut
+  // narrow at the line's end reads as some digit too, a later candidate of
+  // its own (室 → 5, fifth).
+  const auto own = r.classes.begin();
+  if (std::find(own, own + kOwnDigitCandidates, d.classes[0]) == own + kOwnDigitCandidates) return false;
+  r = RecordOf(box, d);
+  return true;
+}
+
+// One mend over the line's records from the left; `at` changes record i
+// (and may add or remove the one after it).
+using RecordMend = bool (*)(SegmentationContext&, int, int, int);
+
+int RunMend(SegmentationContext& ctx, int segment_count, RecordMend mend, int pairs) {
+  const int hw = LineHanziWidth(ctx.line.records);
+  if (hw == 0) return 0;
+  int changed = 0;
+  for (int i = 0; i + pairs < ctx.line.records.count; ++i) {
+    if (mend(ctx, segment_count, hw, i)) {
+      ++changed;
+      if (mend == SplitRecord) ++i;
+    }
+  }
+  return changed;
+}
+
+}  // namespace
+
+int JoinSplitHanzi(SegmentationContext& ctx, int segment_count) { return RunMend(ctx, segment_count, JoinPair, 1); }
+int SplitJoinedDigits(SegmentationContext& ctx, int segment_count) {
+  return RunMend(ctx, segment_count, SplitRecord, 0);
+}
+int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count) {
+  return RunMend(ctx, segment_count, ReadAsDigit, 0);
+}
+
+int MendHeavyPrint(SegmentationContext& ctx, int segment_count) {
+  using Pass = int (*)(SegmentationContext&, int);
+  // Joins first, so that the splits and the digit readings see whole hanzi.
+  constexpr Pass kPasses[] = {JoinSplitHanzi, SplitJoinedDigits, ReadNarrowHanziAsDigits};
+  int changed = 0;
+  for (Pass pass : kPasses) changed += pass(ctx, segment_count);
+  return changed;
+}
+
+}  // namespace mirrit::idcard

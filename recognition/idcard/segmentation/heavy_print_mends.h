@@ -1,0 +1,41 @@
+// Mends of a segmented line of heavy print, run once the hub has built the
+// line's records. Heavy print opens gaps inside hanzi whose parts stand
+// side by side (明, 元, 市): the hub reads each part alone, a narrow part
+// often as a confident "1" or "C". It also joins a serifed "1" to the digit
+// beside it, the pair read as one hanzi (17 read 茸), and reads a serifed
+// "7" alone as 了 or 丁. Each mend reads the boxes in question again and
+// keeps the reading that is clearly better.
+#pragma once
+
+#include "recognition/idcard/segmentation/segmentation_context.h"
+
+namespace mirrit::idcard {
+
+// Each works on ctx.line.records (label-image coordinates) over segments
+// 0..segment_count-1 of ctx.segments and ctx.line.labels, and answers the
+// number of records it changed. The line's hanzi width is the median width
+// of its records read as a hanzi at least three quarters as wide as high;
+// a line with fewer than three such records is left alone.
+
+// Two neighbours, each narrower than three quarters of the line's hanzi
+// width and together 0.8-1.2 of it, become one record when their union
+// reads as a hanzi well (below 210) and by 40 better than the mean of the
+// parts, unless both parts read as digits.
+int JoinSplitHanzi(SegmentationContext& ctx, int segment_count);
+
+// A record read as a hanzi no better than 160 over two segments or more,
+// no wider than 1.3 hanzi widths, becomes two digits when a cut between its segments leaves
+// two parts each at most seven tenths of a hanzi wide that read as digits
+// below 300, their mean by 50 better than the hanzi.
+int SplitJoinedDigits(SegmentationContext& ctx, int segment_count);
+
+// A record read as a hanzi, at most seven tenths of a hanzi wide, beside a
+// record read as a digit, takes its digit reading when that is below 420,
+// at most 80 worse than the hanzi and the digit is among the hanzi
+// reading's first four candidates.
+int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count);
+
+// The three in that order.
+int MendHeavyPrint(SegmentationContext& ctx, int segment_count);
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,161 @@
+#include "recognition/idcard/segmentation/heavy_print_mends.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recognition/idcard/segmentation/tests/scripted_line.h"
+#include "recognition/shared/class_numbers.h"
+
+namespace mirrit::idcard::testing {
+using shared::DigitClass;
+
+namespace {
+
+constexpr int kHanzi = 100;  // a hanzi of the line read well
+constexpr int kTop = 5, kBottom = 40;
+
+// A line whose records are set as the hub would leave them: three hanzi 36
+// columns wide (the line's hanzi width) from column 5, then the records of
+// the case, each over its own segment drawn as a frame.
+struct Fixture {
+  Fixture() : line(260, 50) {
+    line.Attach(ctx, classifier);
+    for (int k = 0; k < 3; ++k) Add(5 + 40 * k, 5 + 40 * k + 35, kHanzi, 50);
+  }
+  SegmentationContext ctx;
+  ScriptedClassifier classifier;
+  LabelLine line;
+  int segments = 0;
+
+  void Frame(int l, int r) {
+    line.Segment(ctx, segments++, l, kTop, r, kBottom);
+    for (int y = kTop + 1; y < kBottom; ++y)
+      for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
+  }
+  // A record over one new segment.
+  void Add(int l, int r, int cls, int score) {
+    Frame(l, r);
+    AddRecord(l, r, cls, score);
+  }
+  void AddRecord(int l, int r, int cls, int score) {
+    CharRecord& c = ctx.line.records.records[static_cast<std::size_t>(ctx.line.records.count++)];
+    c = CharRecord{};
+    c.left = static_cast<uint16_t>(l);
+    c.top = kTop;
+    c.width = static_cast<uint16_t>(r - l + 1);
+    c.height = kBottom - kTop + 1;
+    c.classes.fill(-1);
+    c.scores.fill(kUnclassifiedScore);
+    c.classes[0] = static_cast<int16_t>(cls);
+    c.scores[0] = static_cast<int16_t>(score);
+  }
+  // The records after the three hanzi: class and left column.
+  std::vector<std::pair<int, int>> Tail() const {
+    std::vector<std::pair<int, int>> out;
+    for (int i = 3; i < ctx.line.records.count; ++i) {
+      const CharRecord& r = ctx.line.records.records[static_cast<std::size_t>(i)];
+      out.emplace_back(r.classes[0], r.left);
+    }
+    return out;
+  }
+};
+
+using Tail = std::vector<std::pair<int, int>>;
+
+TEST(HeavyPrintMendsTest, SplitHanziJoinedWhenTheUnionReadsClearlyBetter) {
+  struct Case {
+    std::string what;
+    int right_of_second;  // the second part ends here
+    int first_class, first_score, second_class, second_score;
+    int union_class, union_score;
+    bool joined;
+  } cases[] = {
+      {"元 read 了 亡", 160, 101, 328, 102, 194, 103, 155, true},
+      {"union read poorly", 160, 101, 328, 102, 194, 103, 230, false},
+      {"union not better than the parts", 160, 101, 150, 102, 200, 103, 180, false},
+      {"two digits", 160, DigitClass(1), 300, DigitClass(7), 300, 103, 100, false},
+      {"union read as a digit", 160, 101, 328, 102, 194, DigitClass(8), 100, false},
+      {"union wider than a hanzi", 170, 101, 328, 102, 194, 103, 100, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.Add(125, 140, c.first_class, c.first_score);
+    f.Add(143, c.right_of_second, c.second_class, c.second_score);
+    f.classifier.Answer(125, c.right_of_second, {{c.union_class}, {c.union_score}});
+    const int joins = JoinSplitHanzi(f.ctx, f.segments);
+    EXPECT_EQ(joins, c.joined ? 1 : 0) << c.what;
+    if (c.joined)
+      EXPECT_EQ(f.Tail(), (Tail{{c.union_class, 125}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{c.first_class, 125}, {c.second_class, 143}})) << c.what;
+  }
+}
+
+TEST(HeavyPrintMendsTest, TwoJoinedDigitsSplitAtTheirSegments) {
+  struct Case {
+    std::string what;
+    int hanzi_score;
+    int left_class, left_score, right_class, right_score;
+    bool split;
+  } cases[] = {
+      {"17 read 茸", 270, DigitClass(1), 200, DigitClass(7), 152, true},
+      {"a hanzi read well", 150, DigitClass(1), 200, DigitClass(7), 152, false},
+      {"a part read poorly", 400, DigitClass(1), 320, DigitClass(7), 100, false},
+      {"a part not a digit", 400, DigitClass(1), 100, 101, 100, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.Frame(125, 140);
+    f.Frame(143, 160);
+    f.AddRecord(125, 160, 104, c.hanzi_score);
+    f.classifier.Answer(125, 140, {{c.left_class}, {c.left_score}});
+    f.classifier.Answer(143, 160, {{c.right_class}, {c.right_score}});
+    EXPECT_EQ(SplitJoinedDigits(f.ctx, f.segments), c.split ? 1 : 0) << c.what;
+    if (c.split)
+      EXPECT_EQ(f.Tail(), (Tail{{c.left_class, 125}, {c.right_class, 143}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{104, 125}})) << c.what;
+  }
+}
+
+TEST(HeavyPrintMendsTest, NarrowHanziBesideADigitReadAsTheDigit) {
+  struct Case {
+    std::string what;
+    int neighbour_class;
+    int right;  // the narrow record ends here
+    int digit_score;
+    bool seven_a_candidate;  // of the hanzi reading
+    bool read_as_digit;
+  } cases[] = {
+      {"7 read 丁 after a 5", DigitClass(5), 166, 330, true, true},
+      {"digit reading much worse", DigitClass(5), 166, 410, true, false},
+      {"no digit beside it", kHanzi, 166, 330, true, false},
+      {"as wide as a hanzi", DigitClass(5), 176, 330, true, false},
+      {"a cut hanzi whose candidates hold no 7", DigitClass(5), 166, 330, false, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.Add(125, 144, c.neighbour_class, 60);
+    f.Add(147, c.right, 105, 320);
+    CharRecord& narrow = f.ctx.line.records.records[4];
+    narrow.classes[1] = 106;
+    narrow.classes[2] = static_cast<int16_t>(c.seven_a_candidate ? DigitClass(7) : 107);
+    f.classifier.Answer(147, {{DigitClass(7)}, {c.digit_score}});
+    EXPECT_EQ(ReadNarrowHanziAsDigits(f.ctx, f.segments), c.read_as_digit ? 1 : 0) << c.what;
+    EXPECT_EQ(f.Tail(), (Tail{{c.neighbour_class, 125}, {c.read_as_digit ? DigitClass(7) : 105, 147}})) << c.what;
+  }
+}
+
+TEST(HeavyPrintMendsTest, LineWithoutThreeHanziLeftAlone) {
+  SegmentationContext ctx;
+  ScriptedClassifier classifier;
+  LabelLine line(100, 50);
+  line.Attach(ctx, classifier);
+  EXPECT_EQ(MendHeavyPrint(ctx, 0), 0);
+  EXPECT_EQ(classifier.calls, 0);
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing
