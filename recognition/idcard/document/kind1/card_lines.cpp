@@ -120,6 +120,23 @@ void GrowLoneLastCharacter(const CardLineLayout& s, int j, FieldBox& x) {
 
 }  // namespace
 
+void KeepCellsOfRows(CardLineRecord& record, int32_t top, int32_t bottom) {
+  auto& text = record.line.text;
+  auto& boxes = record.line.boxes;
+  const int cells = std::min(record.Cells(), kMaxLineCharacters);
+  int kept = 0;
+  for (int k = 0; k < cells; ++k) {
+    if (record.B(k) < top || record.T(k) > bottom) continue;
+    if (kept != k) {
+      std::copy_n(text.begin() + 2 * k, 2, text.begin() + 2 * kept);
+      std::copy_n(boxes.begin() + 4 * k, 4, boxes.begin() + 4 * kept);
+    }
+    ++kept;
+  }
+  std::fill(text.begin() + 2 * kept, text.end(), 0);
+  std::fill(boxes.begin() + 4 * kept, boxes.end(), 0);
+}
+
 bool PlaceLineBox(const CardLineLayout& s, int j, FieldBox* box) {
   FieldBox& x = *box;
   x = s.boxes[j];
@@ -171,6 +188,11 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     record = CardLineRecord{};
     if (ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line) != 0)
       continue;
+    // A piece grown to the line's height (a lone last character) can take
+    // in marks below or above it (a 号 read 号黼): only what reaches the
+    // piece's own rows is of the line.
+    if (const FieldBox& raw = boxes[j]; x.bottom - x.top > raw.bottom - raw.top + 20)
+      KeepCellsOfRows(record, raw.top, raw.bottom);
     line.line_height_estimate = x.bottom - x.top + 1;
     TrimLabel(record, ctx.card.label_column);
     record.left = static_cast<int16_t>(x.left);

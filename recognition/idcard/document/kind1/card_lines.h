@@ -44,6 +44,10 @@ bool PlaceLineBox(const CardLineLayout& layout, int j, FieldBox* box);
 int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, const FieldBox* boxes,
                   int count, CardLineRecord* records);
 
+// Keeps the cells of the record whose rows reach rows top..bottom, in
+// their order; the others are removed.
+void KeepCellsOfRows(CardLineRecord& record, int32_t top, int32_t bottom);
+
 // When the label column is still unknown (below 0): the first of "姓名",
 // "性别", "出生", "住址" found in the line's text becomes its first cell
 // (the cells before it are removed) and the left of the line's first

@@ -216,6 +216,20 @@ std::vector<Cell> Join(std::vector<Cell> a, const std::vector<Cell>& b) {
   return a;
 }
 
+// A lone 号 read through a box grown to the line's height: a mark below
+// it (read 黼) and one above are no part of the line; cells reaching the
+// piece's rows (270..296) keep their order.
+TEST(CardLinesTest, GrownBoxKeepsTheCellsOfThePiecesRows) {
+  CardLineRecord r = Line({{"黼", 497, 562, 248, 268}, {"号", 508, 552, 269, 313}, {"一", 560, 570, 300, 321},
+                           {"室", 575, 610, 290, 320}},
+                          245, 321);
+  KeepCellsOfRows(r, 270, 296);
+  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(r.Text()), "号室");
+  EXPECT_EQ(r.L(0), 508);
+  EXPECT_EQ(r.L(1), 575);
+  EXPECT_EQ(r.L(2), 0);
+}
+
 // A card as the line reader hands it over.
 std::vector<CardLineRecord> Card(int16_t number_top) {
   return {
