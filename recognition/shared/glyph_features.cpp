@@ -78,21 +78,48 @@ std::uint64_t RowInk(const std::uint8_t* row) {
   return ink;
 }
 
-void FillInkLines(const Glyph& g, InkLines& lines) {
-  lines.columns.fill(0);
-  lines.diagonals.fill(0);
-  lines.anti_diagonals.fill(0);
-  for (int r = 0; r < kGlyphSide; ++r) {
-    const std::uint64_t ink = RowInk(g.data() + r * kGlyphSide);
-    lines.rows[r] = ink;
-    const std::uint64_t bit = std::uint64_t{1} << r;
-    for (std::uint64_t rest = ink; rest != 0; rest &= rest - 1) {
-      const int c = std::countr_zero(rest);
-      lines.columns[c] |= bit;
-      lines.diagonals[r - c + kGlyphSide - 1] |= bit;
-      lines.anti_diagonals[r + c] |= bit;
+// Transposes a 64 x 64 bit matrix in place: bit c of word r goes to bit r
+// of word c (blocks of 32, 16, ... exchanged across the diagonal).
+void Transpose64(std::uint64_t* a) {
+  std::uint64_t mask = 0x00000000FFFFFFFFull;
+  for (int j = 32; j != 0; j >>= 1, mask ^= mask << j) {
+    for (int k = 0; k < kGlyphSide; k = ((k | j) + 1) & ~j) {
+      const std::uint64_t t = ((a[k] >> j) ^ a[k | j]) & mask;
+      a[k] ^= t << j;
+      a[k | j] ^= t;
     }
   }
+}
+
+// The four families from the rows by bit-matrix transposes. For the two
+// diagonal families each row is first shifted into a 128-bit row so that
+// its pixels line up by their diagonal: pixel (r, c) at bit c + 63 - r for
+// the diagonals (index r - c + 63 = 126 - that bit) and at bit r + c for
+// the anti-diagonals; the transposed low and high halves are those lines.
+void FillInkLines(const Glyph& g, InkLines& lines) {
+  for (int r = 0; r < kGlyphSide; ++r) lines.rows[r] = RowInk(g.data() + r * kGlyphSide);
+  std::copy(lines.rows.begin(), lines.rows.end(), lines.columns.begin());
+  Transpose64(lines.columns.data());
+  std::uint64_t low[kGlyphSide], high[kGlyphSide];
+  for (int r = 0; r < kGlyphSide; ++r) {
+    const int shift = kGlyphSide - 1 - r;
+    low[r] = lines.rows[r] << shift;
+    high[r] = shift == 0 ? 0 : lines.rows[r] >> (kGlyphSide - shift);
+  }
+  Transpose64(low);
+  Transpose64(high);
+  for (int k = 0; k < 2 * kGlyphSide - 1; ++k) {
+    const int bit = 2 * kGlyphSide - 2 - k;
+    lines.diagonals[k] = bit < kGlyphSide ? low[bit] : high[bit - kGlyphSide];
+  }
+  for (int r = 0; r < kGlyphSide; ++r) {
+    low[r] = lines.rows[r] << r;
+    high[r] = r == 0 ? 0 : lines.rows[r] >> (kGlyphSide - r);
+  }
+  Transpose64(low);
+  Transpose64(high);
+  for (int k = 0; k < 2 * kGlyphSide - 1; ++k)
+    lines.anti_diagonals[k] = k < kGlyphSide ? low[k] : high[k - kGlyphSide];
 }
 
 // One scan line as a stretch lo..hi of one ink line, walked from lo up or

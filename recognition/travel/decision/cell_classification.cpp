@@ -211,8 +211,10 @@ int NormaliseCellGlyph(const LineContext& ctx, uint8_t* glyph, int first, int la
   std::memset(glyph, 0, kGlyphBytes);
   if (bottom < top) return 0;
   if (left < 0 || top < 0 || right >= ctx.width || bottom >= ctx.height) return 0;
+  // A box with at most two ink pixels reads as nothing; counting stops at
+  // the third.
   int ink = 0;
-  for (int y = top; y <= bottom; ++y) {
+  for (int y = top; y <= bottom && ink <= 2; ++y) {
     for (int x = left; x <= right; ++x) {
       ink += Holds(ctx.band[static_cast<long>(y) * ctx.width + x], first, last) ? 1 : 0;
     }
