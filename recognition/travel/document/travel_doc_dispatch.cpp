@@ -1,6 +1,7 @@
 // Hands an engine image to the front end of its document kind.
 #include "recognition/travel/document/kinds/document_kind_ops.h"
 #include "recognition/travel/document/travel_doc_engine.h"
+#include "recognition/travel/model/glyph_feature_memo.h"
 
 namespace mirrit::travel {
 
@@ -17,6 +18,7 @@ int RecogTravelDocImage(uint8_t* pixels, int width, int height, int image_type, 
       .page_image_path = page_image_path,
       .box_image_path = box_image_path,
   };
+  const GlyphMemoScope memo;
   return RunDocumentKind(*ops, page, slots);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "recognition/travel/model/classifier_ops.h"
+#include "recognition/travel/model/glyph_feature_memo.h"
 #include "recognition/travel/model/recog_flags.h"
 
 namespace mirrit::travel {
@@ -22,6 +23,8 @@ struct TravelEngineState {
   // The classifier operations in use; null selects the production table
   // (recognition/travel/decision/production_classifier_ops.h).
   const ClassifierOps* classifier_ops = nullptr;
+  // Glyph vectors met during the document being read.
+  GlyphFeatureMemo glyph_memo;
 };
 
 TravelEngineState& TravelEngine();

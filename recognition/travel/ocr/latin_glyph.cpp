@@ -7,7 +7,9 @@
 
 #include "recognition/shared/glyph_features.h"
 #include "recognition/shared/numeric_helpers.h"
+#include "recognition/travel/model/glyph_feature_memo.h"
 #include "recognition/travel/model/ocr_tables.h"
+#include "recognition/travel/model/travel_engine_state.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -144,6 +146,27 @@ void LatinFeatureBlock(const uint8_t* glyph, uint8_t* features) {
       g, std::span<uint8_t, mirrit::shared::kContourFeatureCount>(features, mirrit::shared::kContourFeatureCount));
   // Each 4 x 4 block's ink, kept to its low 8 bits as byte additions do.
   uint8_t* density = features + kContourFeatures;
+#if defined(__SSE2__)
+  // Four rows added byte by byte, then each run of four bytes summed into
+  // the low byte of its 32-bit lane: sums modulo 256 throughout, the same
+  // low bits as adding the sixteen pixels one by one.
+  const __m128i low_byte = _mm_set1_epi32(0xFF);
+  for (int band = 0; band < kGlyphSide / 4; ++band) {
+    const uint8_t* rows = glyph + 4 * band * kGlyphSide;
+    __m128i sums[4];
+    for (int q = 0; q < 4; ++q) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 16 * q));
+      for (int r = 1; r < 4; ++r)
+        v = _mm_add_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + r * kGlyphSide + 16 * q)));
+      v = _mm_add_epi8(v, _mm_srli_epi32(v, 8));
+      v = _mm_add_epi8(v, _mm_srli_epi32(v, 16));
+      sums[q] = _mm_and_si128(v, low_byte);
+    }
+    const __m128i words = _mm_packs_epi32(sums[0], sums[1]);
+    const __m128i more = _mm_packs_epi32(sums[2], sums[3]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(density + 16 * band), _mm_packus_epi16(words, more));
+  }
+#else
   for (int band = 0; band < kGlyphSide / 4; ++band) {
     const uint8_t* rows = glyph + 4 * band * kGlyphSide;
     for (int block = 0; block < kGlyphSide / 4; ++block) {
@@ -153,6 +176,7 @@ void LatinFeatureBlock(const uint8_t* glyph, uint8_t* features) {
       density[16 * band + block] = static_cast<uint8_t>(sum);
     }
   }
+#endif
 }
 
 namespace {
@@ -217,11 +241,58 @@ void ProjectLatinFeatures(const uint8_t* features, const int8_t (*weights)[kLati
   }
 }
 
+namespace {
+
+// The glyph's ink as 64 rows of bits; false when a byte is neither 0 nor 1
+// (such a glyph is not kept in the memo).
+bool PackGlyph(const uint8_t* glyph, uint64_t* rows) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i most = zero;
+  for (int r = 0; r < kGlyphSide; ++r) {
+    uint64_t bits = 0;
+    for (int q = 0; q < 4; ++q) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyph + r * kGlyphSide + 16 * q));
+      most = _mm_max_epu8(most, v);
+      const auto white = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+      bits |= static_cast<uint64_t>(~white & 0xFFFFu) << (16 * q);
+    }
+    rows[r] = bits;
+  }
+  return _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_min_epu8(most, _mm_set1_epi8(2)), _mm_set1_epi8(1))) == 0;
+#else
+  for (int r = 0; r < kGlyphSide; ++r) {
+    uint64_t bits = 0;
+    for (int c = 0; c < kGlyphSide; ++c) {
+      const uint8_t v = glyph[r * kGlyphSide + c];
+      if (v > 1) return false;
+      bits |= static_cast<uint64_t>(v) << c;
+    }
+    rows[r] = bits;
+  }
+  return true;
+#endif
+}
+
+}  // namespace
+
 void ExtractGlyphFeatures(uint8_t* glyph, uint8_t* vector) {
+  static_assert(kMemoGlyphRows == kGlyphSide && kMemoVectorSize == kLatinVectorSize);
+  GlyphFeatureMemo& memo = TravelEngine().glyph_memo;
+  uint64_t rows[kGlyphSide];
+  const bool kept = memo.active && PackGlyph(glyph, rows);
+  if (kept) {
+    if (const uint8_t* known = FindMemoVector(memo, rows)) {
+      ThickenLatinGlyph(glyph);  // callers read the glyph as it was thickened
+      std::memcpy(vector, known, kLatinVectorSize);
+      return;
+    }
+  }
   ThickenLatinGlyph(glyph);
   uint8_t features[kLatinFeatures];
   LatinFeatureBlock(glyph, features);
   ProjectLatinFeatures(features, Tables().trained.latin_projection, vector);
+  if (kept) KeepMemoVector(memo, rows, vector);
 }
 
 }  // namespace mirrit::travel

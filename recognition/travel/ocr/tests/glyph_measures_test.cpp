@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "recognition/travel/ocr/glyph_holes.h"
+#include "recognition/travel/model/glyph_feature_memo.h"
+#include "recognition/travel/model/ocr_tables.h"
+#include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/ocr/latin_glyph.h"
 #include "recognition/travel/ocr/tests/strip_image.h"
 
@@ -191,6 +194,22 @@ TEST(LatinGlyphFeatures, BlockwiseThickeningAndProjectionMatchThePlainOnes) {
     ThickenLatinGlyph(glyph.data());
     ASSERT_EQ(glyph, want) << round;
 
+    // Density bytes: each 4 x 4 block's ink count (the contour features
+    // take only glyphs of 0 and 1 with white border rows and columns).
+    for (int i = 0; i < kGlyphBytes; ++i) {
+      const int r = i / kGlyphSide, c = i % kGlyphSide;
+      const bool border = r == 0 || r == kGlyphSide - 1 || c == 0 || c == kGlyphSide - 1;
+      glyph[i] = !border && glyph[i] != 0 ? 1 : 0;
+    }
+    uint8_t block[kLatinFeatures];
+    LatinFeatureBlock(glyph.data(), block);
+    for (int b = 0; b < 256; ++b) {
+      unsigned sum = 0;
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) sum += glyph[(4 * (b / 16) + r) * kGlyphSide + 4 * (b % 16) + c];
+      ASSERT_EQ(block[512 + b], static_cast<uint8_t>(sum)) << round << " " << b;
+    }
+
     uint8_t features[kLatinFeatures];
     for (uint8_t& f : features) f = static_cast<uint8_t>(round % 2 == 0 ? rng() % 17 : rng());
     uint8_t vector[kLatinVectorSize];
@@ -201,6 +220,47 @@ TEST(LatinGlyphFeatures, BlockwiseThickeningAndProjectionMatchThePlainOnes) {
       ASSERT_EQ(vector[k], std::clamp((sum >> 6) + 128, 0, 255)) << round << " " << k;
     }
   }
+}
+
+// A glyph met again during a read takes back its vector and is still
+// thickened; a new read starts empty, so tables loaded between reads are
+// used; outside a read nothing is kept.
+TEST(GlyphFeatureMemo, KeepsVectorsForOneReadOnly) {
+  auto& projection = MutableOcrTables().trained.latin_projection;
+  std::vector<int8_t> saved(&projection[0][0], &projection[0][0] + sizeof projection);
+  for (int m = 0; m < kLatinFeatures; ++m) projection[0][m] = 1;
+  uint8_t thin[kGlyphBytes] = {};
+  for (int r = 5; r <= 58; ++r) thin[r * kGlyphSide + 30] = 1;
+  auto read = [&](std::vector<uint8_t>* glyph_after) {
+    std::vector<uint8_t> glyph(thin, thin + kGlyphBytes);
+    uint8_t vector[kLatinVectorSize];
+    ExtractGlyphFeatures(glyph.data(), vector);
+    if (glyph_after != nullptr) *glyph_after = glyph;
+    return vector[0];
+  };
+  std::vector<uint8_t> first_glyph, again_glyph;
+  uint8_t first = 0, again = 0;
+  {
+    const GlyphMemoScope scope;
+    first = read(&first_glyph);
+    again = read(&again_glyph);
+  }
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(again_glyph, first_glyph);
+  EXPECT_EQ(again_glyph[10 * kGlyphSide + 29], 1);  // thickened on the second read too
+  for (int m = 0; m < kLatinFeatures; ++m) projection[0][m] = 2;
+  uint8_t changed = 0;
+  {
+    const GlyphMemoScope scope;
+    changed = read(nullptr);
+  }
+  EXPECT_NE(changed, first);
+  uint64_t rows[64] = {};
+  rows[5] = 1;
+  const uint8_t vector[kLatinVectorSize] = {7};
+  KeepMemoVector(TravelEngine().glyph_memo, rows, vector);
+  EXPECT_EQ(FindMemoVector(TravelEngine().glyph_memo, rows), nullptr);
+  std::copy(saved.begin(), saved.end(), &projection[0][0]);
 }
 
 }  // namespace
