@@ -85,18 +85,41 @@ int FindNameLine(const NewLineRecords& records, int count) {
   return n;
 }
 
+// A name's first character read as a hanzi that is no surname (吕 read 昌,
+// 吴 read 昊) takes the best of its next candidates that is one.
+constexpr int kSurnameCandidates = 4;
+
+void SurnameFromCandidates(const CellCandidates& cell, std::string& text) {
+  if (cell.count < 2 || IsSurnameClass(cell.classes[0])) return;
+  for (int k = 1; k < std::min(cell.count, kSurnameCandidates); ++k) {
+    const int cls = cell.classes[static_cast<std::size_t>(k)];
+    const std::string t = ClassText(cls);
+    if (IsSurnameClass(cls) && t.size() == 2) {
+      text = t;
+      return;
+    }
+  }
+}
+
 // Step 3: the name, after the (smaller) label characters.
-void LocateName(const LineView& v, const PixelWindow& line_box, IdCardFields& f) {
+void LocateName(const NewLineRecord& record, const LineView& v, IdCardFields& f) {
   if (v.cells < 2) return;
   const int32_t reference = v.height(v.cells - 2);
   int start = 0;
   while (start < v.cells && 5 * v.height(start) <= 4 * reference) ++start;
   if (start >= v.cells - 2) start = 0;
   std::string cells(v.cell(start), static_cast<std::size_t>(2 * (v.cells - start)));
+  for (int c = start; c < v.cells; ++c) {
+    if (!v.wide(c)) continue;
+    std::string first(v.cell(c), 2);
+    SurnameFromCandidates(record.candidates[static_cast<std::size_t>(c)], first);
+    cells.replace(static_cast<std::size_t>(2 * (c - start)), 2, first);
+    break;
+  }
   KeepGbkOnly(cells.data());
   cells.resize(std::strlen(cells.c_str()));
   if (cells.size() >= 4 && cells.size() <= 13) Put(f.name, cells);
-  f.name_line = {v.left(start), v.right(v.cells - 1), line_box.top, line_box.bottom};
+  f.name_line = {v.left(start), v.right(v.cells - 1), record.box.top, record.box.bottom};
 }
 
 // The rank of the candidate of `cell` that reads `gbk` (one character),
@@ -353,8 +376,7 @@ void LocateNewFields(const NewLineRecords& records, int count, IdCardFields& f) 
   if (count <= 0) return;
   LocateNumber(LineView(records[0].line), f);
   const int n = FindNameLine(records, count);
-  if (n < count)
-    LocateName(LineView(records[static_cast<std::size_t>(n)].line), records[static_cast<std::size_t>(n)].box, f);
+  if (n < count) LocateName(records[static_cast<std::size_t>(n)], LineView(records[static_cast<std::size_t>(n)].line), f);
   LocateAddress(records, n + 3, count, f);
   if (f.id_number[0] != '\0' && std::strlen(f.id_number) >= 14) {
     const char* d = f.id_number + 6;

@@ -154,6 +154,29 @@ NewLineRecord SexLine(const std::vector<std::string>& cells) {
   return r;
 }
 
+TEST(LocateNewFieldsTest, FirstNameCharacterThatIsNoSurnameTakesASurnameCandidate) {
+  struct Case {
+    std::vector<std::string> cells;  // the name line, candidates as in SexLine
+    std::string want;
+  } cases[] = {
+      {{"昌|吕", "宁", "荣"}, "吕宁荣"},      // 吕 read 昌
+      {{"昊|吴", "雪", "鹏"}, "吴雪鹏"},      // 吴 read 昊
+      {{"昌|旦|星|吕", "宁"}, "吕宁"},        // the fourth candidate is still taken
+      {{"昌|旦|星|晶|吕", "宁"}, "昌宁"},     // the fifth is not
+      {{"吕|昌", "宁", "荣"}, "吕宁荣"},      // a surname read stays
+      {{"昌|旦", "宁"}, "昌宁"},              // no surname among the candidates
+      {{"宁", "昌|吕"}, "宁昌"},              // only the first character
+      {{"small:姓|吕", "small:名", "昊|吴", "宇", "轩"}, "吴宇轩"},  // after the label
+  };
+  for (const Case& k : cases) {
+    Card c = FrontCard("330302199001011234", "1990年1月1日");
+    c.records[1] = SexLine(k.cells);
+    IdCardFields f;
+    LocateNewFields(c.records, c.count, f);
+    EXPECT_EQ(FIELD(f.name), k.want) << k.want;
+  }
+}
+
 TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
   struct Case {
     std::vector<std::string> cells;
