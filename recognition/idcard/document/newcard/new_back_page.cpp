@@ -255,26 +255,65 @@ bool ValidityByDigits(const char* cells, std::size_t length, bool long_term, cha
 
 }  // namespace
 
-void RestoreAuthorityWords(std::string* text) {
-  static const std::string gongan = korvan::text::Gbk("公安"), ju = korvan::text::Gbk("局"),
-                           fen = korvan::text::Gbk("分");
-  std::string& t = *text;
-  // Character starts: a GBK character takes two bytes, ASCII one.
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < t.size(); i += static_cast<unsigned char>(t[i]) >= 0x81 ? 2 : 1) starts.push_back(i);
-  for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
-    const std::size_t at = starts[k];
-    if (t.compare(at, gongan.size(), gongan) != 0 || k + 2 >= starts.size()) continue;
-    const std::size_t next = starts[k + 2];
-    if (static_cast<unsigned char>(t[next]) >= 0x81 && next + 2 <= t.size()) t.replace(next, 2, ju);
+namespace {
+
+bool IsSingleByte(const std::string& character) { return character.size() == 1; }
+
+// The characters of a GBK text: two bytes a hanzi, one an ASCII character.
+std::vector<std::string> GbkCharacters(const std::string& t) {
+  std::vector<std::string> characters;
+  for (std::size_t i = 0; i < t.size();) {
+    const std::size_t n = static_cast<unsigned char>(t[i]) >= 0x81 && i + 1 < t.size() ? 2 : 1;
+    characters.push_back(t.substr(i, n));
+    i += n;
   }
-  // A final 分 followed only by single-byte characters.
-  for (std::size_t k = starts.size(); k-- > 0;) {
-    const std::size_t at = starts[k];
-    if (static_cast<unsigned char>(t[at]) < 0x81) continue;
-    if (k + 1 < starts.size() && t.compare(at, fen.size(), fen) == 0) t.replace(at + 2, std::string::npos, ju);
+  return characters;
+}
+
+}  // namespace
+
+void RestoreAuthorityWords(std::string* text) {
+  static const std::string gong = korvan::text::Gbk("公"), an = korvan::text::Gbk("安"),
+                           ju = korvan::text::Gbk("局"), fen = korvan::text::Gbk("分"),
+                           shi = korvan::text::Gbk("市");
+  // Heavy print reads 市 as these (心 and 巾 after most city names, 童
+  // after 名); measured on independently drawn backs.
+  static const std::string city_look_alikes[] = {korvan::text::Gbk("心"), korvan::text::Gbk("巾"),
+                                                 korvan::text::Gbk("童")};
+  std::vector<std::string> c = GbkCharacters(*text);
+  std::size_t bureau_end = 0;  // past 公安局, 0 when there is no 公安
+  for (std::size_t k = 0; k + 1 < c.size(); ++k) {
+    if (c[k] != gong || c[k + 1] != an) continue;
+    // Before 公安 stands the city's 市 or the county's 县.
+    if (k > 0 && std::find(std::begin(city_look_alikes), std::end(city_look_alikes), c[k - 1]) !=
+                     std::end(city_look_alikes))
+      c[k - 1] = shi;
+    if (k + 2 >= c.size()) break;
+    // After it stands 局: read as a hanzi (周), or cut into digits and
+    // pieces (16, 186, 16寺) that run to the end or up to the branch.
+    std::size_t end = k + 2;
+    while (end < c.size() && IsSingleByte(c[end])) ++end;
+    if (end == k + 2) end = k + 3;
+    else if (end + 1 == c.size()) end = c.size();
+    c.erase(c.begin() + static_cast<std::ptrdiff_t>(k + 3), c.begin() + static_cast<std::ptrdiff_t>(end));
+    c[k + 2] = ju;
+    bureau_end = k + 3;
     break;
   }
+  // A branch ends in 分局: what follows its last 分, up to three
+  // characters, is what is left of its 局 (16, 16寺, or a look-alike: 后,
+  // 层, 届).
+  for (std::size_t k = c.size(); k-- > bureau_end;) {
+    if (c[k] != fen) continue;
+    const std::size_t rest = c.size() - k - 1;
+    if (rest >= 1 && rest <= 3) {
+      c.resize(k + 1);
+      c.push_back(ju);
+    }
+    break;
+  }
+  text->clear();
+  for (const std::string& character : c) *text += character;
 }
 
 void FillValiditySlots(const char* cells, IdCardSlots* slots) {

@@ -37,9 +37,10 @@ int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGr
                     const char* save_back_path);
 
 // The issuing authority as the card prints it, from its GBK text: a public
-// security bureau, "...公安局" and perhaps "...分局" after it. The character
-// after 公安 is 局 (周 is its look-alike in heavy print), and single-byte
-// characters after a final 分 are what is left of its 局.
+// security bureau, "...市公安局" or "...县公安局" and perhaps "...分局"
+// after it. Before 公安 a look-alike of 市 (心, 巾, 童) is 市; after it
+// stands 局, read as another hanzi or cut into digits and pieces; up to
+// three characters after the last 分 are what is left of its 局.
 void RestoreAuthorityWords(std::string* text);
 
 // Slots 5 and 6 from the validity line's cell text.

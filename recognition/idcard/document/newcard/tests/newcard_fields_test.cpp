@@ -331,6 +331,22 @@ TEST(AuthorityWordsTest, TheBureauAndItsBranch) {
       {"公安", "公安"},                                  // nothing after 公安
       {"深1111市公安局", "深1111市公安局"},              // digits not after 分
       {"分1", "分局"},
+      // 局 cut into digits and pieces after 公安.
+      {"济南市公安76", "济南市公安局"},
+      {"沂南县公安166", "沂南县公安局"},
+      {"重庆市公安16寺", "重庆市公安局"},
+      {"兰州市公安1赫真关分局", "兰州市公安局赫真关分局"},  // the digits only: the branch follows
+      // What is left of the branch's 局.
+      {"银川市公安局兴庆分16寺", "银川市公安局兴庆分局"},
+      {"呼和浩特市公安局新城分层", "呼和浩特市公安局新城分局"},
+      {"乌鲁木齐市公安局天山分后", "乌鲁木齐市公安局天山分局"},
+      {"北京市公安局海淀分局中关村派出所", "北京市公安局海淀分局中关村派出所"},  // more than three: left
+      // 市 before 公安.
+      {"北京心公安局海淀分局", "北京市公安局海淀分局"},
+      {"太原巾公安局", "太原市公安局"},
+      {"茂名童公安局城东分局", "茂名市公安局城东分局"},
+      {"沂南县公安局", "沂南县公安局"},
+      {"心公安", "市公安"},
   };
   for (const Case& c : cases) {
     std::string text = Gbk(c.read);
