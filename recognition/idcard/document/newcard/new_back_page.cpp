@@ -40,21 +40,23 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // were: heavy or blurred print loses the other character to a neighbour.
 // With no digit at all past the start, one or two characters other than a
 // dash are the word read as two others (长期 read 图明): an end date holds
-// eight digits.
+// eight digits. So are they with a 1 or two inside them: a vertical of
+// 期's left half cut apart (长期 read 反1明; the word does not end in a 1).
 bool LongTermEnd(const char* cells, std::size_t length) {
   static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期"),
                            yi = korvan::text::Gbk("一");
   if (length <= 16) return false;
-  int digits = 0, others = 0;
+  int digits = 0, others = 0, ones = 0;
   bool word = false;
   for (std::size_t i = 16; i + 1 < length; i += 2) {
     digits += IsDigit(cells[i]);
+    ones += cells[i] == '1';
     word |= cells[i] == chang[0] && cells[i + 1] == chang[1];
     word |= cells[i] == qi[0] && cells[i + 1] == qi[1];
     const bool dash = cells[i] == '-' || (cells[i] == yi[0] && cells[i + 1] == yi[1]);
     others += !IsDigit(cells[i]) && !dash;
   }
-  return (word && digits < 4) || (digits == 0 && others >= 1 && others <= 2);
+  return (word && digits < 4) || (digits == ones && digits <= 2 && !IsDigit(cells[length - 2]) && others >= 1 && others <= 2);
 }
 
 }  // namespace
@@ -407,7 +409,7 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGrou
     IdCardSlots reread{};
     FillValiditySlots(again.line.text.data(), &reread);
     const bool whole = reread.Slot(kSlotValidFrom)[0] != '\0' && reread.Slot(kSlotValidTo)[0] != '\0';
-    if (whole && (open || CellsOfNoDigit(again, long_term).empty())) {
+      if (whole && (open || CellsOfNoDigit(again, long_term).empty())) {
       korvan::text::CopyGbkField(slots->Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom),
                                  reread.Slot(kSlotValidFrom));
       korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),

@@ -21,8 +21,22 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One character of the line: a digit, or one that may stand for 0-2 digits.
 struct Token {
-  char digit = 0;  // 0: not read as a digit
+  char digit = 0;     // 0: not read as a digit
+  bool ones = false;  // a look-alike of "1" or "11" joined with dots
 };
+
+// Characters of verticals and bars that serifed 1s joined with their dots
+// read as (".11." read 重, "1." read 磊); measured on independently drawn
+// backs.
+bool IsOnesLookAlike(const char* cells, std::size_t i) {
+  static const std::string look_alikes[] = {
+      korvan::text::Gbk("直"), korvan::text::Gbk("重"), korvan::text::Gbk("且"), korvan::text::Gbk("萁"),
+      korvan::text::Gbk("土"), korvan::text::Gbk("瓦"), korvan::text::Gbk("墓"), korvan::text::Gbk("目"),
+      korvan::text::Gbk("川"), korvan::text::Gbk("磊"), korvan::text::Gbk("止")};
+  for (const std::string& g : look_alikes)
+    if (cells[i] == g[0] && cells[i + 1] == g[1]) return true;
+  return false;
+}
 
 bool Cell(const char* cells, std::size_t i, const std::string& gbk) {
   return cells[i] == gbk[0] && cells[i + 1] == gbk[1];
@@ -42,7 +56,7 @@ std::vector<Token> Tokens(const char* cells, std::size_t length, bool long_term)
       tokens.push_back({cells[i]});
       ++digits;
     } else {
-      tokens.push_back({0});
+      tokens.push_back({0, IsOnesLookAlike(cells, i)});
     }
   }
   return tokens;
@@ -124,27 +138,37 @@ std::string Dashed(const std::string& d) { return d.substr(0, 4) + "-" + d.subst
 
 }  // namespace
 
-std::optional<ValidityDates> ValidityWithUnreadDigits(const char* cells, std::size_t length, bool long_term) {
-  const std::vector<Token> tokens = Tokens(cells, length, long_term);
-  std::vector<std::size_t> unread;
-  for (std::size_t i = 0; i < tokens.size(); ++i)
-    if (tokens[i].digit == 0) unread.push_back(i);
-  if (unread.empty() || unread.size() > static_cast<std::size_t>(kMaxUnreadCharacters)) return std::nullopt;
+namespace {
+
+// The dates every reading agrees on. With `ones`, a look-alike of 1s stands
+// for "1" or "11"; every other character not read as a digit for 0-2
+// digits.
+std::optional<ValidityDates> AgreedDates(const std::vector<Token>& tokens, const std::vector<std::size_t>& unread,
+                                         bool long_term, bool ones) {
   int readings = 1;
   for (std::size_t k = 0; k < unread.size(); ++k) readings *= 3;
   std::optional<ValidityDates> agreed;
   for (int r = 0; r < readings; ++r) {
-    // Reading r: unread character k stands for (r / 3^k) % 3 digits.
+    // Reading r: unread character k takes choice (r / 3^k) % 3.
     std::string digits;
     std::size_t rest = static_cast<std::size_t>(r);
+    bool skipped = false;
     for (const Token& t : tokens) {
       if (t.digit != 0) {
         digits += t.digit;
         continue;
       }
-      digits.append(rest % 3, kUnread);
+      const std::size_t choice = rest % 3;
       rest /= 3;
+      if (ones && t.ones) {
+        // Choices 1 and 2 only: the others repeat them.
+        if (choice == 0) skipped = true;
+        digits.append(choice, '1');
+      } else {
+        digits.append(choice, kUnread);
+      }
     }
+    if (skipped) continue;
     std::optional<ValidityDates> dates;
     if (long_term && digits.size() == 8) {
       std::string start = digits;
@@ -161,6 +185,25 @@ std::optional<ValidityDates> ValidityWithUnreadDigits(const char* cells, std::si
     agreed = dates;
   }
   return agreed;
+}
+
+}  // namespace
+
+std::optional<ValidityDates> ValidityWithUnreadDigits(const char* cells, std::size_t length, bool long_term) {
+  const std::vector<Token> tokens = Tokens(cells, length, long_term);
+  std::vector<std::size_t> unread;
+  bool any_ones = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].digit != 0) continue;
+    unread.push_back(i);
+    any_ones = any_ones || tokens[i].ones;
+  }
+  if (unread.empty() || unread.size() > static_cast<std::size_t>(kMaxUnreadCharacters)) return std::nullopt;
+  // The look-alikes of 1s read as 1s first; when that makes no dates, as
+  // any digits.
+  if (any_ones)
+    if (auto dates = AgreedDates(tokens, unread, long_term, true)) return dates;
+  return AgreedDates(tokens, unread, long_term, false);
 }
 
 }  // namespace mirrit::idcard

@@ -407,6 +407,8 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"20201018-图明", "2020-10-18", "长期"},
       {"20201018图明了", "2020-10-18", ""},                // three characters: not the word
       {"20201018-图1", "2020-10-18", ""},                  // a digit past the start
+      {"20080926反1明", "2008-09-26", "长期"},             // 期 cut into a 1 and a character
+      {"20080926反1明2", "2008-09-26", ""},
       {"20150312-20250317", "2015-03-12", "2025-03-12"},  // whole years: the start's month and day
       {"20150312-20240317", "2015-03-12", "2024-03-17"},  // not a card's span: as read
       {"2015出0312-2025出0312", "2015-03-12", "2025-03-12"},  // dots read as characters
@@ -433,6 +435,12 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       // part in their days: not a reading.
       {"2019力310--20390310", "2019-03-10", "2039-03-10"},
       {"2019骼10--2039骼10", "", ""},       // month and day both open
+      // Serifed 1s joined with their dots read as characters of verticals
+      // and bars: read as 1s first.
+      {"2007直10一长期", "2007-11-10", "长期"},
+      {"2020重22-2025止22", "2020-11-22", "2025-11-22"},
+      {"20土90603-20290603", "2019-06-03", "2029-06-03"},
+      {"202磊0瓦08-203磊0瓦08", "2021-01-08", "2031-01-08"},
       // Dates read cell by cell are dates of the calendar.
       {"20171329-20371129", "", "2037-11-29"},
       {"20171129-20371329", "2017-11-29", "2037-11-29"},  // 20 whole years
