@@ -173,21 +173,51 @@ void LengthenPageDates(TravelDocSlots* slots) {
   lengthen(expiry, centuries.expiry);
 }
 
+// The page by its labels alone when its layout shows no code lines of its
+// own but they were read beforehand: the fields from the text area, the
+// code lines as read. False (the slots then hold only what was read of the
+// fields) when too few values are found by their labels, as on a page
+// lying upside down.
+bool ReadByLabelsWithKnownLines(const uint8_t* page, int width, int height, const PassportRegionBoxes& regions,
+                                TravelDocSlots* slots, const TravelDocSlots& code_lines) {
+  const int32_t* area = regions.text_area;
+  if (area[1] <= area[0]) return false;
+  const KnownCodeLines known{code_lines.slot[kSlotCodeLine1].text, code_lines.slot[kSlotCodeLine2].text};
+  if (ReadLabelledFields(page, width, height, {area[0], area[1], area[2], area[3]}, slots, known) <
+      kLeastLabelledValues)
+    return false;
+  for (int e : {kPassportRegionCount - 2, kPassportRegionCount - 1}) {
+    const int slot = e == kPassportRegionCount - 2 ? kSlotCodeLine1 : kSlotCodeLine2;
+    WriteSlot(slots->slot[kPassportRegionMap[e].first], code_lines.slot[slot].text, 0, 0, 0, 0);
+  }
+  return true;
+}
+
 int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSlots* slots, const char* box_image_path,
                          int retry, const TravelDocSlots* code_lines) {
   PassportRegionBoxes regions;
   const int located = LocatePassportRegions(page, width, height, &regions, retry);
-  if (located == kPageCodeLinesMissing) return kPageUpsideDown;
-  if (located != kPageRegionsFound || regions.count < 2) return kPageNoUsableLayout;
+  const bool lines_known = HeldCodeLines(code_lines);
+  if (located == kPageCodeLinesMissing) {
+    if (!lines_known || !ReadByLabelsWithKnownLines(page, width, height, regions, slots, *code_lines)) {
+      ClearTravelDocSlots(slots, kPageClearedSlots);
+      return kPageUpsideDown;
+    }
+  } else if (located != kPageRegionsFound || regions.count < 2) {
+    return kPageNoUsableLayout;
+  }
   std::unique_ptr<RegionTextLines> lines(new (std::nothrow) RegionTextLines());
   if (!lines) return kPageNoUsableLayout;
   int chinese = 0;
   const int32_t* area = regions.text_area;
-  const bool lines_known = HeldCodeLines(code_lines);
   KnownCodeLines known;
   if (lines_known) known = {code_lines->slot[kSlotCodeLine1].text, code_lines->slot[kSlotCodeLine2].text};
-  const bool by_labels = area[1] > area[0] && ReadLabelledFields(page, width, height, {area[0], area[1], area[2], area[3]},
-                                                                 slots, known) >= kLeastLabelledValues;
+  // Read already when the layout gave no regions of its own.
+  const bool by_labels =
+      located == kPageCodeLinesMissing ||
+      (area[1] > area[0] &&
+       ReadLabelledFields(page, width, height, {area[0], area[1], area[2], area[3]}, slots, known) >=
+           kLeastLabelledValues);
   for (int e = 1; e < regions.count; ++e) {
     if (by_labels && e < 10) continue;
     int32_t* box = regions.box[e];
@@ -251,7 +281,7 @@ int ReadStraightPassportPage(const uint8_t* page, int width, int height, int inp
     code_lines = nullptr;
     ClearTravelDocSlots(slots, kPageClearedSlots);
     result = AssemblePassportPage(page, width, height, slots, box_image_path, 0, nullptr);
-  }
+    }
   if (result == kPageNoUsableLayout && LaysOutTurned(page, width, height)) return kPageUpsideDown;
   // Lines that read as no code line under a layout that also holds turned
   // round: the lines taken for code lines were text rows of a page lying

@@ -56,7 +56,18 @@ void RemapFieldLines(const PageLayout& page, int lines, PassportRegionBoxes* out
 
 int PassportLayoutFirst(PageLayout& page, PassportRegionBoxes* out) {
   if (!FindTextRows(page, false) || !SplitPhotoColumn(page)) return kPageNoLayout;
-  if (FindCodeLineRows(page) < 2) return kPageCodeLinesMissing;
+  if (FindCodeLineRows(page) < 2) {
+    // The fields' area for the reading by labels when the code lines were
+    // read beforehand: the text rows' area up to the picture's top.
+    const int area_last = page.height - 1 - kAreaTopMargin;
+    if (page.text_area[1] - page.text_area[0] >= 200 && area_last - page.text_area[2] >= 200) {
+      out->text_area[0] = page.text_area[0];
+      out->text_area[1] = page.text_area[1];
+      out->text_area[2] = page.text_area[2];
+      out->text_area[3] = area_last;
+    }
+    return kPageCodeLinesMissing;
+  }
   int32_t* photo = page.box[0];
   const int32_t* code1 = page.box[kFirstCodeLineBox];
   const int photo_offset = photo[1] - code1[0];

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,19 @@ class ChineseDataPageTest : public ::testing::Test {
     FreeBuffer(pixels);
     return result;
   }
+
+  // Every printed field of each page read exactly.
+  void ExpectEveryFieldExact(std::initializer_list<std::uint64_t> seeds) {
+    for (const std::uint64_t seed : seeds) {
+      travelrender::ChinesePassportPage page;
+      TravelDocSlots slots{};
+      EXPECT_EQ(Read(seed, &page, &slots), 0) << seed;
+      for (const travelrender::PassportPageField& field : page.fields) {
+        const auto read = korvan::text::GbkToUtf8(slots.slot[field.slot].text);
+        EXPECT_EQ(read.value_or("?"), field.expected) << seed << " slot " << field.slot;
+      }
+    }
+  }
 };
 
 // The code lines are read once, by the code-line reader and its check
@@ -77,15 +91,21 @@ TEST_F(ChineseDataPageTest, LinesWhoseChecksHoldStandForThePagePassReading) {
 // its birth and expiry (a month whose B is read 8 still a month), the
 // places by their rows, birth above issue. Every printed field is exact.
 TEST_F(ChineseDataPageTest, ValuesWithoutReadLabelsAreToldByTheCodeLines) {
-  for (const std::uint64_t seed : {700111ULL, 700140ULL, 700197ULL}) {
-    travelrender::ChinesePassportPage page;
-    TravelDocSlots slots{};
-    EXPECT_EQ(Read(seed, &page, &slots), 0) << seed;
-    for (const travelrender::PassportPageField& field : page.fields) {
-      const auto read = korvan::text::GbkToUtf8(slots.slot[field.slot].text);
-      EXPECT_EQ(read.value_or("?"), field.expected) << seed << " slot " << field.slot;
-    }
-  }
+  ExpectEveryFieldExact({700111ULL, 700140ULL, 700197ULL});
+}
+
+// Pages whose layout the locator finds no code lines in (a row of type,
+// state and number above the names; one of them upside down): with the
+// code lines read beforehand the fields are read by their labels all the
+// same, the page turned round when they are not found the first way.
+TEST_F(ChineseDataPageTest, PagesWithoutCodeLinesOfTheirLayoutAreReadByLabels) {
+  ExpectEveryFieldExact({700072ULL, 700183ULL});
+}
+
+// Surnames whose first reading is a look-alike (蒙 read 藁, 邓 read 邢):
+// the candidate that reads as the code line's pinyin is taken.
+TEST_F(ChineseDataPageTest, NamesAreTheCandidatesTheirPinyinSpells) {
+  ExpectEveryFieldExact({700038ULL, 700163ULL});
 }
 
 }  // namespace
