@@ -1,8 +1,10 @@
 #include "recognition/travel/document/passport/name_spelling.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "recognition/travel/document/passport/hanzi_readings.h"
+#include "recognition/travel/document/passport/province_names.h"
 
 namespace mirrit::travel {
 namespace {
@@ -57,6 +59,57 @@ std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCa
     j = step.start;
   }
   return chosen;
+}
+
+std::optional<std::string> OnlySurnameReadAs(std::string_view latin, std::string_view singles,
+                                             std::string_view compounds) {
+  if (latin.empty()) return std::nullopt;
+  auto code_at = [](std::string_view list, std::size_t i) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(list[i]) << 8 | static_cast<uint8_t>(list[i + 1]));
+  };
+  std::optional<std::string> found;
+  auto take = [&](std::string_view surname) {
+    if (found && *found != surname) return false;
+    found = std::string(surname);
+    return true;
+  };
+  for (std::size_t i = 0; i + 1 < singles.size(); i += 2) {
+    const auto readings = HanziReadings(code_at(singles, i));
+    if (std::find(readings.begin(), readings.end(), latin) != readings.end() && !take(singles.substr(i, 2)))
+      return std::nullopt;
+  }
+  for (std::size_t i = 0; i + 3 < compounds.size(); i += 4) {
+    const std::vector<HanziCandidates> characters = {{code_at(compounds, i)}, {code_at(compounds, i + 2)}};
+    if (SpellNameByPinyin(characters, latin) && !take(compounds.substr(i, 4))) return std::nullopt;
+  }
+  return found;
+}
+
+std::optional<std::string> ProvinceOfCandidates(const std::vector<HanziCandidates>& characters) {
+  const ProvinceName* rows = ProvinceNames();
+  int best = -1, best_cost = 0, ties = 0;
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const std::string_view chinese = rows[i].chinese;
+    if (chinese.size() != 2 * characters.size()) continue;
+    int cost = 0;
+    for (std::size_t k = 0; k < characters.size() && cost >= 0; ++k) {
+      const auto code = static_cast<uint16_t>(static_cast<uint8_t>(chinese[2 * k]) << 8 |
+                                              static_cast<uint8_t>(chinese[2 * k + 1]));
+      const HanziCandidates& c = characters[k];
+      const auto at = std::find(c.begin(), c.end(), code);
+      cost = at == c.end() ? -1 : cost + static_cast<int>(at - c.begin());
+    }
+    if (cost < 0) continue;
+    if (best < 0 || cost < best_cost) {
+      best = i;
+      best_cost = cost;
+      ties = 0;
+    } else if (cost == best_cost) {
+      ++ties;
+    }
+  }
+  if (best < 0 || ties > 0) return std::nullopt;
+  return std::string(rows[best].chinese);
 }
 
 }  // namespace mirrit::travel

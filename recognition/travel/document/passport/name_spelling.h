@@ -2,12 +2,14 @@
 // candidates for each character, and look-alikes (吴/昊, 蔡/蒙, 雷/蕾) are
 // often its first choice. The name's Latin form, printed beside it and in
 // the code line, says how each character reads, so the candidates whose
-// readings spell it are taken.
+// readings spell it are taken. Places, which are provinces, likewise by
+// the province names.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,5 +28,16 @@ using HanziCandidates = std::array<uint16_t, 5>;
 // 蕾, which read alike).
 std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCandidates>& characters,
                                                        std::string_view latin, std::string_view preferred = {});
+
+// The one surname of the lists (GBK, `singles` two bytes and `compounds`
+// four bytes an entry) that reads as `latin`, as GBK; nullopt when none or
+// more than one does (GUAN: 关 and 管).
+std::optional<std::string> OnlySurnameReadAs(std::string_view latin, std::string_view singles,
+                                             std::string_view compounds);
+
+// The province (its GBK hanzi) each of whose hanzi is among the candidates
+// of the character read in its place, going as little down the lists as
+// possible; nullopt when none fits or two fit alike.
+std::optional<std::string> ProvinceOfCandidates(const std::vector<HanziCandidates>& characters);
 
 }  // namespace mirrit::travel

@@ -184,6 +184,7 @@ void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* line
   std::memset(lines, 0, sizeof(RegionTextLines));
   p.text.clear();
   p.chars.clear();
+  p.candidates.clear();
   if (RecogTextRegion(page, width, height, region, lines, 0, 0, 1) != 0) return;
   if (lines->slot[0].line_count <= 0) return;
   const TextLineSlot& line = lines->slot[0];
@@ -201,6 +202,35 @@ void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* line
     p.candidates.push_back(candidates);
     Append(p.text, kept);
   }
+}
+
+// The hanzi part of a "hanzi/LATIN" value read again on its own when the
+// reading of the whole piece lost it or took it for Latin ("/XV",
+// "1/PENG"): next to the slash and the Latin letters its glyphs are cut
+// apart less well than alone. Kept when it reads as hanzi only.
+void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
+  const auto slash = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
+  if (slash == p.chars.end()) return;
+  const bool lost = slash == p.chars.begin() || std::any_of(p.chars.begin(), slash, [](const auto& c) {
+                      return IsAscii(c.first);
+                    });
+  if (!lost) return;
+  Piece part = p;
+  part.right = slash->second - 2;
+  if (part.right - part.left < part.Height() / 2) return;
+  ReadPiece(page, width, height, lines, part);
+  if (part.chars.empty() || std::any_of(part.chars.begin(), part.chars.end(), [](const auto& c) {
+        return IsAscii(c.first);
+      }))
+    return;
+  const auto at = static_cast<std::size_t>(slash - p.chars.begin());
+  part.chars.insert(part.chars.end(), p.chars.begin() + at, p.chars.end());
+  part.candidates.insert(part.candidates.end(), p.candidates.begin() + at, p.candidates.end());
+  part.text.clear();
+  for (const auto& c : part.chars) Append(part.text, c.first);
+  p.chars = std::move(part.chars);
+  p.candidates = std::move(part.candidates);
+  p.text = std::move(part.text);
 }
 
 int SlotOf(PageField field) {
@@ -320,12 +350,25 @@ CodeNames NamesOfCodeLine(const char* line1) {
   return names;
 }
 
+// A place's hanzi as the province its candidates give (湖 read 糊, with 湖
+// the next candidate); as read when it names a province already, or when
+// no province or two fit alike.
+std::string PlaceHanzi(const Piece& p, std::size_t hanzi_count, const std::string& read) {
+  const ProvinceName* rows = ProvinceNames();
+  for (int i = 0; i < kProvinceCount; ++i)
+    if (read == rows[i].chinese) return read;
+  const std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + hanzi_count);
+  const auto province = ProvinceOfCandidates(characters);
+  return province ? *province : read;
+}
+
 // The hanzi of a name value as the candidates whose readings spell its
 // pinyin: the code line's when known, else the value's own Latin part.
-// The hanzi as read when no choice spells it.
+// The hanzi as read when no choice spells it. A place's as its province.
 std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_count, const KnownCodeLines& known) {
   std::string read;
   for (std::size_t k = 0; k < hanzi_count; ++k) Append(read, p.chars[k].first);
+  if (field == PageField::kBirthPlace || field == PageField::kIssuePlace) return PlaceHanzi(p, hanzi_count, read);
   if (field != PageField::kSurname && field != PageField::kGivenNames) return read;
   std::string latin = LatinNamePart(p);
   if (known.line1 != nullptr) {
@@ -336,7 +379,13 @@ std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_coun
   const std::string surnames =
       field == PageField::kSurname ? std::string(shared::SurnameList()) + std::string(shared::CompoundSurnameList()) : "";
   const auto spelled = SpellNameByPinyin(characters, latin, surnames);
-  if (!spelled) return read;
+  if (!spelled) {
+    // A surname none of whose candidates reads as printed, misread past
+    // them (聂 read 矗): the one surname that reads so, of as many hanzi.
+    if (field != PageField::kSurname) return read;
+    const auto only = OnlySurnameReadAs(latin, shared::SurnameList(), shared::CompoundSurnameList());
+    return only && only->size() == 2 * hanzi_count ? *only : read;
+  }
   std::string text;
   for (uint16_t code : *spelled) {
     text += static_cast<char>(code >> 8);
@@ -367,6 +416,16 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& p, const Kn
   for (auto it = latin; it != p.chars.end(); ++it) Append(after, it->first);
   WriteSlot(slots->slot[slot], before, p.left, split->second, p.first, p.last);
   if (latin != p.chars.end()) WriteSlot(slots->slot[slot + 1], after, latin->second, p.right, p.first, p.last);
+}
+
+// True when the hanzi before a piece's first Latin character have
+// candidates that spell `latin`.
+bool HanziSpell(const Piece& p, const std::string& latin) {
+  const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
+  if (count == 0 || latin.empty()) return false;
+  const std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + count);
+  return SpellNameByPinyin(characters, latin).has_value();
 }
 
 // YYMMDD of code line 2 at `at`, as a number, -1 when not six digits.
@@ -403,9 +462,11 @@ int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSl
     if (p.label.is_label || p.stored || p.text.empty()) continue;
     const std::string latin = LatinNamePart(p);
     if (latin.empty()) continue;
-    if (latin == names.surname && !filled[kSurnameSlot]) {
+    // The Latin part as printed, or, when it is misread ("志Z"), hanzi
+    // whose candidates spell the name.
+    if (!filled[kSurnameSlot] && (latin == names.surname || (latin != names.given && HanziSpell(p, names.surname)))) {
       store(PageField::kSurname, p);
-    } else if (latin == names.given) {
+    } else if (latin == names.given || (latin != names.surname && HanziSpell(p, names.given))) {
       store(PageField::kGivenNames, p);
     }
   }
@@ -554,6 +615,7 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   for (Piece& p : pieces) {
     ReadPiece(page, width, height, read.get(), p);
     p.label = MatchPageLabel(p.text);
+    if (!p.label.is_label) RereadHanziPart(page, width, height, read.get(), p);
   }
   int stored = 0;
   bool filled[kTravelDocSlotCount] = {};

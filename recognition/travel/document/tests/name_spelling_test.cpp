@@ -93,5 +93,53 @@ TEST(NameSpelling, CandidatesThatSpellThePinyinAreTaken) {
   }
 }
 
+// A surname misread past all its candidates: the one surname reading as
+// the pinyin, none when two or none do (关 and 管, 聂 and 乜).
+TEST(NameSpelling, OnlySurnameReadingAsThePinyin) {
+  struct Case {
+    const char* latin;
+    const char* want;  // nullptr: none
+  };
+  const Case cases[] = {{"LEI", "雷"}, {"DENG", "邓"}, {"OUYANG", "欧阳"}, {"GUAN", nullptr}, {"NIE", nullptr},
+                        {"WANG", nullptr}, {"XYZ", nullptr}, {"", nullptr}};
+  for (const Case& c : cases) {
+    const auto only = OnlySurnameReadAs(c.latin, shared::SurnameList(), shared::CompoundSurnameList());
+    if (c.want == nullptr) {
+      EXPECT_FALSE(only.has_value()) << c.latin;
+    } else {
+      ASSERT_TRUE(only.has_value()) << c.latin << " " << c.want;
+      EXPECT_EQ(*korvan::text::GbkToUtf8(*only), c.want) << c.latin;
+    }
+  }
+}
+
+// A place misread as a look-alike: the province whose hanzi are among the
+// candidates in their places.
+TEST(NameSpelling, ProvinceOfTheCandidates) {
+  struct Case {
+    std::vector<const char*> characters;
+    const char* want;  // nullptr: none
+  };
+  const Case cases[] = {
+      {{"糊湖", "北南"}, "湖北"},    // 湖 second, 北 first
+      {{"夭天", "津"}, "天津"},
+      {{"熏黑", "龙", "江"}, "黑龙江"},
+      {{"河湖", "北"}, "河北"},   // the first candidates first
+      {{"天", "津", "市"}, nullptr},  // no province of three
+      {{"糊"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<HanziCandidates> characters;
+    for (const char* candidates : c.characters) characters.push_back(Candidates(candidates));
+    const auto province = ProvinceOfCandidates(characters);
+    if (c.want == nullptr) {
+      EXPECT_FALSE(province.has_value()) << c.characters[0];
+    } else {
+      ASSERT_TRUE(province.has_value()) << c.characters[0];
+      EXPECT_EQ(*korvan::text::GbkToUtf8(*province), c.want);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::travel
