@@ -526,9 +526,9 @@ void ParsePageDate(char* text) {
 namespace {
 
 // The province a misread place stands for: the one whose hanzi begin the
-// read hanzi longest and whose pinyin lies closest to the read Latin (at
-// most a quarter of its letters off), when no other scores as well; -1
-// when none does.
+// read hanzi longest (or, of as many hanzi, hold most of them in place)
+// and whose pinyin lies closest to the read Latin (at most a quarter of
+// its letters off), when no other scores as well; -1 when none does.
 int NearestProvince(const char* hanzi, const char* latin) {
   const ProvinceName* rows = ProvinceNames();
   int best = -1, best_score = 0, ties = 0;
@@ -539,6 +539,13 @@ int NearestProvince(const char* hanzi, const char* latin) {
            std::strncmp(hanzi + common * 2, chinese.c_str() + common * 2, 2) == 0 &&
            std::strlen(hanzi) >= static_cast<std::size_t>(common * 2 + 2))
       ++common;
+    // Of as many hanzi, those in the same places count too: the first one
+    // misread (贵州 read 贽州) leaves the others.
+    if (std::strlen(hanzi) == chinese.size()) {
+      int same = 0;
+      for (std::size_t k = 0; k + 1 < chinese.size(); k += 2) same += std::strncmp(hanzi + k, chinese.c_str() + k, 2) == 0;
+      common = std::max(common, same);
+    }
     const int distance = latin[0] != '\0' && latin[0] != '?' ? EditDistance(latin, pinyin) : 99;
     const bool latin_near = distance * 4 <= static_cast<int>(pinyin.size());
     if (common == 0 && !latin_near) continue;

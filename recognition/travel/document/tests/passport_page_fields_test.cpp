@@ -262,6 +262,10 @@ TEST(PassportPageFields, PlacesMatchTheProvinceTable) {
       {G("陕西"), "SHANXI", G("陕西"), "SHAANXI"},
       {"BJ", "BEIJING", G("北京"), "BEIJING"},
       {G("江苏"), "J1ANGSU", G("江苏"), "JIANGSU"},
+      // The first hanzi misread, the Latin too: the others in their places.
+      {G("贽州"), "GOO", G("贵州"), "GUIZHOU"},
+      {G("熏龙江"), "B ONG IANG", G("黑龙江"), "HEILONGJIANG"},
+      {G("糊北"), "I", G("糊北"), "I"},  // 湖北 or 河北: left as read
   };
   for (const Case& c : cases) {
     PageSlots p;
