@@ -592,6 +592,19 @@ void MatchProvinceNames(TravelDocSlots* slots) {
   }
 }
 
+namespace {
+
+// The ISO 7064 MOD 11-2 check character of a resident number's first 17
+// digits.
+char ResidentNumberCheck(const std::string& number) {
+  static constexpr int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+  int sum = 0;
+  for (int i = 0; i < 17; ++i) sum += (number[i] - '0') * kWeights[i];
+  return "10X98765432"[sum % 11];
+}
+
+}  // namespace
+
 void CleanPersonalNumber(TravelDocSlots* slots) {
   char* text = slots->slot[kPersonal].text;
   std::string out;
@@ -612,6 +625,12 @@ void CleanPersonalNumber(TravelDocSlots* slots) {
     }
     out += ch;
   }
+  // The check character of an 18-character number, lost (a narrow X the
+  // digits' reading drops) or read as no digit, from the 17 digits before
+  // it.
+  const bool seventeen_digits = out.size() >= 17 && std::all_of(out.begin(), out.begin() + 17, IsDigit);
+  if (seventeen_digits && out.size() == 17 && ResidentNumberCheck(out) == 'X') out += 'X';
+  if (seventeen_digits && out.size() == 18 && !IsDigit(out[17]) && out[17] != 'X') out[17] = ResidentNumberCheck(out);
   const bool clean = std::all_of(out.begin(), out.end(), [](char ch) { return IsDigit(ch) || ch == 'X'; });
   std::strcpy(text, clean ? out.c_str() : "?");
 }

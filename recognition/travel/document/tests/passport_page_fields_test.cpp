@@ -284,7 +284,12 @@ TEST(PassportPageFields, PersonalNumberReadsLookAlikesAsDigits) {
   };
   for (const Case c : {Case{"11O1O119850315123x", "11010119850315123X"}, Case{"44010619530714025O", "440106195307140250"},
                        Case{"4401061953D7140Q5I", "440106195307140051"}, Case{"1101 0119850315 1234", "110101198503151234"},
-                       Case{"S1G2T3B4A5g6", "516273844596"}, Case{"110101-1985", "?"}, Case{"", "?"}}) {
+                       Case{"S1G2T3B4A5g6", "516273844596"}, Case{"110101-1985", "?"}, Case{"", "?"},
+                       // A check X dropped or misread, a check read as no
+                       // digit: from the 17 digits before it.
+                       Case{"12010320010617346", "12010320010617346X"}, Case{"65010219720301325K", "65010219720301325X"},
+                       Case{"21010219150806900#", "210102191508069001"},
+                       Case{"11010119850315123", "11010119850315123"}}) {  // its check is 5: a digit was lost
     PageSlots p;
     p.Set(9, c.read);
     p.Finish();
