@@ -93,8 +93,8 @@ std::optional<std::string> ProvinceOfCandidates(const std::vector<HanziCandidate
     if (chinese.size() != 2 * characters.size()) continue;
     int cost = 0;
     for (std::size_t k = 0; k < characters.size() && cost >= 0; ++k) {
-      const auto code = static_cast<uint16_t>(static_cast<uint8_t>(chinese[2 * k]) << 8 |
-                                              static_cast<uint8_t>(chinese[2 * k + 1]));
+      const auto code =
+          static_cast<uint16_t>(static_cast<uint8_t>(chinese[2 * k]) << 8 | static_cast<uint8_t>(chinese[2 * k + 1]));
       const HanziCandidates& c = characters[k];
       const auto at = std::find(c.begin(), c.end(), code);
       cost = at == c.end() ? -1 : cost + static_cast<int>(at - c.begin());

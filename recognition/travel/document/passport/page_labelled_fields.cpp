@@ -204,35 +204,6 @@ void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* line
   }
 }
 
-// The hanzi part of a "hanzi/LATIN" value read again on its own when the
-// reading of the whole piece lost it or took it for Latin ("/XV",
-// "1/PENG"): next to the slash and the Latin letters its glyphs are cut
-// apart less well than alone. Kept when it reads as hanzi only.
-void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
-  const auto slash = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
-  if (slash == p.chars.end()) return;
-  const bool lost = slash == p.chars.begin() || std::any_of(p.chars.begin(), slash, [](const auto& c) {
-                      return IsAscii(c.first);
-                    });
-  if (!lost) return;
-  Piece part = p;
-  part.right = slash->second - 2;
-  if (part.right - part.left < part.Height() / 2) return;
-  ReadPiece(page, width, height, lines, part);
-  if (part.chars.empty() || std::any_of(part.chars.begin(), part.chars.end(), [](const auto& c) {
-        return IsAscii(c.first);
-      }))
-    return;
-  const auto at = static_cast<std::size_t>(slash - p.chars.begin());
-  part.chars.insert(part.chars.end(), p.chars.begin() + at, p.chars.end());
-  part.candidates.insert(part.candidates.end(), p.candidates.begin() + at, p.candidates.end());
-  part.text.clear();
-  for (const auto& c : part.chars) Append(part.text, c.first);
-  p.chars = std::move(part.chars);
-  p.candidates = std::move(part.candidates);
-  p.text = std::move(part.text);
-}
-
 int SlotOf(PageField field) {
   switch (field) {
     case PageField::kSurname: return kSurnameSlot;
@@ -561,6 +532,40 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
   return stored + StoreByCodeLines(pieces, filled, slots, known);
 }
 
+// The hanzi part of a "hanzi/LATIN" value read again on its own when the
+// reading of the whole piece lost it or took it for Latin ("/XV",
+// "1/PENG"): next to the slash and the Latin letters its glyphs are cut
+// apart less well than alone. Kept when it reads as hanzi only. Likewise
+// the hanzi of a name (`name`, the code line's reading of it) none of
+// whose candidates spell it, kept then when the new ones do.
+void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p,
+                     const std::string& name) {
+  const auto slash = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
+  if (slash == p.chars.end()) return;
+  const bool lost = slash == p.chars.begin() || std::any_of(p.chars.begin(), slash, [](const auto& c) {
+                      return IsAscii(c.first);
+                    });
+  const bool misspelled = !lost && !name.empty() && !HanziSpell(p, name);
+  if (!lost && !misspelled) return;
+  Piece part = p;
+  part.right = slash->second - 2;
+  if (part.right - part.left < part.Height() / 2) return;
+  ReadPiece(page, width, height, lines, part);
+  if (part.chars.empty() || std::any_of(part.chars.begin(), part.chars.end(), [](const auto& c) {
+        return IsAscii(c.first);
+      }))
+    return;
+  const auto at = static_cast<std::size_t>(slash - p.chars.begin());
+  part.chars.insert(part.chars.end(), p.chars.begin() + at, p.chars.end());
+  part.candidates.insert(part.candidates.end(), p.candidates.begin() + at, p.candidates.end());
+  part.text.clear();
+  for (const auto& c : part.chars) Append(part.text, c.first);
+  if (misspelled && !HanziSpell(part, name)) return;
+  p.chars = std::move(part.chars);
+  p.candidates = std::move(part.candidates);
+  p.text = std::move(part.text);
+}
+
 }  // namespace
 
 LabelMatch MatchPageLabel(const std::string& text) {
@@ -612,10 +617,18 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   for (const FlagRun& line : lines) CutLine(layout, a, line, pieces);
   std::unique_ptr<RegionTextLines> read(new (std::nothrow) RegionTextLines());
   if (!read) return 0;
+  const CodeNames names = NamesOfCodeLine(known.line1);
+  const std::string kNoName;
   for (Piece& p : pieces) {
     ReadPiece(page, width, height, read.get(), p);
     p.label = MatchPageLabel(p.text);
-    if (!p.label.is_label) RereadHanziPart(page, width, height, read.get(), p);
+    if (p.label.is_label) continue;
+    const std::string latin = LatinNamePart(p);
+    const std::string& name = latin.empty()             ? kNoName
+                              : latin == names.surname ? names.surname
+                              : latin == names.given   ? names.given
+                                                       : kNoName;
+    RereadHanziPart(page, width, height, read.get(), p, name);
   }
   int stored = 0;
   bool filled[kTravelDocSlotCount] = {};

@@ -43,8 +43,8 @@ TEST(HanziReadings, ReadingsAsPassportsSpellThem) {
     const char* hanzi;
     const char* reading;
   };
-  const Case cases[] = {{"吴", "WU"}, {"吕", "LV"}, {"女", "NV"}, {"单", "SHAN"}, {"单", "DAN"}, {"曾", "ZENG"},
-                        {"欧", "OU"}, {"雷", "LEI"}, {"蕾", "LEI"}};
+  const Case cases[] = {{"吴", "WU"},   {"吕", "LV"}, {"女", "NV"},  {"单", "SHAN"}, {"单", "DAN"},
+                        {"曾", "ZENG"}, {"欧", "OU"}, {"雷", "LEI"}, {"蕾", "LEI"}};
   for (const Case& c : cases) {
     const auto readings = HanziReadings(Code(c.hanzi));
     EXPECT_NE(std::find(readings.begin(), readings.end(), std::string_view(c.reading)), readings.end())
@@ -100,8 +100,8 @@ TEST(NameSpelling, OnlySurnameReadingAsThePinyin) {
     const char* latin;
     const char* want;  // nullptr: none
   };
-  const Case cases[] = {{"LEI", "雷"}, {"DENG", "邓"}, {"OUYANG", "欧阳"}, {"GUAN", nullptr}, {"NIE", nullptr},
-                        {"WANG", nullptr}, {"XYZ", nullptr}, {"", nullptr}};
+  const Case cases[] = {{"LEI", "雷"},    {"DENG", "邓"},    {"OUYANG", "欧阳"}, {"GUAN", nullptr},
+                        {"NIE", nullptr}, {"WANG", nullptr}, {"XYZ", nullptr},   {"", nullptr}};
   for (const Case& c : cases) {
     const auto only = OnlySurnameReadAs(c.latin, shared::SurnameList(), shared::CompoundSurnameList());
     if (c.want == nullptr) {
@@ -121,10 +121,10 @@ TEST(NameSpelling, ProvinceOfTheCandidates) {
     const char* want;  // nullptr: none
   };
   const Case cases[] = {
-      {{"糊湖", "北南"}, "湖北"},    // 湖 second, 北 first
+      {{"糊湖", "北南"}, "湖北"},  // 湖 second, 北 first
       {{"夭天", "津"}, "天津"},
       {{"熏黑", "龙", "江"}, "黑龙江"},
-      {{"河湖", "北"}, "河北"},   // the first candidates first
+      {{"河湖", "北"}, "河北"},       // the first candidates first
       {{"天", "津", "市"}, nullptr},  // no province of three
       {{"糊"}, nullptr},
   };
