@@ -42,7 +42,7 @@ struct FaceCase {
 const FaceCase kFaces[] = {
     {"kind-1 front", cr::Face::kKind1Front, {99, kCardsPerFace}},
     {"newer front", cr::Face::kKind2Front, {97, kCardsPerFace}},
-    {"newer back", cr::Face::kKind2Back, {99, kCardsPerFace}},
+    {"newer back", cr::Face::kKind2Back, {100, kCardsPerFace}},
 };
 
 class VariedCardsTest : public ::testing::Test {
