@@ -133,6 +133,38 @@ bool SplitRecord(SegmentationContext& ctx, int segment_count, int hw, int i) {
   return false;
 }
 
+// A digit joined to the left part of the hanzi after it (1组 read 丝 且:
+// the "1" and 纟 one record, 且 another) read again as the digit and the
+// whole hanzi.
+bool RegroupDigitAndHanzi(SegmentationContext& ctx, int segment_count, int hw, int i) {
+  CharRecordList& list = ctx.line.records;
+  const CharRecord a = list.records[static_cast<std::size_t>(i)];
+  const CharRecord b = list.records[static_cast<std::size_t>(i + 1)];
+  if (!IsHanziClass(a.classes[0]) || IsDigit(b.classes[0]) || 4 * b.width > 3 * hw) return false;
+  int first = 0, last = 0, b_first = 0, b_last = 0;
+  if (!SegmentsUnder(ctx, segment_count, a.left, Right(a), first, last) || last == first) return false;
+  if (!SegmentsUnder(ctx, segment_count, b.left, Right(b), b_first, b_last)) return false;
+  const int top = std::min(a.top, b.top), bottom = std::max(Bottom(a), Bottom(b));
+  for (int cut = first; cut < last; ++cut) {
+    const int r_left = ctx.segments.left[static_cast<std::size_t>(cut + 1)];
+    const int r_width = Right(b) - r_left + 1;
+    if (10 * r_width < 8 * hw || 10 * r_width > 12 * hw) continue;
+    BoxResult d, h;
+    ClassifyDigitRange(ctx, first, cut, BoxOf(a.left, a.top, ctx.segments.right[static_cast<std::size_t>(cut)], Bottom(a)),
+                       d, 0);
+    const SegmentBox td = ctx.tight_box;
+    if (!IsDigit(d.classes[0]) || d.scores[0] >= kPoorDigitScore || 10 * Width(td) > 7 * hw) continue;
+    if (ClassifySegmentRange(ctx, cut + 1, b_last, BoxOf(r_left, top, Right(b), bottom), h) != 1) continue;
+    const SegmentBox th = ctx.tight_box;
+    if (!IsHanziClass(h.classes[0]) || h.scores[0] >= kGoodUnionScore) continue;
+    if (d.scores[0] + h.scores[0] + 2 * kUnionMargin >= a.scores[0] + b.scores[0]) continue;
+    list.records[static_cast<std::size_t>(i)] = RecordOf(td, d);
+    list.records[static_cast<std::size_t>(i + 1)] = RecordOf(th, h);
+    return true;
+  }
+  return false;
+}
+
 bool ReadAsDigit(SegmentationContext& ctx, int segment_count, int hw, int i) {
   CharRecordList& list = ctx.line.records;
   CharRecord& r = list.records[static_cast<std::size_t>(i)];
@@ -179,6 +211,9 @@ int JoinSplitHanzi(SegmentationContext& ctx, int segment_count) { return RunMend
 int SplitJoinedDigits(SegmentationContext& ctx, int segment_count) {
   return RunMend(ctx, segment_count, SplitRecord, 0);
 }
+int RegroupJoinedDigits(SegmentationContext& ctx, int segment_count) {
+  return RunMend(ctx, segment_count, RegroupDigitAndHanzi, 1);
+}
 int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count) {
   return RunMend(ctx, segment_count, ReadAsDigit, 0);
 }
@@ -186,7 +221,7 @@ int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count) {
 int MendHeavyPrint(SegmentationContext& ctx, int segment_count) {
   using Pass = int (*)(SegmentationContext&, int);
   // Joins first, so that the splits and the digit readings see whole hanzi.
-  constexpr Pass kPasses[] = {JoinSplitHanzi, SplitJoinedDigits, ReadNarrowHanziAsDigits};
+  constexpr Pass kPasses[] = {JoinSplitHanzi, SplitJoinedDigits, RegroupJoinedDigits, ReadNarrowHanziAsDigits};
   int changed = 0;
   for (Pass pass : kPasses) changed += pass(ctx, segment_count);
   return changed;

@@ -29,13 +29,22 @@ int JoinSplitHanzi(SegmentationContext& ctx, int segment_count);
 // below 300, their mean by 50 better than the hanzi.
 int SplitJoinedDigits(SegmentationContext& ctx, int segment_count);
 
+// A record read as a hanzi over two segments or more followed by a record
+// narrower than three quarters of a hanzi (1组 read 丝 且) becomes a digit
+// and a hanzi when a cut between its segments leaves a left part at most
+// seven tenths of a hanzi wide that reads as a digit below 300 and a right
+// part that, with the record after it, is 0.8-1.2 hanzi widths wide and
+// reads as a hanzi below 210, the two readings by 40 better on average than
+// the records they replace.
+int RegroupJoinedDigits(SegmentationContext& ctx, int segment_count);
+
 // A record read as a hanzi, at most seven tenths of a hanzi wide, beside a
 // record read as a digit, takes its digit reading when that is below 420,
 // at most 80 worse than the hanzi and the digit is among the hanzi
 // reading's first four candidates.
 int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count);
 
-// The three in that order.
+// The four in that order.
 int MendHeavyPrint(SegmentationContext& ctx, int segment_count);
 
 }  // namespace mirrit::idcard

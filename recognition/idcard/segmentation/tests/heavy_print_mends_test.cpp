@@ -120,6 +120,33 @@ TEST(HeavyPrintMendsTest, TwoJoinedDigitsSplitAtTheirSegments) {
   }
 }
 
+TEST(HeavyPrintMendsTest, DigitJoinedToTheLeftPartOfAHanziReadApart) {
+  struct Case {
+    std::string what;
+    int digit_score, hanzi_score;
+    bool regrouped;
+  } cases[] = {
+      {"1组 read 丝 且", 141, 53, true},
+      {"the digit read poorly", 320, 53, false},
+      {"the hanzi read poorly", 141, 230, false},
+      {"no better than the records it replaces", 200, 150, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.Frame(125, 138);  // the "1"
+    f.Frame(141, 152);  // 纟
+    f.AddRecord(125, 152, 106, 287);
+    f.Add(155, 174, 107, 48);  // 且
+    f.classifier.Answer(125, 138, {{DigitClass(1)}, {c.digit_score}});
+    f.classifier.Answer(141, 174, {{108}, {c.hanzi_score}});
+    EXPECT_EQ(RegroupJoinedDigits(f.ctx, f.segments), c.regrouped ? 1 : 0) << c.what;
+    if (c.regrouped)
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(1), 125}, {108, 141}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{106, 125}, {107, 155}})) << c.what;
+  }
+}
+
 TEST(HeavyPrintMendsTest, NarrowHanziBesideADigitReadAsTheDigit) {
   struct Case {
     std::string what;
