@@ -76,7 +76,10 @@ struct CodeLineRows {
 int CountLineGlyphs(const int16_t* labels, int width, int left, int first_row, int right, int last_row);
 
 // Finds the first pair (or triple) of text-row runs of code-line height
-// with more than 20 glyphs; true when found.
+// with more than 20 glyphs; true when found. When none is found, or only
+// two lines of a card's glyphs, a taller run beside a line (the first line
+// joined with print close above it) is cut to the line's height and the
+// search made again.
 bool FindCodeLineRun(const int16_t* labels, int width, int height, CodeLineRows* found);
 
 // The left and right limits of the code lines between the first and the

@@ -39,6 +39,7 @@ bool IsTextRow(const LabelView& labels, int y) {
 struct RowRun {
   int first;
   int height;
+  int glyphs = -1;  // set on a run cut from a taller one: the glyphs of the line beside it
 };
 
 // Text-row runs from row 0 upwards.
@@ -57,6 +58,7 @@ std::vector<RowRun> TextRowRuns(const LabelView& labels) {
 }
 
 int RunGlyphs(const LabelView& labels, const RowRun& run) {
+  if (run.glyphs >= 0) return run.glyphs;
   return CountLineGlyphs(labels.pixels, labels.width, 50, run.first, labels.width - 30, run.first + run.height - 1);
 }
 
@@ -117,10 +119,14 @@ int CountLineGlyphs(const int16_t* labels, int width, int left, int first_row, i
   return glyphs;
 }
 
-bool FindCodeLineRun(const int16_t* label_pixels, int width, int height, CodeLineRows* found) {
-  const LabelView labels{label_pixels, width, height};
-  const int c = ExpectedLineHeight(width);
-  const std::vector<RowRun> runs = TextRowRuns(labels);
+namespace {
+
+// The first line run of the runs with a partner, as FindCodeLineRun
+// answers it; `card_pair` is set when the lines found are two of a card's
+// glyph count without a third, which no two-line code has.
+bool SearchRuns(const LabelView& labels, const std::vector<RowRun>& runs, int c, CodeLineRows* found,
+                bool* card_pair) {
+  *card_pair = false;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const RowRun& line = runs[i];
     if (line.height < 3 * c / 5 || line.height > 2 * c) continue;
@@ -133,23 +139,96 @@ bool FindCodeLineRun(const int16_t* label_pixels, int width, int height, CodeLin
     found->rows[0] = line.first;
     found->rows[1] = line.first + line.height;
     found->rows[2] = partner.first;
-    found->rows[3] = std::min(partner.first + partner.height, height - 1);
+    found->rows[3] = std::min(partner.first + partner.height, labels.height - 1);
     found->count = 2;
     const int partner_glyphs = RunGlyphs(labels, partner);
     if (CardGlyphs(glyphs) && CardGlyphs(partner_glyphs) && std::abs(partner_glyphs - glyphs) <= 1) {
+      *card_pair = true;
       const int t = PartnerOf(runs, p + 1, line, partner, c);
       if (t >= 0) {
         const int third_glyphs = RunGlyphs(labels, runs[t]);
         if (CardGlyphs(third_glyphs) && std::abs(third_glyphs - glyphs) <= 1) {
           found->rows[4] = runs[t].first;
-          found->rows[5] = std::min(runs[t].first + runs[t].height, height - 1);
+          found->rows[5] = std::min(runs[t].first + runs[t].height, labels.height - 1);
           found->count = 3;
+          *card_pair = false;
         }
       }
     }
     return true;
   }
   return false;
+}
+
+// Ink of a row between columns 100 and width - 101, as IsTextRow counts it.
+int MiddleRowInk(const LabelView& labels, int y) {
+  int n = 0;
+  for (int x = 100; x <= labels.width - 101; ++x) n += labels.At(x, y) != 0;
+  return n;
+}
+
+// Printed text a few rows above the first code line joins it into one
+// taller run. Beside a run of a code line's height (up to 7/4 of the
+// expected) and glyphs, within two line heights of it, a run up to twice
+// as tall is cut where the line would end: at the row of least ink within
+// a quarter of the line's height of it, the line's side kept, when the
+// rows kept hold about as many glyphs as the line beside it (and then
+// count as many).
+std::vector<RowRun> CutMergedRuns(const LabelView& labels, const std::vector<RowRun>& runs, int c) {
+  std::vector<RowRun> cut = runs;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const RowRun& run = runs[i];
+    const int run_last = run.first + run.height - 1;
+    for (const std::size_t j : {i + 1, i - 1}) {
+      if (j >= runs.size()) continue;
+      const RowRun& line = runs[j];
+      if (run.height <= line.height + line.height / 4 || run.height >= 2 * line.height) continue;
+      if (line.height < 3 * c / 5 || line.height > 7 * c / 4) continue;
+      const bool line_after = j > i;
+      const int gap = line_after ? line.first - (run_last + 1) : run.first - (line.first + line.height);
+      if (gap > 2 * c) continue;
+      const int line_glyphs = RunGlyphs(labels, line);
+      if (line_glyphs < kLeastLineGlyphs) continue;
+      const int expected = line_after ? run_last - line.height : run.first + line.height;
+      int split = expected, least = MiddleRowInk(labels, expected);
+      for (int d = 1; d <= line.height / 4; ++d)
+        for (const int y : {expected - d, expected + d}) {
+          if (y <= run.first || y >= run_last) continue;
+          const int ink = MiddleRowInk(labels, y);
+          if (ink < least) {
+            least = ink;
+            split = y;
+          }
+        }
+      RowRun kept = line_after ? RowRun{split + 1, run_last - split} : RowRun{run.first, split - run.first};
+      if (std::abs(RunGlyphs(labels, kept) - line_glyphs) > std::max(2, line_glyphs / 10)) continue;
+      // The print's ends beside the line may add a glyph or two; the line
+      // holds what the line beside it holds.
+      kept.glyphs = line_glyphs;
+      cut[i] = kept;
+      break;
+    }
+  }
+  return cut;
+}
+
+}  // namespace
+
+bool FindCodeLineRun(const int16_t* label_pixels, int width, int height, CodeLineRows* found) {
+  const LabelView labels{label_pixels, width, height};
+  const int c = ExpectedLineHeight(width);
+  const std::vector<RowRun> runs = TextRowRuns(labels);
+  bool card_pair = false;
+  const bool first = SearchRuns(labels, runs, c, found, &card_pair);
+  if (first && !card_pair) return true;
+  // Nothing found, or a card's lines short of their third: a run may hold
+  // a line joined with the print beside it.
+  CodeLineRows cut_found;
+  bool cut_card_pair = false;
+  if (!SearchRuns(labels, CutMergedRuns(labels, runs, c), c, &cut_found, &cut_card_pair)) return first;
+  if (first && cut_found.count != 3) return true;
+  *found = cut_found;
+  return true;
 }
 
 }  // namespace mirrit::travel

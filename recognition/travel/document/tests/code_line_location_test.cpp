@@ -58,6 +58,31 @@ TEST(FindCodeLineRun, ThreeLinesOfThirtyGlyphsCountThree) {
   }
 }
 
+// Printed text touching the first code line (stored first) or, turned, the
+// last one joins it into one taller run: the lines are still found, the
+// joined run cut where the line ends.
+TEST(FindCodeLineRun, ALineJoinedWithPrintAboveItIsCutFromIt) {
+  const struct {
+    int width, glyphs, lines;
+  } codes[] = {{1035, 30, 3}, {1100, 44, 2}};
+  for (const auto& code : codes)
+    for (const bool turned : {false, true}) {
+      LabelPage page(code.width, 400);
+      const int first = 100, pitch = 40, last = first + (code.lines - 1) * pitch;
+      for (int l = 0; l < code.lines; ++l) page.Line(first + l * pitch, 25, code.glyphs);
+      // Small print of 40 narrow glyphs, 16 rows, touching the line.
+      const int print_first = turned ? last + 25 : first - 16;
+      for (int g = 0; g < 40; ++g)
+        for (int y = print_first; y < print_first + 16; ++y)
+          for (int x = 64 + 14 * g; x < 70 + 14 * g; ++x) page.pixels[static_cast<std::size_t>(y) * page.width + x] = 1;
+      CodeLineRows rows;
+      ASSERT_TRUE(FindCodeLineRun(page.pixels.data(), page.width, page.height, &rows)) << code.lines << turned;
+      EXPECT_EQ(rows.count, code.lines) << turned;
+      EXPECT_EQ(rows.rows[0], first) << code.lines << turned;
+      EXPECT_EQ(rows.rows[2 * code.lines - 1], last + 25) << code.lines << turned;
+    }
+}
+
 TEST(CountLineGlyphs, AWideGapInTheMiddleOrTooManyRunsCountNothing) {
   LabelPage page(1000, 40);
   page.Line(5, 20, 40);
@@ -221,6 +246,27 @@ TEST(LocateCodeLines, LinesRunningIntoADarkPhotoAreFoundByTheirPrintAlone) {
       EXPECT_GT(boxes[i].right - boxes[i].left, 1200) << turned << " line " << i;
     }
   }
+}
+
+TEST(LocateCodeLines, ACardsFirstLineTouchedByPrintAboveItIsSplitOff) {
+  // Three lines of a card, a line of small print whose last row touches
+  // the first line's first: three line boxes, the first without the print.
+  GreyPage page(1100, 400);
+  page.Line(100, 30);
+  page.Line(150, 30);
+  page.Line(200, 30);
+  const int stride = ImageStride(1100, 8);
+  for (int g = 0; g < 50; ++g)
+    for (int y = 82; y < 100; ++y)
+      for (int x = 84 + 16 * g; x < 92 + 16 * g; ++x) page.pixels[static_cast<std::size_t>(y) * stride + x] = 20;
+  CodeLineBox boxes[3] = {};
+  int count = 0;
+  ASSERT_EQ(LocateCodeLinesAsTurned(page.pixels.data(), page.width, page.height, boxes, &count), 0);
+  ASSERT_EQ(count, 3);
+  EXPECT_GE(boxes[0].top, 99);
+  EXPECT_LE(boxes[0].bottom, 127);
+  EXPECT_GE(boxes[1].top, 148);
+  EXPECT_GE(boxes[2].top, 198);
 }
 
 TEST(LocateCodeLines, AnUpsideDownRegionIsFoundAfterAHalfTurnAndStaysTurned) {
