@@ -97,20 +97,43 @@ int QuarterTurnLeft(const uint8_t* pixels, int width, int height, uint8_t** out)
 
 void SmoothImage(uint8_t* pixels, int width, int height) { SmoothImageRows(pixels, width, height, 1, height - 2); }
 
+namespace {
+
+// The part of a smoothed pixel that does not hang on its smoothed left
+// neighbour, for columns 1..width-2 of a row: vectorised, while the left
+// neighbour's chain is carried through the row after it.
+void SmoothingTerms(const uint8_t* __restrict up, const uint8_t* __restrict row, const uint8_t* __restrict down,
+                    int16_t* __restrict terms, int width) {
+  for (int x = 1; x + 1 < width; ++x)
+    terms[x] = static_cast<int16_t>(4 * row[x] + 2 * (row[x + 1] + up[x] + down[x]) + up[x - 1] + up[x + 1] +
+                                    down[x - 1] + down[x + 1]);
+}
+
+}  // namespace
+
 void SmoothImageRows(uint8_t* pixels, int width, int height, int first_row, int last_row) {
-  if (!Usable(width, height)) return;
+  if (!Usable(width, height) || width < 3) return;
   const std::size_t stride = GreyStride(width);
+  std::unique_ptr<int16_t[]> terms(new (std::nothrow) int16_t[static_cast<std::size_t>(width)]);
   for (int y = std::max(first_row, 1); y + 1 < height && y <= last_row; ++y) {
     uint8_t* row = pixels + stride * static_cast<std::size_t>(y);
     const uint8_t* up = row - stride;
     const uint8_t* down = row + stride;
-    // The smoothed left neighbour is carried in a register rather than
-    // read back from the row just written.
     int left = row[0];
+    if (!terms) {  // out of memory: the same sum pixel by pixel
+      for (int x = 1; x + 1 < width; ++x) {
+        const int sum =
+            4 * row[x] + 2 * (left + row[x + 1] + up[x] + down[x]) + up[x - 1] + up[x + 1] + down[x - 1] + down[x + 1];
+        left = sum >> 4;
+        row[x] = static_cast<uint8_t>(left);
+      }
+      continue;
+    }
+    // Column x's terms read row[x + 1] before it is smoothed, as the sum
+    // pixel by pixel does.
+    SmoothingTerms(up, row, down, terms.get(), width);
     for (int x = 1; x + 1 < width; ++x) {
-      const int sum =
-          4 * row[x] + 2 * (left + row[x + 1] + up[x] + down[x]) + up[x - 1] + up[x + 1] + down[x - 1] + down[x + 1];
-      left = sum >> 4;
+      left = (terms[x] + 2 * left) >> 4;
       row[x] = static_cast<uint8_t>(left);
     }
   }

@@ -2,6 +2,7 @@
 // around the middle, find the lines, and try the whole image and then the
 // other orientation before giving up.
 #include <algorithm>
+#include <utility>
 
 #include "recognition/travel/document/code_lines/code_line_steps.h"
 #include "recognition/travel/document/image_prep.h"
@@ -55,11 +56,13 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
   if (!found && !turn_by_place && !find_darkest()) return 1;
   if (!found && turn_by_place) {
     HalfTurnImage(grey, width, height);
+    // Turned back, the image is as it was: its smoothing is kept for it.
+    SmoothedGrey as_it_was = std::move(smooth);
     smooth = SmoothedGrey{};
     found = find_by(central);
     if (!found) {
       HalfTurnImage(grey, width, height);
-      smooth = SmoothedGrey{};
+      smooth = std::move(as_it_was);
       if (!find_darkest()) return 1;
     }
   }

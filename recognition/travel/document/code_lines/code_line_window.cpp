@@ -55,8 +55,9 @@ bool InkMap(const uint8_t* grey, int w, int h, std::vector<uint8_t>* ink) {
     for (int x = 0; x < w; ++x) {
       const int x0 = std::max(0, x - kBoxRadius), x1 = std::min(w, x + kBoxRadius + 1);
       const uint32_t sum = at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
-      const int mean = static_cast<int>(sum / static_cast<uint32_t>((x1 - x0) * (y1 - y0)));
-      (*ink)[static_cast<std::size_t>(y) * w + x] = grey[stride * y + x] + kInkBelowMean < mean;
+      // grey + kInkBelowMean < floor(sum / area), without the division.
+      const auto area = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
+      (*ink)[static_cast<std::size_t>(y) * w + x] = (grey[stride * y + x] + kInkBelowMean + 1u) * area <= sum;
     }
   }
   return true;

@@ -19,12 +19,24 @@ PixelWindow ClampedWindow(PixelWindow window, int width, int height) {
   return window;
 }
 
+// Row `at` with its inner ink pixels kept only when more than 3 of their
+// eight neighbours (rows `up`, `at`, `down`, all 0 or 1) are inked, into
+// `out`: branch-free, so that it is vectorised.
+void ClearSparseRow(const int16_t* __restrict up, const int16_t* __restrict at, const int16_t* __restrict down,
+                    int16_t* __restrict out, int w) {
+  for (int x = 1; x + 1 < w; ++x) {
+    const int n = up[x - 1] + up[x] + up[x + 1] + at[x - 1] + at[x + 1] + down[x - 1] + down[x] + down[x + 1];
+    out[x] = static_cast<int16_t>(n > 3 ? at[x] : 0);
+  }
+}
+
 // Clears ink pixels (inner rows and columns) of rows first..last with at
-// most 3 of their eight neighbours inked. The neighbours are counted on the
-// labels as they were: counted on the cleared ones, the clearing ran down
-// every stroke two pixels wide from its free end and erased it whole. So
-// the rows above and at the one cleared are kept as they were; the row
-// below is not cleared yet. false when the row copies cannot be made.
+// most 3 of their eight neighbours inked (the labels hold 0 and 1 only).
+// The neighbours are counted on the labels as they were: counted on the
+// cleared ones, the clearing ran down every stroke two pixels wide from its
+// free end and erased it whole. So the rows above and at the one cleared
+// are kept as they were; the row below is not cleared yet. false when the
+// row copies cannot be made.
 bool RemoveSparseInk(CodeLabels* labels, int first_row, int last_row) {
   const int w = labels->width, h = labels->height;
   first_row = std::max(first_row, 1);
@@ -41,15 +53,7 @@ bool RemoveSparseInk(CodeLabels* labels, int first_row, int last_row) {
   for (int y = first_row; y <= last_row; ++y) {
     int16_t* row = labels->pixels.data() + static_cast<std::size_t>(y) * w;
     std::copy(row, row + w, current.begin());
-    const int16_t* up = above.data();
-    const int16_t* at = current.data();
-    const int16_t* down = row + w;
-    for (int x = 1; x + 1 < w; ++x) {
-      if (at[x] == 0) continue;
-      const int n = (up[x - 1] != 0) + (up[x] != 0) + (up[x + 1] != 0) + (at[x - 1] != 0) + (at[x + 1] != 0) +
-                    (down[x - 1] != 0) + (down[x] != 0) + (down[x + 1] != 0);
-      if (n <= 3) row[x] = 0;
-    }
+    ClearSparseRow(above.data(), current.data(), row + w, row, w);
     above.swap(current);
   }
   return true;
@@ -61,25 +65,31 @@ bool RemoveSparseInk(CodeLabels* labels, int first_row, int last_row) {
 bool BinariseRows(const uint8_t* grey, int width, int height, int threshold, int first_row, int last_row,
                   CodeLabels* labels) {
   const std::size_t stride = ImageStride(width, 8);
+  const std::size_t size = static_cast<std::size_t>(width) * height;
   try {
-    labels->pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    // A buffer of the same size is used again: every row is written below.
+    if (labels->pixels.size() != size) labels->pixels.assign(size, 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
   labels->width = width;
   labels->height = height;
   const int from = std::max(first_row - 1, 0), to = std::min(last_row + 1, height - 1);
+  auto empty_rows = [&](int first, int last) {
+    if (first <= last)
+      std::fill(labels->pixels.begin() + static_cast<std::ptrdiff_t>(first) * width,
+                labels->pixels.begin() + static_cast<std::ptrdiff_t>(last + 1) * width, int16_t{0});
+  };
+  empty_rows(0, from - 1);
+  empty_rows(to + 1, height - 1);
   for (int y = from; y <= to; ++y) {
     const uint8_t* row = grey + stride * static_cast<std::size_t>(y);
     int16_t* out = labels->pixels.data() + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) out[x] = row[x] < threshold ? 1 : 0;
+    for (int x = 0; x < width; ++x) out[x] = static_cast<int16_t>(row[x] < threshold ? 1 : 0);
   }
   if (!RemoveSparseInk(labels, first_row, last_row)) return false;
-  auto empty_row = [&](int y) {
-    std::fill_n(labels->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, width, int16_t{0});
-  };
-  if (from < first_row) empty_row(from);
-  if (to > last_row) empty_row(to);
+  if (from < first_row) empty_rows(from, from);
+  if (to > last_row) empty_rows(to, to);
   return true;
 }
 
