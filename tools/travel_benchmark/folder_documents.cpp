@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/fingerprint.h"
 #include "common/text/gbk.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 
@@ -53,7 +54,16 @@ struct KindFigures {
   std::map<std::string, int> misses;              // "field: expected > read" -> times
   std::map<std::string, std::string> first_file;  // the first document of each miss
   std::vector<std::string> inexact;               // the documents with a miss
+  std::vector<double> times;                      // per document
+  korvan::testing::Fingerprint answers;           // what the engine answered
 };
+
+double MedianMs(std::vector<double> times) {
+  if (times.empty()) return 0;
+  std::sort(times.begin(), times.end());
+  const std::size_t n = times.size();
+  return 1000.0 * (n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2);
+}
 
 std::string Read(const travel::TravelDocSlots& slots, int slot) {
   return slot < 0 ? std::string("(no slot)") : korvan::text::GbkToUtf8Lossy(slots.slot[slot].text);
@@ -132,15 +142,19 @@ int RunFolder(const std::string& folder, int show) {
     const double start = ThreadSeconds();
     const int result = travel::RecogTravelDocFile(path.c_str(), EngineKind(kind), &slots, nullptr, nullptr);
     f.seconds += ThreadSeconds() - start;
+    f.times.push_back(ThreadSeconds() - start);
+    f.answers.Add(std::to_string(result)).Add(&slots, sizeof slots);
     ++f.documents;
     const bool exact = Score(fs::path(path).filename().string(), truth, result, slots, f);
     f.exact += exact;
     if (!exact) f.inexact.push_back(fs::path(path).filename().string());
   }
   for (const auto& [kind, f] : figures) {
-    std::printf("%-22s %4d documents: %7.2f ms per document, %5.1f %% all exact, %5.1f %% of fields exact\n",
-                kind.c_str(), f.documents, 1000.0 * f.seconds / f.documents, 100.0 * f.exact / f.documents,
-                f.fields ? 100.0 * f.exact_fields / f.fields : 0.0);
+    std::printf("%-22s %4d documents: %7.2f ms per document (median %.2f ms), %5.1f %% all exact, %5.1f %% of fields "
+                "exact\n",
+                kind.c_str(), f.documents, 1000.0 * f.seconds / f.documents, MedianMs(f.times),
+                100.0 * f.exact / f.documents, f.fields ? 100.0 * f.exact_fields / f.fields : 0.0);
+    f.answers.Print(kind + " answers");
     std::vector<std::pair<int, std::string>> misses;
     for (const auto& [miss, times] : f.misses) misses.emplace_back(times, miss);
     std::stable_sort(misses.begin(), misses.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -13,7 +13,8 @@
 namespace mirrit::travelbench {
 
 // Reads the folder, prints per kind the documents, the share read wholly
-// exact, the time per document, the misses by frequency (up to `show` per
+// exact, the mean and median time per document, a fingerprint of the
+// engine's answers, the misses by frequency (up to `show` per
 // kind, each "field: expected > read" with the first document it happened
 // on) and, when `show` is not 0, the documents that were not exact.
 // Answers 0, or 1 when the folder holds no document with a truth file.
