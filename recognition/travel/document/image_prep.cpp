@@ -102,11 +102,19 @@ namespace {
 // The part of a smoothed pixel that does not hang on its smoothed left
 // neighbour, for columns 1..width-2 of a row: vectorised, while the left
 // neighbour's chain is carried through the row after it.
+// Columns a block at a time, a loop of a fixed count the compiler
+// vectorises at the optimisation the project builds with.
 void SmoothingTerms(const uint8_t* __restrict up, const uint8_t* __restrict row, const uint8_t* __restrict down,
                     int16_t* __restrict terms, int width) {
-  for (int x = 1; x + 1 < width; ++x)
+  constexpr int kBlock = 16;
+  auto term = [&](int x) {
     terms[x] = static_cast<int16_t>(4 * row[x] + 2 * (row[x + 1] + up[x] + down[x]) + up[x - 1] + up[x + 1] +
                                     down[x - 1] + down[x + 1]);
+  };
+  int x = 1;
+  for (; x + kBlock < width; x += kBlock)
+    for (int k = 0; k < kBlock; ++k) term(x + k);
+  for (; x + 1 < width; ++x) term(x);
 }
 
 }  // namespace

@@ -19,15 +19,31 @@ PixelWindow ClampedWindow(PixelWindow window, int width, int height) {
   return window;
 }
 
+// Columns a block at a time: a loop of a fixed count the compiler
+// vectorises at the optimisation the project builds with.
+inline constexpr int kBlock = 16;
+
 // Row `at` with its inner ink pixels kept only when more than 3 of their
 // eight neighbours (rows `up`, `at`, `down`, all 0 or 1) are inked, into
 // `out`: branch-free, so that it is vectorised.
 void ClearSparseRow(const int16_t* __restrict up, const int16_t* __restrict at, const int16_t* __restrict down,
                     int16_t* __restrict out, int w) {
-  for (int x = 1; x + 1 < w; ++x) {
+  auto clear = [&](int x) {
     const int n = up[x - 1] + up[x] + up[x + 1] + at[x - 1] + at[x + 1] + down[x - 1] + down[x] + down[x + 1];
     out[x] = static_cast<int16_t>(n > 3 ? at[x] : 0);
-  }
+  };
+  int x = 1;
+  for (; x + kBlock < w; x += kBlock)
+    for (int k = 0; k < kBlock; ++k) clear(x + k);
+  for (; x + 1 < w; ++x) clear(x);
+}
+
+// 1 where a grey pixel of the row is below the threshold, else 0.
+void ThresholdRow(const uint8_t* __restrict grey, int16_t* __restrict out, int w, int threshold) {
+  int x = 0;
+  for (; x + kBlock <= w; x += kBlock)
+    for (int k = 0; k < kBlock; ++k) out[x + k] = static_cast<int16_t>(grey[x + k] < threshold ? 1 : 0);
+  for (; x < w; ++x) out[x] = static_cast<int16_t>(grey[x] < threshold ? 1 : 0);
 }
 
 // Clears ink pixels (inner rows and columns) of rows first..last with at
@@ -83,9 +99,8 @@ bool BinariseRows(const uint8_t* grey, int width, int height, int threshold, int
   empty_rows(0, from - 1);
   empty_rows(to + 1, height - 1);
   for (int y = from; y <= to; ++y) {
-    const uint8_t* row = grey + stride * static_cast<std::size_t>(y);
-    int16_t* out = labels->pixels.data() + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) out[x] = static_cast<int16_t>(row[x] < threshold ? 1 : 0);
+    ThresholdRow(grey + stride * static_cast<std::size_t>(y), labels->pixels.data() + static_cast<std::size_t>(y) * width,
+                 width, threshold);
   }
   if (!RemoveSparseInk(labels, first_row, last_row)) return false;
   if (from < first_row) empty_rows(from, from);
