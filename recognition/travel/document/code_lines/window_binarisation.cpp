@@ -25,25 +25,43 @@ inline constexpr int kBlock = 16;
 
 // Row `at` with its inner ink pixels kept only when more than 3 of their
 // eight neighbours (rows `up`, `at`, `down`, all 0 or 1) are inked, into
-// `out`: branch-free, so that it is vectorised.
+// `out`, which holds `at` already: in 16-bit sums, so that it is
+// vectorised.
 void ClearSparseRow(const int16_t* __restrict up, const int16_t* __restrict at, const int16_t* __restrict down,
                     int16_t* __restrict out, int w) {
   auto clear = [&](int x) {
-    const int n = up[x - 1] + up[x] + up[x + 1] + at[x - 1] + at[x + 1] + down[x - 1] + down[x] + down[x + 1];
+    int16_t n = up[x - 1];
+    n = static_cast<int16_t>(n + up[x]);
+    n = static_cast<int16_t>(n + up[x + 1]);
+    n = static_cast<int16_t>(n + at[x - 1]);
+    n = static_cast<int16_t>(n + at[x + 1]);
+    n = static_cast<int16_t>(n + down[x - 1]);
+    n = static_cast<int16_t>(n + down[x]);
+    n = static_cast<int16_t>(n + down[x + 1]);
     out[x] = static_cast<int16_t>(n > 3 ? at[x] : 0);
   };
   int x = 1;
-  for (; x + kBlock < w; x += kBlock)
+  for (; x + kBlock < w; x += kBlock) {
+    // Most of a page is paper: a block without ink keeps its zeros.
+    int16_t ink = 0;
+    for (int k = 0; k < kBlock; ++k) ink = static_cast<int16_t>(ink | at[x + k]);
+    if (ink == 0) continue;
     for (int k = 0; k < kBlock; ++k) clear(x + k);
+  }
   for (; x + 1 < w; ++x) clear(x);
 }
 
 // 1 where a grey pixel of the row is below the threshold, else 0.
 void ThresholdRow(const uint8_t* __restrict grey, int16_t* __restrict out, int w, int threshold) {
+  if (threshold > 255) {  // every pixel
+    std::fill_n(out, w, int16_t{1});
+    return;
+  }
+  const auto t = static_cast<uint8_t>(std::max(threshold, 0));
   int x = 0;
   for (; x + kBlock <= w; x += kBlock)
-    for (int k = 0; k < kBlock; ++k) out[x + k] = static_cast<int16_t>(grey[x + k] < threshold ? 1 : 0);
-  for (; x < w; ++x) out[x] = static_cast<int16_t>(grey[x] < threshold ? 1 : 0);
+    for (int k = 0; k < kBlock; ++k) out[x + k] = static_cast<int16_t>(grey[x + k] < t);
+  for (; x < w; ++x) out[x] = static_cast<int16_t>(grey[x] < t);
 }
 
 // Clears ink pixels (inner rows and columns) of rows first..last with at
