@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "recognition/idcard/segmentation/box_classification.h"
+#include "recognition/idcard/segmentation/segment_decision.h"
 #include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard {
@@ -27,7 +28,6 @@ constexpr int kNarrowDigitScore = 420;
 constexpr int kNarrowDigitMargin = 80;
 constexpr int kOwnDigitCandidates = 4;
 
-bool IsDigit(int c) { return c >= shared::DigitClass(0) && c <= shared::DigitClass(9); }
 int Right(const CharRecord& r) { return r.left + r.width - 1; }
 int Bottom(const CharRecord& r) { return r.top + r.height - 1; }
 int Width(const SegmentBox& b) { return b.right - b.left + 1; }
