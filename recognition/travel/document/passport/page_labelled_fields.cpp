@@ -41,6 +41,13 @@ constexpr int kLabelLowercase = 3;
 // The least share of a label's hanzi (as a common subsequence, and two of
 // them at least) a read label must hold to name it.
 constexpr double kLabelLeastShare = 0.5;
+// A label's hanzi part read alone: the piece's first columns, this many
+// tenths of its height wide (four hanzi and the slash), and the hanzi of
+// the label it must hold (all of a shorter label's) to be taken without
+// reading the rest. The small Latin print after the hanzi costs more to
+// read than the hanzi and never names the label on its own.
+constexpr int kLabelPartTenths = 45;
+constexpr int kSureLabelHanzi = 3;
 
 struct LabelKey {
   const char* hanzi;  // GBK
@@ -89,6 +96,39 @@ int CommonSubsequence(const std::vector<uint16_t>& a, const std::vector<uint16_t
     std::swap(row, next);
   }
   return row.back();
+}
+
+// The label a text names best: the match, and how many of that label's
+// hanzi the text holds.
+struct LabelChoice {
+  LabelMatch match;
+  int common = 0;
+  int size = 0;  // the label's hanzi
+};
+
+LabelChoice BestLabel(const std::string& text) {
+  LabelChoice choice;
+  const std::vector<uint16_t> cased = Units(text.c_str(), true);
+  const auto lowercase = std::count_if(cased.begin(), cased.end(), [](uint16_t u) { return u >= 'a' && u <= 'z'; });
+  // The hanzi decide: small Latin print is read as capitals and digits.
+  std::vector<uint16_t> hanzi;
+  for (uint16_t u : cased)
+    if (u > 0xFF) hanzi.push_back(u);
+  double best = 0;
+  for (const LabelKey& key : kLabels) {
+    const std::vector<uint16_t> units = Units(key.hanzi, false);
+    const int common = CommonSubsequence(hanzi, units);
+    const double share = static_cast<double>(common) / static_cast<double>(units.size());
+    const bool enough = common >= std::min<int>(2, static_cast<int>(units.size()));
+    if (enough && share >= kLabelLeastShare && share > best) {
+      best = share;
+      choice.match.field = key.field;
+      choice.common = common;
+      choice.size = static_cast<int>(units.size());
+    }
+  }
+  choice.match.is_label = best > 0 || lowercase >= kLabelLowercase;
+  return choice;
 }
 
 struct Piece {
@@ -202,6 +242,22 @@ void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* line
     p.candidates.push_back(candidates);
     Append(p.text, kept);
   }
+}
+
+// Reads a piece's first columns alone and, when they surely hold a
+// label's hanzi, keeps that reading as the piece's: true then.
+bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
+  Piece part = p;
+  part.right = p.left + p.Height() * kLabelPartTenths / 10;
+  if (part.right >= p.right) return false;
+  ReadPiece(page, width, height, lines, part);
+  const LabelChoice choice = BestLabel(part.text);
+  if (choice.size == 0 || choice.common < std::min(kSureLabelHanzi, choice.size)) return false;
+  p.text = std::move(part.text);
+  p.chars = std::move(part.chars);
+  p.candidates = std::move(part.candidates);
+  p.label = choice.match;
+  return true;
 }
 
 int SlotOf(PageField field) {
@@ -568,28 +624,7 @@ void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines
 
 }  // namespace
 
-LabelMatch MatchPageLabel(const std::string& text) {
-  LabelMatch match;
-  const std::vector<uint16_t> cased = Units(text.c_str(), true);
-  const auto lowercase = std::count_if(cased.begin(), cased.end(), [](uint16_t u) { return u >= 'a' && u <= 'z'; });
-  // The hanzi decide: small Latin print is read as capitals and digits.
-  std::vector<uint16_t> hanzi;
-  for (uint16_t u : cased)
-    if (u > 0xFF) hanzi.push_back(u);
-  double best = 0;
-  for (const LabelKey& key : kLabels) {
-    const std::vector<uint16_t> units = Units(key.hanzi, false);
-    const int common = CommonSubsequence(hanzi, units);
-    const double share = static_cast<double>(common) / static_cast<double>(units.size());
-    const bool enough = common >= std::min<int>(2, static_cast<int>(units.size()));
-    if (enough && share >= kLabelLeastShare && share > best) {
-      best = share;
-      match.field = key.field;
-    }
-  }
-  match.is_label = best > 0 || lowercase >= kLabelLowercase;
-  return match;
-}
+LabelMatch MatchPageLabel(const std::string& text) { return BestLabel(text).match; }
 
 int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTextArea& area, TravelDocSlots* slots,
                        const KnownCodeLines& known) {
@@ -619,7 +654,16 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   if (!read) return 0;
   const CodeNames names = NamesOfCodeLine(known.line1);
   const std::string kNoName;
+  // A line whose first piece is no label holds values only: its other
+  // pieces are read whole at once.
+  int value_line_first = -1, value_line_last = -1;
   for (Piece& p : pieces) {
+    const bool value_line = p.first == value_line_first && p.last == value_line_last;
+    if (!value_line && ReadLabelPart(page, width, height, read.get(), p)) continue;
+    if (!value_line) {
+      value_line_first = p.first;
+      value_line_last = p.last;
+    }
     ReadPiece(page, width, height, read.get(), p);
     p.label = MatchPageLabel(p.text);
     if (p.label.is_label) continue;
