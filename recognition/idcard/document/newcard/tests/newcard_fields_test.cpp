@@ -125,17 +125,30 @@ TEST(LocateNewFieldsTest, SmallerNameLabelIsLeftOut) {
   EXPECT_EQ(FIELD(f.name), "");
 }
 
-// The sex line as read: the sex and the value 30 rows high, the label
-// characters 18 (a label cell marked "small"), each cell's candidates after
-// its text ("富|畲": read 富, 畲 its second candidate).
+// The sex line as read: the sex and the value 30 rows high and 28 columns
+// wide 4 apart, the label characters 18 high (a label cell marked
+// "small"), a cell marked "gap:" 40 columns further right (the space after
+// the label), one marked "narrow:" 8 wide 2 apart as a piece of a hanzi broken by
+// heavy print, each cell's candidates after its text ("富|畲": read 富, 畲
+// its second candidate).
 NewLineRecord SexLine(const std::vector<std::string>& cells) {
   NewLineRecord r;
   std::vector<Char> chars;
   int32_t x = 200;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     std::string cell = cells[i];
-    const bool small = cell.rfind("small:", 0) == 0;
-    if (small) cell = cell.substr(6);
+    const auto marked = [&cell](const std::string& mark) {
+      if (cell.rfind(mark, 0) != 0) return false;
+      cell = cell.substr(mark.size());
+      return true;
+    };
+    if (marked("gap:")) x += 40;
+    const bool small = marked("small:");
+    if (marked("narrow:")) {
+      chars.push_back({cell, x, x + 8, 540, 570});
+      x += 10;
+      continue;
+    }
     std::vector<std::string> candidates;
     for (std::size_t at = 0; at <= cell.size();) {
       const std::size_t bar = std::min(cell.find('|', at), cell.size());
@@ -198,6 +211,18 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
       {{"女", "small:民", "small:族", "塔", "塔", "尔"}, "塔塔尔族"},
       // Nothing listed: 汉.
       {{"男", "small:民", "small:族", "一"}, "汉族"},
+      // The value is the run after the label's space: a label read as a
+      // nation (族 as 京) stays out of it, however high it was read.
+      {{"女", "small:民", "small:京", "gap:畲"}, "畲族"},
+      {{"女", "民", "京", "gap:乌", "孜", "别", "克"}, "乌孜别克族"},
+      {{"女", "small:民", "small:静", "gap:撤|撒", "拉"}, "撒拉族"},
+      {{"女", "small:民", "small:巷", "gap:密|畲"}, "畲族"},
+      // A hanzi broken into pieces read as digits counts as one character
+      // no reading spells: the others place the nation.
+      {{"男", "gap:narrow:9", "narrow:3", "narrow:1", "伦", "春"}, "鄂伦春族"},
+      {{"男", "small:民", "small:族", "gap:乌", "孜", "别", "narrow:3", "narrow:1"}, "乌孜别克族"},
+      // The sex broken into pieces too: the run at the line's end.
+      {{"narrow:9", "narrow:3", "small:民", "gap:蒈", "米"}, "普米族"},
   };
   for (const Case& k : cases) {
     Card c = FrontCard("330302199001011234", "1990年1月1日");
@@ -205,7 +230,9 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
     IdCardFields f;
     LocateNewFields(c.records, c.count, f);
     EXPECT_EQ(FIELD(f.nation), k.want) << k.cells.back();
-    EXPECT_EQ(FIELD(f.sex), k.cells[0]) << k.cells.back();
+    if (k.cells[0] == "男" || k.cells[0] == "女") {
+      EXPECT_EQ(FIELD(f.sex), k.cells[0]) << k.cells.back();
+    }
   }
 }
 
