@@ -17,6 +17,11 @@ namespace {
 // the union of two true neighbours seldom reads below 210.
 constexpr int kGoodUnionScore = 210;
 constexpr int kUnionMargin = 40;
+// Heavy print breaks a hanzi into at most four pieces (鄂 read 9 3 1 1).
+constexpr int kMostPieces = 4;
+// Three or more pieces read as digits standing as high as the hanzi (市 read
+// 1 1 2): their union read at 140-300, the pieces at 280-420 each.
+constexpr int kGoodBrokenDigitsScore = 300;
 // Two joined digits: the parts read 75-290 as digits against a hanzi of
 // 180-410; a hanzi read better than kFairHanziScore is not tried.
 constexpr int kFairHanziScore = 160;
@@ -32,15 +37,28 @@ int Right(const CharRecord& r) { return r.left + r.width - 1; }
 int Bottom(const CharRecord& r) { return r.top + r.height - 1; }
 int Width(const SegmentBox& b) { return b.right - b.left + 1; }
 
-int LineHanziWidth(const CharRecordList& list) {
-  std::vector<int> widths;
+// The median width and height of the line's records read as a hanzi at
+// least three quarters as wide as high; zero with fewer than three.
+struct LineHanzi {
+  int width = 0;
+  int height = 0;
+};
+
+int Median(std::vector<int>& v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+LineHanzi LineHanziSize(const CharRecordList& list) {
+  std::vector<int> widths, heights;
   for (int i = 0; i < list.count; ++i) {
     const CharRecord& r = list.records[static_cast<std::size_t>(i)];
-    if (IsHanziClass(r.classes[0]) && 4 * r.width >= 3 * r.height) widths.push_back(r.width);
+    if (!IsHanziClass(r.classes[0]) || 4 * r.width < 3 * r.height) continue;
+    widths.push_back(r.width);
+    heights.push_back(r.height);
   }
-  if (widths.size() < 3) return 0;
-  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
-  return widths[widths.size() / 2];
+  if (widths.size() < 3) return {};
+  return {Median(widths), Median(heights)};
 }
 
 // The first and last segment reaching into columns left..right; false when
@@ -87,27 +105,50 @@ void InsertRecord(CharRecordList& list, int at, const CharRecord& r) {
   ++list.count;
 }
 
-bool JoinPair(SegmentationContext& ctx, int segment_count, int hw, int i) {
+// Pieces of one hanzi: records i .. i + n - 1, each narrower than three
+// quarters of the line's hanzi, together 0.8-1.2 of one.
+bool JoinRun(SegmentationContext& ctx, int segment_count, const LineHanzi& line, int i, int n) {
   CharRecordList& list = ctx.line.records;
-  const CharRecord& a = list.records[static_cast<std::size_t>(i)];
-  const CharRecord& b = list.records[static_cast<std::size_t>(i + 1)];
-  const int left = a.left, right = std::max(Right(a), Right(b));
+  if (i + n > list.count) return false;
+  const int hw = line.width;
+  int left = list.records[static_cast<std::size_t>(i)].left, right = 0, top = 1 << 20, bottom = 0, sum = 0;
+  bool digits = true;
+  for (int k = i; k < i + n; ++k) {
+    const CharRecord& r = list.records[static_cast<std::size_t>(k)];
+    if (4 * r.width > 3 * hw) return false;
+    right = std::max(right, Right(r));
+    top = std::min(top, static_cast<int>(r.top));
+    bottom = std::max(bottom, Bottom(r));
+    sum += r.scores[0];
+    digits = digits && IsDigit(r.classes[0]);
+  }
   const int w = right - left + 1;
-  if (10 * w < 8 * hw || 10 * w > 12 * hw || 4 * a.width > 3 * hw || 4 * b.width > 3 * hw) return false;
-  if (IsDigit(a.classes[0]) && IsDigit(b.classes[0])) return false;
+  if (10 * w < 8 * hw || 10 * w > 12 * hw) return false;
+  // Digits stand 0.82-0.86 of the hanzi's height on these fronts: true
+  // digits side by side are left alone.
+  if (digits && 12 * (bottom - top + 1) < 11 * line.height) return false;
   int first = 0, last = 0;
   if (!SegmentsUnder(ctx, segment_count, left, right, first, last)) return false;
   BoxResult result;
-  const SegmentBox window = BoxOf(left, std::min(a.top, b.top), right, std::max(Bottom(a), Bottom(b)));
-  if (ClassifySegmentRange(ctx, first, last, window, result) != 1 || !IsHanziClass(result.classes[0])) return false;
+  if (ClassifySegmentRange(ctx, first, last, BoxOf(left, top, right, bottom), result) != 1 ||
+      !IsHanziClass(result.classes[0]))
+    return false;
   const int score = result.scores[0];
-  if (score >= kGoodUnionScore || 2 * score + 2 * kUnionMargin >= a.scores[0] + b.scores[0]) return false;
+  const int good = digits && n >= 3 ? kGoodBrokenDigitsScore : kGoodUnionScore;
+  if (score >= good || n * (score + kUnionMargin) >= sum) return false;
   list.records[static_cast<std::size_t>(i)] = RecordOf(ctx.tight_box, result);
-  EraseRecord(list, i + 1);
+  for (int k = 1; k < n; ++k) EraseRecord(list, i + 1);
   return true;
 }
 
-bool SplitRecord(SegmentationContext& ctx, int segment_count, int hw, int i) {
+bool JoinPieces(SegmentationContext& ctx, int segment_count, const LineHanzi& line, int i) {
+  for (int n = kMostPieces; n >= 2; --n)
+    if (JoinRun(ctx, segment_count, line, i, n)) return true;
+  return false;
+}
+
+bool SplitRecord(SegmentationContext& ctx, int segment_count, const LineHanzi& line, int i) {
+  const int hw = line.width;
   CharRecordList& list = ctx.line.records;
   const CharRecord r = list.records[static_cast<std::size_t>(i)];
   if (!IsHanziClass(r.classes[0]) || r.scores[0] < kFairHanziScore || 10 * r.width > 13 * hw || list.Full())
@@ -136,7 +177,8 @@ bool SplitRecord(SegmentationContext& ctx, int segment_count, int hw, int i) {
 // A digit joined to the left part of the hanzi after it (1组 read 丝 且:
 // the "1" and 纟 one record, 且 another) read again as the digit and the
 // whole hanzi.
-bool RegroupDigitAndHanzi(SegmentationContext& ctx, int segment_count, int hw, int i) {
+bool RegroupDigitAndHanzi(SegmentationContext& ctx, int segment_count, const LineHanzi& line, int i) {
+  const int hw = line.width;
   CharRecordList& list = ctx.line.records;
   const CharRecord a = list.records[static_cast<std::size_t>(i)];
   const CharRecord b = list.records[static_cast<std::size_t>(i + 1)];
@@ -165,7 +207,8 @@ bool RegroupDigitAndHanzi(SegmentationContext& ctx, int segment_count, int hw, i
   return false;
 }
 
-bool ReadAsDigit(SegmentationContext& ctx, int segment_count, int hw, int i) {
+bool ReadAsDigit(SegmentationContext& ctx, int segment_count, const LineHanzi& line, int i) {
+  const int hw = line.width;
   CharRecordList& list = ctx.line.records;
   CharRecord& r = list.records[static_cast<std::size_t>(i)];
   if (!IsHanziClass(r.classes[0]) || 10 * r.width > 7 * hw) return false;
@@ -190,14 +233,14 @@ bool ReadAsDigit(SegmentationContext& ctx, int segment_count, int hw, int i) {
 
 // One mend over the line's records from the left; `at` changes record i
 // (and may add or remove the one after it).
-using RecordMend = bool (*)(SegmentationContext&, int, int, int);
+using RecordMend = bool (*)(SegmentationContext&, int, const LineHanzi&, int);
 
 int RunMend(SegmentationContext& ctx, int segment_count, RecordMend mend, int pairs) {
-  const int hw = LineHanziWidth(ctx.line.records);
-  if (hw == 0) return 0;
+  const LineHanzi line = LineHanziSize(ctx.line.records);
+  if (line.width == 0) return 0;
   int changed = 0;
   for (int i = 0; i + pairs < ctx.line.records.count; ++i) {
-    if (mend(ctx, segment_count, hw, i)) {
+    if (mend(ctx, segment_count, line, i)) {
       ++changed;
       if (mend == SplitRecord) ++i;
     }
@@ -207,7 +250,7 @@ int RunMend(SegmentationContext& ctx, int segment_count, RecordMend mend, int pa
 
 }  // namespace
 
-int JoinSplitHanzi(SegmentationContext& ctx, int segment_count) { return RunMend(ctx, segment_count, JoinPair, 1); }
+int JoinSplitHanzi(SegmentationContext& ctx, int segment_count) { return RunMend(ctx, segment_count, JoinPieces, 1); }
 int SplitJoinedDigits(SegmentationContext& ctx, int segment_count) {
   return RunMend(ctx, segment_count, SplitRecord, 0);
 }

@@ -17,10 +17,13 @@ namespace mirrit::idcard {
 // of its records read as a hanzi at least three quarters as wide as high;
 // a line with fewer than three such records is left alone.
 
-// Two neighbours, each narrower than three quarters of the line's hanzi
-// width and together 0.8-1.2 of it, become one record when their union
-// reads as a hanzi well (below 210) and by 40 better than the mean of the
-// parts, unless both parts read as digits.
+// Two to four neighbours, each narrower than three quarters of the line's
+// hanzi width and together 0.8-1.2 of it, become one record when their
+// union reads as a hanzi well (below 210) and by 40 better than the mean of
+// the parts. Pieces all read as digits are joined only when they stand as
+// high as the line's hanzi (at least eleven twelfths of their median
+// height: digits stand lower), three or more of them when their union
+// reads below 300.
 int JoinSplitHanzi(SegmentationContext& ctx, int segment_count);
 
 // A record read as a hanzi no better than 160 over two segments or more,

@@ -35,17 +35,18 @@ struct Fixture {
       for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
   }
   // A record over one new segment.
-  void Add(int l, int r, int cls, int score) {
+  void Add(int l, int r, int cls, int score, int top = kTop) {
     Frame(l, r);
-    AddRecord(l, r, cls, score);
+    AddRecord(l, r, cls, score, top);
   }
-  void AddRecord(int l, int r, int cls, int score) {
+  // A record rows top..kBottom (a digit stands lower than a hanzi).
+  void AddRecord(int l, int r, int cls, int score, int top = kTop) {
     CharRecord& c = ctx.line.records.records[static_cast<std::size_t>(ctx.line.records.count++)];
     c = CharRecord{};
     c.left = static_cast<uint16_t>(l);
-    c.top = kTop;
+    c.top = static_cast<uint16_t>(top);
     c.width = static_cast<uint16_t>(r - l + 1);
-    c.height = kBottom - kTop + 1;
+    c.height = static_cast<uint16_t>(kBottom - top + 1);
     c.classes.fill(-1);
     c.scores.fill(kUnclassifiedScore);
     c.classes[0] = static_cast<int16_t>(cls);
@@ -71,18 +72,19 @@ TEST(HeavyPrintMendsTest, SplitHanziJoinedWhenTheUnionReadsClearlyBetter) {
     int first_class, first_score, second_class, second_score;
     int union_class, union_score;
     bool joined;
+    int top = kTop;  // of the two parts
   } cases[] = {
       {"元 read 了 亡", 160, 101, 328, 102, 194, 103, 155, true},
       {"union read poorly", 160, 101, 328, 102, 194, 103, 230, false},
       {"union not better than the parts", 160, 101, 150, 102, 200, 103, 180, false},
-      {"two digits", 160, DigitClass(1), 300, DigitClass(7), 300, 103, 100, false},
+      {"two digits", 160, DigitClass(1), 300, DigitClass(7), 300, 103, 100, false, kTop + 6},
       {"union read as a digit", 160, 101, 328, 102, 194, DigitClass(8), 100, false},
       {"union wider than a hanzi", 170, 101, 328, 102, 194, 103, 100, false},
   };
   for (const Case& c : cases) {
     Fixture f;
-    f.Add(125, 140, c.first_class, c.first_score);
-    f.Add(143, c.right_of_second, c.second_class, c.second_score);
+    f.Add(125, 140, c.first_class, c.first_score, c.top);
+    f.Add(143, c.right_of_second, c.second_class, c.second_score, c.top);
     f.classifier.Answer(125, c.right_of_second, {{c.union_class}, {c.union_score}});
     const int joins = JoinSplitHanzi(f.ctx, f.segments);
     EXPECT_EQ(joins, c.joined ? 1 : 0) << c.what;
@@ -90,6 +92,61 @@ TEST(HeavyPrintMendsTest, SplitHanziJoinedWhenTheUnionReadsClearlyBetter) {
       EXPECT_EQ(f.Tail(), (Tail{{c.union_class, 125}})) << c.what;
     else
       EXPECT_EQ(f.Tail(), (Tail{{c.first_class, 125}, {c.second_class, 143}})) << c.what;
+  }
+}
+
+TEST(HeavyPrintMendsTest, HanziBrokenIntoSeveralPiecesJoined) {
+  constexpr int kDigitTop = kTop + 6;  // digits 0.83 of the hanzi's height
+  struct Piece {
+    int left, right, cls, score, top;
+  };
+  struct Case {
+    std::string what;
+    std::vector<Piece> pieces;
+    int union_score;
+    bool joined;
+  } cases[] = {
+      {"市 read 1 1 2",
+       {{125, 132, DigitClass(1), 320, kTop}, {135, 142, DigitClass(1), 360, kTop}, {145, 158, DigitClass(2), 400, kTop}},
+       270,
+       true},
+      {"鄂 read 9 3 1 1",
+       {{125, 131, DigitClass(9), 340, kTop},
+        {133, 141, DigitClass(3), 310, kTop},
+        {143, 148, DigitClass(1), 290, kTop},
+        {150, 156, DigitClass(1), 340, kTop}},
+       150,
+       true},
+      {"digits only as high as digits",
+       {{125, 132, DigitClass(1), 320, kDigitTop},
+        {135, 142, DigitClass(1), 360, kDigitTop},
+        {145, 158, DigitClass(2), 400, kDigitTop}},
+       150,
+       false},
+      {"pieces read as digits, the union poorly",
+       {{125, 132, DigitClass(1), 320, kTop}, {135, 142, DigitClass(1), 360, kTop}, {145, 158, DigitClass(2), 400, kTop}},
+       310,
+       false},
+      {"a hanzi's part and pieces",
+       {{125, 136, 101, 300, kTop}, {139, 146, DigitClass(1), 320, kTop}, {149, 158, DigitClass(3), 330, kTop}},
+       180,
+       true},
+      {"a hanzi's part and pieces, the union read fairly",
+       {{125, 136, 101, 300, kTop}, {139, 146, DigitClass(1), 320, kTop}, {149, 158, DigitClass(3), 330, kTop}},
+       250,
+       false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    Tail parts;
+    for (const Piece& p : c.pieces) {
+      f.Frame(p.left, p.right);
+      f.AddRecord(p.left, p.right, p.cls, p.score, p.top);
+      parts.emplace_back(p.cls, p.left);
+    }
+    f.classifier.Answer(125, c.pieces.back().right, {{103}, {c.union_score}});
+    EXPECT_EQ(JoinSplitHanzi(f.ctx, f.segments), c.joined ? 1 : 0) << c.what;
+    EXPECT_EQ(f.Tail(), c.joined ? (Tail{{103, 125}}) : parts) << c.what;
   }
 }
 
