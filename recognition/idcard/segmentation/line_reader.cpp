@@ -153,7 +153,7 @@ bool ReadNumberLine(SegmentationContext& ctx, const uint8_t* page, int32_t width
 }  // namespace
 
 int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left,
-                       int32_t top, int32_t right, int32_t bottom) {
+                       int32_t top, int32_t right, int32_t bottom, const LabelPreparation& prepare) {
   LineReadingState& line = ctx.line;
   const int32_t bw = right - left + 1, bh = bottom - top + 1;
   std::vector<uint8_t> work;
@@ -173,6 +173,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
     try {
       const bool from_work = subs == 1 && bh - s.bottom < 30;
       if (!FillLabels(page, width, height, work, bw, left, bottom, s, from_work, labels)) continue;
+      if (prepare) prepare(labels.data(), lw, lh, left + s.left - 1);
     } catch (const std::bad_alloc&) {
       return 0;
     }
@@ -206,14 +207,15 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
 }
 
 int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top,
-               int32_t right, int32_t bottom, IdLineRecord& record) {
+               int32_t right, int32_t bottom, IdLineRecord& record, const LabelPreparation& prepare) {
   const int32_t bw = right - left, bh = bottom - top;
   if (bw > 1000 || bh <= 14 || bh >= 200 || (bw < 20 && std::abs(bw - bh) > 4) || bw < 0) return -1;
   record.text.fill(0);
+  record.digit.fill(0);
   ctx.line.templates.Clear();
   ctx.line.classifier_context.line_index = ctx.line.line_index;
   ctx.line.classifications = 0;
-  RecogIdLineRecords(ctx, page, width, height, left, top, right, bottom);
+  RecogIdLineRecords(ctx, page, width, height, left, top, right, bottom, prepare);
   return AcceptIdLine(ctx.line.records, left, bottom, record);
 }
 
@@ -226,6 +228,14 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
   for (int i = 0; i < characters; ++i) {
     const CharRecord& r = list.records[static_cast<std::size_t>(i)];
     TextOf(r.classes[0], &record.text[static_cast<std::size_t>(2 * i)]);
+    // Among the first five (a serifed 1 read 五 has its 1 fourth); further
+    // down, most hanzi have some digit.
+    for (std::size_t k = 0; k < 5; ++k) {
+      const int c = r.classes[k];
+      if (c < DigitClass(0) || c > DigitClass(9)) continue;
+      record.digit[static_cast<std::size_t>(i)] = static_cast<char>('0' + (c - DigitClass(0)));
+      break;
+    }
     const auto b = static_cast<std::size_t>(4 * i);
     record.boxes[b] = left + r.left;
     record.boxes[b + 1] = record.boxes[b] + r.width;

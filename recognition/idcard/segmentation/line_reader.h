@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "recognition/idcard/segmentation/segmentation_context.h"
 
@@ -18,9 +19,13 @@ inline constexpr int kMaxSubLines = 8;
 // What the line reader hands the page flow: per character left, right
 // (one past the last column), top and bottom in page rows; then the text,
 // two bytes a character.
+// Per character also the best digit among its first five candidates
+// ('\0' when none is), for fields that hold only digits where print makes
+// a digit look like a hanzi (a 7 read as 丁).
 struct IdLineRecord {
   std::array<int32_t, 4 * kMaxLineCharacters> boxes{};
   std::array<char, kLineTextSize> text{};
+  std::array<char, kMaxLineCharacters> digit{};
 };
 
 // A sub-line inside the line's work image (bounds included).
@@ -31,12 +36,17 @@ struct SubLineBox {
   int32_t bottom = 0;
 };
 
+// Works on a sub-line's bordered label image (width x height, 0 paper)
+// before it is read; page_left is the page column of the image's column 0.
+using LabelPreparation = std::function<void(int16_t* labels, int32_t width, int32_t height, int32_t page_left)>;
+
 // 0 when the line is accepted (text and boxes filled), -1 when rejected.
 // The binarised box is allocated here, sized by the box. Page and boxes
 // are in engine-image buffer rows (bottom first); the work image is the
-// box upright, row 0 its top.
+// box upright, row 0 its top. `prepare`, when given, works on each
+// sub-line's labels before they are read.
 int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top,
-               int32_t right, int32_t bottom, IdLineRecord& record);
+               int32_t right, int32_t bottom, IdLineRecord& record, const LabelPreparation& prepare = nullptr);
 
 // Turns the records into the line's text and boxes (the box's left column
 // and bottom row place them on the page) and decides whether the line is
@@ -46,7 +56,7 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
 
 // Fills ctx.line.records with the line's characters; answers their number.
 int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left,
-                       int32_t top, int32_t right, int32_t bottom);
+                       int32_t top, int32_t right, int32_t bottom, const LabelPreparation& prepare = nullptr);
 
 // Sub-lines by ink bands (at most 6) or by the line height estimate (at
 // most kMaxSubLines); each answers the count.

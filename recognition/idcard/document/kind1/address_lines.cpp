@@ -5,6 +5,7 @@
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/kind1/card_lines.h"
 #include "recognition/idcard/document/kind1/field_location.h"
 
 namespace mirrit::idcard {
@@ -12,14 +13,7 @@ namespace {
 
 // Removes the first `count` cells of the line.
 void DropCells(CardLineRecord& l, int count) {
-  const int cells = std::min(l.Cells(), kMaxLineCharacters);
-  count = std::min(count, cells);
-  auto& text = l.line.text;
-  std::copy(text.begin() + 2 * count, text.end(), text.begin());
-  std::fill(text.end() - 2 * count, text.end(), 0);
-  auto& boxes = l.line.boxes;
-  std::copy(boxes.begin() + 4 * count, boxes.end(), boxes.begin());
-  std::fill(boxes.end() - 4 * count, boxes.end(), 0);
+  KeepCells(l, [count](int k) { return k >= count; });
 }
 
 bool LeftOfFieldColumn(const FieldLocator& f, const CardLineRecord& l) {

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/idcard/document/newcard/date_dot_splitting.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/line_reader.h"
 
@@ -120,21 +124,29 @@ void GrowLoneLastCharacter(const CardLineLayout& s, int j, FieldBox& x) {
 
 }  // namespace
 
-void KeepCellsOfRows(CardLineRecord& record, int32_t top, int32_t bottom) {
+void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep) {
   auto& text = record.line.text;
   auto& boxes = record.line.boxes;
+  auto& digit = record.line.digit;
   const int cells = std::min(record.Cells(), kMaxLineCharacters);
   int kept = 0;
   for (int k = 0; k < cells; ++k) {
-    if (record.B(k) < top || record.T(k) > bottom) continue;
+    if (!keep(k)) continue;
     if (kept != k) {
       std::copy_n(text.begin() + 2 * k, 2, text.begin() + 2 * kept);
       std::copy_n(boxes.begin() + 4 * k, 4, boxes.begin() + 4 * kept);
+      digit[static_cast<std::size_t>(kept)] = digit[static_cast<std::size_t>(k)];
     }
     ++kept;
   }
   std::fill(text.begin() + 2 * kept, text.end(), 0);
   std::fill(boxes.begin() + 4 * kept, boxes.end(), 0);
+  std::fill(digit.begin() + kept, digit.end(), 0);
+}
+
+void KeepCellsOfRows(CardLineRecord& record, int32_t top, int32_t bottom) {
+  const CardLineRecord was = record;
+  KeepCells(record, [&](int k) { return was.B(k) >= top && was.T(k) <= bottom; });
 }
 
 bool PlaceLineBox(const CardLineLayout& s, int j, FieldBox* box) {
@@ -168,8 +180,68 @@ void TrimLabel(CardLineRecord& record, int32_t& label_column) {
   auto& boxes = record.line.boxes;
   std::copy(boxes.begin() + 4 * cells, boxes.end(), boxes.begin());
   std::fill(boxes.end() - 4 * cells, boxes.end(), 0);
+  auto& digit = record.line.digit;
+  std::copy(digit.begin() + cells, digit.end(), digit.begin());
+  std::fill(digit.end() - cells, digit.end(), 0);
   label_column = record.L(0);
 }
+
+namespace {
+
+// How a record's line was read: its box's index and the line height
+// estimate it was read with.
+struct LineRead {
+  int index = 0;
+  int32_t height_estimate = 0;
+};
+
+// The record of the validity line: the one before the last record holding
+// 15 digits or more; -1 when there is none.
+int ValidityRecord(const CardLineRecord* records, int n) {
+  for (int i = n - 1; i >= 1; --i) {
+    int digits = 0;
+    for (int k = 0; records[i].Has(k); ++k) digits += records[i].DigitCell(k) ? 1 : 0;
+    if (digits >= 15) return i - 1;
+  }
+  return -1;
+}
+
+// A date printed with dots whose dots touch its digits (heavy or blurred
+// print) reads as hanzi that stand for no digit (".0" as 薄, ".1" as 孔):
+// the validity line is read again with the dots cleared from the places
+// of its cells read as no digit, and that reading kept when it shows the
+// dotted date.
+void RereadDottedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                          CardLineRecord* records, int n, const std::vector<LineRead>& read) {
+  const int v = ValidityRecord(records, n);
+  if (v < 0) return;
+  CardLineRecord& r = records[v];
+  if (ReadsDottedDate(r) || ReadsYearMark(r)) return;
+  std::vector<ColumnSpan> spans;  // page columns
+  for (int k = 0; r.Has(k); ++k)
+    if (!r.DigitCell(k)) spans.push_back({r.L(k), r.R(k)});
+  if (spans.empty()) return;
+  LineReadingState& line = ctx.segmentation.line;
+  const LineReadingState was = line;
+  line.line_index = read[static_cast<std::size_t>(v)].index;
+  line.line_height_estimate = read[static_cast<std::size_t>(v)].height_estimate;
+  line.accepted_lines = v;
+  const auto prepare = [&spans](int16_t* labels, int32_t w, int32_t h, int32_t page_left) {
+    std::vector<ColumnSpan> local;
+    for (const ColumnSpan& s : spans) local.push_back({s.first - page_left, s.last - page_left});
+    SplitDotsFromDigits(labels, w, h, local);
+  };
+  CardLineRecord again = r;
+  again.line = IdLineRecord{};
+  const bool read_again =
+      ReadIdLine(ctx.segmentation, pixels, width, height, r.left, r.top, r.right, r.bottom, again.line, prepare) == 0;
+  line.line_index = was.line_index;
+  line.line_height_estimate = was.line_height_estimate;
+  line.accepted_lines = was.accepted_lines;
+  if (read_again && ReadsDottedDate(again)) r = again;
+}
+
+}  // namespace
 
 int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, const FieldBox* boxes,
                   int count, CardLineRecord* records) {
@@ -179,6 +251,7 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
   ctx.card.label_column = -1;
   count = std::min(count, kMaxCardLines);
   CardLineLayout s{pixels, width, height, boxes, count, records, 0, -1};
+  std::vector<LineRead> read;
   for (int j = 0; j < count && s.accepted < kMaxCardLines; ++j) {
     line.line_index = j;
     s.label_column = ctx.card.label_column;
@@ -186,6 +259,7 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     if (!PlaceLineBox(s, j, &x)) continue;
     CardLineRecord& record = records[s.accepted];
     record = CardLineRecord{};
+    const LineRead now{j, line.line_height_estimate};
     if (ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line) != 0)
       continue;
     // A piece grown to the line's height (a lone last character) can take
@@ -201,7 +275,9 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     record.bottom = static_cast<int16_t>(x.bottom);
     ++line.accepted_lines;
     ++s.accepted;
+    read.push_back(now);
   }
+  RereadDottedValidity(ctx, pixels, width, height, records, s.accepted, read);
   return s.accepted;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "recognition/idcard/document/card_line_record.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
@@ -43,6 +44,10 @@ bool PlaceLineBox(const CardLineLayout& layout, int j, FieldBox* box);
 // column of the card state; both start afresh here.
 int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, const FieldBox* boxes,
                   int count, CardLineRecord* records);
+
+// Keeps the cells k of the record for which keep(k) holds, in their
+// order; the others are removed.
+void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep);
 
 // Keeps the cells of the record whose rows reach rows top..bottom, in
 // their order; the others are removed.

@@ -35,6 +35,11 @@ int LabelEnd(CardLineRecord& line);
 
 int FindNumberLine(FieldLocator& f);
 int ParseValidityLine(FieldLocator& f, int a);
+// Whether the validity line reads as a date printed with dots
+// ("2001.11.24", its dots dropped by the reader), and whether it shows a
+// date's "年" (four narrow cells in front, one behind).
+bool ReadsDottedDate(const CardLineRecord& l);
+bool ReadsYearMark(const CardLineRecord& l);
 int FindValidityLine(FieldLocator& f, int a);
 int FindBirthLine(FieldLocator& f);
 int FindSexLine(FieldLocator& f, int c);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/kind1/card_lines.h"
 #include "recognition/idcard/document/kind1/field_location.h"
 
 namespace mirrit::idcard {
@@ -156,6 +157,11 @@ char DigitOf(const CardLineRecord& l, int k) {
   if (l.DigitCell(k)) return l.Byte(k, 0);
   for (const char* one : {"士", "土", "工", "卫", "上"})
     if (l.Is(k, G(one))) return '1';
+  // A hanzi in a digit's box (digits stand 0.4-0.65 as wide as high,
+  // hanzi about square) is the digit among its first candidates (丁, 了
+  // for 7 on the independently drawn cards of documents 1-1000).
+  if (l.Wide(k) && 4 * l.W(k) <= 3 * l.H(k) && k < kMaxLineCharacters)
+    return l.line.digit[static_cast<std::size_t>(k)];
   return '\0';
 }
 
@@ -217,6 +223,22 @@ int DottedDate(const CardLineRecord& l, std::string& date) {
   }
   return -1;
 }
+
+// The line without the cells a date's dot is read as on its own: a
+// narrow cell between digits and a quarter as wide as the narrower of
+// them or less (dots 4 px wide read "1" beside digits 18-23 wide on the
+// independently drawn cards of documents 1-1000; a 1 stands 15 or wider).
+CardLineRecord WithoutDotCells(const CardLineRecord& l) {
+  CardLineRecord out = l;
+  KeepCells(out, [&l](int k) {
+    return !(l.Ascii(k) && DigitOf(l, k - 1) != '\0' && DigitOf(l, k + 1) != '\0' &&
+             4 * l.W(k) <= std::min(l.W(k - 1), l.W(k + 1)));
+  });
+  return out;
+}
+
+// The line as the date parses read it.
+CardLineRecord DateCells(const CardLineRecord& l) { return WithoutDotCells(WithSerifedOnes(l)); }
 
 // Whether the line's last two cells are "长期" (its "期" read 朔 by heavy
 // print).
@@ -299,9 +321,16 @@ void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) 
 
 }  // namespace
 
+bool ReadsDottedDate(const CardLineRecord& l) {
+  std::string date;
+  return DottedDate(DateCells(l), date) >= 0;
+}
+
+bool ReadsYearMark(const CardLineRecord& l) { return YearMark(DateCells(l)) >= 0; }
+
 int ParseValidityLine(FieldLocator& f, int a) {
   if (a < 0 || !f.Valid(a - 1)) return -1;
-  const CardLineRecord l = WithSerifedOnes(f.Line(a - 1));
+  const CardLineRecord l = DateCells(f.Line(a - 1));
   if (l.Bytes() < 12) return -1;
   f.fields.validity_line.left = l.left;
   DateWalk w{f, l, 0, {}};

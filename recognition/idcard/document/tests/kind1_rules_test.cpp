@@ -174,6 +174,7 @@ struct Cell {
   std::string utf8;
   int32_t left, right;
   int32_t top = 0, bottom = 0;
+  char digit = '\0';  // the best digit among the cell's candidates
 };
 
 CardLineRecord Line(const std::vector<Cell>& cells, int16_t top, int16_t bottom) {
@@ -187,6 +188,7 @@ CardLineRecord Line(const std::vector<Cell>& cells, int16_t top, int16_t bottom)
     r.line.boxes[4 * k + 1] = c.right;
     r.line.boxes[4 * k + 2] = c.top ? c.top : top;
     r.line.boxes[4 * k + 3] = c.bottom ? c.bottom : bottom;
+    r.line.digit[k] = c.digit != '\0' || g.size() != 1 ? c.digit : g[0];
   }
   std::copy(text.begin(), text.end(), r.line.text.begin());
   r.left = static_cast<int16_t>(cells.empty() ? 0 : cells.front().left);
@@ -228,6 +230,16 @@ TEST(CardLinesTest, GrownBoxKeepsTheCellsOfThePiecesRows) {
   EXPECT_EQ(r.L(0), 508);
   EXPECT_EQ(r.L(1), 575);
   EXPECT_EQ(r.L(2), 0);
+}
+
+// Removed cells take their best digits with them.
+TEST(CardLinesTest, KeptCellsKeepTheirDigits) {
+  CardLineRecord r = Line({{"1", 500, 518}, {"丁", 522, 540, 0, 0, '7'}, {"年", 544, 580}, {"3", 584, 602}}, 200, 236);
+  KeepCells(r, [](int k) { return k != 0 && k != 2; });
+  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(r.Text()), "丁33");
+  EXPECT_EQ(r.line.digit[0], '7');
+  EXPECT_EQ(r.line.digit[1], '3');
+  EXPECT_EQ(r.line.digit[2], '\0');
 }
 
 // A card as the line reader hands it over.
@@ -407,6 +419,16 @@ TEST(FieldLocationTest, ValidityLineForms) {
                   {"0", 682, 703}, {"2", 718, 738}, {"5", 742, 762}}),
             Cells("长期", 856)),
        "1990/10/25", "长期"},
+      {"a dotted date, a 7 read 丁 in a digit's box, its 7 among the candidates",
+       Join(Join(Join(Cells("有效期限", 412), Cells("1999", 572)),
+                 Join({{"0", 674, 692}, {"丁", 696, 714, 0, 0, '7'}}, Cells("03", 732))),
+            Cells("20年", 880)),
+       "1999/07/03", "20年"},
+      {"a dotted date, its first dot read as a narrow 1",
+       Join(Join(Join(Cells("有效期限", 412), Cells("2003", 572)),
+                 Join({{"1", 664, 668}, {"0", 674, 692}, {"7", 696, 714}}, Cells("26", 732))),
+            Cells("20年", 880)),
+       "2003/07/26", "20年"},
       {"a date in words, the month's serifed 1 read 卫",
        Join(Join(Cells("有效期限", 380), Cells("1990年卫2月01日", 572)), Cells("长期", 956)), "1990/12/01", "长期"},
       {"a date in words, the month's serifed 1 read 土",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,6 +61,35 @@ TEST(ReadIdLineTest, BlankLineIsRejectedAndCleared) {
   record.text.fill('x');
   EXPECT_EQ(ReadIdLine(ctx, page.data(), 400, 300, 10, 100, 300, 140, record), -1);
   EXPECT_EQ(record.text[0], 0);
+}
+
+// Each cell keeps the best digit among its first five candidates, for
+// fields of digits only where a digit is read as a hanzi.
+TEST(AcceptIdLineTest, BestDigitAmongTheFirstFiveCandidates) {
+  const int ding = Class("丁"), le = Class("了"), nian = Class("年"), hua = Class("华"), wu = Class("五"),
+            chou = Class("丑"), shi = Class("士");
+  struct Case {
+    const char* what;
+    std::array<int, 6> classes;
+    char digit;
+  } cases[] = {
+      {"a digit read as itself", {DigitClass(3), DigitClass(8), nian, hua, wu, chou}, '3'},
+      {"a 7 read 丁", {ding, DigitClass(7), le, hua, wu, chou}, '7'},
+      {"a serifed 1 read 五, its 1 fourth", {wu, chou, shi, DigitClass(1), ding, le}, '1'},
+      {"a digit only sixth", {nian, hua, wu, chou, shi, DigitClass(4)}, '\0'},
+      {"no digit", {nian, hua, wu, chou, shi, ding}, '\0'},
+  };
+  for (const Case& c : cases) {
+    CharRecordList list = Records({{nian, 5}, {nian, 5}, {nian, 5}});
+    for (std::size_t k = 0; k < c.classes.size(); ++k) {
+      list.records[1].classes[k] = static_cast<int16_t>(c.classes[k]);
+      list.records[1].scores[k] = static_cast<int16_t>(10 * (k + 1));
+    }
+    IdLineRecord record;
+    ASSERT_EQ(AcceptIdLine(list, 0, 100, record), 0) << c.what;
+    EXPECT_EQ(record.digit[1], c.digit) << c.what;
+    EXPECT_EQ(record.digit[0], '\0') << c.what;
+  }
 }
 
 TEST(AcceptIdLineTest, AcceptanceByCount) {
