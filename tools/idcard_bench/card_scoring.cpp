@@ -35,7 +35,7 @@ void Tally::Add(const cardrender::CardTruth& truth, const std::array<std::string
       continue;
     }
     all = false;
-    if (misses.size() < 40)
+    if (misses.size() < max_misses)
       misses.push_back(file + " " + SlotName(s) + ": " + truth.slots[static_cast<std::size_t>(s)] + " > " +
                        korvan::text::GbkToUtf8Lossy(got[static_cast<std::size_t>(s)]));
   }

@@ -29,6 +29,7 @@ struct Tally {
   std::map<int, int> field_total;
   std::map<int, int> field_exact;
   std::vector<std::string> misses;  // the first few, "slot: want > got"
+  std::size_t max_misses = 40;
 
   // Scores one card; `got` holds slots 0-9 as GBK.
   void Add(const cardrender::CardTruth& truth, const std::array<std::string, 10>& got, const std::string& file);

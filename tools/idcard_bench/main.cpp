@@ -1,7 +1,7 @@
 // mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all]
 //                       [--first-seed S] [--data DIR] [--folder DIR]
 //                       [--no-tesseract] [--dump FILE]
-//                       [--style preset|tuning|heldout]
+//                       [--style preset|tuning|heldout] [--misses N]
 // Renders N cards of each face chosen (the renderer's preset variants in
 // turn, or with --style tuning or heldout each card's own variation of that
 // set; both scanner sizes), or reads every image of DIR that has a .truth file
@@ -10,9 +10,11 @@
 // into a temporary folder). Prints the processor time per card (median,
 // 95th percentile, maximum) and the per-field and per-card accuracy; when
 // tesseract with chi_sim is installed, the same for it, side by side.
-// --dump writes one line per card with everything the engine answered (the
-// code, the slots in hex, digests of the input, the straightened image and
-// the cut-out), so that two builds can be compared card by card.
+// --misses sets how many of the engine's missed fields are listed per face
+// (40 by default). --dump writes one line per card with everything the
+// engine answered (the code, the slots in hex, digests of the input, the
+// straightened image and the cut-out), so that two builds can be compared
+// card by card.
 // Fingerprints of the model files, of each face's cards (images and truth)
 // and of the engine's answers show whether two runs read the same inputs.
 #include <sys/resource.h>
@@ -54,6 +56,7 @@ struct Options {
   std::string folder;
   bool tesseract = true;
   std::string dump;
+  std::size_t misses = 40;
   std::optional<cr::StyleSet> style;  // none: the preset variants
 };
 
@@ -102,7 +105,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all] [--first-seed S]\n"
                "                             [--data DIR] [--folder DIR] [--no-tesseract] [--dump FILE]\n"
-               "                             [--style preset|tuning|heldout]\n");
+               "                             [--style preset|tuning|heldout] [--misses N]\n");
   return 2;
 }
 
@@ -121,6 +124,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.folder = argv[++i];
     else if (a == "--dump" && has_value)
       o.dump = argv[++i];
+    else if (a == "--misses" && has_value)
+      o.misses = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--no-tesseract")
       o.tesseract = false;
     else if (a == "--style" && has_value) {
@@ -313,6 +318,7 @@ int main(int argc, char** argv) {
   for (const Card& card : cards) {
     const std::string face = mirrit::idcardbench::FaceName(card.truth);
     FaceResult& r = results[face];
+    r.engine.tally.max_misses = o.misses;
     mirrit::idcard::IdCardSlots slots{};
     const double start = ThreadCpuMs();
     const int code = mirrit::idcard::RecogIdCardFile(card.path.c_str(), card.truth.kind, nullptr, nullptr, &slots);
