@@ -84,8 +84,15 @@ void ClassifyAlnumGlyph(const GlyphVector& vector, int classes[5], int scores[5]
 
 int ClassifyGlyphFull(const GlyphVector& vector, int classes[10], int scores[10], int width,
                       const ClassifierContext& context) {
+  HanziShortlist shortlist{};
+  ShortlistCardHanzi(vector, shortlist);
+  return ClassifyGlyphFull(shortlist, vector, classes, scores, width, context);
+}
+
+int ClassifyGlyphFull(const HanziShortlist& shortlist, const GlyphVector& vector, int classes[10], int scores[10],
+                      int width, const ClassifierContext& context) {
   int c[15], s[15];
-  ClassifyCardHanzi(vector, c, s, width, context);
+  ClassifyShortlistedHanzi(shortlist, vector, c, s, width, context);
   ClassifyAlnumGlyph(vector, c + 10, s + 10, 0, width, context);
   int n = 0;
   while (n < 15 && c[n] != -1) ++n;

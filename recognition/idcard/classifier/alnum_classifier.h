@@ -2,6 +2,7 @@
 #pragma once
 
 #include "recognition/idcard/classifier/classifier_context.h"
+#include "recognition/idcard/classifier/hanzi_classifier.h"
 #include "recognition/shared/glyph_types.h"
 
 namespace mirrit::idcard {
@@ -17,5 +18,8 @@ void ClassifyAlnumGlyph(const shared::GlyphVector& vector, int classes[5], int s
 // score; fills the 10 best. Answers 1.
 int ClassifyGlyphFull(const shared::GlyphVector& vector, int classes[10], int scores[10], int width,
                       const ClassifierContext& context);
+// The same from the vector's hanzi shortlist (ShortlistCardHanzi).
+int ClassifyGlyphFull(const HanziShortlist& shortlist, const shared::GlyphVector& vector, int classes[10],
+                      int scores[10], int width, const ClassifierContext& context);
 
 }  // namespace mirrit::idcard

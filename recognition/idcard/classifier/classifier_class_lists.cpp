@@ -1,6 +1,5 @@
 #include "recognition/idcard/classifier/classifier_class_lists.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "recognition/shared/class_code_table.h"
@@ -47,7 +46,19 @@ std::vector<int> RareClasses() {
   return classes;
 }
 
-bool Contains(const std::vector<int>& list, int c) { return std::find(list.begin(), list.end(), c) != list.end(); }
+// Membership of every class in a list, looked up once per class rather
+// than searched: the hanzi classifier asks for each of its hundred-odd
+// candidates.
+std::vector<bool> MembershipOf(const std::vector<int>& list) {
+  std::vector<bool> member(shared::kClassCount, false);
+  for (int c : list)
+    if (c >= 0 && c < shared::kClassCount) member[static_cast<std::size_t>(c)] = true;
+  return member;
+}
+
+bool Contains(const std::vector<bool>& membership, int c) {
+  return c >= 0 && c < shared::kClassCount && membership[static_cast<std::size_t>(c)];
+}
 
 }  // namespace
 
@@ -76,8 +87,15 @@ const std::vector<int>& RareClassList() {
   return list;
 }
 
-bool IsFavouredClass(int c) { return Contains(FavouredClassList(), c); }
-bool IsRareClass(int c) { return Contains(RareClassList(), c); }
+bool IsFavouredClass(int c) {
+  static const std::vector<bool> membership = MembershipOf(FavouredClassList());
+  return Contains(membership, c);
+}
+
+bool IsRareClass(int c) {
+  static const std::vector<bool> membership = MembershipOf(RareClassList());
+  return Contains(membership, c);
+}
 
 int ClassOfChar(const char* utf8) {
   const std::vector<int> classes = Classes(utf8);

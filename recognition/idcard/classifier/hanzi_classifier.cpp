@@ -20,14 +20,11 @@ using shared::kFirstLevel2Class;
 using shared::kHanziClassCount;
 using shared::kVectorSize;
 using shared::SelectByBucket;
-using shared::SortByDistance;
 using shared::ThresholdBucket;
 
 namespace {
 
 constexpr int kBucketShift = 9;
-constexpr int kFinalCount = 100;
-constexpr int kForcedRoom = 17;
 constexpr int kExtraWidth = 24;  // wider boxes get the extra candidate
 
 // Classes the rules below name, mapped once.
@@ -107,17 +104,15 @@ int OutputClass(int cls) {
 }  // namespace
 
 int AddForcedClasses(int* classes) {
-  int count = kFinalCount;
+  int count = kHanziFinalCount;
   for (int forced : ForcedClassList())
-    if (std::find(classes, classes + kFinalCount, forced) == classes + kFinalCount) classes[count++] = forced;
+    if (std::find(classes, classes + kHanziFinalCount, forced) == classes + kHanziFinalCount) classes[count++] = forced;
   return count;
 }
 
-void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10], int width,
-                       const ClassifierContext& context) {
-  // Room for every class in the coarse pass, and in the final pass for 100
-  // survivors, the forced classes, the extra candidate and a sentinel.
-  static_assert(kHanziClassCount >= kFinalCount + kForcedRoom + 2);
+void ShortlistCardHanzi(const GlyphVector& vector, HanziShortlist& shortlist) {
+  // Room for every class in the coarse pass.
+  static_assert(kHanziClassCount >= kHanziFinalCount + kHanziForcedRoom);
   std::array<int, kHanziClassCount> d;
   std::array<int, kHanziClassCount> c;
   int counts[kDistanceBucketCount];
@@ -128,13 +123,34 @@ void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10
   AddPartialDistance(vector, d.data(), c.data(), n, 16, 48);
   n = SelectByBucket(d.data(), c.data(), n, 150, kBucketShift);
   AddPartialDistance(vector, d.data(), c.data(), n, 48, 64);
-  SelectByBucket(d.data(), c.data(), n, kFinalCount, kBucketShift);
+  SelectByBucket(d.data(), c.data(), n, kHanziFinalCount, kBucketShift);
   n = AddForcedClasses(c.data());
-
+  shortlist.count = n;
   for (int i = 0; i < n; ++i) {
-    int dist = SubPrototypeDistance(vector, c[i]);
-    for (Adjustment adjust : kAdjustments) dist = adjust(c[i], dist, context);
-    d[i] = dist;
+    shortlist.classes[static_cast<std::size_t>(i)] = c[static_cast<std::size_t>(i)];
+    shortlist.distances[static_cast<std::size_t>(i)] = SubPrototypeDistance(vector, c[static_cast<std::size_t>(i)]);
+  }
+}
+
+void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10], int width,
+                       const ClassifierContext& context) {
+  HanziShortlist shortlist{};
+  ShortlistCardHanzi(vector, shortlist);
+  ClassifyShortlistedHanzi(shortlist, vector, classes, scores, width, context);
+}
+
+void ClassifyShortlistedHanzi(const HanziShortlist& shortlist, const GlyphVector& vector, int classes[10],
+                              int scores[10], int width, const ClassifierContext& context) {
+  // The shortlist, the extra candidate and a sentinel.
+  std::array<int, kHanziShortlistRoom + 2> d{};
+  std::array<int, kHanziShortlistRoom + 2> c{};
+  const int n = shortlist.count;
+  for (int i = 0; i < n; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    int dist = shortlist.distances[k];
+    for (Adjustment adjust : kAdjustments) dist = adjust(shortlist.classes[k], dist, context);
+    d[k] = dist;
+    c[k] = shortlist.classes[k];
   }
 
   const NamedClasses& named = Named();
@@ -145,12 +161,14 @@ void ClassifyCardHanzi(const GlyphVector& vector, int classes[10], int scores[10
   const int extra_distance = extra.distance;
   if ((extra.cls == named.jia && extra_distance > 7500) || (extra.cls == named.de && extra_distance > 5000))
     extra.distance += 2000;
-  d[n] = extra.distance;
-  c[n] = extra.cls;
-  d[n + 1] = kSentinelDistance;
-  c[n + 1] = 0;
+  d[static_cast<std::size_t>(n)] = extra.distance;
+  c[static_cast<std::size_t>(n)] = extra.cls;
+  d[static_cast<std::size_t>(n) + 1] = kSentinelDistance;
+  c[static_cast<std::size_t>(n) + 1] = 0;
 
-  SortByDistance(d.data(), c.data(), 0, n);
+  // Only the first ten are read: they stand as the full sort leaves them.
+  shared::SortRest unsorted;
+  shared::SortPrefixByDistance(d.data(), c.data(), 0, n, 10, &unsorted);
 
   if (d[0] == extra_distance && context.line_index == 0 && c[0] == named.qi && c[1] == named.zang)
     std::swap(c[0], c[1]);

@@ -8,6 +8,8 @@
 // Reads the loaded model and the class prior table.
 #pragma once
 
+#include <array>
+
 #include "recognition/idcard/classifier/classifier_context.h"
 #include "recognition/shared/glyph_types.h"
 
@@ -15,10 +17,32 @@ namespace mirrit::idcard {
 
 inline constexpr int kSentinelDistance = 10000000;
 
+// The coarse passes keep 100 classes; up to 17 forced classes join them.
+inline constexpr int kHanziFinalCount = 100;
+inline constexpr int kHanziForcedRoom = 17;
+inline constexpr int kHanziShortlistRoom = kHanziFinalCount + kHanziForcedRoom;
+
+// The classes the narrowing passes keep for a glyph vector, in the order
+// they leave them, each with its distance to the nearest of its
+// sub-prototypes before any adjustment. They depend on the vector and the
+// loaded model alone, not on the line, so a glyph met again within a read
+// may reuse them.
+struct HanziShortlist {
+  int count = 0;
+  std::array<int, kHanziShortlistRoom> classes{};
+  std::array<int, kHanziShortlistRoom> distances{};
+};
+
+void ShortlistCardHanzi(const shared::GlyphVector& vector, HanziShortlist& shortlist);
+
 // Fills the 10 best classes and their scores ((distance + 32) >> 6), best
 // first. `width` is the character box's width in pixels.
 void ClassifyCardHanzi(const shared::GlyphVector& vector, int classes[10], int scores[10], int width,
                        const ClassifierContext& context);
+
+// ClassifyCardHanzi from the vector's shortlist (ShortlistCardHanzi).
+void ClassifyShortlistedHanzi(const HanziShortlist& shortlist, const shared::GlyphVector& vector, int classes[10],
+                              int scores[10], int width, const ClassifierContext& context);
 
 // Appends each ForcedClassList class that is not among classes[0..99] from
 // position 100 on; answers 100 + the number appended. `classes` must have

@@ -16,6 +16,7 @@ void StartCardContext() {
   IdCardEngineContext& context = IdCardEngine().context;
   std::destroy_at(&context);
   std::construct_at(&context);
+  context.segmentation.glyph_memo.enabled = true;
 }
 
 }  // namespace mirrit::idcard

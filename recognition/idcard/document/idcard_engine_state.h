@@ -37,7 +37,8 @@ IdCardEngineState& IdCardEngine();
 
 // Empties the working state before a card is read, so that no segment,
 // line statistic or digit template of the card read before it can sway the
-// reading: the same image reads the same whatever came first.
+// reading: the same image reads the same whatever came first. The new
+// context's glyph memo is enabled for the card.
 void StartCardContext();
 
 // Puts the state back to how the process starts (not ready, no folder, an

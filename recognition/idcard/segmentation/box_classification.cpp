@@ -22,10 +22,6 @@ constexpr int kMarkCount = sizeof(kMarkCharacters) - 1;
 int BoxWidth(const SegmentBox& b) { return b.right - b.left + 1; }
 int BoxHeight(const SegmentBox& b) { return b.bottom - b.top + 1; }
 
-const BoxClassifier& ClassifierOf(const LineReadingState& line) {
-  return line.classifier != nullptr ? *line.classifier : ModelBoxClassifier();
-}
-
 SegmentBox TightBox(SegmentationContext& ctx, int first, int last, SegmentBox window) {
   const LineReadingState& line = ctx.line;
   ctx.tight_box = line.labels == nullptr
@@ -45,7 +41,10 @@ bool SampleBox(const LineReadingState& line, int first, int last, const SegmentB
 void RunClassifier(SegmentationContext& ctx, const GlyphQuery& query, Glyph& glyph, GlyphVector& vector) {
   LineReadingState& line = ctx.line;
   ++line.classifications;
-  ClassifierOf(line).Classify(query, glyph, vector, line.candidates, line.classifier_context);
+  if (line.classifier == nullptr)
+    ClassifyWithModel(query, glyph, vector, line.candidates, line.classifier_context, ctx.glyph_memo);
+  else
+    line.classifier->Classify(query, glyph, vector, line.candidates, line.classifier_context);
   if (query.kind == GlyphClassifierKind::kAlnum) line.candidates.further.fill(kUnclassifiedScore);
 }
 

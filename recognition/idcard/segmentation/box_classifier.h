@@ -4,6 +4,7 @@
 #pragma once
 
 #include "recognition/idcard/classifier/classifier_context.h"
+#include "recognition/idcard/classifier/glyph_memo.h"
 #include "recognition/shared/glyph_types.h"
 #include "recognition/idcard/segmentation/char_records.h"
 #include "recognition/idcard/segmentation/segmentation_context.h"
@@ -36,5 +37,11 @@ class BoxClassifier {
 // Thickening, features and projection, then ClassifyGlyphFull or
 // ClassifyAlnumGlyph over the loaded model.
 const BoxClassifier& ModelBoxClassifier();
+
+// What ModelBoxClassifier does, taking a glyph's vector and hanzi shortlist
+// from the memo when the glyph was met before in the read, and keeping
+// them there when not.
+void ClassifyWithModel(const GlyphQuery& query, shared::Glyph& glyph, shared::GlyphVector& vector,
+                       CandidateBlock& candidates, const ClassifierContext& context, GlyphMemo& memo);
 
 }  // namespace mirrit::idcard

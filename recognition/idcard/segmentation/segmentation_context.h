@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "recognition/idcard/classifier/glyph_memo.h"
 #include "recognition/idcard/segmentation/line_reading_state.h"
 #include "recognition/idcard/segmentation/segment_table.h"
 
@@ -47,6 +48,8 @@ struct SegmentationContext {
   SegmentBox union_box;
   LineProfiles profiles;
   LineReadingState line;
+  // Enabled for the card being read (StartCardContext).
+  GlyphMemo glyph_memo;
 };
 
 }  // namespace mirrit::idcard

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,64 @@ TEST(RenderedLinesTest, CleanLinesReadEndToEnd) {
   EXPECT_LE(Percentile(right, 50), 25 / 4);
   EXPECT_LE(Percentile(right, 90), 35 / 4);
   EXPECT_GE(Percentile(halves, 10), 150);
+}
+
+// A glyph met again in a read takes back its vector and hanzi shortlist;
+// the line context still adjusts the shortlist. Lines of both printed faces
+// read with the memo give the records read without it, score for score,
+// and the memo is used.
+TEST(RenderedLinesTest, GlyphMemoLeavesEveryReadingAsItWas) {
+  std::string error;
+  const std::string model = ::mirrit::testing::GeneratedModelFolder(&error);
+  ASSERT_FALSE(model.empty()) << error;
+  ASSERT_EQ(LoadIdcDictionary(model.c_str()), 0);
+  ASSERT_EQ(LoadPairDictionary(model.c_str()), 0);
+  const struct {
+    cardrender::Face face;
+    const char* field;
+    int line_index;
+  } lines[] = {{cardrender::Face::kKind1Front, "name", 0},
+               {cardrender::Face::kKind1Front, "address", 3},
+               {cardrender::Face::kKind2Back, "authority", 0},
+               {cardrender::Face::kKind2Back, "validity", 1}};
+  int found_again = 0, compared = 0;
+  for (const auto& l : lines) {
+    for (int seed = 1; seed <= 6; ++seed) {
+      auto card = cardrender::RenderTextLine(Drawer(), l.face, l.field, seed);
+      if (!card || card->truth.lines.empty()) continue;
+      const auto& t = card->truth.lines[0];
+      const int w = card->image.width, h = card->image.height;
+      struct Reading {
+        int answer = 0;
+        std::vector<int> classes, scores;
+      } readings[2];
+      for (int memo = 0; memo < 2; ++memo) {
+        auto ctx = std::make_unique<SegmentationContext>();
+        ctx->glyph_memo.enabled = memo == 1;
+        ctx->line.line_index = l.line_index;
+        ctx->line.classifier_context.line_index = l.line_index;
+        ctx->line.last_line_index = 6;
+        ctx->line.line_height_estimate = h - 1;
+        IdLineRecord record;
+        readings[memo].answer =
+            ReadIdLine(*ctx, card->image.pixels.data(), w, h, std::max(0, t.box.left - 3), std::max(0, t.box.top - 3),
+                       std::min(w - 1, t.box.right + 3), std::min(h - 1, t.box.bottom + 3), record);
+        const CharRecordList& list = ctx->line.records;
+        for (int i = 0; i < list.count; ++i) {
+          const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+          readings[memo].classes.insert(readings[memo].classes.end(), r.classes.begin(), r.classes.end());
+          readings[memo].scores.insert(readings[memo].scores.end(), r.scores.begin(), r.scores.end());
+        }
+        if (memo == 1) found_again += ctx->glyph_memo.found_again;
+      }
+      ++compared;
+      EXPECT_EQ(readings[1].answer, readings[0].answer) << l.field << " seed " << seed;
+      EXPECT_EQ(readings[1].classes, readings[0].classes) << l.field << " seed " << seed;
+      EXPECT_EQ(readings[1].scores, readings[0].scores) << l.field << " seed " << seed;
+    }
+  }
+  EXPECT_GE(compared, 20);
+  EXPECT_GT(found_again, 0);
 }
 
 }  // namespace
