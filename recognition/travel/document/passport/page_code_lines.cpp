@@ -35,7 +35,8 @@ int FirstBlankRow(const PageLayout& page) {
 Limits CodeLineColumns(const PageLayout& page, int first_row) {
   const int w = page.width;
   std::vector<uint8_t> blank(w, 0);
-  for (int x = 0; x < w; ++x) blank[x] = page.ColumnInk(page.pristine, x, first_row, page.height - 1) < 3;
+  const std::vector<int> ink = page.ColumnInks(page.pristine, 0, w - 1, first_row, page.height - 1);
+  for (int x = 0; x < w; ++x) blank[x] = ink[x] < 3;
   const std::vector<FlagRun> runs = RunsOf(blank);
   const int leading = !runs.empty() && runs.front().start == 0 ? runs.front().length : 0;
   FlagRun left_best, right_best;

@@ -15,8 +15,7 @@ struct Area {
 // The line's column flags: 1 for blank columns.
 std::vector<uint8_t> BlankColumns(const PageLayout& page, const Area& area, const FlagRun& rows) {
   const int n = area.right - area.left + 1;
-  std::vector<int> profile(n, 0);
-  for (int k = 0; k < n; ++k) profile[k] = page.ColumnInk(page.work, area.left + k, rows.start, rows.End());
+  std::vector<int> profile = page.ColumnInks(page.work, area.left, area.right, rows.start, rows.End());
   for (int k = 1; k < n - 1; ++k)
     if (profile[k] > 0 && profile[k - 1] == 0 && profile[k + 1] == 0) profile[k] = 0;
   std::vector<uint8_t> blank(n, 0);

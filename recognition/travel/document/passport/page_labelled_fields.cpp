@@ -194,7 +194,8 @@ std::vector<FlagRun> LineRuns(const PageLayout& layout, const PageTextArea& area
 void CutLine(const PageLayout& layout, const PageTextArea& area, const FlagRun& line, std::vector<Piece>& pieces) {
   const int n = area.right - area.left + 1;
   std::vector<uint8_t> ink(static_cast<std::size_t>(n), 0);
-  for (int k = 0; k < n; ++k) ink[k] = layout.ColumnInk(layout.work, area.left + k, line.start, line.End()) > 1;
+  const std::vector<int> counts = layout.ColumnInks(layout.work, area.left, area.right, line.start, line.End());
+  for (int k = 0; k < n; ++k) ink[k] = counts[k] > 1;
   const int widest_gap = std::max(36, line.length * 6 / 5);
   std::vector<FlagRun> joined;
   for (const FlagRun& r : RunsOf(ink)) {

@@ -40,6 +40,9 @@ struct PageLayout {
   int16_t Pristine(int x, int y) const { return pristine[static_cast<std::size_t>(y) * width + x]; }
   int RowInk(const std::vector<int16_t>& labels, int y, int left, int right) const;
   int ColumnInk(const std::vector<int16_t>& labels, int x, int first, int last) const;
+  // ColumnInk of every column left..right (0 for columns off the page),
+  // counted row by row.
+  std::vector<int> ColumnInks(const std::vector<int16_t>& labels, int left, int right, int first, int last) const;
 };
 
 // Ink (1) for every pixel at or below the restricted Otsu threshold of the

@@ -1,6 +1,11 @@
 // Binarisation, margins, the text rows above the code lines, and the photo
 // column of a passport page.
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "recognition/travel/document/passport/page_layout.h"
 #include "recognition/travel/ocr/region_binarisation.h"
@@ -11,6 +16,31 @@ namespace {
 constexpr double kOtsuShare = 0.7;
 
 int Stride(int width) { return (width + 3) / 4 * 4; }
+
+// Labels that are not 0 among n in a row.
+int CountSet(const int16_t* labels, int n) {
+  int zeros = 0, x = 0;
+#if defined(__SSE2__)
+  // Eight labels at a time into 16-bit lane counts, emptied before they
+  // can overflow.
+  const __m128i zero = _mm_setzero_si128();
+  constexpr int kBlock = 8 * 4096;
+  while (x + 8 <= n) {
+    __m128i count = zero;
+    const int end = std::min(n - 8, x + kBlock - 8);
+    for (; x <= end; x += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(labels + x));
+      count = _mm_sub_epi16(count, _mm_cmpeq_epi16(v, zero));
+    }
+    const __m128i wide = _mm_madd_epi16(count, _mm_set1_epi16(1));
+    alignas(16) int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), wide);
+    zeros += lanes[0] + lanes[1] + lanes[2] + lanes[3];
+  }
+#endif
+  for (; x < n; ++x) zeros += labels[x] == 0;
+  return n - zeros;
+}
 
 // The run holding `at`, or an empty run.
 FlagRun RunAt(const std::vector<FlagRun>& runs, int at) {
@@ -94,10 +124,8 @@ int PageLayout::RowInk(const std::vector<int16_t>& labels, int y, int left, int 
   if (y < 0 || y >= height) return 0;
   left = std::max(left, 0);
   right = std::min(right, width - 1);
-  int n = 0;
-  const int16_t* row = labels.data() + static_cast<std::size_t>(y) * width;
-  for (int x = left; x <= right; ++x) n += row[x] != 0;
-  return n;
+  if (right < left) return 0;
+  return CountSet(labels.data() + static_cast<std::size_t>(y) * width + left, right - left + 1);
 }
 
 int PageLayout::ColumnInk(const std::vector<int16_t>& labels, int x, int first, int last) const {
@@ -109,21 +137,66 @@ int PageLayout::ColumnInk(const std::vector<int16_t>& labels, int x, int first, 
   return n;
 }
 
+std::vector<int> PageLayout::ColumnInks(const std::vector<int16_t>& labels, int left, int right, int first,
+                                        int last) const {
+  std::vector<int> counts(static_cast<std::size_t>(std::max(right - left + 1, 0)), 0);
+  const int from = std::max(left, 0), to = std::min(right, width - 1);
+  first = std::max(first, 0);
+  last = std::min(last, height - 1);
+  if (to < from || last < first) return counts;
+  int* out = counts.data() + (from - left);
+  for (int y = first; y <= last; ++y) {
+    const int16_t* row = labels.data() + static_cast<std::size_t>(y) * width + from;
+    for (int k = 0; k <= to - from; ++k) out[k] += row[k] != 0;
+  }
+  return counts;
+}
+
 void BinariseWindow(PageLayout& page, std::vector<int16_t>& labels, int left, int first, int right, int last) {
   left = std::max(left, 0);
   first = std::max(first, 0);
   right = std::min(right, page.width - 1);
   last = std::min(last, page.height - 1);
   if (right < left || last < first) return;
-  int histogram[256] = {};
+  // Four part histograms: neighbouring pixels of one grey do not wait on
+  // each other's count.
+  int part[4][256] = {};
   const int stride = Stride(page.width);
-  for (int y = first; y <= last; ++y)
-    for (int x = left; x <= right; ++x) ++histogram[page.grey[static_cast<std::size_t>(y) * stride + x]];
+  const int n = right - left + 1;
+  for (int y = first; y <= last; ++y) {
+    const uint8_t* row = page.grey + static_cast<std::size_t>(y) * stride + left;
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+      ++part[0][row[x]];
+      ++part[1][row[x + 1]];
+      ++part[2][row[x + 2]];
+      ++part[3][row[x + 3]];
+    }
+    for (; x < n; ++x) ++part[0][row[x]];
+  }
+  int histogram[256] = {};
+  for (int v = 0; v < 256; ++v) histogram[v] = part[0][v] + part[1][v] + part[2][v] + part[3][v];
   const int threshold = RestrictedOtsuThreshold(histogram, 0, 255, kOtsuShare);
-  for (int y = first; y <= last; ++y)
-    for (int x = left; x <= right; ++x)
-      labels[static_cast<std::size_t>(y) * page.width + x] =
-          page.grey[static_cast<std::size_t>(y) * stride + x] <= threshold ? 1 : 0;
+  for (int y = first; y <= last; ++y) {
+    const uint8_t* row = page.grey + static_cast<std::size_t>(y) * stride + left;
+    int16_t* out = labels.data() + static_cast<std::size_t>(y) * page.width + left;
+    int x = 0;
+#if defined(__SSE2__)
+    if (threshold >= 0 && threshold <= 255) {
+      const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold));
+      const __m128i one = _mm_set1_epi8(1);
+      const __m128i zero = _mm_setzero_si128();
+      for (; x + 16 <= n; x += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        // v <= threshold exactly where min(v, threshold) is v.
+        const __m128i ink = _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, limit), v), one);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi8(ink, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 8), _mm_unpackhi_epi8(ink, zero));
+      }
+    }
+#endif
+    for (; x < n; ++x) out[x] = row[x] <= threshold ? 1 : 0;
+  }
 }
 
 void FindPageMargins(PageLayout& page) {
@@ -218,8 +291,7 @@ bool FindTextRows(PageLayout& page, bool retry) {
 
 bool SplitPhotoColumn(PageLayout& page) {
   const int w = page.width;
-  std::vector<int> profile(w, 0);
-  for (int x = 0; x < w; ++x) profile[x] = page.ColumnInk(page.work, x, page.start_row, page.end_row);
+  std::vector<int> profile = page.ColumnInks(page.work, 0, w - 1, page.start_row, page.end_row);
   for (int x = 1; x < w - 1; ++x)
     if ((profile[x] == 1 || profile[x] == 2) && profile[x - 1] == 0 && profile[x + 1] == 0) profile[x] = 0;
   std::vector<uint8_t> blank(w, 0);
