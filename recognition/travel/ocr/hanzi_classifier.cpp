@@ -1,6 +1,8 @@
 #include "recognition/travel/ocr/hanzi_classifier.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "recognition/shared/candidate_sorting.h"
@@ -64,16 +66,30 @@ Candidates ClusterCandidates(const uint8_t* vector) {
   mirrit::shared::SortPrefixByDistance(dist, cluster, 0, kClusterCentreCount - 1, kNearestClusters, &rest);
 
   Candidates out;
-  std::vector<bool> seen(kClassNumberCount, false);
   const auto& start = t.trained.cluster_start;
+  std::size_t members = 0;
+  for (int n = 0; n < kNearestClusters; ++n) {
+    const int c = cluster[n];
+    members += static_cast<std::size_t>(std::max(std::min<int>(start[c + 1], kClusterPrototypeCount) -
+                                                     std::min<int>(start[c], kClusterPrototypeCount),
+                                                 0));
+  }
+  // Room for every member and the list's end mark, taken once.
+  out.dist.reserve(members + 1);
+  out.cls.reserve(members + 1);
+  // One bit per hanzi class: taken already.
+  std::array<uint64_t, (kHanziClassLimit + 63) / 64> seen{};
   for (int n = 0; n < kNearestClusters; ++n) {
     const int c = cluster[n];
     const int from = std::min<int>(start[c], kClusterPrototypeCount);
     const int to = std::min<int>(start[c + 1], kClusterPrototypeCount);
     for (int m = from; m < to; ++m) {
       const int cls = t.trained.cluster_members[m];
-      if (cls >= kHanziClassLimit || seen[cls]) continue;
-      seen[cls] = true;
+      if (cls < 0 || cls >= kHanziClassLimit) continue;
+      uint64_t& word = seen[static_cast<std::size_t>(cls) >> 6];
+      const uint64_t bit = uint64_t{1} << (cls & 63);
+      if ((word & bit) != 0) continue;
+      word |= bit;
       out.dist.push_back(Distance(vector, t.cluster_prototypes[m]));
       out.cls.push_back(cls);
     }
