@@ -2,6 +2,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "recognition/image/image_buffer.h"
 #include "recognition/travel/document/deskew/page_deskew.h"
 
@@ -41,7 +45,45 @@ uint8_t* RotateImage(const uint8_t* grey, int width, int height, double angle, i
     // The row's share of both source coordinates, once per row.
     const double x_row = cx - s * (Y - cY) + 0.5;
     const double y_row = cy + c * (Y - cY) + 0.5;
-    for (int X = 0; X < new_width; ++X) {
+    int X = 0;
+#if defined(__SSE2__)
+    // Two pixels at a time with the same double operations in the same
+    // order as the single steps below, so the same values.
+    const __m128d vc = _mm_set1_pd(c), vs = _mm_set1_pd(s);
+    const __m128d vx_row = _mm_set1_pd(x_row), vy_row = _mm_set1_pd(y_row);
+    const __m128d one = _mm_set1_pd(1.0), two = _mm_set1_pd(2.0);
+    __m128d offset = _mm_set_pd(1.0 - cX, static_cast<double>(-cX));  // X - cX of both pixels
+    for (; X + 2 <= new_width; X += 2, offset = _mm_add_pd(offset, two)) {
+      const __m128d x = _mm_add_pd(vx_row, _mm_mul_pd(vc, offset));
+      const __m128d y = _mm_add_pd(vy_row, _mm_mul_pd(vs, offset));
+      const __m128i xi = _mm_cvttpd_epi32(x), yi = _mm_cvttpd_epi32(y);
+      alignas(16) int32_t xs[4], ys[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(xs), xi);
+      _mm_store_si128(reinterpret_cast<__m128i*>(ys), yi);
+      const bool inside0 = xs[0] > 0 && xs[0] < width - 1 && ys[0] > 0 && ys[0] < height - 1;
+      const bool inside1 = xs[1] > 0 && xs[1] < width - 1 && ys[1] > 0 && ys[1] < height - 1;
+      if (!inside0 && !inside1) continue;
+      const __m128d fx = _mm_sub_pd(x, _mm_cvtepi32_pd(xi)), fy = _mm_sub_pd(y, _mm_cvtepi32_pd(yi));
+      // An outside pixel reads the first inside one's source and is not stored.
+      const int k0 = inside0 ? 0 : 1, k1 = inside1 ? 1 : 0;
+      const uint8_t* p0 = grey + stride * static_cast<std::size_t>(ys[k0]) + xs[k0];
+      const uint8_t* p1 = grey + stride * static_cast<std::size_t>(ys[k1]) + xs[k1];
+      const uint8_t* q0 = p0 + stride;
+      const uint8_t* q1 = p1 + stride;
+      const __m128d a = _mm_set_pd(p1[0], p0[0]), b = _mm_set_pd(p1[1], p0[1]);
+      const __m128d d = _mm_set_pd(q1[0], q0[0]), e = _mm_set_pd(q1[1], q0[1]);
+      const __m128d gx = _mm_sub_pd(one, fx), gy = _mm_sub_pd(one, fy);
+      __m128d value = _mm_mul_pd(_mm_mul_pd(a, gx), gy);
+      value = _mm_add_pd(value, _mm_mul_pd(_mm_mul_pd(b, fx), gy));
+      value = _mm_add_pd(value, _mm_mul_pd(_mm_mul_pd(d, gx), fy));
+      value = _mm_add_pd(value, _mm_mul_pd(_mm_mul_pd(e, fx), fy));
+      alignas(16) int32_t values[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(values), _mm_cvttpd_epi32(value));
+      if (inside0) row[X] = static_cast<uint8_t>(values[0]);
+      if (inside1) row[X + 1] = static_cast<uint8_t>(values[1]);
+    }
+#endif
+    for (; X < new_width; ++X) {
       const double x = x_row + c * (X - cX);
       const double y = y_row + s * (X - cX);
       const int xi = static_cast<int>(x), yi = static_cast<int>(y);

@@ -160,6 +160,45 @@ TEST(RotateImage, TheRestrictFlagKeepsSmallNegativeTurns) {
   }
 }
 
+// Every pixel of a turned page is the bilinear mix of its four source
+// pixels, written pixel by pixel here: the two-pixel steps must give the
+// same bytes, at both ends of odd and even rows and where the source ends.
+TEST(RotateImage, EveryPixelIsTheBilinearMixOfItsSource) {
+  for (const int width : {101, 102}) {
+    const int height = 77;
+    std::vector<uint8_t> grey(ImageBytes(width, height, 8));
+    const std::size_t stride = ImageStride(width, 8);
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>((i * 37 + i / stride * 11) % 256);
+    for (const double angle : {0.05, -0.031, 0.2}) {
+      int w = 0, h = 0;
+      uint8_t* out = RotateImage(grey.data(), width, height, angle, &w, &h, 0);
+      ASSERT_NE(out, nullptr);
+      const double s = std::sin(angle), c = std::cos(angle);
+      const std::size_t out_stride = ImageStride(w, 8);
+      int differing = 0, inside = 0;
+      for (int Y = 0; Y < h; ++Y)
+        for (int X = 0; X < w; ++X) {
+          const double x = width / 2 - s * (Y - h / 2) + 0.5 + c * (X - w / 2);
+          const double y = height / 2 + c * (Y - h / 2) + 0.5 + s * (X - w / 2);
+          const int xi = static_cast<int>(x), yi = static_cast<int>(y);
+          uint8_t expected = 255;
+          if (xi > 0 && xi < width - 1 && yi > 0 && yi < height - 1) {
+            ++inside;
+            const double fx = x - xi, fy = y - yi;
+            const uint8_t* p = grey.data() + stride * static_cast<std::size_t>(yi) + xi;
+            const uint8_t* q = p + stride;
+            expected = static_cast<uint8_t>(p[0] * (1 - fx) * (1 - fy) + p[1] * fx * (1 - fy) + q[0] * (1 - fx) * fy +
+                                            q[1] * fx * fy);
+          }
+          differing += out[out_stride * static_cast<std::size_t>(Y) + X] != expected;
+        }
+      EXPECT_EQ(differing, 0) << width << " " << angle;
+      EXPECT_GT(inside, width * height / 2);
+      FreeBuffer(out);
+    }
+  }
+}
+
 TEST(CollectDeskewComponents, JoinsDiagonalRunsAndMergesBranches) {
   // A "V": two strokes that meet at the bottom, and a lone pixel.
   BlockPage page(20, 10, 0);
