@@ -138,6 +138,7 @@ struct Piece {
   std::vector<HanziCandidates> candidates;        // per char, GBK lead byte high
   LabelMatch label;
   mutable bool stored = false;  // taken as some field's value
+  bool digits_read = false;     // read as the personal number's digits
   int Height() const { return last - first + 1; }
 };
 
@@ -659,13 +660,21 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   // pieces are read whole at once.
   int value_line_first = -1, value_line_last = -1;
   for (Piece& p : pieces) {
+    // Labels are read before the values below them: a piece right under a
+    // label is its value, and one under the personal number's label is
+    // read as digits at once.
+    const Piece* above = LabelAbove(pieces, p);
+    const bool under_label = above != nullptr && above->first - p.last < p.Height();
     const bool value_line = p.first == value_line_first && p.last == value_line_last;
-    if (!value_line && ReadLabelPart(page, width, height, read.get(), p)) continue;
+    if (!value_line && !under_label && ReadLabelPart(page, width, height, read.get(), p)) continue;
     if (!value_line) {
       value_line_first = p.first;
       value_line_last = p.last;
     }
+    p.digits_read = under_label && above->label.field == PageField::kPersonalNumber;
+    EngineFlags().DigitFieldFlag = p.digits_read ? 1 : 0;
     ReadPiece(page, width, height, read.get(), p);
+    EngineFlags().DigitFieldFlag = 0;
     p.label = MatchPageLabel(p.text);
     if (p.label.is_label) continue;
     const std::string latin = LatinNamePart(p);
@@ -687,7 +696,7 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     filled[slot] = true;
     p.stored = true;
     Piece value = p;
-    if (field == PageField::kPersonalNumber) {
+    if (field == PageField::kPersonalNumber && !p.digits_read) {
       EngineFlags().DigitFieldFlag = 1;
       ReadPiece(page, width, height, read.get(), value);
       EngineFlags().DigitFieldFlag = 0;
