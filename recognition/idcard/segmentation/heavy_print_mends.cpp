@@ -19,6 +19,9 @@ constexpr int kGoodUnionScore = 210;
 constexpr int kUnionMargin = 40;
 // Heavy print breaks a hanzi into at most four pieces (鄂 read 9 3 1 1).
 constexpr int kMostPieces = 4;
+// A name of two hanzi whose first is broken keeps one whole: enough to
+// measure the line by.
+constexpr std::size_t kFewestHanzi = 1;
 // Three or more pieces read as digits standing as high as the hanzi (市 read
 // 1 1 2): their union read at 140-300, the pieces at 280-420 each.
 constexpr int kGoodBrokenDigitsScore = 300;
@@ -57,7 +60,7 @@ LineHanzi LineHanziSize(const CharRecordList& list) {
     widths.push_back(r.width);
     heights.push_back(r.height);
   }
-  if (widths.size() < 3) return {};
+  if (widths.size() < kFewestHanzi) return {};
   return {Median(widths), Median(heights)};
 }
 
@@ -123,7 +126,9 @@ bool JoinRun(SegmentationContext& ctx, int segment_count, const LineHanzi& line,
     digits = digits && IsDigit(r.classes[0]);
   }
   const int w = right - left + 1;
-  if (10 * w < 8 * hw || 10 * w > 12 * hw) return false;
+  // A narrow hanzi broken into digits spans 0.7 of the line's widest (叶
+  // beside 琳).
+  if ((digits ? 10 * w < 6 * hw : 10 * w < 8 * hw) || 10 * w > 12 * hw) return false;
   // Digits stand 0.82-0.86 of the hanzi's height on these fronts: true
   // digits side by side are left alone.
   if (digits && 12 * (bottom - top + 1) < 11 * line.height) return false;

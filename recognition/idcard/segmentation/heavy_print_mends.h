@@ -14,8 +14,9 @@ namespace mirrit::idcard {
 // Each works on ctx.line.records (label-image coordinates) over segments
 // 0..segment_count-1 of ctx.segments and ctx.line.labels, and answers the
 // number of records it changed. The line's hanzi width is the median width
-// of its records read as a hanzi at least three quarters as wide as high;
-// a line with fewer than three such records is left alone.
+// of its records read as a hanzi at least three quarters as wide as high
+// (one is enough: a name of two hanzi may keep only one whole); a line
+// without such a record is left alone.
 
 // Two to four neighbours, each narrower than three quarters of the line's
 // hanzi width and together 0.8-1.2 of it, become one record when their
@@ -23,7 +24,8 @@ namespace mirrit::idcard {
 // the parts. Pieces all read as digits are joined only when they stand as
 // high as the line's hanzi (at least eleven twelfths of their median
 // height: digits stand lower), three or more of them when their union
-// reads below 300.
+// reads below 300; such pieces may span only 0.6 of the width (叶 read
+// 1 1 1).
 int JoinSplitHanzi(SegmentationContext& ctx, int segment_count);
 
 // A record read as a hanzi no better than 160 over two segments or more,

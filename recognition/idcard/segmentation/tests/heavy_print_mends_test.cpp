@@ -127,6 +127,10 @@ TEST(HeavyPrintMendsTest, HanziBrokenIntoSeveralPiecesJoined) {
        {{125, 132, DigitClass(1), 320, kTop}, {135, 142, DigitClass(1), 360, kTop}, {145, 158, DigitClass(2), 400, kTop}},
        310,
        false},
+      {"叶 read 1 1 1, narrower than most hanzi",
+       {{125, 131, DigitClass(1), 330, kTop}, {134, 140, DigitClass(1), 340, kTop}, {143, 150, DigitClass(1), 300, kTop}},
+       250,
+       true},
       {"a hanzi's part and pieces",
        {{125, 136, 101, 300, kTop}, {139, 146, DigitClass(1), 320, kTop}, {149, 158, DigitClass(3), 330, kTop}},
        180,
@@ -232,7 +236,21 @@ TEST(HeavyPrintMendsTest, NarrowHanziBesideADigitReadAsTheDigit) {
   }
 }
 
-TEST(HeavyPrintMendsTest, LineWithoutThreeHanziLeftAlone) {
+TEST(HeavyPrintMendsTest, NameOfTwoHanziWhoseFirstIsBrokenJoined) {
+  // 钟东 with 钟 read 9 1 1 1: one hanzi whole, the line's only measure
+  // (the fixture's three hanzi taken away).
+  Fixture f;
+  f.ctx.line.records.Clear();
+  const int pieces[][2] = {{125, 133}, {135, 142}, {144, 151}, {153, 160}};
+  for (const auto& p : pieces) f.Add(p[0], p[1], DigitClass(1), 330);
+  f.Add(165, 200, kHanzi, 50);
+  f.classifier.Answer(125, 160, {{103}, {120}});
+  EXPECT_EQ(JoinSplitHanzi(f.ctx, f.segments), 1);
+  ASSERT_EQ(f.ctx.line.records.count, 2);
+  EXPECT_EQ(f.ctx.line.records.records[0].classes[0], 103);
+}
+
+TEST(HeavyPrintMendsTest, LineWithoutHanziLeftAlone) {
   SegmentationContext ctx;
   ScriptedClassifier classifier;
   LabelLine line(100, 50);
