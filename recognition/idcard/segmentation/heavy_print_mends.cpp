@@ -25,6 +25,12 @@ constexpr std::size_t kFewestHanzi = 1;
 // Three or more pieces read as digits standing as high as the hanzi (市 read
 // 1 1 2): their union read at 140-300, the pieces at 280-420 each.
 constexpr int kGoodBrokenDigitsScore = 300;
+// Heavy print reads everything poorly: 号 read 1 圭 or 1 主 has parts at
+// 300-410 and a union at 285-345. Parts not all digits, each read at 300
+// or worse, are joined when their union reads below 320 and better than
+// every part.
+constexpr int kPoorPartScore = 300;
+constexpr int kPoorPartsUnionScore = 320;
 // Two joined digits: the parts read 75-290 as digits against a hanzi of
 // 180-410; a hanzi read better than kFairHanziScore is not tried.
 constexpr int kFairHanziScore = 160;
@@ -116,6 +122,7 @@ bool JoinRun(SegmentationContext& ctx, int segment_count, const LineHanzi& line,
   const int hw = line.width;
   int left = list.records[static_cast<std::size_t>(i)].left, right = 0, top = 1 << 20, bottom = 0, sum = 0;
   bool digits = true;
+  int worst_best = 1 << 20;
   for (int k = i; k < i + n; ++k) {
     const CharRecord& r = list.records[static_cast<std::size_t>(k)];
     if (4 * r.width > 3 * hw) return false;
@@ -123,6 +130,7 @@ bool JoinRun(SegmentationContext& ctx, int segment_count, const LineHanzi& line,
     top = std::min(top, static_cast<int>(r.top));
     bottom = std::max(bottom, Bottom(r));
     sum += r.scores[0];
+    worst_best = std::min(worst_best, static_cast<int>(r.scores[0]));
     digits = digits && IsDigit(r.classes[0]);
   }
   const int w = right - left + 1;
@@ -140,7 +148,8 @@ bool JoinRun(SegmentationContext& ctx, int segment_count, const LineHanzi& line,
     return false;
   const int score = result.scores[0];
   const int good = digits && n >= 3 ? kGoodBrokenDigitsScore : kGoodUnionScore;
-  if (score >= good || n * (score + kUnionMargin) >= sum) return false;
+  const bool poor_parts = !digits && worst_best >= kPoorPartScore && score < kPoorPartsUnionScore && score < worst_best;
+  if (!poor_parts && (score >= good || n * (score + kUnionMargin) >= sum)) return false;
   list.records[static_cast<std::size_t>(i)] = RecordOf(ctx.tight_box, result);
   for (int k = 1; k < n; ++k) EraseRecord(list, i + 1);
   return true;

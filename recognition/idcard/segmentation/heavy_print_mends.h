@@ -25,7 +25,8 @@ namespace mirrit::idcard {
 // high as the line's hanzi (at least eleven twelfths of their median
 // height: digits stand lower), three or more of them when their union
 // reads below 300; such pieces may span only 0.6 of the width (叶 read
-// 1 1 1).
+// 1 1 1). Parts not all digits that each read at 300 or worse are joined
+// when their union reads below 320 and better than each (号 read 1 圭).
 int JoinSplitHanzi(SegmentationContext& ctx, int segment_count);
 
 // A record read as a hanzi no better than 160 over two segments or more,
