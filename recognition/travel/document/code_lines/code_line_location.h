@@ -36,6 +36,13 @@ int LocateCodeLinesAsTurned(uint8_t* grey, int width, int height, CodeLineBox* b
 // the image turned that way before giving up.
 int LocateCodeLinesWhollyAsTurned(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count);
 
+// A vote on which way up the located line boxes lie: the sum over the
+// lines of how much more rows the ink of a column spans than the column's
+// before it, where neither spans a full glyph's height. Positive when the
+// fillers' chevrons open to the right (the lines lie the way they read),
+// negative when turned by a half; near 0 when undecided.
+int CodeLineWayUpVote(const uint8_t* grey, int width, int height, const CodeLineBox* boxes, int count);
+
 // A window of an image (inclusive columns and stored rows).
 struct CodeLineWindow {
   int left = 0, right = 0, first_row = 0, last_row = 0;

@@ -19,34 +19,73 @@ inline constexpr int kCodeRegionClearedSlots = 16;
 
 using Locator = int (*)(uint8_t*, int, int, CodeLineBox*, int*);
 
-// Locates and reads the code lines; the check digits, none held (-1) when
-// the lines are not located.
-CodeChecks ReadLocatedLines(WorkImage& grey, TravelDocSlots* slots, Locator locate, int* located = nullptr) {
+// Code lines located on a working image as it then lies: the locator's
+// answer (0 when located) and the line boxes.
+struct LocatedLines {
+  int result = 1;
   CodeLineBox boxes[3] = {};
   int count = 0;
-  const int result = locate(grey.pixels.get(), grey.width, grey.height, boxes, &count);
-  if (located != nullptr) *located = result;
-  if (result != 0) return {.held = -1, .total = 0};
-  ReadCodeRegionLines(grey.pixels.get(), grey.width, grey.height, slots, boxes, count);
-  return CountCodeChecks(slots, count);
+};
+
+LocatedLines LocateLinesOf(WorkImage& grey, Locator locate) {
+  LocatedLines found;
+  found.result = locate(grey.pixels.get(), grey.width, grey.height, found.boxes, &found.count);
+  return found;
 }
 
-// Reads the lines the way up their place suggests; when not every check
-// digit then holds, the other way up too, keeping the reading with more
-// holding checks (the image is left the way it was read). The checks of
-// the reading kept (held -1 when the lines are not located either way).
+// Reads located code lines; the check digits, none held (-1) when the
+// lines were not located.
+CodeChecks ReadLines(const WorkImage& grey, TravelDocSlots* slots, LocatedLines found) {
+  if (found.result != 0) return {.held = -1, .total = 0};
+  ReadCodeRegionLines(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count);
+  return CountCodeChecks(slots, found.count);
+}
+
+bool HoldsAll(const CodeChecks& checks) { return checks.held >= 0 && checks.held == checks.total; }
+
+// The locator of the other way up. Found nowhere the first way, the
+// middle of the image turned was looked at already.
+Locator OtherWayLocator(const LocatedLines& first) {
+  return first.result == 1 ? LocateCodeLinesWhollyAsTurned : LocateCodeLinesAsTurned;
+}
+
+// Lines whose glyphs say they lie turned: the other way up is read first,
+// and the way they lie only when that reading does not hold in full; the
+// reading kept is the one ReadEitherWayUp keeps reading them in order.
+CodeChecks ReadOtherWayFirst(WorkImage& grey, TravelDocSlots* slots, int cleared_slots, const LocatedLines& first) {
+  const std::unique_ptr<TravelDocSlots> before(new (std::nothrow) TravelDocSlots(*slots));
+  if (!before) return ReadLines(grey, slots, first);
+  HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
+  ClearTravelDocSlots(slots, cleared_slots);
+  const CodeChecks other = ReadLines(grey, slots, LocateLinesOf(grey, OtherWayLocator(first)));
+  if (HoldsAll(other)) return other;
+  const std::unique_ptr<TravelDocSlots> other_slots(new (std::nothrow) TravelDocSlots(*slots));
+  HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
+  *slots = *before;
+  const CodeChecks first_way = ReadLines(grey, slots, first);
+  if (HoldsAll(first_way) || !other_slots || other.held <= first_way.held) return first_way;
+  HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
+  *slots = *other_slots;
+  return other;
+}
+
+// Reads the lines the way up their place suggests, or the other way first
+// when their glyphs say they lie turned; when not every check digit then
+// holds, the other way up too, keeping the reading with more holding
+// checks (the image is left the way it was read). The checks of the
+// reading kept (held -1 when the lines are not located either way).
 CodeChecks ReadEitherWayUp(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
-  int located = 0;
-  const CodeChecks first_way = ReadLocatedLines(grey, slots, LocateCodeLines, &located);
-  if (first_way.held >= 0 && first_way.held == first_way.total) return first_way;
+  const LocatedLines located = LocateLinesOf(grey, LocateCodeLines);
+  if (located.result == 0 &&
+      CodeLineWayUpVote(grey.pixels.get(), grey.width, grey.height, located.boxes, located.count) < 0)
+    return ReadOtherWayFirst(grey, slots, cleared_slots, located);
+  const CodeChecks first_way = ReadLines(grey, slots, located);
+  if (HoldsAll(first_way)) return first_way;
   const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
   if (!first) return first_way;
   ClearTravelDocSlots(slots, cleared_slots);
   HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
-  // Found nowhere the first way, the middle of the image turned was looked
-  // at already.
-  const CodeChecks other =
-      ReadLocatedLines(grey, slots, located == 1 ? LocateCodeLinesWhollyAsTurned : LocateCodeLinesAsTurned);
+  const CodeChecks other = ReadLines(grey, slots, LocateLinesOf(grey, OtherWayLocator(located)));
   if (other.held > first_way.held) return other;
   HalfTurnImage(grey.pixels.get(), grey.width, grey.height);
   *slots = *first;

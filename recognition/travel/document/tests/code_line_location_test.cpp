@@ -7,6 +7,7 @@
 
 #include "recognition/image/image_buffer.h"
 #include "recognition/travel/document/code_lines/code_line_steps.h"
+#include "recognition/travel/document/image_prep.h"
 
 namespace mirrit::travel {
 namespace {
@@ -287,6 +288,51 @@ TEST(LocateCodeLines, AnUpsideDownRegionIsFoundAfterAHalfTurnAndStaysTurned) {
   GreyPage blank(1500, 270);
   EXPECT_NE(LocateCodeLines(blank.pixels.data(), blank.width, blank.height, boxes, &count), 0);
   EXPECT_EQ(count, 0);
+}
+
+// A line of `blocks` full-height glyphs followed by `chevrons` fillers
+// ("<", two strokes 3 pixels thick from a point at mid-height to the top
+// and bottom right corners of an 18 x 20 cell) from column 80, rows
+// first_row..first_row + 25.
+void DrawCodeLine(GreyPage& page, int first_row, int blocks, int chevrons) {
+  const int stride = ImageStride(page.width, 8);
+  auto ink = [&](int x, int y) { page.pixels[static_cast<std::size_t>(y) * stride + x] = 20; };
+  for (int g = 0; g < blocks; ++g)
+    for (int y = first_row; y < first_row + 26; ++y)
+      for (int x = 80 + 30 * g; x < 80 + 30 * g + 18; ++x) ink(x, y);
+  const int middle = first_row + 13;
+  for (int g = blocks; g < blocks + chevrons; ++g)
+    for (int dx = 0; dx < 18; ++dx) {
+      const int rise = dx * 10 / 17;
+      for (int t = -1; t <= 1; ++t) {
+        ink(80 + 30 * g + dx, middle + rise + t);
+        ink(80 + 30 * g + dx, middle - rise + t);
+      }
+    }
+}
+
+TEST(CodeLineWayUpVote, FillersOpeningRightVoteForTheWayTheLinesLie) {
+  GreyPage page(1500, 270);
+  DrawCodeLine(page, 60, 20, 24);
+  DrawCodeLine(page, 110, 36, 8);
+  const CodeLineBox boxes[2] = {{70, 1430, 56, 90}, {70, 1430, 106, 140}};
+  const int upright = CodeLineWayUpVote(page.pixels.data(), page.width, page.height, boxes, 2);
+  EXPECT_GT(upright, 100);
+  // Turned by a half, the fillers open to the left: as strong a vote the
+  // other way.
+  HalfTurnImage(page.pixels.data(), page.width, page.height);
+  const CodeLineBox turned[2] = {{1500 - 1 - 1430, 1500 - 1 - 70, 270 - 1 - 140, 270 - 1 - 106},
+                                 {1500 - 1 - 1430, 1500 - 1 - 70, 270 - 1 - 90, 270 - 1 - 56}};
+  EXPECT_EQ(CodeLineWayUpVote(page.pixels.data(), page.width, page.height, turned, 2), -upright);
+  // Full-height glyphs alone, boxes outside the image or too small to
+  // hold a line vote for neither way.
+  GreyPage blocks(1500, 270);
+  DrawCodeLine(blocks, 60, 44, 0);
+  EXPECT_EQ(CodeLineWayUpVote(blocks.pixels.data(), 1500, 270, boxes, 2), 0);
+  const CodeLineBox outside[2] = {{70, 1500, 56, 90}, {70, 1430, 260, 280}};
+  EXPECT_EQ(CodeLineWayUpVote(page.pixels.data(), 1500, 270, outside, 2), 0);
+  const CodeLineBox small[1] = {{70, 1430, 56, 60}};
+  EXPECT_EQ(CodeLineWayUpVote(page.pixels.data(), 1500, 270, small, 1), 0);
 }
 
 TEST(LocateCodeLines, LinesReachingTheRightEdgeOfANarrowImageAreTrimmedInside) {
