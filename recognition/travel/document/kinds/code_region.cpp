@@ -179,6 +179,8 @@ int ReadStraightCodeRegion(WorkImage& grey, TravelDocSlots* slots) {
 
 void SaveCodeRegionImages(WorkImage& grey, const KindPage& page) {
   SavePageImage(page.page_image_path, grey.pixels.get(), grey.width, grey.height, 8);
+  // The photo box is placed only to be saved.
+  if (page.box_image_path == nullptr || page.box_image_path[0] == '\0') return;
   int32_t photo[4] = {};
   LocateGreyPhotoBox(grey.pixels.get(), grey.width, grey.height, photo);
   SaveRegionBox(page.box_image_path, grey.pixels.get(), grey.width, grey.height, photo, 8);
