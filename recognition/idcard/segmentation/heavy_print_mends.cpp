@@ -138,8 +138,10 @@ bool JoinRun(SegmentationContext& ctx, int segment_count, const LineHanzi& line,
   // beside 琳).
   if ((digits ? 10 * w < 6 * hw : 10 * w < 8 * hw) || 10 * w > 12 * hw) return false;
   // Digits stand 0.82-0.86 of the hanzi's height on these fronts: true
-  // digits side by side are left alone.
-  if (digits && 12 * (bottom - top + 1) < 11 * line.height) return false;
+  // digits side by side are left alone, also where they are read as hanzi
+  // (on kind-1 fronts of serif print 11 of 1611号 or 118号, a 1 read 工,
+  // joined into 且 or 直, documents 1-1000).
+  if (12 * (bottom - top + 1) < 11 * line.height) return false;
   int first = 0, last = 0;
   if (!SegmentsUnder(ctx, segment_count, left, right, first, last)) return false;
   BoxResult result;

@@ -21,12 +21,13 @@ namespace mirrit::idcard {
 // Two to four neighbours, each narrower than three quarters of the line's
 // hanzi width and together 0.8-1.2 of it, become one record when their
 // union reads as a hanzi well (below 210) and by 40 better than the mean of
-// the parts. Pieces all read as digits are joined only when they stand as
-// high as the line's hanzi (at least eleven twelfths of their median
-// height: digits stand lower), three or more of them when their union
-// reads below 300; such pieces may span only 0.6 of the width (叶 read
-// 1 1 1). Parts not all digits that each read at 300 or worse are joined
-// when their union reads below 320 and better than each (号 read 1 圭).
+// the parts, and the pieces stand as high as the line's hanzi (at least
+// eleven twelfths of their median height: digits stand lower, whatever
+// they are read as). Three or more pieces all read as digits are joined
+// when their union reads below 300; such pieces may span only 0.6 of the
+// width (叶 read 1 1 1). Parts not all digits that each read at 300 or
+// worse are joined when their union reads below 320 and better than each
+// (号 read 1 圭).
 int JoinSplitHanzi(SegmentationContext& ctx, int segment_count);
 
 // A record read as a hanzi no better than 160 over two segments or more,

@@ -10,6 +10,7 @@
 #include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/postprocess/builtin_texts.h"
+#include "recognition/idcard/segmentation/heavy_print_mends.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/number_line_segmentation.h"
@@ -153,7 +154,8 @@ bool ReadNumberLine(SegmentationContext& ctx, const uint8_t* page, int32_t width
 }  // namespace
 
 int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left,
-                       int32_t top, int32_t right, int32_t bottom, const LabelPreparation& prepare) {
+                       int32_t top, int32_t right, int32_t bottom, const LabelPreparation& prepare,
+                       bool mend_heavy_print) {
   LineReadingState& line = ctx.line;
   const int32_t bw = right - left + 1, bh = bottom - top + 1;
   std::vector<uint8_t> work;
@@ -188,7 +190,9 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
     line.label_width = lw;
     line.label_height = lh;
     SegmentLine(ctx, count);
-    if (IsNumberLine(ctx) == 1 && !ReadNumberLine(ctx, page, width, height, left, bottom, s, labels)) return 0;
+    const int number_line = IsNumberLine(ctx);
+    if (number_line != 1 && mend_heavy_print) MendHeavyPrint(ctx, count);
+    if (number_line == 1 && !ReadNumberLine(ctx, page, width, height, left, bottom, s, labels)) return 0;
     RerankLineCandidates(ctx);
     CorrectLineConfusions(ctx);
     line.labels = nullptr;
@@ -207,7 +211,8 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
 }
 
 int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top,
-               int32_t right, int32_t bottom, IdLineRecord& record, const LabelPreparation& prepare) {
+               int32_t right, int32_t bottom, IdLineRecord& record, const LabelPreparation& prepare,
+               bool mend_heavy_print) {
   const int32_t bw = right - left, bh = bottom - top;
   if (bw > 1000 || bh <= 14 || bh >= 200 || (bw < 20 && std::abs(bw - bh) > 4) || bw < 0) return -1;
   record.text.fill(0);
@@ -215,7 +220,7 @@ int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int
   ctx.line.templates.Clear();
   ctx.line.classifier_context.line_index = ctx.line.line_index;
   ctx.line.classifications = 0;
-  RecogIdLineRecords(ctx, page, width, height, left, top, right, bottom, prepare);
+  RecogIdLineRecords(ctx, page, width, height, left, top, right, bottom, prepare, mend_heavy_print);
   return AcceptIdLine(ctx.line.records, left, bottom, record);
 }
 

@@ -44,9 +44,11 @@ using LabelPreparation = std::function<void(int16_t* labels, int32_t width, int3
 // The binarised box is allocated here, sized by the box. Page and boxes
 // are in engine-image buffer rows (bottom first); the work image is the
 // box upright, row 0 its top. `prepare`, when given, works on each
-// sub-line's labels before they are read.
+// sub-line's labels before they are read; `mend_heavy_print` runs the
+// heavy-print mends on each sub-line but the ID number.
 int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top,
-               int32_t right, int32_t bottom, IdLineRecord& record, const LabelPreparation& prepare = nullptr);
+               int32_t right, int32_t bottom, IdLineRecord& record, const LabelPreparation& prepare = nullptr,
+               bool mend_heavy_print = true);
 
 // Turns the records into the line's text and boxes (the box's left column
 // and bottom row place them on the page) and decides whether the line is
@@ -56,7 +58,8 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
 
 // Fills ctx.line.records with the line's characters; answers their number.
 int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left,
-                       int32_t top, int32_t right, int32_t bottom, const LabelPreparation& prepare = nullptr);
+                       int32_t top, int32_t right, int32_t bottom, const LabelPreparation& prepare = nullptr,
+                       bool mend_heavy_print = true);
 
 // Sub-lines by ink bands (at most 6) or by the line height estimate (at
 // most kMaxSubLines); each answers the count.

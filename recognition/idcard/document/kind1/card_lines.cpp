@@ -210,7 +210,9 @@ int ValidityRecord(const CardLineRecord* records, int n) {
 // print) reads as hanzi that stand for no digit (".0" as 薄, ".1" as 孔):
 // the validity line is read again with the dots cleared from the places
 // of its cells read as no digit, and that reading kept when it shows the
-// dotted date.
+// dotted date. The heavy-print mends are left out there: a date holds no
+// hanzi to join, and where the line's hanzi are the pale label's, lower
+// than the digits, two 1s can pass for a broken hanzi (11 read 直).
 void RereadDottedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                           CardLineRecord* records, int n, const std::vector<LineRead>& read) {
   const int v = ValidityRecord(records, n);
@@ -234,7 +236,8 @@ void RereadDottedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
   CardLineRecord again = r;
   again.line = IdLineRecord{};
   const bool read_again =
-      ReadIdLine(ctx.segmentation, pixels, width, height, r.left, r.top, r.right, r.bottom, again.line, prepare) == 0;
+      ReadIdLine(ctx.segmentation, pixels, width, height, r.left, r.top, r.right, r.bottom, again.line, prepare,
+                 false) == 0;
   line.line_index = was.line_index;
   line.line_height_estimate = was.line_height_estimate;
   line.accepted_lines = was.accepted_lines;

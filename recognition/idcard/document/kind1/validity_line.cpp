@@ -225,14 +225,18 @@ int DottedDate(const CardLineRecord& l, std::string& date) {
 }
 
 // The line without the cells a date's dot is read as on its own: a
-// narrow cell between digits and a quarter as wide as the narrower of
-// them or less (dots 4 px wide read "1" beside digits 18-23 wide on the
-// independently drawn cards of documents 1-1000; a 1 stands 15 or wider).
+// narrow cell between digits, a quarter as wide as the narrower of them or
+// less, or half as high as the lower of them or less (on the independently
+// drawn cards of documents 1-1000 dots read "1" 4 px wide beside digits
+// 18-23 wide, or 9 px high beside digits of 33; a 1 stands 15 wide or
+// wider and as high as the other digits).
 CardLineRecord WithoutDotCells(const CardLineRecord& l) {
   CardLineRecord out = l;
   KeepCells(out, [&l](int k) {
-    return !(l.Ascii(k) && DigitOf(l, k - 1) != '\0' && DigitOf(l, k + 1) != '\0' &&
-             4 * l.W(k) <= std::min(l.W(k - 1), l.W(k + 1)));
+    const bool between_digits = l.Ascii(k) && DigitOf(l, k - 1) != '\0' && DigitOf(l, k + 1) != '\0';
+    const bool thin = 4 * l.W(k) <= std::min(l.W(k - 1), l.W(k + 1));
+    const bool low = 2 * l.H(k) <= std::min(l.H(k - 1), l.H(k + 1));
+    return !(between_digits && (thin || low));
   });
   return out;
 }

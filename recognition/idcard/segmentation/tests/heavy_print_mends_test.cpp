@@ -78,6 +78,8 @@ TEST(HeavyPrintMendsTest, SplitHanziJoinedWhenTheUnionReadsClearlyBetter) {
       {"union read poorly", 160, 101, 328, 102, 194, 103, 230, false},
       {"union not better than the parts", 160, 101, 150, 102, 200, 103, 180, false},
       {"two digits", 160, DigitClass(1), 300, DigitClass(7), 300, 103, 100, false, kTop + 6},
+      {"two parts read as hanzi, as high as digits (11 read 工 工)", 160, 101, 250, 101, 250, 103, 150, false,
+       kTop + 6},
       {"union read as a digit", 160, 101, 328, 102, 194, DigitClass(8), 100, false},
       {"union wider than a hanzi", 170, 101, 328, 102, 194, 103, 100, false},
   };
