@@ -167,9 +167,14 @@ int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t wi
 int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                   const PixelWindow* boxes, NewLineRecords& records) {
   StartLines(ctx.line, 3, 3);
+  // The authority's heavy print splits hanzi whose parts stand side by side
+  // (圳 read 1111, 口市 read 7打): its line is mended as a front's value
+  // lines are. The validity line is not: there the mends take a date's
+  // narrow 1s and dots for a hanzi's parts (on 1000 independently drawn
+  // backs mending both lines read 920 whole, the authority alone 962).
   for (int i = 0; i < 2; ++i) {
     if (!Readable(boxes[i])) continue;
-    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], false, false)) return 0;
+    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], false, i == 0)) return 0;
   }
   return 2;
 }

@@ -64,8 +64,8 @@ void AdjustNewCardBoxes(PixelWindow* boxes, int count);
 int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxes,
                      int count, NewLineRecords& records);
 
-// Reads the back's two boxes into records 0 and 1. 0 when a buffer cannot
-// be allocated, else 2.
+// Reads the back's two boxes into records 0 and 1, the authority (box 0)
+// mended for heavy print. 0 when a buffer cannot be allocated, else 2.
 int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                   const PixelWindow* boxes, NewLineRecords& records);
 
