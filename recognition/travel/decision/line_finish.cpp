@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "recognition/travel/characters/char_predicates.h"
+#include "recognition/travel/characters/check_digits.h"
 #include "recognition/travel/decision/decision_services.h"
 #include "recognition/travel/decision/text_tests.h"
 #include "recognition/travel/model/travel_engine_state.h"
@@ -124,8 +126,55 @@ bool MapCentury(LineTextView& line, int i) {
   return false;
 }
 
+// Positions 28-41 of a 44-character line, the optional data its check
+// (42) covers.
+constexpr int kOptionalFirst = 28, kOptionalLast = 41, kOptionalCheck = 42;
+// The most guesses of the optional data weighed against their check: 2^8
+// choices at most.
+constexpr int kMostWeighedGuesses = 8;
+
+bool OptionalDataHolds(const std::string& text) {
+  return CodeCheckDigit(text.c_str() + kOptionalFirst, kOptionalLast - kOptionalFirst + 1) == text[kOptionalCheck];
+}
+
+// The optional data holds letters and digits alike, so the century and
+// neighbour guesses above ("ZO" taken for "20", an "O" after a digit for a
+// zero) are guesses only, and its check digit weighs them: when the
+// guessed reading fails the check, the reading as classified is taken
+// back where it holds, else the one set of guesses whose undoing makes it
+// hold is undone. When two sets do (about one choice in ten holds by
+// chance), or the guessed reading holds, the guesses stay: exchanges can
+// cancel out ("ZD" and "20" hold alike), and then the checks cannot tell.
+void WeighOptionalGuesses(LineTextView& line, const std::string& read) {
+  if (line.length() != 44 || !Digit(line.ch(kOptionalCheck))) return;
+  std::string guessed(line.text(), static_cast<std::size_t>(line.length()));
+  std::vector<int> changed;
+  for (int i = kOptionalFirst; i <= kOptionalLast; ++i)
+    if (guessed[i] != read[i]) changed.push_back(i);
+  if (changed.empty() || changed.size() > kMostWeighedGuesses || OptionalDataHolds(guessed)) return;
+  const int choices = 1 << changed.size();
+  int undone = -1, holding = 0;
+  for (int set = 1; set < choices; ++set) {
+    std::string trial = guessed;
+    for (std::size_t k = 0; k < changed.size(); ++k)
+      if ((set >> k & 1) != 0) trial[changed[k]] = read[changed[k]];
+    if (!OptionalDataHolds(trial)) continue;
+    if (set == choices - 1) {  // the reading as classified
+      undone = set;
+      holding = 1;
+      break;
+    }
+    undone = set;
+    ++holding;
+  }
+  if (holding != 1) return;
+  for (std::size_t k = 0; k < changed.size(); ++k)
+    if ((undone >> k & 1) != 0) line.set(changed[k], read[changed[k]]);
+}
+
 void FinishCodeLine(LineTextView& line) {
   const int n = line.length();
+  const std::string read(line.text(), static_cast<std::size_t>(n));
   if (n < 43 && line.ch(30) == 'Z') line.set(30, '2');
   if (n >= 43) {
     // The document number (0-8) is letters and digits: only an "O" after
@@ -168,6 +217,7 @@ void FinishCodeLine(LineTextView& line) {
       line.set(i, '0');
     }
   }
+  WeighOptionalGuesses(line, read);
 }
 
 // True when the glyph in box b encloses a hole that starts below the upper

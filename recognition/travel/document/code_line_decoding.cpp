@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/text/gbk.h"
+#include "recognition/travel/characters/check_digits.h"
 #include "recognition/travel/document/country_names.h"
 #include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/document_kinds.h"
@@ -237,24 +238,7 @@ constexpr int kFullFieldsLength = 20;  // code line 2 long enough to derive from
 
 }  // namespace
 
-bool CheckDigitMatches(const char* text, int length, char check) {
-  static constexpr int kWeights[] = {7, 3, 1};
-  int sum = 0;
-  for (int i = 0; i < length; ++i) {
-    const char c = text[i];
-    int value = 0;
-    if (c == '<') {
-      value = 0;
-    } else if (IsDigit(c)) {
-      value = c - '0';
-    } else {
-      value = static_cast<unsigned char>(c) - 55;
-    }
-    sum += value * kWeights[i % 3];
-  }
-  const int digit = ((sum % 10) + 10) % 10;
-  return check == '0' + digit;
-}
+bool CheckDigitMatches(const char* text, int length, char check) { return check == CodeCheckDigit(text, length); }
 
 int RepairPassportCodeLine(char* line, int length) {
   if (line == nullptr || length != 44) return 0;
