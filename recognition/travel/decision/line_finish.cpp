@@ -2,6 +2,7 @@
 #include "recognition/travel/decision/line_finish.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -140,11 +141,10 @@ bool OptionalDataHolds(const std::string& text) {
 // The optional data holds letters and digits alike, so the century and
 // neighbour guesses above ("ZO" taken for "20", an "O" after a digit for a
 // zero) are guesses only, and its check digit weighs them: when the
-// guessed reading fails the check, the reading as classified is taken
-// back where it holds, else the one set of guesses whose undoing makes it
-// hold is undone. When two sets do (about one choice in ten holds by
-// chance), or the guessed reading holds, the guesses stay: exchanges can
-// cancel out ("ZD" and "20" hold alike), and then the checks cannot tell.
+// guessed reading fails the check, the fewest guesses whose undoing makes
+// it hold are undone, when only one set of that size does. When two do
+// (an O/0 exchange at weight 7 and one at weight 3 cancel out), the
+// guesses stay, as they do when the guessed reading holds.
 void WeighOptionalGuesses(LineTextView& line, const std::string& read) {
   if (line.length() != 44 || !Digit(line.ch(kOptionalCheck))) return;
   std::string guessed(line.text(), static_cast<std::size_t>(line.length()));
@@ -153,23 +153,23 @@ void WeighOptionalGuesses(LineTextView& line, const std::string& read) {
     if (guessed[i] != read[i]) changed.push_back(i);
   if (changed.empty() || changed.size() > kMostWeighedGuesses || OptionalDataHolds(guessed)) return;
   const int choices = 1 << changed.size();
-  int undone = -1, holding = 0;
-  for (int set = 1; set < choices; ++set) {
-    std::string trial = guessed;
-    for (std::size_t k = 0; k < changed.size(); ++k)
-      if ((set >> k & 1) != 0) trial[changed[k]] = read[changed[k]];
-    if (!OptionalDataHolds(trial)) continue;
-    if (set == choices - 1) {  // the reading as classified
+  for (int size = 1; size <= static_cast<int>(changed.size()); ++size) {
+    int undone = -1, holding = 0;
+    for (int set = 1; set < choices; ++set) {
+      if (std::popcount(static_cast<unsigned>(set)) != size) continue;
+      std::string trial = guessed;
+      for (std::size_t k = 0; k < changed.size(); ++k)
+        if ((set >> k & 1) != 0) trial[changed[k]] = read[changed[k]];
+      if (!OptionalDataHolds(trial)) continue;
       undone = set;
-      holding = 1;
-      break;
+      ++holding;
     }
-    undone = set;
-    ++holding;
+    if (holding == 0) continue;
+    if (holding > 1) return;
+    for (std::size_t k = 0; k < changed.size(); ++k)
+      if ((undone >> k & 1) != 0) line.set(changed[k], read[changed[k]]);
+    return;
   }
-  if (holding != 1) return;
-  for (std::size_t k = 0; k < changed.size(); ++k)
-    if ((undone >> k & 1) != 0) line.set(changed[k], read[changed[k]]);
 }
 
 void FinishCodeLine(LineTextView& line) {
