@@ -28,8 +28,32 @@ int LineStart(FieldLocator& f, CardLineRecord& l) {
   return start;
 }
 
+// The digit cell k of an address line stands for when it is a digit read
+// as a hanzi, else '\0': a hanzi in a digit's box (digits stand 0.4-0.65
+// as wide as high, hanzi about square), one a serifed 1 is read as (土,
+// 上, 工, 士, 卫) or one with a digit among its first candidates (a 7 read
+// 丁), beside a digit, before the unit a number is printed with or last on
+// its line, the unit wrapped onto the next (seen on the independently
+// drawn cards of documents 1-1000).
+char DigitReadAsHanzi(const CardLineRecord& l, int k) {
+  if (!l.Wide(k) || 4 * l.W(k) > 3 * l.H(k) || k >= kMaxLineCharacters) return '\0';
+  char digit = l.line.digit[static_cast<std::size_t>(k)];
+  for (const char* one : {"土", "上", "工", "士", "卫"})
+    if (l.Is(k, G(one))) digit = '1';
+  if (digit == '\0') return '\0';
+  bool beside = l.DigitCell(k - 1) || l.DigitCell(k + 1) || !l.Has(k + 1);
+  for (const char* unit : {"单", "号", "室", "组", "幢", "楼"}) beside = beside || l.Is(k + 1, G(unit));
+  return beside ? digit : '\0';
+}
+
 void Append(FieldLocator& f, const CardLineRecord& l, int start) {
-  Store(f.fields.address, Load(f.fields.address) + CellText(l, start, l.Cells()));
+  std::string text;
+  for (int k = std::max(start, 0); l.Has(k); ++k)
+    if (const char digit = DigitReadAsHanzi(l, k); digit != '\0')
+      text += digit;
+    else
+      text += CellText(l, k, k + 1);
+  Store(f.fields.address, Load(f.fields.address) + text);
 }
 
 void AppendLines(FieldLocator& f, int first, int end) {

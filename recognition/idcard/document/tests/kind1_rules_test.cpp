@@ -453,6 +453,37 @@ TEST(FieldLocationTest, ValidityLineForms) {
 }
 
 // The nation behind the sex, with and without its pale label.
+// Digits of an address read as hanzi standing in a digit's box: a serifed
+// 1 read 土 or 上, a 7 read 丁 with its 7 among the candidates; a hanzi
+// of a hanzi's box is kept, and so is one of a digit's box with no digit.
+TEST(FieldLocationTest, AddressDigitsReadAsHanzi) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"a 1 read 土 before 单", Join(Join(Cells("27号", 532), {{"土", 616, 634}}), Cells("单元", 638)),
+       "北京市海淀区中关村大街27号1单元"},
+      {"a 1 read 上 before digits", Join(Cells("27号", 532), Join({{"上", 616, 634}}, Cells("306室", 638))),
+       "北京市海淀区中关村大街27号1306室"},
+      {"a 7 read 丁 between digits", Join(Cells("27号1", 532), Join({{"丁", 638, 656, 0, 0, '7'}}, Cells("0室", 660))),
+       "北京市海淀区中关村大街27号170室"},
+      {"a 1 read 土 last on its line", Join(Cells("27号", 532), {{"土", 616, 634}}), "北京市海淀区中关村大街27号1"},
+      {"a hanzi of a hanzi's box", Join(Cells("27号", 532), Join(Cells("上", 616), Cells("306室", 656))),
+       "北京市海淀区中关村大街27号上306室"},
+      {"a hanzi of a digit's box without a digit", Join(Cells("27号", 532), Join({{"刁", 616, 634}}, Cells("306室", 638))),
+       "北京市海淀区中关村大街27号刁306室"},
+  };
+  for (const Case& c : cases) {
+    auto lines = Card(113);
+    lines[4] = Line(c.cells, 368, 406);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.address), c.address) << c.what;
+  }
+}
+
 TEST(FieldLocationTest, NationOfTheSexLine) {
   struct Case {
     const char* what;
