@@ -268,9 +268,10 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
   if (OneByte(c0) || OneByte(c1)) {
     const bool one_two_byte = !OneByte(c0) || !OneByte(c1);
     // The last digit of an address and its 号 or 室 wrapped onto a line of
-    // their own: heavy digits score 21-50 beside a 号 of 0-8 (measured on
-    // the independently drawn cards).
-    if (OneByte(c0) && IsAddressEnd(c1) && b.scores[0] <= 10 && a.scores[0] < 60) return 0;
+    // their own: heavy digits score 11-68 beside a 号 or 室 of 0-30
+    // (measured on the independently drawn cards, documents 1-1000; a
+    // lone 室 of heavy print scores up to 27 too).
+    if (OneByte(c0) && IsAddressEnd(c1) && b.scores[0] <= 35 && a.scores[0] < 80) return 0;
     return one_two_byte && a.scores[0] < 20 && b.scores[0] < 20 ? 0 : reject();
   }
   if (a.width < 20 || b.width < 20) return reject();

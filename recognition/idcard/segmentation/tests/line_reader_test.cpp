@@ -120,9 +120,11 @@ TEST(AcceptIdLineTest, AcceptanceByCount) {
       // print: its digit scores poorly beside a clear 号 or 室.
       {"heavy digit and 号", {{DigitClass(6), 50}, {Class("号"), 8}}, 0, false},
       {"heavy digit and 室", {{DigitClass(6), 23}, {Class("室"), 2}}, 0, false},
-      {"digit and 号 read poorly", {{DigitClass(6), 23}, {Class("号"), 11}}, -1, true},
+      {"heavy digit and 室 of heavy print", {{DigitClass(9), 11}, {Class("室"), 30}}, 0, false},
+      {"thin 1 and 号", {{DigitClass(1), 68}, {Class("号"), 0}}, 0, false},
+      {"digit and 号 read poorly", {{DigitClass(6), 23}, {Class("号"), 36}}, -1, true},
       {"heavy digit and another hanzi", {{DigitClass(6), 23}, {ah, 2}}, -1, true},
-      {"a digit read too poorly", {{DigitClass(6), 60}, {Class("号"), 0}}, -1, true},
+      {"a digit read too poorly", {{DigitClass(6), 80}, {Class("号"), 0}}, -1, true},
       {"one heavy 室", {{Class("室"), 27}}, 0, false},
       {"one 号 read poorly", {{Class("号"), 35}}, -1, true},
   };
