@@ -183,6 +183,15 @@ void AddressWords(AddressCells& a) {
   }
 }
 
+// A unit number: a number, then 单元. Heavy print turns 单 into hanzi whose
+// candidates need not hold it (静, 蕈, 荜, 挚, 节); no other address word
+// stands between a number and 元, so the cell there is 单.
+void UnitWord(AddressCells& a) {
+  static const std::string dan = Gbk("单"), yuan = Gbk("元");
+  for (std::size_t j = 1; j + 1 < a.size(); ++j)
+    if (DigitAt(a, j - 1) && !IsDigitCell(a[j].text) && a[j + 1].text == yuan) a[j].text = dan;
+}
+
 // What follows a house number: 号, a building, a unit, a room, a floor
 // (幢 read 幅, 室 read 萱 or 富). A character after a digit that is none of
 // them, and no digit, takes the best candidate that is one.
@@ -213,7 +222,7 @@ void AfterNumbers(AddressCells& a) {
 // The address rules in order: digits first, so that the words after a
 // number see them.
 using AddressRule = void (*)(AddressCells&);
-constexpr AddressRule kAddressCellRules[] = {NarrowOnesBesideDigits, AddressWords, AfterNumbers};
+constexpr AddressRule kAddressCellRules[] = {NarrowOnesBesideDigits, UnitWord, AddressWords, AfterNumbers};
 
 // Step 4: the address lines, each without leading characters left of the
 // name, their cells (over the line breaks) corrected by the address rules.

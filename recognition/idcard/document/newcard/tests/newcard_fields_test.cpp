@@ -268,8 +268,12 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"东", "村", "8", "幅|幢", "2"}, {"单", "元", "9", "萱|宝|莹|室"}, "东村8幢2单元9室"},
       // Across the line break: the number ends the line above.
       {{"东", "村", "1", "2"}, {"帻|幢|幅", "3", "单", "元"}, "东村12幢3单元"},
+      // Between a number and 元 only 单 stands, whatever it was read as.
+      {{"新", "村", "6", "挚|革", "元"}, {"1", "室"}, "新村6单元1室"},
+      {{"新", "村", "6", "蕈"}, {"元", "1", "室"}, "新村6单元1室"},
+      {{"新", "村", "挚", "元"}, {"1", "室"}, "新村挚元1室"},  // no number before it
       // No candidate that fits: the reading stays.
-      {{"新", "村", "6", "挚|革", "元"}, {"1", "室"}, "新村6挚元1室"},
+      {{"新", "村", "6", "挚|革", "兀"}, {"1", "室"}, "新村6挚兀1室"},
       {{"南", "街", "遭|遣"}, {"2", "3|号", "号"}, "南街遭23号"},  // a digit after a digit stays
       // A "1" as narrow as a digit read 王, 工, 上 or 土 beside a digit, over
       // the line break too; a hanzi as wide as high stays.
