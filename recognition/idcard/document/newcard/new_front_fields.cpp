@@ -183,6 +183,88 @@ void AddressWords(AddressCells& a) {
   }
 }
 
+// The province and its city at the address's start, put right from the
+// cells' candidates (陕西省西安市 read 陕两省两安市, 西藏 read 南藏: 西 is
+// among the first five candidates of 两 and 南).
+constexpr int kPlaceRanks = 5;
+
+// The listed name (GBK, two bytes a character) that cells first.. read, else
+// the one all of whose characters the cells read or hold among their first
+// kPlaceRanks candidates, the earliest candidates in sum; -1 when none is or
+// two tie. `names` answers the k-th name, nullptr past the last.
+template <typename Names>
+int PlaceFromCandidates(const AddressCells& a, std::size_t first, Names names) {
+  int best = -1, best_cost = 0;
+  bool tie = false;
+  for (int n = 0;; ++n) {
+    const char* name = names(n);
+    if (name == nullptr) break;
+    const std::size_t len = std::strlen(name) / 2;
+    if (len < 2 || first + len > a.size()) continue;
+    int cost = 0;
+    for (std::size_t j = 0; j < len && cost >= 0; ++j) {
+      const AddressCell& c = a[first + j];
+      if (c.text.compare(0, 2, name + 2 * j, 2) == 0) continue;
+      const int rank = CandidateRank(*c.candidates, name + 2 * j, kPlaceRanks);
+      cost = rank < 0 ? -1 : cost + rank;
+    }
+    if (cost == 0) return n;
+    if (cost < 0) continue;
+    if (best < 0 || cost < best_cost) {
+      best = n;
+      best_cost = cost;
+      tie = false;
+    } else if (cost == best_cost) {
+      tie = true;
+    }
+  }
+  return tie ? -1 : best;
+}
+
+// A province none of whose names the first cells hold: the one they read
+// in all places but one, followed by the first character of what follows a
+// province of its kind (省, 市 after a municipality, the autonomous
+// regions' own); -1 when none or two are.
+int ProvinceByPlace(const AddressCells& a) {
+  static const char* const kRegionNext[] = {"维", "自", "壮", "回", "自"};  // 新疆 西藏 广西 宁夏 内蒙古
+  int found = -1;
+  for (int p = 0; p < kProvinceCount; ++p) {
+    const char* name = ProvinceName(p);
+    const std::size_t len = std::strlen(name) / 2;
+    if (len + 1 > a.size()) continue;
+    const char* next = p <= kHainan ? "省" : p <= kChongqing ? "市" : kRegionNext[p - kChongqing - 1];
+    if (a[len].text != G(next)) continue;
+    int misses = 0;
+    for (std::size_t j = 0; j < len; ++j) misses += a[j].text.compare(0, 2, name + 2 * j, 2) != 0;
+    if (misses != 1) continue;
+    if (found >= 0) return -1;
+    found = p;
+  }
+  return found;
+}
+
+void PutPlace(AddressCells& a, std::size_t first, const char* name) {
+  for (std::size_t j = 0; 2 * j < std::strlen(name); ++j) a[first + j].text.assign(name + 2 * j, 2);
+}
+
+void ProvinceAndCity(AddressCells& a) {
+  int p = PlaceFromCandidates(a, 0, [](int n) { return n < kProvinceCount ? ProvinceName(n) : nullptr; });
+  if (p < 0) p = ProvinceByPlace(a);
+  if (p < 0) return;
+  const char* province = ProvinceName(p);
+  PutPlace(a, 0, province);
+  // A province's city: two cells after 省, before 市.
+  const std::size_t city = std::strlen(province) / 2 + 1;
+  if (p > kHainan || city + 2 >= a.size() || a[city - 1].text != G("省") || a[city + 2].text != G("市")) return;
+  // Only names of two characters fit between 省 and 市: longer ones are
+  // passed over as empty.
+  const int c = PlaceFromCandidates(a, city, [p](int n) {
+    const char* name = CountyName(p, n);
+    return name != nullptr && std::strlen(name) == 4 ? name : (name != nullptr ? "" : nullptr);
+  });
+  if (c >= 0) PutPlace(a, city, CountyName(p, c));
+}
+
 // A unit number: a number, then 单元. Heavy print turns 单 into hanzi whose
 // candidates need not hold it (静, 蕈, 荜, 挚, 节); no other address word
 // stands between a number and 元, so the cell there is 单.
@@ -222,7 +304,8 @@ void AfterNumbers(AddressCells& a) {
 // The address rules in order: digits first, so that the words after a
 // number see them.
 using AddressRule = void (*)(AddressCells&);
-constexpr AddressRule kAddressCellRules[] = {NarrowOnesBesideDigits, UnitWord, AddressWords, AfterNumbers};
+constexpr AddressRule kAddressCellRules[] = {ProvinceAndCity, NarrowOnesBesideDigits, UnitWord, AddressWords,
+                                             AfterNumbers};
 
 // Step 4: the address lines, each without leading characters left of the
 // name, their cells (over the line breaks) corrected by the address rules.

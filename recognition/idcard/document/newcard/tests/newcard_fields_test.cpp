@@ -268,6 +268,17 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"东", "村", "8", "幅|幢", "2"}, {"单", "元", "9", "萱|宝|莹|室"}, "东村8幢2单元9室"},
       // Across the line break: the number ends the line above.
       {{"东", "村", "1", "2"}, {"帻|幢|幅", "3", "单", "元"}, "东村12幢3单元"},
+      // The province and its city from the candidates: 西 the third
+      // candidate of 两, 口 the second of 门.
+      {{"陕", "两|南|西", "省", "两|南|西", "安", "市"}, {"1", "号"}, "陕西省西安市1号"},
+      {{"海", "南", "省", "海", "门|口", "市"}, {"1", "号"}, "海南省海口市1号"},
+      // A province read right in all places but one, before what follows
+      // a province of its kind (广东 is followed by 省, 广西 by 壮族).
+      {{"陕", "两", "省", "西", "安", "市"}, {"1", "号"}, "陕西省西安市1号"},
+      {{"南", "藏", "自", "治", "区"}, {"1", "号"}, "西藏自治区1号"},
+      {{"广", "南", "壮", "族"}, {"1", "号"}, "广西壮族1号"},
+      // A listed city read as it is stays.
+      {{"安", "徽", "省", "淮", "北|化", "市"}, {"1", "号"}, "安徽省淮北市1号"},
       // Between a number and 元 only 单 stands, whatever it was read as.
       {{"新", "村", "6", "挚|革", "元"}, {"1", "室"}, "新村6单元1室"},
       {{"新", "村", "6", "蕈"}, {"元", "1", "室"}, "新村6单元1室"},
