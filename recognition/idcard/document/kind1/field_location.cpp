@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/fields/number_check.h"
 #include "recognition/shared/text_helpers.h"
 
 namespace mirrit::idcard {
@@ -78,8 +79,27 @@ namespace {
 // widest gap between its own digits, or printed smaller than its digits
 // (the label's print is some 30 px high beside the number's 37 on those
 // cards); what follows them is 15 or 18 cells.
+// Whether the 15 cells from `first` on read as a number of the older,
+// 15-digit form: digits only, its date (YYMMDD from the seventh) a
+// calendar date.
+bool OlderNumberAt(const CardLineRecord& line, int first) {
+  if (line.Cells() - first != 15) return false;
+  std::string n;
+  for (int k = first; k < line.Cells(); ++k) {
+    if (!line.DigitCell(k)) return false;
+    n += line.Byte(k, 0);
+  }
+  const int month = std::stoi(n.substr(8, 2)), day = std::stoi(n.substr(10, 2));
+  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month >= 1 && month <= 12 && day >= 1 && day <= kDays[month - 1];
+}
+
 int NumberStart(const CardLineRecord& line) {
   const int m = line.Cells();
+  // Three pieces of the label read as digits in front of a 15-digit number
+  // make 18 cells that fail the check of an 18-digit number (documents
+  // 1-1000 of the independently drawn cards, older cards).
+  if (m == 18 && !NumberDateChecked(CellText(line, 0, m)) && OlderNumberAt(line, 3)) return 3;
   for (int k = 1; k <= 4 && k < m; ++k) {
     if (m - k != 15 && m - k != 18) continue;
     int32_t widest = 0;

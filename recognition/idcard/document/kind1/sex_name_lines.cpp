@@ -58,6 +58,19 @@ void StoreNation(FieldLocator& f, const std::string& text, int32_t left, const C
   // A piece of the label read as a character in front of the nation
   // (够撤拉 for 撒拉): the nation is looked for without it.
   if (listed < 0 && text.size() >= 6 && IsWide(text[0])) listed = NationByPlace(text.substr(2));
+  // A nation is hanzi only: a hanzi broken by heavy print reads as a part
+  // and a digit (鄂伦春 read 号5伦春 on the independently drawn cards of
+  // documents 1-1000); without its one-byte characters it is one cell a
+  // character again.
+  if (listed < 0) {
+    std::string wide;
+    for (std::size_t b = 0; b < text.size(); ++b) {
+      if (!IsWide(text[b])) continue;
+      wide += text.substr(b, 2);
+      ++b;
+    }
+    if (wide.size() != text.size()) listed = NationByPlace(wide);
+  }
   Store(f.fields.nation, listed >= 0 ? std::string(NationName(listed)) : text);
   f.fields.nation_box = {left, l.right, l.top, l.bottom};
 }
