@@ -10,4 +10,9 @@ namespace mirrit::shared {
 // Sum over the n bytes of (a[i] - b[i])^2; at most n x 65025.
 int VectorDistance(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
 
+// VectorDistance of `a` to each of `count` vectors of n bytes laid one after
+// the other from `rows`, into out[0..count-1]: the same values, with `a`
+// loaded once.
+void VectorDistances(const std::uint8_t* a, const std::uint8_t* rows, std::size_t count, std::size_t n, int* out);
+
 }  // namespace mirrit::shared

@@ -56,10 +56,8 @@ Candidates ClusterCandidates(const uint8_t* vector) {
   const OcrTables& t = Tables();
   int dist[kClusterCentreCount + 1];
   int cluster[kClusterCentreCount + 1];
-  for (int k = 0; k < kClusterCentreCount; ++k) {
-    dist[k] = Distance(vector, t.cluster_centres[k]);
-    cluster[k] = k;
-  }
+  mirrit::shared::VectorDistances(vector, t.cluster_centres[0], kClusterCentreCount, kGlyphVectorSize, dist);
+  for (int k = 0; k < kClusterCentreCount; ++k) cluster[k] = k;
   dist[kClusterCentreCount] = kSentinel;
   // Only the nearest clusters are read: the others need no order.
   mirrit::shared::SortRest rest;
@@ -70,19 +68,24 @@ Candidates ClusterCandidates(const uint8_t* vector) {
   std::size_t members = 0;
   for (int n = 0; n < kNearestClusters; ++n) {
     const int c = cluster[n];
-    members += static_cast<std::size_t>(std::max(std::min<int>(start[c + 1], kClusterPrototypeCount) -
-                                                     std::min<int>(start[c], kClusterPrototypeCount),
-                                                 0));
+    members += static_cast<std::size_t>(std::max(
+        std::min<int>(start[c + 1], kClusterPrototypeCount) - std::min<int>(start[c], kClusterPrototypeCount), 0));
   }
   // Room for every member and the list's end mark, taken once.
   out.dist.reserve(members + 1);
   out.cls.reserve(members + 1);
   // One bit per hanzi class: taken already.
   std::array<uint64_t, (kHanziClassLimit + 63) / 64> seen{};
+  std::vector<int> member_dist;
   for (int n = 0; n < kNearestClusters; ++n) {
     const int c = cluster[n];
     const int from = std::min<int>(start[c], kClusterPrototypeCount);
     const int to = std::min<int>(start[c + 1], kClusterPrototypeCount);
+    if (to <= from) continue;
+    // A cluster's members lie together: measured in one sweep.
+    member_dist.resize(static_cast<std::size_t>(to - from));
+    mirrit::shared::VectorDistances(vector, t.cluster_prototypes[from], member_dist.size(), kGlyphVectorSize,
+                                    member_dist.data());
     for (int m = from; m < to; ++m) {
       const int cls = t.trained.cluster_members[m];
       if (cls < 0 || cls >= kHanziClassLimit) continue;
@@ -90,7 +93,7 @@ Candidates ClusterCandidates(const uint8_t* vector) {
       const uint64_t bit = uint64_t{1} << (cls & 63);
       if ((word & bit) != 0) continue;
       word |= bit;
-      out.dist.push_back(Distance(vector, t.cluster_prototypes[m]));
+      out.dist.push_back(member_dist[static_cast<std::size_t>(m - from)]);
       out.cls.push_back(cls);
     }
   }
@@ -150,8 +153,11 @@ void Refine(const uint8_t* vector, int* dist, int* cls) {
     }
     int best = INT32_MAX;
     int index = 0;
+    int sub[kHanziSubPerClass];
+    mirrit::shared::VectorDistances(vector, t.hanzi_sub_prototypes[c * kHanziSubPerClass], kHanziSubPerClass,
+                                    kGlyphVectorSize, sub);
     for (int s = 0; s < kHanziSubPerClass; ++s) {
-      const int32_t d = Distance(vector, t.hanzi_sub_prototypes[c * kHanziSubPerClass + s]);
+      const int32_t d = sub[s];
       if (d < best) {
         best = d;
         index = s;
