@@ -42,11 +42,11 @@ constexpr int kLabelLowercase = 3;
 // them at least) a read label must hold to name it.
 constexpr double kLabelLeastShare = 0.5;
 // A label's hanzi part read alone: the piece's first columns, this many
-// tenths of its height wide (four hanzi and the slash), and the hanzi of
-// the label it must hold (all of a shorter label's) to be taken without
-// reading the rest. The small Latin print after the hanzi costs more to
-// read than the hanzi and never names the label on its own.
-constexpr int kLabelPartTenths = 45;
+// tenths of its height wide (three hanzi and most of a fourth), and the
+// hanzi of the label it must hold (all of a shorter label's) to be taken
+// without reading the rest. The small Latin print after the hanzi costs
+// more to read than the hanzi and never names the label on its own.
+constexpr int kLabelPartTenths = 36;
 constexpr int kSureLabelHanzi = 3;
 
 struct LabelKey {
@@ -103,7 +103,8 @@ int CommonSubsequence(const std::vector<uint16_t>& a, const std::vector<uint16_t
 struct LabelChoice {
   LabelMatch match;
   int common = 0;
-  int size = 0;  // the label's hanzi
+  int size = 0;   // the label's hanzi
+  int hanzi = 0;  // the text's
 };
 
 LabelChoice BestLabel(const std::string& text) {
@@ -114,6 +115,7 @@ LabelChoice BestLabel(const std::string& text) {
   std::vector<uint16_t> hanzi;
   for (uint16_t u : cased)
     if (u > 0xFF) hanzi.push_back(u);
+  choice.hanzi = static_cast<int>(hanzi.size());
   double best = 0;
   for (const LabelKey& key : kLabels) {
     const std::vector<uint16_t> units = Units(key.hanzi, false);
@@ -254,7 +256,10 @@ bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* 
   if (part.right >= p.right) return false;
   ReadPiece(page, width, height, lines, part);
   const LabelChoice choice = BestLabel(part.text);
-  if (choice.size == 0 || choice.common < std::min(kSureLabelHanzi, choice.size)) return false;
+  // Misread hanzi of a longer label can hold a short one's (名 in 签发日期
+  // misread): the part holds at most one hanzi more than its label.
+  if (choice.size == 0 || choice.common < std::min(kSureLabelHanzi, choice.size) || choice.hanzi > choice.size + 1)
+    return false;
   p.text = std::move(part.text);
   p.chars = std::move(part.chars);
   p.candidates = std::move(part.candidates);
