@@ -676,6 +676,9 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
       value_line_first = p.first;
       value_line_last = p.last;
     }
+    // The value of a field the slots do not keep (type, country code,
+    // passport number, nationality, authority) is not read.
+    if (under_label && above->label.field == PageField::kNone) continue;
     p.digits_read = under_label && above->label.field == PageField::kPersonalNumber;
     EngineFlags().DigitFieldFlag = p.digits_read ? 1 : 0;
     ReadPiece(page, width, height, read.get(), p);
