@@ -20,7 +20,9 @@
 #include "recognition/idcard/segmentation/half_turn.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/image/image_ops.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/shared/text_helpers.h"
+#include "recognition/idcard/document/fields/field_tables.h"
 
 namespace mirrit::idcard {
 using shared::CellsToText;
@@ -318,6 +320,85 @@ void RestoreAuthorityWords(std::string* text) {
   for (const std::string& character : c) *text += character;
 }
 
+namespace {
+
+// A city's name stands before its 市 and 公安 at the authority's start.
+// Heavy serif print reads its characters as look-alikes that the cells
+// hold the right one among their next candidates (西安 read 南安, 兰州 read
+// 主州, 保定 read 探定, 太原 read 人原); on 1000 independently drawn backs
+// the right character stood among the first five candidates of such cells.
+constexpr int kCityRanks = 5;
+
+bool CellIs(const char* cell, const char* gbk) { return cell[0] == gbk[0] && cell[1] == gbk[1]; }
+
+int CityCandidateRank(const CellCandidates& cell, const char* gbk, int ranks) {
+  for (int k = 0; k < std::min(cell.count, ranks); ++k) {
+    const std::string t = shared::ClassText(cell.classes[static_cast<std::size_t>(k)]);
+    if (t.size() == 2 && CellIs(t.c_str(), gbk)) return k;
+  }
+  return -1;
+}
+
+// The listed city or municipality (GBK) of `length` characters the first
+// cells read, else the one each of whose characters the cells read or hold
+// among their first kCityRanks candidates, the earliest candidates in sum;
+// null when none is or two tie.
+const char* CityFromCandidates(const NewLineRecord& record, int length) {
+  const char* best = nullptr;
+  int best_cost = 0;
+  bool tie = false;
+  const auto consider = [&](const char* name) {
+    if (name == nullptr || std::strlen(name) != static_cast<std::size_t>(2 * length)) return false;
+    int cost = 0;
+    for (int j = 0; j < length && cost >= 0; ++j) {
+      const auto at = static_cast<std::size_t>(2 * j);
+      if (CellIs(record.line.text.data() + at, name + at)) continue;
+      const int rank =
+          CityCandidateRank(record.candidates[static_cast<std::size_t>(j)], name + at, kCityRanks);
+      cost = rank < 0 ? -1 : cost + rank;
+    }
+    if (cost == 0) return true;
+    if (cost < 0) return false;
+    if (best == nullptr || cost < best_cost) {
+      best = name;
+      best_cost = cost;
+      tie = false;
+    } else if (cost == best_cost && std::strcmp(best, name) != 0) {
+      tie = true;
+    }
+    return false;
+  };
+  for (int p = kBeijing; p <= kChongqing; ++p)
+    if (consider(ProvinceName(p))) return ProvinceName(p);
+  for (int row = 0; row < kProvinceCount; ++row)
+    for (int k = 0; CountyName(row, k) != nullptr; ++k)
+      if (consider(CountyName(row, k))) return CountyName(row, k);
+  return tie ? nullptr : best;
+}
+
+}  // namespace
+
+void RestoreAuthorityCity(NewLineRecord& record) {
+  static const std::string gong = korvan::text::Gbk("公"), an = korvan::text::Gbk("安"),
+                           shi = korvan::text::Gbk("市");
+  const char* text = record.line.text.data();
+  const int cells = static_cast<int>(strnlen(text, kLineTextSize)) / 2;
+  int g = 0;
+  while (g + 1 < cells && !(CellIs(text + 2 * g, gong.c_str()) && CellIs(text + 2 * g + 2, an.c_str()))) ++g;
+  // Cities of two to four characters (乌鲁木齐), then 市.
+  const int length = g - 1;
+  if (g + 1 >= cells || length < 2 || length > 4 || length > kMaxLineCharacters) return;
+  // 市 or a look-alike RestoreAuthorityWords takes for it.
+  static const std::string city_word[] = {shi, korvan::text::Gbk("心"), korvan::text::Gbk("巾"),
+                                          korvan::text::Gbk("童")};
+  if (std::none_of(std::begin(city_word), std::end(city_word),
+                   [&](const std::string& w) { return CellIs(text + 2 * length, w.c_str()); }))
+    return;
+  const char* city = CityFromCandidates(record, length);
+  if (city == nullptr) return;
+  std::memcpy(record.line.text.data(), city, static_cast<std::size_t>(2 * length));
+}
+
 void FillValiditySlots(const char* cells, IdCardSlots* slots) {
   const std::size_t length = strnlen(cells, kLineTextSize);
   char* from = slots->Slot(kSlotValidFrom);
@@ -388,6 +469,7 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGrou
   if (BackLayoutBelow(pixels, width, height, title, boxes, save_back_path) != 2) return kCardNotRead;
   NewLineRecords records{};
   ReadBackLines(IdCardEngine().context.segmentation, pixels, width, height, boxes, records);
+  RestoreAuthorityCity(records[0]);
   const char* authority = records[0].line.text.data();
   const int cells = static_cast<int>(strnlen(authority, kLineTextSize)) / 2;
   std::string text(static_cast<std::size_t>(2 * cells), '\0');

@@ -43,6 +43,13 @@ int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGr
 // three characters after the last 分 are what is left of its 局.
 void RestoreAuthorityWords(std::string* text);
 
+// The city before the authority's 市 and 公安, two to four cells from its
+// start, put right from the cells' candidates when they do not read a
+// listed city or municipality: the listed name each of whose characters
+// the cells read or hold among their first five candidates, the earliest
+// in sum (none on a tie).
+void RestoreAuthorityCity(NewLineRecord& record);
+
 // Slots 5 and 6 from the validity line's cell text.
 void FillValiditySlots(const char* cells, IdCardSlots* slots);
 

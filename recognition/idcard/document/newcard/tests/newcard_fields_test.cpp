@@ -397,6 +397,45 @@ TEST(AuthorityWordsTest, TheBureauAndItsBranch) {
   }
 }
 
+// The city before 市 and 公安 put right from its cells' candidates.
+TEST(AuthorityCityTest, ListedCityFromTheCandidates) {
+  struct Case {
+    std::string what, read;
+    std::vector<std::string> first_candidates;  // of the first cell, best first
+    std::string want;
+  } cases[] = {
+      {"保 read 探", "探定市公安局", {"探", "深", "保", "撩"}, "保定市公安局"},
+      {"太 read 人, 市 read 巾", "人原巾公安局", {"人", "太", "素"}, "太原巾公安局"},
+      {"a municipality", "瞩庆市公安局", {"瞩", "雌", "曛", "量", "重"}, "重庆市公安局"},
+      {"right one past the fifth candidate", "瞩庆市公安局", {"瞩", "雌", "曛", "量", "疆", "重"}, "瞩庆市公安局"},
+      {"a listed name read as printed stays", "南安市公安局", {"南", "两", "雨", "西"}, "南安市公安局"},
+      {"no 市 before 公安", "探定县公安局", {"探", "保"}, "探定县公安局"},
+      {"a city of one character", "探市公安局", {"探", "保"}, "探市公安局"},
+      {"no 公安", "探定市", {"探", "保"}, "探定市"},
+  };
+  for (const Case& k : cases) {
+    NewLineRecord record{};
+    const std::string g = Gbk(k.read);
+    std::memcpy(record.line.text.data(), g.data(), g.size());
+    // Every cell's own reading is its first candidate.
+    for (std::size_t i = 0; 2 * i < g.size(); ++i) {
+      const auto own = shared::ClassesOfText(korvan::text::GbkToUtf8Lossy(g.substr(2 * i, 2)));
+      ASSERT_TRUE(own && own->size() == 1) << k.what;
+      record.candidates[i].classes[0] = static_cast<int16_t>((*own)[0]);
+      record.candidates[i].count = 1;
+    }
+    CellCandidates& first = record.candidates[0];
+    first.count = 0;
+    for (const std::string& c : k.first_candidates) {
+      const auto cls = shared::ClassesOfText(c);
+      ASSERT_TRUE(cls && cls->size() == 1) << c;
+      first.classes[static_cast<std::size_t>(first.count++)] = static_cast<int16_t>((*cls)[0]);
+    }
+    RestoreAuthorityCity(record);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(record.line.text.data()), k.want) << k.what;
+  }
+}
+
 TEST(CellsOfNoDigitTest, OnlyCellsThatMayHoldADatesDigits) {
   struct Case {
     std::string cells;
