@@ -603,4 +603,38 @@ std::vector<std::string_view> HanziReadings(uint16_t gbk) {
   return readings;
 }
 
+std::vector<uint16_t> HanziReadAs(std::string_view syllable) {
+  std::vector<uint16_t> codes;
+  for (const SyllableHanzi& row : kReadings) {
+    if (syllable != row.syllable) continue;
+    const std::string gbk = korvan::text::Gbk(row.hanzi);
+    for (std::size_t i = 0; i + 1 < gbk.size(); i += 2)
+      codes.push_back(static_cast<uint16_t>(static_cast<uint8_t>(gbk[i]) << 8 | static_cast<uint8_t>(gbk[i + 1])));
+  }
+  return codes;
+}
+
+std::vector<std::vector<std::string_view>> SyllableSplits(std::string_view latin, std::size_t count,
+                                                          std::size_t most) {
+  std::vector<std::vector<std::string_view>> splits;
+  std::vector<std::string_view> current;
+  // Depth first over the syllables each split could begin with.
+  auto walk = [&](auto& self, std::size_t at) -> void {
+    if (splits.size() >= most) return;
+    if (current.size() == count) {
+      if (at == latin.size()) splits.push_back(current);
+      return;
+    }
+    for (const SyllableHanzi& row : kReadings) {
+      const std::string_view syllable = row.syllable;
+      if (latin.compare(at, syllable.size(), syllable) != 0) continue;
+      current.push_back(syllable);
+      self(self, at + syllable.size());
+      current.pop_back();
+    }
+  };
+  if (count > 0) walk(walk, 0);
+  return splits;
+}
+
 }  // namespace mirrit::travel

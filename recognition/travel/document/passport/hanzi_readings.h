@@ -12,4 +12,11 @@ namespace mirrit::travel {
 // as; empty for anything not a GB2312 hanzi.
 std::vector<std::string_view> HanziReadings(uint16_t gbk);
 
+// Every GB2312 hanzi (GBK, lead byte high) read as `syllable`.
+std::vector<uint16_t> HanziReadAs(std::string_view syllable);
+
+// The ways `latin` (capitals, no blanks) splits into `count` syllables that
+// hanzi read as, at most `most` of them.
+std::vector<std::vector<std::string_view>> SyllableSplits(std::string_view latin, std::size_t count, std::size_t most);
+
 }  // namespace mirrit::travel

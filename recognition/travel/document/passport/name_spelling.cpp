@@ -13,13 +13,13 @@ namespace {
 // than going to the last candidate of every character of a name.
 constexpr int kOffListCost = 100;
 
-bool InList(std::string_view list, uint16_t code) {
+}  // namespace
+
+bool InGbkList(std::string_view list, uint16_t code) {
   for (std::size_t i = 0; i + 1 < list.size(); i += 2)
     if (static_cast<uint8_t>(list[i]) == code >> 8 && static_cast<uint8_t>(list[i + 1]) == (code & 0xFF)) return true;
   return false;
 }
-
-}  // namespace
 
 std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCandidates>& characters,
                                                        std::string_view latin, std::string_view preferred) {
@@ -41,7 +41,7 @@ std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCa
       for (int rank = 0; rank < static_cast<int>(characters[i].size()); ++rank) {
         const uint16_t code = characters[i][rank];
         if (code == 0) continue;
-        const int cost = table[i][j].cost + rank + (preferred.empty() || InList(preferred, code) ? 0 : kOffListCost);
+        const int cost = table[i][j].cost + rank + (preferred.empty() || InGbkList(preferred, code) ? 0 : kOffListCost);
         for (std::string_view syllable : HanziReadings(code)) {
           if (latin.compare(j, syllable.size(), syllable) != 0) continue;
           Step& next = table[i + 1][j + syllable.size()];

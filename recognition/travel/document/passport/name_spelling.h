@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,8 +17,11 @@
 namespace mirrit::travel {
 
 // One read character: its candidates best first, GBK codes with the lead
-// byte high, 0 where there is none.
-using HanziCandidates = std::array<uint16_t, 5>;
+// byte high, 0 where there is none. The reader gives the first five; the
+// places after them are for hanzi a name's pinyin calls for that the
+// reader did not offer (see name_glyph_candidates.h).
+inline constexpr std::size_t kReadHanziCandidates = 5;
+using HanziCandidates = std::array<uint16_t, 8>;
 
 // The one code per character whose readings, in order, spell `latin`
 // (capital letters only), going as little down the candidate lists as
@@ -28,6 +32,10 @@ using HanziCandidates = std::array<uint16_t, 5>;
 // 蕾, which read alike).
 std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCandidates>& characters,
                                                        std::string_view latin, std::string_view preferred = {});
+
+// True when `list` (GBK, two bytes a character) holds the hanzi `code`
+// (lead byte high).
+bool InGbkList(std::string_view list, uint16_t code);
 
 // The one surname of the lists (GBK, `singles` two bytes and `compounds`
 // four bytes an entry) that reads as `latin`, as GBK; nullopt when none or

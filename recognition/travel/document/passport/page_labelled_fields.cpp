@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
+#include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/page_layout.h"
@@ -138,6 +139,7 @@ struct Piece {
   std::string text;                               // GBK
   std::vector<std::pair<uint16_t, int>> chars;    // code and left column
   std::vector<HanziCandidates> candidates;        // per char, GBK lead byte high
+  std::vector<RegionBox> boxes;                   // per char, as read
   LabelMatch label;
   mutable bool stored = false;  // taken as some field's value
   bool digits_read = false;     // read as the personal number's digits
@@ -229,6 +231,7 @@ void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* line
   p.text.clear();
   p.chars.clear();
   p.candidates.clear();
+  p.boxes.clear();
   if (RecogTextRegion(page, width, height, region, lines, 0, 0, 1) != 0) return;
   if (lines->slot[0].line_count <= 0) return;
   const TextLineSlot& line = lines->slot[0];
@@ -239,11 +242,13 @@ void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* line
     const uint16_t kept = IsAscii(code) ? static_cast<uint16_t>(code & 0xFF) : code;
     p.chars.emplace_back(kept, line.ch[i].left);
     HanziCandidates candidates{};
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
+    for (std::size_t k = 0; k < kReadHanziCandidates; ++k) {
       const auto c = static_cast<uint16_t>(line.ch[i].code[k]);
       if (c != 0 && !IsAscii(c)) candidates[k] = static_cast<uint16_t>((c & 0xFF) << 8 | c >> 8);
     }
     p.candidates.push_back(candidates);
+    p.boxes.push_back(RegionBox{.top = line.ch[i].top, .left = line.ch[i].left, .right = line.ch[i].right,
+                                .bottom = line.ch[i].bottom, .tag = 0});
     Append(p.text, kept);
   }
 }
@@ -621,12 +626,36 @@ void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines
   const auto at = static_cast<std::size_t>(slash - p.chars.begin());
   part.chars.insert(part.chars.end(), p.chars.begin() + at, p.chars.end());
   part.candidates.insert(part.candidates.end(), p.candidates.begin() + at, p.candidates.end());
+  part.boxes.insert(part.boxes.end(), p.boxes.begin() + at, p.boxes.end());
   part.text.clear();
   for (const auto& c : part.chars) Append(part.text, c.first);
   if (misspelled && !HanziSpell(part, name)) return;
   p.chars = std::move(part.chars);
   p.candidates = std::move(part.candidates);
+  p.boxes = std::move(part.boxes);
   p.text = std::move(part.text);
+}
+
+// A name none of whose candidates spell its pinyin (the code line's), or
+// a surname none of whose listed surnames' candidates do (雷 read 蕾, which
+// reads LEI too), gets the hanzi its pinyin calls for nearest each glyph
+// as further candidates; a surname's among the surnames.
+void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::string& name, bool surname) {
+  const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
+  if (count == 0 || p.boxes.size() < count) return;
+  std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + count);
+  const std::string surnames =
+      surname ? std::string(shared::SurnameList()) + std::string(shared::CompoundSurnameList()) : std::string();
+  const auto spelled = SpellNameByPinyin(characters, name, surnames);
+  if (spelled && std::all_of(spelled->begin(), spelled->end(),
+                             [&](uint16_t code) { return surnames.empty() || InGbkList(surnames, code); }))
+    return;
+  const std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
+  const RegionBox region{.top = static_cast<int16_t>(p.first), .left = static_cast<int16_t>(p.left),
+                         .right = static_cast<int16_t>(p.right), .bottom = static_cast<int16_t>(p.last), .tag = 0};
+  WidenNameCandidates(page, width, height, region, boxes, characters, name, surnames);
+  std::copy(characters.begin(), characters.end(), p.candidates.begin());
 }
 
 }  // namespace
@@ -691,6 +720,7 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
                               : latin == names.given   ? names.given
                                                        : kNoName;
     RereadHanziPart(page, width, height, read.get(), p, name);
+    if (!name.empty()) WidenName(page, width, height, p, name, name == names.surname);
   }
   int stored = 0;
   bool filled[kTravelDocSlotCount] = {};

@@ -141,5 +141,52 @@ TEST(NameSpelling, ProvinceOfTheCandidates) {
   }
 }
 
+// The hanzi a syllable calls for, and the ways a pinyin splits into as
+// many syllables as the name has hanzi: what a name's glyphs are measured
+// against when the reader's candidates miss.
+TEST(NameSpelling, HanziReadAsASyllableAndSplitsOfAPinyin) {
+  const std::vector<uint16_t> lei = HanziReadAs("LEI");
+  EXPECT_NE(std::find(lei.begin(), lei.end(), Code("雷")), lei.end());
+  EXPECT_NE(std::find(lei.begin(), lei.end(), Code("蕾")), lei.end());
+  EXPECT_EQ(std::find(lei.begin(), lei.end(), Code("矗")), lei.end());
+  EXPECT_TRUE(HanziReadAs("XYZ").empty());
+
+  struct Case {
+    const char* latin;
+    std::size_t count;
+    std::vector<std::string> want;  // the splits, syllables joined by "-"
+  };
+  const Case cases[] = {
+      {"XIAN", 1, {"XIAN"}},
+      {"XIAN", 2, {"XI-AN", "XIA-N"}},  // N reads 嗯
+      {"YONGXIAO", 2, {"YONG-XIAO"}},
+      {"HUIJUAN", 3, {"HUI-JU-AN"}},
+      {"HUIJUAN", 8, {}},
+      {"XYZ", 1, {}},
+      {"", 1, {}},
+      {"LEI", 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const auto& split : SyllableSplits(c.latin, c.count, 8)) {
+      std::string joined;
+      for (std::string_view syllable : split) joined += (joined.empty() ? "" : "-") + std::string(syllable);
+      got.push_back(joined);
+    }
+    EXPECT_EQ(got, c.want) << c.latin << " in " << c.count;
+  }
+  EXPECT_EQ(SyllableSplits("XIAN", 2, 0).size(), 0u);  // none looked at
+}
+
+// A surname's list is GBK two bytes a hanzi; a compound surname's hanzi
+// count one by one.
+TEST(NameSpelling, HanziInAGbkList) {
+  const std::string list = korvan::text::Gbk("雷聂欧阳");
+  EXPECT_TRUE(InGbkList(list, Code("雷")));
+  EXPECT_TRUE(InGbkList(list, Code("阳")));
+  EXPECT_FALSE(InGbkList(list, Code("蕾")));
+  EXPECT_FALSE(InGbkList({}, Code("雷")));
+}
+
 }  // namespace
 }  // namespace mirrit::travel

@@ -1,0 +1,93 @@
+#include "recognition/travel/document/passport/name_glyph_candidates.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "recognition/travel/document/passport/hanzi_readings.h"
+#include "recognition/travel/ocr/hanzi_glyph_choice.h"
+#include "recognition/travel/ocr/latin_glyph.h"
+
+namespace mirrit::travel {
+namespace {
+
+// Names of more hanzi than this are not widened.
+constexpr std::size_t kLongestName = 4;
+// The splits of a pinyin into syllables looked at.
+constexpr std::size_t kMostSplits = 8;
+// The farthest a hanzi the pinyin calls for may lie from the glyph (the
+// hanzi classifier's units). Measured on 200 tuning pages: the printed
+// hanzi taken lay at 263-450, the wrong ones at 536-1169 (a glyph whose
+// printed hanzi is no listed surname, 牟 read right, lies 812-829 from
+// the one listed surname reading MOU).
+constexpr int32_t kFarthestNameHanzi = 460;
+// Names draw on the common hanzi, GB2312's first level (lead bytes up to
+// 0xD7): a second-level hanzi's distance counts an eighth more (鳙 at 373
+// lay nearer a heavy 勇 than 勇 at 397).
+constexpr uint8_t kLastLevelOneLead = 0xD7;
+
+int32_t WeighedDistance(uint16_t code, int32_t distance) {
+  return (code >> 8) > kLastLevelOneLead ? distance + distance / 8 : distance;
+}
+
+bool ReadsAs(uint16_t code, std::string_view syllable) {
+  if (code == 0) return false;
+  const auto readings = HanziReadings(code);
+  return std::find(readings.begin(), readings.end(), syllable) != readings.end();
+}
+
+// The hanzi read as `syllable` nearest the glyph, and its distance; code 0
+// when no class has one.
+std::pair<uint16_t, int32_t> NearestReadAs(const uint8_t* vector, std::string_view syllable,
+                                           std::string_view preferred) {
+  std::vector<uint16_t> codes = HanziReadAs(syllable);
+  std::vector<uint16_t> listed;
+  for (uint16_t code : codes)
+    if (InGbkList(preferred, code)) listed.push_back(code);
+  if (!listed.empty()) codes = std::move(listed);
+  std::pair<uint16_t, int32_t> best{0, 0};
+  for (const auto& [code, cls] : HanziClassesOfCodes(codes)) {
+    const int32_t measured = HanziClassDistance(vector, cls);
+    if (measured < 0) continue;
+    const int32_t d = WeighedDistance(code, measured);
+    if (best.first == 0 || d < best.second) best = {code, d};
+  }
+  return best;
+}
+
+}  // namespace
+
+void WidenNameCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
+                         const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
+                         std::string_view latin, std::string_view preferred) {
+  const std::size_t n = characters.size();
+  if (n == 0 || n > kLongestName || boxes.size() < n) return;
+  const auto splits = SyllableSplits(latin, n, kMostSplits);
+  for (std::size_t i = 0; i < n; ++i) {
+    HanziCandidates& c = characters[i];
+    std::vector<std::string_view> needed;
+    for (const auto& split : splits) {
+      const std::string_view syllable = split[i];
+      // A surname's syllable is offered only by a listed hanzi.
+      const bool offered = std::any_of(c.begin(), c.begin() + kReadHanziCandidates, [&](uint16_t code) {
+        return ReadsAs(code, syllable) && (preferred.empty() || InGbkList(preferred, code));
+      });
+      if (!offered && std::find(needed.begin(), needed.end(), syllable) == needed.end()) needed.push_back(syllable);
+    }
+    if (needed.empty()) continue;
+    uint8_t vector[kLatinVectorSize] = {};
+    if (!TextCharGlyphVector(page, width, height, region, boxes[i], vector)) continue;
+    std::vector<std::pair<int32_t, uint16_t>> found;
+    for (std::string_view syllable : needed) {
+      const auto [code, distance] = NearestReadAs(vector, syllable, preferred);
+      if (code != 0 && distance <= kFarthestNameHanzi) found.emplace_back(distance, code);
+    }
+    std::sort(found.begin(), found.end());
+    std::size_t place = kReadHanziCandidates;
+    for (const auto& [distance, code] : found) {
+      if (place >= c.size()) break;
+      c[place++] = code;
+    }
+  }
+}
+
+}  // namespace mirrit::travel

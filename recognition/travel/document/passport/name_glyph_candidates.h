@@ -1,0 +1,30 @@
+// Hanzi of a name that the reader's five candidates miss. Heavy or small
+// print puts the printed hanzi of a name outside the classifier's first
+// candidates (雷 read 蕾, 聂 read 矗, 管 read 箐), and then no candidate
+// spells the pinyin the code line gives. The pinyin says which syllable
+// each hanzi reads as, so the glyph is measured against every hanzi that
+// reads so, and the nearest join the candidates after the reader's own.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "recognition/travel/document/passport/name_spelling.h"
+#include "recognition/travel/model/ocr_records.h"
+
+namespace mirrit::travel {
+
+// For each of a name's hanzi (its candidates in `characters`, its box in
+// `boxes`, both from reading the text region `region` of the page) none
+// of whose candidates reads as a syllable some split of `latin` into as
+// many syllables gives it: the hanzi nearest the glyph among those read
+// as that syllable (among the `preferred` ones, two GBK bytes each, when
+// some of them are), nearest first, in the places after the reader's
+// five. A hanzi whose glyph lies much further from them than from the
+// reader's first candidate gets none.
+void WidenNameCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
+                         const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
+                         std::string_view latin, std::string_view preferred);
+
+}  // namespace mirrit::travel
