@@ -35,7 +35,7 @@ using travelrender::TravelDocument;
 
 constexpr std::uint64_t kFirstSeed = 910000;  // reserved for this test, never tuned on
 constexpr std::uint64_t kFirstPageSeed = 920000;
-constexpr int kChinesePagesMeasured = 97;
+constexpr int kChinesePagesMeasured = 98;
 
 class HeldOutStylesTest : public ::testing::Test {
  protected:
