@@ -25,7 +25,12 @@ void TrimCodeBand(uint8_t* grey, int* width, int* height, int* left, int* first_
 // boxes (boxes[0] the first line). 0 when located, kCodeLinesNotSplit when
 // found but not split into lines, 1 when not found (or out of memory). The
 // image may be left turned by a half turn.
+// kCodeLinesNarrow when lines were found, from the middle of the image and
+// from the whole of it, but spanning less than two thirds of its width (a
+// document smaller than the glass, for FindCodeLineWindow): the image is
+// then not turned.
 inline constexpr int kCodeLinesNotSplit = 2;
+inline constexpr int kCodeLinesNarrow = 3;
 int LocateCodeLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* line_count);
 
 // The same on an image whose way up is already decided: never turned.

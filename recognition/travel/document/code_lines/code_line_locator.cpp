@@ -9,13 +9,17 @@
 
 namespace mirrit::travel {
 
-bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWindow* band) {
+bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWindow* band, bool* narrow) {
   const int w = labels.width, h = labels.height;
+  if (narrow != nullptr) *narrow = false;
   if (!FindCodeLineRun(labels.pixels.data(), w, h, rows)) return false;
   const int last_row = rows->count == 3 ? rows->rows[5] : rows->rows[3];
   int left = 0, right = 0;
   if (!CodeLineLimits(labels.pixels.data(), w, h, rows->rows[0], last_row, &left, &right)) return false;
-  if (right - left < 2 * w / 3) return false;
+  if (right - left < 2 * w / 3) {
+    if (narrow != nullptr) *narrow = true;
+    return false;
+  }
   *band = {left, right, rows->rows[0], std::min(last_row, h - 1)};
   return true;
 }
@@ -39,9 +43,10 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
   // The windows of one way up share one smoothing of the image.
   SmoothedGrey smooth;
   Ink ink = Ink::kDarkerClass;
+  bool narrow = false;
   auto find_by = [&](const PixelWindow& window) {
     return BinariseByWindow(grey, width, height, window, &smooth, &labels, ink) &&
-           FindCodeLinesInLabels(labels, &rows, &band);
+           FindCodeLinesInLabels(labels, &rows, &band, &narrow);
   };
   // Last, the print alone is taken for ink: a photo or a dark patch the
   // lines run into, which the first threshold takes for ink with them,
@@ -52,7 +57,13 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
     ink = Ink::kDarkerClass;
     return false;
   };
-  bool found = (search != Search::kAsTurnedWhole && find_by(central)) || find_by(whole);
+  bool found = search != Search::kAsTurnedWhole && find_by(central);
+  const bool narrow_in_middle = narrow;
+  found = found || find_by(whole);
+  // Lines narrower than two thirds of the image by both thresholds: a
+  // document smaller than the glass, which neither the other way up nor the
+  // print alone makes wider.
+  if (!found && turn_by_place && narrow_in_middle && narrow) return kCodeLinesNarrow;
   if (!found && !turn_by_place && !find_darkest()) return 1;
   if (!found && turn_by_place) {
     HalfTurnImage(grey, width, height);

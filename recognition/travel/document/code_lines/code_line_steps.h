@@ -82,7 +82,9 @@ void TrimLineRights(const CodeLabels& labels, CodeLineBox* boxes, int count);
 // The code lines on a label image: the rows of FindCodeLineRun and the
 // limits of CodeLineLimits, accepted when the limits span two thirds of the
 // width. `band` receives the columns and the rows from the first line's
-// first row to the last line's last row.
-bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWindow* band);
+// first row to the last line's last row; `narrow`, when given, whether
+// lines were found and refused for spanning less.
+bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWindow* band,
+                           bool* narrow = nullptr);
 
 }  // namespace mirrit::travel

@@ -80,7 +80,7 @@ CodeChecks ReadEitherWayUp(WorkImage& grey, TravelDocSlots* slots, int cleared_s
       CodeLineWayUpVote(grey.pixels.get(), grey.width, grey.height, located.boxes, located.count) < 0)
     return ReadOtherWayFirst(grey, slots, cleared_slots, located);
   const CodeChecks first_way = ReadLines(grey, slots, located);
-  if (HoldsAll(first_way)) return first_way;
+  if (HoldsAll(first_way) || located.result == kCodeLinesNarrow) return first_way;
   const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
   if (!first) return first_way;
   ClearTravelDocSlots(slots, cleared_slots);

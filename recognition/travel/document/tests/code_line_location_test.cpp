@@ -199,6 +199,34 @@ TEST(FindCodeLineWindow, AStripSmallerThanTheGlassIsFoundAnywhere) {
   EXPECT_FALSE(FindCodeLineWindow(blank.pixels.data(), 2900, 600, &window));
 }
 
+TEST(LocateCodeLines, LinesNarrowerThanTheImageByBothThresholdsAreLeftAsTheyLie) {
+  // Paper barely darker than the glass, the lines of a strip covering less
+  // than two thirds of the width in the middle window and in the whole
+  // image: too narrow, and neither turned nor looked for again.
+  for (const int offset : {0, 1300}) {
+    GreyPage glass(2900, 600, 246);
+    const int stride = ImageStride(2900, 8);
+    for (int y = 60; y < 330; ++y)
+      for (int x = offset; x < offset + 1500; ++x) glass.pixels[static_cast<std::size_t>(y) * stride + x] = 238;
+    glass.Line(140, 44, offset + 90);
+    glass.Line(200, 44, offset + 90);
+    std::vector<uint8_t> copy = glass.pixels;
+    CodeLineBox boxes[3] = {};
+    int count = 0;
+    EXPECT_EQ(LocateCodeLines(copy.data(), 2900, 600, boxes, &count), kCodeLinesNarrow) << offset;
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(copy == glass.pixels) << offset;
+    // Cut to the strip, they are located.
+    CodeLineWindow window;
+    ASSERT_TRUE(FindCodeLineWindow(glass.pixels.data(), 2900, 600, &window)) << offset;
+    uint8_t* pixels = nullptr;
+    int w = 0, h = 0;
+    ASSERT_TRUE(CropImage(glass.pixels.data(), 2900, 600, window, &pixels, &w, &h));
+    std::unique_ptr<uint8_t, void (*)(void*)> cropped(pixels, FreeBuffer);
+    EXPECT_EQ(LocateCodeLines(cropped.get(), w, h, boxes, &count), 0) << offset;
+  }
+}
+
 TEST(LocateCodeLines, AsTurnedTheWholeImageAloneFindsWhatTheMiddleFirstFinds) {
   // Lines above the middle window: both searches fall back on the whole
   // image and give the same boxes; a blank page is found nowhere (1).
