@@ -36,7 +36,7 @@ namespace cr = cardrender;
 // 200. The floor of each slot is the lower bound of its interval. The
 // address still loses a few broken-hanzi cards (a character cut in two is
 // read as two, or its halves as another character).
-const std::map<int, long> kFrontMeasured = {{1, 198}, {2, 200}, {3, 200}, {4, 200}, {7, 196}, {8, 200}, {9, 200}};
+const std::map<int, long> kFrontMeasured = {{1, 199}, {2, 200}, {3, 200}, {4, 200}, {7, 196}, {8, 200}, {9, 200}};
 const std::map<int, long> kBackMeasured = {{5, 200}, {6, 200}, {9, 199}};
 
 cr::TextDrawer& Drawer() {
