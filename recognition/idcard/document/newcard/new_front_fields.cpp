@@ -192,10 +192,27 @@ constexpr int kPlaceRanks = 5;
 // the one all of whose characters the cells read or hold among their first
 // kPlaceRanks candidates, the earliest candidates in sum; -1 when none is or
 // two tie. `names` answers the k-th name, nullptr past the last.
+// The listed name of least cost among those offered; none when two share
+// the least cost.
+struct LeastCostName {
+  int best = -1;
+  int best_cost = 0;
+  bool tie = false;
+  void Offer(int n, int cost) {
+    if (best < 0 || cost < best_cost) {
+      best = n;
+      best_cost = cost;
+      tie = false;
+    } else if (cost == best_cost) {
+      tie = true;
+    }
+  }
+  int Answer() const { return tie ? -1 : best; }
+};
+
 template <typename Names>
 int PlaceFromCandidates(const AddressCells& a, std::size_t first, Names names) {
-  int best = -1, best_cost = 0;
-  bool tie = false;
+  LeastCostName least;
   for (int n = 0;; ++n) {
     const char* name = names(n);
     if (name == nullptr) break;
@@ -209,16 +226,9 @@ int PlaceFromCandidates(const AddressCells& a, std::size_t first, Names names) {
       cost = rank < 0 ? -1 : cost + rank;
     }
     if (cost == 0) return n;
-    if (cost < 0) continue;
-    if (best < 0 || cost < best_cost) {
-      best = n;
-      best_cost = cost;
-      tie = false;
-    } else if (cost == best_cost) {
-      tie = true;
-    }
+    if (cost >= 0) least.Offer(n, cost);
   }
-  return tie ? -1 : best;
+  return least.Answer();
 }
 
 // A province none of whose names the first cells hold: the one they read
@@ -421,8 +431,7 @@ std::vector<int> NationValueCells(const LineView& v) {
 constexpr int kNationRanks = 5;
 int NationFromCandidates(const NewLineRecord& record, const std::vector<int>& cells) {
   if (std::find(cells.begin(), cells.end(), kUnknownCell) != cells.end()) return -1;
-  int best = -1, best_cost = 0;
-  bool tie = false;
+  LeastCostName least;
   for (int n = 0; n < kNationCount; ++n) {
     const char* name = NationName(n);
     if (name == nullptr || std::strlen(name) != 2 * cells.size()) continue;
@@ -431,16 +440,9 @@ int NationFromCandidates(const NewLineRecord& record, const std::vector<int>& ce
       const int rank = CandidateRank(record.candidates[static_cast<std::size_t>(cells[j])], name + 2 * j, kNationRanks);
       cost = rank < 0 ? -1 : cost + rank;
     }
-    if (cost < 0) continue;
-    if (best < 0 || cost < best_cost) {
-      best = n;
-      best_cost = cost;
-      tie = false;
-    } else if (cost == best_cost) {
-      tie = true;
-    }
+    if (cost >= 0) least.Offer(n, cost);
   }
-  return tie ? -1 : best;
+  return least.Answer();
 }
 
 // The nation from the value cells: the name they read, else the name their
