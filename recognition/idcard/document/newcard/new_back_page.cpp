@@ -331,14 +331,6 @@ constexpr int kCityRanks = 5;
 
 bool CellIs(const char* cell, const char* gbk) { return cell[0] == gbk[0] && cell[1] == gbk[1]; }
 
-int CityCandidateRank(const CellCandidates& cell, const char* gbk, int ranks) {
-  for (int k = 0; k < std::min(cell.count, ranks); ++k) {
-    const std::string t = shared::ClassText(cell.classes[static_cast<std::size_t>(k)]);
-    if (t.size() == 2 && CellIs(t.c_str(), gbk)) return k;
-  }
-  return -1;
-}
-
 // The listed city or municipality (GBK) of `length` characters the first
 // cells read, else the one each of whose characters the cells read or hold
 // among their first kCityRanks candidates, the earliest candidates in sum;
@@ -354,7 +346,7 @@ const char* CityFromCandidates(const NewLineRecord& record, int length) {
       const auto at = static_cast<std::size_t>(2 * j);
       if (CellIs(record.line.text.data() + at, name + at)) continue;
       const int rank =
-          CityCandidateRank(record.candidates[static_cast<std::size_t>(j)], name + at, kCityRanks);
+          CandidateRank(record.candidates[static_cast<std::size_t>(j)], name + at, kCityRanks);
       cost = rank < 0 ? -1 : cost + rank;
     }
     if (cost == 0) return true;

@@ -123,14 +123,6 @@ void LocateName(const NewLineRecord& record, const LineView& v, IdCardFields& f)
   f.name_line = {v.left(start), v.right(v.cells - 1), record.box.top, record.box.bottom};
 }
 
-// The rank of the candidate of `cell` that reads `gbk` (one character),
-// among the first `ranks`; -1 when none does.
-int CandidateRank(const CellCandidates& cell, const char* gbk, int ranks) {
-  for (int k = 0; k < std::min(cell.count, ranks); ++k)
-    if (ClassText(cell.classes[static_cast<std::size_t>(k)]).compare(0, std::string::npos, gbk, 2) == 0) return k;
-  return -1;
-}
-
 // One cell of the address: its text (two bytes), width and height, and
 // its candidates.
 struct AddressCell {

@@ -217,4 +217,10 @@ bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_
   });
 }
 
+int CandidateRank(const CellCandidates& cell, const char* gbk, int ranks) {
+  for (int k = 0; k < std::min(cell.count, ranks); ++k)
+    if (ClassText(cell.classes[static_cast<std::size_t>(k)]).compare(0, std::string::npos, gbk, 2) == 0) return k;
+  return -1;
+}
+
 }  // namespace mirrit::idcard

@@ -27,6 +27,10 @@ struct CellCandidates {
   int count = 0;
 };
 
+// The rank of the candidate of `cell` that reads `gbk` (one character, two
+// bytes), among the first `ranks`; -1 when none does.
+int CandidateRank(const CellCandidates& cell, const char* gbk, int ranks);
+
 // One read line: its box (zero for a box not read), its character boxes
 // (left, right one past the last column, top, bottom in image rows), its
 // cell text (two bytes a character, zero-terminated) and each cell's
