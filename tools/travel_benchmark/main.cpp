@@ -1,5 +1,5 @@
 // mirrit_travel_benchmark DATA_FOLDER [--documents N] [--show N] [--only KIND]
-//                         [--folder DIR] [--styles tuning|held-out]
+//                         [--folder DIR] [--styles tuning|held-out] [--first N]
 // Renders N documents of each kind (code strips and data pages of TD3
 // passports, TD1 cards, permit code sides) at OCR-B sizes, weights and scan
 // variants the model never saw, reads each whole image on one thread as
@@ -26,7 +26,9 @@
 // random scan styles of that set (tools/travel_renderer/scan_style.h), reads
 // each back from the file its style asks for, counts a document when every
 // code line and decoded field is exact, and prints the median time per
-// document with the share's 95 % interval, beside Tesseract.
+// document with the share's 95 % interval, beside Tesseract. --first N
+// starts the styled code-line documents at the set's N-th (default 0), to
+// draw further ones than a run of the first N.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -592,10 +594,10 @@ bool CodeFieldsExact(const TravelDocument& d, const travel::TravelDocSlots& slot
   return exact;
 }
 
-Figures RunStyled(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, int count, int show,
+Figures RunStyled(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, int first, int count, int show,
                   const std::filesystem::path& work, Figures* tesseract) {
   Figures f;
-  for (int i = 0; i < count; ++i) {
+  for (int i = first; i < first + count; ++i) {
     const std::optional<StyledScan> scan = StyledDocument(drawer, kind, set, i, work);
     if (!scan) continue;
     const TravelDocument& doc = scan->doc;
@@ -673,6 +675,7 @@ void Print(const char* what, const Figures& f) {
 int main(int argc, char** argv) {
   std::string folder, documents_folder;
   int count = 500, show = 3;
+  int first = 0;  // the first styled code-line document drawn
   std::string styles;  // tuning or held-out: styled documents instead of the presets
   std::string only;  // a kind name (strip, page, td1, permit, chinese_page, front, taiwan, card6-card9) or "tesseract"
   for (int i = 1; i < argc; ++i) {
@@ -680,6 +683,8 @@ int main(int argc, char** argv) {
       count = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
       only = argv[++i];
+    else if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc)
+      first = std::max(0, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
       show = std::max(0, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--folder") == 0 && i + 1 < argc)
@@ -691,7 +696,7 @@ int main(int argc, char** argv) {
   }
   if (folder.empty()) {
     std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND] [--folder DIR] "
-                 "[--styles tuning|held-out]\n", argv[0]);
+                 "[--styles tuning|held-out] [--first N]\n", argv[0]);
     return 2;
   }
   if (travel::InitTravelDocEngine(folder.c_str()) != 0) {
@@ -726,7 +731,7 @@ int main(int argc, char** argv) {
     for (const auto& [kind, name] : kinds) {
       if (!only.empty() && only != DocKindName(kind)) continue;
       Figures tess;
-      const Figures f = RunStyled(*drawer, kind, *set, count, show, work, tesseract ? &tess : nullptr);
+      const Figures f = RunStyled(*drawer, kind, *set, first, count, show, work, tesseract ? &tess : nullptr);
       PrintWithInterval((std::string(name) + ", " + styles).c_str(), f);
       f.inputs.Print(std::string(DocKindName(kind)) + " " + styles + " documents");
       f.answers.Print(std::string(DocKindName(kind)) + " " + styles + " answers");
