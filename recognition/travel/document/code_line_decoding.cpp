@@ -86,6 +86,38 @@ struct LookAlike {
 };
 constexpr LookAlike kLookAlikes[] = {{'0', 'O'}, {'0', 'D'}, {'1', 'I'}, {'2', 'Z'}, {'5', 'S'}, {'8', 'B'}};
 
+// A passport number's leading letters, which the exchanges leave as read.
+constexpr int kPassportNumberLetters = 2;
+
+// A state's three-letter code read with digits for look-alike letters (a
+// "KOR" read "K0R") takes the letters when exactly one choice of them
+// spells a code of the table; a code of letters, or digits no choice
+// turns into a known code, is left as read.
+void MendStateCodeLetters(char* code) {
+  std::vector<std::string> spellings = {std::string(code, 3)};
+  bool digit = false;
+  for (int i = 0; i < 3; ++i) {
+    if (!IsDigit(code[i])) continue;
+    digit = true;
+    std::vector<std::string> next;
+    for (const std::string& s : spellings)
+      for (const LookAlike& pair : kLookAlikes)
+        if (pair.digit == code[i]) {
+          next.push_back(s);
+          next.back()[static_cast<std::size_t>(i)] = pair.letter;
+        }
+    spellings = std::move(next);
+  }
+  if (!digit) return;
+  const std::string* known = nullptr;
+  for (const std::string& s : spellings) {
+    if (CountryNameOfCode(s.c_str()) == nullptr) continue;
+    if (known != nullptr) return;
+    known = &s;
+  }
+  if (known != nullptr) std::memcpy(code, known->data(), 3);
+}
+
 // One exchange: position and the character put there.
 struct Exchange {
   int at;
@@ -93,12 +125,13 @@ struct Exchange {
 };
 
 // The exchanges that may apply to the field from..to-1 and its check digit
-// at `check` (which takes digits only), after the field's first two
-// characters: those are mostly letters and read as such, while after them
-// the reader leans to digits.
-std::vector<Exchange> ExchangesOf(const char* line, int from, int to, int check) {
+// at `check` (which takes digits only), from `skipped` characters into the
+// field on: a passport's number mostly begins with letters, read as such,
+// while after them the reader leans to digits; a card's number has letters
+// and digits anywhere.
+std::vector<Exchange> ExchangesOf(const char* line, int from, int to, int check, int skipped) {
   std::vector<Exchange> out;
-  for (int p = from + 2; p <= check; ++p) {
+  for (int p = from + skipped; p <= check; ++p) {
     if (p >= to && p != check) continue;
     for (const LookAlike& pair : kLookAlikes) {
       if (line[p] == pair.letter) out.push_back({p, pair.digit});
@@ -109,10 +142,11 @@ std::vector<Exchange> ExchangesOf(const char* line, int from, int to, int check)
 }
 
 // A field whose check fails is mended by the fewest look-alike exchanges
-// that make it hold (one, else two); when more than one set of that size
-// does, the field is left as read, since nothing tells them apart.
-bool LookAlikeExchange(char* line, int from, int length, int check) {
-  const std::vector<Exchange> options = ExchangesOf(line, from, from + length, check);
+// that make it hold (one, else two), none in its first `skipped`
+// characters; when more than one set of that size does, the field is left
+// as read, since nothing tells them apart.
+bool LookAlikeExchange(char* line, int from, int length, int check, int skipped) {
+  const std::vector<Exchange> options = ExchangesOf(line, from, from + length, check, skipped);
   const std::size_t n = options.size();
   auto holds_with = [&](std::initializer_list<const Exchange*> set) {
     char work[44];
@@ -243,7 +277,9 @@ bool CheckDigitMatches(const char* text, int length, char check) { return check 
 int RepairPassportCodeLine(char* line, int length) {
   if (line == nullptr || length != 44) return 0;
   // Document number 0-8, check 9; letters and digits alike may stand in it.
-  if (!Holds(line, 0, 9, 9) && !CumulativeZeroWalk(line, 0, 9, 0, 9, 9) && !LookAlikeExchange(line, 0, 9, 9)) return 0;
+  if (!Holds(line, 0, 9, 9) && !CumulativeZeroWalk(line, 0, 9, 0, 9, 9) &&
+      !LookAlikeExchange(line, 0, 9, 9, kPassportNumberLetters))
+    return 0;
   // Date of birth 13-18, check 19.
   if (!Holds(line, 13, 6, 19) && !CumulativeZeroWalk(line, 13, 18, 13, 6, 19)) return 0;
   // Date of expiry 21-26, check 27.
@@ -294,7 +330,7 @@ void RepairIcaoCardCodeLines(TravelDocSlots* slots) {
   if (line1.length != 30 || line2.length != 30) return;
   char* l1 = line1.text;
   char* l2 = line2.text;
-  if (!Holds(l1, 5, 9, 14) && !LookAlikeExchange(l1, 5, 9, 14)) return;
+  if (!Holds(l1, 5, 9, 14) && !LookAlikeExchange(l1, 5, 9, 14, 0)) return;
   if (!Holds(l2, 0, 6, 6) || !Holds(l2, 8, 6, 14)) return;
   char composite[50];
   std::memcpy(composite, l1 + 5, 25);
@@ -419,20 +455,25 @@ void ReadCardCodeNames(TravelDocSlots* slots) {
     return;
   }
   SetSlot(slots, kSlotSurname, SpacedName(line, 0, p));
+  // The permit's given names stop before position 28; an ICAO card's names
+  // fill the whole line, a long name cut short at its last position.
+  const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
+  const int end = line1.At(0) == 'C' && line1.At(1) == '<' ? 28 : 30;
   std::string given;
-  for (int i = p + 2; i < 28 && i < line.length; ++i) {
+  for (int i = p + 2; i < end && i < line.length; ++i) {
     const char c = line.At(i);
     if (c != '<') {
       given += c;
     } else if (line.At(i + 1) != '<') {
       given += ' ';
-    } else if (line.At(i + 2) == '<') {
+    } else if (line.At(i + 2) == '<' || i + 2 >= line.length) {
       break;
     } else {
       given += ' ';
       ++i;  // the pair gives one space
     }
   }
+  while (!given.empty() && given.back() == ' ') given.pop_back();
   SetSlot(slots, kSlotGivenNames, given);
 }
 
@@ -514,7 +555,12 @@ void AssembleCodeRegionFields(TravelDocSlots* slots, int line_count) {
         SetSlot(slots, kSlotCountry, place);
       }
     }
-    if (!(line1.At(0) == 'C' && line1.At(1) == '<')) RepairIcaoCardCodeLines(slots);
+    if (!(line1.At(0) == 'C' && line1.At(1) == '<')) {
+      // The issuing state and the nationality are letters only.
+      if (line1.length >= 5) MendStateCodeLetters(line1.text + 2);
+      if (line2.length >= 18) MendStateCodeLetters(line2.text + 15);
+      RepairIcaoCardCodeLines(slots);
+    }
     ReadCardCodeNames(slots);
     SetSlot(slots, kSlotSex, korvan::text::Gbk(line2.At(7) == 'F' ? "女" : "男"));
     CardCodeDates(slots);

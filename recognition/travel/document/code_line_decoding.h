@@ -74,7 +74,8 @@ struct CodeChecks {
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count);
 
 // The ICAO card code (line 1 not "C<"): a document number (5-13) whose
-// check (14) fails mended by look-alike exchanges as a passport's, and,
+// check (14) fails mended by look-alike exchanges as a passport's (at any
+// of its positions, since a card's number has letters anywhere), and,
 // once the number, birth and expiry checks hold, the composite check (line
 // 2, 29) set to the digit they give.
 void RepairIcaoCardCodeLines(TravelDocSlots* slots);

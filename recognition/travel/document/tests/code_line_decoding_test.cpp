@@ -487,6 +487,105 @@ TEST(CardCodeLines, IcaoCardNumberAndCompositeAreMended) {
   EXPECT_EQ(SlotText(DecodeThree(line1, birth_wrong, line3), kSlotCodeLine1), birth_wrong);
 }
 
+// An ICAO card with correct checks: the number and the names given.
+struct IcaoCard {
+  std::string number = "O82254273";
+  std::string state = "GBR";
+  std::string names = "DA<SILVA<KOWALSKA<<PIERRE<LOUI";
+
+  std::string Line1() const { return Pad("I<" + state + number + Check(number), 30); }
+  std::string Line2() const {
+    const std::string birth = "850315", expiry = "300101";
+    const std::string line = birth + Check(birth) + "M" + expiry + Check(expiry) + state;
+    return Pad(line, 29) + Check(Line1().substr(5, 25) + birth + Check(birth) + expiry + Check(expiry) +
+                                 Pad("", 11));
+  }
+  std::string Line3() const { return Pad(names, 30); }
+};
+
+// An ICAO card's number has letters and digits anywhere: a look-alike read
+// at its first positions is mended by the check as well as one further on.
+TEST(CardCodeLines, IcaoCardNumberLookAlikesAtAnyPosition) {
+  const struct {
+    const char* what;
+    const char* truth;
+    const char* read;
+    const char* want;
+  } cases[] = {
+      {"O read as 0 first", "O82254273", "082254273", "O82254273"},
+      {"0 read as O first", "0329L0U2L", "O329L0U2L", "0329L0U2L"},
+      {"I read as 1 second", "XI7473947", "X17473947", "XI7473947"},
+      {"S read as 5 further on", "D23145890", "D2314S890", "D23145890"},
+  };
+  for (const auto& c : cases) {
+    IcaoCard card;
+    card.number = c.truth;
+    std::string line1 = card.Line1();
+    std::memcpy(line1.data() + 5, c.read, 9);
+    const TravelDocSlots slots = DecodeThree(line1, card.Line2(), card.Line3());
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3).substr(5, 9), c.want) << c.what;
+  }
+}
+
+// The issuing state and the nationality are letters: a digit read for a
+// look-alike letter takes the letter when that spells a known state.
+TEST(CardCodeLines, IcaoCardStateCodesTakeLettersForLookAlikeDigits) {
+  IcaoCard card;
+  card.state = "KOR";
+  const struct {
+    const char* what;
+    const char* state_read;
+    const char* state_after;
+  } cases[] = {
+      {"0 for O", "K0R", "KOR"},
+      {"1 for I and 5 for S", "1SR", "ISR"},
+      {"letters as read", "KOR", "KOR"},
+      {"no choice spells a state", "M0R", "M0R"},
+      {"a digit without a look-alike", "K4R", "K4R"},
+  };
+  for (const auto& c : cases) {
+    std::string line1 = card.Line1();
+    std::string line2 = card.Line2();
+    std::memcpy(line1.data() + 2, c.state_read, 3);
+    std::memcpy(line2.data() + 15, c.state_read, 3);
+    const TravelDocSlots slots = DecodeThree(line1, line2, card.Line3());
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3).substr(2, 3), c.state_after) << c.what;
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine1).substr(15, 3), c.state_after) << c.what;
+  }
+  // A permit's line 1 holds no state there.
+  CardLines permit;
+  std::string line2 = permit.Line2();
+  line2[16] = '0';
+  EXPECT_EQ(SlotText(DecodeThree(permit.Line1(), line2, permit.Line3()), kSlotCodeLine1)[16], '0');
+}
+
+// An ICAO card's names fill line 3 to its end, a long given name cut short
+// at the last position; a permit's stop before position 28.
+TEST(CardCodeLines, IcaoCardNamesRunToTheLineEnd) {
+  const struct {
+    const char* what;
+    const char* names;
+    const char* surname;
+    const char* given;
+  } cases[] = {
+      {"cut at the end", "DA<SILVA<KOWALSKA<<PIERRE<LOUI", "DA SILVA KOWALSKA", "PIERRE LOUI"},
+      {"a filler pair at the end", "DE<LA<CRUZ<PEREIRA<<ANNA<MA<<", "DE LA CRUZ PEREIRA", "ANNA MA"},
+      {"a filler at the end", "DE<LA<CRUZ<PEREIRA<<ANNA<MAR<", "DE LA CRUZ PEREIRA", "ANNA MAR"},
+      {"short", "ERIKSSON<<ANNA<MARIA", "ERIKSSON", "ANNA MARIA"},
+  };
+  for (const auto& c : cases) {
+    IcaoCard card;
+    card.names = c.names;
+    const TravelDocSlots slots = DecodeThree(card.Line1(), card.Line2(), card.Line3());
+    EXPECT_EQ(SlotText(slots, kSlotSurname), c.surname) << c.what;
+    EXPECT_EQ(SlotText(slots, kSlotGivenNames), c.given) << c.what;
+  }
+  CardLines permit;
+  permit.names = "CHAN<<TAI<MAN<WING<KWOK<LEUNG";
+  EXPECT_EQ(SlotText(DecodeThree(permit.Line1(), permit.Line2(), permit.Line3()), kSlotGivenNames),
+            "TAI MAN WING KWOK LEUN");
+}
+
 TEST(FixThreeLineCodeZeros, TurnsOBetweenNonLetterAndDigit) {
   const struct {
     std::string in;
