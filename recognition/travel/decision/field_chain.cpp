@@ -25,6 +25,7 @@ const FieldRuleEntry kHanziPathRules[kHanziPathRuleCount] = {
     {.name = "SplitCellAtInkValleys", .rule = SplitCellAtInkValleys},
     {.name = "SplitWideCellIntoPieces", .rule = SplitWideCellIntoPieces},
     {.name = "MergeAfterSingleReading", .rule = MergeAfterSingleReading},
+    {.name = "JoinSplitHanziParts", .rule = JoinSplitHanziParts},
     {.name = "DecideHanziCellDefault", .rule = DecideHanziCellDefault},
 };
 

@@ -17,7 +17,7 @@ struct FieldRuleEntry {
 };
 
 inline constexpr int kFragmentRuleCount = 7;
-inline constexpr int kHanziPathRuleCount = 11;
+inline constexpr int kHanziPathRuleCount = 12;
 inline constexpr int kLatinPathRuleCount = 5;
 extern const FieldRuleEntry kFragmentRules[kFragmentRuleCount];
 extern const FieldRuleEntry kHanziPathRules[kHanziPathRuleCount];

@@ -31,6 +31,7 @@ int ChooseHanziSpan(FieldContext& ctx);
 int SplitCellAtInkValleys(FieldContext& ctx);
 int SplitWideCellIntoPieces(FieldContext& ctx);
 int MergeAfterSingleReading(FieldContext& ctx);
+int JoinSplitHanziParts(FieldContext& ctx);
 int DecideHanziCellDefault(FieldContext& ctx);
 
 // Latin path.

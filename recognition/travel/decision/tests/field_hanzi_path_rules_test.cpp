@@ -305,5 +305,61 @@ TEST(FieldDecisionMends, PreviousFieldCellTestsNeedAnOutput) {
   }
 }
 
+
+// 江 cut by the segmenter: its narrow 氵 touching 工, with 苏 after them.
+// The 氵 alone reads far off as 彳, the pair as 江 far nearer.
+constexpr int kSplitPart = 4640, kJoined = 1234, kRightPart = 849, kNextHanzi = 2590;
+
+void ScriptSplitHanzi(FieldHarness& h, int part_score, int pair_score) {
+  h.MixedBox(0, 0, h.BoxOf(0, 0), kSplitPart, part_score);
+  h.MixedBox(1, 1, h.BoxOf(1, 1), kRightPart, 70);
+  h.MixedBox(0, 1, h.BoxOf(0, 1), kJoined, pair_score);
+  h.MixedBox(1, 2, h.BoxOf(1, 2), 5245, 154);
+  h.MixedBox(2, 2, h.BoxOf(2, 2), kNextHanzi, 40);
+}
+
+TEST(FieldDecisionSplitHanzi, TheWholeChainJoinsACutOffLeftPart) {
+  FieldHarness h(90, 40, {{4, 3, 14, 36}, {15, 3, 38, 36}, {42, 3, 76, 36}});
+  ScriptSplitHanzi(h, 258, 99);
+  h.Decide();
+  EXPECT_EQ(h.Classes(), (std::vector<int>{kJoined, kNextHanzi}));
+}
+
+TEST(FieldDecisionSplitHanzi, APartJoinsOnlyWhenThePairReadsFarBetterAsOneSquareHanzi) {
+  struct Case {
+    const char* what;
+    CellRect part;
+    CellRect rest;
+    int part_score;
+    int pair_score;
+    int answer;
+  } cases[] = {
+      {"氵 touching 工", {4, 3, 14, 36}, {15, 3, 38, 36}, 258, 99, 1},
+      {"古 overlapping 月", {4, 3, 22, 36}, {17, 3, 40, 36}, 171, 87, 1},
+      {"the part reads well alone", {4, 3, 14, 36}, {15, 3, 38, 36}, 120, 40, 0},
+      {"the pair no nearer by enough", {4, 3, 14, 36}, {15, 3, 38, 36}, 200, 150, 0},
+      {"the pair too far for any hanzi", {4, 3, 14, 36}, {15, 3, 38, 36}, 400, 200, 0},
+      {"a gap between them", {4, 3, 14, 36}, {17, 3, 38, 36}, 258, 99, 0},
+      {"the pair wider than square", {4, 3, 14, 36}, {15, 3, 48, 36}, 258, 99, 0},
+      {"the part most of the pair", {4, 3, 30, 36}, {31, 3, 38, 36}, 258, 99, 0},
+  };
+  for (const Case& c : cases) {
+    FieldHarness h(90, 40, {c.part, c.rest, {52, 3, 86, 36}});
+    h.MixedBox(0, 0, h.BoxOf(0, 0), kSplitPart, c.part_score);
+    h.MixedBox(0, 1, h.BoxOf(0, 1), kJoined, c.pair_score);
+    int index = 0;
+    EXPECT_EQ(h.RunRule(AfterReading<JoinSplitHanziParts>, &index, StateWith(26)), c.answer) << c.what;
+    EXPECT_EQ(h.Classes(), c.answer ? std::vector<int>{kJoined} : std::vector<int>{}) << c.what;
+    EXPECT_EQ(index, c.answer) << c.what;
+  }
+  // A Latin pair ("/" beside a letter) is left to the Latin path.
+  FieldHarness h(90, 40, {{4, 3, 14, 36}, {15, 3, 38, 36}, {52, 3, 86, 36}});
+  h.SetPrePass(0, '/', 8845);
+  h.MixedBox(0, 0, h.BoxOf(0, 0), kSplitPart, 258);
+  h.MixedBox(0, 1, h.BoxOf(0, 1), kJoined, 99);
+  int index = 0;
+  EXPECT_EQ(h.RunRule(AfterReading<JoinSplitHanziParts>, &index, StateWith(26)), 0);
+}
+
 }  // namespace
 }  // namespace mirrit::travel::testing
