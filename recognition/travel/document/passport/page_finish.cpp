@@ -626,10 +626,12 @@ void CleanPersonalNumber(TravelDocSlots* slots) {
     out += ch;
   }
   // The check character of an 18-character number, lost (a narrow X the
-  // digits' reading drops) or read as no digit, from the 17 digits before
-  // it.
+  // digits' reading drops) or read as no digit, a hanzi among them (a serif
+  // X read 叉), from the 17 digits before it.
   const bool seventeen_digits = out.size() >= 17 && std::all_of(out.begin(), out.begin() + 17, IsDigit);
+  const bool check_as_hanzi = out.size() == 19 && static_cast<uint8_t>(out[17]) >= 0x80;
   if (seventeen_digits && out.size() == 17 && ResidentNumberCheck(out) == 'X') out += 'X';
+  if (seventeen_digits && check_as_hanzi) out.resize(18);
   if (seventeen_digits && out.size() == 18 && !IsDigit(out[17]) && out[17] != 'X') out[17] = ResidentNumberCheck(out);
   const bool clean = std::all_of(out.begin(), out.end(), [](char ch) { return IsDigit(ch) || ch == 'X'; });
   std::strcpy(text, clean ? out.c_str() : "?");

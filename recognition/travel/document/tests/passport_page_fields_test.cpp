@@ -282,7 +282,10 @@ TEST(PassportPageFields, PersonalNumberReadsLookAlikesAsDigits) {
     const char* read;
     const char* want;
   };
-  for (const Case c : {Case{"11O1O119850315123x", "11010119850315123X"}, Case{"44010619530714025O", "440106195307140250"},
+  // A serif X read as the hanzi it resembles.
+  const std::string x_as_cha = "65010219720301325" + G("叉"), x_as_you = "15010219570714810" + G("又");
+  for (const Case c : {Case{x_as_cha.c_str(), "65010219720301325X"}, Case{x_as_you.c_str(), "15010219570714810X"},
+                       Case{"11O1O119850315123x", "11010119850315123X"}, Case{"44010619530714025O", "440106195307140250"},
                        Case{"4401061953D7140Q5I", "440106195307140051"}, Case{"1101 0119850315 1234", "110101198503151234"},
                        Case{"S1G2T3B4A5g6", "516273844596"}, Case{"110101-1985", "?"}, Case{"", "?"},
                        // A check X dropped or misread, a check read as no
