@@ -360,15 +360,26 @@ void IssueDateByExpiry(FinishContext& c) {
   if (day_fits && year_fits) Set(c, 6, day + "/" + expiry.substr(2, 2) + "/" + year);
 }
 
+// The century the personal number (as read) gives a birth date of code
+// line 2 (YYMMDD): its digits hold the birth in full, YYYYMMDD; 0 when
+// they hold it with neither 19 nor 20 or with both.
+int PersonalNumberCentury(const std::string& number, const std::string& yymmdd) {
+  const bool nineteen = number.find("19" + yymmdd) != std::string::npos;
+  const bool twenty = number.find("20" + yymmdd) != std::string::npos;
+  return nineteen == twenty ? 0 : nineteen ? 19 : 20;
+}
+
 // Dates the page did not give come from code line 2, their centuries
-// chosen with the dates the page did give.
+// chosen with the dates the page did give. An unread birth takes the
+// century the page's personal number prints for it.
 void NormalisePageDates(FinishContext& c) {
   for (int slot : {kBirth, 6, kExpiry}) ParsePageDate(Text(c, slot));
   if (Length(c, 16) != kCodeLineLength) return;
   const std::string line = Get(c, 16);
   const bool birth_unread = Get(c, kBirth) == "?", expiry_unread = Get(c, kExpiry) == "?";
   if (!birth_unread && !expiry_unread) return;
-  const ShortDate birth = birth_unread ? ShortDateOfCode(line.c_str() + 13) : ShortDateOfPage(Text(c, kBirth));
+  ShortDate birth = birth_unread ? ShortDateOfCode(line.c_str() + 13) : ShortDateOfPage(Text(c, kBirth));
+  if (birth_unread && birth.known) birth.century = PersonalNumberCentury(Get(c, kPersonal), line.substr(13, 6));
   const ShortDate expiry = expiry_unread ? ShortDateOfCode(line.c_str() + 21) : ShortDateOfPage(Text(c, kExpiry));
   const DateCenturies centuries = ChooseCenturies(birth, ShortDateOfPage(Text(c, 6)), expiry, TodayNumber());
   if (expiry_unread) Set(c, kExpiry, LongCodeDate(line, 21, centuries.expiry));

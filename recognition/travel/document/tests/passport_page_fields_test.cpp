@@ -221,6 +221,31 @@ TEST(PassportPageFields, UnreadDatesComeFromCodeLine2) {
   EXPECT_EQ(p.Text(4), "F");  // an unread sex from the code
 }
 
+// A birth the page's date did not give takes the century its personal
+// number prints, even as misread: a birth of 1915 is no child's of 2015.
+TEST(PassportPageFields, AnUnreadBirthTakesThePersonalNumbersCentury) {
+  struct Case {
+    const char* number;
+    const char* want;
+  } cases[] = {
+      {"210102191508069001", "1915-08-06"},
+      {"2101021191508069001", "1915-08-06"},  // a 1 too many
+      {"210102201508069001", "2015-08-06"},
+      {"21010219150807900", "2015-08-06"},    // another day's digits: the rule's century
+      {"?", "2015-08-06"},
+  };
+  for (const Case& c : cases) {
+    PageSlots p;
+    p.Set(5, "06AG9S");
+    p.Set(6, "01 NOV 2018");
+    p.Set(12, "01 NOV 2028");
+    p.Set(9, c.number);
+    p.Set(14, CodeLine2("E12345678", "150806", 'F', "281101"));
+    p.Finish();
+    EXPECT_EQ(p.Text(5), c.want) << c.number;
+  }
+}
+
 // An issue date whose month was not read takes the expiry's when its day
 // and year fit a validity of five or ten years.
 TEST(PassportPageFields, IssueMonthFromTheExpiry) {
