@@ -1,6 +1,7 @@
 // The validity line: start date and span, read from the line above the
 // ID number or, failing that, from a line searched by its words.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "recognition/idcard/document/fields/field_text.h"
@@ -165,15 +166,21 @@ char DigitOf(const CardLineRecord& l, int k) {
   return '\0';
 }
 
+// The cell of a date's "年": the first "年" with four narrow cells in
+// front of it, whatever follows; -1 when there is none.
+int YearWordMark(const CardLineRecord& l) {
+  for (int k = 4; l.Has(k); ++k)
+    if (l.Is(k, G("年")) && l.Ascii(k - 1) && l.Ascii(k - 2) && l.Ascii(k - 3) && l.Ascii(k - 4)) return k;
+  return -1;
+}
+
 // The line with the hanzi a serifed "1" is read as (see DigitOf) written
 // "1" between the year's "年" (the first, with four narrow cells in front)
 // and the day's "日", where a date printed with words holds only digits
 // and its marks: the walk below reads digits by their bytes.
 CardLineRecord WithSerifedOnes(const CardLineRecord& l) {
   CardLineRecord out = l;
-  int mark = -1;
-  for (int k = 4; l.Has(k) && mark < 0; ++k)
-    if (l.Is(k, G("年")) && l.Ascii(k - 1) && l.Ascii(k - 2) && l.Ascii(k - 3) && l.Ascii(k - 4)) mark = k;
+  const int mark = YearWordMark(l);
   if (mark < 0) return out;
   for (int k = mark + 1; l.Has(k) && !l.Is(k, G("日")) && !l.Is(k, G("目")); ++k) {
     if (l.Wide(k) && DigitOf(l, k) == '1') {
@@ -241,8 +248,90 @@ CardLineRecord WithoutDotCells(const CardLineRecord& l) {
   return out;
 }
 
+// Median width of the year's four digit cells from `first` on.
+int32_t YearDigitWidth(const CardLineRecord& l, int first) {
+  std::array<int32_t, 4> w{};
+  for (int t = 0; t < 4; ++t) w[static_cast<std::size_t>(t)] = l.W(first + t);
+  std::sort(w.begin(), w.end());
+  return w[2];
+}
+
+// Whether cell k, no digit, is as wide as a pair of serifed 1s printed side
+// by side: a quarter wider than the year's digits at least, at most two of
+// them and their gap. On the independently drawn cards of documents 1-1000
+// such a pair read as one hanzi (且, 萁, 直, 置) stands 31-40 px wide beside
+// year digits of 21-25 (a lone 1 of 13-18).
+bool PairOfOnesBox(const CardLineRecord& l, int k, int32_t digit) {
+  if (!l.Wide(k) || DigitOf(l, k) != '\0' || digit <= 0) return false;
+  return 4 * l.W(k) >= 5 * digit && l.W(k) <= 2 * digit + 10;
+}
+
+// The cell of the month's or the day's pair read as one hanzi: in a date of
+// words a cell between 年 and 月 or between 月 and 日 (the year's 年 with its
+// four digits in front); in a dotted date the cell right after the year's
+// four digits, set apart from them and from the day's two digits behind it
+// by the room of a dot (a gap 8 px wider than the year's and the day's own,
+// as DotRoom measures it). -1 when there is none.
+int MergedPairOfOnes(const CardLineRecord& l) {
+  const int mark = YearWordMark(l);
+  if (mark >= 0) {
+    const int32_t digit = YearDigitWidth(l, mark - 4);
+    for (int k = mark + 1; l.Has(k + 1) && k <= mark + 4; ++k) {
+      const bool month = l.Is(k - 1, G("年")) && l.Is(k + 1, G("月"));
+      const bool day = l.Is(k - 1, G("月")) && (l.Is(k + 1, G("日")) || l.Is(k + 1, G("目")));
+      if ((month || day) && PairOfOnesBox(l, k, digit)) return k;
+    }
+  }
+  constexpr int32_t kDotGap = 8;
+  for (int j = 0; l.Has(j + 6); ++j) {
+    bool digits = true;
+    for (int t : {0, 1, 2, 3, 5, 6}) digits = digits && DigitOf(l, j + t) != '\0';
+    // A year of this century or the last: pieces of a pale label read as
+    // four 1s before a hanzi are none (documents 40 and 994 of the
+    // independently drawn cards).
+    const bool century = (DigitOf(l, j) == '1' && DigitOf(l, j + 1) == '9') ||
+                         (DigitOf(l, j) == '2' && DigitOf(l, j + 1) == '0');
+    if (!digits || !century || !PairOfOnesBox(l, j + 4, YearDigitWidth(l, j))) continue;
+    const int32_t year_gap = std::max({l.Gap(j + 1), l.Gap(j + 2), l.Gap(j + 3)});
+    if (l.Gap(j + 4) >= year_gap + kDotGap && l.Gap(j + 5) >= l.Gap(j + 6) + kDotGap) return j + 4;
+  }
+  return -1;
+}
+
+// The line with a month's or day's "11" read as one hanzi (see
+// MergedPairOfOnes) written as two 1s, each in its half of the cell.
+CardLineRecord WithMergedOnes(const CardLineRecord& l) {
+  const int k = MergedPairOfOnes(l);
+  const int cells = l.Cells();
+  if (k < 0 || cells + 1 > kMaxLineCharacters || 2 * (cells + 1) >= kLineTextSize) return l;
+  CardLineRecord out = l;
+  auto& text = out.line.text;
+  auto& boxes = out.line.boxes;
+  auto& digit = out.line.digit;
+  const auto at = static_cast<std::size_t>(k);
+  const auto end = static_cast<std::size_t>(cells);
+  std::copy_backward(l.line.text.begin() + static_cast<std::ptrdiff_t>(2 * at),
+                     l.line.text.begin() + static_cast<std::ptrdiff_t>(2 * end),
+                     text.begin() + static_cast<std::ptrdiff_t>(2 * end + 2));
+  std::copy_backward(l.line.boxes.begin() + static_cast<std::ptrdiff_t>(4 * at),
+                     l.line.boxes.begin() + static_cast<std::ptrdiff_t>(4 * end),
+                     boxes.begin() + static_cast<std::ptrdiff_t>(4 * end + 4));
+  std::copy_backward(l.line.digit.begin() + static_cast<std::ptrdiff_t>(at),
+                     l.line.digit.begin() + static_cast<std::ptrdiff_t>(end),
+                     digit.begin() + static_cast<std::ptrdiff_t>(end + 1));
+  const int32_t left = l.L(k), right = l.R(k), half = (right - left - 2) / 2;
+  for (std::size_t c = at; c <= at + 1; ++c) {
+    text[2 * c] = '1';
+    text[2 * c + 1] = '1';
+    digit[c] = '1';
+  }
+  boxes[4 * at + 1] = left + half;
+  boxes[4 * at + 4] = right - half;
+  return out;
+}
+
 // The line as the date parses read it.
-CardLineRecord DateCells(const CardLineRecord& l) { return WithoutDotCells(WithSerifedOnes(l)); }
+CardLineRecord DateCells(const CardLineRecord& l) { return WithMergedOnes(WithoutDotCells(WithSerifedOnes(l))); }
 
 // Whether the line's last two cells are "长期" (its "期" read 朔 by heavy
 // print).
