@@ -44,7 +44,12 @@ bool GiveUpSingleSegment(const SegmentationContext& ctx, int count) {
   if (w < 3 * h && (std::abs(w - h) > 10 || w < 30)) {
     const bool late_line =
         (line.line_index == 4 || line.line_index == 5) && line.line_index == line.last_line_index - 2 && 2 * w >= 3 * h;
-    if (!late_line) return true;
+    // The card's first line, its pale label lost, holding a name of two
+    // hanzi that touch: one segment twice as wide as high, give or take a
+    // fifth of its height (91-96 px wide, 46-49 high on the independently
+    // drawn cards of documents 1-1000).
+    const bool touching_pair = line.line_index == 0 && 5 * std::abs(w - 2 * h) <= h;
+    if (!late_line && !touching_pair) return true;
   }
   return count == 1 && w >= 200;
 }

@@ -56,6 +56,24 @@ TEST(SegmentLineTest, SingleSegmentLines) {
   EXPECT_EQ(none.Run(), 0);  // a line without segments
 }
 
+// A line of one segment twice as wide as high is two touching hanzi of a
+// name when it is the card's first line (its pale label lost); on another
+// line it is given up.
+TEST(SegmentLineTest, TouchingPairReadOnTheFirstLineOnly) {
+  struct Case {
+    int line_index;
+    int w, h;
+    bool read;
+  } cases[] = {{0, 96, 49, true}, {0, 91, 46, true}, {2, 96, 49, false}, {0, 70, 49, false}, {0, 130, 49, false}};
+  for (const Case& c : cases) {
+    Fixture f(300, 60);
+    f.ctx.line.line_index = c.line_index;
+    f.classifier.Answer(5, {{kHanzi}, {30}});
+    f.Add(5, 5, 5 + c.w - 1, 5 + c.h - 1);
+    EXPECT_EQ(f.Run() > 0, c.read) << "line " << c.line_index << ", " << c.w << "x" << c.h;
+  }
+}
+
 TEST(SegmentLineTest, WideSegmentEmptiesTheLineAndRecordsStopPastAHundred) {
   Fixture f(900, 50);
   for (int i = 0; i < 3; ++i) {
