@@ -2,6 +2,8 @@
 // the lines found by their place units, each from the start of its text.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
@@ -46,13 +48,50 @@ char DigitReadAsHanzi(const CardLineRecord& l, int k) {
   return beside ? digit : '\0';
 }
 
+// Median width of the hanzi cells before cell `end`, 0 when there is none.
+int32_t HanziWidth(const CardLineRecord& l, int end) {
+  std::vector<int32_t> widths;
+  for (int k = 0; k < end && l.Has(k); ++k)
+    if (l.Wide(k)) widths.push_back(l.W(k));
+  if (widths.empty()) return 0;
+  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+  return widths[widths.size() / 2];
+}
+
+// A village's group number ends the line ("村11组"): a serifed 1 joined to
+// the 纟 of 组 is read as 丝 before a 且, or the 1 and the whole 组 as one
+// hanzi a third wider than the line's others at least (盥, 瑚: 1.51 times
+// the middle width of the hanzi before them on the independently drawn
+// cards of documents 1-1000, where a 组 read whole stands at most 1.08).
+// Answers the first
+// cell to be read "1组" (behind 村 and the group's other digits), -1 when
+// the line ends otherwise.
+int VillageGroupOne(const CardLineRecord& l) {
+  const int m = l.Cells();
+  int k = -1;
+  if (m >= 3 && l.Is(m - 2, G("丝")) && l.Is(m - 1, G("且")))
+    k = m - 2;
+  else if (m >= 2 && l.Wide(m - 1) && !l.Is(m - 1, G("组")) && 3 * l.W(m - 1) >= 4 * HanziWidth(l, m - 1))
+    k = m - 1;
+  if (k < 0) return -1;
+  int before = k - 1;
+  while (l.DigitCell(before)) --before;
+  return l.Is(before, G("村")) ? k : -1;
+}
+
 void Append(FieldLocator& f, const CardLineRecord& l, int start) {
   std::string text;
-  for (int k = std::max(start, 0); l.Has(k); ++k)
+  const int group_one = VillageGroupOne(l);
+  for (int k = std::max(start, 0); l.Has(k); ++k) {
+    if (k == group_one) {
+      text += std::string("1") + G("组");
+      break;
+    }
     if (const char digit = DigitReadAsHanzi(l, k); digit != '\0')
       text += digit;
     else
       text += CellText(l, k, k + 1);
+  }
   Store(f.fields.address, Load(f.fields.address) + text);
 }
 

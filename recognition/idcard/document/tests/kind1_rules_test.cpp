@@ -509,6 +509,33 @@ TEST(FieldLocationTest, AddressDigitsReadAsHanzi) {
   }
 }
 
+// A village's group number whose serifed 1 joins the 组 after it: read as
+// 丝 and 且, or the pair read as one wide hanzi.
+TEST(FieldLocationTest, VillageGroupOneJoinedToItsUnit) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"1组 read 丝且", Join(Cells("红星村", 532), Cells("丝且", 652)), "北京市海淀区中关村大街红星村1组"},
+      {"11组 read 1丝且", Join(Cells("红星村1", 532), Cells("丝且", 672)), "北京市海淀区中关村大街红星村11组"},
+      {"1组 read as one wide hanzi", Join(Cells("后李村", 532), {{"瑚", 652, 706}}), "北京市海淀区中关村大街后李村1组"},
+      {"11组 read 1 and one wide hanzi", Join(Cells("东方村1", 532), {{"盥", 672, 726}}),
+       "北京市海淀区中关村大街东方村11组"},
+      {"a hanzi of the line's width", Join(Cells("后李村", 532), {{"瑚", 652, 692}}), "北京市海淀区中关村大街后李村瑚"},
+      {"a wide hanzi after no village", Join(Cells("胜利路1", 532), {{"瑚", 672, 726}}),
+       "北京市海淀区中关村大街胜利路1瑚"},
+  };
+  for (const Case& c : cases) {
+    auto lines = Card(113);
+    lines[4] = Line(c.cells, 368, 406);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.address), c.address) << c.what;
+  }
+}
+
 TEST(FieldLocationTest, NationOfTheSexLine) {
   struct Case {
     const char* what;
