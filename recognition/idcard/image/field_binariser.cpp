@@ -28,6 +28,63 @@ int ColumnsThreshold(const Window& win, int32_t x0, int32_t x1) {
   return LowerOtsuThreshold(hist);
 }
 
+// Pale thin strokes. A serif face's hairline horizontals, blurred by the
+// scan and the straightening, stay far paler than its stems (on
+// independently drawn newer fronts of heavy serif print: 145-180 beside
+// stems of 40-60, paper 210-235, the window's threshold 135-170), and the
+// local mean, pulled down by the stems, drops them: 口 falls apart into
+// its two verticals, 自 into a "C" and a "1". A pixel no paler than the
+// threshold + kPaleStrokeReach that is kPaleStrokeDepth darker than both
+// pixels two (or three) rows above and below lies on a horizontal hairline;
+// runs of at least kPaleStrokeRun such pixels the binarisation left white
+// become ink, with the darker row beside them when it is no paler than the
+// threshold + kPaleStrokeBesideReach (a one-row line would be cleared as
+// lone pixels, and it reads as a stroke only with some weight). Measured on
+// documents 1-1000 of that set, 916 cards read whole with depth 30, reaches
+// 30 and 35 and runs of 3 against 900 without; a depth of 40 or runs of 2
+// keep fewer whole. Hairlines are looked for also far from any stem (the
+// middle of a long horizontal).
+constexpr int kPaleStrokeDepth = 30;
+constexpr int kPaleStrokeReach = 30;
+constexpr int kPaleStrokeBesideReach = 35;
+constexpr int32_t kPaleStrokeRun = 3;
+
+// Whether (x, y) lies on a pale horizontal hairline.
+bool OnPaleHairline(const Window& win, int32_t x, int32_t y, int t0) {
+  const int v = win.At(x, y);
+  if (v >= t0 + kPaleStrokeReach || y < 2 || y + 2 >= win.h) return false;
+  int depth = std::min(win.At(x, y - 2), win.At(x, y + 2)) - v;
+  if (y >= 3 && y + 3 < win.h) depth = std::max(depth, std::min(win.At(x, y - 3), win.At(x, y + 3)) - v);
+  return depth >= kPaleStrokeDepth;
+}
+
+// Runs of kPaleStrokeRun or more hairline pixels of a row that `result`
+// holds as paper become ink, with the darker row beside them.
+void KeepPaleHairlines(const Window& win, int t0, const std::vector<uint8_t>& hairline, std::vector<uint8_t>& result) {
+  const int32_t w = win.w;
+  const std::vector<uint8_t> kept = result;
+  const auto lost = [&](int32_t x, int32_t y) {
+    const std::size_t at = static_cast<std::size_t>(y) * w + x;
+    return hairline[at] != 0 && kept[at] == 0;
+  };
+  for (int32_t y = 2; y + 2 < win.h; ++y)
+    for (int32_t x = 0; x < w;) {
+      if (!lost(x, y)) {
+        ++x;
+        continue;
+      }
+      int32_t end = x;
+      while (end < w && lost(end, y)) ++end;
+      if (end - x >= kPaleStrokeRun)
+        for (int32_t k = x; k < end; ++k) {
+          result[static_cast<std::size_t>(y) * w + k] = 1;
+          const int32_t beside = win.At(k, y - 1) < win.At(k, y + 1) ? y - 1 : y + 1;
+          if (win.At(k, beside) < t0 + kPaleStrokeBesideReach) result[static_cast<std::size_t>(beside) * w + k] = 1;
+        }
+      x = end;
+    }
+}
+
 struct ColumnRun {
   int32_t start;
   int32_t end;  // inclusive
@@ -65,7 +122,8 @@ std::vector<ColumnRun> ColumnRuns(const std::vector<uint8_t>& ink, int32_t w, in
 }
 
 void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out, int32_t left, int32_t top,
-              int32_t right, int32_t bottom) {
+              int32_t right, int32_t bottom, FieldStrokes strokes) {
+  const bool keep_hairlines = strokes == FieldStrokes::kKeepPaleHairlines;
   out->clear();
   if (right < left || bottom < top) return;
   const int32_t w = right - left + 1, h = bottom - top + 1;
@@ -77,7 +135,7 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
   }
   if (w > kMaxFieldWindowWidth || image == nullptr) return;
   Window win;
-  std::vector<uint8_t> ink, result, column_darkest, pair_darkest;
+  std::vector<uint8_t> ink, result, hairline, column_darkest, pair_darkest;
   std::vector<int> column_sum, pair_sum;
   try {
     win.w = w;
@@ -85,6 +143,7 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
     win.px.assign(static_cast<std::size_t>(w) * h, 255);
     ink.assign(win.px.size(), 0);
     result.assign(win.px.size(), 0);
+    if (keep_hairlines) hairline.assign(win.px.size(), 0);
     column_darkest.assign(static_cast<std::size_t>(w), 255);
     column_sum.assign(static_cast<std::size_t>(w), 0);
     pair_darkest.assign(static_cast<std::size_t>(w) * ((h + 1) / 2), 255);
@@ -175,12 +234,16 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
           darkest = std::min(darkest, static_cast<int>(column_darkest[x]));
           sum += column_sum[x];
         }
-        if (darkest >= t0 + 5) continue;
+        const bool dark_near = darkest < t0 + 5;
+        if (!dark_near && !keep_hairlines) continue;
         const int mean = static_cast<int>(sum / ((x1 - x0 + 1) * (y1 - y0 + 1)));
         for (int32_t y = r; y <= std::min(h - 1, r + 1); ++y)
           for (int32_t x = c; x <= std::min(run.end, c + 1); ++x) {
             const int v = win.At(x, y);
-            if (v <= mean && v < t0 + 15) result[static_cast<std::size_t>(y) * w + x] = 1;
+            if (dark_near && v <= mean && v < t0 + 15)
+              result[static_cast<std::size_t>(y) * w + x] = 1;
+            else if (keep_hairlines && OnPaleHairline(win, x, y, t0))
+              hairline[static_cast<std::size_t>(y) * w + x] = 1;
           }
       }
     }
@@ -196,6 +259,7 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
                          at(x + 1, y - 1) + at(x - 1, y + 1) + at(x + 1, y + 1);
       if (weight <= 5) result[static_cast<std::size_t>(y) * w + x] = 0;
     }
+  if (keep_hairlines) KeepPaleHairlines(win, t0, hairline, result);
   // Step 7: rows in reverse order.
   for (int32_t y = 0; y < h; ++y)
     std::copy_n(result.begin() + static_cast<int64_t>(y) * w, w, out->begin() + static_cast<int64_t>(h - 1 - y) * w);
@@ -243,14 +307,14 @@ int LowerOtsuThreshold(const int64_t hist[256]) {
 }
 
 void BinariseFieldWindow(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out, int32_t left,
-                         int32_t top, int32_t right, int32_t bottom) {
-  Binarise(image, width, height, out, left, top, right, bottom);
+                         int32_t top, int32_t right, int32_t bottom, FieldStrokes strokes) {
+  Binarise(image, width, height, out, left, top, right, bottom, strokes);
 }
 
 void BinariseFieldWindow16(const uint8_t* image, int32_t width, int32_t height, std::vector<int16_t>* out, int32_t left,
-                           int32_t top, int32_t right, int32_t bottom) {
+                           int32_t top, int32_t right, int32_t bottom, FieldStrokes strokes) {
   std::vector<uint8_t> bytes;
-  Binarise(image, width, height, &bytes, left, top, right, bottom);
+  Binarise(image, width, height, &bytes, left, top, right, bottom, strokes);
   out->assign(bytes.begin(), bytes.end());
 }
 

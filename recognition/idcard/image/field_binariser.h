@@ -26,16 +26,22 @@ void WindowHistogram(const uint8_t* image, int32_t width, int32_t height, int32_
 // (scans never are two-level).
 int LowerOtsuThreshold(const int64_t hist[256]);
 
+// What becomes of pale thin strokes: left to the local thresholds, or, on
+// a text line whose print may be a serif face, pale horizontal hairlines
+// kept as ink (they read as strokes; the card's other lines and the model's
+// training prints keep the plain binarisation).
+enum class FieldStrokes { kPlain, kKeepPaleHairlines };
+
 // Fills `out` with W x H bytes of 0/1 (1 = ink), the window's rows in
 // reverse order (its last buffer row first). All white when W is above
 // kMaxFieldWindowWidth, the window is empty or a buffer cannot be
 // allocated.
 void BinariseFieldWindow(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out, int32_t left,
-                         int32_t top, int32_t right, int32_t bottom);
+                         int32_t top, int32_t right, int32_t bottom, FieldStrokes strokes = FieldStrokes::kPlain);
 
 // The same into 16-bit values.
 void BinariseFieldWindow16(const uint8_t* image, int32_t width, int32_t height, std::vector<int16_t>* out, int32_t left,
-                           int32_t top, int32_t right, int32_t bottom);
+                           int32_t top, int32_t right, int32_t bottom, FieldStrokes strokes = FieldStrokes::kPlain);
 
 // Clears `buffer` (buffer_width x buffer_height) and copies the
 // (buffer_width - 2) x (buffer_height - 2) image `source` into it at row 1,

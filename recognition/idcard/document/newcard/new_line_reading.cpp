@@ -42,15 +42,17 @@ void StartLines(LineReadingState& line, int line_index, int accepted) {
 
 // Binarises the box into a bordered label image and reads it. False when a
 // buffer cannot be allocated.
-// `mend_heavy_print` as for RecogNewLineRecords. `prepare`, when given, works on the bordered label image before it is
-// read and answers false to leave the record as it was.
+// `mend_heavy_print` as for RecogNewLineRecords, `strokes` as for
+// BinariseFieldWindow16. `prepare`, when given, works on the bordered label
+// image before it is read and answers false to leave the record as it was.
 bool ReadBox(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& b,
              NewLineRecord& record, bool number_mode, bool mend_heavy_print,
+             FieldStrokes strokes = FieldStrokes::kPlain,
              const std::function<bool(int16_t*, int32_t, int32_t)>& prepare = nullptr) {
   const int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
   try {
     std::vector<int16_t> rows;
-    BinariseFieldWindow16(pixels, width, height, &rows, b.left, b.top, b.right, b.bottom);
+    BinariseFieldWindow16(pixels, width, height, &rows, b.left, b.top, b.right, b.bottom, strokes);
     if (rows.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
     std::vector<int16_t> labels(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2));
     CopyIntoBordered16(labels.data(), w + 2, h + 2, rows.data());
@@ -159,7 +161,11 @@ int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t wi
   count = std::min(count, kNewCardLineRecords);
   for (int i = 0; i < count; ++i) {
     if (!Readable(boxes[i])) continue;
-    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], i == 0, i > 0)) return 0;
+    // The text lines keep a serif face's pale hairlines; the number line
+    // is printed in a face without them.
+    const FieldStrokes strokes = i > 0 ? FieldStrokes::kKeepPaleHairlines : FieldStrokes::kPlain;
+    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], i == 0, i > 0, strokes))
+      return 0;
   }
   return count;
 }
@@ -212,9 +218,8 @@ bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_
   const std::vector<ColumnSpan> spans = CellsOfNoDigit(first, long_term);
   if (spans.empty()) return false;
   StartLines(ctx.line, 3, 3);
-  return ReadBox(ctx, pixels, width, height, box, record, false, false, [&](int16_t* labels, int32_t w, int32_t h) {
-    return SplitDotsFromDigits(labels, w, h, spans) > 0;
-  });
+  return ReadBox(ctx, pixels, width, height, box, record, false, false, FieldStrokes::kPlain,
+                 [&](int16_t* labels, int32_t w, int32_t h) { return SplitDotsFromDigits(labels, w, h, spans) > 0; });
 }
 
 int CandidateRank(const CellCandidates& cell, const char* gbk, int ranks) {

@@ -63,8 +63,9 @@ void ReadNewLine(SegmentationContext& ctx, int16_t* labels, int32_t width, int32
 void AdjustNewCardBoxes(PixelWindow* boxes, int count);
 
 // Reads boxes 0 .. count - 1 of the front into the records of the same
-// index (box 0 in number mode, the others mended for heavy print); boxes not wider than 37 or not higher than
-// 7 are skipped. The number of boxes, 0 when a buffer cannot be allocated.
+// index (box 0 in number mode, the others mended for heavy print and
+// binarised keeping pale hairlines); boxes not wider than 37 or not higher
+// than 7 are skipped. The number of boxes, 0 when a buffer cannot be allocated.
 int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxes,
                      int count, NewLineRecords& records);
 

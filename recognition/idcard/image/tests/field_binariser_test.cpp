@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "recognition/idcard/image/tests/grey_fixture.h"
 
 namespace mirrit::idcard::testing {
@@ -123,6 +125,65 @@ TEST(BinariseFieldWindowTest, PixelsOutsideTheImageArePaper) {
   EXPECT_TRUE(InkAt(wide, 460, 80, 21 + 20, 30 + 10));
   EXPECT_FALSE(InkAt(wide, 460, 80, 5, 5));
   EXPECT_FALSE(InkAt(wide, 460, 80, 450, 75));
+}
+
+// A line of narrow serif "口"s: stems of dark anti-aliased ink joined at
+// top and bottom by a pale hairline (a row `above` paler than the window's
+// threshold between rows 25 paler still). Beside the boxes, a pale dash
+// two pixels long at the same grey.
+struct SerifBoxes {
+  explicit SerifBoxes(int above) : img(300, 50, 225) {
+    for (int32_t left = 10; left + 30 < 270; left += 40)
+      for (int32_t x : {left, left + 18})
+        for (int32_t y = 8; y <= 41; ++y) {
+          img.At(x - 2, y) = static_cast<uint8_t>(150 + (y * 13 + x) % 60);
+          img.At(x - 1, y) = static_cast<uint8_t>(70 + (y * 17 + x) % 80);
+          for (int32_t k = 0; k < 5; ++k) img.At(x + k, y) = static_cast<uint8_t>(40 + (y + k) % 11);
+          img.At(x + 5, y) = static_cast<uint8_t>(70 + (y * 7 + x) % 80);
+          img.At(x + 6, y) = static_cast<uint8_t>(150 + (y * 11 + x) % 60);
+        }
+    // The hairlines are too few to move the threshold far: drawn at the
+    // plain line's, the answer is checked against the final one.
+    grey = WholeWindowThreshold(img) + above;
+    for (int32_t left = 10; left + 30 < 270; left += 40)
+      for (int32_t y : {9, 40})
+        for (int32_t x = left + 7; x < left + 16; ++x) {
+          img.At(x, y - 1) = img.At(x, y + 1) = static_cast<uint8_t>(grey + 25);
+          img.At(x, y) = static_cast<uint8_t>(grey);
+        }
+    img.At(285, 25) = img.At(286, 25) = static_cast<uint8_t>(grey);
+    threshold = WholeWindowThreshold(img);
+  }
+  GreyFixture img;
+  int grey = 0;
+  int threshold = 0;
+};
+
+TEST(BinariseFieldWindowTest, PaleHairlinesOfASerifFaceKeptWhenAsked) {
+  // Hairlines 20 paler than the threshold are lost to the plain
+  // binarisation and kept when asked; the short dash is not kept, and
+  // hairlines 40 paler stay paper either way.
+  for (const int above : {20, 40}) {
+    SerifBoxes boxes(above);
+    const GreyFixture& img = boxes.img;
+    ASSERT_GE(boxes.grey, boxes.threshold + 15) << above;
+    ASSERT_EQ(boxes.grey < boxes.threshold + 30, above == 20) << above;
+    ASSERT_LT(boxes.grey + 25, 225) << above;
+    std::vector<uint8_t> plain, kept;
+    BinariseFieldWindow(img.pixels.data(), img.width, img.height, &plain, 0, 0, 299, 49);
+    BinariseFieldWindow(img.pixels.data(), img.width, img.height, &kept, 0, 0, 299, 49,
+                        FieldStrokes::kKeepPaleHairlines);
+    EXPECT_TRUE(InkAt(plain, 300, 50, 12, 25)) << above;
+    EXPECT_TRUE(InkAt(kept, 300, 50, 12, 25)) << above;
+    for (const int32_t x : {21, 61, 101}) {
+      for (const int32_t y : {9, 40}) {
+        EXPECT_FALSE(InkAt(plain, 300, 50, x, y)) << above << " " << x << " " << y;
+        EXPECT_EQ(InkAt(kept, 300, 50, x, y), above == 20) << above << " " << x << " " << y;
+      }
+      EXPECT_FALSE(InkAt(kept, 300, 50, x, 25)) << above;
+    }
+    EXPECT_FALSE(InkAt(kept, 300, 50, 285, 25)) << above;
+  }
 }
 
 TEST(BinariseFieldWindow16Test, MatchesTheByteVersionAndBorders) {
