@@ -41,7 +41,7 @@ struct FaceCase {
 
 const FaceCase kFaces[] = {
     {"kind-1 front", cr::Face::kKind1Front, {99, kCardsPerFace}},
-    {"newer front", cr::Face::kKind2Front, {97, kCardsPerFace}},
+    {"newer front", cr::Face::kKind2Front, {98, kCardsPerFace}},
     {"newer back", cr::Face::kKind2Back, {100, kCardsPerFace}},
 };
 
