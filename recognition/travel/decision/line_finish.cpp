@@ -74,9 +74,24 @@ void FinishMode1(LineTextView& line) {
 
 // Positions 15 to 17 of a card's second line: the permit's region letter
 // (H or M) and its number's first digits, or, on an ICAO card, the three
-// capitals of the holder's nationality, which are left as read.
+// capitals of the holder's nationality, which are left as read. A
+// nationality's letter may be read as its look-alike digit ("KOR" as
+// "K0R"): three characters that are capitals or such digits, two of them
+// capitals, are a nationality too unless the first is a region letter, so
+// that the permit's number keeps its digits.
 bool HoldsNationality(LineTextView& line) {
-  return Capital(line.ch(15)) && Capital(line.ch(16)) && Capital(line.ch(17));
+  int capitals = 0;
+  for (int i = 15; i <= 17; ++i) {
+    const int c = line.ch(i);
+    if (Capital(c)) {
+      ++capitals;
+    } else if (!Digit(c) || CapitalMapping(c) == c) {
+      return false;
+    }
+  }
+  if (capitals == 3) return true;
+  const int region = line.ch(15);
+  return capitals == 2 && region != 'H' && region != 'M';
 }
 
 void FinishMode3(LineTextView& line) {
