@@ -270,6 +270,73 @@ std::string DateText(const CodeLine& line, int century, int at) {
 
 constexpr int kFullFieldsLength = 20;  // code line 2 long enough to derive from
 
+// The ICAO card's lines: 30 characters; line 1's optional data at 15-29,
+// line 2's at 18-28 before the composite check (29).
+constexpr int kCardLine = 30;
+constexpr int kCardOptional1 = 15;
+constexpr int kCardOptional2 = 18;
+// How far a line read with pieces of its fillers split off or lost may
+// stray from 30 characters and still be mended.
+constexpr int kCardLineSlack = 6;
+
+// The composite check digit of an ICAO card's lines (each at least 30
+// characters): line 1 5-29 and line 2 0-6, 8-14 and 18-28.
+char CardComposite(const char* l1, const char* l2) {
+  char composite[50];
+  std::memcpy(composite, l1 + 5, 25);
+  std::memcpy(composite + 25, l2, 7);
+  std::memcpy(composite + 32, l2 + 8, 7);
+  std::memcpy(composite + 39, l2 + 18, 11);
+  return CodeCheckDigit(composite, 50);
+}
+
+// True when at least half the characters from..to-1 are fillers (or there
+// are none).
+bool MostlyFillers(const CodeLine& line, int from, int to) {
+  int fillers = 0;
+  for (int i = from; i < to; ++i) fillers += line.At(i) == '<';
+  return 2 * fillers >= to - from;
+}
+
+bool NearCardLength(const CodeLine& line) {
+  return line.length >= kCardLine - kCardLineSlack && line.length <= kCardLine + kCardLineSlack;
+}
+
+// An ICAO card whose optional data, blank on most cards, was read with
+// specks of a pattern or pieces of its fillers for characters, or with a
+// filler too few: when both optional fields read mostly fillers and all
+// fillers make the composite check read last on line 2 hold, the lines
+// are taken with their optional fields blank. True when so mended.
+bool MendCardOptionalFillers(TravelDocSlots* slots) {
+  const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
+  const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
+  if (!NearCardLength(line1) || !NearCardLength(line2)) return false;
+  const char read = line2.At(line2.length - 1);
+  if (!IsDigit(read) || !MostlyFillers(line1, kCardOptional1, line1.length) ||
+      !MostlyFillers(line2, kCardOptional2, line2.length - 1))
+    return false;
+  const std::string blank1 = line1.Range(0, kCardOptional1) + std::string(kCardLine - kCardOptional1, '<');
+  const std::string blank2 = line2.Range(0, kCardOptional2) + std::string(kCardLine - 1 - kCardOptional2, '<') + read;
+  if (CardComposite(blank1.c_str(), blank2.c_str()) != read) return false;
+  SetSlot(slots, kSlotCodeLine1Of3, blank1);
+  SetSlot(slots, kSlotCodeLine1, blank2);
+  return true;
+}
+
+// Past an ICAO card's names (where "<<<" follows them) line 3 holds
+// fillers only: read mostly as fillers, with specks of a pattern or pieces
+// of fillers among them, or a filler too few or too many, they are taken
+// as the fillers they are.
+void MendCardNameFillers(TravelDocSlots* slots) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine2);  // code line 3
+  if (!NearCardLength(line)) return;
+  const char* end = std::strstr(line.text + SurnameEnd(line.text, 0, line.length), "<<<");
+  if (end == nullptr) return;
+  const int names_end = static_cast<int>(end - line.text);
+  if (names_end >= kCardLine || !MostlyFillers(line, names_end, line.length)) return;
+  SetSlot(slots, kSlotCodeLine2, line.Range(0, names_end) + std::string(kCardLine - names_end, '<'));
+}
+
 }  // namespace
 
 bool CheckDigitMatches(const char* text, int length, char check) { return check == CodeCheckDigit(text, length); }
@@ -327,21 +394,16 @@ int RepairCardCodeLines(TravelDocSlots* slots) {
 void RepairIcaoCardCodeLines(TravelDocSlots* slots) {
   const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
   const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
-  if (line1.length != 30 || line2.length != 30) return;
+  if (line1.length < kCardOptional1 || line2.length < kCardOptional2) return;
   char* l1 = line1.text;
   char* l2 = line2.text;
   if (!Holds(l1, 5, 9, 14) && !LookAlikeExchange(l1, 5, 9, 14, 0)) return;
   if (!Holds(l2, 0, 6, 6) || !Holds(l2, 8, 6, 14)) return;
-  char composite[50];
-  std::memcpy(composite, l1 + 5, 25);
-  std::memcpy(composite + 25, l2, 7);
-  std::memcpy(composite + 32, l2 + 8, 7);
-  std::memcpy(composite + 39, l2 + 18, 11);
-  for (char digit = '0'; digit <= '9'; ++digit)
-    if (CheckDigitMatches(composite, 50, digit)) {
-      l2[29] = digit;
-      return;
-    }
+  MendCardNameFillers(slots);
+  const bool full = line1.length == kCardLine && line2.length == kCardLine;
+  if (full && l2[kCardLine - 1] == CardComposite(l1, l2)) return;
+  if (MendCardOptionalFillers(slots)) return;
+  if (full) l2[kCardLine - 1] = CardComposite(l1, l2);
 }
 
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count) {

@@ -75,9 +75,13 @@ CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count);
 
 // The ICAO card code (line 1 not "C<"): a document number (5-13) whose
 // check (14) fails mended by look-alike exchanges as a passport's (at any
-// of its positions, since a card's number has letters anywhere), and,
-// once the number, birth and expiry checks hold, the composite check (line
-// 2, 29) set to the digit they give.
+// of its positions, since a card's number has letters anywhere). Once the
+// number, birth and expiry checks hold: fillers past the names on line 3
+// read as other characters, or a few too many or too few, are put right;
+// when the composite check (line 2, 29) fails, optional fields read mostly
+// as fillers are taken as blank where that makes the composite read hold,
+// and otherwise, with both lines of 30, the composite is set to the digit
+// the fields give.
 void RepairIcaoCardCodeLines(TravelDocSlots* slots);
 
 // True when every one of the `length` characters is 0-9, A-Z or "<".

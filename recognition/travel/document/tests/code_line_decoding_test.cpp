@@ -586,6 +586,53 @@ TEST(CardCodeLines, IcaoCardNamesRunToTheLineEnd) {
             "TAI MAN WING KWOK LEUN");
 }
 
+// An ICAO card's blank optional fields and the fillers past its names,
+// read with specks or pieces of fillers for characters or a filler too few,
+// are put right where the checks vouch for the card (and, for the optional
+// fields, the composite check read holds with them blank).
+TEST(CardCodeLines, IcaoCardFillersReadAsOtherCharacters) {
+  const IcaoCard card;
+  const std::string l1 = card.Line1(), l2 = card.Line2(), l3 = card.Line3();
+  IcaoCard short_names;
+  short_names.names = "LIU<<JING";
+  const std::string s3 = short_names.Line3();
+  std::string composite_misread = l2;
+  composite_misread[29] = composite_misread[29] == '0' ? '1' : '0';
+  std::string birth_fails = l2;
+  birth_fails[6] = birth_fails[6] == '0' ? '1' : '0';
+  std::string optional_data = l1;
+  optional_data.replace(15, 6, "AB1234");
+  const std::string data_line2 = [&] {  // the composite of the card with optional data
+    std::string line = l2;
+    line[29] = Check(optional_data.substr(5, 25) + line.substr(0, 7) + line.substr(8, 7) + line.substr(18, 11));
+    return line;
+  }();
+  const struct {
+    const char* what;
+    std::string r1, r2, r3;
+    std::string w1, w2, w3;
+  } cases[] = {
+      {"specks in line 1's fillers", l1.substr(0, 22) + "I<I<" + l1.substr(24), l2, l3, l1, l2, l3},
+      {"a filler lost on line 2", l1, l2.substr(0, 20) + l2.substr(21), l3, l1, l2, l3},
+      {"pieces of fillers on both lines", l1 + "1<", l2.substr(0, 24) + "1<K<" + l2.substr(26), l3, l1, l2, l3},
+      {"specks past the names", l1, l2, s3.substr(0, 20) + "II<Q<<<<I<", l1, l2, s3},
+      {"a filler lost past the names", l1, l2, s3.substr(0, 29), l1, l2, s3},
+      {"optional data read right", optional_data, data_line2, l3, optional_data, data_line2, l3},
+      {"the composite read does not hold blank", l1.substr(0, 22) + "I<I<" + l1.substr(24), composite_misread, l3,
+       l1.substr(0, 22) + "I<I<" + l1.substr(24), composite_misread, l3},
+      {"a check fails", l1.substr(0, 22) + "I<I<" + l1.substr(24), birth_fails, s3.substr(0, 29),
+       l1.substr(0, 22) + "I<I<" + l1.substr(24), birth_fails, s3.substr(0, 29)},
+      {"letters past the names", l1, l2, s3.substr(0, 12) + "ABCDEFGHIJKLMNOP<<", l1, l2,
+       s3.substr(0, 12) + "ABCDEFGHIJKLMNOP<<"},
+  };
+  for (const auto& c : cases) {
+    const TravelDocSlots slots = DecodeThree(c.r1, c.r2, c.r3);
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3), c.w1) << c.what;
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine1), c.w2) << c.what;
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine2), c.w3) << c.what;
+  }
+}
+
 TEST(FixThreeLineCodeZeros, TurnsOBetweenNonLetterAndDigit) {
   const struct {
     std::string in;
