@@ -121,7 +121,7 @@ int EngineKind(const std::string& kind) {
 
 }  // namespace
 
-int RunFolder(const std::string& folder, int show) {
+int RunFolder(const std::string& folder, int show, bool times) {
   std::vector<std::pair<std::string, Truth>> documents;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
@@ -143,6 +143,7 @@ int RunFolder(const std::string& folder, int show) {
     const int result = travel::RecogTravelDocFile(path.c_str(), EngineKind(kind), &slots, nullptr, nullptr);
     f.seconds += ThreadSeconds() - start;
     f.times.push_back(ThreadSeconds() - start);
+    if (times) std::printf("  %8.2f ms %s\n", 1000.0 * f.times.back(), fs::path(path).filename().c_str());
     f.answers.Add(std::to_string(result)).Add(&slots, sizeof slots);
     ++f.documents;
     const bool exact = Score(fs::path(path).filename().string(), truth, result, slots, f);

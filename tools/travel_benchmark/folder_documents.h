@@ -16,8 +16,9 @@ namespace mirrit::travelbench {
 // exact, the mean and median time per document, a fingerprint of the
 // engine's answers, the misses by frequency (up to `show` per
 // kind, each "field: expected > read" with the first document it happened
-// on) and, when `show` is not 0, the documents that were not exact.
+// on) and, when `show` is not 0, the documents that were not exact; with
+// `times`, each document's time as it is read.
 // Answers 0, or 1 when the folder holds no document with a truth file.
-int RunFolder(const std::string& folder, int show);
+int RunFolder(const std::string& folder, int show, bool times = false);
 
 }  // namespace mirrit::travelbench

@@ -676,6 +676,7 @@ int main(int argc, char** argv) {
   std::string folder, documents_folder;
   int count = 500, show = 3;
   int first = 0;  // the first styled code-line document drawn
+  bool times = false;  // --folder: each document's time as it is read
   std::string styles;  // tuning or held-out: styled documents instead of the presets
   std::string only;  // a kind name (strip, page, td1, permit, chinese_page, front, taiwan, card6-card9) or "tesseract"
   for (int i = 1; i < argc; ++i) {
@@ -691,12 +692,14 @@ int main(int argc, char** argv) {
       documents_folder = argv[++i];
     else if (std::strcmp(argv[i], "--styles") == 0 && i + 1 < argc)
       styles = argv[++i];
+    else if (std::strcmp(argv[i], "--times") == 0)
+      times = true;
     else
       folder = argv[i];
   }
   if (folder.empty()) {
     std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND] [--folder DIR] "
-                 "[--styles tuning|held-out] [--first N]\n", argv[0]);
+                 "[--styles tuning|held-out] [--first N] [--times]\n", argv[0]);
     return 2;
   }
   if (travel::InitTravelDocEngine(folder.c_str()) != 0) {
@@ -704,7 +707,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   korvan::testing::PrintFolderFingerprints("model", folder);
-  if (!documents_folder.empty()) return travelbench::RunFolder(documents_folder, show);
+  if (!documents_folder.empty()) return travelbench::RunFolder(documents_folder, show, times);
   auto drawer = cardrender::TextDrawer::Open();
   if (!drawer) return 1;
   const std::pair<DocKind, const char*> kinds[] = {{DocKind::kTd3Strip, "TD3 strips (kind 1)"},
