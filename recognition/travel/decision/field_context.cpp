@@ -40,11 +40,6 @@ std::optional<int> GapSumAt(const FieldContext& ctx, int x) {
   return slot->top_gap + slot->bottom_gap;
 }
 
-int StripPixel(const FieldContext& ctx, int x, int y) {
-  if (x < 0 || y < 0 || x >= ctx.width || y >= ctx.height) return 0;
-  return ctx.strip[static_cast<long>(y) * ctx.width + x];
-}
-
 FieldCell* OutputAt(const FieldContext& ctx, int k) {
   if (k < 0 || k >= *ctx.out_count) return nullptr;
   return &ctx.out[k];

@@ -83,8 +83,12 @@ std::optional<int> TopGapAt(const FieldContext& ctx, int x);
 // Top gap + bottom gap of column x.
 std::optional<int> GapSumAt(const FieldContext& ctx, int x);
 
-// Pixel (x, y) of the strip; 0 outside it.
-int StripPixel(const FieldContext& ctx, int x, int y);
+// Pixel (x, y) of the strip; 0 outside it. Inline: the rules ask for it
+// pixel by pixel over whole strips.
+inline int StripPixel(const FieldContext& ctx, int x, int y) {
+  if (x < 0 || y < 0 || x >= ctx.width || y >= ctx.height) return 0;
+  return ctx.strip[static_cast<long>(y) * ctx.width + x];
+}
 
 // Output entry k, or null unless 0 <= k < output count.
 FieldCell* OutputAt(const FieldContext& ctx, int k);
