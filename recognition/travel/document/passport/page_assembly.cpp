@@ -173,6 +173,20 @@ void LengthenPageDates(TravelDocSlots* slots) {
   lengthen(expiry, centuries.expiry);
 }
 
+namespace {
+
+// A page whose layout is found only after a half turn lies upside down
+// (the text rows above its code lines are not found the other way).
+bool LaysOutTurned(const uint8_t* page, int width, int height) {
+  WorkImage turned;
+  if (!CopyInto(page, width, height, 8, &turned)) return false;
+  HalfTurnImage(turned.pixels.get(), turned.width, turned.height);
+  PassportRegionBoxes regions;
+  return LocatePassportRegions(turned.pixels.get(), turned.width, turned.height, &regions, 0) == kPageRegionsFound;
+}
+
+}  // namespace
+
 // The page by its labels alone when its layout shows no code lines of its
 // own but they were read beforehand: the fields from the text area, the
 // code lines as read. False (the slots then hold only what was read of the
@@ -194,11 +208,17 @@ bool ReadByLabelsWithKnownLines(const uint8_t* page, int width, int height, cons
 }
 
 int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSlots* slots, const char* box_image_path,
-                         int retry, const TravelDocSlots* code_lines) {
+                         int retry, const TravelDocSlots* code_lines, bool turned_first) {
   PassportRegionBoxes regions;
   const int located = LocatePassportRegions(page, width, height, &regions, retry);
   const bool lines_known = HeldCodeLines(code_lines);
   if (located == kPageCodeLinesMissing) {
+    // Most such pages lie upside down, and reading all their pieces by
+    // labels that are then not found costs more than the rest of the page.
+    if (lines_known && turned_first && LaysOutTurned(page, width, height)) {
+      ClearTravelDocSlots(slots, kPageClearedSlots);
+      return kPageTurnedFirst;
+    }
     if (!lines_known || !ReadByLabelsWithKnownLines(page, width, height, regions, slots, *code_lines)) {
       ClearTravelDocSlots(slots, kPageClearedSlots);
       return kPageUpsideDown;
@@ -258,23 +278,35 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
 
 namespace {
 
-// A page whose layout is found only after a half turn lies upside down
-// (the text rows above its code lines are not found the other way).
-bool LaysOutTurned(const uint8_t* page, int width, int height) {
+int ReadStraight(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
+                 const char* box_image_path, const char* page_image_path, const TravelDocSlots* code_lines,
+                 bool turned_first);
+
+// A page that shows no code lines of its own but lays out turned round is
+// read turned first, as the caller would read it once this way up had
+// told it lies upside down: that reading is kept when it holds. Otherwise
+// the page is read this way up by its labels (the answer then is the one
+// the caller would have had), 10 sending the caller to the turned reading.
+int ReadTurnedFirst(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
+                    const char* box_image_path, const char* page_image_path, const TravelDocSlots* code_lines) {
   WorkImage turned;
-  if (!CopyInto(page, width, height, 8, &turned)) return false;
-  HalfTurnImage(turned.pixels.get(), turned.width, turned.height);
-  PassportRegionBoxes regions;
-  return LocatePassportRegions(turned.pixels.get(), turned.width, turned.height, &regions, 0) == kPageRegionsFound;
+  if (CopyInto(page, width, height, 8, &turned)) {
+    HalfTurnImage(turned.pixels.get(), turned.width, turned.height);
+    if (ReadStraight(turned.pixels.get(), turned.width, turned.height, input_height, slots, box_image_path,
+                     page_image_path, code_lines, false) == kPageRead)
+      return kPageRead;
+  }
+  return ReadStraight(page, width, height, input_height, slots, box_image_path, page_image_path, code_lines, false);
 }
 
-}  // namespace
-
-int ReadStraightPassportPage(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
-                             const char* box_image_path, const char* page_image_path, const TravelDocSlots* code_lines) {
+int ReadStraight(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
+                 const char* box_image_path, const char* page_image_path, const TravelDocSlots* code_lines,
+                 bool turned_first) {
   ClearTravelDocSlots(slots, kPageClearedSlots);
   if (!HeldCodeLines(code_lines)) code_lines = nullptr;
-  int result = AssemblePassportPage(page, width, height, slots, box_image_path, 0, code_lines);
+  int result = AssemblePassportPage(page, width, height, slots, box_image_path, 0, code_lines, turned_first);
+  if (result == kPageTurnedFirst)
+    return ReadTurnedFirst(page, width, height, input_height, slots, box_image_path, page_image_path, code_lines);
   // A page left too empty is read again with its own code lines: what
   // they read as tells a page lying upside down below.
   if (code_lines != nullptr && result == kPageRead && TooManyEmptyPageSlots(slots)) {
@@ -311,6 +343,13 @@ int ReadStraightPassportPage(const uint8_t* page, int width, int height, int inp
   SavePageImage(page_image_path, page, width, height, 8);
   if (result == kPageUpsideDown) return kPageUpsideDown;
   return TooManyEmptyPageSlots(slots) ? kPageTooEmpty : kPageRead;
+}
+
+}  // namespace
+
+int ReadStraightPassportPage(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
+                             const char* box_image_path, const char* page_image_path, const TravelDocSlots* code_lines) {
+  return ReadStraight(page, width, height, input_height, slots, box_image_path, page_image_path, code_lines, true);
 }
 
 int ReadPassportPage(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const char* box_image_path,

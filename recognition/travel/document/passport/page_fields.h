@@ -19,6 +19,7 @@ namespace mirrit::travel {
 // Answers of a page pass.
 inline constexpr int kPageRead = 0;
 inline constexpr int kPageUpsideDown = 10;
+inline constexpr int kPageTurnedFirst = 11;
 inline constexpr int kPageTooEmpty = 12;
 inline constexpr int kPageNotStraightened = -12;
 inline constexpr int kPageNoUsableLayout = -1000;
@@ -34,8 +35,11 @@ inline constexpr int kPageClearedSlots = 17;
 // `code_lines`, when given, is a code-line reading of the same page (kind
 // 1 slots): when every one of its checks holds and both lines are whole,
 // its lines stand for the page's code-line boxes, which are then not read.
+// With `turned_first`, a page showing no code lines of its own that lays
+// out turned round is not read by its labels: 11 then, for the page to be
+// read turned first.
 int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSlots* slots, const char* box_image_path,
-                         int retry, const TravelDocSlots* code_lines = nullptr);
+                         int retry, const TravelDocSlots* code_lines = nullptr, bool turned_first = false);
 
 // The cross-checks and completions of a read page, in chain order.
 void FinishPassportFields(TravelDocSlots* slots, int retry);
