@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -46,6 +47,40 @@ void HalfTurn(uint8_t* pixels, int width, int height, std::size_t stride) {
   }
 }
 
+// `n` bytes of `from` into `to` in reverse order, eight at a time.
+void CopyReversed(const uint8_t* from, uint8_t* to, std::size_t n) {
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t word;
+    std::memcpy(&word, from + n - k - 8, 8);
+    word = __builtin_bswap64(word);
+    std::memcpy(to + k, &word, 8);
+  }
+  for (; k < n; ++k) to[k] = from[n - 1 - k];
+}
+
+// The grey half turn, each row reversed eight pixels at a time through a
+// spare row (a page is turned several times while it is read); byte by
+// byte as above without memory for the spare row.
+void HalfTurnGrey(uint8_t* pixels, int width, int height, std::size_t stride) {
+  if (!Usable(width, height)) return;
+  const auto row_bytes = static_cast<std::size_t>(width);
+  const std::unique_ptr<uint8_t[]> spare(new (std::nothrow) uint8_t[row_bytes]);
+  if (!spare) {
+    HalfTurn<uint8_t>(pixels, width, height, stride);
+    return;
+  }
+  for (int i = 0, j = height - 1; i <= j; ++i, --j) {
+    uint8_t* first = pixels + stride * static_cast<std::size_t>(i);
+    uint8_t* second = pixels + stride * static_cast<std::size_t>(j);
+    CopyReversed(first, spare.get(), row_bytes);
+    if (i != j) CopyReversed(second, first, row_bytes);
+    std::memcpy(second, spare.get(), row_bytes);
+    std::memset(first + row_bytes, 0, stride - row_bytes);
+    std::memset(second + row_bytes, 0, stride - row_bytes);
+  }
+}
+
 }  // namespace
 
 int GreyFromColour(const uint8_t* colour, int width, int height, uint8_t** grey) {
@@ -67,9 +102,7 @@ int GreyFromColour(const uint8_t* colour, int width, int height, uint8_t** grey)
   return 0;
 }
 
-void HalfTurnImage(uint8_t* pixels, int width, int height) {
-  HalfTurn<uint8_t>(pixels, width, height, GreyStride(width));
-}
+void HalfTurnImage(uint8_t* pixels, int width, int height) { HalfTurnGrey(pixels, width, height, GreyStride(width)); }
 
 void HalfTurnLabelImage(int16_t* pixels, int width, int height) {
   HalfTurn<int16_t>(reinterpret_cast<uint8_t*>(pixels), width, height,

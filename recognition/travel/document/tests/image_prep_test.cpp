@@ -48,6 +48,26 @@ TEST(HalfTurns, RotateByHalfAndClearPadding) {
   EXPECT_EQ(colour, (std::vector<uint8_t>{4, 5, 6, 1, 2, 3, 0, 0}));
 }
 
+TEST(HalfTurns, GreyRowsOfEveryWidthAgainstThePixelByPixelTurn) {
+  // Rows are reversed eight pixels at a time: widths around those steps,
+  // odd and even heights (a middle row turns on itself).
+  for (const int width : {1, 7, 8, 9, 16, 23, 33}) {
+    for (const int height : {1, 2, 5}) {
+      const int stride = (width + 3) / 4 * 4;
+      std::vector<uint8_t> grey(static_cast<std::size_t>(stride) * height, 0xEE);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) grey[static_cast<std::size_t>(y) * stride + x] = static_cast<uint8_t>(y * 40 + x);
+      std::vector<uint8_t> want(grey.size(), 0);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          want[static_cast<std::size_t>(height - 1 - y) * stride + (width - 1 - x)] =
+              grey[static_cast<std::size_t>(y) * stride + x];
+      HalfTurnImage(grey.data(), width, height);
+      EXPECT_EQ(grey, want) << width << " x " << height;
+    }
+  }
+}
+
 TEST(QuarterTurnLeft, TurnsAgainstTheClock) {
   // 3 x 2 (stride 4): old row j, column i goes to new row 2 - i, column j.
   const std::vector<uint8_t> grey = {1, 2, 3, 0, 4, 5, 6, 0};
