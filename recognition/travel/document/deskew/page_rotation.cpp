@@ -2,7 +2,9 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -25,6 +27,64 @@ uint8_t* CopyOf(const uint8_t* grey, int width, int height, int* out_width, int*
   return copy;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels of a row at a time from `X` on, with the same double
+// operations in the same order as the single steps of RotateImage, so the
+// same values; answers the column where it stopped. Pixels whose source
+// lies outside are left as they are.
+__attribute__((target("avx2"))) int RotateRowFour(const uint8_t* grey, int width, int height, std::size_t stride,
+                                                  double x_row, double y_row, double c, double s, int cX, uint8_t* row,
+                                                  int new_width) {
+  const __m256d vc = _mm256_set1_pd(c), vs = _mm256_set1_pd(s);
+  const __m256d vx_row = _mm256_set1_pd(x_row), vy_row = _mm256_set1_pd(y_row);
+  const __m256d one = _mm256_set1_pd(1.0), four = _mm256_set1_pd(4.0);
+  const __m128i low = _mm_setzero_si128();
+  const __m128i x_high = _mm_set1_epi32(width - 1), y_high = _mm_set1_epi32(height - 1);
+  // X - cX of the four pixels.
+  __m256d offset = _mm256_set_pd(3.0 - cX, 2.0 - cX, 1.0 - cX, static_cast<double>(-cX));
+  int X = 0;
+  for (; X + 4 <= new_width; X += 4, offset = _mm256_add_pd(offset, four)) {
+    const __m256d x = _mm256_add_pd(vx_row, _mm256_mul_pd(vc, offset));
+    const __m256d y = _mm256_add_pd(vy_row, _mm256_mul_pd(vs, offset));
+    const __m128i xi = _mm256_cvttpd_epi32(x), yi = _mm256_cvttpd_epi32(y);
+    const __m128i inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(xi, low), _mm_cmplt_epi32(xi, x_high)),
+                                         _mm_and_si128(_mm_cmpgt_epi32(yi, low), _mm_cmplt_epi32(yi, y_high)));
+    const int mask = _mm_movemask_ps(_mm_castsi128_ps(inside));
+    if (mask == 0) continue;
+    const __m256d fx = _mm256_sub_pd(x, _mm256_cvtepi32_pd(xi)), fy = _mm256_sub_pd(y, _mm256_cvtepi32_pd(yi));
+    alignas(16) int32_t xs[4], ys[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(xs), xi);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ys), yi);
+    // An outside pixel reads the first inside one's source and is not stored.
+    const int first = __builtin_ctz(static_cast<unsigned>(mask));
+    alignas(16) int32_t a[4], b[4], d[4], e[4];
+    for (int k = 0; k < 4; ++k) {
+      const int from = (mask >> k) & 1 ? k : first;
+      const uint8_t* p = grey + stride * static_cast<std::size_t>(ys[from]) + xs[from];
+      const uint8_t* q = p + stride;
+      a[k] = p[0];
+      b[k] = p[1];
+      d[k] = q[0];
+      e[k] = q[1];
+    }
+    const __m256d va = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(a)));
+    const __m256d vb = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(b)));
+    const __m256d vd = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(d)));
+    const __m256d ve = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(e)));
+    const __m256d gx = _mm256_sub_pd(one, fx), gy = _mm256_sub_pd(one, fy);
+    __m256d value = _mm256_mul_pd(_mm256_mul_pd(va, gx), gy);
+    value = _mm256_add_pd(value, _mm256_mul_pd(_mm256_mul_pd(vb, fx), gy));
+    value = _mm256_add_pd(value, _mm256_mul_pd(_mm256_mul_pd(vd, gx), fy));
+    value = _mm256_add_pd(value, _mm256_mul_pd(_mm256_mul_pd(ve, fx), fy));
+    alignas(16) int32_t values[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(values), _mm256_cvttpd_epi32(value));
+    for (int k = 0; k < 4; ++k)
+      if ((mask >> k) & 1) row[X + k] = static_cast<uint8_t>(values[k]);
+  }
+  return X;
+}
+#endif
+
 }  // namespace
 
 uint8_t* RotateImage(const uint8_t* grey, int width, int height, double angle, int* out_width, int* out_height,
@@ -40,19 +100,25 @@ uint8_t* RotateImage(const uint8_t* grey, int width, int height, double angle, i
   const std::size_t stride = ImageStride(width, 8);
   const std::size_t new_stride = ImageStride(new_width, 8);
   const int cx = width / 2, cy = height / 2, cX = new_width / 2, cY = new_height / 2;
+#if defined(__x86_64__) || defined(__i386__)
+  const bool wide = __builtin_cpu_supports("avx2");
+#endif
   for (int Y = 0; Y < new_height; ++Y) {
     uint8_t* row = turned + new_stride * static_cast<std::size_t>(Y);
     // The row's share of both source coordinates, once per row.
     const double x_row = cx - s * (Y - cY) + 0.5;
     const double y_row = cy + c * (Y - cY) + 0.5;
     int X = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (wide) X = RotateRowFour(grey, width, height, stride, x_row, y_row, c, s, cX, row, new_width);
+#endif
 #if defined(__SSE2__)
     // Two pixels at a time with the same double operations in the same
     // order as the single steps below, so the same values.
     const __m128d vc = _mm_set1_pd(c), vs = _mm_set1_pd(s);
     const __m128d vx_row = _mm_set1_pd(x_row), vy_row = _mm_set1_pd(y_row);
     const __m128d one = _mm_set1_pd(1.0), two = _mm_set1_pd(2.0);
-    __m128d offset = _mm_set_pd(1.0 - cX, static_cast<double>(-cX));  // X - cX of both pixels
+    __m128d offset = _mm_set_pd(1.0 + X - cX, static_cast<double>(X - cX));  // X - cX of both pixels
     for (; X + 2 <= new_width; X += 2, offset = _mm_add_pd(offset, two)) {
       const __m128d x = _mm_add_pd(vx_row, _mm_mul_pd(vc, offset));
       const __m128d y = _mm_add_pd(vy_row, _mm_mul_pd(vs, offset));
