@@ -333,26 +333,43 @@ int RefineFieldSplitColumn(const FieldContext& ctx, int s, int e, int a) {
   return v(m) > v(a) ? m : a;
 }
 
-int CountEnclosedHoles(const FieldContext& ctx, int left, int top, int right, int bottom) {
-  const auto px = [&](int x, int y) { return StripPixel(ctx, x, y); };
+namespace {
+
+// A blank pixel closed in by ink: its four neighbours, or, across a blank
+// neighbour to its left or above, the ring around the two. `px` reads a
+// pixel of the strip.
+template <typename Pixel>
+bool ClosesHole(const Pixel& px, int x, int y) {
   const auto positive_and = [](std::initializer_list<int> values) {
     int16_t all = -1;
     for (int v : values) all = static_cast<int16_t>(all & v);
     return all > 0;
   };
+  if (px(x, y) != 0) return false;
+  bool closes = positive_and({px(x, y - 1), px(x, y + 1), px(x - 1, y), px(x + 1, y)});
+  if (!closes && x > 1 && px(x - 1, y) == 0) {
+    closes = positive_and({px(x - 1, y - 1), px(x, y - 1), px(x - 1, y + 1), px(x, y + 1), px(x - 2, y), px(x + 1, y)});
+  }
+  if (!closes && y > 1 && px(x, y - 1) == 0) {
+    closes = positive_and({px(x, y - 2), px(x - 1, y - 1), px(x + 1, y - 1), px(x - 1, y), px(x + 1, y), px(x, y + 1)});
+  }
+  return closes;
+}
+
+}  // namespace
+
+int CountEnclosedHoles(const FieldContext& ctx, int left, int top, int right, int bottom) {
+  const auto px = [&](int x, int y) { return StripPixel(ctx, x, y); };
+  // Away from the strip's edges every pixel the test reads lies inside: it
+  // reads them without the bounds checks (the test runs over whole strips).
+  const int16_t* strip = ctx.strip;
+  const long width = ctx.width;
+  const auto inner = [strip, width](int x, int y) { return static_cast<int>(strip[y * width + x]); };
   int count = 0;
   for (int y = top; y <= bottom; ++y) {
+    const bool inner_row = y >= 2 && y + 1 < ctx.height;
     for (int x = left; x <= right; ++x) {
-      if (px(x, y) != 0) continue;
-      bool closes = positive_and({px(x, y - 1), px(x, y + 1), px(x - 1, y), px(x + 1, y)});
-      if (!closes && x > 1 && px(x - 1, y) == 0) {
-        closes =
-            positive_and({px(x - 1, y - 1), px(x, y - 1), px(x - 1, y + 1), px(x, y + 1), px(x - 2, y), px(x + 1, y)});
-      }
-      if (!closes && y > 1 && px(x, y - 1) == 0) {
-        closes =
-            positive_and({px(x, y - 2), px(x - 1, y - 1), px(x + 1, y - 1), px(x - 1, y), px(x + 1, y), px(x, y + 1)});
-      }
+      const bool closes = inner_row && x >= 2 && x + 1 < ctx.width ? ClosesHole(inner, x, y) : ClosesHole(px, x, y);
       if (closes) ++count;
     }
   }

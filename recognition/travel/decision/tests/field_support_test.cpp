@@ -173,6 +173,25 @@ TEST(FieldDecisionSupport, HolesAndBlankRowsStayInsideTheStrip) {
   EXPECT_EQ(HasBlankRowAfterInkInUpperPart(gctx, 2, 0, 1, 5), 0);
 }
 
+TEST(FieldDecisionSupport, HolesAwayFromTheStripEdges) {
+  // A one-pixel hole and a two-pixel one (counted once, at its right
+  // pixel) closed by one glyph count; a hole of two by two, and one between
+  // two glyphs whose labels share no bit, do not.
+  FieldHarness h({"................",
+                  ".AAA..AAAA......",
+                  ".A.A..A..A..CC..",
+                  ".AAA..AAAA.C..C.",
+                  "...........C..C.",
+                  "..AAB.......CC..",
+                  "..A.B...........",
+                  "..ABB..........."});
+  FieldContext ctx = h.Context();
+  EXPECT_EQ(CountEnclosedHoles(ctx, 0, 0, 15, 7), 2);
+  EXPECT_EQ(CountEnclosedHoles(ctx, 0, 0, 5, 7), 1);
+  EXPECT_EQ(CountEnclosedHoles(ctx, 8, 2, 8, 2), 1);
+  EXPECT_EQ(CountEnclosedHoles(ctx, 7, 2, 7, 2), 0);
+}
+
 TEST(FieldDecisionSupport, ClassPredicates) {
   struct Case {
     int cls;
