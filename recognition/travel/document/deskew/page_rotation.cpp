@@ -52,9 +52,37 @@ __attribute__((target("avx2"))) int RotateRowFour(const uint8_t* grey, int width
     const int mask = _mm_movemask_ps(_mm_castsi128_ps(inside));
     if (mask == 0) continue;
     const __m256d fx = _mm256_sub_pd(x, _mm256_cvtepi32_pd(xi)), fy = _mm256_sub_pd(y, _mm256_cvtepi32_pd(yi));
+    const __m256d gx = _mm256_sub_pd(one, fx), gy = _mm256_sub_pd(one, fy);
     alignas(16) int32_t xs[4], ys[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(xs), xi);
     _mm_store_si128(reinterpret_cast<__m128i*>(ys), yi);
+    if (mask == 0xF) {
+      // All four inside (most of the page): each source pair read as one
+      // 16-bit word, the four values stored as one word.
+      uint16_t top[4], bottom[4];
+      for (int k = 0; k < 4; ++k) {
+        const uint8_t* p = grey + stride * static_cast<std::size_t>(ys[k]) + xs[k];
+        std::memcpy(&top[k], p, 2);
+        std::memcpy(&bottom[k], p + stride, 2);
+      }
+      const __m128i byte = _mm_set1_epi32(0xFF);
+      const __m128i upper = _mm_set_epi32(top[3], top[2], top[1], top[0]);
+      const __m128i lower = _mm_set_epi32(bottom[3], bottom[2], bottom[1], bottom[0]);
+      const __m256d va = _mm256_cvtepi32_pd(_mm_and_si128(upper, byte));
+      const __m256d vb = _mm256_cvtepi32_pd(_mm_srli_epi32(upper, 8));
+      const __m256d vd = _mm256_cvtepi32_pd(_mm_and_si128(lower, byte));
+      const __m256d ve = _mm256_cvtepi32_pd(_mm_srli_epi32(lower, 8));
+      __m256d value = _mm256_mul_pd(_mm256_mul_pd(va, gx), gy);
+      value = _mm256_add_pd(value, _mm256_mul_pd(_mm256_mul_pd(vb, fx), gy));
+      value = _mm256_add_pd(value, _mm256_mul_pd(_mm256_mul_pd(vd, gx), fy));
+      value = _mm256_add_pd(value, _mm256_mul_pd(_mm256_mul_pd(ve, fx), fy));
+      // Mixes of bytes lie within 0-255: packing keeps them as they are.
+      __m128i values = _mm256_cvttpd_epi32(value);
+      values = _mm_packus_epi16(_mm_packus_epi32(values, values), values);
+      const auto four_bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(values));
+      std::memcpy(row + X, &four_bytes, 4);
+      continue;
+    }
     // An outside pixel reads the first inside one's source and is not stored.
     const int first = __builtin_ctz(static_cast<unsigned>(mask));
     alignas(16) int32_t a[4], b[4], d[4], e[4];
@@ -71,7 +99,6 @@ __attribute__((target("avx2"))) int RotateRowFour(const uint8_t* grey, int width
     const __m256d vb = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(b)));
     const __m256d vd = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(d)));
     const __m256d ve = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(e)));
-    const __m256d gx = _mm256_sub_pd(one, fx), gy = _mm256_sub_pd(one, fy);
     __m256d value = _mm256_mul_pd(_mm256_mul_pd(va, gx), gy);
     value = _mm256_add_pd(value, _mm256_mul_pd(_mm256_mul_pd(vb, fx), gy));
     value = _mm256_add_pd(value, _mm256_mul_pd(_mm256_mul_pd(vd, gx), fy));
