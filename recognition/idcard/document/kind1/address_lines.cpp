@@ -79,6 +79,31 @@ int VillageGroupOne(const CardLineRecord& l) {
   return l.Is(before, G("村")) ? k : -1;
 }
 
+// Whether cell k is a digit read from a speck between two characters: a
+// third as high as the lower of them or less (a 1 of 5 rows between a 4
+// and a 号 of 41 and 47 on the independently drawn cards of documents
+// 1-1000, where a digit of an address stands at least half as high as
+// those beside it).
+bool SpeckDigit(const CardLineRecord& l, int k) {
+  return k > 0 && l.DigitCell(k) && l.Has(k + 1) && 3 * l.H(k) <= std::min(l.H(k - 1), l.H(k + 1));
+}
+
+// The cells a 号 behind a number's digits is read as, 0 when cell k is no
+// such: a hanzi in a hanzi's box that no number is printed with (考, 写, 导,
+// 琴, what heavy print makes of 号), one cell; or a 号 cut down the middle
+// into a "1" and 圭, the two no wider than a hanzi of the line, two cells
+// (seen on the independently drawn cards of documents 1-1000).
+int NumberMarkCells(const CardLineRecord& l, int k) {
+  if (!l.DigitCell(k - 1) && DigitReadAsHanzi(l, k - 1) == '\0') return 0;
+  if (l.Wide(k) && 4 * l.W(k) > 3 * l.H(k)) {
+    for (const char* look_alike : {"考", "写", "导", "琴"})
+      if (l.Is(k, G(look_alike))) return 1;
+    return 0;
+  }
+  if (l.Is(k, "1") && l.Is(k + 1, G("圭")) && 10 * (l.R(k + 1) - l.L(k)) <= 11 * HanziWidth(l, l.Cells())) return 2;
+  return 0;
+}
+
 void Append(FieldLocator& f, const CardLineRecord& l, int start) {
   std::string text;
   const int group_one = VillageGroupOne(l);
@@ -86,6 +111,12 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start) {
     if (k == group_one) {
       text += std::string("1") + G("组");
       break;
+    }
+    if (SpeckDigit(l, k)) continue;
+    if (const int mark = NumberMarkCells(l, k); mark > 0) {
+      text += G("号");
+      k += mark - 1;
+      continue;
     }
     if (const char digit = DigitReadAsHanzi(l, k); digit != '\0')
       text += digit;

@@ -536,6 +536,38 @@ TEST(FieldLocationTest, VillageGroupOneJoinedToItsUnit) {
   }
 }
 
+// What heavy print makes of a 号 behind a number's digits, and a speck
+// read as a digit between two characters.
+TEST(FieldLocationTest, NumberMarkLookAlikes) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"考 last", Join(Cells("胜利路296", 532), Cells("考", 718)), "北京市海淀区中关村大街胜利路296号"},
+      {"琴 before 楼", Join(Cells("小区22", 532), Cells("琴楼", 656)), "北京市海淀区中关村大街小区22号楼"},
+      {"导 after a 1 read 土", Join(Cells("单元211", 532), Join({{"土", 678, 696}}, Cells("导", 700))),
+       "北京市海淀区中关村大街单元2111号"},
+      {"号 cut into 1 and 圭", Join(Cells("光明路149", 532), {{"1", 718, 730, 380, 406}, {"圭", 733, 755}}),
+       "北京市海淀区中关村大街光明路149号"},
+      {"1 and 圭 wider than a hanzi", Join(Cells("光明路149", 532), {{"1", 718, 730}, {"圭", 742, 778}}),
+       "北京市海淀区中关村大街光明路1491圭"},
+      {"考 after no digit", Cells("胜利路考", 532), "北京市海淀区中关村大街胜利路考"},
+      {"考 in a digit's box", Join(Cells("胜利路29", 532), {{"考", 696, 714}}), "北京市海淀区中关村大街胜利路29考"},
+      {"a speck read 1 between a digit and 号",
+       Join(Cells("长江街8", 532), Join({{"4", 674, 692}, {"1", 693, 700, 390, 395}}, Cells("号", 702))),
+       "北京市海淀区中关村大街长江街84号"},
+  };
+  for (const Case& c : cases) {
+    auto lines = Card(113);
+    lines[4] = Line(c.cells, 368, 406);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.address), c.address) << c.what;
+  }
+}
+
 TEST(FieldLocationTest, NationOfTheSexLine) {
   struct Case {
     const char* what;
