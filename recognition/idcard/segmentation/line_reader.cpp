@@ -256,6 +256,15 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
   const CharRecord& a = list.records[0];
   if (characters == 1) {
     const int c = a.classes[0];
+    // A 号 wrapped alone onto its line whose lower strokes are lost keeps
+    // its 口 and bar, read as 写 in a box lower than two thirds of its width
+    // (scores 55 and 60, 26 rows by 44 on the independently drawn cards of
+    // documents 1-1000, where no other lone line reads 写).
+    static const int xie = ClassOf("写"), hao = ClassOf("号");
+    if (c == xie && 3 * a.height <= 2 * a.width && a.scores[0] <= 70) {
+      TextOf(hao, &record.text[0]);
+      return 0;
+    }
     // Heavy print wrapped alone onto a line of its own scores 27 for a
     // clear 室 (measured on the independently drawn cards).
     const int limit = IsAddressEnd(c) ? 35 : 25;

@@ -136,6 +136,29 @@ TEST(AcceptIdLineTest, AcceptanceByCount) {
   }
 }
 
+// A lone 号 whose lower strokes are lost is read 写 in a low box: kept,
+// as 号. A square 写 is judged as any lone hanzi.
+TEST(AcceptIdLineTest, LoneLow写IsTheTopOfA号) {
+  const int xie = Class("写");
+  struct Case {
+    const char* what;
+    Char read;  // 30 rows high
+    int answer;
+    const char* text;
+  } cases[] = {
+      {"a low 写 read poorly", {xie, 60, 46}, 0, "号"},
+      {"a square 写 read poorly", {xie, 60, 30}, -1, ""},
+      {"a low 写 read too poorly", {xie, 80, 46}, -1, ""},
+      {"a square 写 read well", {xie, 20, 30}, 0, "写"},
+  };
+  for (const Case& c : cases) {
+    IdLineRecord record;
+    EXPECT_EQ(AcceptIdLine(Records({c.read}), 100, 200, record), c.answer) << c.what;
+    const std::string want = c.text[0] == '\0' ? std::string() : ClassText(Class(c.text));
+    EXPECT_EQ(std::string(record.text.data(), strnlen(record.text.data(), 2)), want) << c.what;
+  }
+}
+
 TEST(AcceptIdLineTest, TextAndBoxes) {
   IdLineRecord record;
   ASSERT_EQ(AcceptIdLine(Records({{Class("王"), 20}, {DigitClass(7), 20}, {kFirstLetterClass, 20}}), 100, 200, record),
