@@ -116,11 +116,28 @@ int NumberStart(const CardLineRecord& line) {
   return 0;
 }
 
+// The line with its serifed 1s read as hanzi in a digit's box (土, 工, 王,
+// and the others DigitOf in the validity line knows: 士, 卫, 上) written "1":
+// a number of serif print can show five of them (documents 1-1000 of the
+// independently drawn cards), more hanzi than a number line may hold.
+CardLineRecord WithNumberOnes(const CardLineRecord& l) {
+  CardLineRecord out = l;
+  for (int k = 0; l.Has(k) && k < kMaxLineCharacters; ++k) {
+    if (!l.Wide(k) || 4 * l.W(k) > 3 * l.H(k)) continue;
+    for (const char* one : {"土", "工", "王", "士", "卫", "上"}) {
+      if (!l.Is(k, G(one))) continue;
+      out.line.text[static_cast<std::size_t>(2 * k)] = '1';
+      out.line.text[static_cast<std::size_t>(2 * k + 1)] = '1';
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int FindNumberLine(FieldLocator& f) {
   for (int i = f.n - 1; i >= 0; --i) {
-    CardLineRecord& line = f.Line(i);
+    const CardLineRecord line = WithNumberOnes(f.Line(i));
     int32_t wide = 0, narrow = 0;
     const std::string text = line.Text();
     CountGbkUnits(text.c_str(), &wide, &narrow);

@@ -1,5 +1,6 @@
 // The sex and nation line and the name line.
 #include <cstdlib>
+#include <utility>
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
@@ -48,9 +49,12 @@ int AfterNationLabel(const CardLineRecord& l, int cell) {
 // A nation of several characters read with one of them wrong (柯尔克孜
 // read 柯尔克牧) is stored as the list has it.
 void StoreNation(FieldLocator& f, const std::string& text, int32_t left, const CardLineRecord& l) {
-  // 士 is no nation: the 土 it is read for.
-  if (text == G("士")) {
-    Store(f.fields.nation, G("土"));
+  // Look-alikes of one-character nations that are no nation: 士 for 土,
+  // 菡 for 苗 (heavy print, documents 1-1000 of the independently drawn
+  // cards).
+  for (const auto& [read, meant] : {std::pair{"士", "土"}, std::pair{"菡", "苗"}}) {
+    if (text != G(read)) continue;
+    Store(f.fields.nation, G(meant));
     f.fields.nation_box = {left, l.right, l.top, l.bottom};
     return;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text/gbk.h"
@@ -580,6 +581,7 @@ TEST(FieldLocationTest, NationOfTheSexLine) {
        Join(Join(Cells("男", 532), Cells("民族", 644)), Cells("柯尔克牧", 741)), "柯尔克孜"},
       {"label kept, a listed nation", Join(Join(Cells("女", 532), Cells("民族", 644)), Cells("赫哲", 741)), "赫哲"},
       {"label lost, 土 read 士", Join(Cells("男", 537), Cells("士", 747)), "土"},
+      {"label lost, 苗 read 菡", Join(Cells("男", 537), Cells("菡", 747)), "苗"},
       {"label lost but a piece of it read as a character", Join(Join(Cells("男", 537), Cells("够", 707)), Cells("撤拉", 799)),
        "撒拉"},
       {"a hanzi broken into a part and a digit", Join(Join(Cells("男", 532), Cells("民族", 644)), Cells("号5伦春", 741)),
@@ -603,7 +605,8 @@ TEST(FieldLocationTest, NumberLineBehindLabelPieces) {
     const char* what;
     std::vector<Cell> cells;
     const char* number;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"three pieces apart from fifteen digits", Join(Cells("189", 394, 24, 4), Cells("110105491113097", 468, 24, 4)),
        "110105491113097"},
       {"eighteen digits evenly spaced", Cells("110105198002151232", 468, 24, 4), "110105198002151232"},
@@ -616,6 +619,12 @@ TEST(FieldLocationTest, NumberLineBehindLabelPieces) {
             Cells("310115520207080", 494, 48, 12)),
        "310115520207080"},
   };
+  // Serifed 1s of the number read as hanzi in their digits' boxes.
+  std::vector<Cell> serifed = Cells("210102197111177327", 468, 48, 4);
+  const std::vector<std::pair<std::size_t, const char*>> ones = {{3, "工"}, {6, "土"}, {9, "土"},
+                                                                  {10, "王"}, {11, "土"}, {12, "土"}};
+  for (const auto& [k, read] : ones) serifed[k].utf8 = read;
+  cases.push_back({"six serifed 1s read 工, 土 and 王", serifed, "210102197111177327"});
   for (Case& c : cases) {
     auto lines = Card(113);
     lines[6] = Line(c.cells, 113, 153);
