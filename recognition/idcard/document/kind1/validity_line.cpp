@@ -271,7 +271,8 @@ bool PairOfOnesBox(const CardLineRecord& l, int k, int32_t digit) {
 // four digits in front); in a dotted date the cell right after the year's
 // four digits, set apart from them and from the day's two digits behind it
 // by the room of a dot (a gap 8 px wider than the year's and the day's own,
-// as DotRoom measures it). -1 when there is none.
+// as DotRoom measures it), or the cell after the month's two digits set
+// apart from them so. -1 when there is none.
 int MergedPairOfOnes(const CardLineRecord& l) {
   const int mark = YearWordMark(l);
   if (mark >= 0) {
@@ -284,16 +285,23 @@ int MergedPairOfOnes(const CardLineRecord& l) {
   }
   constexpr int32_t kDotGap = 8;
   for (int j = 0; l.Has(j + 6); ++j) {
-    bool digits = true;
-    for (int t : {0, 1, 2, 3, 5, 6}) digits = digits && DigitOf(l, j + t) != '\0';
     // A year of this century or the last: pieces of a pale label read as
     // four 1s before a hanzi are none (documents 40 and 994 of the
     // independently drawn cards).
     const bool century = (DigitOf(l, j) == '1' && DigitOf(l, j + 1) == '9') ||
                          (DigitOf(l, j) == '2' && DigitOf(l, j + 1) == '0');
-    if (!digits || !century || !PairOfOnesBox(l, j + 4, YearDigitWidth(l, j))) continue;
+    if (!century || DigitOf(l, j + 2) == '\0' || DigitOf(l, j + 3) == '\0') continue;
+    const int32_t digit = YearDigitWidth(l, j);
     const int32_t year_gap = std::max({l.Gap(j + 1), l.Gap(j + 2), l.Gap(j + 3)});
-    if (l.Gap(j + 4) >= year_gap + kDotGap && l.Gap(j + 5) >= l.Gap(j + 6) + kDotGap) return j + 4;
+    const bool month_apart = l.Gap(j + 4) >= year_gap + kDotGap;
+    // The month's pair merged, the day's two digits behind.
+    if (month_apart && PairOfOnesBox(l, j + 4, digit) && DigitOf(l, j + 5) != '\0' && DigitOf(l, j + 6) != '\0' &&
+        l.Gap(j + 5) >= l.Gap(j + 6) + kDotGap)
+      return j + 4;
+    // The month's two digits, the day's pair merged behind them.
+    if (month_apart && DigitOf(l, j + 4) != '\0' && DigitOf(l, j + 5) != '\0' && PairOfOnesBox(l, j + 6, digit) &&
+        l.Gap(j + 6) >= l.Gap(j + 5) + kDotGap)
+      return j + 6;
   }
   return -1;
 }
