@@ -336,11 +336,22 @@ void LocateAddress(const NewLineRecords& records, int first, int count, IdCardFi
                     records[static_cast<std::size_t>(count - 1)].box.bottom};
 }
 
+// The sex cell, -1 when the line has none: the first cell read 男 or 女.
+// The value stands first on its line; the pale label after it may read as
+// either (民 read 男 on a front of a woman).
+int SexCell(const LineView& v) {
+  static const std::string male = Gbk("男"), female = Gbk("女");
+  for (int i = 0; i < v.cells; ++i)
+    if (v.wide(i) && (std::strncmp(v.cell(i), male.c_str(), 2) == 0 || std::strncmp(v.cell(i), female.c_str(), 2) == 0))
+      return i;
+  return -1;
+}
+
 // Step 6: the sex character, else character 17 of the number.
 void LocateSex(const LineView& v, IdCardFields& f) {
   static const std::string male = Gbk("男"), female = Gbk("女");
-  if (FindGbkText(v.text(), male.c_str()) != nullptr) return Put(f.sex, male);
-  if (FindGbkText(v.text(), female.c_str()) != nullptr) return Put(f.sex, female);
+  const int sex = SexCell(v);
+  if (sex >= 0) return Put(f.sex, std::string(v.cell(sex), 2));
   if (std::strlen(f.id_number) != 18 || f.id_number[16] < '0' || f.id_number[16] > '9') return;
   Put(f.sex, (f.id_number[16] - '0') % 2 == 0 ? female : male);
 }
@@ -355,14 +366,6 @@ void LocateSex(const LineView& v, IdCardFields& f) {
 // 0-3 apart, for characters 35-43 wide.
 constexpr int kUnknownCell = -1;
 
-// The sex cell, -1 when the line has none.
-int SexCell(const LineView& v) {
-  static const std::string male = Gbk("男"), female = Gbk("女");
-  for (int i = 0; i < v.cells; ++i)
-    if (v.wide(i) && (std::strncmp(v.cell(i), male.c_str(), 2) == 0 || std::strncmp(v.cell(i), female.c_str(), 2) == 0))
-      return i;
-  return -1;
-}
 
 // The width of a character of the line: the sex's, else the median height
 // of the cells read as hanzi (a hanzi is about as wide as high); 0 when

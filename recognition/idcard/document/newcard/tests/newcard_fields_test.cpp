@@ -216,6 +216,8 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
       {{"女", "small:民", "small:京", "gap:畲"}, "畲族"},
       {{"女", "民", "京", "gap:乌", "孜", "别", "克"}, "乌孜别克族"},
       {{"女", "small:民", "small:静", "gap:撤|撒", "拉"}, "撒拉族"},
+      // The label's 民 read as 男: the sex is the value before it.
+      {{"女", "small:男", "small:族", "gap:撤|撒", "拉"}, "撒拉族"},
       {{"女", "small:民", "small:巷", "gap:密|畲"}, "畲族"},
       // A hanzi broken into pieces read as digits counts as one character
       // no reading spells: the others place the nation.
