@@ -83,6 +83,19 @@ bool SegmentsUnder(const SegmentationContext& ctx, int segment_count, int left, 
   return first >= 0;
 }
 
+// The first and last segment whose left column lies in left..right; false
+// when none does.
+bool SegmentsStartingIn(const SegmentationContext& ctx, int segment_count, int left, int right, int& first, int& last) {
+  first = last = -1;
+  for (int s = 0; s < segment_count; ++s) {
+    const int l = ctx.segments.left[static_cast<std::size_t>(s)];
+    if (l < left || l > right) continue;
+    if (first < 0) first = s;
+    last = s;
+  }
+  return first >= 0;
+}
+
 SegmentBox BoxOf(int left, int top, int right, int bottom) {
   return {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
           static_cast<int16_t>(bottom)};
@@ -190,29 +203,73 @@ bool SplitRecord(SegmentationContext& ctx, int segment_count, const LineHanzi& l
   return false;
 }
 
+// The ink of segment `segment` in column x, rows top..bottom.
+int ColumnInk(const SegmentationContext& ctx, int segment, int x, int top, int bottom) {
+  const LineReadingState& line = ctx.line;
+  int ink = 0;
+  for (int y = std::max(0, top); y <= std::min(bottom, line.label_height - 1); ++y)
+    ink += line.labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(line.label_width) +
+                       static_cast<std::size_t>(x)] == segment + 1;
+  return ink;
+}
+
+// A cut inside one segment between a digit and the hanzi part it touches
+// (a serifed 1 whose foot runs into the 纟 of 组): after the last column of
+// the thin joint, the run of columns of at most kJointSlack more ink than
+// the least found from a fifth to half a hanzi width into the record (the
+// foot goes with the digit). -1 when the record is not that wide.
+constexpr int kJointSlack = 2;
+
+int CutInsideInk(const SegmentationContext& ctx, int segment, const CharRecord& a, int hw) {
+  const int from = a.left + hw / 5, to = std::min(a.left + hw / 2, Right(a) - 1);
+  if (ctx.line.labels == nullptr || from > to || Right(a) >= ctx.line.label_width) return -1;
+  int least = 1 << 20, at = -1;
+  for (int x = from; x <= to; ++x)
+    if (const int ink = ColumnInk(ctx, segment, x, a.top, Bottom(a)); ink < least) {
+      least = ink;
+      at = x;
+    }
+  while (at + 1 < Right(a) && ColumnInk(ctx, segment, at + 1, a.top, Bottom(a)) <= least + kJointSlack) ++at;
+  return at;
+}
+
 // A digit joined to the left part of the hanzi after it (1组 read 丝 且:
 // the "1" and 纟 one record, 且 another) read again as the digit and the
-// whole hanzi.
+// whole hanzi. The record is cut between its segments, or, when it is one
+// segment (the 1's foot touches 纟), inside its ink.
 bool RegroupDigitAndHanzi(SegmentationContext& ctx, int segment_count, const LineHanzi& line, int i) {
   const int hw = line.width;
   CharRecordList& list = ctx.line.records;
   const CharRecord a = list.records[static_cast<std::size_t>(i)];
   const CharRecord b = list.records[static_cast<std::size_t>(i + 1)];
   if (!IsHanziClass(a.classes[0]) || IsDigit(b.classes[0]) || 4 * b.width > 3 * hw) return false;
+  // The records' boxes may overlap by a few columns: a segment belongs to
+  // the record its left column stands in.
   int first = 0, last = 0, b_first = 0, b_last = 0;
-  if (!SegmentsUnder(ctx, segment_count, a.left, Right(a), first, last) || last == first) return false;
-  if (!SegmentsUnder(ctx, segment_count, b.left, Right(b), b_first, b_last)) return false;
+  if (!SegmentsStartingIn(ctx, segment_count, a.left, b.left - 1, first, last)) return false;
+  if (!SegmentsStartingIn(ctx, segment_count, b.left, Right(b), b_first, b_last)) return false;
   const int top = std::min(a.top, b.top), bottom = std::max(Bottom(a), Bottom(b));
-  for (int cut = first; cut < last; ++cut) {
-    const int r_left = ctx.segments.left[static_cast<std::size_t>(cut + 1)];
-    const int r_width = Right(b) - r_left + 1;
+  // Each cut: the digit's last column and segment, the hanzi's first.
+  struct Cut {
+    int digit_right, digit_last, hanzi_left, hanzi_first;
+  };
+  std::vector<Cut> cuts;
+  for (int cut = first; cut < last; ++cut)
+    cuts.push_back({ctx.segments.right[static_cast<std::size_t>(cut)], cut,
+                    ctx.segments.left[static_cast<std::size_t>(cut + 1)], cut + 1});
+  if (last == first) {
+    const int x = CutInsideInk(ctx, first, a, hw);
+    if (x >= 0) cuts.push_back({x, first, x + 1, first});
+  }
+  for (const Cut& cut : cuts) {
+    const int r_width = Right(b) - cut.hanzi_left + 1;
     if (10 * r_width < 8 * hw || 10 * r_width > 12 * hw) continue;
     BoxResult d, h;
-    ClassifyDigitRange(ctx, first, cut, BoxOf(a.left, a.top, ctx.segments.right[static_cast<std::size_t>(cut)], Bottom(a)),
-                       d, 0);
+    ClassifyDigitRange(ctx, first, cut.digit_last, BoxOf(a.left, a.top, cut.digit_right, Bottom(a)), d, 0);
     const SegmentBox td = ctx.tight_box;
     if (!IsDigit(d.classes[0]) || d.scores[0] >= kPoorDigitScore || 10 * Width(td) > 7 * hw) continue;
-    if (ClassifySegmentRange(ctx, cut + 1, b_last, BoxOf(r_left, top, Right(b), bottom), h) != 1) continue;
+    if (ClassifySegmentRange(ctx, cut.hanzi_first, b_last, BoxOf(cut.hanzi_left, top, Right(b), bottom), h) != 1)
+      continue;
     const SegmentBox th = ctx.tight_box;
     if (!IsHanziClass(h.classes[0]) || h.scores[0] >= kGoodUnionScore) continue;
     if (d.scores[0] + h.scores[0] + 2 * kUnionMargin >= a.scores[0] + b.scores[0]) continue;

@@ -36,9 +36,10 @@ int JoinSplitHanzi(SegmentationContext& ctx, int segment_count);
 // below 300, their mean by 50 better than the hanzi.
 int SplitJoinedDigits(SegmentationContext& ctx, int segment_count);
 
-// A record read as a hanzi over two segments or more followed by a record
-// narrower than three quarters of a hanzi (1组 read 丝 且) becomes a digit
-// and a hanzi when a cut between its segments leaves a left part at most
+// A record read as a hanzi followed by a record narrower than three
+// quarters of a hanzi (1组 read 丝 且) becomes a digit and a hanzi when a
+// cut between its segments, or, for a record of one segment (the 1's foot
+// touching 纟), after the thin joint inside its ink, leaves a left part at most
 // seven tenths of a hanzi wide that reads as a digit below 300 and a right
 // part that, with the record after it, is 0.8-1.2 hanzi widths wide and
 // reads as a hanzi below 210, the two readings by 40 better on average than

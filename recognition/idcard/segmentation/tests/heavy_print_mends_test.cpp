@@ -222,6 +222,37 @@ TEST(HeavyPrintMendsTest, DigitJoinedToTheLeftPartOfAHanziReadApart) {
   }
 }
 
+TEST(HeavyPrintMendsTest, DigitTouchingTheLeftPartOfAHanziCutInsideTheInk) {
+  // The 1's foot runs into 纟: one segment, a stem (125-130), the foot's two
+  // rows (131-140) and 纟 drawn as a frame (141-152). The cut leaves the
+  // foot with the digit and 纟 with 且.
+  struct Case {
+    std::string what;
+    int digit_score, hanzi_score;
+    bool regrouped;
+  } cases[] = {
+      {"1组 read 丝 且, the 1 touching 纟", 141, 53, true},
+      {"the digit read poorly", 320, 53, false},
+      {"the hanzi read poorly", 141, 230, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.Frame(141, 152);
+    f.ctx.segments.left[static_cast<std::size_t>(f.segments - 1)] = 125;
+    f.line.Box(f.segments - 1, 125, kTop, 130, kBottom);
+    f.line.Box(f.segments - 1, 131, kBottom - 1, 140, kBottom);
+    f.AddRecord(125, 152, 106, 287);
+    f.Add(155, 174, 107, 48);  // 且
+    f.classifier.Answer(125, 140, {{DigitClass(1)}, {c.digit_score}});
+    f.classifier.Answer(141, 174, {{108}, {c.hanzi_score}});
+    EXPECT_EQ(RegroupJoinedDigits(f.ctx, f.segments), c.regrouped ? 1 : 0) << c.what;
+    if (c.regrouped)
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(1), 125}, {108, 141}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{106, 125}, {107, 155}})) << c.what;
+  }
+}
+
 TEST(HeavyPrintMendsTest, NarrowHanziBesideADigitReadAsTheDigit) {
   struct Case {
     std::string what;
