@@ -2,6 +2,7 @@
 // column of a passport page.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -145,9 +146,30 @@ std::vector<int> PageLayout::ColumnInks(const std::vector<int16_t>& labels, int 
   last = std::min(last, height - 1);
   if (to < from || last < first) return counts;
   int* out = counts.data() + (from - left);
+  const int n = to - from + 1;
+  int k0 = 0;
+#if defined(__SSE2__)
+  // Eight columns at a time into 16-bit counts, row by row (a count never
+  // passes the rows counted, fewer than 32768 on any page the engine takes).
+  std::vector<int16_t> wide;
+  if (last - first + 1 < 32768 && n >= 8) {
+    k0 = n / 8 * 8;
+    wide.assign(static_cast<std::size_t>(k0), 0);
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    for (int y = first; y <= last; ++y) {
+      const int16_t* row = labels.data() + static_cast<std::size_t>(y) * width + from;
+      for (int k = 0; k < k0; k += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+        __m128i* count = reinterpret_cast<__m128i*>(wide.data() + k);
+        _mm_storeu_si128(count, _mm_add_epi16(_mm_loadu_si128(count), _mm_andnot_si128(_mm_cmpeq_epi16(v, zero), one)));
+      }
+    }
+    for (int k = 0; k < k0; ++k) out[k] = wide[static_cast<std::size_t>(k)];
+  }
+#endif
   for (int y = first; y <= last; ++y) {
     const int16_t* row = labels.data() + static_cast<std::size_t>(y) * width + from;
-    for (int k = 0; k <= to - from; ++k) out[k] += row[k] != 0;
+    for (int k = k0; k < n; ++k) out[k] += row[k] != 0;
   }
   return counts;
 }

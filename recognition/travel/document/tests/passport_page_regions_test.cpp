@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "recognition/travel/document/passport/page_layout.h"
 #include "recognition/travel/document/passport/page_regions.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
 #include "tools/travel_renderer/styled_chinese_page.h"
@@ -145,6 +146,32 @@ TEST(PassportPageRegions, CodeLinesAreTheLowestWideRowsAndTheAreaHoldsTheLastFie
         EXPECT_LE(regions.text_area[2], first) << "seed " << seed;
         EXPECT_GE(regions.text_area[1], field.box.right) << "seed " << seed;
       }
+    }
+  }
+}
+
+// The ink of every column of a window, counted eight columns at a time:
+// windows reaching off the page, narrower than eight columns, and with a
+// few columns left over after the last eight.
+TEST(PassportPageLayout, ColumnInksCountEachColumnsInkRowsInsideThePage) {
+  PageLayout page;
+  page.width = 21;
+  page.height = 6;
+  page.work.assign(static_cast<std::size_t>(page.width) * page.height, 0);
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      if ((x * 7 + y * 3) % 5 < 2) page.Work(x, y) = static_cast<int16_t>(x % 3 == 0 ? -1 : 1 + x);
+  const struct {
+    int left, right, first, last;
+  } windows[] = {{0, 20, 0, 5}, {-3, 24, -2, 9}, {2, 6, 1, 4}, {5, 20, 3, 3}, {0, 7, 0, 5}, {19, 30, 0, 5}};
+  for (const auto& w : windows) {
+    const std::vector<int> counts = page.ColumnInks(page.work, w.left, w.right, w.first, w.last);
+    ASSERT_EQ(static_cast<int>(counts.size()), w.right - w.left + 1);
+    for (int x = w.left; x <= w.right; ++x) {
+      int ink = 0;
+      if (x >= 0 && x < page.width)
+        for (int y = std::max(w.first, 0); y <= std::min(w.last, page.height - 1); ++y) ink += page.Work(x, y) != 0;
+      EXPECT_EQ(counts[static_cast<std::size_t>(x - w.left)], ink) << w.left << ".." << w.right << " column " << x;
     }
   }
 }
