@@ -302,6 +302,62 @@ bool NearCardLength(const CodeLine& line) {
   return line.length >= kCardLine - kCardLineSlack && line.length <= kCardLine + kCardLineSlack;
 }
 
+bool IsPermitLine1(const CodeLine& line) { return line.At(0) == 'C' && line.At(1) == '<'; }
+
+// The permit's line 1: its number at 5-13 (a letter, then digits), fillers
+// to 25, the check over 5-25 at 26 and three fillers.
+constexpr int kPermitNumberEnd = 14;
+constexpr int kPermitCheck = 26;
+constexpr int kPermitNumberLetters = 1;
+
+// The digits of a permit's number (after its letter) read as look-alike
+// letters are taken as digits when the check of line 1 then holds and line
+// 2 repeats the number's digits so read (a check holds by chance for one
+// reading in ten).
+bool PermitNumberDigits(TravelDocSlots* slots) {
+  const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
+  const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
+  if (line1.length != kCardLine || line2.length < 24) return false;
+  char work[kCardLine];
+  std::memcpy(work, line1.text, sizeof work);
+  for (int i = 5 + kPermitNumberLetters; i < kPermitNumberEnd; ++i)
+    for (const LookAlike& pair : kLookAlikes)
+      if (work[i] == pair.letter) work[i] = pair.digit;
+  if (!Holds(work, 5, 21, kPermitCheck) || std::memcmp(work + 6, line2.text + 16, 8) != 0) return false;
+  std::memcpy(line1.text, work, sizeof work);
+  return true;
+}
+
+// A permit's line 1 read with specks or pieces of fillers for characters,
+// or a filler too few or too many, past its number: the last character
+// that is no filler is taken for the check (a look-alike letter as its
+// digit), and when the number, read as its letter and eight digits, and
+// blank fillers hold that check, the line is taken so. True when so
+// mended.
+bool MendPermitLine1Fillers(TravelDocSlots* slots) {
+  const CodeLine line = LineOf(slots, kSlotCodeLine1Of3);
+  if (!NearCardLength(line)) return false;
+  int at = line.length - 1;
+  while (at >= kPermitNumberEnd && line.At(at) == '<') --at;
+  if (at < kPermitNumberEnd) return false;
+  char check = line.At(at);
+  for (const LookAlike& pair : kLookAlikes)
+    if (pair.letter == check) check = pair.digit;
+  int fillers = 0;
+  for (int i = kPermitNumberEnd; i < line.length; ++i) fillers += line.At(i) == '<';
+  if (!IsDigit(check) || 2 * fillers < line.length - kPermitNumberEnd - 1) return false;
+  // A number read with a character too many or too few past its letter
+  // (which may hold the check by chance) shows a filler or a letter there.
+  for (int i = 5 + kPermitNumberLetters; i < kPermitNumberEnd; ++i)
+    if (!IsDigit(line.At(i))) return false;
+  std::string blank = line.Range(0, kPermitNumberEnd) + std::string(kPermitCheck - kPermitNumberEnd, '<');
+  blank += check;
+  blank += std::string(kCardLine - kPermitCheck - 1, '<');
+  if (!Holds(blank.c_str(), 5, 21, kPermitCheck)) return false;
+  SetSlot(slots, kSlotCodeLine1Of3, blank);
+  return true;
+}
+
 // An ICAO card whose optional data, blank on most cards, was read with
 // specks of a pattern or pieces of its fillers for characters, or with a
 // filler too few: when both optional fields read mostly fillers and all
@@ -372,6 +428,9 @@ void MendPermitNumberCopy(TravelDocSlots* slots) {
 }
 
 int RepairCardCodeLines(TravelDocSlots* slots) {
+  const CodeLine read = LineOf(slots, kSlotCodeLine1Of3);
+  if (IsPermitLine1(read) && (read.length != kCardLine || !Holds(read.text, 5, 21, kPermitCheck)))
+    MendPermitLine1Fillers(slots);
   const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
   if (line1.length != 30) return 0;
   char* l1 = line1.text;
@@ -383,6 +442,8 @@ int RepairCardCodeLines(TravelDocSlots* slots) {
       repaired = Holds(l1, 5, 21, 26);
       if (!repaired) l1[p] = 'O';
     }
+    // The permit's number is a letter and eight digits.
+    if (!repaired && IsPermitLine1(line1)) repaired = PermitNumberDigits(slots);
     if (!repaired) return 0;
   }
   const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
@@ -603,10 +664,12 @@ void CardCodeDates(TravelDocSlots* slots) {
 
 void AssembleCodeRegionFields(TravelDocSlots* slots, int line_count) {
   if (line_count == 3) {
-    SetSlot(slots, kSlotChecks, RepairCardCodeLines(slots) == 1 ? "A" : "S");
+    const bool checks_hold = RepairCardCodeLines(slots) == 1;
+    SetSlot(slots, kSlotChecks, checks_hold ? "A" : "S");
     const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
     const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
     if (line1.At(0) == 'C' && line1.At(1) == '<') {
+      if (checks_hold) MendCardNameFillers(slots);
       MendPermitNumberCopy(slots);
       SetSlot(slots, kSlotNationality, "CHN");
       SetSlot(slots, kSlotKind, korvan::text::Gbk("港澳通行证"));

@@ -425,7 +425,9 @@ TEST(CardCodeLines, VariantsOfTheCardFields) {
        not_c.Line2(),
        not_c.Line3(),
        {{5, ""}, {10, ""}, {3, ""}, {0, "CHAN"}}},
-      {"line 1 of 29", not_c.Line1().substr(0, 29), not_c.Line2(), not_c.Line3(), {{12, "S"}}},
+      {"line 1 of 29, a digit lost", not_c.Line1().substr(0, 10) + not_c.Line1().substr(11), not_c.Line2(),
+       not_c.Line3(), {{12, "S"}}},
+      {"line 1 of 29, a filler lost", not_c.Line1().substr(0, 29), not_c.Line2(), not_c.Line3(), {{12, "A"}}},
       {"a surname of two parts",
        two_part.Line1(),
        two_part.Line2(),
@@ -629,6 +631,43 @@ TEST(CardCodeLines, IcaoCardFillersReadAsOtherCharacters) {
     const TravelDocSlots slots = DecodeThree(c.r1, c.r2, c.r3);
     EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3), c.w1) << c.what;
     EXPECT_EQ(SlotText(slots, kSlotCodeLine1), c.w2) << c.what;
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine2), c.w3) << c.what;
+  }
+}
+
+// A permit's line 1 read with specks or pieces of fillers, or a digit of
+// its number read as a look-alike letter, is put right where its check
+// holds then (and line 2 repeats the number so read); fillers past the
+// names likewise once every check holds.
+TEST(CardCodeLines, PermitFillersAndNumberLookAlikes) {
+  CardLines permit;
+  permit.line1_field = "C00283518<<<<<<<<<<<<";
+  permit.number = "H00283518<";
+  const std::string l1 = permit.Line1(), l2 = permit.Line2();
+  std::string digit_as_letter = l1;
+  digit_as_letter[11] = 'S';  // the 5 of C00283518
+  std::string copy_differs = l2;
+  copy_differs[21] = '7';
+  std::string extra_digit = l1.substr(0, 7) + "1" + l1.substr(7, 22);  // the check's place kept
+  CardLines named = permit;
+  named.names = "CHAN<<TAI<MAN";
+  const std::string n3 = named.Line3();
+  const struct {
+    const char* what;
+    std::string r1, r2, r3;
+    std::string w1, w3;
+  } cases[] = {
+      {"a speck among the fillers", l1.substr(0, 17) + "3" + l1.substr(18), l2, n3, l1, n3},
+      {"a filler too many", l1 + "<", l2, n3, l1, n3},
+      {"pieces of fillers and a filler lost", l1.substr(0, 16) + "I<K" + l1.substr(20), l2, n3, l1, n3},
+      {"a digit of the number read as a letter", digit_as_letter, l2, n3, l1, n3},
+      {"line 2's copy differs", digit_as_letter, copy_differs, n3, digit_as_letter, n3},
+      {"a digit too many", extra_digit, l2, n3, extra_digit, n3},
+      {"specks past the names", l1, l2, n3.substr(0, 18) + "I<II<<<<I<<", l1, n3},
+  };
+  for (const auto& c : cases) {
+    const TravelDocSlots slots = DecodeThree(c.r1, c.r2, c.r3);
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3), c.w1) << c.what;
     EXPECT_EQ(SlotText(slots, kSlotCodeLine2), c.w3) << c.what;
   }
 }
