@@ -212,7 +212,7 @@ TEST_F(HeldOutStylesTest, DataPagesReadTheirCodeLinesFirst) {
 }
 
 TEST_F(HeldOutStylesTest, CodeStrips) { Judge(DocKind::kTd3Strip, 200, {198, 200}); }
-TEST_F(HeldOutStylesTest, PermitCodeSides) { Judge(DocKind::kPermitCode, 200, {199, 200}); }
+TEST_F(HeldOutStylesTest, PermitCodeSides) { Judge(DocKind::kPermitCode, 200, {200, 200}); }
 TEST_F(HeldOutStylesTest, Td1Cards) { Judge(DocKind::kTd1Card, 200, {200, 200}); }
 TEST_F(HeldOutStylesTest, PassportPagesCodeLines) { Judge(DocKind::kTd3Page, 200, {195, 200}); }
 
