@@ -1,8 +1,10 @@
 // Straightening a card image by a small angle.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "recognition/image/image_ops.h"
+#include "recognition/image/turned_rows.h"
 
 namespace mirrit {
 namespace {
@@ -37,27 +39,29 @@ uint8_t* RotateByAngle(const uint8_t* pixels, int32_t width, int32_t height, dou
   uint8_t* turned = AllocateImage(bytes, 255);
   if (turned == nullptr) return nullptr;
 
-  const std::size_t old_stride = static_cast<std::size_t>(ImageStride(width, 8));
-  const std::size_t new_stride = static_cast<std::size_t>(ImageStride(new_width, 8));
   const int32_t w2 = width / 2, h2 = height / 2;
   const int32_t new_w2 = new_width / 2, new_h2 = new_height / 2;
+  // Each row's first point is the one above it moved by a running sum.
+  std::vector<double> starts_x(static_cast<std::size_t>(new_height)), starts_y(static_cast<std::size_t>(new_height));
   double row_x = w2 - new_w2 * c + new_h2 * s + 0.5;
   double row_y = h2 - new_w2 * s - new_h2 * c + 0.5;
-  for (int32_t r = 0; r < new_height; ++r) {
-    uint8_t* target = turned + static_cast<std::size_t>(r) * new_stride;
-    double x = row_x, y = row_y;
-    for (int32_t k = 0; k < new_width; ++k) {
-      const int32_t column = static_cast<int32_t>(x);  // truncation towards zero
-      const int32_t row = static_cast<int32_t>(y);
-      if (column >= 0 && column < width && row >= 0 && row < height) {
-        target[k] = pixels[static_cast<std::size_t>(row) * old_stride + column];
-      }
-      x += c;
-      y += s;
-    }
+  for (std::size_t r = 0; r < starts_x.size(); ++r) {
+    starts_x[r] = row_x;
+    starts_y[r] = row_y;
     row_x -= s;
     row_y += c;
   }
+  SampleTurnedRows({.source = pixels,
+                    .width = width,
+                    .height = height,
+                    .source_stride = static_cast<std::size_t>(ImageStride(width, 8)),
+                    .starts_x = starts_x,
+                    .starts_y = starts_y,
+                    .step_x = c,
+                    .step_y = s,
+                    .target = turned,
+                    .target_width = new_width,
+                    .target_stride = static_cast<std::size_t>(ImageStride(new_width, 8))});
   *out_width = new_width;
   *out_height = new_height;
   return turned;
