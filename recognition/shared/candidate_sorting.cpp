@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MIRRIT_AVX2_KEEP 1
+#endif
+
 namespace mirrit::shared {
 namespace {
 
@@ -70,16 +75,63 @@ int ThresholdBucket(const int counts[kDistanceBucketCount], int keep) {
   return kBucketCount - 1;
 }
 
+#if defined(MIRRIT_AVX2_KEEP)
+namespace {
+
+// Eight entries at a time, for the blocks of eight: a block none of whose
+// entries is kept is passed over and only kept entries are written; the
+// one place the plain loop also fills with an entry not kept is filled by
+// the caller. Answers how far it went; *kept is the count kept so far.
+__attribute__((target("avx2"))) int KeepBlocksWide(int* distances, int* classes, int n, int threshold, int shift,
+                                                   int* kept) {
+  const __m256i limit = _mm256_set1_epi32(threshold), last = _mm256_set1_epi32(kBucketCount - 1);
+  const __m128i bucket_shift = _mm_cvtsi32_si128(shift);
+  int k = *kept, i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(distances + i));
+    const __m256i bucket = _mm256_min_epi32(_mm256_sra_epi32(d, bucket_shift), last);
+    const int dropped = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(bucket, limit)));
+    if (dropped == 0xFF) continue;
+    if (dropped == 0 && k == i) {
+      k += 8;
+      continue;
+    }
+    for (int j = 0; j < 8; ++j) {
+      if (dropped & (1 << j)) continue;
+      distances[k] = distances[i + j];
+      classes[k] = classes[i + j];
+      ++k;
+    }
+  }
+  *kept = k;
+  return i;
+}
+
+bool HasWideWay() { return __builtin_cpu_supports("avx2"); }
+
+}  // namespace
+#endif
+
 int KeepUpToBucket(int* distances, int* classes, int n, int threshold, int shift) {
+  if (n <= 0) return 0;
   // Every entry is written to the next free place (never after its own)
-  // and that place is taken when the entry is kept.
-  int kept = 0;
-  for (int i = 0; i < n; ++i) {
+  // and that place is taken when the entry is kept: the place after the
+  // last kept entry ends up holding the last entry when that is not kept.
+  const int last_distance = distances[n - 1], last_class = classes[n - 1];
+  int kept = 0, i = 0;
+#if defined(MIRRIT_AVX2_KEEP)
+  if (HasWideWay()) i = KeepBlocksWide(distances, classes, n, threshold, shift, &kept);
+#endif
+  for (; i < n; ++i) {
     const int d = distances[i];
     const int c = classes[i];
     distances[kept] = d;
     classes[kept] = c;
     kept += Bucket(d, shift) <= threshold ? 1 : 0;
+  }
+  if (Bucket(last_distance, shift) > threshold) {
+    distances[kept] = last_distance;
+    classes[kept] = last_class;
   }
   return kept;
 }

@@ -12,6 +12,7 @@
 namespace mirrit::idcard {
 using shared::DistanceBucket;
 using shared::kDistanceBucketCount;
+using shared::KeepUpToBucket;
 using shared::SelectByBucket;
 using shared::SortByDistance;
 using shared::SortCandidatesByScore;
@@ -70,6 +71,70 @@ TEST(VectorDistanceTest, BlocksAgreeWithAPlainSum) {
   EXPECT_EQ(NearestOfConsecutive(a.data(), three.data(), 3), 0);
   std::copy(a.begin(), a.begin() + 64, three.begin());
   EXPECT_EQ(NearestOfConsecutive(a.data(), three.data(), 3), 0);
+}
+
+// The table pass over tables of several sizes (whole blocks of eight and
+// a remainder), packed and spaced prototypes, extreme bytes and blocked
+// classes, against single distances: each class's distance, its place and
+// the bucket counts.
+TEST(VectorDistanceTest, TablePassAgreesWithSingleDistances) {
+  std::mt19937 rng(29);
+  std::vector<std::uint8_t> vector(16), table(21 * 203);
+  for (std::uint8_t& v : vector) v = static_cast<std::uint8_t>(rng());
+  vector[3] = 255;
+  vector[9] = 0;
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = i % 11 == 0 ? 0 : i % 13 == 0 ? 255 : static_cast<std::uint8_t>(rng());
+  std::vector<std::int8_t> priors(203);
+  for (std::size_t i = 0; i < priors.size(); ++i) priors[i] = rng() % 4 == 0 ? std::int8_t{-100} : static_cast<std::int8_t>(rng() % 50);
+  for (const std::size_t stride : {std::size_t{16}, std::size_t{21}}) {
+    for (const int count : {7, 8, 16, 203}) {
+      for (const int shift : {6, 9}) {
+        std::vector<int> distances(static_cast<std::size_t>(count)), classes(distances.size());
+        int counts[kDistanceBucketCount], expected_counts[kDistanceBucketCount] = {};
+        CoarseDistances(vector.data(), table.data(), stride, count, priors.data(), 156, 1000000, shift, distances.data(),
+                        classes.data(), counts);
+        for (int i = 0; i < count; ++i) {
+          const int expected = priors[static_cast<std::size_t>(i)] == -100
+                                   ? 1000000
+                                   : VectorDistance(vector.data(), table.data() + stride * static_cast<std::size_t>(i), 16);
+          ASSERT_EQ(distances[static_cast<std::size_t>(i)], expected) << stride << " " << count << " " << i;
+          ASSERT_EQ(classes[static_cast<std::size_t>(i)], i);
+          ++expected_counts[DistanceBucket(expected, shift)];
+        }
+        for (int k = 0; k < kDistanceBucketCount; ++k) EXPECT_EQ(counts[k], expected_counts[k]) << count << " " << k;
+      }
+    }
+  }
+}
+
+// The kept entries and what the arrays hold past them, against the plain
+// loop, for lengths around the blocks of eight, thresholds keeping none,
+// some and all, and runs of kept and dropped entries.
+TEST(SelectByBucketTest, KeepUpToBucketLeavesTheArraysAsThePlainLoop) {
+  std::mt19937 rng(41);
+  for (const int n : {1, 7, 8, 9, 16, 23, 64, 203}) {
+    for (const int threshold : {-1, 0, 3, 10, 127}) {
+      for (const int pattern : {0, 1, 2}) {
+        std::vector<int> distances(static_cast<std::size_t>(n)), classes(distances.size());
+        for (int i = 0; i < n; ++i) {
+          const bool near = pattern == 0 ? rng() % 2 == 0 : pattern == 1 ? (i / 8) % 2 == 0 : i % 9 == 0;
+          distances[static_cast<std::size_t>(i)] = near ? static_cast<int>(rng() % 3000) : 3000 + static_cast<int>(rng() % 90000);
+          classes[static_cast<std::size_t>(i)] = 5000 + i;
+        }
+        std::vector<int> want_d = distances, want_c = classes;
+        int want = 0;
+        for (int i = 0; i < n; ++i) {
+          const int d = want_d[static_cast<std::size_t>(i)], c = want_c[static_cast<std::size_t>(i)];
+          want_d[static_cast<std::size_t>(want)] = d;
+          want_c[static_cast<std::size_t>(want)] = c;
+          want += DistanceBucket(d, 9) <= threshold ? 1 : 0;
+        }
+        EXPECT_EQ(KeepUpToBucket(distances.data(), classes.data(), n, threshold, 9), want) << n << " " << threshold;
+        EXPECT_EQ(distances, want_d) << n << " " << threshold << " " << pattern;
+        EXPECT_EQ(classes, want_c) << n << " " << threshold << " " << pattern;
+      }
+    }
+  }
 }
 
 TEST(SelectByBucketTest, KeepsWholeBucketsInOrder) {
