@@ -8,6 +8,25 @@
 namespace mirrit::idcard {
 namespace {
 
+// Adds the first n values of `rows` rows, `stride` bytes apart, to `hist`:
+// four counts in turn, so that a run of one grey does not wait on its own
+// count, summed at the end.
+void CountRows(const uint8_t* first, int64_t stride, int32_t n, int32_t rows, int64_t hist[256]) {
+  int64_t parts[4][256] = {};
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint8_t* row = first + y * stride;
+    int32_t x = 0;
+    for (; x + 4 <= n; x += 4) {
+      ++parts[0][row[x]];
+      ++parts[1][row[x + 1]];
+      ++parts[2][row[x + 2]];
+      ++parts[3][row[x + 3]];
+    }
+    for (; x < n; ++x) ++parts[0][row[x]];
+  }
+  for (int v = 0; v < 256; ++v) hist[v] += parts[0][v] + parts[1][v] + parts[2][v] + parts[3][v];
+}
+
 constexpr int kBandWidth = 64;
 constexpr int kBandReach = 60;
 
@@ -23,8 +42,7 @@ int ColumnsThreshold(const Window& win, int32_t x0, int32_t x1) {
   int64_t hist[256] = {};
   x0 = std::max(0, x0);
   x1 = std::min(win.w - 1, x1);
-  for (int32_t y = 0; y < win.h; ++y)
-    for (int32_t x = x0; x <= x1; ++x) ++hist[win.At(x, y)];
+  if (x0 <= x1) CountRows(win.px.data() + x0, win.w, x1 - x0 + 1, win.h, hist);
   return LowerOtsuThreshold(hist);
 }
 
@@ -271,12 +289,18 @@ void WindowHistogram(const uint8_t* image, int32_t width, int32_t height, int32_
                      int32_t bottom, int64_t hist[256]) {
   std::fill(hist, hist + 256, 0);
   if (right < left || bottom < top) return;
-  const int32_t stride = GreyStride(width);
-  for (int32_t y = top; y <= bottom; ++y)
-    for (int32_t x = left; x <= right; ++x) {
-      const bool inside = image != nullptr && x >= 0 && y >= 0 && x < width && y < height;
-      ++hist[inside ? image[static_cast<int64_t>(y) * stride + x] : 255];
-    }
+  // The part of the window inside the image is counted row by row; every
+  // other pixel of the window counts as white.
+  const int64_t whole = (static_cast<int64_t>(right) - left + 1) * (static_cast<int64_t>(bottom) - top + 1);
+  const int32_t x0 = std::max(left, 0), x1 = std::min(right, width - 1);
+  const int32_t y0 = std::max(top, 0), y1 = std::min(bottom, height - 1);
+  int64_t inside = 0;
+  if (image != nullptr && x0 <= x1 && y0 <= y1) {
+    const int32_t stride = GreyStride(width);
+    CountRows(image + static_cast<int64_t>(y0) * stride + x0, stride, x1 - x0 + 1, y1 - y0 + 1, hist);
+    inside = (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(y1) - y0 + 1);
+  }
+  hist[255] += whole - inside;
 }
 
 int LowerOtsuThreshold(const int64_t hist[256]) {

@@ -31,6 +31,35 @@ TEST(LowerOtsuThresholdTest, LooksOnlyAtTheDarkerPixels) {
   EXPECT_LT(t, 230);
 }
 
+// Windows inside the image, across each edge, beyond it and over a missing
+// image: every pixel of the window counts once, those outside the image as
+// white (255), against a plain count.
+TEST(WindowHistogramTest, CountsOutsidePixelsAsWhite) {
+  GreyFixture img(37, 23, 0);
+  for (int32_t y = 0; y < img.height; ++y)
+    for (int32_t x = 0; x < img.width; ++x) img.At(x, y) = static_cast<uint8_t>((x * 7 + y * 13) % 251);
+  img.pixels[static_cast<std::size_t>(GreyStride(img.width)) - 1] = 77;  // padding is no pixel
+  struct Window {
+    int32_t left, top, right, bottom;
+    bool image;
+  } const windows[] = {
+      {0, 0, 36, 22, true},   {3, 2, 9, 5, true},     {-4, -3, 10, 8, true}, {30, 15, 45, 30, true},
+      {-2, 5, 40, 6, true},   {50, 0, 60, 10, true},  {5, -9, 8, -1, true},  {0, 0, 36, 22, false},
+      {10, 10, 9, 12, true},  {36, 22, 36, 22, true}, {1, 1, 2, 1, true},
+  };
+  for (const Window& w : windows) {
+    int64_t want[256] = {};
+    for (int32_t y = w.top; y <= w.bottom; ++y)
+      for (int32_t x = w.left; x <= w.right; ++x) {
+        const bool inside = w.image && x >= 0 && y >= 0 && x < img.width && y < img.height;
+        ++want[inside ? img.At(x, y) : 255];
+      }
+    int64_t got[256];
+    WindowHistogram(w.image ? img.pixels.data() : nullptr, img.width, img.height, w.left, w.top, w.right, w.bottom, got);
+    for (int v = 0; v < 256; ++v) ASSERT_EQ(got[v], want[v]) << w.left << "," << w.top << " grey " << v;
+  }
+}
+
 int WholeWindowThreshold(const GreyFixture& img) {
   int64_t hist[256];
   WindowHistogram(img.pixels.data(), img.width, img.height, 0, 0, img.width - 1, img.height - 1, hist);
