@@ -1,6 +1,7 @@
 #include "recognition/idcard/document/newcard/mask_helpers.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mirrit::idcard {
 
@@ -48,8 +49,18 @@ void RemoveSpecks(DarkMask* mask) {
   const int32_t w = mask->width, h = mask->height;
   int16_t* bits = mask->bits.data();
   for (int32_t r = 1; r + 1 < h; ++r) {
+    int16_t* row = bits + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
     for (int32_t c = 1; c + 1 < w; ++c) {
-      int16_t* p = bits + static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c);
+      // Paper is passed over four pixels at a time: clearing never sets a
+      // pixel, so what is clear here stays clear.
+      while (c + 4 < w) {
+        uint64_t four = 0;
+        std::memcpy(&four, row + c, sizeof four);
+        if (four != 0) break;
+        c += 4;
+      }
+      if (c + 1 >= w) break;
+      int16_t* p = row + c;
       if (*p == 0) continue;
       int neighbours = 0;
       for (int32_t dr = -1; dr <= 1; ++dr)

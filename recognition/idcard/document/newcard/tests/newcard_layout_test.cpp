@@ -3,6 +3,7 @@
 // back's title.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "recognition/idcard/document/newcard/line_boxes.h"
@@ -47,6 +48,34 @@ TEST(MaskHelpersTest, DarkPixelsSumsAndSpecks) {
   RowSums(mask, 0, 11, 6, rows);
   EXPECT_EQ(rows[4], 0);  // the lone pixel is gone
   EXPECT_EQ(rows[2], 3);  // the block keeps its middle row
+}
+
+// Speck removal against the plain pixel-by-pixel loop on random masks of
+// several widths and densities: long runs of paper, pixels at the edges,
+// and specks whose clearing changes the count of the pixels after them.
+TEST(MaskHelpersTest, SpeckRemovalAgreesWithThePlainLoop) {
+  std::mt19937 rng(7);
+  for (const int32_t w : {3, 4, 5, 6, 9, 13, 37, 64}) {
+    for (const unsigned density : {3u, 8u, 30u}) {
+      DarkMask mask;
+      mask.width = w;
+      mask.height = 11;
+      mask.bits.assign(static_cast<std::size_t>(w) * 11, 0);
+      for (int16_t& b : mask.bits) b = rng() % density == 0 ? 1 : 0;
+      std::vector<int16_t> want = mask.bits;
+      for (int32_t r = 1; r + 1 < mask.height; ++r)
+        for (int32_t c = 1; c + 1 < w; ++c) {
+          int16_t* p = want.data() + static_cast<std::size_t>(r) * w + c;
+          if (*p == 0) continue;
+          int neighbours = 0;
+          for (int32_t dr = -1; dr <= 1; ++dr)
+            for (int32_t dc = -1; dc <= 1; ++dc) neighbours += (dr != 0 || dc != 0) && p[dr * w + dc] != 0;
+          if (neighbours <= 2) *p = 0;
+        }
+      RemoveSpecks(&mask);
+      EXPECT_EQ(mask.bits, want) << w << " " << density;
+    }
+  }
 }
 
 InkComponent Box(int32_t left, int32_t width, int32_t top = 100, int32_t height = 32) {
