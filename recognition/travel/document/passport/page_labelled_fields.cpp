@@ -30,6 +30,12 @@ constexpr int kBirthPlaceSlot = 7, kPersonalSlot = 9, kIssuePlaceSlot = 10, kExp
 constexpr int kMaxPieces = 48;
 // Grey levels below the paper that make a pixel ink for the cutting.
 constexpr int kLeastInkContrast = 40;
+// The share of the paper's grey that ink is darker by, as its divisor.
+constexpr int kInkContrastShare = 4;
+// Labels read on a page whose labels were cut at that contrast, fewer of
+// which leave the cut to be made again with the least contrast (a page
+// prints a dozen labels and more).
+constexpr int kFewestLabels = 3;
 // Digits of a personal number known by its text alone.
 constexpr int kLeastPersonalDigits = 15;
 // Columns a value may start away from its label's start.
@@ -154,8 +160,10 @@ void Append(std::string& text, uint16_t code) {
 }
 
 // Ink for every pixel of the area clearly darker than its paper (the
-// median grey): pale labels count as ink, a faint pattern does not.
-void BinariseFaintInk(PageLayout& layout, const PageTextArea& a) {
+// median grey) by the least contrast and by 1/`contrast_share` of the
+// paper's grey (0: the least contrast alone): pale labels count as ink, a
+// faint pattern does not.
+void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_share) {
   const int stride = (layout.width + 3) / 4 * 4;
   int histogram[256] = {};
   for (int y = a.first; y <= a.last; ++y)
@@ -170,7 +178,7 @@ void BinariseFaintInk(PageLayout& layout, const PageTextArea& a) {
       break;
     }
   }
-  const int threshold = paper - std::max(kLeastInkContrast, paper / 4);
+  const int threshold = paper - std::max(kLeastInkContrast, contrast_share > 0 ? paper / contrast_share : 0);
   for (int y = a.first; y <= a.last; ++y)
     for (int x = a.left; x <= a.right; ++x)
       layout.Work(x, y) = layout.grey[static_cast<std::size_t>(y) * stride + x] <= threshold ? 1 : 0;
@@ -658,6 +666,55 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
   std::copy(characters.begin(), characters.end(), p.candidates.begin());
 }
 
+// The area's pieces cut at ink `contrast_share` (see BinariseFaintInk)
+// and read: labels first, a piece right under a label as its value, one
+// under the personal number's label as digits, a name's hanzi widened by
+// its pinyin.
+std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, const CodeNames& names,
+                                    PageLayout& layout, RegionTextLines* read, int contrast_share) {
+  const int width = layout.width, height = layout.height;
+  BinariseFaintInk(layout, a, contrast_share);
+  std::vector<Piece> pieces;
+  // From the top of the page downwards: labels are met before their values.
+  std::vector<FlagRun> lines = LineRuns(layout, a);
+  std::reverse(lines.begin(), lines.end());
+  for (const FlagRun& line : lines) CutLine(layout, a, line, pieces);
+  const std::string kNoName;
+  // A line whose first piece is no label holds values only: its other
+  // pieces are read whole at once.
+  int value_line_first = -1, value_line_last = -1;
+  for (Piece& p : pieces) {
+    // Labels are read before the values below them: a piece right under a
+    // label is its value, and one under the personal number's label is
+    // read as digits at once.
+    const Piece* above = LabelAbove(pieces, p);
+    const bool under_label = above != nullptr && above->first - p.last < p.Height();
+    const bool value_line = p.first == value_line_first && p.last == value_line_last;
+    if (!value_line && !under_label && ReadLabelPart(page, width, height, read, p)) continue;
+    if (!value_line) {
+      value_line_first = p.first;
+      value_line_last = p.last;
+    }
+    // The value of a field the slots do not keep (type, country code,
+    // passport number, nationality, authority) is not read.
+    if (under_label && above->label.field == PageField::kNone) continue;
+    p.digits_read = under_label && above->label.field == PageField::kPersonalNumber;
+    EngineFlags().DigitFieldFlag = p.digits_read ? 1 : 0;
+    ReadPiece(page, width, height, read, p);
+    EngineFlags().DigitFieldFlag = 0;
+    p.label = BestLabel(p.text).match;
+    if (p.label.is_label) continue;
+    const std::string latin = LatinNamePart(p);
+    const std::string& name = latin.empty()             ? kNoName
+                              : latin == names.surname ? names.surname
+                              : latin == names.given   ? names.given
+                                                       : kNoName;
+    RereadHanziPart(page, width, height, read, p, name);
+    if (!name.empty()) WidenName(page, width, height, p, name, name == names.surname);
+  }
+  return pieces;
+}
+
 }  // namespace
 
 LabelMatch MatchPageLabel(const std::string& text) { return BestLabel(text).match; }
@@ -680,47 +737,22 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  BinariseFaintInk(layout, a);
-  std::vector<Piece> pieces;
-  // From the top of the page downwards: labels are met before their values.
-  std::vector<FlagRun> lines = LineRuns(layout, a);
-  std::reverse(lines.begin(), lines.end());
-  for (const FlagRun& line : lines) CutLine(layout, a, line, pieces);
   std::unique_ptr<RegionTextLines> read(new (std::nothrow) RegionTextLines());
   if (!read) return 0;
   const CodeNames names = NamesOfCodeLine(known.line1);
-  const std::string kNoName;
-  // A line whose first piece is no label holds values only: its other
-  // pieces are read whole at once.
-  int value_line_first = -1, value_line_last = -1;
-  for (Piece& p : pieces) {
-    // Labels are read before the values below them: a piece right under a
-    // label is its value, and one under the personal number's label is
-    // read as digits at once.
-    const Piece* above = LabelAbove(pieces, p);
-    const bool under_label = above != nullptr && above->first - p.last < p.Height();
-    const bool value_line = p.first == value_line_first && p.last == value_line_last;
-    if (!value_line && !under_label && ReadLabelPart(page, width, height, read.get(), p)) continue;
-    if (!value_line) {
-      value_line_first = p.first;
-      value_line_last = p.last;
-    }
-    // The value of a field the slots do not keep (type, country code,
-    // passport number, nationality, authority) is not read.
-    if (under_label && above->label.field == PageField::kNone) continue;
-    p.digits_read = under_label && above->label.field == PageField::kPersonalNumber;
-    EngineFlags().DigitFieldFlag = p.digits_read ? 1 : 0;
-    ReadPiece(page, width, height, read.get(), p);
-    EngineFlags().DigitFieldFlag = 0;
-    p.label = MatchPageLabel(p.text);
-    if (p.label.is_label) continue;
-    const std::string latin = LatinNamePart(p);
-    const std::string& name = latin.empty()             ? kNoName
-                              : latin == names.surname ? names.surname
-                              : latin == names.given   ? names.given
-                                                       : kNoName;
-    RereadHanziPart(page, width, height, read.get(), p, name);
-    if (!name.empty()) WidenName(page, width, height, p, name, name == names.surname);
+  std::vector<Piece> pieces = CutAndReadPieces(page, a, names, layout, read.get(), kInkContrastShare);
+  // Labels printed paler than the page's usual ones fall below the ink
+  // cut and leave next to no label while the values read (a date among
+  // them; a page upside down reads none): the cut again with the least
+  // contrast, kept when it reads labels enough.
+  const auto labels = [](const std::vector<Piece>& read_pieces) {
+    return std::count_if(read_pieces.begin(), read_pieces.end(), [](const Piece& p) { return p.label.is_label; });
+  };
+  const bool dated =
+      std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return PrintedDateNumber(p.text) > 0; });
+  if (dated && labels(pieces) < kFewestLabels) {
+    std::vector<Piece> pale = CutAndReadPieces(page, a, names, layout, read.get(), 0);
+    if (labels(pale) >= kFewestLabels) pieces = std::move(pale);
   }
   int stored = 0;
   bool filled[kTravelDocSlotCount] = {};

@@ -12,6 +12,8 @@
 #include "common/text/gbk.h"
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
+#include "recognition/travel/document/passport/page_labelled_fields.h"
+#include "recognition/travel/document/passport/page_regions.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/card_renderer/text_drawing.h"
 #include "tools/travel_renderer/styled_chinese_page.h"
@@ -92,6 +94,34 @@ TEST_F(ChineseDataPageTest, LinesWhoseChecksHoldStandForThePagePassReading) {
 // places by their rows, birth above issue. Every printed field is exact.
 TEST_F(ChineseDataPageTest, ValuesWithoutReadLabelsAreToldByTheCodeLines) {
   ExpectEveryFieldExact({700111ULL, 700140ULL, 700197ULL});
+}
+
+// Labels printed barely darker than bright paper (grey 185 on 240, blurred)
+// fall below the ink the page is cut at. Without code lines to tell them
+// the names have no other way to their slots than their labels: the page
+// is cut again with the least contrast and its labels read.
+TEST_F(ChineseDataPageTest, PaleLabelsOnBrightPaperAreCutAgain) {
+  for (const std::uint64_t seed : {700001ULL, 700002ULL, 700003ULL}) {
+    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+    style.paper = 240.0f;
+    style.label_ink = 185.0f;
+    style.pattern = false;
+    style.blur = 1;
+    style.noise = 0;
+    style.skew_degrees = 0;
+    style.upside_down = false;
+    const travelrender::ChinesePassportPage page = travelrender::RenderStyledChinesePage(*drawer_, seed, style);
+    const uint8_t* pixels = page.image.pixels.data();
+    PassportRegionBoxes regions;
+    ASSERT_EQ(LocatePassportRegions(pixels, page.image.width, page.image.height, &regions, 0), kPageRegionsFound);
+    const int32_t* area = regions.text_area;
+    TravelDocSlots slots{};
+    ReadLabelledFields(pixels, page.image.width, page.image.height, {area[0], area[1], area[2], area[3]}, &slots);
+    for (const travelrender::PassportPageField& field : page.fields) {
+      if (field.slot != 1 && field.slot != 3) continue;  // the names' pinyin
+      EXPECT_EQ(std::string(slots.slot[field.slot].text), field.expected) << seed << " slot " << field.slot;
+    }
+  }
 }
 
 // Pages whose layout the locator finds no code lines in (a row of type,
