@@ -539,10 +539,12 @@ namespace {
 // The province a misread place stands for: the one whose hanzi begin the
 // read hanzi longest (or, of as many hanzi, hold most of them in place)
 // and whose pinyin lies closest to the read Latin (at most a quarter of
-// its letters off), when no other scores as well; -1 when none does.
+// its letters off), when no other scores as well; of those that do, the
+// one whose pinyin lies nearest the read Latin however far (江 of 江苏 and
+// 江西 with "II GS"); -1 when none is nearer than the others.
 int NearestProvince(const char* hanzi, const char* latin) {
   const ProvinceName* rows = ProvinceNames();
-  int best = -1, best_score = 0, ties = 0;
+  int best = -1, best_score = 0, best_distance = 0, ties = 0;
   for (int i = 0; i < kProvinceCount; ++i) {
     const std::string chinese = rows[i].chinese, pinyin = rows[i].pinyin;
     int common = 0;  // leading hanzi in common
@@ -561,11 +563,12 @@ int NearestProvince(const char* hanzi, const char* latin) {
     const bool latin_near = distance * 4 <= static_cast<int>(pinyin.size());
     if (common == 0 && !latin_near) continue;
     const int score = 4 * common + (latin_near ? 3 * static_cast<int>(pinyin.size()) - 4 * distance : 0);
-    if (score > best_score) {
+    if (score > best_score || (score == best_score && distance < best_distance)) {
       best = i;
       best_score = score;
+      best_distance = distance;
       ties = 0;
-    } else if (score == best_score) {
+    } else if (score == best_score && distance == best_distance) {
       ++ties;
     }
   }

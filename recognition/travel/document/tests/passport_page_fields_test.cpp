@@ -556,7 +556,11 @@ TEST(PassportPageFields, MisreadProvincesGoToTheNearest) {
     const char* want_latin;
   };
   for (const Case c : {Case{"天", "TIANIIN", "天津", "TIANJIN"}, Case{"海南凡缸觑", "?", "海南", "HAINAN"},
-                       Case{"湖", "?", "湖", "?"}}) {
+                       Case{"湖", "?", "湖", "?"},
+                       // 江苏 and 江西, 河北 and 河南 alike by their hanzi:
+                       // the nearer pinyin, however far, decides.
+                       Case{"江", "II GS", "江苏", "JIANGSU"}, Case{"河", "BBBI", "河北", "HEBEI"},
+                       Case{"河", "?", "河", "?"}}) {
     PageSlots p;
     p.Set(7, G(c.hanzi));
     p.Set(8, c.latin);
