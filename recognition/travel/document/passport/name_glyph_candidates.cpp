@@ -58,7 +58,7 @@ std::pair<uint16_t, int32_t> NearestReadAs(const uint8_t* vector, std::string_vi
 
 void WidenNameCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
                          const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
-                         std::string_view latin, std::string_view preferred) {
+                         std::string_view latin, std::string_view preferred, std::size_t restored) {
   const std::size_t n = characters.size();
   if (n == 0 || n > kLongestName || boxes.size() < n) return;
   const auto splits = SyllableSplits(latin, n, kMostSplits);
@@ -79,7 +79,7 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
     std::vector<std::pair<int32_t, uint16_t>> found;
     for (std::string_view syllable : needed) {
       const auto [code, distance] = NearestReadAs(vector, syllable, preferred);
-      if (code != 0 && distance <= kFarthestNameHanzi) found.emplace_back(distance, code);
+      if (code != 0 && (distance <= kFarthestNameHanzi || i == restored)) found.emplace_back(distance, code);
     }
     std::sort(found.begin(), found.end());
     std::size_t place = kReadHanziCandidates;

@@ -6,6 +6,7 @@
 // reads so, and the nearest join the candidates after the reader's own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,11 @@ namespace mirrit::travel {
 // as that syllable (among the `preferred` ones, two GBK bytes each, when
 // some of them are), nearest first, in the places after the reader's
 // five. A hanzi whose glyph lies much further from them than from the
-// reader's first candidate gets none.
+// reader's first candidate gets none, but for the hanzi at `restored`,
+// one the reader lost whose ink was put back in place: the name misses a
+// hanzi there whatever it is, and the nearest are taken however far.
 void WidenNameCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
                          const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
-                         std::string_view latin, std::string_view preferred);
+                         std::string_view latin, std::string_view preferred, std::size_t restored = SIZE_MAX);
 
 }  // namespace mirrit::travel

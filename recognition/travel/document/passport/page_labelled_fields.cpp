@@ -15,6 +15,7 @@
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/page_layout.h"
+#include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/model/ocr_records.h"
 #include "recognition/travel/model/travel_engine_state.h"
@@ -41,6 +42,9 @@ constexpr int kLeastPersonalDigits = 15;
 // Columns a value may start away from its label's start.
 constexpr int kColumnSlack = 60;
 constexpr int kMaxPieceChars = 50;
+// A hanzi code (GBK, lead byte low as read: 　) standing in for a hanzi
+// whose candidates are not known yet.
+constexpr uint16_t kUnknownHanzi = 0xA1A1;
 // A label lies above its value by at most this many value heights.
 constexpr int kLabelReach = 3;
 // Lowercase letters that make a read piece a label on their own.
@@ -644,11 +648,52 @@ void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines
   p.text = std::move(part.text);
 }
 
+// A name's first hanzi lost to the one after it: heavy print joins two
+// hanzi (春婷), and the reader reads the pair as one glyph whose box is
+// the right one's only (算), so the name has a hanzi fewer than its pinyin
+// (the code line's) has syllables and ink lies unread between the piece's
+// left side and its first box. That ink is put back as a hanzi of no
+// candidates, for WidenName to give it those its pinyin calls for; true
+// when it was.
+bool RestoreLostFirstHanzi(Piece& p, const std::string& name) {
+  const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
+  if (count == 0 || p.boxes.size() < count || p.candidates.size() < count) return false;
+  if (FewestPinyinSyllables(name) != static_cast<int>(count) + 1) return false;
+  const RegionBox& first = p.boxes[0];
+  const int glyph_height = first.bottom - first.top + 1;
+  if (2 * (first.left - p.left) < glyph_height) return false;
+  RegionBox lost = first;
+  lost.left = static_cast<int16_t>(p.left);
+  lost.right = static_cast<int16_t>(first.left - 2);
+  // A hanzi's place until its candidates are known.
+  p.chars.insert(p.chars.begin(), {kUnknownHanzi, p.left});
+  p.candidates.insert(p.candidates.begin(), HanziCandidates{});
+  p.boxes.insert(p.boxes.begin(), lost);
+  return true;
+}
+
+// The restored first hanzi of a name as the candidate that spells its
+// pinyin; false when none does.
+bool TakeSpelledFirstHanzi(Piece& p, const std::string& name) {
+  const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
+  if (count == 0 || p.candidates.size() < count) return false;
+  const std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + count);
+  const auto spelled = SpellNameByPinyin(characters, name);
+  if (!spelled) return false;
+  p.chars[0].first = static_cast<uint16_t>(((*spelled)[0] & 0xFF) << 8 | (*spelled)[0] >> 8);
+  p.text.clear();
+  for (const auto& c : p.chars) Append(p.text, c.first);
+  return true;
+}
+
 // A name none of whose candidates spell its pinyin (the code line's), or
 // a surname none of whose listed surnames' candidates do (雷 read 蕾, which
 // reads LEI too), gets the hanzi its pinyin calls for nearest each glyph
 // as further candidates; a surname's among the surnames.
-void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::string& name, bool surname) {
+void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::string& name, bool surname,
+               bool restored) {
   const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
   const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
   if (count == 0 || p.boxes.size() < count) return;
@@ -662,7 +707,7 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
   const std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
   const RegionBox region{.top = static_cast<int16_t>(p.first), .left = static_cast<int16_t>(p.left),
                          .right = static_cast<int16_t>(p.right), .bottom = static_cast<int16_t>(p.last), .tag = 0};
-  WidenNameCandidates(page, width, height, region, boxes, characters, name, surnames);
+  WidenNameCandidates(page, width, height, region, boxes, characters, name, surnames, restored ? 0 : SIZE_MAX);
   std::copy(characters.begin(), characters.end(), p.candidates.begin());
 }
 
@@ -710,7 +755,11 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
                               : latin == names.given   ? names.given
                                                        : kNoName;
     RereadHanziPart(page, width, height, read, p, name);
-    if (!name.empty()) WidenName(page, width, height, p, name, name == names.surname);
+    if (name.empty()) continue;
+    const Piece before = p;
+    const bool restored = RestoreLostFirstHanzi(p, name);
+    WidenName(page, width, height, p, name, name == names.surname, restored);
+    if (restored && !TakeSpelledFirstHanzi(p, name)) p = before;
   }
   return pieces;
 }

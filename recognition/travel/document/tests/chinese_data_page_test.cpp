@@ -138,5 +138,10 @@ TEST_F(ChineseDataPageTest, NamesAreTheCandidatesTheirPinyinSpells) {
   ExpectEveryFieldExact({700038ULL, 700163ULL});
 }
 
+// Heavy print joins a given name's two hanzi (雪杰): the reader reads the
+// pair as one glyph boxed as the right one alone, and the left one's ink
+// is put back as a hanzi the code line's pinyin names.
+TEST_F(ChineseDataPageTest, AHanziLostToTheOneJoinedToItIsPutBack) { ExpectEveryFieldExact({700346ULL}); }
+
 }  // namespace
 }  // namespace mirrit::travel
