@@ -257,6 +257,16 @@ std::vector<CardLineRecord> Card(int16_t number_top) {
   };
 }
 
+// The address of the card above whose second address line is `cells`.
+std::string AddressWithSecondLine(const std::vector<Cell>& cells) {
+  auto lines = Card(113);
+  lines[4] = Line(cells, 368, 406);
+  IdCardFields f{};
+  CardReadingState state;
+  LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+  return Utf8Of(f.address);
+}
+
 TEST(FieldLocationTest, FieldsOfACleanCard) {
   auto lines = Card(113);
   IdCardFields f{};
@@ -504,14 +514,7 @@ TEST(FieldLocationTest, AddressDigitsReadAsHanzi) {
       {"a hanzi of a digit's box without a digit", Join(Cells("27号", 532), Join({{"刁", 616, 634}}, Cells("306室", 638))),
        "北京市海淀区中关村大街27号刁306室"},
   };
-  for (const Case& c : cases) {
-    auto lines = Card(113);
-    lines[4] = Line(c.cells, 368, 406);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
-    EXPECT_EQ(Utf8Of(f.address), c.address) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
 
 // A village's group number whose serifed 1 joins the 组 after it: read as
@@ -531,14 +534,7 @@ TEST(FieldLocationTest, VillageGroupOneJoinedToItsUnit) {
       {"a wide hanzi after no village", Join(Cells("胜利路1", 532), {{"瑚", 672, 726}}),
        "北京市海淀区中关村大街胜利路1瑚"},
   };
-  for (const Case& c : cases) {
-    auto lines = Card(113);
-    lines[4] = Line(c.cells, 368, 406);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
-    EXPECT_EQ(Utf8Of(f.address), c.address) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
 
 // What heavy print makes of a 号 behind a number's digits, and a speck
@@ -563,14 +559,7 @@ TEST(FieldLocationTest, NumberMarkLookAlikes) {
        Join(Cells("长江街8", 532), Join({{"4", 674, 692}, {"1", 693, 700, 390, 395}}, Cells("号", 702))),
        "北京市海淀区中关村大街长江街84号"},
   };
-  for (const Case& c : cases) {
-    auto lines = Card(113);
-    lines[4] = Line(c.cells, 368, 406);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
-    EXPECT_EQ(Utf8Of(f.address), c.address) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
 
 TEST(FieldLocationTest, NationOfTheSexLine) {
