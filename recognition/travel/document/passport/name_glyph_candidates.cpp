@@ -20,6 +20,13 @@ constexpr std::size_t kMostSplits = 8;
 // printed hanzi is no listed surname, 牟 read right, lies 812-829 from
 // the one listed surname reading MOU).
 constexpr int32_t kFarthestNameHanzi = 460;
+// The same for given names, which draw on no list: every hanzi of theirs
+// is read under its syllable, and the pinyin is the one the page's Latin
+// and the code line agree on. Measured on 1000 tuning pages: printed
+// hanzi the reader missed lay at 508-606 (瑞, 刚 under heavy print), the
+// nearest wrong ones, where the printed one lay further still, at 747 and
+// more; a limit up to 900 took no right name away.
+constexpr int32_t kFarthestGivenNameHanzi = 650;
 // Names draw on the common hanzi, GB2312's first level (lead bytes up to
 // 0xD7): a second-level hanzi's distance counts an eighth more (鳙 at 373
 // lay nearer a heavy 勇 than 勇 at 397).
@@ -62,6 +69,7 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
   const std::size_t n = characters.size();
   if (n == 0 || n > kLongestName || boxes.size() < n) return;
   const auto splits = SyllableSplits(latin, n, kMostSplits);
+  const int32_t farthest = preferred.empty() ? kFarthestGivenNameHanzi : kFarthestNameHanzi;
   for (std::size_t i = 0; i < n; ++i) {
     HanziCandidates& c = characters[i];
     std::vector<std::string_view> needed;
@@ -79,7 +87,7 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
     std::vector<std::pair<int32_t, uint16_t>> found;
     for (std::string_view syllable : needed) {
       const auto [code, distance] = NearestReadAs(vector, syllable, preferred);
-      if (code != 0 && (distance <= kFarthestNameHanzi || i == restored)) found.emplace_back(distance, code);
+      if (code != 0 && (distance <= farthest || i == restored)) found.emplace_back(distance, code);
     }
     std::sort(found.begin(), found.end());
     std::size_t place = kReadHanziCandidates;

@@ -143,5 +143,12 @@ TEST_F(ChineseDataPageTest, NamesAreTheCandidatesTheirPinyinSpells) {
 // is put back as a hanzi the code line's pinyin names.
 TEST_F(ChineseDataPageTest, AHanziLostToTheOneJoinedToItIsPutBack) { ExpectEveryFieldExact({700346ULL}); }
 
+// Heavy print puts a given name's hanzi (瑞, 刚) out of the reader's
+// candidates and further from its glyph than a surname may lie: a given
+// name's hanzi its pinyin calls for are measured to a farther limit.
+TEST_F(ChineseDataPageTest, GivenNamesHanziMissedByTheReaderAreFoundFartherThanSurnames) {
+  ExpectEveryFieldExact({700103ULL, 700629ULL, 700870ULL});
+}
+
 }  // namespace
 }  // namespace mirrit::travel
