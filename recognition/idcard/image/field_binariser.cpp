@@ -155,6 +155,8 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
   Window win;
   std::vector<uint8_t> ink, result, hairline, column_darkest, pair_darkest;
   std::vector<int> column_sum, pair_sum;
+  std::vector<int64_t> column_total;
+  std::vector<uint8_t> pair_min;
   try {
     win.w = w;
     win.h = h;
@@ -164,20 +166,21 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
     if (keep_hairlines) hairline.assign(win.px.size(), 0);
     column_darkest.assign(static_cast<std::size_t>(w), 255);
     column_sum.assign(static_cast<std::size_t>(w), 0);
+    column_total.assign(static_cast<std::size_t>(w) + 1, 0);
+    pair_min.assign(static_cast<std::size_t>(w), 255);
     pair_darkest.assign(static_cast<std::size_t>(w) * ((h + 1) / 2), 255);
     pair_sum.assign(pair_darkest.size(), 0);
   } catch (const std::bad_alloc&) {
     return;
   }
   const int32_t stride = GreyStride(width);
+  // The columns inside the image, copied row by row.
+  const int32_t inside_x0 = std::max(0, -left), inside_x1 = std::min(w - 1, width - 1 - left);
   for (int32_t y = 0; y < h; ++y) {
     const int32_t sy = top + y;
-    if (sy < 0 || sy >= height) continue;
-    for (int32_t x = 0; x < w; ++x) {
-      const int32_t sx = left + x;
-      if (sx >= 0 && sx < width)
-        win.px[static_cast<std::size_t>(y) * w + x] = image[static_cast<int64_t>(sy) * stride + sx];
-    }
+    if (sy < 0 || sy >= height || inside_x0 > inside_x1) continue;
+    std::copy_n(image + static_cast<int64_t>(sy) * stride + left + inside_x0, inside_x1 - inside_x0 + 1,
+                win.px.begin() + static_cast<int64_t>(y) * w + inside_x0);
   }
   // Step 1: the global threshold.
   const int t0 = ColumnsThreshold(win, 0, w - 1);
@@ -206,13 +209,15 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
         }
       continue;
     }
-    int32_t first_row = h, last_row = -1;
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = run.start; x <= run.end; ++x)
-        if (ink[static_cast<std::size_t>(y) * w + x]) {
-          first_row = std::min(first_row, y);
-          last_row = std::max(last_row, y);
-        }
+    // The first and last rows with ink in the run's columns.
+    const auto row_inked = [&](int32_t y) {
+      const auto row = ink.begin() + static_cast<int64_t>(y) * w;
+      return std::find(row + run.start, row + run.end + 1, uint8_t{1}) != row + run.end + 1;
+    };
+    int32_t first_row = 0, last_row = h - 1;
+    while (first_row < h && !row_inked(first_row)) ++first_row;
+    while (last_row > first_row && !row_inked(last_row)) --last_row;
+    if (first_row == h) last_row = -1;
     const int32_t span = last_row - first_row;
     const bool narrow_middle = length >= 26 && length <= 46 && run.start > w / 3 && run.end <= 4 * w / 5;
     if (!(span > 12 || (narrow_middle && span > 5))) continue;
@@ -244,14 +249,23 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
           column_sum[x] += sums[x];
         }
       }
+      // Sums of the window's columns from their running total, and the
+      // darkest of a whole window (ten columns) from the darker of each
+      // column pair at the window's parity.
+      column_total[cx0] = 0;
+      for (int32_t x = cx0; x <= cx1; ++x) {
+        column_total[x + 1] = column_total[x] + column_sum[x];
+        pair_min[x] = x < cx1 ? std::min(column_darkest[x], column_darkest[x + 1]) : column_darkest[x];
+      }
       for (int32_t c = run.start; c <= run.end; c += 2) {
         const int32_t x0 = std::max(0, c - 4), x1 = std::min(w - 1, c + 5);
         int darkest = 255;
-        int64_t sum = 0;
-        for (int32_t x = x0; x <= x1; ++x) {
-          darkest = std::min(darkest, static_cast<int>(column_darkest[x]));
-          sum += column_sum[x];
+        if (x1 - x0 == 9) {
+          darkest = std::min({pair_min[x0], pair_min[x0 + 2], pair_min[x0 + 4], pair_min[x0 + 6], pair_min[x0 + 8]});
+        } else {
+          for (int32_t x = x0; x <= x1; ++x) darkest = std::min(darkest, static_cast<int>(column_darkest[x]));
         }
+        const int64_t sum = column_total[x1 + 1] - column_total[x0];
         const bool dark_near = darkest < t0 + 5;
         if (!dark_near && !keep_hairlines) continue;
         const int mean = static_cast<int>(sum / ((x1 - x0 + 1) * (y1 - y0 + 1)));

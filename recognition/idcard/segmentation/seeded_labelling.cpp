@@ -48,21 +48,24 @@ int LabelRunsSeeded(int16_t* labels, int32_t width, int32_t height, const int16_
         }
         seed = ++highest;
       }
+      // The label spreads up and down each column of the run while the
+      // column holds ink, onto unlabelled ink of the column and its two
+      // neighbours. Taking only turns 1 into the label (both ink), so the
+      // order of the steps does not matter.
       const auto label = static_cast<int16_t>(seed);
-      auto take = [&](int32_t x, int32_t yy) {
-        if (x >= 0 && x < width && at(x, yy) == 1) at(x, yy) = label;
-      };
+      const int64_t last_row = static_cast<int64_t>(height - 1) * width;
       for (int32_t k = j; k < end; ++k) {
-        for (int32_t yy = y; yy >= 0 && at(k, yy) != 0; --yy) {
-          take(k, yy);
-          take(k - 1, yy);
-          take(k + 1, yy);
-        }
-        for (int32_t yy = y + 1; yy < height && at(k, yy) != 0; ++yy) {
-          take(k, yy);
-          take(k - 1, yy);
-          take(k + 1, yy);
-        }
+        int16_t* column = labels + k;
+        const bool left = k > 0, right = k + 1 < width;
+        const auto take = [&](int64_t row) {
+          int16_t* p = column + row;
+          if (*p == 1) *p = label;
+          if (left && p[-1] == 1) p[-1] = label;
+          if (right && p[1] == 1) p[1] = label;
+        };
+        for (int64_t row = static_cast<int64_t>(y) * width; row >= 0 && column[row] != 0; row -= width) take(row);
+        for (int64_t row = static_cast<int64_t>(y) * width + width; row <= last_row && column[row] != 0; row += width)
+          take(row);
       }
       j = end;
     }
@@ -92,7 +95,8 @@ int LabelRunsSeeded(int16_t* labels, int32_t width, int32_t height, const int16_
         const int32_t ny = y + dy;
         if (ny < 0 || ny >= height) continue;
         const int16_t n = at(x + 1, ny);
-        if (n <= 1) continue;
+        // The same label is always in the same set.
+        if (n <= 1 || n == v) continue;
         const int32_t mine = current(v);
         if (current(n) == mine) continue;
         const int32_t a = find(v), b = find(n);
@@ -101,8 +105,10 @@ int LabelRunsSeeded(int16_t* labels, int32_t width, int32_t height, const int16_
       }
     }
   }
+  std::vector<int16_t> final_label(parent.size());
+  for (int32_t v = 2; v <= highest; ++v) final_label[v] = static_cast<int16_t>(name[find(v)]);
   for (int64_t i = 0; i < static_cast<int64_t>(width) * height; ++i)
-    if (labels[i] > 1) labels[i] = static_cast<int16_t>(current(labels[i]));
+    if (labels[i] > 1) labels[i] = final_label[labels[i]];
   return highest;
 }
 
