@@ -1,6 +1,7 @@
 // BMP files, read and written by our own code: uncompressed 1, 8 and 24 bits
 // per pixel with the 40-byte information header.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/file/file_handle.h"
@@ -69,7 +70,9 @@ int ReadPixels(const char* path, int32_t depth, uint8_t** pixels, int32_t* width
   // Nor is a size the file cannot hold: 54 bytes could otherwise ask for
   // gigabytes before one pixel is read.
   if (bytes > RemainingBytes(file.get())) return -20;
-  uint8_t* buffer = AllocateImage(bytes);
+  // Not cleared first: the file's bytes fill the whole buffer before it is
+  // handed out, or it is released unseen.
+  auto* buffer = static_cast<uint8_t*>(std::malloc(bytes));
   if (buffer == nullptr) return depth == 24 ? 3 : 2;
   if (std::fread(buffer, 1, bytes, file.get()) != bytes) {
     FreeBuffer(buffer);

@@ -1,5 +1,6 @@
 #include "recognition/image/image_file_io.h"
 
+#include <immintrin.h>
 #include <strings.h>
 
 #include <cstring>
@@ -50,8 +51,25 @@ int SaveImageFile(const char* path, const uint8_t* pixels, int32_t width, int32_
 
 namespace detail {
 
+namespace {
+
+// Five pixels (15 bytes) at a time through a 16-byte load and store: the
+// 16th byte is written back unchanged and read again as the next five's
+// first. Returns the first pixel left.
+__attribute__((target("ssse3"))) int32_t SwapRedBlueWide(uint8_t* row, int32_t width) {
+  const __m128i swap = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+  int32_t x = 0;
+  for (; 3 * static_cast<int64_t>(x) + 16 <= 3 * static_cast<int64_t>(width); x += 5) {
+    auto* at = reinterpret_cast<__m128i*>(row + 3 * static_cast<std::size_t>(x));
+    _mm_storeu_si128(at, _mm_shuffle_epi8(_mm_loadu_si128(at), swap));
+  }
+  return x;
+}
+
+}  // namespace
+
 void SwapRedBlue(uint8_t* row, int32_t width) {
-  for (int32_t x = 0; x < width; ++x) {
+  for (int32_t x = __builtin_cpu_supports("ssse3") ? SwapRedBlueWide(row, width) : 0; x < width; ++x) {
     uint8_t* pixel = row + 3 * x;
     const uint8_t first = pixel[0];
     pixel[0] = pixel[2];

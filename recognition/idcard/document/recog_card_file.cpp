@@ -34,8 +34,17 @@ int RunCardPageKind(const CardPageKindOps& ops, const char* image_path, const ch
   if (depth != 8) return ops.depth_unsupported;
   Pixels landscape;
   int32_t landscape_width = 0, landscape_height = 0;
-  const int turned = MakeLandscape(loaded.data, width, height, &landscape.data, &landscape_width, &landscape_height);
-  loaded.Reset();
+  int turned = 0;
+  if (width >= height && ImageBytes(width, height, 8) != 0) {
+    // Already landscape: the loaded pixels are read as they are, not copied.
+    landscape.Reset(loaded.data);
+    loaded.data = nullptr;
+    landscape_width = width;
+    landscape_height = height;
+  } else {
+    turned = MakeLandscape(loaded.data, width, height, &landscape.data, &landscape_width, &landscape_height);
+    loaded.Reset();
+  }
   if (turned != 0) return ops.not_turned;
   slots->Clear();
   StartCardContext();

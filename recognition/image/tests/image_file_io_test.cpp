@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "recognition/image/image_formats.h"
 #include "recognition/image/tests/image_test_support.h"
 
 namespace mirrit {
@@ -18,6 +22,19 @@ TEST(ImageStrideTest, RowsArePaddedToFourBytes) {
   EXPECT_EQ(ImageBytes(5, 3, 24), 48u);
   EXPECT_EQ(ImageBytes(5, -3, 8), 0u);
   EXPECT_EQ(ImageBytes(5, kMaxImageSide + 1, 8), 0u);
+}
+
+// Rows of every length around the five-pixel steps: red and blue trade
+// places in each pixel, green and the bytes past the row stay.
+TEST(ImageFileIoTest, SwapRedBlueSwapsEveryPixelOfARow) {
+  for (int32_t width = 1; width <= 23; ++width) {
+    std::vector<uint8_t> row(static_cast<std::size_t>(3 * width + 4));
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<uint8_t>(i + 1);
+    std::vector<uint8_t> expected = row;
+    for (int32_t x = 0; x < width; ++x) std::swap(expected[3 * x], expected[3 * x + 2]);
+    detail::SwapRedBlue(row.data(), width);
+    EXPECT_EQ(row, expected) << "width " << width;
+  }
 }
 
 TEST(ImageFileIoTest, ExtensionSelectsFormatOrCode) {

@@ -81,6 +81,24 @@ TEST(ImageOpsTest, KeepFirstChannelKeepsBlueAndZeroesPadding) {
             (std::vector<uint8_t>{0, 1, 2, 0, 10, 11, 12, 0}));
 }
 
+// Rows wide enough for the 16-pixel steps, with tails of each length after
+// them: every pixel's blue byte lands in its place and padding is zeroed.
+TEST(ImageOpsTest, KeepFirstChannelOfWideRows) {
+  for (const int32_t width : {16, 17, 31, 33, 47, 50}) {
+    const int32_t height = 3;
+    std::vector<uint8_t> pixels(ImageBytes(width, height, 24));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + 3);
+    std::vector<uint8_t> expected(ImageBytes(width, height, 8), 0);
+    for (int32_t r = 0; r < height; ++r)
+      for (int32_t x = 0; x < width; ++x)
+        expected[r * ImageStride(width, 8) + x] = pixels[r * ImageStride(width, 24) + 3 * x];
+    KeepFirstChannel(pixels.data(), width, height);
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected)
+        << "width " << width;
+  }
+}
+
 TEST(ImageOpsTest, RotateByAngleTurnsOnlyInsideTheBand) {
   const int32_t width = 200, height = 120;
   const std::vector<uint8_t> pixels = Numbered(width, height);
