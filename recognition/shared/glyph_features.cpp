@@ -283,6 +283,31 @@ void ExtractContourFeatures(const Glyph& glyph, std::span<std::uint8_t, kContour
 }
 
 void ExtractDensityFeatures(const Glyph& glyph, std::span<std::uint8_t, kDensityFeatureCount> features) {
+#if defined(__SSE2__)
+  // Four blocks at a time: the band's four rows added as 16-bit columns,
+  // then pairs of columns, then pairs of pairs.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi16(1);
+  const auto blocks = [&](__m128i columns, int at) {
+    const __m128i pairs = _mm_madd_epi16(columns, ones);
+    const __m128i quads = _mm_add_epi32(pairs, _mm_srli_epi64(pairs, 32));
+    features[at] = static_cast<std::uint8_t>(2 * static_cast<unsigned>(_mm_cvtsi128_si32(quads)));
+    features[at + 1] = static_cast<std::uint8_t>(2 * static_cast<unsigned>(_mm_cvtsi128_si32(_mm_srli_si128(quads, 8))));
+  };
+  for (int band = 0; band < kGlyphSide / 4; ++band) {
+    const std::uint8_t* rows = glyph.data() + 4 * band * kGlyphSide;
+    for (int q = 0; q < kGlyphSide / 16; ++q) {
+      __m128i low = zero, high = zero;
+      for (int r = 0; r < 4; ++r) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + r * kGlyphSide + 16 * q));
+        low = _mm_add_epi16(low, _mm_unpacklo_epi8(v, zero));
+        high = _mm_add_epi16(high, _mm_unpackhi_epi8(v, zero));
+      }
+      blocks(low, 16 * band + 4 * q);
+      blocks(high, 16 * band + 4 * q + 2);
+    }
+  }
+#else
   for (int band = 0; band < kGlyphSide / 4; ++band) {
     const std::uint8_t* rows = glyph.data() + 4 * band * kGlyphSide;
     for (int block = 0; block < kGlyphSide / 4; ++block) {
@@ -293,6 +318,7 @@ void ExtractDensityFeatures(const Glyph& glyph, std::span<std::uint8_t, kDensity
       features[16 * band + block] = static_cast<std::uint8_t>(2 * sum);
     }
   }
+#endif
 }
 
 void ExtractGlyphFeatures(const Glyph& glyph, FeatureBlock& features) {
