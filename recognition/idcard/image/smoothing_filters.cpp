@@ -5,7 +5,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "recognition/idcard/image/image_types.h"
@@ -28,6 +28,13 @@ struct MeanKernel {
                                       _mm_add_epi16(_mm_add_epi16(h1, h2), _mm_add_epi16(_mm_add_epi16(b0, b1), b2)));
     return _mm_mulhi_epu16(_mm_add_epi16(sum, _mm_set1_epi16(5)), _mm_set1_epi16(7282));
   }
+  __attribute__((target("avx2"))) static __m256i Sixteen(__m256i a0, __m256i a1, __m256i a2, __m256i h0, __m256i h1,
+                                                         __m256i h2, __m256i b0, __m256i b1, __m256i b2) {
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_add_epi16(a0, a1), _mm256_add_epi16(a2, h0)),
+                         _mm256_add_epi16(_mm256_add_epi16(h1, h2), _mm256_add_epi16(_mm256_add_epi16(b0, b1), b2)));
+    return _mm256_mulhi_epu16(_mm256_add_epi16(sum, _mm256_set1_epi16(5)), _mm256_set1_epi16(7282));
+  }
 #endif
 };
 
@@ -44,14 +51,48 @@ struct SmoothKernel {
     const __m128i sum = _mm_add_epi16(_mm_add_epi16(corners, _mm_slli_epi16(sides, 1)), _mm_slli_epi16(h1, 2));
     return _mm_srli_epi16(sum, 4);
   }
+  __attribute__((target("avx2"))) static __m256i Sixteen(__m256i a0, __m256i a1, __m256i a2, __m256i h0, __m256i h1,
+                                                         __m256i h2, __m256i b0, __m256i b1, __m256i b2) {
+    const __m256i corners = _mm256_add_epi16(_mm256_add_epi16(a0, a2), _mm256_add_epi16(b0, b2));
+    const __m256i sides = _mm256_add_epi16(_mm256_add_epi16(a1, b1), _mm256_add_epi16(h0, h2));
+    const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(corners, _mm256_slli_epi16(sides, 1)), _mm256_slli_epi16(h1, 2));
+    return _mm256_srli_epi16(sum, 4);
+  }
 #endif
 };
+
+#if defined(__SSE2__)
+// Sixteen bytes from p widened to 16 bits.
+__attribute__((target("avx2"))) inline __m256i WideLoad(const uint8_t* p) {
+  return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Sixteen pixels at a time while whole sixteens fit in columns
+// 1..width-2; returns the first column left.
+template <typename Kernel>
+__attribute__((target("avx2"))) int32_t FilterRowWide(const uint8_t* above, const uint8_t* here, const uint8_t* below,
+                                                      uint8_t* out, int32_t width) {
+  int32_t x = 1;
+  for (; x + 16 < width; x += 16) {
+    const __m256i v = Kernel::Sixteen(WideLoad(above + x - 1), WideLoad(above + x), WideLoad(above + x + 1),
+                                      WideLoad(here + x - 1), WideLoad(here + x), WideLoad(here + x + 1),
+                                      WideLoad(below + x - 1), WideLoad(below + x), WideLoad(below + x + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+  }
+  return x;
+}
+
+bool HasWideWay() { return __builtin_cpu_supports("avx2"); }
+#endif
 
 // One output row from three source rows, columns 1..width-2.
 template <typename Kernel>
 void FilterRow(const uint8_t* above, const uint8_t* here, const uint8_t* below, uint8_t* out, int32_t width) {
   int32_t x = 1;
 #if defined(__SSE2__)
+  static const bool wide = HasWideWay();
+  if (wide) x = FilterRowWide<Kernel>(above, here, below, out, width);
   const __m128i zero = _mm_setzero_si128();
   auto load = [&](const uint8_t* p) { return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero); };
   for (; x + 8 < width; x += 8) {

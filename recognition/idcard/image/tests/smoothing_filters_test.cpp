@@ -11,7 +11,8 @@ namespace mirrit::idcard {
 namespace {
 
 // Both filters against their weights applied to a copy, on widths around
-// the eight-pixel steps (padded rows included) with extreme values.
+// the eight- and sixteen-pixel steps (padded rows included) with extreme
+// values.
 TEST(SmoothingFiltersTest, AgreeWithTheirWeightsOnACopy) {
   const struct {
     const char* name;
@@ -24,7 +25,7 @@ TEST(SmoothingFiltersTest, AgreeWithTheirWeightsOnACopy) {
   };
   std::mt19937 rng(3);
   for (const auto& f : filters) {
-    for (int32_t width : {1, 2, 3, 4, 9, 10, 11, 17, 26, 33}) {
+    for (int32_t width : {1, 2, 3, 4, 9, 10, 11, 17, 18, 19, 26, 33, 34, 35, 50, 61}) {
       const int32_t height = 5, stride = GreyStride(width);
       std::vector<uint8_t> image(static_cast<std::size_t>(stride) * height);
       for (auto& p : image) p = rng() % 3 == 0 ? static_cast<uint8_t>(255 * (rng() % 2)) : static_cast<uint8_t>(rng());
