@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mirrit::shared {
 
 void FillRunLengths(int16_t* values, int32_t count) {
@@ -19,7 +23,17 @@ void RightRunLengths(int16_t* image, int width, int height) {
   for (int y = 0; y < height; ++y) {
     int16_t* row = image + static_cast<std::ptrdiff_t>(y) * width;
     for (int x = width - 2; x >= 0; --x) {
-      // Background changes nothing: four zero pixels are passed at once.
+      // Background changes nothing: eight or four zero pixels are passed at
+      // once.
+#if defined(__SSE2__)
+      if (x >= 7) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 7));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(eight, _mm_setzero_si128())) == 0xFFFF) {
+          x -= 7;
+          continue;
+        }
+      }
+#endif
       std::uint64_t four = 1;
       if (x >= 3) std::memcpy(&four, row + x - 3, sizeof four);
       if (four == 0) {

@@ -42,8 +42,16 @@ struct Box {
 };
 
 // The first column at or after x whose pixel is not 0, or width; masks
-// are mostly background, so four pixels are tested at a time.
+// are mostly background, so eight (then four) pixels are tested at a time.
 int32_t SkipBackground(const int16_t* row, int32_t x, int32_t width) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 8 <= width; x += 8) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const auto ink = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, zero))) & 0xFFFFu;
+    if (ink != 0) return x + std::countr_zero(ink) / 2;
+  }
+#endif
   for (; x + 4 <= width; x += 4) {
     uint64_t four;
     std::memcpy(&four, row + x, sizeof four);
