@@ -1,6 +1,7 @@
 #include "recognition/idcard/segmentation/card_window.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <new>
 #include <vector>
@@ -23,17 +24,49 @@ bool PortraitPlace(int32_t left, int32_t top, int32_t cw, int32_t ch) {
   return (left > cw / 2 && top > 15 && top < ch / 4) || (left < cw / 3 && top > std::min(ch / 3, 250));
 }
 
-// Whether `count` values read by `at` hold a run of at least `length`
-// white pixels; the reading stops once the answer is known.
-template <typename At>
-bool HasWhiteRun(int32_t count, int32_t length, At at) {
+// Whether the `count` pixels from `row` hold a run of at least `length`
+// white pixels. Sixteen at a time when a run must be longer than sixteen:
+// only the white ends of each sixteen can then join a run long enough.
+bool RowHasWhiteRun(const uint8_t* row, int32_t count, int32_t length) {
   if (length <= 0) return true;
-  int32_t run = 0;
-  for (int32_t k = 0; k < count && run + (count - k) >= length; ++k) {
-    run = at(k) == 255 ? run + 1 : 0;
+  int32_t run = 0, k = 0;
+#if defined(__SSE2__)
+  if (length > 16) {
+    const __m128i white_value = _mm_set1_epi8(static_cast<char>(255));
+    for (; k + 16 <= count && run + (count - k) >= length; k += 16) {
+      const auto white = static_cast<uint32_t>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k)), white_value)));
+      if (white == 0xFFFFu) {
+        run += 16;
+      } else {
+        if (run + std::countr_one(white) >= length) return true;
+        run = std::countl_one(white << 16);
+      }
+      if (run >= length) return true;
+    }
+  }
+#endif
+  for (; k < count && run + (count - k) >= length; ++k) {
+    run = row[k] == 255 ? run + 1 : 0;
     if (run >= length) return true;
   }
   return false;
+}
+
+// The longest run of white pixels down each column x0..x1 over rows
+// y0..y1, row by row.
+std::vector<int32_t> LongestColumnWhiteRuns(const uint8_t* grey, int32_t stride, int32_t x0, int32_t x1, int32_t y0,
+                                            int32_t y1) {
+  const auto n = static_cast<std::size_t>(x1 - x0 + 1);
+  std::vector<int32_t> run(n, 0), longest(n, 0);
+  for (int32_t y = y0; y <= y1; ++y) {
+    const uint8_t* row = grey + static_cast<int64_t>(y) * stride + x0;
+    for (std::size_t i = 0; i < n; ++i) {
+      run[i] = row[i] == 255 ? run[i] + 1 : 0;
+      longest[i] = std::max(longest[i], run[i]);
+    }
+  }
+  return longest;
 }
 
 // out[x] = 1 where row[x] is below the threshold, else 0; sixteen pixels at
@@ -107,12 +140,18 @@ int TrimCardWindow(uint8_t* grey, int32_t width, PixelWindow& window, PixelWindo
   if (!LocatePortraitBlock(grey, width, window, portrait, threshold, table)) return -1;
   const int32_t cw = window.right - window.left + 1, ch = window.bottom - window.top + 1;
   const int32_t stride = GreyStride(width);
-  auto pixel = [&](int32_t x, int32_t y) { return grey[static_cast<int64_t>(y) * stride + x]; };
-  auto column_open = [&](int32_t x) {
-    return HasWhiteRun(window.bottom - window.top + 1, ch / 3, [&](int32_t k) { return pixel(x, window.top + k); });
-  };
+  // The columns are tried over the window's rows before these are trimmed,
+  // so each column's longest white run is found once for all of them.
+  const int32_t first_column = window.left;
+  std::vector<int32_t> longest;
+  try {
+    longest = LongestColumnWhiteRuns(grey, stride, window.left, window.right, window.top, window.bottom);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  auto column_open = [&](int32_t x) { return longest[static_cast<std::size_t>(x - first_column)] >= ch / 3; };
   auto row_open = [&](int32_t y) {
-    return HasWhiteRun(window.right - window.left + 1, cw / 3, [&](int32_t k) { return pixel(window.left + k, y); });
+    return RowHasWhiteRun(grey + static_cast<int64_t>(y) * stride + window.left, window.right - window.left + 1, cw / 3);
   };
   for (int32_t x = window.right - cw / 3; x <= window.right - 1; ++x)
     if (x >= window.left && column_open(x)) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "recognition/idcard/image/image_types.h"
+#include "recognition/idcard/segmentation/card_window.h"
 #include "recognition/idcard/segmentation/corner_block.h"
 #include "recognition/idcard/segmentation/half_turn.h"
 #include "recognition/image/image_buffer.h"
@@ -69,6 +71,72 @@ TEST(DetectCornerBlockTest, LargeBlocksInEitherCornerWindow) {
     page.Fill(0, w - 1, 0, h - 1, 0);
     EXPECT_EQ(DetectCornerBlock(page.pixels.data(), w, h), 0) << w << "x" << h;
   }
+}
+
+// The window's sides against a plain reading of the rule: each side moves
+// in to the first column or row, from a third of the way in outwards,
+// whose longest run of 255 reaches a third of the other side (columns over
+// the untrimmed rows, rows over the trimmed columns). Paper of white specks
+// in every density, windows wide and narrow (runs longer and shorter than
+// sixteen), at odd offsets.
+TEST(TrimCardWindowTest, SidesMoveToTheFirstLineWithALongWhiteRun) {
+  const auto longest_run = [](const std::vector<uint8_t>& img, int32_t stride, int32_t x, int32_t y, int32_t dx,
+                              int32_t dy, int32_t count) {
+    int32_t run = 0, best = 0;
+    for (int32_t k = 0; k < count; ++k) {
+      run = img[static_cast<std::size_t>(y + k * dy) * stride + x + k * dx] == 255 ? run + 1 : 0;
+      best = std::max(best, run);
+    }
+    return best;
+  };
+  std::mt19937 rng(7);
+  int moved = 0;
+  for (const auto& [width, height] : {std::pair{330, 230}, std::pair{61, 47}})
+    for (const int white_percent : {50, 90, 96, 98, 99, 100})
+      for (int round = 0; round < 4; ++round) {
+        const int32_t stride = GreyStride(width);
+        std::vector<uint8_t> img(static_cast<std::size_t>(stride) * height);
+        for (auto& p : img) p = static_cast<int>(rng() % 100) < white_percent ? 255 : 200;
+        const PixelWindow start{3 + round, width - 2 - round, 2 + round, height - 3};
+        PixelWindow expected = start;
+        const int32_t cw = start.right - start.left + 1, ch = start.bottom - start.top + 1;
+        const auto column_open = [&](int32_t x) {
+          return longest_run(img, stride, x, start.top, 0, 1, ch) >= ch / 3;
+        };
+        const auto row_open = [&](int32_t y) {
+          return longest_run(img, stride, expected.left, y, 1, 0, expected.right - expected.left + 1) >= cw / 3;
+        };
+        for (int32_t x = start.right - cw / 3; x <= start.right - 1; ++x)
+          if (x >= start.left && column_open(x)) {
+            expected.right = x;
+            break;
+          }
+        for (int32_t x = start.left + cw / 3; x >= start.left + 1; --x)
+          if (x <= expected.right && column_open(x)) {
+            expected.left = x;
+            break;
+          }
+        for (int32_t y = start.bottom - ch / 3; y <= start.bottom - 1; ++y)
+          if (y >= start.top && row_open(y)) {
+            expected.bottom = y;
+            break;
+          }
+        for (int32_t y = start.top + ch / 3; y >= start.top + 1; --y)
+          if (y <= expected.bottom && row_open(y)) {
+            expected.top = y;
+            break;
+          }
+        PixelWindow window = start, portrait{};
+        SegmentTable table{};
+        // A threshold of 0 marks nothing dark: no block is whitened.
+        ASSERT_EQ(TrimCardWindow(img.data(), width, window, portrait, 0, table), 0);
+        EXPECT_EQ(window.left, expected.left) << width << " " << white_percent << " " << round;
+        EXPECT_EQ(window.right, expected.right) << width << " " << white_percent << " " << round;
+        EXPECT_EQ(window.top, expected.top) << width << " " << white_percent << " " << round;
+        EXPECT_EQ(window.bottom, expected.bottom) << width << " " << white_percent << " " << round;
+        if (expected.left != start.left || expected.top != start.top) ++moved;
+      }
+  EXPECT_GT(moved, 10);  // the paper does give open lines
 }
 
 }  // namespace
