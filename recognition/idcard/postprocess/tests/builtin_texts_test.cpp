@@ -4,9 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/postprocess/line_characters.h"
+#include "recognition/shared/class_code_table.h"
 
 namespace mirrit::testing {
 namespace {
@@ -83,6 +85,26 @@ TEST(BuiltinTextsTest, ClassesAreFoundAtCharacterBoundariesOnly) {
       EXPECT_FALSE(TextHoldsClass(text, c)) << *utf8;
     }
   }
+}
+
+// Class lookups agree with the class table however often and in whatever
+// order they come: every surname (far more texts than the per-thread
+// table's slots), pairs of them, texts past eight bytes and ASCII, twice
+// over.
+TEST(BuiltinTextsTest, CharClassAgreesWithTheClassTableOnRepeatedLookups) {
+  const auto surnames = korvan::text::GbkToUtf8(idcard::SurnameList());
+  ASSERT_TRUE(surnames.has_value());
+  std::vector<std::string> texts = {"0", "7", "X", "x", "", "一二三", "中华人民共和国"};
+  for (std::size_t i = 0; i + 3 <= surnames->size(); i += 3) {
+    texts.push_back(surnames->substr(i, 3));
+    if (i + 6 <= surnames->size()) texts.push_back(surnames->substr(i, 6));
+  }
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& t : texts) {
+      const auto classes = shared::ClassesOfText(t);
+      const int expected = classes && classes->size() == 1 ? classes->front() : -1;
+      EXPECT_EQ(CharClass(t), expected) << t << " round " << round;
+    }
 }
 
 TEST(BuiltinTextsTest, ListedClassNumbers) {
