@@ -138,6 +138,10 @@ TEST_F(ChineseDataPageTest, NamesAreTheCandidatesTheirPinyinSpells) {
   ExpectEveryFieldExact({700038ULL, 700163ULL});
 }
 
+// A common surname read right (丛) stays even though a homophone (从) is
+// among its candidates: it is listed among the surnames too.
+TEST_F(ChineseDataPageTest, CommonSurnamesAreListed) { ExpectEveryFieldExact({700821ULL}); }
+
 // Heavy print joins a given name's two hanzi (雪杰): the reader reads the
 // pair as one glyph boxed as the right one alone, and the left one's ink
 // is put back as a hanzi the code line's pinyin names.
