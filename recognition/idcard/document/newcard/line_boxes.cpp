@@ -135,12 +135,15 @@ PixelWindow ToImage(const PixelWindow& window, const Edges& e, const Run& rows) 
 // 曹, 京 or 浩 leave a row or two without ink at the same height, which
 // would cut the line in two. Lines stand at least 8 rows apart.
 constexpr int32_t kMaxGapInsideLine = 2;
-// A run too short to be a line (10 rows or fewer) is the top or foot of
+// A run too short to be a line (14 rows or fewer) is the top or foot of
 // characters on a line nearby: in a name such as 吴岩 every character has
 // a part of its own above a blank of three or four rows, and cutting that
-// part off leaves 天 for 吴. It joins a line up to 5 rows away.
+// part off leaves 天 for 吴; the 口 of a 号 alone on an address's last line
+// stands 3 rows above the rest of it and is up to 12 rows high in heavy
+// print (text lines are 30-45 rows high). It joins a line up to 5 rows
+// away.
 constexpr int32_t kMaxGapBesidePart = 5;
-constexpr int32_t kLongestLinePart = 10;
+constexpr int32_t kLongestLinePart = 14;
 
 // Runs of marked rows, those at most kMaxGapInsideLine rows apart (or
 // kMaxGapBesidePart beside a run too short to be a line) joined, that are

@@ -102,6 +102,23 @@ void SurnameFromCandidates(const CellCandidates& cell, std::string& text) {
   }
 }
 
+// Given-name characters heavy print turns into look-alikes rare in names:
+// 凤 read 风 (the inner 又 filled towards 乂). The name's character takes
+// the look-alike when it is the cell's next candidate (on independently
+// drawn fronts 凤 was always the second candidate of a 风).
+struct NameLookAlike {
+  const char* read;
+  const char* meant;
+};
+constexpr NameLookAlike kNameLookAlikes[] = {{"风", "凤"}};
+constexpr int kNameLookAlikeRank = 1;
+
+void GivenNameFromCandidates(const CellCandidates& cell, std::string& text) {
+  for (const NameLookAlike& l : kNameLookAlikes)
+    if (text == G(l.read) && CandidateRank(cell, G(l.meant), kNameLookAlikeRank + 1) == kNameLookAlikeRank)
+      text = G(l.meant);
+}
+
 // Step 3: the name, after the (smaller) label characters.
 void LocateName(const NewLineRecord& record, const LineView& v, IdCardFields& f) {
   if (v.cells < 2) return;
@@ -110,12 +127,17 @@ void LocateName(const NewLineRecord& record, const LineView& v, IdCardFields& f)
   while (start < v.cells && 5 * v.height(start) <= 4 * reference) ++start;
   if (start >= v.cells - 2) start = 0;
   std::string cells(v.cell(start), static_cast<std::size_t>(2 * (v.cells - start)));
+  bool surname = true;
   for (int c = start; c < v.cells; ++c) {
     if (!v.wide(c)) continue;
-    std::string first(v.cell(c), 2);
-    SurnameFromCandidates(record.candidates[static_cast<std::size_t>(c)], first);
-    cells.replace(static_cast<std::size_t>(2 * (c - start)), 2, first);
-    break;
+    std::string text(v.cell(c), 2);
+    const CellCandidates& candidates = record.candidates[static_cast<std::size_t>(c)];
+    if (surname)
+      SurnameFromCandidates(candidates, text);
+    else
+      GivenNameFromCandidates(candidates, text);
+    surname = false;
+    cells.replace(static_cast<std::size_t>(2 * (c - start)), 2, text);
   }
   KeepGbkOnly(cells.data());
   cells.resize(std::strlen(cells.c_str()));
@@ -151,14 +173,29 @@ void NarrowOnesBesideDigits(AddressCells& a) {
   }
 }
 
+// A 口 whose two upright strokes were cut apart and read as two "1"s (海口
+// read 海11): two "1" cells side by side, each at most a third as wide as
+// high, with no digit beside them. Measured on independently drawn fronts:
+// the strokes of a split 口 are 6-10 columns wide for cells 32-33 high, a
+// printed "1" 13-14 for 30-32.
+void MouthSplitIntoOnes(AddressCells& a) {
+  const auto thin_one = [&](std::size_t j) { return a[j].text == "11" && 3 * a[j].width <= a[j].height; };
+  for (std::size_t j = 0; j + 1 < a.size(); ++j) {
+    if (!thin_one(j) || !thin_one(j + 1) || (j > 0 && DigitAt(a, j - 1)) || DigitAt(a, j + 2)) continue;
+    a[j].text = G("口");
+    a[j].width += a[j + 1].width;
+    a.erase(a.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+  }
+}
+
 // Address words whose characters heavy print turns into look-alikes (街道
-// read 街遭, 单元 read 辇元): the cell beside the word's other character
-// takes the word's character when its candidates hold it.
+// read 街遭, 单元 read 辇元, 建设 read 建没): the cell beside the word's
+// other character takes the word's character when its candidates hold it.
 struct AddressWord {
   const char* first;
   const char* second;
 };
-const AddressWord kAddressWords[] = {{"街", "道"}, {"单", "元"}};
+const AddressWord kAddressWords[] = {{"街", "道"}, {"单", "元"}, {"建", "设"}};
 
 void AddressWords(AddressCells& a) {
   for (std::size_t j = 0; j < a.size(); ++j) {
@@ -249,21 +286,65 @@ void PutPlace(AddressCells& a, std::size_t first, const char* name) {
   for (std::size_t j = 0; 2 * j < std::strlen(name); ++j) a[first + j].text.assign(name + 2 * j, 2);
 }
 
+// The cell where a province's city starts: after 省, or after the 自治区 of
+// an autonomous region; 0 when the province is followed by neither (a
+// municipality, or a region read wrong).
+std::size_t CityStart(const AddressCells& a, int p) {
+  const std::size_t after = std::strlen(ProvinceName(p)) / 2;
+  if (p <= kHainan) return after < a.size() && a[after].text == G("省") ? after + 1 : 0;
+  if (p <= kChongqing) return 0;
+  // Up to three cells between the region's name and 自治区 (维吾尔).
+  for (std::size_t k = after + 2; k <= after + 5 && k < a.size(); ++k)
+    if (a[k - 2].text == G("自") && a[k - 1].text == G("治") && a[k].text == G("区")) return k + 1;
+  return 0;
+}
+
+// The listed name of `len` characters that the cells from `first` read in
+// every place but one, when only one name does; -1 otherwise. A name of two
+// characters must agree in its first (成都 read 成邰, whose candidates
+// need not hold 都): a read whose first character is wrong is too often a
+// city the list lacks.
+template <typename Names>
+int PlaceByAllButOne(const AddressCells& a, std::size_t first, std::size_t len, Names names) {
+  int found = -1;
+  for (int n = 0;; ++n) {
+    const char* name = names(n);
+    if (name == nullptr) break;
+    if (std::strlen(name) != 2 * len || first + len > a.size()) continue;
+    std::size_t misses = 0, missed = 0;
+    for (std::size_t j = 0; j < len; ++j)
+      if (a[first + j].text.compare(0, 2, name + 2 * j, 2) != 0) {
+        ++misses;
+        missed = j;
+      }
+    if (misses != 1 || (len == 2 && missed == 0)) continue;
+    if (found >= 0) return -1;
+    found = n;
+  }
+  return found;
+}
+
+// A city has two to four characters before its 市.
+constexpr std::size_t kCityLongest = 4;
+
 void ProvinceAndCity(AddressCells& a) {
   int p = PlaceFromCandidates(a, 0, [](int n) { return n < kProvinceCount ? ProvinceName(n) : nullptr; });
   if (p < 0) p = ProvinceByPlace(a);
   if (p < 0) return;
-  const char* province = ProvinceName(p);
-  PutPlace(a, 0, province);
-  // A province's city: two cells after 省, before 市.
-  const std::size_t city = std::strlen(province) / 2 + 1;
-  if (p > kHainan || city + 2 >= a.size() || a[city - 1].text != G("省") || a[city + 2].text != G("市")) return;
-  // Only names of two characters fit between 省 and 市: longer ones are
-  // passed over as empty.
-  const int c = PlaceFromCandidates(a, city, [p](int n) {
+  PutPlace(a, 0, ProvinceName(p));
+  const std::size_t city = CityStart(a, p);
+  if (city == 0) return;
+  std::size_t len = 2;
+  while (len <= kCityLongest && (city + len >= a.size() || a[city + len].text != G("市"))) ++len;
+  if (len > kCityLongest) return;
+  // Only names as long as the cells before 市 fit: others are passed over
+  // as empty.
+  const auto names = [p, len](int n) {
     const char* name = CountyName(p, n);
-    return name != nullptr && std::strlen(name) == 4 ? name : (name != nullptr ? "" : nullptr);
-  });
+    return name != nullptr && std::strlen(name) == 2 * len ? name : (name != nullptr ? "" : nullptr);
+  };
+  int c = PlaceFromCandidates(a, city, names);
+  if (c < 0) c = PlaceByAllButOne(a, city, len, names);
   if (c >= 0) PutPlace(a, city, CountyName(p, c));
 }
 
@@ -303,11 +384,11 @@ void AfterNumbers(AddressCells& a) {
   }
 }
 
-// The address rules in order: digits first, so that the words after a
-// number see them.
+// The address rules in order: a split 口 first, so that the city sees it;
+// digits before the words after a number, so that those see them.
 using AddressRule = void (*)(AddressCells&);
-constexpr AddressRule kAddressCellRules[] = {ProvinceAndCity, NarrowOnesBesideDigits, UnitWord, AddressWords,
-                                             AfterNumbers};
+constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes, ProvinceAndCity, NarrowOnesBesideDigits,
+                                             UnitWord,           AddressWords,    AfterNumbers};
 
 // Step 4: the address lines, each without leading characters left of the
 // name, their cells (over the line breaks) corrected by the address rules.

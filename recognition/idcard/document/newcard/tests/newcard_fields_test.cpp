@@ -190,6 +190,28 @@ TEST(LocateNewFieldsTest, FirstNameCharacterThatIsNoSurnameTakesASurnameCandidat
   }
 }
 
+// A given name's 风 whose second candidate is 凤 (the look-alike far more
+// common in names) is 凤; a surname's candidates are weighed on their own.
+TEST(LocateNewFieldsTest, GivenNameLookAlikeFromCandidates) {
+  struct Case {
+    std::vector<std::string> cells;
+    std::string want;
+  } cases[] = {
+      {{"田", "慧", "风|凤", "秋"}, "田慧凤秋"},
+      {{"徐", "睿", "风|凤"}, "徐睿凤"},
+      {{"徐", "风|贝|凤"}, "徐风"},  // 凤 only the third candidate
+      {{"徐", "风|瓜"}, "徐风"},
+      {{"凤", "风|凤"}, "凤凤"},
+  };
+  for (const Case& k : cases) {
+    Card c = FrontCard("330302199001011234", "1990年1月1日");
+    c.records[1] = SexLine(k.cells);
+    IdCardFields f;
+    LocateNewFields(c.records, c.count, f);
+    EXPECT_EQ(FIELD(f.name), k.want) << k.want;
+  }
+}
+
 TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
   struct Case {
     std::vector<std::string> cells;
@@ -240,13 +262,15 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
 
 // An address line as read, each cell's candidates after its text as in
 // SexLine (all cells 30 rows high and 28 columns wide, a cell marked
-// "narrow:" 16 wide as a digit is).
+// "narrow:" 16 wide as a digit is, one marked "thin:" 8 wide as a stroke).
 NewLineRecord AddressLine(std::vector<std::string> cells, int32_t top) {
   std::vector<bool> narrow(cells.size());
   for (std::size_t i = 0; i < cells.size(); ++i)
     if (cells[i].rfind("narrow:", 0) == 0) {
       narrow[i] = true;
       cells[i] = cells[i].substr(7);
+    } else if (cells[i].rfind("thin:", 0) == 0) {
+      cells[i] = "narrow:" + cells[i].substr(5);
     }
   NewLineRecord r = SexLine(cells);
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -295,6 +319,19 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"路", "narrow:土"}, {"5", "6", "号"}, "路156号"},
       {{"路", "土"}, {"5", "6", "号"}, "路土56号"},
       {{"路", "narrow:土", "号"}, {"5", "号"}, "路土号5号"},  // no digit beside it
+      // 建设 read 建没, 设 the second candidate.
+      {{"建", "没|设", "路"}, {"1", "号"}, "建设路1号"},
+      {{"建", "没|浚", "路"}, {"1", "号"}, "建没路1号"},
+      // A 口 cut into its two strokes, each read as a thin "1"; a number's
+      // 1s are wider, and thin 1s beside a digit stay.
+      {{"海", "南", "省", "海", "thin:1", "thin:1", "市"}, {"1", "号"}, "海南省海口市1号"},
+      {{"路", "narrow:1", "narrow:1"}, {"号"}, "路11号"},
+      {{"路", "thin:1", "thin:1", "2"}, {"号"}, "路112号"},
+      // A city the cells read in all places but one, the first of a name of
+      // two among them; a city that is not listed stays.
+      {{"四", "川", "省", "成", "邰", "市"}, {"1", "号"}, "四川省成都市1号"},
+      {{"新", "疆", "维", "吾", "尔", "自", "治", "区"}, {"乌", "各", "木", "齐", "市"}, "新疆维吾尔自治区乌鲁木齐市"},
+      {{"广", "东", "省", "珠", "海", "市"}, {"1", "号"}, "广东省珠海市1号"},
   };
   for (const Case& k : cases) {
     Card c = FrontCard("330302199001011234", "1990年1月1日");

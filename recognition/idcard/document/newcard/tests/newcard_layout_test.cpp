@@ -257,22 +257,25 @@ TEST(LineBoxesTest, WhiteRowsInsideALineKeepItWhole) {
 
 // A part of a character standing alone above a blank of a few rows (口
 // of 吴, 山 of 岩, too short to be a line itself) belongs to the line
-// beside it; 6 rows away it does not, and being short it is no line.
+// beside it; 6 rows away it does not, and being short it is no line. The
+// 口 of a 号 alone on an address's last line is up to 14 rows high.
 TEST(LineBoxesTest, ShortPartJoinsTheLineBesideIt) {
   struct Case {
-    int32_t gap;  // white rows between the part and the line
-    int32_t top;  // top of the line's box
-  } cases[] = {{3, 220}, {5, 220}, {6, 235}};
+    int32_t part;  // rows of the part
+    int32_t gap;   // white rows between the part and the line
+    bool joins;
+  } cases[] = {{9, 3, true}, {9, 5, true}, {9, 6, false}, {12, 3, true}, {14, 5, true}};
   for (const Case& c : cases) {
     Page page(500, 600);
     for (int i = 0; i < 3; ++i) page.Block(60, 400, 40 + 60 * i, 70 + 60 * i);
-    page.Block(60, 400, 220, 228);
-    page.Block(60, 400, 229 + c.gap, 250 + c.gap);
+    const int32_t line_top = 220 + c.part + c.gap;
+    page.Block(60, 400, 220, 220 + c.part - 1);
+    page.Block(60, 400, line_top, line_top + 21);
     PixelWindow boxes[kMaxNewCardBoxes] = {};
     const PixelWindow window{20, 480, 20, 590};
-    ASSERT_EQ(TextLineBoxes(page.pixels.data(), page.width, page.height, window, boxes), 4) << c.gap;
-    EXPECT_EQ(boxes[0].top, c.top) << c.gap;
-    EXPECT_EQ(boxes[0].bottom, 250 + c.gap) << c.gap;
+    ASSERT_EQ(TextLineBoxes(page.pixels.data(), page.width, page.height, window, boxes), 4) << c.part << " " << c.gap;
+    EXPECT_EQ(boxes[0].top, c.joins ? 220 : line_top) << c.part << " " << c.gap;
+    EXPECT_EQ(boxes[0].bottom, line_top + 21) << c.part << " " << c.gap;
   }
 }
 
