@@ -61,6 +61,21 @@ int32_t SkipBackground(const int16_t* row, int32_t x, int32_t width) {
   return x;
 }
 
+// The first column at or after x whose pixel is 0, or width; eight pixels
+// are tested at a time.
+int32_t SkipInk(const int16_t* row, int32_t x, int32_t width) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 8 <= width; x += 8) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const auto paper = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, zero)));
+    if (paper != 0) return x + std::countr_zero(paper) / 2;
+  }
+#endif
+  while (x < width && row[x] != 0) ++x;
+  return x;
+}
+
 }  // namespace
 
 int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTable& table) {
@@ -238,8 +253,7 @@ void KeepLongStrokes(int16_t* mask, int32_t width, int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
     int16_t* row = mask + static_cast<int64_t>(y) * width;
     for (int32_t x = SkipBackground(row, 0, width); x < width; x = SkipBackground(row, x, width)) {
-      int32_t end = x;
-      while (end < width && row[end] != 0) ++end;
+      const int32_t end = SkipInk(row, x, width);
       if (end - x > kLongStroke) std::fill(row + x, row + end, kOnLongRun);
       x = end;
     }

@@ -1,10 +1,37 @@
 #include "recognition/idcard/segmentation/seeded_labelling.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mirrit::idcard {
+namespace {
+
+// The first column at or after x (before end) whose value is exactly 1
+// (unlabelled ink), or, with `labelled`, above 1; end when there is none.
+// Eight values are tested at a time.
+template <bool labelled>
+int32_t NextInRow(const int16_t* row, int32_t x, int32_t end) {
+#if defined(__SSE2__)
+  const __m128i one = _mm_set1_epi16(1);
+  for (; x + 8 <= end; x += 8) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i hit = labelled ? _mm_cmpgt_epi16(eight, one) : _mm_cmpeq_epi16(eight, one);
+    const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(hit));
+    if (bits != 0) return x + std::countr_zero(bits) / 2;
+  }
+#endif
+  for (; x < end; ++x)
+    if (labelled ? row[x] > 1 : row[x] == 1) return x;
+  return end;
+}
+
+}  // namespace
 
 void RowRunLengthsRight(const int16_t* source, int32_t width, int32_t height, int16_t* destination) {
   std::copy_n(source, static_cast<int64_t>(width) * height, destination);
@@ -19,11 +46,8 @@ int LabelRunsSeeded(int16_t* labels, int32_t width, int32_t height, const int16_
   auto at = [&](int32_t x, int32_t y) -> int16_t& { return labels[static_cast<int64_t>(y) * width + x]; };
   int highest = 1;
   for (int32_t y = 0; y < height; ++y) {
-    for (int32_t j = 0; j < width;) {
-      if (at(j, y) != 1) {
-        ++j;
-        continue;
-      }
+    const int16_t* row = labels + static_cast<int64_t>(y) * width;
+    for (int32_t j = NextInRow<false>(row, 0, width); j < width; j = NextInRow<false>(row, j, width)) {
       const int32_t length = std::max<int32_t>(1, run_lengths[static_cast<int64_t>(y) * width + j]);
       const int32_t end = std::min(width, j + length);
       int seed = 0;
@@ -88,13 +112,15 @@ int LabelRunsSeeded(int16_t* labels, int32_t width, int32_t height, const int16_
   };
   auto current = [&](int16_t v) { return v > 1 ? name[find(v)] : static_cast<int32_t>(v); };
   for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x + 1 < width; ++x) {
-      const int16_t v = at(x, y);
-      if (v <= 1) continue;
-      for (int32_t dy : {0, -1, 1}) {
-        const int32_t ny = y + dy;
-        if (ny < 0 || ny >= height) continue;
-        const int16_t n = at(x + 1, ny);
+    const int16_t* row = labels + static_cast<int64_t>(y) * width;
+    // The right neighbour's rows in scanning order: this row, the one
+    // above, the one below (where they exist).
+    const int16_t* neighbours[3] = {row, y > 0 ? row - width : nullptr, y + 1 < height ? row + width : nullptr};
+    for (int32_t x = NextInRow<true>(row, 0, width - 1); x + 1 < width; x = NextInRow<true>(row, x + 1, width - 1)) {
+      const int16_t v = row[x];
+      for (const int16_t* other : neighbours) {
+        if (other == nullptr) continue;
+        const int16_t n = other[x + 1];
         // The same label is always in the same set.
         if (n <= 1 || n == v) continue;
         const int32_t mine = current(v);
@@ -107,8 +133,11 @@ int LabelRunsSeeded(int16_t* labels, int32_t width, int32_t height, const int16_
   }
   std::vector<int16_t> final_label(parent.size());
   for (int32_t v = 2; v <= highest; ++v) final_label[v] = static_cast<int16_t>(name[find(v)]);
-  for (int64_t i = 0; i < static_cast<int64_t>(width) * height; ++i)
-    if (labels[i] > 1) labels[i] = final_label[labels[i]];
+  for (int32_t y = 0; y < height; ++y) {
+    int16_t* row = labels + static_cast<int64_t>(y) * width;
+    for (int32_t x = NextInRow<true>(row, 0, width); x < width; x = NextInRow<true>(row, x + 1, width))
+      row[x] = final_label[row[x]];
+  }
   return highest;
 }
 
