@@ -749,12 +749,18 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
     EngineFlags().DigitFieldFlag = 0;
     p.label = BestLabel(p.text).match;
     if (p.label.is_label) continue;
-    const std::string latin = LatinNamePart(p);
-    const std::string& name = latin.empty()             ? kNoName
-                              : latin == names.surname ? names.surname
-                              : latin == names.given   ? names.given
-                                                       : kNoName;
-    RereadHanziPart(page, width, height, read, p, name);
+    // The code line's name the value's Latin part spells.
+    const auto name_of = [&](const std::string& latin) -> const std::string& {
+      return latin.empty()             ? kNoName
+             : latin == names.surname ? names.surname
+             : latin == names.given   ? names.given
+                                      : kNoName;
+    };
+    RereadHanziPart(page, width, height, read, p, name_of(LatinNamePart(p)));
+    // Again after the hanzi part was read alone: a value read first with
+    // its hanzi lost ("/ZHANG") or a hanzi taken for a letter ("松B/SONGGUO")
+    // shows its Latin part only now.
+    const std::string& name = name_of(LatinNamePart(p));
     if (name.empty()) continue;
     const Piece before = p;
     const bool restored = RestoreLostFirstHanzi(p, name);

@@ -142,6 +142,13 @@ TEST_F(ChineseDataPageTest, NamesAreTheCandidatesTheirPinyinSpells) {
 // among its candidates: it is listed among the surnames too.
 TEST_F(ChineseDataPageTest, CommonSurnamesAreListed) { ExpectEveryFieldExact({700821ULL}); }
 
+// A name value read first with its hanzi lost ("/ZHANG", 章) or one taken
+// for a letter (国 in "松B/SONGGUO") shows the code line's name only once
+// its hanzi part is read alone; its hanzi are then chosen by that name.
+TEST_F(ChineseDataPageTest, NamesReadAgainAloneAreSpelledByTheirPinyin) {
+  ExpectEveryFieldExact({700488ULL, 700788ULL});
+}
+
 // Heavy print joins a given name's two hanzi (雪杰): the reader reads the
 // pair as one glyph boxed as the right one alone, and the left one's ink
 // is put back as a hanzi the code line's pinyin names.
