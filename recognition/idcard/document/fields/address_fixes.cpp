@@ -2,6 +2,7 @@
 // rule each, run in a fixed order; each works on the text the one before
 // left. Characters are counted from 1 in two-byte steps.
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "recognition/idcard/document/fields/field_assembly.h"
@@ -184,6 +185,130 @@ bool ProvinceStart(std::string& a) {
   return false;
 }
 
+// Whether the n bytes at byte `at` of a are all two-byte characters.
+bool HanziRun(const std::string& a, std::size_t at, std::size_t n) {
+  if (n % 2 != 0 || at + n > a.size()) return false;
+  for (std::size_t i = at; i < at + n; i += 2)
+    if (!IsWide(a[i])) return false;
+  return true;
+}
+
+// Characters in which the text at byte `at` differs from `name` (both
+// two-byte characters only).
+int CharMisses(const std::string& a, std::size_t at, const char* name) {
+  int misses = 0;
+  for (std::size_t i = 0; name[i] != '\0' && name[i + 1] != '\0'; i += 2) misses += a.compare(at + i, 2, name + i, 2) != 0;
+  return misses;
+}
+
+// Among names(0), names(1), ... (null ends them) those of `len` bytes: the
+// one the text at `at` holds; else the only one it misses in one character;
+// else null (none, or two such).
+template <typename Names>
+const char* NameByPlace(const std::string& a, std::size_t at, std::size_t len, Names names) {
+  const char* near = nullptr;
+  int near_count = 0;
+  for (int k = 0;; ++k) {
+    const char* name = names(k);
+    if (name == nullptr) break;
+    if (std::strlen(name) != len) continue;
+    const int misses = CharMisses(a, at, name);
+    if (misses == 0) return name;
+    if (misses == 1) {
+      near = name;
+      ++near_count;
+    }
+  }
+  return near_count == 1 ? near : nullptr;
+}
+
+// Zones printed where a district stands that are no district of the table
+// (a high-tech or economic development zone): never taken for a district
+// one character away (高新 for 高陵).
+bool ZoneName(const std::string& a, std::size_t at) {
+  for (const char* zone : {"高新", "经开"})
+    if (HasAt(a, at, G(zone))) return true;
+  return false;
+}
+
+// A city of the district table standing after the province, or at the
+// start: the row of the earliest, -1 when none. A city's name starts the
+// address (a municipality), follows 省, or follows 区 of an autonomous
+// region; 16 bytes cover the longest lead (新疆维吾尔自治区).
+int CityRowAt(const std::string& a, std::size_t* city_end) {
+  int row = -1, best = 17;
+  for (int r = 0; r < CityDistrictRowCount(); ++r) {
+    const char* city = CityDistrictName(r, 0);
+    const int at = FindGbk(a, city);
+    if (at < 0 || at >= best) continue;
+    if (at > 0 && !HasAt(a, static_cast<std::size_t>(at) - 2, G("省")) && !HasAt(a, static_cast<std::size_t>(at) - 2, G("区")))
+      continue;
+    row = r;
+    best = at;
+    *city_end = static_cast<std::size_t>(at) + std::strlen(city);
+  }
+  return row;
+}
+
+// A provincial capital misread in one character between 省 and 市 (成邢
+// for 成都): the two characters read are neither a county of the
+// province's row nor a city of the district table, and exactly one city of
+// the table that the province's row also holds is one character away.
+void CapitalCity(std::string& a) {
+  const int p = ProvinceAtStart(a.c_str());
+  if (p < 0 || p > kHainan) return;
+  const std::size_t at = std::strlen(ProvinceName(p)) + 2;
+  if (!HasAt(a, at - 2, G("省")) || !HanziRun(a, at, 4) || !HasAt(a, at + 4, G("市"))) return;
+  const auto in_province = [p](const char* name) {
+    for (int k = 0; CountyName(p, k) != nullptr; ++k)
+      if (std::strcmp(CountyName(p, k), name) == 0) return true;
+    return false;
+  };
+  const std::string read = a.substr(at, 4);
+  if (in_province(read.c_str())) return;
+  for (int r = 0; r < CityDistrictRowCount(); ++r)
+    if (read == CityDistrictName(r, 0)) return;
+  const char* city = NameByPlace(a, at, 4, [&in_province](int r) -> const char* {
+    const char* name = CityDistrictName(r, 0);
+    return name == nullptr || in_province(name) ? name : "";
+  });
+  if (city != nullptr) PutAt(a, at, city);
+}
+
+// The district after a municipality or provincial capital: 市 misread
+// (心, or a run of digits and signs: 1 to 3 bytes seen on the independently
+// drawn cards of documents 1-1000; up to 4 taken) between the city and one
+// of its districts becomes 市 again; a district of two or three characters
+// before 区 that is none of the city's takes the only one of them it
+// misses in one character (两湖 for 西湖, 丘华 for 五华).
+bool CityDistricts(std::string& a) {
+  CapitalCity(a);
+  std::size_t end = 0;
+  const int row = CityRowAt(a, &end);
+  if (row < 0) return false;
+  const auto district = [row](int k) { return CityDistrictName(row, k + 1); };
+  if (!HasAt(a, end, G("市"))) {
+    for (std::size_t gap = 1; gap <= 4; ++gap) {
+      for (int k = 0; district(k) != nullptr; ++k) {
+        const char* name = district(k);
+        if (HasAt(a, end + gap, name) && HasAt(a, end + gap + std::strlen(name), G("区"))) {
+          a.replace(end, gap, G("市"));
+          return false;
+        }
+      }
+    }
+    return false;
+  }
+  const std::size_t at = end + 2;
+  for (const std::size_t len : {std::size_t{4}, std::size_t{6}}) {
+    if (!HanziRun(a, at, len) || !HasAt(a, at + len, G("区"))) continue;
+    if (len == 4 && ZoneName(a, at)) return false;
+    if (const char* name = NameByPlace(a, at, len, district)) PutAt(a, at, name);
+    return false;
+  }
+  return false;
+}
+
 bool ProvinceFound(std::string& a) {
   for (int p = 0; p < kProvinceCount; ++p) {
     const char* name = ProvinceName(p);
@@ -257,6 +382,7 @@ constexpr AddressRule kAddressRules[] = {
     CourtyardAndBuilding,
     ZhongyuanDistrict,
     ProvinceStart,
+    CityDistricts,
     ProvinceFound,
     CountySearch,
 };

@@ -19,6 +19,9 @@ extern const int32_t kCountyRowCount;
 extern const char* const kPairNames[];
 extern const int32_t kPairRowStarts[];
 extern const int32_t kPairRowCount;
+extern const char* const kDistrictNames[];
+extern const int32_t kDistrictRowStarts[];
+extern const int32_t kDistrictRowCount;
 }  // namespace tables
 
 namespace {
@@ -43,6 +46,13 @@ int CountyRowSize(int row) {
   if (row < 0 || row >= tables::kCountyRowCount) return 0;
   return tables::kCountyRowStarts[row + 1] - tables::kCountyRowStarts[row];
 }
+
+const char* CityDistrictName(int row, int k) {
+  if (row < 0 || row >= tables::kDistrictRowCount) return nullptr;
+  return Entry(tables::kDistrictNames, tables::kDistrictRowStarts, row, k);
+}
+
+int CityDistrictRowCount() { return tables::kDistrictRowCount; }
 
 const char* ProvinceFirstChars(int province) {
   if (province < 0 || province >= tables::kPairRowCount) return "";

@@ -1,5 +1,6 @@
 // The built-in GBK tables of the field rules: nations, provinces with the
-// character pairs of their cities, Beijing's districts and the county rows.
+// character pairs of their cities, Beijing's districts, the county rows and
+// the districts of the municipalities and provincial capitals.
 // Generated at build time from the name lists in ../tables.
 #pragma once
 
@@ -42,6 +43,11 @@ const char* BeijingDistrict(int i);
 // Name k of county row `row` (0-30), null past the row's end.
 const char* CountyName(int row, int k);
 int CountyRowSize(int row);
+// The districts of a municipality or provincial capital: row `row` holds
+// the city's name at k = 0 and its districts (without 区) after it; null
+// past the row's end or the table's.
+const char* CityDistrictName(int row, int k);
+int CityDistrictRowCount();
 // The province's city first and second characters, paired by position
 // (equal length, "" for most provinces).
 const char* ProvinceFirstChars(int province);

@@ -62,6 +62,36 @@ TEST(FixAddressTest, RepairsKnownMisreadings) {
   for (const Case& c : cases) EXPECT_EQ(FixedAddress(c.in), c.out) << c.in;
 }
 
+TEST(FixAddressTest, CityAndDistrictOfTheDistrictTable) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      // A district one character away from exactly one of its city's.
+      {"浙江省杭州市两湖区新集镇", "浙江省杭州市西湖区新集镇"},
+      {"云南省昆明市丘华区人民小区", "云南省昆明市五华区人民小区"},
+      {"陕西省西安市雁荅区光明路", "陕西省西安市雁塔区光明路"},
+      {"江苏省南京市雨花合区", "江苏省南京市雨花台区"},
+      {"天津市西肯区中山街", "天津市西青区中山街"},
+      {"新疆维吾尔自治区乌鲁木齐市天止区", "新疆维吾尔自治区乌鲁木齐市天山区"},
+      // 市 misread between the city and its district.
+      {"福建省厦门心思明区马集镇", "福建省厦门市思明区马集镇"},
+      {"安徽省合肥112蜀山区东风街", "安徽省合肥市蜀山区东风街"},
+      // A capital misread in one character.
+      {"四川省成邢市武侯区黄河街", "四川省成都市武侯区黄河街"},
+      // Left alone: a district one character from several (河南 from 河东,
+      // 河西 and 河北), a zone, a county, a county-level city of the
+      // province's row, another city's district, a street named after a city.
+      {"天津市河南区胜利路", "天津市河南区胜利路"},
+      {"陕西省西安市高新区科技路", "陕西省西安市高新区科技路"},
+      {"云南省昆明市宜良县", "云南省昆明市宜良县"},
+      {"福建省福安市城关镇", "福建省福安市城关镇"},
+      {"江西省南昌市西湖区", "江西省南昌市西湖区"},
+      {"上海市黄浦区南京东路", "上海市黄浦区南京东路"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FixedAddress(c.in), c.out) << c.in;
+}
+
 TEST(FixAddressTest, CountySearchVisitsTheFirst128NamesOfARow) {
   // 汶川 and 松潘, the last two of the 130 names of the Sichuan row, are
   // never matched; 芦山 before them is.
