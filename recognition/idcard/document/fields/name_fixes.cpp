@@ -36,6 +36,21 @@ void Xue(std::string& n) {
 void Guo(std::string& n) {
   if (CharIs(n, 2, G("固")) || CharIs(n, 2, G("困"))) SetChar(n, 2, G("国"));
 }
+// Characters of a given name past the surname's first: heavy print turns
+// the 又 in 凤 into the 㐅 of 风 and fills the gap of 怡's 台 into 恰's;
+// 凤 and 怡 are common in given names, 风 and 恰 all but never given.
+void GivenNameLookAlikes(std::string& n) {
+  for (std::size_t at = 2; at + 1 < n.size(); at += 2) {
+    if (HasAt(n, at, G("风"))) n.replace(at, 2, G("凤"));
+    if (HasAt(n, at, G("恰"))) n.replace(at, 2, G("怡"));
+  }
+}
+// Surnames read as characters no surname is: the 十 of 叶 joined to its
+// 口 reads 叫; the 官 of 上官 loses its roof's dot and reads 言.
+void SurnameLookAlikes(std::string& n) {
+  if (StartsWith(n, G("叫"))) SetChar(n, 1, G("叶"));
+  if (StartsWith(n, G("上言")) && n.size() >= 6) SetChar(n, 2, G("官"));
+}
 void TwoCharacterNames(std::string& n) {
   if (n.size() != 4) return;
   ReplaceText(n, G("品"), G("晶"));
@@ -48,13 +63,19 @@ void ThreeCharacterNames(std::string& n) {
   ReplaceInMatch(n, G("仔智"), 1, G("存"));
   ReplaceInMatch(n, G("恨琨"), 1, G("悢"));
   ReplaceLast(n, G("攻"), G("玫"));
-  ReplaceLast(n, G("恰"), G("怡"));
   ReplaceLast(n, G("蝎"), G("竭"));
   ReplaceInMatch(n, G("立爵"), 2, G("群"));
 }
 
 using NameRule = void (*)(std::string&);
-constexpr NameRule kNameRules[] = {Yue, Zhang, Xue, Guo, TwoCharacterNames, ThreeCharacterNames};
+constexpr NameRule kNameRules[] = {Yue,
+                                   Zhang,
+                                   Xue,
+                                   Guo,
+                                   GivenNameLookAlikes,
+                                   SurnameLookAlikes,
+                                   TwoCharacterNames,
+                                   ThreeCharacterNames};
 
 }  // namespace
 

@@ -104,7 +104,28 @@ int NumberMarkCells(const CardLineRecord& l, int k) {
   return 0;
 }
 
-void Append(FieldLocator& f, const CardLineRecord& l, int start) {
+// The cells a unit's 单 before 元 (on the line, or first on the next line
+// when cell k ends it) is read as, "" when cell k is no such: heavy print
+// turns 单 into hanzi no address word is (挚, 弹); behind a digit it is 单;
+// behind 楼 with no digit the unit's serifed 1 joined to 单 reads as one
+// hanzi, 1.5 times the middle width of the line's hanzi before it on the
+// independently drawn cards of documents 1-1000, where a 单 read alone
+// stands at most 1.1 times (1.3 taken).
+const char* UnitWordCells(const CardLineRecord& l, int k, bool next_starts_yuan) {
+  const bool yuan_next = l.Has(k + 1) ? l.Is(k + 1, G("元")) : next_starts_yuan;
+  if (!l.Wide(k) || l.Is(k, G("单")) || !yuan_next) return "";
+  if (l.DigitCell(k - 1)) return G("单");
+  if (l.Is(k - 1, G("楼")) && 10 * l.W(k) >= 13 * HanziWidth(l, k)) {
+    static const std::string one_unit = std::string("1") + G("单");
+    return one_unit.c_str();
+  }
+  return "";
+}
+
+// Appends the line's cells from `start`; `next`, when given, is the line
+// the address goes on with.
+void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineRecord* next = nullptr) {
+  const bool next_starts_yuan = next != nullptr && next->Is(0, G("元"));
   std::string text;
   const int group_one = VillageGroupOne(l);
   for (int k = std::max(start, 0); l.Has(k); ++k) {
@@ -113,6 +134,10 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start) {
       break;
     }
     if (SpeckDigit(l, k)) continue;
+    if (const char* unit = UnitWordCells(l, k, next_starts_yuan); unit[0] != '\0') {
+      text += unit;
+      continue;
+    }
     if (const int mark = NumberMarkCells(l, k); mark > 0) {
       text += G("号");
       k += mark - 1;
@@ -132,7 +157,9 @@ void AppendLines(FieldLocator& f, int first, int end) {
     CardLineRecord& l = f.Line(i);
     const int start = LineStart(f, l);
     f.LowerFieldStart(l.L(start));
-    Append(f, l, start);
+    int next = i + 1;
+    while (next < end && !f.Valid(next)) ++next;
+    Append(f, l, start, next < end ? &f.Line(next) : nullptr);
   }
 }
 

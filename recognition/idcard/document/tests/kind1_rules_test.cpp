@@ -267,6 +267,17 @@ std::string AddressWithSecondLine(const std::vector<Cell>& cells) {
   return Utf8Of(f.address);
 }
 
+// The address of the card above with two more lines, `second` and `third`.
+std::string AddressWithLines(const std::vector<Cell>& second, const std::vector<Cell>& third) {
+  auto lines = Card(113);
+  lines[4] = Line(second, 368, 406);
+  lines.insert(lines.begin() + 5, Line(third, 303, 341));
+  IdCardFields f{};
+  CardReadingState state;
+  LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+  return Utf8Of(f.address);
+}
+
 TEST(FieldLocationTest, FieldsOfACleanCard) {
   auto lines = Card(113);
   IdCardFields f{};
@@ -560,6 +571,29 @@ TEST(FieldLocationTest, NumberMarkLookAlikes) {
        "北京市海淀区中关村大街长江街84号"},
   };
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// A unit's 单 before 元 read as another hanzi, alone behind the unit's
+// number or joined to its serifed 1 into one wide hanzi behind 楼; the 元
+// on the line or first on the next.
+TEST(FieldLocationTest, UnitWordReadAsAnotherHanzi) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> second, third;
+    const char* address;
+  } cases[] = {
+      {"挚 behind the unit's number", Cells("33号楼1挚元", 532), Cells("2386号", 532),
+       "北京市海淀区中关村大街33号楼1单元2386号"},
+      {"1单 read as one wide hanzi, 元 on the next line", Join(Cells("19号楼", 532), {{"弹", 656, 710}}),
+       Cells("元230号", 532), "北京市海淀区中关村大街19号楼1单元230号"},
+      {"a hanzi of the line's width behind 楼", Join(Cells("19号楼", 532), {{"弹", 656, 692}}), Cells("元230号", 532),
+       "北京市海淀区中关村大街19号楼弹元230号"},
+      {"a wide hanzi behind 楼 before no 元", Join(Cells("19号楼", 532), {{"弹", 656, 710}}), Cells("门230号", 532),
+       "北京市海淀区中关村大街19号楼弹门230号"},
+      {"a hanzi behind a digit before no 元", Cells("33号楼1挚", 532), Cells("2386号", 532),
+       "北京市海淀区中关村大街33号楼1挚2386号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithLines(c.second, c.third), c.address) << c.what;
 }
 
 TEST(FieldLocationTest, NationOfTheSexLine) {
