@@ -185,6 +185,15 @@ bool ProvinceStart(std::string& a) {
   return false;
 }
 
+// Byte offset of the first `gbk` in a on a character boundary, stepping
+// over two-byte characters and one-byte digits and signs alike; -1 when
+// absent.
+int FindCharacters(const std::string& a, const char* gbk) {
+  for (std::size_t at = 0; at < a.size(); at += IsWide(a[at]) ? 2 : 1)
+    if (HasAt(a, at, gbk)) return static_cast<int>(at);
+  return -1;
+}
+
 // Whether the n bytes at byte `at` of a are all two-byte characters.
 bool HanziRun(const std::string& a, std::size_t at, std::size_t n) {
   if (n % 2 != 0 || at + n > a.size()) return false;
@@ -239,7 +248,7 @@ int CityRowAt(const std::string& a, std::size_t* city_end) {
   int row = -1, best = 17;
   for (int r = 0; r < CityDistrictRowCount(); ++r) {
     const char* city = CityDistrictName(r, 0);
-    const int at = FindGbk(a, city);
+    const int at = FindCharacters(a, city);
     if (at < 0 || at >= best) continue;
     if (at > 0 && !HasAt(a, static_cast<std::size_t>(at) - 2, G("省")) && !HasAt(a, static_cast<std::size_t>(at) - 2, G("区")))
       continue;
@@ -250,10 +259,10 @@ int CityRowAt(const std::string& a, std::size_t* city_end) {
   return row;
 }
 
-// A provincial capital misread in one character between 省 and 市 (成邢
-// for 成都): the two characters read are neither a county of the
-// province's row nor a city of the district table, and exactly one city of
-// the table that the province's row also holds is one character away.
+// A city of the district table misread in one character between 省 and
+// 市 (成邢 for 成都): the two characters read are neither a county of the
+// province's row nor a city of the table, and exactly one city of the
+// table that the province's row also holds is one character away.
 void CapitalCity(std::string& a) {
   const int p = ProvinceAtStart(a.c_str());
   if (p < 0 || p > kHainan) return;
@@ -275,13 +284,45 @@ void CapitalCity(std::string& a) {
   if (city != nullptr) PutAt(a, at, city);
 }
 
-// The district after a municipality or provincial capital: 市 misread
+// A city of the district table whose name and 市 heavy print broke into
+// pieces read with digits (海1睛2 for 海口, 1鹭州市 for 兰州市; 6 and 7
+// bytes on the independently drawn cards of documents 1-1000, up to 8
+// taken) between 省 and one of the city's districts: the pieces become the
+// city and 市. No city's name holds a digit, so a city read whole is never
+// taken for another.
+void CapitalByDistrict(std::string& a) {
+  const int p = ProvinceAtStart(a.c_str());
+  if (p < 0 || p > kHainan) return;
+  const std::size_t from = std::strlen(ProvinceName(p)) + 2;
+  if (!HasAt(a, from - 2, G("省"))) return;
+  for (int r = 0; r < CityDistrictRowCount(); ++r) {
+    const char* city = CityDistrictName(r, 0);
+    bool in_province = false;
+    for (int k = 0; CountyName(p, k) != nullptr && !in_province; ++k) in_province = std::strcmp(CountyName(p, k), city) == 0;
+    if (!in_province) continue;
+    for (int k = 1; CityDistrictName(r, k) != nullptr; ++k) {
+      const char* district = CityDistrictName(r, k);
+      const int at = FindCharacters(a, district);
+      if (at < 0 || static_cast<std::size_t>(at) <= from || static_cast<std::size_t>(at) > from + 8 ||
+          !HasAt(a, static_cast<std::size_t>(at) + std::strlen(district), G("区")))
+        continue;
+      const std::string span = a.substr(from, static_cast<std::size_t>(at) - from);
+      bool digit = false;
+      for (const char c : span) digit = digit || IsDigit(c);
+      if (digit) a.replace(from, span.size(), std::string(city) + G("市"));
+      return;
+    }
+  }
+}
+
+// The district after a municipality or a city of the table: 市 misread
 // (心, or a run of digits and signs: 1 to 3 bytes seen on the independently
 // drawn cards of documents 1-1000; up to 4 taken) between the city and one
 // of its districts becomes 市 again; a district of two or three characters
 // before 区 that is none of the city's takes the only one of them it
 // misses in one character (两湖 for 西湖, 丘华 for 五华).
 bool CityDistricts(std::string& a) {
+  CapitalByDistrict(a);
   CapitalCity(a);
   std::size_t end = 0;
   const int row = CityRowAt(a, &end);

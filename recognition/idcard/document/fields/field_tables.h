@@ -1,6 +1,6 @@
 // The built-in GBK tables of the field rules: nations, provinces with the
 // character pairs of their cities, Beijing's districts, the county rows and
-// the districts of the municipalities and provincial capitals.
+// the districts of the municipalities and the larger cities.
 // Generated at build time from the name lists in ../tables.
 #pragma once
 
@@ -43,7 +43,8 @@ const char* BeijingDistrict(int i);
 // Name k of county row `row` (0-30), null past the row's end.
 const char* CountyName(int row, int k);
 int CountyRowSize(int row);
-// The districts of a municipality or provincial capital: row `row` holds
+// The districts of a municipality or larger city (a provincial capital, or
+// one planned apart from its province): row `row` holds
 // the city's name at k = 0 and its districts (without 区) after it; null
 // past the row's end or the table's.
 const char* CityDistrictName(int row, int k);

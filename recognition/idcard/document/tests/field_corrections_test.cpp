@@ -77,6 +77,11 @@ TEST(FixAddressTest, CityAndDistrictOfTheDistrictTable) {
       // 市 misread between the city and its district.
       {"福建省厦门心思明区马集镇", "福建省厦门市思明区马集镇"},
       {"安徽省合肥112蜀山区东风街", "安徽省合肥市蜀山区东风街"},
+      // A capital and its 市 broken into pieces read with digits.
+      {"海南省海1睛2龙华区北京街", "海南省海口市龙华区北京街"},
+      {"甘肃省1鹭州市城关区胜利路", "甘肃省兰州市城关区胜利路"},
+      {"广东省深1圳宝山区", "广东省深1圳宝山区"},
+      {"江苏省徐州市鼓楼区", "江苏省徐州市鼓楼区"},
       // A capital misread in one character.
       {"四川省成邢市武侯区黄河街", "四川省成都市武侯区黄河街"},
       // Left alone: a district one character from several (河南 from 河东,
