@@ -54,6 +54,10 @@ function(korvan_test target)
   cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LIBS;ENVIRONMENT;FIXTURES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} korvan_test_support GTest::gtest GTest::gtest_main)
+  # Test sources are mostly GoogleTest assertions around calls into the
+  # libraries, whose own optimisation is unchanged: -Og compiles them about a
+  # fifth faster than -O2 without making the tests noticeably slower.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og>)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30)
   # The discovered tests get their properties from a file ctest reads after
   # the discovery's own: passed through the discovery, a property with several
