@@ -15,18 +15,24 @@ constexpr std::size_t kLongestName = 4;
 // The splits of a pinyin into syllables looked at.
 constexpr std::size_t kMostSplits = 8;
 // The farthest a hanzi the pinyin calls for may lie from the glyph (the
-// hanzi classifier's units). Measured on 200 tuning pages: the printed
+// hanzi classifier's units) when some candidate reads as its syllable but
+// is no listed surname: it may be the printed surname, read right.
+// Measured on 200 tuning pages: the printed
 // hanzi taken lay at 263-450, the wrong ones at 536-1169 (a glyph whose
 // printed hanzi is no listed surname, 牟 read right, lies 812-829 from
 // the one listed surname reading MOU).
 constexpr int32_t kFarthestNameHanzi = 460;
-// The same for given names, which draw on no list: every hanzi of theirs
-// is read under its syllable, and the pinyin is the one the page's Latin
-// and the code line agree on. Measured on 1000 tuning pages: printed
-// hanzi the reader missed lay at 508-606 (瑞, 刚 under heavy print), the
-// nearest wrong ones, where the printed one lay further still, at 747 and
-// more; a limit up to 900 took no right name away.
-constexpr int32_t kFarthestGivenNameHanzi = 650;
+// The farthest for a glyph none of whose candidates reads as a syllable
+// its place in the pinyin can take, listed surname or not: the reading is
+// wrong whatever hanzi the glyph is, and only a hanzi the pinyin calls for
+// can put it right. Measured on the independently drawn pages 1-1000: the
+// printed hanzi lay at 480-827 there, the one glyph whose printed hanzi was
+// not the nearest at 1142; on tuning pages 600-2599 it puts seven names
+// right and none wrong. Given names draw on no list, so every glyph of
+// theirs widened is such a one: on 1000 tuning pages their printed hanzi
+// the reader missed lay at 508-606, and a limit up to 900 took no right
+// name away.
+constexpr int32_t kFarthestUnreadNameHanzi = 900;
 // Names draw on the common hanzi, GB2312's first level (lead bytes up to
 // 0xD7): a second-level hanzi's distance counts an eighth more (鳙 at 373
 // lay nearer a heavy 勇 than 勇 at 397).
@@ -65,11 +71,10 @@ std::pair<uint16_t, int32_t> NearestReadAs(const uint8_t* vector, std::string_vi
 
 void WidenNameCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
                          const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
-                         std::string_view latin, std::string_view preferred, std::size_t restored) {
+                         std::string_view latin, std::string_view preferred, const std::vector<bool>& restored) {
   const std::size_t n = characters.size();
   if (n == 0 || n > kLongestName || boxes.size() < n) return;
   const auto splits = SyllableSplits(latin, n, kMostSplits);
-  const int32_t farthest = preferred.empty() ? kFarthestGivenNameHanzi : kFarthestNameHanzi;
   for (std::size_t i = 0; i < n; ++i) {
     HanziCandidates& c = characters[i];
     std::vector<std::string_view> needed;
@@ -82,12 +87,17 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
       if (!offered && std::find(needed.begin(), needed.end(), syllable) == needed.end()) needed.push_back(syllable);
     }
     if (needed.empty()) continue;
+    const bool read_as_none = std::none_of(c.begin(), c.begin() + kReadHanziCandidates, [&](uint16_t code) {
+      return std::any_of(splits.begin(), splits.end(), [&](const auto& split) { return ReadsAs(code, split[i]); });
+    });
+    const int32_t farthest = read_as_none ? kFarthestUnreadNameHanzi : kFarthestNameHanzi;
     uint8_t vector[kLatinVectorSize] = {};
     if (!TextCharGlyphVector(page, width, height, region, boxes[i], vector)) continue;
     std::vector<std::pair<int32_t, uint16_t>> found;
     for (std::string_view syllable : needed) {
       const auto [code, distance] = NearestReadAs(vector, syllable, preferred);
-      if (code != 0 && (distance <= farthest || i == restored)) found.emplace_back(distance, code);
+      if (code != 0 && (distance <= farthest || (i < restored.size() && restored[i])))
+        found.emplace_back(distance, code);
     }
     std::sort(found.begin(), found.end());
     std::size_t place = kReadHanziCandidates;

@@ -22,13 +22,12 @@ namespace mirrit::travel {
 // many syllables gives it: the hanzi nearest the glyph among those read
 // as that syllable (among the `preferred` ones, two GBK bytes each, when
 // some of them are), nearest first, in the places after the reader's
-// five. A hanzi whose glyph lies far from all of them gets none (a
-// surname's limit, where the printed hanzi may be no listed one, is the
-// nearer), but for the hanzi at `restored`,
-// one the reader lost whose ink was put back in place: the name misses a
+// five. A hanzi whose glyph lies much further from them than from the
+// reader's first candidate gets none, but for the hanzi `restored` marks,
+// ones the reader lost whose ink was put back in place: the name misses a
 // hanzi there whatever it is, and the nearest are taken however far.
 void WidenNameCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
                          const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
-                         std::string_view latin, std::string_view preferred, std::size_t restored = SIZE_MAX);
+                         std::string_view latin, std::string_view preferred, const std::vector<bool>& restored = {});
 
 }  // namespace mirrit::travel

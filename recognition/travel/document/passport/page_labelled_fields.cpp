@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
+#include "recognition/travel/document/passport/code_name_match.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"
@@ -401,6 +402,12 @@ CodeNames NamesOfCodeLine(const char* line1) {
   return names;
 }
 
+// The code line's name a value's Latin part is exactly; empty when none.
+std::string CodeNameOfExactLatin(const std::string& latin, const CodeNames& names) {
+  if (latin.empty()) return {};
+  return latin == names.surname ? names.surname : latin == names.given ? names.given : std::string();
+}
+
 // A place's hanzi as the province its candidates give (湖 read 糊, with 湖
 // the next candidate); as read when it names a province already, or when
 // no province or two fit alike.
@@ -411,6 +418,14 @@ std::string PlaceHanzi(const Piece& p, std::size_t hanzi_count, const std::strin
   const std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + hanzi_count);
   const auto province = ProvinceOfCandidates(characters);
   return province ? *province : read;
+}
+
+// True when the GBK text is one of the listed two-hanzi surnames.
+bool IsCompoundSurname(const std::string& text) {
+  const std::string_view list = shared::CompoundSurnameList();
+  for (std::size_t i = 0; i + 3 < list.size(); i += 4)
+    if (list.substr(i, 4) == text) return true;
+  return false;
 }
 
 // The hanzi of a name value as the candidates whose readings spell its
@@ -441,6 +456,12 @@ std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_coun
   for (uint16_t code : *spelled) {
     text += static_cast<char>(code >> 8);
     text += static_cast<char>(code & 0xFF);
+  }
+  // Two hanzi each of some listed surname are no surname unless listed
+  // together (皇甫 spelled 皇富): the one compound surname read so.
+  if (field == PageField::kSurname && hanzi_count == 2 && !IsCompoundSurname(text)) {
+    const auto only = OnlySurnameReadAs(latin, shared::SurnameList(), shared::CompoundSurnameList());
+    if (only && only->size() == 4) return *only;
   }
   return text;
 }
@@ -648,41 +669,99 @@ void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines
   p.text = std::move(part.text);
 }
 
-// A name's first hanzi lost to the one after it: heavy print joins two
-// hanzi (春婷), and the reader reads the pair as one glyph whose box is
-// the right one's only (算), so the name has a hanzi fewer than its pinyin
-// (the code line's) has syllables and ink lies unread between the piece's
-// left side and its first box. That ink is put back as a hanzi of no
-// candidates, for WidenName to give it those its pinyin calls for; true
-// when it was.
-bool RestoreLostFirstHanzi(Piece& p, const std::string& name) {
+// The hanzi of a name as read before its Latin part: the characters
+// before the slash, or before the first Latin one when the slash was
+// lost.
+std::size_t HanziPartEnd(const Piece& p) {
+  const auto slash = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
+  if (slash != p.chars.end()) return static_cast<std::size_t>(slash - p.chars.begin());
   const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
-  const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
-  if (count == 0 || p.boxes.size() < count || p.candidates.size() < count) return false;
-  if (FewestPinyinSyllables(name) != static_cast<int>(count) + 1) return false;
-  const RegionBox& first = p.boxes[0];
-  const int glyph_height = first.bottom - first.top + 1;
-  if (2 * (first.left - p.left) < glyph_height) return false;
-  RegionBox lost = first;
-  lost.left = static_cast<int16_t>(p.left);
-  lost.right = static_cast<int16_t>(first.left - 2);
-  // A hanzi's place until its candidates are known.
-  p.chars.insert(p.chars.begin(), {kUnknownHanzi, p.left});
-  p.candidates.insert(p.candidates.begin(), HanziCandidates{});
-  p.boxes.insert(p.boxes.begin(), lost);
-  return true;
+  return static_cast<std::size_t>(first_latin - p.chars.begin());
 }
 
-// The restored first hanzi of a name as the candidate that spells its
-// pinyin; false when none does.
-bool TakeSpelledFirstHanzi(Piece& p, const std::string& name) {
-  const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
-  const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
-  if (count == 0 || p.candidates.size() < count) return false;
+// Hanzi of a name the reader lost, put back. Heavy print joins two hanzi
+// (春婷) and the reader reads the pair as one glyph boxed as the right one
+// alone; blurred print leaves a hanzi unread (梓琳 read 梓, its box and
+// the slash's forty columns apart) or reads one as a Latin letter (雪 as
+// Q). The name then has fewer hanzi than its pinyin (the code line's) has
+// syllables, and inked columns a hanzi wide lie unread before its first
+// box, between two of its boxes or between its last and the slash. Each
+// such gap goes back as a hanzi of no candidates, and a letter a hanzi
+// wide before the slash as one too, for WidenName to give them those their
+// pinyin calls for, when that makes the name's hanzi as many as its
+// syllables. The places put back (none when nothing was).
+std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const PageLayout& layout) {
+  const std::size_t end = HanziPartEnd(p);
+  if (end == 0 || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
+  const bool slash = end < p.chars.size() && p.chars[end].first == '/';
+  int glyph_height = 0;
+  for (std::size_t k = 0; k < end; ++k)
+    if (!IsAscii(p.chars[k].first)) glyph_height = std::max(glyph_height, p.boxes[k].bottom - p.boxes[k].top + 1);
+  if (glyph_height <= 0) return {};
+  // A gap holds a lost hanzi when it is half a glyph wide or more, no
+  // wider than a glyph and a half, and inked over a third of a glyph.
+  auto lost_in = [&](int left, int right) {
+    const int span = right - left + 1;
+    if (2 * span < glyph_height) return 0;
+    if (2 * span > 3 * glyph_height) return -1;
+    const std::vector<int> ink = layout.ColumnInks(layout.work, left, right, p.first, p.last);
+    const auto inked = std::count_if(ink.begin(), ink.end(), [](int v) { return v > 1; });
+    return 3 * inked >= glyph_height ? 1 : 0;
+  };
+  std::vector<std::pair<uint16_t, int>> chars;
+  std::vector<HanziCandidates> candidates;
+  std::vector<RegionBox> boxes;
+  std::vector<bool> restored;
+  auto put_back = [&](int left, int right) {
+    RegionBox box = p.boxes[0];
+    box.left = static_cast<int16_t>(left);
+    box.right = static_cast<int16_t>(right);
+    // A hanzi's place until its candidates are known.
+    chars.emplace_back(kUnknownHanzi, left);
+    candidates.push_back(HanziCandidates{});
+    boxes.push_back(box);
+    restored.push_back(true);
+  };
+  int from = p.left;
+  for (std::size_t k = 0; k <= end; ++k) {
+    if (k == end && !slash) break;
+    const RegionBox& box = p.boxes[k];
+    const int lost = lost_in(from, box.left - 2);
+    if (lost < 0) return {};
+    if (lost > 0) put_back(from, box.left - 2);
+    if (k == end) break;
+    if (IsAscii(p.chars[k].first)) {
+      if (5 * (box.right - box.left + 1) < 3 * glyph_height) return {};
+      put_back(box.left, box.right);
+    } else {
+      chars.push_back(p.chars[k]);
+      candidates.push_back(p.candidates[k]);
+      boxes.push_back(box);
+      restored.push_back(false);
+    }
+    from = box.right + 2;
+  }
+  if (std::none_of(restored.begin(), restored.end(), [](bool b) { return b; })) return {};
+  if (FewestPinyinSyllables(name) != static_cast<int>(chars.size())) return {};
+  chars.insert(chars.end(), p.chars.begin() + static_cast<std::ptrdiff_t>(end), p.chars.end());
+  candidates.insert(candidates.end(), p.candidates.begin() + static_cast<std::ptrdiff_t>(end), p.candidates.end());
+  boxes.insert(boxes.end(), p.boxes.begin() + static_cast<std::ptrdiff_t>(end), p.boxes.end());
+  p.chars = std::move(chars);
+  p.candidates = std::move(candidates);
+  p.boxes = std::move(boxes);
+  return restored;
+}
+
+// The put-back hanzi of a name as the candidates that spell its pinyin;
+// false when none do.
+bool TakeSpelledHanzi(Piece& p, const std::string& name, const std::vector<bool>& restored) {
+  const std::size_t count = restored.size();
+  if (count == 0 || p.candidates.size() < count || p.chars.size() < count) return false;
   const std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + count);
   const auto spelled = SpellNameByPinyin(characters, name);
   if (!spelled) return false;
-  p.chars[0].first = static_cast<uint16_t>(((*spelled)[0] & 0xFF) << 8 | (*spelled)[0] >> 8);
+  for (std::size_t k = 0; k < count; ++k)
+    if (restored[k]) p.chars[k].first = static_cast<uint16_t>(((*spelled)[k] & 0xFF) << 8 | (*spelled)[k] >> 8);
   p.text.clear();
   for (const auto& c : p.chars) Append(p.text, c.first);
   return true;
@@ -693,7 +772,7 @@ bool TakeSpelledFirstHanzi(Piece& p, const std::string& name) {
 // reads LEI too), gets the hanzi its pinyin calls for nearest each glyph
 // as further candidates; a surname's among the surnames.
 void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::string& name, bool surname,
-               bool restored) {
+               const std::vector<bool>& restored) {
   const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
   const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
   if (count == 0 || p.boxes.size() < count) return;
@@ -705,9 +784,12 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
                              [&](uint16_t code) { return surnames.empty() || InGbkList(surnames, code); }))
     return;
   const std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
-  const RegionBox region{.top = static_cast<int16_t>(p.first), .left = static_cast<int16_t>(p.left),
-                         .right = static_cast<int16_t>(p.right), .bottom = static_cast<int16_t>(p.last), .tag = 0};
-  WidenNameCandidates(page, width, height, region, boxes, characters, name, surnames, restored ? 0 : SIZE_MAX);
+  const RegionBox region{.top = static_cast<int16_t>(p.first),
+                         .left = static_cast<int16_t>(p.left),
+                         .right = static_cast<int16_t>(p.right),
+                         .bottom = static_cast<int16_t>(p.last),
+                         .tag = 0};
+  WidenNameCandidates(page, width, height, region, boxes, characters, name, surnames, restored);
   std::copy(characters.begin(), characters.end(), p.candidates.begin());
 }
 
@@ -724,7 +806,6 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
   std::vector<FlagRun> lines = LineRuns(layout, a);
   std::reverse(lines.begin(), lines.end());
   for (const FlagRun& line : lines) CutLine(layout, a, line, pieces);
-  const std::string kNoName;
   // A line whose first piece is no label holds values only: its other
   // pieces are read whole at once.
   int value_line_first = -1, value_line_last = -1;
@@ -749,23 +830,23 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
     EngineFlags().DigitFieldFlag = 0;
     p.label = BestLabel(p.text).match;
     if (p.label.is_label) continue;
-    // The code line's name the value's Latin part spells.
-    const auto name_of = [&](const std::string& latin) -> const std::string& {
-      return latin.empty()             ? kNoName
-             : latin == names.surname ? names.surname
-             : latin == names.given   ? names.given
-                                      : kNoName;
+    // The code line's name the value's Latin part is; a place's pinyin is
+    // no name's, however near it reads.
+    const auto name_of = [&](const Piece& piece) {
+      const std::string latin = LatinNamePart(piece);
+      return NamesProvince(piece) ? CodeNameOfExactLatin(latin, names)
+                                  : CodeNameOfLatin(latin, names.surname, names.given);
     };
-    RereadHanziPart(page, width, height, read, p, name_of(LatinNamePart(p)));
+    RereadHanziPart(page, width, height, read, p, name_of(p));
     // Again after the hanzi part was read alone: a value read first with
     // its hanzi lost ("/ZHANG") or a hanzi taken for a letter ("松B/SONGGUO")
     // shows its Latin part only now.
-    const std::string& name = name_of(LatinNamePart(p));
+    const std::string name = name_of(p);
     if (name.empty()) continue;
     const Piece before = p;
-    const bool restored = RestoreLostFirstHanzi(p, name);
+    const std::vector<bool> restored = RestoreLostHanzi(p, name, layout);
     WidenName(page, width, height, p, name, name == names.surname, restored);
-    if (restored && !TakeSpelledFirstHanzi(p, name)) p = before;
+    if (!restored.empty() && !TakeSpelledHanzi(p, name, restored)) p = before;
   }
   return pieces;
 }

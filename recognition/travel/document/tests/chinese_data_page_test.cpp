@@ -134,9 +134,7 @@ TEST_F(ChineseDataPageTest, PagesWithoutCodeLinesOfTheirLayoutAreReadByLabels) {
 
 // Surnames whose first reading is a look-alike (蒙 read 藁, 邓 read 邢):
 // the candidate that reads as the code line's pinyin is taken.
-TEST_F(ChineseDataPageTest, NamesAreTheCandidatesTheirPinyinSpells) {
-  ExpectEveryFieldExact({700038ULL, 700163ULL});
-}
+TEST_F(ChineseDataPageTest, NamesAreTheCandidatesTheirPinyinSpells) { ExpectEveryFieldExact({700038ULL, 700163ULL}); }
 
 // A common surname read right (丛) stays even though a homophone (从) is
 // among its candidates: it is listed among the surnames too.
@@ -159,6 +157,18 @@ TEST_F(ChineseDataPageTest, AHanziLostToTheOneJoinedToItIsPutBack) { ExpectEvery
 // name's hanzi its pinyin calls for are measured to a farther limit.
 TEST_F(ChineseDataPageTest, GivenNamesHanziMissedByTheReaderAreFoundFartherThanSurnames) {
   ExpectEveryFieldExact({700103ULL, 700629ULL, 700870ULL});
+}
+
+// A name's hanzi left unread between its others or before the slash, on
+// pages whose name's Latin part also lost letters (HAIPENG, HONGXUE read
+// with a letter fewer): the part still names the code line's name, and
+// the unread ink goes back as the hanzi its pinyin calls for.
+TEST_F(ChineseDataPageTest, AnUnreadHanziOfANameIsPutBack) { ExpectEveryFieldExact({701083ULL, 701583ULL}); }
+
+// A compound surname spelled, past the reader's candidates, from hanzi of
+// two single surnames (皇甫 as 皇富) is the one compound surname read so.
+TEST_F(ChineseDataPageTest, ACompoundSurnameSpelledFromTwoSurnamesIsTheListedOne) {
+  ExpectEveryFieldExact({700890ULL});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "common/text/gbk.h"
 #include "recognition/shared/chinese_surnames.h"
+#include "recognition/travel/document/passport/code_name_match.h"
 #include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 
@@ -111,6 +112,34 @@ TEST(NameSpelling, OnlySurnameReadingAsThePinyin) {
       EXPECT_EQ(*korvan::text::GbkToUtf8(*only), c.want) << c.latin;
     }
   }
+}
+
+// A name value's Latin part read with letters lost or one misread is
+// still the code line's name it lies near; names of two letters, and parts
+// near neither name or near both alike, are none.
+TEST(NameSpelling, CodeNameOfAReadLatinPart) {
+  struct Case {
+    const char* latin;
+    const char* surname;
+    const char* given;
+    const char* want;  // "": none
+  };
+  const Case cases[] = {
+      {"XU", "XU", "CHENGHUA", "XU"},               // exact
+      {"CHNGHUA", "XU", "CHENGHUA", "CHENGHUA"},    // a letter lost
+      {"ANGCHVN", "HOU", "FANGCHUN", "FANGCHUN"},   // two lost, one misread
+      {"QLINZEXUE", "DU", "LINZEXUE", "LINZEXUE"},  // a hanzi read as a letter
+      {"XUE", "TAN", "XUEZI", "XUEZI"},
+      {"SAO", "SHAO", "JIAN", "SHAO"},
+      {"YV", "SONG", "YU", ""},         // two letters: exact only
+      {"LIN", "SHEN", "HAOLIN", ""},    // half the name lost
+      {"CHINESE", "WANG", "CHEN", ""},  // misread past one letter
+      {"XQZ", "XU", "XIAO", ""},
+      {"LIN", "LIU", "LIN", "LIN"},
+      {"LIN", "LING", "LIAN", ""},  // near both alike
+      {"", "LI", "NA", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeNameOfLatin(c.latin, c.surname, c.given), c.want) << c.latin;
 }
 
 // A place misread as a look-alike: the province whose hanzi are among the
