@@ -103,6 +103,23 @@ int OutputClass(int cls) {
 
 }  // namespace
 
+void KeepNearest(int* distances, int* classes, int n, int keep) {
+  if (n <= keep || keep <= 0) return;
+  // The keep-th smallest distance, from a copy: the entries keep their order.
+  std::array<int, kHanziClassCount> sorted{};
+  std::copy(distances, distances + n, sorted.begin());
+  std::nth_element(sorted.begin(), sorted.begin() + (keep - 1), sorted.begin() + n);
+  const int limit = sorted[static_cast<std::size_t>(keep - 1)];
+  int ties = keep - static_cast<int>(std::count_if(distances, distances + n, [&](int v) { return v < limit; }));
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    if (distances[i] > limit || (distances[i] == limit && ties-- <= 0)) continue;
+    distances[k] = distances[i];
+    classes[k] = classes[i];
+    ++k;
+  }
+}
+
 int AddForcedClasses(int* classes) {
   int count = kHanziFinalCount;
   for (int forced : ForcedClassList())
@@ -123,7 +140,8 @@ void ShortlistCardHanzi(const GlyphVector& vector, HanziShortlist& shortlist) {
   AddPartialDistance(vector, d.data(), c.data(), n, 16, 48);
   n = SelectByBucket(d.data(), c.data(), n, 150, kBucketShift);
   AddPartialDistance(vector, d.data(), c.data(), n, 48, 64);
-  SelectByBucket(d.data(), c.data(), n, kHanziFinalCount, kBucketShift);
+  n = SelectByBucket(d.data(), c.data(), n, kHanziFinalCount, kBucketShift);
+  KeepNearest(d.data(), c.data(), n, kHanziFinalCount);
   n = AddForcedClasses(c.data());
   shortlist.count = n;
   for (int i = 0; i < n; ++i) {

@@ -44,6 +44,14 @@ void ClassifyCardHanzi(const shared::GlyphVector& vector, int classes[10], int s
 void ClassifyShortlistedHanzi(const HanziShortlist& shortlist, const shared::GlyphVector& vector, int classes[10],
                               int scores[10], int width, const ClassifierContext& context);
 
+// Of the n entries (distances and classes), keeps the `keep` nearest in
+// their order at the front (of equal distances the first ones) when there
+// are more. The last narrowing pass keeps whole distance buckets, and the
+// classes past the 100th would otherwise be cut in class order: a
+// second-level hanzi (鑫) nearest of all lost to the first-level ones
+// sharing its bucket.
+void KeepNearest(int* distances, int* classes, int n, int keep);
+
 // Appends each ForcedClassList class that is not among classes[0..99] from
 // position 100 on; answers 100 + the number appended. `classes` must have
 // room for 100 + the list's 17 entries.

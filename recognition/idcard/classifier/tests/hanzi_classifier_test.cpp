@@ -72,6 +72,42 @@ TEST_F(HanziClassifierTest, NarrowingPassesCutAtTheFillersBucket) {
   }
 }
 
+// The last pass keeps a whole bucket of 474 fillers; a second-level class
+// nearer than all of them, but past the hundredth in class order, must not
+// be cut for its class number.
+TEST_F(HanziClassifierTest, NearestClassPastTheHundredthInClassOrderSurvives) {
+  const int xin = ClassOfChar("鑫");
+  ASSERT_GT(xin, kFirstFiller + 100);
+  SetPrototype(xin, 9);  // buckets 2, 7 and 10: ahead of the fillers in each pass
+  SetSubDistance(xin, 0);
+  const Result r = Classify();
+  EXPECT_EQ(r.classes[0], xin);
+}
+
+TEST(KeepNearestTest, KeepsTheNearestInTheirOrder) {
+  const struct {
+    const char* what;
+    std::vector<int> distances;
+    int keep;
+    std::vector<int> kept;  // classes, which are the entries' positions
+  } cases[] = {
+      {"fewer than keep", {5, 1, 3}, 4, {0, 1, 2}},
+      {"as many as keep", {5, 1, 3}, 3, {0, 1, 2}},
+      {"farthest dropped", {5, 1, 9, 3}, 3, {0, 1, 3}},
+      {"ties: the first ones", {4, 2, 4, 4, 1}, 3, {0, 1, 4}},
+      {"nearest last", {8, 8, 8, 8, 0}, 2, {0, 4}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> d = c.distances, cls(d.size());
+    for (std::size_t i = 0; i < cls.size(); ++i) cls[i] = static_cast<int>(i);
+    const int n = static_cast<int>(d.size());
+    KeepNearest(d.data(), cls.data(), n, c.keep);
+    const std::size_t m = std::min(c.kept.size(), d.size());
+    EXPECT_EQ(std::vector<int>(cls.begin(), cls.begin() + static_cast<std::ptrdiff_t>(m)), c.kept) << c.what;
+    for (std::size_t i = 0; i < m; ++i) EXPECT_EQ(d[i], c.distances[static_cast<std::size_t>(cls[i])]) << c.what;
+  }
+}
+
 TEST_F(HanziClassifierTest, ForcedClassesAreAlwaysMeasured) {
   const int nan = ClassOfChar("男"), gong = ClassOfChar("工");
   // Both far on their prototypes, exact on a sub-prototype.
