@@ -86,11 +86,11 @@ void AppendPrints(std::vector<CharacterSamples>& samples, const std::vector<Char
   }
 }
 
-// The hanzi classifier keeps whole 512-wide distance buckets, capped at
-// bucket 127, and then the first 100 survivors in class order: a glyph
-// whose 100th-nearest class lies in the capped bucket keeps an arbitrary
-// slice of the classes, and the right one may not be in it (bold or
-// blurred print lies far from most classes). SpreadFactor is the gain
+// The hanzi classifier's narrowing passes keep whole 512-wide distance
+// buckets, capped at bucket 127: a glyph whose 100th-nearest class lies in
+// the capped bucket carries every class of it through the passes (bold or
+// blurred print lies far from most classes), and the last pass then picks
+// the hundred nearest among them all. SpreadFactor is the gain
 // factor (at most 1) that brings the 100th-nearest class mean of all but
 // one in a thousand training drawings of a sample of the hanzi below
 // bucket 105, leaving room for prints farther out than any drawn here.

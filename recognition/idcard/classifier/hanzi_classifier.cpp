@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "recognition/shared/candidate_sorting.h"
 #include "recognition/shared/class_numbers.h"
@@ -106,9 +107,8 @@ int OutputClass(int cls) {
 void KeepNearest(int* distances, int* classes, int n, int keep) {
   if (n <= keep || keep <= 0) return;
   // The keep-th smallest distance, from a copy: the entries keep their order.
-  std::array<int, kHanziClassCount> sorted{};
-  std::copy(distances, distances + n, sorted.begin());
-  std::nth_element(sorted.begin(), sorted.begin() + (keep - 1), sorted.begin() + n);
+  std::vector<int> sorted(distances, distances + n);
+  std::nth_element(sorted.begin(), sorted.begin() + (keep - 1), sorted.end());
   const int limit = sorted[static_cast<std::size_t>(keep - 1)];
   int ties = keep - static_cast<int>(std::count_if(distances, distances + n, [&](int v) { return v < limit; }));
   int k = 0;
