@@ -34,26 +34,67 @@ __attribute__((target("avx2"))) int WideDistance(const std::uint8_t* a, const st
   return total;
 }
 
-// Glyph vectors of 64 bytes against many rows: the vector widened once
-// into four registers, each row's squares summed in the same integers.
-__attribute__((target("avx2"))) void WideDistances64(const std::uint8_t* a, const std::uint8_t* rows, std::size_t count,
-                                                     int* out) {
+// The squares of one 64-byte row's differences from the widened vector `va`,
+// summed pairwise into eight 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i RowSquares64(const __m256i* va, const std::uint8_t* b) {
+  __m256i sq[4];
+  for (int q = 0; q < 4; ++q) {
+    const __m256i vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * q)));
+    const __m256i d = _mm256_sub_epi16(va[q], vb);
+    sq[q] = _mm256_madd_epi16(d, d);
+  }
+  return _mm256_add_epi32(_mm256_add_epi32(sq[0], sq[1]), _mm256_add_epi32(sq[2], sq[3]));
+}
+
+// The eight lanes' total.
+__attribute__((target("avx2"))) inline int LaneTotal(__m256i lanes) {
+  __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+  return _mm_cvtsi128_si32(sum);
+}
+
+// Four rows' lane totals at once, in row order: the pairwise additions
+// shared between the rows.
+__attribute__((target("avx2"))) inline __m128i FourLaneTotals(__m256i s0, __m256i s1, __m256i s2, __m256i s3) {
+  const __m256i h = _mm256_hadd_epi32(_mm256_hadd_epi32(s0, s1), _mm256_hadd_epi32(s2, s3));
+  return _mm_add_epi32(_mm256_castsi256_si128(h), _mm256_extracti128_si256(h, 1));
+}
+
+// Glyph vectors of 64 bytes against many rows (row_at(r) the r-th): the
+// vector widened once into four registers, four rows summed together. Each
+// row's squares are summed in integers, so in any order to the same total.
+template <class RowAt>
+__attribute__((target("avx2"))) inline void WideRows64(const std::uint8_t* a, RowAt row_at, std::size_t count,
+                                                       int* out) {
   __m256i va[4];
   for (int q = 0; q < 4; ++q)
     va[q] = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * q)));
-  for (std::size_t r = 0; r < count; ++r) {
-    const std::uint8_t* b = rows + 64 * r;
-    __m256i acc = _mm256_setzero_si256();
-    for (int q = 0; q < 4; ++q) {
-      const __m256i vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * q)));
-      const __m256i d = _mm256_sub_epi16(va[q], vb);
-      acc = _mm256_add_epi32(acc, _mm256_madd_epi16(d, d));
-    }
-    __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
-    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
-    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-    out[r] = _mm_cvtsi128_si32(sum);
+  std::size_t r = 0;
+  for (; r + 4 <= count; r += 4) {
+    const __m128i totals = FourLaneTotals(RowSquares64(va, row_at(r)), RowSquares64(va, row_at(r + 1)),
+                                          RowSquares64(va, row_at(r + 2)), RowSquares64(va, row_at(r + 3)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + r), totals);
   }
+  for (; r < count; ++r) out[r] = LaneTotal(RowSquares64(va, row_at(r)));
+}
+
+__attribute__((target("avx2"))) void WideDistances64(const std::uint8_t* a, const std::uint8_t* rows, std::size_t count,
+                                                     int* out) {
+  WideRows64(a, [rows](std::size_t r) { return rows + 64 * r; }, count, out);
+}
+
+__attribute__((target("avx2"))) void WidePickedDistances64(const std::uint8_t* a, const std::uint8_t* rows,
+                                                           const int* picked, std::size_t count, int* out) {
+  WideRows64(a, [rows, picked](std::size_t r) { return rows + 64 * static_cast<std::size_t>(picked[r]); }, count,
+             out);
+}
+
+__attribute__((target("avx2"))) int WideDistance64(const std::uint8_t* a, const std::uint8_t* b) {
+  __m256i va[4];
+  for (int q = 0; q < 4; ++q)
+    va[q] = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * q)));
+  return LaneTotal(RowSquares64(va, b));
 }
 #endif
 
@@ -69,9 +110,21 @@ void VectorDistances(const std::uint8_t* a, const std::uint8_t* rows, std::size_
   for (std::size_t r = 0; r < count; ++r) out[r] = VectorDistance(a, rows + n * r, n);
 }
 
+void PickedGlyphDistances(const std::uint8_t* a, const std::uint8_t* rows, const int* picked, std::size_t count,
+                          int* out) {
+#if defined(MIRRIT_AVX2_DISTANCE)
+  if (__builtin_cpu_supports("avx2")) {
+    WidePickedDistances64(a, rows, picked, count, out);
+    return;
+  }
+#endif
+  for (std::size_t r = 0; r < count; ++r)
+    out[r] = VectorDistance(a, rows + 64 * static_cast<std::size_t>(picked[r]), 64);
+}
+
 int VectorDistance(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
 #if defined(MIRRIT_AVX2_DISTANCE)
-  if (__builtin_cpu_supports("avx2")) return WideDistance(a, b, n);
+  if (__builtin_cpu_supports("avx2")) return n == 64 ? WideDistance64(a, b) : WideDistance(a, b, n);
 #endif
   std::size_t i = 0;
   int sum = 0;

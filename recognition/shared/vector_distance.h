@@ -15,4 +15,10 @@ int VectorDistance(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
 // loaded once.
 void VectorDistances(const std::uint8_t* a, const std::uint8_t* rows, std::size_t count, std::size_t n, int* out);
 
+// For glyph vectors of 64 bytes: VectorDistance of `a` to the rows
+// picked[0..count-1] of the table of 64-byte rows at `rows`, into
+// out[0..count-1].
+void PickedGlyphDistances(const std::uint8_t* a, const std::uint8_t* rows, const int* picked, std::size_t count,
+                          int* out);
+
 }  // namespace mirrit::shared

@@ -32,5 +32,23 @@ TEST(VectorDistances, EachRowAsItsSingleDistance) {
   }
 }
 
+// Picked rows, in any order and repeated, get their single distances; the
+// counts cover whole groups of four rows and the rows left over.
+TEST(PickedGlyphDistances, EachPickedRowAsItsSingleDistance) {
+  constexpr std::size_t kRows = 9;
+  std::vector<std::uint8_t> a(64), rows(64 * kRows);
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<std::uint8_t>(i % 5 == 0 ? 255 : (i * 37) % 256);
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 0 : (i * 89 + 5) % 256);
+  const std::vector<int> picked = {8, 0, 3, 3, 7, 1, 5};
+  for (std::size_t count = 0; count <= picked.size(); ++count) {
+    std::vector<int> out(count + 1, -1);
+    PickedGlyphDistances(a.data(), rows.data(), picked.data(), count, out.data());
+    for (std::size_t k = 0; k < count; ++k)
+      EXPECT_EQ(out[k], VectorDistance(a.data(), rows.data() + 64 * static_cast<std::size_t>(picked[k]), 64))
+          << count << " " << k;
+    EXPECT_EQ(out[count], -1) << "wrote past the picked rows, count " << count;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::shared

@@ -59,10 +59,9 @@ void ExcludePunctuation(Ranking& r) {
 Ranking PrototypeDistances(const uint8_t* vector) {
   Ranking r{};
   const OcrTables& t = Tables();
-  for (int c = 0; c < kLatinClassCount; ++c) {
-    r.cls[c] = c;
-    r.dist[c] = Distance(vector, t.latin_prototypes[c]);
-  }
+  static_assert(kLatinVectorSize == kGlyphVectorSize);
+  mirrit::shared::VectorDistances(vector, t.latin_prototypes[0], kLatinClassCount, kGlyphVectorSize, r.dist);
+  for (int c = 0; c < kLatinClassCount; ++c) r.cls[c] = c;
   r.dist[kLatinClassCount] = kLatinExcluded;
   r.cls[kLatinClassCount] = 0;
   return r;
@@ -78,10 +77,10 @@ void RankDistinct(const uint8_t* vector, Ranking& r) {
   const OcrTables& t = Tables();
   for (int k = 0; k < kRefined; ++k) {
     const int c = r.cls[k];
-    int32_t best = INT32_MAX;
-    for (int s = 0; s < kLatinSubPerClass; ++s)
-      best = std::min(best, static_cast<int32_t>(Distance(vector, t.latin_sub_prototypes[c * kLatinSubPerClass + s])));
-    r.dist[k] = best;
+    int sub[kLatinSubPerClass];
+    mirrit::shared::VectorDistances(vector, t.latin_sub_prototypes[c * kLatinSubPerClass], kLatinSubPerClass,
+                                    kGlyphVectorSize, sub);
+    r.dist[k] = *std::min_element(sub, sub + kLatinSubPerClass);
   }
   mirrit::shared::SortByDistance(r.dist, r.cls, 0, kRefined - 1);
   for (int k = 0; k < kRanked; ++k)
