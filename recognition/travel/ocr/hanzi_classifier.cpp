@@ -74,18 +74,16 @@ Candidates ClusterCandidates(const uint8_t* vector) {
   // Room for every member and the list's end mark, taken once.
   out.dist.reserve(members + 1);
   out.cls.reserve(members + 1);
-  // One bit per hanzi class: taken already.
+  // One bit per hanzi class: taken already. The first member of a class
+  // takes it whatever its distance, so only members of classes not yet
+  // taken are measured.
   std::array<uint64_t, (kHanziClassLimit + 63) / 64> seen{};
-  std::vector<int> member_dist;
+  std::vector<int> picked;
+  picked.reserve(members);
   for (int n = 0; n < kNearestClusters; ++n) {
     const int c = cluster[n];
     const int from = std::min<int>(start[c], kClusterPrototypeCount);
     const int to = std::min<int>(start[c + 1], kClusterPrototypeCount);
-    if (to <= from) continue;
-    // A cluster's members lie together: measured in one sweep.
-    member_dist.resize(static_cast<std::size_t>(to - from));
-    mirrit::shared::VectorDistances(vector, t.cluster_prototypes[from], member_dist.size(), kGlyphVectorSize,
-                                    member_dist.data());
     for (int m = from; m < to; ++m) {
       const int cls = t.trained.cluster_members[m];
       if (cls < 0 || cls >= kHanziClassLimit) continue;
@@ -93,10 +91,13 @@ Candidates ClusterCandidates(const uint8_t* vector) {
       const uint64_t bit = uint64_t{1} << (cls & 63);
       if ((word & bit) != 0) continue;
       word |= bit;
-      out.dist.push_back(member_dist[static_cast<std::size_t>(m - from)]);
+      picked.push_back(m);
       out.cls.push_back(cls);
     }
   }
+  out.dist.resize(picked.size());
+  mirrit::shared::PickedGlyphDistances(vector, t.cluster_prototypes[0], picked.data(), picked.size(),
+                                       out.dist.data());
   return out;
 }
 
