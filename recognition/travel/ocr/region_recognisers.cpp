@@ -127,6 +127,20 @@ inline constexpr int kNarrowRegion = 900;
 
 }  // namespace
 
+void ResetTextLines(RegionTextLines* lines) {
+  for (TextLineSlot& s : lines->slot) {
+    s.line_count = 0;
+    s.left = 0;
+    s.right = 0;
+    s.top = 0;
+    s.bottom = 0;
+    s.reference_row = 0;
+    s.char_count = 0;
+    s.line_width = 0;
+    s.line_height = 0;
+  }
+}
+
 int RecogTextRegion(const uint8_t* image, int image_width, int image_height, const RegionBox& box,
                     RegionTextLines* lines, int latin_line_mode, int caller_value, int mode) {
   if (lines == nullptr || !InsideImage(image, image_width, image_height, box)) return -1;

@@ -35,6 +35,15 @@ int RecogRotatedStrip(int16_t* strip, int width, int height, TextLineSlot* slot,
 int RecogTextRegion(const uint8_t* image, int image_width, int image_height, const RegionBox& box,
                     RegionTextLines* lines, int latin_line_mode, int caller_value, int mode);
 
+// Readies a record that held an earlier region's lines for the next
+// RecogTextRegion, in place of zeroing all of it (half a megabyte): every
+// slot's header is zeroed. The region readers read a slot only below the
+// line count and its entries only below its character count, and write
+// each entry whole before raising that count, so the entries an earlier
+// read left are never read again: the next region reads as into a zeroed
+// record.
+void ResetTextLines(RegionTextLines* lines);
+
 // True when a read line is not text: only ":" characters, or 5 or more
 // characters all but at most one of which are "," or "'".
 bool IsNotTextLine(const char* text, int n);

@@ -240,7 +240,7 @@ void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* line
   region.right = static_cast<int16_t>(p.right);
   region.top = static_cast<int16_t>(p.first);
   region.bottom = static_cast<int16_t>(p.last);
-  std::memset(lines, 0, sizeof(RegionTextLines));
+  ResetTextLines(lines);
   p.text.clear();
   p.chars.clear();
   p.candidates.clear();

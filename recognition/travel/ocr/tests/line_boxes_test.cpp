@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "recognition/travel/model/travel_engine_state.h"
@@ -100,6 +101,21 @@ TEST(RecogTextRegion, RefusesBoxesOutsideTheImageOrInverted) {
                                RegionBox{-1, 0, 39, 10, 0}})
     EXPECT_EQ(RecogTextRegion(image.data(), 40, 20, box, lines.get(), 0, 0, 0), -1);
   EXPECT_EQ(RecogTextRegion(image.data(), 40, 20, RegionBox{0, 0, 39, 19, 0}, lines.get(), 0, 0, 0), 0);
+}
+
+// A record left full by an earlier read (here: every byte set) has every
+// slot's header zeroed, as the region readers expect of a fresh record.
+TEST(ResetTextLines, EverySlotHeaderIsZeroed) {
+  auto lines = std::make_unique<RegionTextLines>();
+  std::memset(lines.get(), 0xA5, sizeof(RegionTextLines));
+  ResetTextLines(lines.get());
+  for (int l = 0; l < kRegionLineSlots; ++l) {
+    const TextLineSlot& s = lines->slot[l];
+    EXPECT_EQ(std::make_tuple(s.line_count, s.left, s.right, s.top, s.bottom, s.reference_row, s.char_count,
+                              s.line_width, s.line_height),
+              std::make_tuple(0, 0, 0, 0, 0, 0, 0, 0, 0))
+        << "slot " << l;
+  }
 }
 
 }  // namespace
