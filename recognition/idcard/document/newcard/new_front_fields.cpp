@@ -293,10 +293,23 @@ std::size_t CityStart(const AddressCells& a, int p) {
   const std::size_t after = std::strlen(ProvinceName(p)) / 2;
   if (p <= kHainan) return after < a.size() && a[after].text == G("省") ? after + 1 : 0;
   if (p <= kChongqing) return 0;
-  // Up to three cells between the region's name and 自治区 (维吾尔).
+  // Up to three cells between the region's name and 自治区 (维吾尔); heavy
+  // print fills the short stroke on top of 自 (read 白).
   for (std::size_t k = after + 2; k <= after + 5 && k < a.size(); ++k)
-    if (a[k - 2].text == G("自") && a[k - 1].text == G("治") && a[k].text == G("区")) return k + 1;
+    if ((a[k - 2].text == G("自") || a[k - 2].text == G("白")) && a[k - 1].text == G("治") && a[k].text == G("区"))
+      return k + 1;
   return 0;
+}
+
+// A 市 cut in two after its city (南宁市 read 南宁1打, 西安市 read 西安1重):
+// its dot and left stroke read as a short digit, the rest as a narrow
+// hanzi. Measured on independently drawn fronts: the piece is 19-22 rows
+// high beside the rest's 34-40 (a printed digit is about four fifths as
+// high as a hanzi), the rest 0.58-0.60 as wide as high.
+bool CityUnitSplit(const AddressCells& a, std::size_t k) {
+  if (k + 1 >= a.size() || !IsDigitCell(a[k].text) || IsDigitCell(a[k + 1].text)) return false;
+  const AddressCell &piece = a[k], &rest = a[k + 1];
+  return 3 * piece.height <= 2 * rest.height && 10 * rest.width <= 7 * rest.height;
 }
 
 // The listed name of `len` characters that the cells from `first` read in
@@ -336,7 +349,14 @@ void ProvinceAndCity(AddressCells& a) {
   if (city == 0) return;
   std::size_t len = 2;
   while (len <= kCityLongest && (city + len >= a.size() || a[city + len].text != G("市"))) ++len;
-  if (len > kCityLongest) return;
+  if (len > kCityLongest) {
+    for (len = 2; len <= kCityLongest && !CityUnitSplit(a, city + len); ++len) {
+    }
+    if (len > kCityLongest) return;
+    a[city + len].text = G("市");
+    a[city + len].width += a[city + len + 1].width;
+    a.erase(a.begin() + static_cast<std::ptrdiff_t>(city + len) + 1);
+  }
   // Only names as long as the cells before 市 fit: others are passed over
   // as empty.
   const auto names = [p, len](int n) {
@@ -384,11 +404,33 @@ void AfterNumbers(AddressCells& a) {
   }
 }
 
+// A village's group ends the address: 村, its number, 组. A 组 cut into
+// its two halves reads as two narrow hanzi (奎日, 龚口), and a "1" joined
+// to it as one hanzi half again as wide as high (麓). Measured on
+// independently drawn fronts: the halves are 0.48-0.59 as wide as high, a
+// 1组 read whole 1.55; a hanzi is 0.9-1.1.
+void VillageGroup(AddressCells& a) {
+  const std::size_t n = a.size();
+  const auto narrow = [&](std::size_t j) { return !IsDigitCell(a[j].text) && 10 * a[j].width <= 6 * a[j].height; };
+  if (n >= 4 && narrow(n - 2) && narrow(n - 1) && DigitAt(a, n - 3)) {
+    std::size_t j = n - 3;
+    while (j > 0 && DigitAt(a, j)) --j;
+    if (a[j].text != G("村")) return;
+    a[n - 2].text = G("组");
+    a[n - 2].width += a[n - 1].width;
+    a.pop_back();
+  } else if (n >= 2 && a[n - 2].text == G("村") && !IsDigitCell(a[n - 1].text) &&
+             10 * a[n - 1].width >= 14 * a[n - 1].height) {
+    a[n - 1].text = G("组");
+    a.insert(a.end() - 1, AddressCell{"11", a[n - 1].width / 3, a[n - 1].height, a[n - 1].candidates});
+  }
+}
+
 // The address rules in order: a split 口 first, so that the city sees it;
 // digits before the words after a number, so that those see them.
 using AddressRule = void (*)(AddressCells&);
-constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes, ProvinceAndCity, NarrowOnesBesideDigits,
-                                             UnitWord,           AddressWords,    AfterNumbers};
+constexpr AddressRule kAddressCellRules[] = {
+    MouthSplitIntoOnes, ProvinceAndCity, NarrowOnesBesideDigits, UnitWord, AddressWords, AfterNumbers, VillageGroup};
 
 // Step 4: the address lines, each without leading characters left of the
 // name, their cells (over the line breaks) corrected by the address rules.

@@ -263,20 +263,32 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
 // An address line as read, each cell's candidates after its text as in
 // SexLine (all cells 30 rows high and 28 columns wide, a cell marked
 // "narrow:" 16 wide as a digit is, one marked "thin:" 8 wide as a stroke).
+// A cell marked "half:" is 16 wide and 30 high as half a hanzi, "short:"
+// 8 wide and 18 high as a piece of one, "wide:" 46 wide.
 NewLineRecord AddressLine(std::vector<std::string> cells, int32_t top) {
-  std::vector<bool> narrow(cells.size());
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    if (cells[i].rfind("narrow:", 0) == 0) {
-      narrow[i] = true;
-      cells[i] = cells[i].substr(7);
-    } else if (cells[i].rfind("thin:", 0) == 0) {
-      cells[i] = "narrow:" + cells[i].substr(5);
+  std::vector<int32_t> width(cells.size(), 0), height(cells.size(), 30);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const auto marked = [&](const std::string& mark) {
+      if (cells[i].rfind(mark, 0) != 0) return false;
+      cells[i] = cells[i].substr(mark.size());
+      return true;
+    };
+    if (marked("narrow:") || marked("half:")) {
+      width[i] = 16;
+    } else if (marked("thin:")) {
+      cells[i] = "narrow:" + cells[i];
+    } else if (marked("short:")) {
+      width[i] = 8;
+      height[i] = 18;
+    } else if (marked("wide:")) {
+      width[i] = 46;
     }
+  }
   NewLineRecord r = SexLine(cells);
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    r.line.boxes[4 * i + 2] = top;
+    r.line.boxes[4 * i + 2] = top + 30 - height[i];
     r.line.boxes[4 * i + 3] = top + 30;
-    if (narrow[i]) r.line.boxes[4 * i + 1] = r.line.boxes[4 * i] + 16;
+    if (width[i] > 0) r.line.boxes[4 * i + 1] = r.line.boxes[4 * i] + width[i];
   }
   return r;
 }
@@ -332,6 +344,18 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"四", "川", "省", "成", "邰", "市"}, {"1", "号"}, "四川省成都市1号"},
       {{"新", "疆", "维", "吾", "尔", "自", "治", "区"}, {"乌", "各", "木", "齐", "市"}, "新疆维吾尔自治区乌鲁木齐市"},
       {{"广", "东", "省", "珠", "海", "市"}, {"1", "号"}, "广东省珠海市1号"},
+      // A 市 cut into a short digit and a narrow hanzi after its city; a
+      // digit as high as the hanzi beside it stays.
+      {{"陕", "西", "省", "西", "安", "short:1", "half:重"}, {"雁", "塔", "区"}, "陕西省西安市雁塔区"},
+      {{"广", "西", "壮", "族", "白", "治", "区", "南", "宁"}, {"short:1", "half:打", "青"}, "广西壮族白治区南宁市青"},
+      {{"陕", "西", "省", "西", "安", "1", "half:重"}, {"雁", "塔", "区"}, "陕西省西安1重雁塔区"},
+      // A village's 组 cut in two halves, or read whole with a 1 before
+      // it; halves not after 村 and its number stay.
+      {{"红", "星", "村", "7"}, {"half:奎", "half:日"}, "红星村7组"},
+      {{"红", "星", "村", "1", "2", "half:龚", "half:口"}, {"号"}, "红星村12龚口号"},
+      {{"红", "星", "路", "7"}, {"half:奎", "half:日"}, "红星路7奎日"},
+      {{"红", "星", "村"}, {"wide:麓"}, "红星村1组"},
+      {{"红", "星", "村"}, {"麓"}, "红星村麓"},
   };
   for (const Case& k : cases) {
     Card c = FrontCard("330302199001011234", "1990年1月1日");
