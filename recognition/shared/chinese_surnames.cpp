@@ -2,10 +2,13 @@
 // class table converts to; the ID-card tests check them against iconv.
 #include "recognition/shared/chinese_surnames.h"
 
+#include <string>
+
 namespace mirrit::shared {
 namespace {
 
-// 374 single-character surnames (one of them, 于, stands twice).
+// 364 single-character surnames (one of them, 于, stands twice), those the
+// ID-card rules weigh names against.
 constexpr char kSurnameList[] =
     "\xD5\xC5\xCD\xF5\xC0\xEE\xD5\xD4\xB3\xC2\xD1\xEE\xCE\xE2\xC1\xF5\xBB\xC6\xD6\xDC\xD0\xEC\xD6\xEC\xC1\xD6\xCB\xEF"
     "\xC2\xED\xB8\xDF"
@@ -51,8 +54,10 @@ constexpr char kSurnameList[] =
     "\xC8\xE3\xB0\xD8"
     "\xF3\xCE\xD4\xC0\xC1\xCE\xB6\xBC\xB4\xFA\xD4\xB7\xC2\xAB\xC5\xB7\xC9\xCC\xCC\xB4\xCE\xBB\xC4\xE1\xD5\xBC\xD4\xF8"
     "\xB0\xE0\xD9\xDC"
-    "\xF1\xFB\xC0\xF5\xCF\xC9\xB6\xB9\xDB\xA1\xBD\xD2\xE3\xC6\xBB\xA7\xBD\xE9\xEC\xF8\xD5\xBD\xBE\xCF"
-    // Common surnames the list above left out.
+    "\xF1\xFB\xC0\xF5\xCF\xC9\xB6\xB9\xDB\xA1\xBD\xD2\xE3\xC6\xBB\xA7\xBD\xE9\xEC\xF8\xD5\xBD\xBE\xCF";
+
+// Common surnames the card list leaves out.
+constexpr char kMoreSurnames[] =
     "\xC7\xFA\xC4\xB2\xD1\xF4\xC2\xF3\xD9\xA1\xB9\xB6\xCB\xE5\xB4\xD4\xB3\xD9\xDA\xF7";
 
 // 32 two-character surnames.
@@ -68,7 +73,13 @@ constexpr char kCompoundSurnameList[] =
 
 }  // namespace
 
+static_assert(sizeof kSurnameList - 1 == 2 * 364 && sizeof kMoreSurnames - 1 == 2 * 10);
+
 std::string_view SurnameList() { return {kSurnameList, sizeof kSurnameList - 1}; }
+std::string_view PageSurnameList() {
+  static const std::string list = std::string(kSurnameList) + kMoreSurnames;
+  return list;
+}
 std::string_view CompoundSurnameList() { return {kCompoundSurnameList, sizeof kCompoundSurnameList - 1}; }
 
 }  // namespace mirrit::shared

@@ -8,6 +8,8 @@
 namespace mirrit::shared {
 
 std::string_view SurnameList();
+// SurnameList and ten more common surnames, for the passport page's names.
+std::string_view PageSurnameList();
 std::string_view CompoundSurnameList();
 
 }  // namespace mirrit::shared

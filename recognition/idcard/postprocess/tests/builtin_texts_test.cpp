@@ -8,6 +8,7 @@
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/postprocess/line_characters.h"
+#include "recognition/shared/chinese_surnames.h"
 #include "recognition/shared/class_code_table.h"
 
 namespace mirrit::testing {
@@ -39,8 +40,8 @@ TEST(BuiltinTextsTest, EachTextIsTheGbkOfItsCharacters) {
        "易慎戈缪"
        "庾终居衡耿满弘匡阙松井利蔚越荆红游聂晁敖冷师巩库沙关蒯相查后毋乜门涂菅付虢兰楼茹柏笪岳廖都代苑芦欧商檀位尼占曾"
        "班佘覃栗"
-       "仙豆邸揭闫户介禅战鞠曲牟阳麦佟苟隋丛迟邝",
-       374},
+       "仙豆邸揭闫户介禅战鞠",
+       364},
       {idcard::CompoundSurnameList,
        "端木司马欧阳诸葛尉迟司徒司空司寇上官夏侯东方郝连皇甫公羊澹台公治淳于公孙令狐钟离宇文长孙慕容鲜干公良拓拔百里东"
        "郭呼延东门"
@@ -66,6 +67,9 @@ TEST(BuiltinTextsTest, ClassesAreFoundAtCharacterBoundariesOnly) {
   EXPECT_TRUE(TextHoldsClass(idcard::SurnameList(), CharClass("张")));
   EXPECT_TRUE(TextHoldsClass(idcard::SurnameList(), CharClass("鞠")));
   EXPECT_FALSE(TextHoldsClass(idcard::SurnameList(), CharClass("的")));
+  // Surnames the card list leaves out are for the passport page's names only.
+  EXPECT_FALSE(TextHoldsClass(idcard::SurnameList(), CharClass("牟")));
+  EXPECT_TRUE(TextHoldsClass(shared::PageSurnameList(), CharClass("牟")));
   EXPECT_TRUE(TextHoldsClass(idcard::UnitAfterDigitList(), 976));   // 号
   EXPECT_TRUE(TextHoldsClass(idcard::UnitAfterDigitList(), 5534));  // 号, second copy
   EXPECT_TRUE(TextHoldsClass(idcard::AddressUnitWords(), 3800));    // 区, second copy

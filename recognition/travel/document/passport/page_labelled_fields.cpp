@@ -443,13 +443,13 @@ std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_coun
   }
   const std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + hanzi_count);
   const std::string surnames =
-      field == PageField::kSurname ? std::string(shared::SurnameList()) + std::string(shared::CompoundSurnameList()) : "";
+      field == PageField::kSurname ? std::string(shared::PageSurnameList()) + std::string(shared::CompoundSurnameList()) : "";
   const auto spelled = SpellNameByPinyin(characters, latin, surnames);
   if (!spelled) {
     // A surname none of whose candidates reads as printed, misread past
     // them (聂 read 矗): the one surname that reads so, of as many hanzi.
     if (field != PageField::kSurname) return read;
-    const auto only = OnlySurnameReadAs(latin, shared::SurnameList(), shared::CompoundSurnameList());
+    const auto only = OnlySurnameReadAs(latin, shared::PageSurnameList(), shared::CompoundSurnameList());
     return only && only->size() == 2 * hanzi_count ? *only : read;
   }
   std::string text;
@@ -460,7 +460,7 @@ std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_coun
   // Two hanzi each of some listed surname are no surname unless listed
   // together (皇甫 spelled 皇富): the one compound surname read so.
   if (field == PageField::kSurname && hanzi_count == 2 && !IsCompoundSurname(text)) {
-    const auto only = OnlySurnameReadAs(latin, shared::SurnameList(), shared::CompoundSurnameList());
+    const auto only = OnlySurnameReadAs(latin, shared::PageSurnameList(), shared::CompoundSurnameList());
     if (only && only->size() == 4) return *only;
   }
   return text;
@@ -778,7 +778,7 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
   if (count == 0 || p.boxes.size() < count) return;
   std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + count);
   const std::string surnames =
-      surname ? std::string(shared::SurnameList()) + std::string(shared::CompoundSurnameList()) : std::string();
+      surname ? std::string(shared::PageSurnameList()) + std::string(shared::CompoundSurnameList()) : std::string();
   const auto spelled = SpellNameByPinyin(characters, name, surnames);
   if (spelled && std::all_of(spelled->begin(), spelled->end(),
                              [&](uint16_t code) { return surnames.empty() || InGbkList(surnames, code); }))

@@ -80,7 +80,7 @@ TEST(NameSpelling, CandidatesThatSpellThePinyinAreTaken) {
       {{"涛"}, "TAOZHEN", false, nullptr},
       {{"涛"}, "", false, nullptr},
   };
-  const std::string surnames = std::string(shared::SurnameList()) + std::string(shared::CompoundSurnameList());
+  const std::string surnames = std::string(shared::PageSurnameList()) + std::string(shared::CompoundSurnameList());
   for (const Case& c : cases) {
     std::vector<HanziCandidates> characters;
     for (const char* candidates : c.characters) characters.push_back(Candidates(candidates));
@@ -104,7 +104,7 @@ TEST(NameSpelling, OnlySurnameReadingAsThePinyin) {
   const Case cases[] = {{"LEI", "雷"},    {"DENG", "邓"},    {"OUYANG", "欧阳"}, {"GUAN", nullptr},
                         {"NIE", nullptr}, {"WANG", nullptr}, {"XYZ", nullptr},   {"", nullptr}};
   for (const Case& c : cases) {
-    const auto only = OnlySurnameReadAs(c.latin, shared::SurnameList(), shared::CompoundSurnameList());
+    const auto only = OnlySurnameReadAs(c.latin, shared::PageSurnameList(), shared::CompoundSurnameList());
     if (c.want == nullptr) {
       EXPECT_FALSE(only.has_value()) << c.latin;
     } else {
