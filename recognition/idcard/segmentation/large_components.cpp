@@ -11,11 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "recognition/shared/run_lengths.h"
-
 namespace mirrit::idcard {
-using shared::RightRunLengths;
-
 namespace {
 
 // First-pass labels stop short of this value.
@@ -80,116 +76,129 @@ int32_t SkipInk(const int16_t* row, int32_t x, int32_t width) {
 
 int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTable& table) {
   if (mask == nullptr || width <= 0 || height <= 0) return 0;
-  // Tables indexed by label hold only the labels given out (label 0 is
-  // background), so a sparse mask costs little to set up; their room is
-  // reserved whole up front, so they grow without allocating.
+  // The mask is read once into runs of ink per row; labels, unions and
+  // boxes then work on runs, and only the kept runs are written back.
+  // Every run takes a first-pass label from the row above at its first
+  // pixel (the pixel above-left, above, then above-right), or a new one;
+  // the boxes are kept per first-pass label, so that a run given a label
+  // on the row where the labels run out widens the same box as before.
+  struct Run {
+    int32_t left, right;  // inclusive
+    int32_t label;        // first-pass label
+  };
+  std::vector<Run> runs;
+  std::vector<int32_t> row_first;  // index of each row's first run; one past the end at the back
   std::vector<Box> boxes;
-  std::vector<int16_t> root;
   try {
+    runs.reserve(4096);
+    row_first.reserve(static_cast<std::size_t>(height) + 1);
     boxes.reserve(kLabelLimit + 1);
-    root.reserve(kLabelLimit + 1);
     boxes.push_back(Box{width, 0, height, 0});
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  auto px = [&](int32_t x, int32_t y) -> int16_t& { return mask[static_cast<int64_t>(y) * width + x]; };
-
-  // Run lengths, then the first pass: one label per run, taken from the
-  // row above at the run's first pixel.
-  RightRunLengths(mask, width, height);
-  // Where each row's ink begins and ends (one past), so that the later
-  // passes read only that stretch; empty rows have an empty stretch.
-  std::vector<int32_t> ink_begin, ink_end;
+  int next = 1;
+  // Rows at and after this one are cleared: the labels ran out there.
+  int32_t inked_rows = height;
   try {
-    ink_begin.assign(static_cast<std::size_t>(height), 0);
-    ink_end.assign(static_cast<std::size_t>(height), 0);
+    for (int32_t y = 0; y < height && inked_rows == height; ++y) {
+      const int16_t* row = mask + static_cast<int64_t>(y) * width;
+      const std::size_t above_first = y > 0 ? static_cast<std::size_t>(row_first[y - 1]) : 0;
+      const std::size_t above_end = runs.size();
+      row_first.push_back(static_cast<int32_t>(runs.size()));
+      std::size_t above = above_first;
+      // The first-pass label of pixel p of the row above (0 on paper);
+      // p never decreases between calls within a row.
+      const auto label_above = [&](int32_t p) {
+        while (above < above_end && runs[above].right < p) ++above;
+        return above < above_end && runs[above].left <= p ? runs[above].label : 0;
+      };
+      for (int32_t x = SkipBackground(row, 0, width); x < width; x = SkipBackground(row, x, width)) {
+        const int32_t end = SkipInk(row, x, width);
+        int label = 0;
+        if (y > 0) {
+          if (x > 0) label = label_above(x - 1);
+          if (label == 0) label = label_above(x);
+          if (label == 0 && x + 1 < width) label = label_above(x + 1);
+        }
+        if (label == 0) {
+          if (next >= kLabelLimit) {
+            inked_rows = y;
+            break;
+          }
+          boxes.push_back(Box{width, 0, height, 0});
+          label = next++;
+        }
+        boxes[label].Add(x, end - 1, y);
+        runs.push_back(Run{x, end - 1, label});
+        x = end;
+      }
+    }
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  int next = 1;
-  bool overflow = false;
-  for (int32_t y = 0; y < height && !overflow; ++y) {
-    ink_begin[y] = SkipBackground(&px(0, y), 0, width);
-    for (int32_t x = ink_begin[y]; x < width; x = SkipBackground(&px(0, y), x, width)) {
-      const int16_t length = px(x, y);
-      int label = 0;
-      if (y > 0) {
-        if (x > 0 && px(x - 1, y - 1) > 0)
-          label = px(x - 1, y - 1);
-        else if (px(x, y - 1) > 0)
-          label = px(x, y - 1);
-        else if (x + 1 < width && px(x + 1, y - 1) > 0)
-          label = px(x + 1, y - 1);
+  std::vector<int32_t> parent, order;
+  std::vector<Box> component;
+  std::vector<int64_t> first_met;
+  std::vector<int16_t> entry;
+  try {
+    parent.resize(static_cast<std::size_t>(next));
+    order.reserve(static_cast<std::size_t>(next));
+    component.assign(static_cast<std::size_t>(next), Box{width, 0, height, 0});
+    first_met.assign(static_cast<std::size_t>(next), INT64_MAX);
+    entry.assign(static_cast<std::size_t>(next), 0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  // The row where the labels ran out widened its labels' boxes but keeps
+  // no ink.
+  if (inked_rows < height) {
+    runs.resize(static_cast<std::size_t>(row_first[inked_rows]));
+    for (int32_t y = inked_rows; y < height; ++y) std::fill_n(mask + static_cast<int64_t>(y) * width, width, int16_t{0});
+  }
+  row_first.resize(static_cast<std::size_t>(inked_rows));
+  row_first.push_back(static_cast<int32_t>(runs.size()));
+
+  // Runs touching (8-connected) across neighbouring rows are united.
+  for (int i = 0; i < next; ++i) parent[i] = i;
+  const auto find = [&](int32_t a) {
+    while (parent[a] != a) {
+      parent[a] = parent[parent[a]];
+      a = parent[a];
+    }
+    return a;
+  };
+  for (int32_t y = 1; y < inked_rows; ++y) {
+    std::size_t above = static_cast<std::size_t>(row_first[y - 1]);
+    const std::size_t above_end = static_cast<std::size_t>(row_first[y]);
+    const std::size_t row_end = static_cast<std::size_t>(row_first[y + 1]);
+    for (std::size_t r = above_end; r < row_end; ++r) {
+      const Run& run = runs[r];
+      while (above < above_end && runs[above].right < run.left - 1) ++above;
+      for (std::size_t q = above; q < above_end && runs[q].left <= run.right + 1; ++q) {
+        const int32_t a = find(run.label), b = find(runs[q].label);
+        if (a != b) parent[std::max(a, b)] = std::min(a, b);
       }
-      if (label == 0) {
-        if (next >= kLabelLimit) {
-          for (int32_t yy = y; yy < height; ++yy) std::fill_n(&px(0, yy), width, int16_t{0});
-          overflow = true;
-          break;
-        }
-        boxes.push_back(Box{width, 0, height, 0});
-        label = next++;
-      }
-      const int32_t end = std::min(width, x + length);
-      for (int32_t k = x; k < end; ++k) px(k, y) = static_cast<int16_t>(label);
-      boxes[label].Add(x, end - 1, y);
-      ink_end[y] = end;
-      x = end;
     }
   }
 
-  // Second pass: merge the labels that touch, the whole table rewritten on
-  // each union (bounded by the label count).
-  root.resize(static_cast<std::size_t>(next));
-  for (int i = 0; i < next; ++i) root[i] = static_cast<int16_t>(i);
-  for (int32_t y = 1; y < height; ++y) {
-    const int32_t end = ink_end[y];
-    for (int32_t x = SkipBackground(&px(0, y), ink_begin[y], end); x < end; x = SkipBackground(&px(0, y), x + 1, end)) {
-      const int16_t v = px(x, y);
-      const int16_t own = root[v];
-      int16_t n = 0;
-      if (x > 0 && px(x - 1, y - 1) > 0)
-        n = px(x - 1, y - 1);
-      else if (px(x, y - 1) > 0)
-        n = px(x, y - 1);
-      if ((n == 0 || root[n] == own) && x + 1 < width && px(x + 1, y - 1) > 0) n = px(x + 1, y - 1);
-      if (n == 0 || root[n] == own) continue;
-      const int16_t target = root[n];
-      for (int i = 1; i < next; ++i)
-        if (root[i] == own) root[i] = target;
-      boxes[target].Unite(boxes[own]);
+  // A component's box is the union of its labels' boxes; its place is that
+  // of its first pixel met column by column (x * height + y, the leftmost
+  // pixel of some run).
+  for (int i = 1; i < next; ++i) component[find(i)].Unite(boxes[i]);
+  for (int32_t y = 0; y < inked_rows; ++y)
+    for (int32_t r = row_first[y]; r < row_first[y + 1]; ++r) {
+      int64_t& met = first_met[find(runs[r].label)];
+      met = std::min(met, static_cast<int64_t>(runs[r].left) * height + y);
     }
-  }
-
-  // Renumbering from the left, column by column.
-  // A component's place is that of its first pixel met column by column;
-  // those pixels are found in one row-by-row sweep (no component is left
-  // unnumbered: there are fewer than kLabelLimit).
-  std::vector<int64_t> first_met(static_cast<std::size_t>(next), INT64_MAX);
-  for (int32_t y = 0; y < height; ++y) {
-    const int16_t* row = &px(0, y);
-    const int32_t end = ink_end[y];
-    for (int32_t x = SkipBackground(row, ink_begin[y], end); x < end; x = SkipBackground(row, x + 1, end)) {
-      int64_t& met = first_met[root[row[x]]];
-      met = std::min(met, static_cast<int64_t>(x) * height + y);
-    }
-  }
-  std::vector<int16_t> order;
   for (int i = 1; i < next; ++i)
-    if (first_met[i] != INT64_MAX) order.push_back(static_cast<int16_t>(i));
-  std::sort(order.begin(), order.end(), [&](int16_t a, int16_t b) { return first_met[a] < first_met[b]; });
-  std::vector<int16_t> final_number(static_cast<std::size_t>(next), 0);
-  std::vector<Box> numbered;
-  for (const int16_t r : order) {
-    numbered.push_back(boxes[r]);
-    final_number[r] = static_cast<int16_t>(numbered.size());
-  }
+    if (first_met[i] != INT64_MAX) order.push_back(i);
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return first_met[a] < first_met[b]; });
 
   // Selection of the large components, in that order.
-  std::vector<int16_t> entry(numbered.size() + 1, 0);
   int kept = 0;
-  for (std::size_t i = 0; i < numbered.size() && kept < kMaxLargeComponents; ++i) {
-    const Box& b = numbered[i];
+  for (std::size_t i = 0; i < order.size() && kept < kMaxLargeComponents; ++i) {
+    const Box& b = component[order[i]];
     if (b.right - b.left <= kLargeExtent && b.bottom - b.top <= kLargeExtent) continue;
     table.left[kept] = static_cast<int16_t>(b.left);
     table.right[kept] = static_cast<int16_t>(b.right);
@@ -198,13 +207,12 @@ int LabelLargeComponents(int16_t* mask, int32_t width, int32_t height, SegmentTa
     table.width[kept] = static_cast<int16_t>(b.right - b.left + 1);
     table.height[kept] = static_cast<int16_t>(b.bottom - b.top + 1);
     ++kept;
-    entry[i + 1] = static_cast<int16_t>(kept);
+    entry[order[i]] = static_cast<int16_t>(kept);
   }
-  for (int32_t y = 0; y < height; ++y) {
-    int16_t* row = &px(0, y);
-    const int32_t end = ink_end[y];
-    for (int32_t x = SkipBackground(row, ink_begin[y], end); x < end; x = SkipBackground(row, x + 1, end))
-      row[x] = entry[final_number[root[row[x]]]];
+  for (int32_t y = 0; y < inked_rows; ++y) {
+    int16_t* row = mask + static_cast<int64_t>(y) * width;
+    for (int32_t r = row_first[y]; r < row_first[y + 1]; ++r)
+      std::fill(row + runs[r].left, row + runs[r].right + 1, entry[find(runs[r].label)]);
   }
   return kept;
 }

@@ -75,6 +75,98 @@ TEST(LabelLargeComponentsTest, OnlyTheFirstThousandFromTheLeftAreKept) {
   EXPECT_EQ(m.At(2000, 5), 0);
 }
 
+// The 8-connected components found by flood fill, numbered by their first
+// pixel met column by column, the large ones kept: the labelling must agree
+// pixel for pixel and box for box on random ink with bars through it.
+TEST(LabelLargeComponentsTest, AgreesWithFloodFill) {
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 40; ++trial) {
+    const int32_t w = 20 + static_cast<int32_t>(rng() % 160), h = 20 + static_cast<int32_t>(rng() % 120);
+    Mask m(w, h);
+    const unsigned density = 5 + 15 * (trial % 4);
+    for (int16_t& v : m.pixels) v = rng() % 100 < density ? 1 : 0;
+    for (int bar = 0; bar < 6; ++bar) {
+      const int32_t x = rng() % w, y = rng() % h, length = 30 + static_cast<int32_t>(rng() % 60);
+      if (bar % 2 == 0)
+        m.Fill(x, std::min(w - 1, x + length), y, y);
+      else
+        m.Fill(x, x, y, std::min(h - 1, y + length));
+    }
+    // Reference: flood fill from every unlabelled ink pixel.
+    std::vector<int> component(m.pixels.size(), -1);
+    struct Found {
+      int32_t left, right, top, bottom;
+      int64_t first;
+    };
+    std::vector<Found> found;
+    for (int32_t x = 0; x < w; ++x)
+      for (int32_t y = 0; y < h; ++y) {
+        if (m.At(x, y) == 0 || component[y * w + x] >= 0) continue;
+        const int id = static_cast<int>(found.size());
+        found.push_back({x, x, y, y, static_cast<int64_t>(x) * h + y});
+        std::vector<std::pair<int32_t, int32_t>> stack{{x, y}};
+        component[y * w + x] = id;
+        while (!stack.empty()) {
+          const auto [cx, cy] = stack.back();
+          stack.pop_back();
+          Found& f = found[id];
+          f.left = std::min(f.left, cx), f.right = std::max(f.right, cx);
+          f.top = std::min(f.top, cy), f.bottom = std::max(f.bottom, cy);
+          for (int32_t ny = cy - 1; ny <= cy + 1; ++ny)
+            for (int32_t nx = cx - 1; nx <= cx + 1; ++nx)
+              if (nx >= 0 && nx < w && ny >= 0 && ny < h && m.At(nx, ny) != 0 && component[ny * w + nx] < 0) {
+                component[ny * w + nx] = id;
+                stack.push_back({nx, ny});
+              }
+        }
+      }
+    // Column-by-column discovery already numbers them in first-met order.
+    std::vector<int16_t> number(found.size(), 0);
+    std::vector<Found> kept;
+    for (std::size_t i = 0; i < found.size(); ++i)
+      if (found[i].right - found[i].left > 40 || found[i].bottom - found[i].top > 40) {
+        kept.push_back(found[i]);
+        number[i] = static_cast<int16_t>(kept.size());
+      }
+    SegmentTable table;
+    ASSERT_EQ(LabelLargeComponents(m.pixels.data(), w, h, table), static_cast<int>(kept.size())) << trial;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      EXPECT_EQ(table.left[k], kept[k].left) << trial << " " << k;
+      EXPECT_EQ(table.right[k], kept[k].right) << trial << " " << k;
+      EXPECT_EQ(table.top[k], kept[k].top) << trial << " " << k;
+      EXPECT_EQ(table.bottom[k], kept[k].bottom) << trial << " " << k;
+    }
+    for (std::size_t i = 0; i < m.pixels.size(); ++i)
+      ASSERT_EQ(m.pixels[i], component[i] < 0 ? 0 : number[component[i]]) << trial << " at " << i;
+  }
+}
+
+// Dots on every other row and column take a new label each; when the labels
+// run out, that row and those below are cleared. A run labelled from above
+// on that row before the labels ran out still widens its component's box.
+TEST(LabelLargeComponentsTest, RowsAfterTheLabelsRunOutAreCleared) {
+  constexpr int32_t w = 200, h = 200;
+  Mask m(w, h);
+  for (int32_t y = 0; y < h; y += 2)
+    for (int32_t x = 3; x < w - 2; x += 2) m.At(x, y) = 1;
+  m.Fill(0, 0, 100, h - 1);          // labelled before the dots of each row
+  m.Fill(w - 1, w - 1, 100, h - 1);  // labelled after them
+  // 98 dots a row: 50 rows of them before the bars, then the bars' two
+  // labels, then 33 rows more and 53 dots of row 166 use the 8189 labels.
+  SegmentTable table;
+  ASSERT_EQ(LabelLargeComponents(m.pixels.data(), w, h, table), 2);
+  EXPECT_EQ(table.left[0], 0);
+  EXPECT_EQ(table.top[0], 100);
+  EXPECT_EQ(table.bottom[0], 166);
+  EXPECT_EQ(table.left[1], w - 1);
+  EXPECT_EQ(table.bottom[1], 165);
+  EXPECT_EQ(m.At(0, 165), 1);
+  EXPECT_EQ(m.At(0, 166), 0);
+  EXPECT_EQ(m.At(w - 1, 165), 2);
+  EXPECT_EQ(m.At(w - 1, 170), 0);
+  EXPECT_EQ(m.At(3, 164), 0);
+}
+
 TEST(KeepLongStrokesTest, ClearsShortStrokesAndKeepsFrameLines) {
   Mask m(100, 60);
   m.Fill(10, 12, 10, 35);  // a text stroke: 26 rows, 3 columns
