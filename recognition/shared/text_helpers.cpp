@@ -8,18 +8,24 @@ namespace {
 
 bool IsWide(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
+// The first byte of a two-byte GBK character.
+bool IsGbkLead(char byte) {
+  const auto b = static_cast<unsigned char>(byte);
+  return b >= 0x81 && b <= 0xFE;
+}
+
 }  // namespace
 
 const char* FindGbkText(const char* string, const char* text) {
   if (string == nullptr || text == nullptr) return nullptr;
   const std::size_t length = std::strlen(string);
   const std::size_t text_length = strnlen(text, kMaxSearchText + 1);
-  if (length < 2 || text_length == 0 || text_length > kMaxSearchText) return nullptr;
-  if (text_length % 2 != 0) return nullptr;  // the last pair would hold the terminator
-  for (std::size_t offset = 0; offset < length; offset += 2) {
-    if (offset + text_length <= length && std::memcmp(string + offset, text, text_length) == 0) {
-      return string + offset;
-    }
+  if (text_length == 0 || text_length > kMaxSearchText) return nullptr;
+  // Character by character: a lead byte takes its trail byte along, so a
+  // match starts on a character and never on a trail byte, whatever number
+  // of one-byte characters stands before it.
+  for (std::size_t offset = 0; offset + text_length <= length; offset += IsGbkLead(string[offset]) ? 2 : 1) {
+    if (std::memcmp(string + offset, text, text_length) == 0) return string + offset;
   }
   return nullptr;
 }

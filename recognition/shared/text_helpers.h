@@ -15,10 +15,13 @@ namespace mirrit::shared {
 // Longest text FindGbkText and FindByteText search for.
 inline constexpr int kMaxSearchText = 120;
 
-// First occurrence of `text` in `string` at an even byte offset, comparing
-// two bytes at a time, or null. Null when the string is shorter than 2
-// bytes, or the text is empty, longer than kMaxSearchText or of odd length.
-// A match never runs past the end of the string.
+// First occurrence of `text` in `string` starting on a character, or null:
+// the string is walked as GBK, a lead byte (0x81-0xFE) with the byte after
+// it as one character and any other byte alone, so a match may follow any
+// number of one-byte characters but never starts on a trail byte. Null when
+// the text is empty or longer than kMaxSearchText. A match never runs past
+// the end of the string. On cell text (one-byte characters doubled) the
+// matches fall on cells.
 const char* FindGbkText(const char* string, const char* text);
 
 // First occurrence of `text` at any byte offset, or null; null for an empty

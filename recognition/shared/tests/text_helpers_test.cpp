@@ -28,9 +28,9 @@ int GbkOffset(const std::string& string, const std::string& text) {
   return hit == nullptr ? -1 : static_cast<int>(hit - string.c_str());
 }
 
-TEST(FindGbkTextTest, EvenOffsetsOnlyAndNeverPastTheEnd) {
+TEST(FindGbkTextTest, CharacterStartsOnlyAndNeverPastTheEnd) {
   const std::string three = Gbk("北京市");
-  const std::string mixed = "A" + Gbk("北京");
+  const std::string kao = Gbk("丂");  // 81 41: its trail byte is "A"
   struct Case {
     std::string string, text;
     int offset;
@@ -38,17 +38,24 @@ TEST(FindGbkTextTest, EvenOffsetsOnlyAndNeverPastTheEnd) {
       {three, Gbk("京"), 2},
       {three, Gbk("北京市"), 0},
       {three, Gbk("京市"), 2},
-      {mixed, Gbk("北"), -1},  // at the odd offset 1
-      {"ABCD", "CD", 2},
-      {"ABCD", "BC", -1},
-      {"ABCD", "C", -1},  // odd-length text
-      {"ABC", "C", -1},
-      {"ABCDE", "DE", -1},  // odd string: "E" pairs with the terminator
-      {"A", "A", -1},       // string shorter than 2 bytes
+      // After an odd number of one-byte characters.
+      {"A" + Gbk("北京"), Gbk("北"), 1},
+      {"104" + Gbk("号楼"), Gbk("号楼"), 3},
+      {"7" + Gbk("号") + "12" + Gbk("室"), Gbk("室"), 5},
+      {"ABCD", "BC", 1},
+      {"ABCD", "C", 2},
+      {"ABCDE", "DE", 3},
+      {"A", "A", 0},
+      // Never from a trail byte: 北's trail and 京's lead, 丂's trail.
+      {three, std::string("\xB1\xBE"), -1},
+      {kao, "A", -1},
+      {kao + "A", "A", 2},
+      {"1" + kao + Gbk("北"), Gbk("北"), 3},
       {"ABCD", "", -1},
       {"ABCDABCD", "CDAB", 2},
       {three, three + "X", -1},
-      {std::string(200, 'x') + "yz", "yz", 200},
+      {std::string(1, '\xB1'), std::string(1, '\xB1'), 0},  // a lone lead byte at the end
+      {std::string(201, 'x') + "yz", "yz", 201},
       {std::string(240, 'x'), std::string(120, 'x'), 0},
       {std::string(240, 'x'), std::string(121, 'x') + "x", -1},  // 122 bytes: too long
   };
