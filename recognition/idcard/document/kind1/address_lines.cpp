@@ -48,6 +48,23 @@ char DigitReadAsHanzi(const CardLineRecord& l, int k) {
   return beside ? digit : '\0';
 }
 
+// Whether cell k is a house number's two serifed 1s read as one hanzi (直,
+// 且, 萁, 置, 重, as the dates' pairs are): beside a digit, no higher than
+// that digit and its tenth (a 直 of 36 rows beside a 2 of 37 on the
+// independently drawn cards of documents 1-1000, where the line's hanzi
+// stand 42-44), and no wider than two such digits and their gap.
+bool PairOfOnes(const CardLineRecord& l, int k) {
+  if (!l.Wide(k)) return false;
+  bool look_alike = false;
+  for (const char* pair : {"直", "且", "萁", "置", "重"}) look_alike = look_alike || l.Is(k, G(pair));
+  if (!look_alike) return false;
+  for (const int d : {k - 1, k + 1}) {
+    if (!l.DigitCell(d)) continue;
+    if (10 * l.H(k) <= 11 * l.H(d) && l.W(k) <= 2 * l.W(d) + 10) return true;
+  }
+  return false;
+}
+
 // Median width of the hanzi cells before cell `end`, 0 when there is none.
 int32_t HanziWidth(const CardLineRecord& l, int end) {
   std::vector<int32_t> widths;
@@ -141,6 +158,10 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
     if (const int mark = NumberMarkCells(l, k); mark > 0) {
       text += G("号");
       k += mark - 1;
+      continue;
+    }
+    if (PairOfOnes(l, k)) {
+      text += "11";
       continue;
     }
     if (const char digit = DigitReadAsHanzi(l, k); digit != '\0')

@@ -573,6 +573,29 @@ TEST(FieldLocationTest, NumberMarkLookAlikes) {
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
 
+// A house number's two serifed 1s read as one hanzi of a digit's height
+// beside a digit; hanzi of the line's height, beside no digit or wider than
+// two digits are kept.
+TEST(FieldLocationTest, PairOfOnesReadAsOneHanzi) {
+  const Cell two{"2", 694, 712, 369, 406};
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"直 before a digit", Join(Cells("黄河路", 532), Join({{"直", 652, 690, 370, 406}, two}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路112号"},
+      {"且 after a digit", Join(Cells("黄河路", 532), Join({{"2", 652, 670, 369, 406}, {"且", 674, 712, 370, 406}}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路211号"},
+      {"a hanzi higher than the digit", Join(Cells("黄河路", 532), Join({{"直", 652, 690, 362, 406}, two}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路直2号"},
+      {"a hanzi wider than two digits", Join(Cells("黄河路", 532), Join({{"直", 632, 690, 370, 406}, two}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路直2号"},
+      {"beside no digit", Cells("正直路8号", 532), "北京市海淀区中关村大街正直路8号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
 // A unit's 单 before 元 read as another hanzi, alone behind the unit's
 // number or joined to its serifed 1 into one wide hanzi behind 楼; the 元
 // on the line or first on the next.
