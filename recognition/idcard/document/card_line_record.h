@@ -44,6 +44,16 @@ struct CardLineRecord {
     return Byte(k, 0) == gbk[0] && Byte(k, 1) == gbk[1];
   }
 
+  // Whether `gbk` (a Chinese character) is among cell k's next candidates.
+  bool Alternative(int k, const char* gbk) const {
+    if (!Has(k) || k >= kMaxLineCharacters || gbk[0] == '\0' || gbk[1] == '\0') return false;
+    for (int a = 0; a < kCellAlternatives; ++a) {
+      const auto at = static_cast<std::size_t>(2 * (kCellAlternatives * k + a));
+      if (line.alternatives[at] == gbk[0] && line.alternatives[at + 1] == gbk[1]) return true;
+    }
+    return false;
+  }
+
   // Box of cell k: left, right, top, bottom (0 for an absent cell).
   int32_t L(int k) const { return Box(k, 0); }
   int32_t R(int k) const { return Box(k, 1); }

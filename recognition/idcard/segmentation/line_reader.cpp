@@ -233,6 +233,10 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
   for (int i = 0; i < characters; ++i) {
     const CharRecord& r = list.records[static_cast<std::size_t>(i)];
     TextOf(r.classes[0], &record.text[static_cast<std::size_t>(2 * i)]);
+    for (std::size_t k = 1; k <= kCellAlternatives; ++k) {
+      if (r.classes[k] < 0) break;
+      TextOf(r.classes[k], &record.alternatives[2 * (kCellAlternatives * static_cast<std::size_t>(i) + k - 1)]);
+    }
     // Among the first five (a serifed 1 read 五 has its 1 fourth); further
     // down, most hanzi have some digit.
     for (std::size_t k = 0; k < 5; ++k) {

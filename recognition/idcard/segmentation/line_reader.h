@@ -22,10 +22,15 @@ inline constexpr int kMaxSubLines = 8;
 // Per character also the best digit among its first five candidates
 // ('\0' when none is), for fields that hold only digits where print makes
 // a digit look like a hanzi (a 7 read as 丁).
+// Per character also the text of its next kCellAlternatives candidates
+// (two bytes each, one-byte characters doubled, zero where there is none),
+// for fields whose look-alikes only a table tells apart (河西 read 河南).
+inline constexpr int kCellAlternatives = 4;
 struct IdLineRecord {
   std::array<int32_t, 4 * kMaxLineCharacters> boxes{};
   std::array<char, kLineTextSize> text{};
   std::array<char, kMaxLineCharacters> digit{};
+  std::array<char, 2 * kCellAlternatives * kMaxLineCharacters> alternatives{};
 };
 
 // A sub-line inside the line's work image (bounds included).

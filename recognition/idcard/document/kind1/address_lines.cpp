@@ -2,6 +2,7 @@
 // the lines found by their place units, each from the start of its text.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -139,10 +140,63 @@ const char* UnitWordCells(const CardLineRecord& l, int k, bool next_starts_yuan)
   return "";
 }
 
+// Whether the text at byte `at` is `name` in every character but the one
+// at byte `skip`.
+bool SameButOne(const std::string& read, const char* name, std::size_t skip) {
+  if (read.size() != std::strlen(name)) return false;
+  for (std::size_t i = 0; i + 1 < read.size(); i += 2)
+    if (i != skip && read.compare(i, 2, name + i, 2) != 0) return false;
+  return true;
+}
+
+// What cell k stands for when it is a character of a district that is
+// none of its city's and misses several of them in that character alone
+// (河南 after 天津市: 河东, 河西 and 河北): the character of the one district
+// whose character is among the cell's next candidates (西 fifth at 61
+// behind 南 at 34 on the independently drawn cards of documents 1-1000;
+// neither 东 nor 北 among the first six), "" when none or several are.
+// `before` is the address ahead of the cell: a city of the district table
+// (first in the address, or after 省 or 区) and 市, then the district's
+// characters before this one; the district's other characters and 区
+// follow on the line.
+std::string DistrictCharacter(const std::string& before, const CardLineRecord& l, int k) {
+  if (!l.Wide(k)) return "";
+  const std::string cell = CellText(l, k, k + 1), shi = G("市");
+  for (int row = 0; row < CityDistrictRowCount(); ++row) {
+    const std::string city = std::string(CityDistrictName(row, 0)) + shi;
+    for (std::size_t p = 0; p <= 4; p += 2) {
+      if (before.size() < city.size() + p) break;
+      const std::size_t at = before.size() - p - city.size();
+      if (!HasAt(before, at, city.c_str())) continue;
+      if (at != 0 && !(at >= 2 && (HasAt(before, at - 2, G("省")) || HasAt(before, at - 2, G("区"))))) continue;
+      for (int after = 0; 2 * (static_cast<int>(p / 2) + 1 + after) <= 6; ++after) {
+        bool hanzi = true;
+        for (int j = 1; j <= after; ++j) hanzi = hanzi && l.Wide(k + j) && !l.Is(k + j, G("区"));
+        if (!hanzi || !l.Is(k + after + 1, G("区"))) continue;
+        const std::string read = before.substr(before.size() - p) + CellText(l, k, k + after + 1);
+        if (read.size() < 4) continue;
+        std::string pick;
+        int picks = 0;
+        for (int d = 1; CityDistrictName(row, d) != nullptr; ++d) {
+          const char* name = CityDistrictName(row, d);
+          if (read == name) return "";
+          if (SameButOne(read, name, p) && l.Alternative(k, name + p)) {
+            pick.assign(name + p, 2);
+            ++picks;
+          }
+        }
+        return picks == 1 ? pick : "";
+      }
+    }
+  }
+  return "";
+}
+
 // Appends the line's cells from `start`; `next`, when given, is the line
 // the address goes on with.
 void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineRecord* next = nullptr) {
   const bool next_starts_yuan = next != nullptr && next->Is(0, G("元"));
+  const std::string before = Load(f.fields.address);
   std::string text;
   const int group_one = VillageGroupOne(l);
   for (int k = std::max(start, 0); l.Has(k); ++k) {
@@ -164,12 +218,15 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       text += "11";
       continue;
     }
-    if (const char digit = DigitReadAsHanzi(l, k); digit != '\0')
+    if (const char digit = DigitReadAsHanzi(l, k); digit != '\0') {
       text += digit;
-    else
+    } else if (const std::string district = DistrictCharacter(before + text, l, k); !district.empty()) {
+      text += district;
+    } else {
       text += CellText(l, k, k + 1);
+    }
   }
-  Store(f.fields.address, Load(f.fields.address) + text);
+  Store(f.fields.address, before + text);
 }
 
 void AppendLines(FieldLocator& f, int first, int end) {

@@ -128,6 +128,8 @@ void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep) {
   auto& text = record.line.text;
   auto& boxes = record.line.boxes;
   auto& digit = record.line.digit;
+  auto& alternatives = record.line.alternatives;
+  constexpr int kA = 2 * kCellAlternatives;
   const int cells = std::min(record.Cells(), kMaxLineCharacters);
   int kept = 0;
   for (int k = 0; k < cells; ++k) {
@@ -136,12 +138,14 @@ void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep) {
       std::copy_n(text.begin() + 2 * k, 2, text.begin() + 2 * kept);
       std::copy_n(boxes.begin() + 4 * k, 4, boxes.begin() + 4 * kept);
       digit[static_cast<std::size_t>(kept)] = digit[static_cast<std::size_t>(k)];
+      std::copy_n(alternatives.begin() + kA * k, kA, alternatives.begin() + kA * kept);
     }
     ++kept;
   }
   std::fill(text.begin() + 2 * kept, text.end(), 0);
   std::fill(boxes.begin() + 4 * kept, boxes.end(), 0);
   std::fill(digit.begin() + kept, digit.end(), 0);
+  std::fill(alternatives.begin() + kA * kept, alternatives.end(), 0);
 }
 
 void KeepCellsOfRows(CardLineRecord& record, int32_t top, int32_t bottom) {
@@ -183,6 +187,10 @@ void TrimLabel(CardLineRecord& record, int32_t& label_column) {
   auto& digit = record.line.digit;
   std::copy(digit.begin() + cells, digit.end(), digit.begin());
   std::fill(digit.end() - cells, digit.end(), 0);
+  auto& alternatives = record.line.alternatives;
+  const int a = 2 * kCellAlternatives * cells;
+  std::copy(alternatives.begin() + a, alternatives.end(), alternatives.begin());
+  std::fill(alternatives.end() - a, alternatives.end(), 0);
   label_column = record.L(0);
 }
 

@@ -327,11 +327,16 @@ CardLineRecord WithMergedOnes(const CardLineRecord& l) {
   std::copy_backward(l.line.digit.begin() + static_cast<std::ptrdiff_t>(at),
                      l.line.digit.begin() + static_cast<std::ptrdiff_t>(end),
                      digit.begin() + static_cast<std::ptrdiff_t>(end + 1));
+  constexpr std::ptrdiff_t kA = 2 * kCellAlternatives;
+  std::copy_backward(l.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(at),
+                     l.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(end),
+                     out.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(end + 1));
   const int32_t left = l.L(k), right = l.R(k), half = (right - left - 2) / 2;
   for (std::size_t c = at; c <= at + 1; ++c) {
     text[2 * c] = '1';
     text[2 * c + 1] = '1';
     digit[c] = '1';
+    std::fill_n(out.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(c), kA, 0);
   }
   boxes[4 * at + 1] = left + half;
   boxes[4 * at + 4] = right - half;

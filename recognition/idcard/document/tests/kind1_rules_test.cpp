@@ -176,6 +176,7 @@ struct Cell {
   int32_t left, right;
   int32_t top = 0, bottom = 0;
   char digit = '\0';  // the best digit among the cell's candidates
+  std::string alternatives = "";  // the cell's next candidates (Chinese characters)
 };
 
 CardLineRecord Line(const std::vector<Cell>& cells, int16_t top, int16_t bottom) {
@@ -190,6 +191,9 @@ CardLineRecord Line(const std::vector<Cell>& cells, int16_t top, int16_t bottom)
     r.line.boxes[4 * k + 2] = c.top ? c.top : top;
     r.line.boxes[4 * k + 3] = c.bottom ? c.bottom : bottom;
     r.line.digit[k] = c.digit != '\0' || g.size() != 1 ? c.digit : g[0];
+    const std::string a = korvan::text::Gbk(c.alternatives);
+    std::copy_n(a.begin(), std::min<std::size_t>(a.size(), 2 * kCellAlternatives),
+                r.line.alternatives.begin() + static_cast<std::ptrdiff_t>(2 * kCellAlternatives * k));
   }
   std::copy(text.begin(), text.end(), r.line.text.begin());
   r.left = static_cast<int16_t>(cells.empty() ? 0 : cells.front().left);
@@ -594,6 +598,40 @@ TEST(FieldLocationTest, PairOfOnesReadAsOneHanzi) {
       {"beside no digit", Cells("正直路8号", 532), "北京市海淀区中关村大街正直路8号"},
   };
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// A district one character from several of its city's: the one whose
+// character is among the misread cell's next candidates.
+TEST(FieldLocationTest, DistrictFromTheCellsCandidates) {
+  const auto address = [](const std::vector<Cell>& cells) {
+    auto lines = Card(113);
+    lines[3] = Line(Join(Cells("住址", 412), cells), 424, 463);
+    lines[4] = Line(Cells("53号", 532), 368, 406);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    return Utf8Of(f.address);
+  };
+  const auto with = [](const char* city, const char* read, const char* alternatives, const char* rest) {
+    std::vector<Cell> cells = Cells(city, 532);
+    const int32_t left = cells.back().right + 4;
+    cells.push_back({read, left, left + 36, 0, 0, '\0', alternatives});
+    return Join(cells, Cells(rest, left + 40));
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"西 among 南's candidates", with("天津市河", "南", "两雨眄西", "区胜利路"), "天津市河西区胜利路53号"},
+      {"the first character", with("天津市", "两", "雨河南", "西区胜利路"), "天津市河西区胜利路53号"},
+      {"no district's character among them", with("天津市河", "南", "两雨眄", "区胜利路"), "天津市河南区胜利路53号"},
+      {"two districts' characters", with("天津市河", "南", "两东西", "区胜利路"), "天津市河南区胜利路53号"},
+      {"a district read right", with("天津市", "南", "两西", "开区胜利路"), "天津市南开区胜利路53号"},
+      {"no 区 behind", with("天津市河", "南", "两西", "路"), "天津市河南路53号"},
+      {"no city of the table before", with("河北省保定市河", "南", "西", "区胜利路"), "河北省保定市河南区胜利路53号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(address(c.cells), c.address) << c.what;
 }
 
 // A unit's 单 before 元 read as another hanzi, alone behind the unit's
