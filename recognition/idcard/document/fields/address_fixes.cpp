@@ -12,6 +12,8 @@
 namespace mirrit::idcard {
 namespace {
 
+bool HanziRun(const std::string& a, std::size_t at, std::size_t n);
+
 // Where `find` is found, character `k` of the match (from 1) becomes `to`.
 void ReplaceInMatch(std::string& a, const char* find, int k, const char* to) {
   const int at = FindGbk(a, find);
@@ -39,6 +41,22 @@ bool AnyangCity(std::string& a) { return ReplaceInMatch(a, G("安阳商"), 3, G(
 bool BuildingAfterNumber(std::string& a) { return ReplaceInMatch(a, G("号梅"), 2, G("楼")), false; }
 // Heavy print fills the short stroke on top of 自 and the inner strokes of 口.
 bool AutonomousRegion(std::string& a) { return ReplaceInMatch(a, G("白治区"), 1, G("自")), false; }
+// An autonomous region's full name at the start misread in one character
+// (广南壮族自治区): no two of the five names are two characters apart, so
+// the one it misses is the one meant.
+bool AutonomousRegionName(std::string& a) {
+  for (const char* region : {"广西壮族自治区", "新疆维吾尔自治区", "西藏自治区", "宁夏回族自治区", "内蒙古自治区"}) {
+    const std::string name = G(region);
+    if (a.size() < name.size() || !HanziRun(a, 0, name.size())) continue;
+    int misses = 0;
+    for (std::size_t i = 0; i < name.size(); i += 2) misses += a.compare(i, 2, name, i, 2) != 0;
+    if (misses == 1) {
+      a.replace(0, name.size(), name);
+      break;
+    }
+  }
+  return false;
+}
 bool MouthCities(std::string& a) {
   for (const char* read : {"周目市", "海目市"}) ReplaceInMatch(a, G(read), 2, G("口"));
   return false;
@@ -404,6 +422,7 @@ constexpr AddressRule kAddressRules[] = {
     AnyangCity,
     BuildingAfterNumber,
     AutonomousRegion,
+    AutonomousRegionName,
     MouthCities,
     Hohhot,
     Lane,
