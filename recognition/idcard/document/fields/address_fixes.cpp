@@ -203,15 +203,6 @@ bool ProvinceStart(std::string& a) {
   return false;
 }
 
-// Byte offset of the first `gbk` in a on a character boundary, stepping
-// over two-byte characters and one-byte digits and signs alike; -1 when
-// absent.
-int FindCharacters(const std::string& a, const char* gbk) {
-  for (std::size_t at = 0; at < a.size(); at += IsWide(a[at]) ? 2 : 1)
-    if (HasAt(a, at, gbk)) return static_cast<int>(at);
-  return -1;
-}
-
 // Whether the n bytes at byte `at` of a are all two-byte characters.
 bool HanziRun(const std::string& a, std::size_t at, std::size_t n) {
   if (n % 2 != 0 || at + n > a.size()) return false;
@@ -266,7 +257,7 @@ int CityRowAt(const std::string& a, std::size_t* city_end) {
   int row = -1, best = 17;
   for (int r = 0; r < CityDistrictRowCount(); ++r) {
     const char* city = CityDistrictName(r, 0);
-    const int at = FindCharacters(a, city);
+    const int at = FindGbk(a, city);
     if (at < 0 || at >= best) continue;
     if (at > 0 && !HasAt(a, static_cast<std::size_t>(at) - 2, G("省")) && !HasAt(a, static_cast<std::size_t>(at) - 2, G("区")))
       continue;
@@ -320,7 +311,7 @@ void CapitalByDistrict(std::string& a) {
     if (!in_province) continue;
     for (int k = 1; CityDistrictName(r, k) != nullptr; ++k) {
       const char* district = CityDistrictName(r, k);
-      const int at = FindCharacters(a, district);
+      const int at = FindGbk(a, district);
       if (at < 0 || static_cast<std::size_t>(at) <= from || static_cast<std::size_t>(at) > from + 8 ||
           !HasAt(a, static_cast<std::size_t>(at) + std::strlen(district), G("区")))
         continue;
