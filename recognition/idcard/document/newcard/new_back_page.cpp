@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
+#include "recognition/idcard/document/newcard/authority_office.h"
 #include "recognition/idcard/document/newcard/validity_unread_digits.h"
 #include "recognition/idcard/document/page_flows.h"
 #include "recognition/idcard/image/ink_components.h"
@@ -391,6 +393,18 @@ void RestoreAuthorityCity(NewLineRecord& record) {
   std::memcpy(record.line.text.data(), city, static_cast<std::size_t>(2 * length));
 }
 
+std::string AuthorityText(NewLineRecord& record) {
+  if (std::optional<std::string> office = AuthorityOffice(record)) return std::move(*office);
+  RestoreAuthorityCity(record);
+  const char* authority = record.line.text.data();
+  const int cells = static_cast<int>(strnlen(authority, kLineTextSize)) / 2;
+  std::string text(static_cast<std::size_t>(2 * cells), '\0');
+  CellsToText(authority, cells, text.data());
+  text.resize(strnlen(text.data(), text.size()));
+  RestoreAuthorityWords(&text);
+  return text;
+}
+
 void FillValiditySlots(const char* cells, IdCardSlots* slots) {
   const std::size_t length = strnlen(cells, kLineTextSize);
   char* from = slots->Slot(kSlotValidFrom);
@@ -461,13 +475,7 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGrou
   if (BackLayoutBelow(pixels, width, height, title, boxes, save_back_path) != 2) return kCardNotRead;
   NewLineRecords records{};
   ReadBackLines(IdCardEngine().context.segmentation, pixels, width, height, boxes, records);
-  RestoreAuthorityCity(records[0]);
-  const char* authority = records[0].line.text.data();
-  const int cells = static_cast<int>(strnlen(authority, kLineTextSize)) / 2;
-  std::string text(static_cast<std::size_t>(2 * cells), '\0');
-  CellsToText(authority, cells, text.data());
-  text.resize(strnlen(text.data(), text.size()));
-  RestoreAuthorityWords(&text);
+  const std::string text = AuthorityText(records[0]);
   korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText), text);
   FillValiditySlots(records[1].line.text.data(), slots);
   // A cell that may hold a date's digits but stands for none is mostly a

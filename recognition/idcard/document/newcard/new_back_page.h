@@ -50,6 +50,11 @@ void RestoreAuthorityWords(std::string* text);
 // in sum (none on a tie).
 void RestoreAuthorityCity(NewLineRecord& record);
 
+// The issuing authority's text (GBK) from its read line: the office its
+// places spell (AuthorityOffice), else its cells with the city
+// (RestoreAuthorityCity) and the words (RestoreAuthorityWords) put right.
+std::string AuthorityText(NewLineRecord& record);
+
 // Slots 5 and 6 from the validity line's cell text.
 void FillValiditySlots(const char* cells, IdCardSlots* slots);
 

@@ -1,0 +1,249 @@
+#include "recognition/idcard/document/newcard/authority_office.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/fields/field_tables.h"
+
+namespace mirrit::idcard {
+
+namespace {
+
+// A place's character among the cell's first five candidates costs its
+// rank; one guessed costs more than any rank, a cell read as a full hanzi
+// without it among its candidates more still (two guesses of that kind
+// never tie with one that has pieces).
+constexpr int kRanks = 5;
+constexpr int kGuessCost = 5;
+constexpr int kMismatchCost = 10;
+// A cell narrower than six tenths of the pitch is a piece of a character.
+constexpr int kWholeCellTenths = 6;
+
+struct Cell {
+  std::string text;  // two bytes, a one-byte character written twice
+  int32_t left = 0;
+  int32_t right = 0;  // one past the last column
+  const CellCandidates* candidates = nullptr;
+};
+
+// The cells standing in one character's place of the line.
+using Position = std::vector<const Cell*>;
+
+struct Price {
+  int cost = 0;
+  bool guess = false;  // a place's character not read
+  bool read = false;   // a place's character read or among the candidates
+};
+
+bool IsHanziCell(const Cell& c) { return static_cast<unsigned char>(c.text[0]) >= 0x81; }
+
+bool Whole(const Position& p, int32_t pitch) {
+  return p.size() == 1 && IsHanziCell(*p[0]) && 10 * (p[0]->right - p[0]->left) >= kWholeCellTenths * pitch;
+}
+
+// The price of one place character `gbk` (two bytes) at position `p`.
+Price PlaceCharacter(const Position& p, const char* gbk, int32_t pitch) {
+  if (p.size() == 1 && p[0]->text.compare(0, 2, gbk, 2) == 0) return {0, false, true};
+  if (!Whole(p, pitch)) return {kGuessCost, true, false};
+  const int rank = CandidateRank(*p[0]->candidates, gbk, kRanks);
+  if (rank >= 0) return {rank, false, true};
+  return {kMismatchCost, true, false};
+}
+
+// Whether 市 may stand at `p`: read as itself or a look-alike its heavy
+// print is read as, among the candidates of a whole hanzi, or in pieces.
+bool CityWordPlace(const Position& p, const std::vector<std::string>& accepted, int32_t pitch) {
+  for (const std::string& a : accepted)
+    if (p.size() == 1 && p[0]->text == a) return true;
+  return !Whole(p, pitch) || CandidateRank(*p[0]->candidates, accepted.front().c_str(), kRanks) >= 0;
+}
+
+// The listed cities: those of the district table (and Beijing) with their
+// districts, the others (municipalities, county-level names) without.
+struct ListedCity {
+  std::string name;
+  std::vector<std::string> districts;
+  bool has_districts = false;
+};
+
+struct Listing {
+  std::vector<ListedCity> cities;
+  std::set<std::string> districts;  // every district of every city
+};
+
+const Listing& Listed() {
+  static const Listing listing = [] {
+    Listing l;
+    std::map<std::string, std::size_t> at;
+    const auto add = [&](const std::string& name) -> ListedCity& {
+      const auto [it, fresh] = at.emplace(name, l.cities.size());
+      if (fresh) l.cities.push_back({name, {}, false});
+      return l.cities[it->second];
+    };
+    for (int row = 0; row < CityDistrictRowCount(); ++row) {
+      const char* city = CityDistrictName(row, 0);
+      if (city == nullptr) continue;
+      ListedCity& c = add(city);
+      c.has_districts = true;
+      for (int k = 1; CityDistrictName(row, k) != nullptr; ++k) c.districts.push_back(CityDistrictName(row, k));
+    }
+    ListedCity& beijing = add(ProvinceName(kBeijing));
+    beijing.has_districts = true;
+    for (int k = 0; BeijingDistrict(k) != nullptr; ++k) beijing.districts.push_back(BeijingDistrict(k));
+    for (int p = kBeijing; p <= kChongqing; ++p) add(ProvinceName(p));
+    for (int row = 0; row < kProvinceCount; ++row)
+      for (int k = 0; CountyName(row, k) != nullptr; ++k) add(CountyName(row, k));
+    for (const ListedCity& c : l.cities) l.districts.insert(c.districts.begin(), c.districts.end());
+    return l;
+  }();
+  return listing;
+}
+
+// Cells i in [first, last) placed by their centres into `count` positions
+// of `pitch` columns from column `start`.
+std::vector<Position> Place(const std::vector<Cell>& cells, int first, int last, int32_t start, int32_t pitch,
+                            int count) {
+  std::vector<Position> positions(static_cast<std::size_t>(count));
+  for (int i = first; i < last; ++i) {
+    const Cell& c = cells[static_cast<std::size_t>(i)];
+    const int32_t centre = (c.left + c.right) / 2;
+    const int at = std::clamp(static_cast<int>((centre - start) / pitch), 0, count - 1);
+    positions[static_cast<std::size_t>(at)].push_back(&c);
+  }
+  return positions;
+}
+
+int CharacterCount(const std::string& gbk) { return static_cast<int>(gbk.size() / 2); }
+
+struct Tally {
+  int cost = 0;
+  int guesses = 0;
+  int reads = 0;
+  void Add(const Price& p) {
+    cost += p.cost;
+    guesses += p.guess;
+    reads += p.read;
+  }
+};
+
+// The place `name` over positions [from, from + its length).
+Tally PriceOfPlace(const std::vector<Position>& positions, std::size_t from, const std::string& name, int32_t pitch) {
+  Tally t;
+  for (int j = 0; j < CharacterCount(name); ++j)
+    t.Add(PlaceCharacter(positions[from + static_cast<std::size_t>(j)], name.c_str() + 2 * j, pitch));
+  return t;
+}
+
+}  // namespace
+
+std::optional<std::string> AuthorityOffice(const NewLineRecord& record) {
+  using korvan::text::Gbk;
+  static const std::string gong = Gbk("公"), an = Gbk("安"), shi = Gbk("市"), ju = Gbk("局"), fen = Gbk("分");
+  // 市 read as the look-alikes its heavy print is read as.
+  static const std::vector<std::string> city_word = {shi, Gbk("心"), Gbk("巾"), Gbk("童")};
+  const char* text = record.line.text.data();
+  const int n = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
+  std::vector<Cell> cells(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    cells[k] = {std::string(text + 2 * i, 2), record.line.boxes[4 * k], record.line.boxes[4 * k + 1],
+                &record.candidates[k]};
+  }
+  int g = 1;
+  while (g + 2 < n && !(cells[static_cast<std::size_t>(g)].text == gong && cells[static_cast<std::size_t>(g) + 1].text == an))
+    ++g;
+  if (g + 2 >= n) return std::nullopt;
+  const Cell& bureau = cells[static_cast<std::size_t>(g) + 2];  // 局's place
+  const int32_t pitch = (bureau.left - cells[static_cast<std::size_t>(g)].left) / 2;
+  if (pitch < 10) return std::nullopt;
+  // The line's box starts at its first ink column: a character whose first
+  // strokes were dropped as specks starts its cell later.
+  int32_t start = cells[0].left;
+  if (record.box.right > record.box.left && start - record.box.left < pitch / 2) start = std::min(start, record.box.left);
+  const int before = static_cast<int>(std::lround(static_cast<double>(cells[static_cast<std::size_t>(g)].left - start) / pitch));
+  const int city_length = before - 1;
+  if (city_length < 2 || city_length > 4) return std::nullopt;
+  const int after =
+      static_cast<int>(std::lround(static_cast<double>(cells[static_cast<std::size_t>(n) - 1].right - bureau.left) / pitch));
+  // 局 alone, or 局, a district of two to four characters and 分局.
+  const bool branch = after >= 5 && after <= 7;
+  if (after != 1 && !branch) return std::nullopt;
+  const std::vector<Position> city = Place(cells, 0, g, start, pitch, before);
+  const std::vector<Position> rest = Place(cells, g + 2, n, bureau.left, pitch, after);
+  // A county's 县 read whole where 市 stands: not a city's bureau.
+  if (!CityWordPlace(city.back(), city_word, pitch)) return std::nullopt;
+  const int district_length = after - 3;
+  // The district as read when every place of it holds one whole hanzi.
+  std::string district_read;
+  for (int j = 0; branch && j < district_length; ++j) {
+    const Position& p = rest[static_cast<std::size_t>(j) + 1];
+    district_read = Whole(p, pitch) ? district_read + p[0]->text : "";
+    if (district_read.empty()) break;
+  }
+
+  const Listing& listing = Listed();
+  int best_cost = -1;
+  bool tie = false;
+  std::string best;
+  const auto consider = [&](const std::string& city_name, const std::string& district, Tally t) {
+    if (t.guesses > 1 || (t.guesses == 1 && t.reads < 2)) return;
+    const std::string office = city_name + shi + gong + an + ju + (branch ? district + fen + ju : "");
+    if (best_cost < 0 || t.cost < best_cost) {
+      best_cost = t.cost;
+      best = office;
+      tie = false;
+    } else if (t.cost == best_cost && office != best) {
+      tie = true;
+    }
+  };
+  // A city read whole as a listed one is that city.
+  std::string city_read;
+  for (int j = 0; j < city_length; ++j) {
+    const Position& p = city[static_cast<std::size_t>(j)];
+    city_read = Whole(p, pitch) ? city_read + p[0]->text : "";
+    if (city_read.empty()) break;
+  }
+  const bool city_listed = std::any_of(listing.cities.begin(), listing.cities.end(),
+                                       [&](const ListedCity& c) { return c.name == city_read; });
+  const bool district_listed = listing.districts.count(district_read) != 0;
+  for (const ListedCity& c : listing.cities) {
+    if (CharacterCount(c.name) != city_length || (city_listed && c.name != city_read)) continue;
+    const Tally place = PriceOfPlace(city, 0, c.name, pitch);
+    if (place.guesses > 1) continue;
+    if (!branch) {
+      consider(c.name, "", place);
+      continue;
+    }
+    const bool own = std::find(c.districts.begin(), c.districts.end(), district_read) != c.districts.end();
+    if (!district_read.empty() && (own || district_listed || !c.has_districts)) {
+      // A branch read whole stands as read: one of the city's own districts
+      // vouches for the city; another listed district, or one under a city
+      // listed without its districts, does not vouch for a city guessed.
+      if (!own && place.guesses > 0) continue;
+      Tally t = place;
+      t.reads += district_length;
+      consider(c.name, district_read, t);
+      continue;
+    }
+    if (!c.has_districts) continue;
+    for (const std::string& d : c.districts) {
+      if (CharacterCount(d) != district_length) continue;
+      Tally t = place;
+      const Tally of_district = PriceOfPlace(rest, 1, d, pitch);
+      t.cost += of_district.cost;
+      t.guesses += of_district.guesses;
+      t.reads += of_district.reads;
+      consider(c.name, d, t);
+    }
+  }
+  // Nothing to change when the cells read an office as it stands.
+  if (best_cost <= 0 || tie) return std::nullopt;
+  return best;
+}
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,30 @@
+// The issuing authority of a back read as the office it names. A back is
+// issued by a real public security bureau: a city's (CITY市公安局), or the
+// branch of one of its districts (CITY市公安局DISTRICT分局). Heavy print
+// loses characters of the places to look-alikes (福田 read 孺围, 成都 read
+// 成鄱), to pieces (海口市 read 海1川2) or to a half of their ink (兰 read
+// 主); the words around them are read well. So the places are checked
+// against the listed cities and the districts of each city: a district
+// read belongs to its own city, and the cells of each place, laid out at
+// the line's character pitch, must spell the office.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "recognition/idcard/document/newcard/new_line_reading.h"
+
+namespace mirrit::idcard {
+
+// The office (GBK) the authority's cells spell when they do not spell one
+// as read: among the listed cities (with their districts when a branch is
+// printed), the one that costs least, where a character costs nothing as
+// read, its rank among the cell's first five candidates, and more as a
+// guess (a place whose cells are pieces, a half or no candidate of it). At
+// most one character of the places is guessed, against at least two read,
+// and no other office costs as little. Empty when the cells read a listed
+// office, hold no 公安 with a city of two to four characters and 市 before
+// it, or no office qualifies.
+std::optional<std::string> AuthorityOffice(const NewLineRecord& record);
+
+}  // namespace mirrit::idcard

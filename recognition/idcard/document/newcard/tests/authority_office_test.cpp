@@ -1,0 +1,120 @@
+// The back's issuing authority checked against the listed cities and their
+// districts, on lines built cell by cell at a pitch of 37 columns.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/newcard/new_back_page.h"
+#include "recognition/shared/class_code_table.h"
+
+namespace mirrit::idcard {
+namespace {
+
+constexpr int32_t kPitch = 37;
+constexpr int32_t kLineLeft = 400;
+
+// The UTF-8 characters of a text.
+std::vector<std::string> Characters(const std::string& utf8) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t n = static_cast<unsigned char>(utf8[i]) >= 0xE0 ? 3 : 1;
+    out.push_back(utf8.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+int16_t ClassOf(const std::string& utf8) {
+  const auto cls = shared::ClassesOfText(utf8);
+  return cls && cls->size() == 1 ? static_cast<int16_t>((*cls)[0]) : int16_t{-1};
+}
+
+// A read authority line. Each character of `read` is a whole hanzi cell in
+// a place of its own, except that a group in brackets, "[1川2|2]", is cut
+// pieces (or a hanzi cut with them) spread evenly over the given number of
+// places, each cell half as wide as its share. `candidates` gives the further candidates of a cell by its
+// index, after its own reading.
+NewLineRecord Authority(const std::string& read, const std::map<int, std::vector<std::string>>& candidates = {}) {
+  NewLineRecord r{};
+  r.box = {kLineLeft, kLineLeft + 700, 100, 135};
+  int cell = 0;
+  int32_t place = 0;
+  const auto add = [&](const std::string& c, int32_t left, int32_t width) {
+    const std::string g = korvan::text::Gbk(c);
+    const auto i = static_cast<std::size_t>(cell);
+    r.line.text[2 * i] = g[0];
+    r.line.text[2 * i + 1] = g.size() > 1 ? g[1] : g[0];
+    r.line.boxes[4 * i] = left;
+    r.line.boxes[4 * i + 1] = left + width;
+    r.line.boxes[4 * i + 2] = 100;
+    r.line.boxes[4 * i + 3] = 134;
+    CellCandidates& k = r.candidates[i];
+    k.classes[0] = ClassOf(c);
+    k.count = 1;
+    const auto more = candidates.find(cell);
+    if (more != candidates.end())
+      for (const std::string& m : more->second) k.classes[static_cast<std::size_t>(k.count++)] = ClassOf(m);
+    ++cell;
+  };
+  for (std::size_t i = 0; i < read.size();) {
+    if (read[i] != '[') {
+      const std::string c = Characters(read.substr(i, 3)).front();
+      add(c, kLineLeft + place * kPitch, 33);
+      ++place;
+      i += c.size();
+      continue;
+    }
+    const std::size_t bar = read.find('|', i), close = read.find(']', i);
+    const std::vector<std::string> pieces = Characters(read.substr(i + 1, bar - i - 1));
+    const int32_t places = std::stoi(read.substr(bar + 1, close - bar - 1));
+    const int32_t each = places * kPitch / static_cast<int32_t>(pieces.size());
+    for (std::size_t p = 0; p < pieces.size(); ++p)
+      add(pieces[p], kLineLeft + place * kPitch + static_cast<int32_t>(p) * each, each / 2);
+    place += places;
+    i = close + 1;
+  }
+  return r;
+}
+
+TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) {
+  struct Case {
+    std::string what, read;
+    std::map<int, std::vector<std::string>> candidates;
+    std::string want;
+  } cases[] = {
+      // A district not of its city read as look-alikes among its candidates.
+      {"福田 read 孺围", "深圳市公安局孺围分局", {{6, {"福", "襦"}}, {7, {"阳", "田"}}}, "深圳市公安局福田分局"},
+      {"西湖 read 两湖", "杭州市公安局两湖分局", {{6, {"西"}}}, "杭州市公安局西湖分局"},
+      {"丰台 read in pieces", "北京市公安局[1C|1]台分局", {}, "北京市公安局丰台分局"},
+      // A district listed for one city vouches for the city guessed.
+      {"成都 read 成鄱", "成鄱市公安局武侯分局", {{1, {"邢", "那"}}}, "成都市公安局武侯分局"},
+      {"海口市 read 海1川2", "海[1川2|2]公安局龙华分局", {}, "海口市公安局龙华分局"},
+      {"兰 read from its half", "[匀|1]州市公安局城关分局", {}, "兰州市公安局城关分局"},
+      {"南昌市 read 南1锏2, 东 among 尔's candidates", "南[1锏2|2]公安局尔湖分局", {{7, {"乐", "东"}}},
+       "南昌市公安局东湖分局"},
+      // Three characters read of four name the city alone.
+      {"乌 read 鸣", "鸣鲁木齐市公安局", {}, "乌鲁木齐市公安局"},
+      // As read: listed offices, or offices the tables cannot vouch against.
+      {"a listed office", "西宁市公安局城东分局", {}, "西宁市公安局城东分局"},
+      {"a listed city read whole keeps a district listed elsewhere", "南宁市公安局城东分局", {{0, {"西"}}},
+       "南宁市公安局城东分局"},
+      {"a listed city read whole keeps a district listed elsewhere (2)", "宁波市公安局城东分局", {{6, {"江"}}},
+       "宁波市公安局城东分局"},
+      {"a city listed without districts keeps its branch", "遂宁市公安局城西分局", {{0, {"西"}}},
+       "遂宁市公安局城西分局"},
+      {"one read character does not vouch for a guess", "[1了|1]岛市公安局", {}, "1了岛市公安局"},
+      {"a county's bureau", "沂南县公安局", {}, "沂南县公安局"},
+      {"a district the city does not have, no candidate of one", "杭州市公安局城南分局", {}, "杭州市公安局城南分局"},
+  };
+  for (const Case& c : cases) {
+    NewLineRecord record = Authority(c.read, c.candidates);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::idcard
