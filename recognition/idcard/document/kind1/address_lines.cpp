@@ -192,6 +192,24 @@ std::string DistrictCharacter(const std::string& before, const CardLineRecord& l
   return "";
 }
 
+// What cell k stands for when it is a character of an address word that
+// heavy print turns into a look-alike (建设 read 建没, 街道 read 街遭) beside
+// the word's other character: the word's character when it is among the
+// cell's next candidates, else "".
+std::string AddressWordCharacter(const CardLineRecord& l, int k) {
+  struct Word {
+    const char* first;
+    const char* second;
+  };
+  static const Word kWords[] = {{"街", "道"}, {"建", "设"}};
+  if (!l.Wide(k)) return "";
+  for (const Word& w : kWords) {
+    if (l.Is(k - 1, G(w.first)) && !l.Is(k, G(w.second)) && l.Alternative(k, G(w.second))) return G(w.second);
+    if (l.Is(k + 1, G(w.second)) && !l.Is(k, G(w.first)) && l.Alternative(k, G(w.first))) return G(w.first);
+  }
+  return "";
+}
+
 // Appends the line's cells from `start`; `next`, when given, is the line
 // the address goes on with.
 void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineRecord* next = nullptr) {
@@ -222,6 +240,8 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       text += digit;
     } else if (const std::string district = DistrictCharacter(before + text, l, k); !district.empty()) {
       text += district;
+    } else if (const std::string word = AddressWordCharacter(l, k); !word.empty()) {
+      text += word;
     } else {
       text += CellText(l, k, k + 1);
     }

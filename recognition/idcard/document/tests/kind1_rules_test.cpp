@@ -634,6 +634,29 @@ TEST(FieldLocationTest, DistrictFromTheCellsCandidates) {
   for (const Case& c : cases) EXPECT_EQ(address(c.cells), c.address) << c.what;
 }
 
+// A character of 建设 or 街道 read as a look-alike beside the word's other
+// character takes the word's when its candidates hold it.
+TEST(FieldLocationTest, AddressWordFromTheCellsCandidates) {
+  const auto line = [](const char* before, const char* read, const char* alternatives, const char* after) {
+    std::vector<Cell> cells = Cells(before, 532);
+    const int32_t left = cells.empty() ? 532 : cells.back().right + 4;
+    cells.push_back({read, left, left + 36, 0, 0, '\0', alternatives});
+    return Join(cells, Cells(after, left + 40));
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"设 read 没", line("建", "没", "投设", "路8号"), "北京市海淀区中关村大街建设路8号"},
+      {"建 read 健", line("", "健", "建", "设路8号"), "北京市海淀区中关村大街建设路8号"},
+      {"道 read 遭", line("人民街", "遭", "遇道", "8号"), "北京市海淀区中关村大街人民街道8号"},
+      {"没 without 设 among its candidates", line("建", "没", "投", "路8号"), "北京市海淀区中关村大街建没路8号"},
+      {"no 建 before", line("新", "没", "设", "路8号"), "北京市海淀区中关村大街新没路8号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
 // A unit's 单 before 元 read as another hanzi, alone behind the unit's
 // number or joined to its serifed 1 into one wide hanzi behind 楼; the 元
 // on the line or first on the next.
