@@ -153,6 +153,7 @@ struct Piece {
   std::vector<RegionBox> boxes;                   // per char, as read
   LabelMatch label;
   mutable bool stored = false;  // taken as some field's value
+  std::string named;            // the code line's name its hanzi were spelled for
   bool digits_read = false;     // read as the personal number's digits
   int Height() const { return last - first + 1; }
 };
@@ -466,8 +467,46 @@ std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_coun
   return text;
 }
 
-// A value into its slot, or its two slots split at the first "/".
-void StoreValue(TravelDocSlots* slots, PageField field, const Piece& p, const KnownCodeLines& known) {
+// What spelling a name's hanzi by its pinyin takes: the page its glyphs
+// are measured on, its ink as cut, the reader, and the code line's names.
+struct NameSpeller {
+  const uint8_t* page = nullptr;
+  const PageLayout* layout = nullptr;
+  RegionTextLines* read = nullptr;
+  CodeNames names;
+};
+void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
+void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p,
+                     const std::string& name);
+std::size_t HanziPartEnd(const Piece& p);
+
+// The code line's name a value stored as `field` is; empty for other
+// fields and when the code lines are not known.
+const std::string& CodeNameOfField(const CodeNames& names, PageField field) {
+  static const std::string kNone;
+  return field == PageField::kSurname ? names.surname : field == PageField::kGivenNames ? names.given : kNone;
+}
+
+// A value into its slot, or its two slots split at the first "/". A name
+// whose hanzi were not spelled by its code line's pinyin yet (its Latin
+// part lost or misread: stored by its label, its place or its hanzi) is
+// spelled so first.
+void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, const KnownCodeLines& known,
+                const NameSpeller& speller) {
+  const std::string& name = CodeNameOfField(speller.names, field);
+  Piece spelled;
+  // Only with no more hanzi than the pinyin's fewest syllables: a hanzi
+  // more is most often the Latin part misread (薛/XUE read 薛已), whose
+  // glyphs would be taken for the name's.
+  const bool spell = !name.empty() && value.named != name &&
+                     static_cast<int>(HanziPartEnd(value)) <= FewestPinyinSyllables(name);
+  if (spell) {
+    spelled = value;
+    if (value.named.empty())
+      RereadHanziPart(speller.page, speller.layout->width, speller.layout->height, speller.read, spelled, name);
+    SpellNameHanzi(speller, spelled, name);
+  }
+  const Piece& p = spell ? spelled : value;
   const int slot = SlotOf(field);
   if (!IsPair(field)) {
     WriteSlot(slots->slot[slot], p.text, p.left, p.right, p.first, p.last);
@@ -517,7 +556,7 @@ int CodeDate(const char* line2, int at) {
 // expiry, and then the one date left between them the issue; the number
 // stored.
 int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots,
-                     const KnownCodeLines& known) {
+                     const KnownCodeLines& known, const NameSpeller& speller) {
   if (known.line1 == nullptr || known.line2 == nullptr) return 0;
   int stored = 0;
   auto store = [&](PageField field, const Piece& p) {
@@ -525,7 +564,7 @@ int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSl
     if (filled[slot] || p.stored) return;
     filled[slot] = true;
     p.stored = true;
-    StoreValue(slots, field, p, known);
+    StoreValue(slots, field, p, known, speller);
     ++stored;
   };
   const CodeNames names = NamesOfCodeLine(known.line1);
@@ -564,7 +603,8 @@ int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSl
 // Values whose label was not read, by their own text: the sex (男 or 女
 // first), a personal number (15 or more digits), and dates, which on a
 // data page come birth before issue before expiry; the number stored.
-int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots, const KnownCodeLines& known) {
+int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots, const KnownCodeLines& known,
+                   const NameSpeller& speller) {
   static const std::string kMale = "\xC4\xD0", kFemale = "\xC5\xAE";  // 男 女
   std::vector<std::pair<int, const Piece*>> dates;
   int stored = 0;
@@ -573,7 +613,7 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
     if (filled[slot]) return;
     filled[slot] = true;
     p.stored = true;
-    StoreValue(slots, field, p, known);
+    StoreValue(slots, field, p, known, speller);
     ++stored;
   };
   for (const Piece& p : pieces) {
@@ -630,7 +670,7 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
     store(PageField::kIssueDate, *dates[1].second);
     store(PageField::kExpiryDate, *dates[2].second);
   }
-  return stored + StoreByCodeLines(pieces, filled, slots, known);
+  return stored + StoreByCodeLines(pieces, filled, slots, known, speller);
 }
 
 // The hanzi part of a "hanzi/LATIN" value read again on its own when the
@@ -793,6 +833,22 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
   std::copy(characters.begin(), characters.end(), p.candidates.begin());
 }
 
+// A name's hanzi spelled by `name`, the code line's pinyin of it: hanzi
+// the reader lost put back, the candidates widened by the hanzi the pinyin
+// calls for.
+void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name) {
+  const int width = speller.layout->width, height = speller.layout->height;
+  if (!p.named.empty()) {
+    // Candidates widened for another name.
+    for (HanziCandidates& c : p.candidates) std::fill(c.begin() + kReadHanziCandidates, c.end(), 0);
+  }
+  const Piece before = p;
+  const std::vector<bool> restored = RestoreLostHanzi(p, name, *speller.layout);
+  WidenName(speller.page, width, height, p, name, name == speller.names.surname, restored);
+  if (!restored.empty() && !TakeSpelledHanzi(p, name, restored)) p = before;
+  p.named = name;
+}
+
 // The area's pieces cut at ink `contrast_share` (see BinariseFaintInk)
 // and read: labels first, a piece right under a label as its value, one
 // under the personal number's label as digits, a name's hanzi widened by
@@ -801,6 +857,7 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
                                     PageLayout& layout, RegionTextLines* read, int contrast_share) {
   const int width = layout.width, height = layout.height;
   BinariseFaintInk(layout, a, contrast_share);
+  const NameSpeller speller{page, &layout, read, names};
   std::vector<Piece> pieces;
   // From the top of the page downwards: labels are met before their values.
   std::vector<FlagRun> lines = LineRuns(layout, a);
@@ -842,11 +899,7 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
     // its hanzi lost ("/ZHANG") or a hanzi taken for a letter ("松B/SONGGUO")
     // shows its Latin part only now.
     const std::string name = name_of(p);
-    if (name.empty()) continue;
-    const Piece before = p;
-    const std::vector<bool> restored = RestoreLostHanzi(p, name, layout);
-    WidenName(page, width, height, p, name, name == names.surname, restored);
-    if (!restored.empty() && !TakeSpelledHanzi(p, name, restored)) p = before;
+    if (!name.empty()) SpellNameHanzi(speller, p, name);
   }
   return pieces;
 }
@@ -888,8 +941,12 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
       std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return PrintedDateNumber(p.text) > 0; });
   if (dated && labels(pieces) < kFewestLabels) {
     std::vector<Piece> pale = CutAndReadPieces(page, a, names, layout, read.get(), 0);
-    if (labels(pale) >= kFewestLabels) pieces = std::move(pale);
+    if (labels(pale) >= kFewestLabels)
+      pieces = std::move(pale);
+    else
+      BinariseFaintInk(layout, a, kInkContrastShare);  // the ink the kept pieces were cut in
   }
+  const NameSpeller speller{page, &layout, read.get(), names};
   int stored = 0;
   bool filled[kTravelDocSlotCount] = {};
   for (const Piece& p : pieces) {
@@ -907,10 +964,10 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
       ReadPiece(page, width, height, read.get(), value);
       EngineFlags().DigitFieldFlag = 0;
     }
-    StoreValue(slots, field, value, known);
+    StoreValue(slots, field, value, known, speller);
     ++stored;
   }
-  return stored + StoreByContent(pieces, filled, slots, known);
+  return stored + StoreByContent(pieces, filled, slots, known, speller);
 }
 
 }  // namespace mirrit::travel

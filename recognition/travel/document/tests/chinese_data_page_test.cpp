@@ -171,5 +171,44 @@ TEST_F(ChineseDataPageTest, ACompoundSurnameSpelledFromTwoSurnamesIsTheListedOne
   ExpectEveryFieldExact({700890ULL});
 }
 
+// A name value whose Latin part was lost (here painted over with the
+// paper's grey) names no code-line name by its own text; stored by its
+// label, its hanzi are still spelled by the code line's pinyin: these
+// pages' given names hold hanzi outside the reader's candidates, found
+// only among the hanzi the pinyin calls for.
+TEST_F(ChineseDataPageTest, NamesStoredByTheirLabelAreSpelledByTheirPinyin) {
+  for (const std::uint64_t seed : {700870ULL, 701083ULL}) {
+    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+    style.skew_degrees = 0;
+    style.upside_down = false;
+    travelrender::ChinesePassportPage page = travelrender::RenderStyledChinesePage(*drawer_, seed, style);
+    const int width = page.image.width, height = page.image.height, stride = (width + 3) / 4 * 4;
+    std::string expected_given, line1, line2;
+    for (const travelrender::PassportPageField& field : page.fields) {
+      if (field.slot == 2) expected_given = field.expected;
+      if (field.slot == 15) line1 = field.expected;
+      if (field.slot == 16) line2 = field.expected;
+      if (field.slot != 3) continue;
+      // The given names' pinyin painted over with the paper beside it.
+      const int paper_row = height - 1 - (field.box.bottom + 4);
+      const uint8_t paper = page.image.pixels[static_cast<std::size_t>(paper_row) * stride + field.box.left];
+      for (int row = field.box.top - 2; row <= field.box.bottom + 2; ++row)
+        for (int x = field.box.left - 2; x <= field.box.right + 2; ++x)
+          if (row >= 0 && row < height && x >= 0 && x < width)
+            page.image.pixels[static_cast<std::size_t>(height - 1 - row) * stride + x] = paper;
+    }
+    ASSERT_FALSE(expected_given.empty());
+    ASSERT_EQ(line2.size(), 44u);
+    const uint8_t* pixels = page.image.pixels.data();
+    PassportRegionBoxes regions;
+    ASSERT_EQ(LocatePassportRegions(pixels, width, height, &regions, 0), kPageRegionsFound) << seed;
+    const int32_t* area = regions.text_area;
+    TravelDocSlots slots{};
+    ReadLabelledFields(pixels, width, height, {area[0], area[1], area[2], area[3]}, &slots,
+                       {line1.c_str(), line2.c_str()});
+    EXPECT_EQ(korvan::text::GbkToUtf8(slots.slot[2].text).value_or("?"), expected_given) << seed;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::travel
