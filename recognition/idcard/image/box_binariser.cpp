@@ -17,35 +17,69 @@ constexpr int kBlock = 16;
 constexpr int kBackgroundRows = 8;
 
 // Threshold of one 16 x 16 block from the histogram of its halved values.
+// Only the bins from the darkest to the palest halved value can be filled,
+// and the search below never leaves them, so only they are set up and
+// summed.
 int BlockThreshold(const uint8_t* pixels, int32_t stride, int32_t x0, int32_t y0) {
+  uint8_t darkest = 255, palest = 0;
+#if defined(__SSE2__)
+  __m128i low = _mm_set1_epi8(static_cast<char>(255)), high = _mm_setzero_si128();
+  for (int y = 0; y < kBlock; ++y) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + static_cast<int64_t>(y0 + y) * stride + x0));
+    low = _mm_min_epu8(low, v);
+    high = _mm_max_epu8(high, v);
+  }
+  alignas(16) uint8_t lows[16], highs[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
+  _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
+  for (int i = 0; i < 16; ++i) {
+    darkest = std::min(darkest, lows[i]);
+    palest = std::max(palest, highs[i]);
+  }
+#else
+  for (int y = 0; y < kBlock; ++y)
+    for (int x = 0; x < kBlock; ++x) {
+      const uint8_t v = pixels[static_cast<int64_t>(y0 + y) * stride + x0 + x];
+      darkest = std::min(darkest, v);
+      palest = std::max(palest, v);
+    }
+#endif
+  const int first = darkest / 2, last = palest / 2;
+  // One halved value: every count is 256 or 0, and nothing is separated.
+  if (first == last) return 0;
+  const int bins = last - first + 1;
   // Four part histograms in turn, so that a flat block's equal values do
   // not wait on each other's counts.
-  uint16_t part[4][128] = {};
+  uint16_t part[4][128];
+  for (auto& p : part) std::fill_n(p + first, bins, uint16_t{0});
   for (int y = 0; y < kBlock; ++y) {
     const uint8_t* row = pixels + static_cast<int64_t>(y0 + y) * stride + x0;
     for (int x = 0; x < kBlock; x += 4)
       for (int k = 0; k < 4; ++k) ++part[k][row[x + k] / 2];
   }
-  int32_t hist[128];
-  for (int v = 0; v < 128; ++v) hist[v] = part[0][v] + part[1][v] + part[2][v] + part[3][v];
-  // C[k]: pixels with a value of at least k; S[k]: their sum.
-  int64_t count[129] = {}, sum[129] = {};
-  for (int k = 127; k >= 0; --k) {
-    count[k] = count[k + 1] + hist[k];
-    sum[k] = sum[k + 1] + static_cast<int64_t>(k) * hist[k];
+  // C[k]: pixels with a value of at least k; S[k]: their sum (C is 256
+  // and S the whole sum below `first`, both 0 above `last`).
+  int64_t count[129], sum[129];
+  count[last + 1] = 0;
+  sum[last + 1] = 0;
+  for (int k = last; k >= first; --k) {
+    const int32_t hist = part[0][k] + part[1][k] + part[2][k] + part[3][k];
+    count[k] = count[k + 1] + hist;
+    sum[k] = sum[k + 1] + static_cast<int64_t>(k) * hist;
   }
-  int k = 0;
-  while (k < 128 && count[k] > 203) ++k;
+  const int64_t whole = sum[first];
+  int k = first;
+  while (k <= last && count[k] > 203) ++k;
   int64_t best = -1;
   int best_k = 0;
-  for (; k < 128 && count[k] > 53; ++k) {
+  for (; k <= last && count[k] > 53; ++k) {
     // Sums of at most 256 halved values square below 2^32 and the
     // divisors lie in 53..203 here, so 32-bit divisions give the same
     // quotients.
-    const auto low = static_cast<uint32_t>(sum[0] - sum[k]);
-    const auto high = static_cast<uint32_t>(sum[k]);
-    const int64_t score = (low * low) / static_cast<uint32_t>(256 - count[k]) +
-                          (high * high) / static_cast<uint32_t>(count[k]);
+    const auto low_sum = static_cast<uint32_t>(whole - sum[k]);
+    const auto high_sum = static_cast<uint32_t>(sum[k]);
+    const int64_t score = (low_sum * low_sum) / static_cast<uint32_t>(256 - count[k]) +
+                          (high_sum * high_sum) / static_cast<uint32_t>(count[k]);
     if (score > best) {
       best = score;
       best_k = k;
