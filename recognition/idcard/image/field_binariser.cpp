@@ -317,12 +317,12 @@ void WindowHistogram(const uint8_t* image, int32_t width, int32_t height, int32_
   hist[255] += whole - inside;
 }
 
-int LowerOtsuThreshold(const int64_t hist[256]) {
-  int64_t total = 0, sum = 0;
-  for (int i = 0; i < 256; ++i) {
-    total += hist[i];
-    sum += static_cast<int64_t>(i) * hist[i];
-  }
+namespace {
+
+// The lower Otsu search with squares and quotients in `Wide`, which must
+// hold the square of the histogram's whole sum.
+template <typename Wide>
+int LowerOtsuSearch(const int64_t hist[256], int64_t total, int64_t sum) {
   const int64_t limit = 7 * total / 10;
   int64_t n = 0, s = 0, best = -1;
   int threshold = 0;
@@ -331,17 +331,31 @@ int LowerOtsuThreshold(const int64_t hist[256]) {
     s += static_cast<int64_t>(j) * hist[j];
     if (n == 0) continue;
     if (n > limit) break;
-    // 128-bit squares: a histogram of a large window overflows 64 bits.
-    const auto upper = static_cast<unsigned __int128>(sum - s);
-    const auto lower = static_cast<unsigned __int128>(s);
-    const auto score = static_cast<int64_t>(upper * upper / static_cast<unsigned __int128>(total - n) +
-                                            lower * lower / static_cast<unsigned __int128>(n));
+    const auto upper = static_cast<Wide>(sum - s);
+    const auto lower = static_cast<Wide>(s);
+    const auto score =
+        static_cast<int64_t>(upper * upper / static_cast<Wide>(total - n) + lower * lower / static_cast<Wide>(n));
     if (score > best) {
       best = score;
       threshold = j;
     }
   }
   return threshold;
+}
+
+}  // namespace
+
+int LowerOtsuThreshold(const int64_t hist[256]) {
+  int64_t total = 0, sum = 0;
+  for (int i = 0; i < 256; ++i) {
+    total += hist[i];
+    sum += static_cast<int64_t>(i) * hist[i];
+  }
+  // 128-bit squares only when the sum's square needs them (a large
+  // window's histogram): below 2^31 the 64-bit quotients are the same, and
+  // their sum stays below 2^63.
+  if (sum >= 0 && sum < (int64_t{1} << 31)) return LowerOtsuSearch<uint64_t>(hist, total, sum);
+  return LowerOtsuSearch<unsigned __int128>(hist, total, sum);
 }
 
 void BinariseFieldWindow(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out, int32_t left,

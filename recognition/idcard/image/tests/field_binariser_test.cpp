@@ -31,6 +31,24 @@ TEST(LowerOtsuThresholdTest, LooksOnlyAtTheDarkerPixels) {
   EXPECT_LT(t, 230);
 }
 
+// Three greys (ink, a pale stroke, paper) whose threshold is the pale
+// stroke's: the same histogram scaled so that its sum lies just below and
+// just above 2^31, and far above, gives the same answer.
+TEST(LowerOtsuThresholdTest, ScaledHistogramsKeepTheirThreshold) {
+  const auto threshold_at = [](int64_t scale) {
+    int64_t hist[256] = {};
+    hist[30] = 2 * scale;
+    hist[90] = 1 * scale;
+    hist[230] = 7 * scale;
+    return LowerOtsuThreshold(hist);
+  };
+  // The sum is 1880 per scale unit.
+  const int small = threshold_at(1);
+  EXPECT_EQ(small, 90);
+  for (const int64_t scale : {int64_t{1142278}, int64_t{1142279}, int64_t{5'000'000'000}})
+    EXPECT_EQ(threshold_at(scale), small) << scale;
+}
+
 // Windows inside the image, across each edge, beyond it and over a missing
 // image: every pixel of the window counts once, those outside the image as
 // white (255), against a plain count.
