@@ -54,11 +54,37 @@ bool RowHasWhiteRun(const uint8_t* row, int32_t count, int32_t length) {
 }
 
 // The longest run of white pixels down each column x0..x1 over rows
-// y0..y1, row by row.
+// y0..y1, row by row. Runs are counted in 16 bits, eight columns at a
+// time, when the rows are fewer than 2^15.
 std::vector<int32_t> LongestColumnWhiteRuns(const uint8_t* grey, int32_t stride, int32_t x0, int32_t x1, int32_t y0,
                                             int32_t y1) {
   const auto n = static_cast<std::size_t>(x1 - x0 + 1);
-  std::vector<int32_t> run(n, 0), longest(n, 0);
+  std::vector<int32_t> longest(n, 0);
+  if (y1 - y0 + 1 < 32768) {
+    std::vector<int16_t> run(n, 0), best(n, 0);
+    for (int32_t y = y0; y <= y1; ++y) {
+      const uint8_t* row = grey + static_cast<int64_t>(y) * stride + x0;
+      std::size_t i = 0;
+#if defined(__SSE2__)
+      const __m128i white = _mm_set1_epi16(255), one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+      for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i)), zero);
+        auto* r = reinterpret_cast<__m128i*>(run.data() + i);
+        auto* b = reinterpret_cast<__m128i*>(best.data() + i);
+        const __m128i grown = _mm_and_si128(_mm_add_epi16(_mm_loadu_si128(r), one), _mm_cmpeq_epi16(v, white));
+        _mm_storeu_si128(r, grown);
+        _mm_storeu_si128(b, _mm_max_epi16(_mm_loadu_si128(b), grown));
+      }
+#endif
+      for (; i < n; ++i) {
+        run[i] = row[i] == 255 ? static_cast<int16_t>(run[i] + 1) : int16_t{0};
+        best[i] = std::max(best[i], run[i]);
+      }
+    }
+    std::copy(best.begin(), best.end(), longest.begin());
+    return longest;
+  }
+  std::vector<int32_t> run(n, 0);
   for (int32_t y = y0; y <= y1; ++y) {
     const uint8_t* row = grey + static_cast<int64_t>(y) * stride + x0;
     for (std::size_t i = 0; i < n; ++i) {
