@@ -128,12 +128,36 @@ void FixLetterOrDigitByHeight(LineTextView& line, int i) {
   }
 }
 
+// Positions 28-41 of a 44-character line, the optional data its check
+// (42) covers.
+constexpr int kOptionalFirst = 28, kOptionalLast = 41, kOptionalCheck = 42;
+
 // Positions i and i + 1 of a 44-character line's optional data hold a
 // century ("19" or "20") on some documents; elsewhere they are letters and
 // digits of the personal number, which are left as read.
 // True when the pair was taken for a century.
+// Two letters read there ("ZD") are no century when its check cannot tell
+// them from it: Z for 2 at weight 7 and D for 0 at weight 3 move the
+// weighted sum by 270, so the check holds either way, and the letters as
+// read are the only evidence left.
 bool MapCentury(LineTextView& line, int i) {
   const int first = DigitMapping(line.ch(i)), second = DigitMapping(line.ch(i + 1));
+  const bool read_as_letters = Capital(line.ch(i)) && Capital(line.ch(i + 1));
+  if (read_as_letters) {
+    char read[2] = {static_cast<char>(line.ch(i)), static_cast<char>(line.ch(i + 1))};
+    char mapped[2] = {static_cast<char>(first), static_cast<char>(second)};
+    // The two places weighed as the check weighs them from the field's start.
+    char read_field[kOptionalLast - kOptionalFirst + 1], mapped_field[kOptionalLast - kOptionalFirst + 1];
+    std::fill(std::begin(read_field), std::end(read_field), '<');
+    std::fill(std::begin(mapped_field), std::end(mapped_field), '<');
+    const int at = i - kOptionalFirst;
+    if (at >= 0 && at + 1 < static_cast<int>(sizeof read_field)) {
+      std::copy(read, read + 2, read_field + at);
+      std::copy(mapped, mapped + 2, mapped_field + at);
+      if (CodeCheckDigit(read_field, sizeof read_field) == CodeCheckDigit(mapped_field, sizeof mapped_field))
+        return false;
+    }
+  }
   if ((first == '1' && second == '9') || (first == '2' && second == '0')) {
     line.set(i, first);
     line.set(i + 1, second);
@@ -142,9 +166,6 @@ bool MapCentury(LineTextView& line, int i) {
   return false;
 }
 
-// Positions 28-41 of a 44-character line, the optional data its check
-// (42) covers.
-constexpr int kOptionalFirst = 28, kOptionalLast = 41, kOptionalCheck = 42;
 // The most guesses of the optional data weighed against their check: 2^8
 // choices at most.
 constexpr int kMostWeighedGuesses = 8;

@@ -53,12 +53,15 @@ TEST(LineDecisionFinish, CodeLinePositions) {
        "E12345678<CHN8501011M3001013LCOCNMOEPAMAA<26"},
       // The optional data's check weighs the century and neighbour guesses:
       // "ZO" is no century and an "O" after a digit no zero when only the
-      // reading as classified holds it; where both hold, the guesses stay.
+      // reading as classified holds it. "ZD" holds it as "20" too (Z for 2
+      // at weight 7, D for 0 at weight 3): read as two letters, it stays.
       {"mode 2, letters after the expiry's check", "EC72359471CHN6902184F1910050ZOOLRE<Q<Q<RQ<26", 2,
        "EC72359471CHN6902184F1910050ZOOLRE<Q<Q<RQ<26"},
       {"mode 2, an O after the expiry's check", "GA71345842CHN7304235M2805014OHVTEMYLMHH<L<74", 2,
        "GA71345842CHN7304235M2805014OHVTEMYLMHH<L<74"},
       {"mode 2, letters that hold the check as a century too", "GF61483517CHN3909296F1611276ZDQAG<U<QBSLO<40", 2,
+       "GF61483517CHN3909296F1611276ZDQAG<U<QBSLO<40"},
+      {"mode 2, a century read with one digit", "GF61483517CHN3909296F1611276Z0QAG<U<QBSLO<40", 2,
        "GF61483517CHN3909296F161127620QAG<U<QBSLO<40"},
       {"mode 0, 30 characters, Z at 30", std::string(30, '<') + "Z", 0, std::string(30, '<') + "2"},
       {"mode 0, 36 characters starting O1", "O1" + std::string(34, '<'), 0, "01" + std::string(34, '<')},
