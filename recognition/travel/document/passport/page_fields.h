@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "recognition/travel/document/travel_doc_slots.h"
 
@@ -77,5 +79,17 @@ void MatchProvinceNames(TravelDocSlots* slots);
 // Personal number: look-alike letters read as digits (round ones as 0),
 // spaces dropped, "x" as "X"; anything else left makes it "?".
 void CleanPersonalNumber(TravelDocSlots* slots);
+// That cleaning of a read number's text ("?" when something else is left).
+std::string CleanedPersonalNumber(const std::string& text);
+// True when the text is a resident number: 17 digits and the check
+// character their ISO 7064 MOD 11-2 sum calls for.
+bool HoldsResidentNumber(const std::string& number);
+// A personal number read as `chars` (GBK, one character each) of boxes
+// `widths` columns wide, without the slivers its reading cut off a glyph:
+// a serif 1's foot read as a second 1 or as "●", the tips of a blurred 3
+// as 1s. A sliver is a character less than a third of the characters'
+// median width. They are dropped only when the number does not hold its
+// check as read and does without them; the text as read otherwise.
+std::string PersonalNumberWithoutSlivers(const std::vector<std::string>& chars, const std::vector<int>& widths);
 
 }  // namespace mirrit::travel

@@ -4,6 +4,7 @@
 // text.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/country_names.h"
 #include "recognition/travel/document/dates/date_centuries.h"
+#include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
@@ -315,49 +317,17 @@ std::string LongCodeDate(const std::string& line, int at, int century) {
   return std::to_string(century) + line.substr(at, 2) + "-" + line.substr(at + 2, 2) + "-" + line.substr(at + 4, 2);
 }
 
-// The day or year digits of a printed date, letters read for the digits
-// they resemble; empty when any character is no digit look-alike.
-std::string LookAlikeDigits(const std::string& text) {
-  static constexpr char kLetters[] = "ODQIlZSBG", kDigits[] = "000112586";
-  std::string digits;
-  for (char ch : text) {
-    const char* at = std::strchr(kLetters, ch);
-    if (ch != '\0' && at != nullptr) ch = kDigits[at - kLetters];
-    if (!IsDigit(ch)) return {};
-    digits += ch;
-  }
-  return digits;
-}
-
-// Validity periods of a passport in years: the expiry falls on the day of
-// issue or the day before, this many years later.
-constexpr int kValidityYears[] = {5, 10};
-
-// An issue date whose month was not read ("16 MA 2014", "26 88P 2017"):
-// the expiry of code line 2 falls on its day, or the day before, five or
-// ten years later, and then in its month; the month is the expiry's when
-// the day and year read (look-alike letters taken as digits) fit it.
+// An issue date that does not read as a date ("16 MA 2014", "●8 OCT
+// 2011", "22 APR 20 7") as the one the expiry of code line 2 allows that
+// its text fits.
 void IssueDateByExpiry(FinishContext& c) {
   if (Length(c, 16) != kCodeLineLength) return;
   std::string parsed = Get(c, 6);
   parsed.resize(kTravelDocSlotTextSize - 1);
   ParsePageDate(parsed.data());
   if (parsed.c_str() != std::string("?")) return;
-  std::string compact;
-  for (char ch : Get(c, 6))
-    if (ch != ' ') compact += ch;
-  if (compact.size() < 7) return;  // two digits, a letter, four digits
-  const std::string day = LookAlikeDigits(compact.substr(0, 2));
-  const std::string year = LookAlikeDigits(compact.substr(compact.size() - 4));
-  const std::string line = Get(c, 16);
-  const std::string expiry = line.substr(21, 6);
-  if (day.empty() || year.empty() || !std::all_of(expiry.begin(), expiry.end(), IsDigit)) return;
-  const int issue_day = std::stoi(day), issue_year = std::stoi(year) % 100;
-  const int expiry_day = std::stoi(expiry.substr(4, 2)), expiry_year = std::stoi(expiry.substr(0, 2));
-  const bool day_fits = issue_day == expiry_day || issue_day == expiry_day + 1;
-  const bool year_fits = std::any_of(std::begin(kValidityYears), std::end(kValidityYears),
-                                     [&](int years) { return (issue_year + years) % 100 == expiry_year; });
-  if (day_fits && year_fits) Set(c, 6, day + "/" + expiry.substr(2, 2) + "/" + year);
+  const auto issue = IssueDateOfExpiry(Get(c, 6), Text(c, 16) + 21);
+  if (issue) Set(c, 6, *issue);
 }
 
 // The century the personal number (as read) gives a birth date of code
@@ -587,7 +557,12 @@ void MatchProvinceNames(TravelDocSlots* slots) {
     bool exact = false;
     for (int i = 0; i < kProvinceCount; ++i)
       exact = exact || std::strcmp(hanzi, rows[i].chinese) == 0 || std::strcmp(latin, rows[i].pinyin) == 0;
-    const int nearest = exact ? -1 : NearestProvince(hanzi, latin);
+    // The Latin measured as letters: the serif capitals of a place read as
+    // digits ("8881" of HEBEI) are far from every pinyin as they are.
+    char letters[kTravelDocSlotTextSize] = {};
+    std::snprintf(letters, sizeof letters, "%s", latin);
+    DigitsToLetters(letters);
+    const int nearest = exact ? -1 : NearestProvince(hanzi, letters);
     if (nearest >= 0) {
       std::strcpy(hanzi, rows[nearest].chinese);
       std::strcpy(latin, rows[nearest].pinyin);
@@ -621,8 +596,40 @@ char ResidentNumberCheck(const std::string& number) {
 
 void CleanPersonalNumber(TravelDocSlots* slots) {
   char* text = slots->slot[kPersonal].text;
+  const std::string out = CleanedPersonalNumber(text);
+  std::snprintf(text, kTravelDocSlotTextSize, "%s", out.c_str());
+}
+
+bool HoldsResidentNumber(const std::string& number) {
+  return number.size() == 18 && std::all_of(number.begin(), number.begin() + 17, IsDigit) &&
+         ResidentNumberCheck(number) == number[17];
+}
+
+std::string PersonalNumberWithoutSlivers(const std::vector<std::string>& chars, const std::vector<int>& widths) {
+  std::string read;
+  for (const std::string& ch : chars) read += ch;
+  if (widths.size() != chars.size() || widths.empty() || HoldsResidentNumber(CleanedPersonalNumber(read))) return read;
+  // The slivers measured two to five columns, the digits nineteen to
+  // twenty-one, a serif 1 eight to thirteen.
+  constexpr int kSliverShare = 3;
+  std::vector<int> sorted = widths;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+  const int median = sorted[sorted.size() / 2];
+  std::string kept;
+  bool dropped = false;
+  for (std::size_t k = 0; k < chars.size(); ++k) {
+    if (kSliverShare * widths[k] < median) {
+      dropped = true;
+      continue;
+    }
+    kept += chars[k];
+  }
+  return dropped && HoldsResidentNumber(CleanedPersonalNumber(kept)) ? kept : read;
+}
+
+std::string CleanedPersonalNumber(const std::string& text) {
   std::string out;
-  for (const char* p = text; *p != '\0'; ++p) {
+  for (const char* p = text.c_str(); *p != '\0'; ++p) {
     char ch = *p;
     switch (ch) {
       case 'A': ch = '4'; break;
@@ -648,7 +655,7 @@ void CleanPersonalNumber(TravelDocSlots* slots) {
   if (seventeen_digits && check_as_hanzi) out.resize(18);
   if (seventeen_digits && out.size() == 18 && !IsDigit(out[17]) && out[17] != 'X') out[17] = ResidentNumberCheck(out);
   const bool clean = std::all_of(out.begin(), out.end(), [](char ch) { return IsDigit(ch) || ch == 'X'; });
-  std::strcpy(text, clean ? out.c_str() : "?");
+  return clean ? out : std::string("?");
 }
 
 }  // namespace mirrit::travel

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
+#include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
@@ -134,9 +135,12 @@ LabelChoice BestLabel(const std::string& text) {
     const int common = CommonSubsequence(hanzi, units);
     const double share = static_cast<double>(common) / static_cast<double>(units.size());
     const bool enough = common >= std::min<int>(2, static_cast<int>(units.size()));
+    if (enough && share >= kLabelLeastShare && share == best && key.field != choice.match.field)
+      choice.match.also = key.field;
     if (enough && share >= kLabelLeastShare && share > best) {
       best = share;
       choice.match.field = key.field;
+      choice.match.also = PageField::kNone;
       choice.common = common;
       choice.size = static_cast<int>(units.size());
     }
@@ -337,13 +341,22 @@ const Piece* LabelAbove(const std::vector<Piece>& pieces, const Piece& value) {
 }
 
 // True when the piece's Latin part (after the first ASCII letter) is a
-// province's pinyin, or within one letter of it.
+// province's pinyin, or within one letter of it, or its hanzi before the
+// first ASCII character are a province's name (湖北 of "湖北/HUB￡量",
+// whose Latin part blurred).
 bool NamesProvince(const Piece& p) {
+  const ProvinceName* rows = ProvinceNames();
+  std::string hanzi;
+  for (const auto& c : p.chars) {
+    if (IsAscii(c.first)) break;
+    Append(hanzi, c.first);
+  }
+  for (int i = 0; i < kProvinceCount; ++i)
+    if (hanzi == rows[i].chinese) return true;
   std::string latin;
   for (char ch : p.text)
     if (ch >= 'A' && ch <= 'Z') latin += ch;
   if (latin.size() < 4) return false;
-  const ProvinceName* rows = ProvinceNames();
   for (int i = 0; i < kProvinceCount; ++i) {
     const std::string pinyin = rows[i].pinyin;
     if (pinyin == latin) return true;
@@ -467,6 +480,20 @@ std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_coun
   return text;
 }
 
+// A personal number as read without the slivers of glyphs its reading
+// cut off (see PersonalNumberWithoutSlivers).
+std::string NumberWithoutSlivers(const Piece& p) {
+  if (p.boxes.size() != p.chars.size()) return p.text;
+  std::vector<std::string> chars;
+  std::vector<int> widths;
+  for (std::size_t k = 0; k < p.chars.size(); ++k) {
+    chars.emplace_back();
+    Append(chars.back(), p.chars[k].first);
+    widths.push_back(p.boxes[k].right - p.boxes[k].left + 1);
+  }
+  return PersonalNumberWithoutSlivers(chars, widths);
+}
+
 // What spelling a name's hanzi by its pinyin takes: the page its glyphs
 // are measured on, its ink as cut, the reader, and the code line's names.
 struct NameSpeller {
@@ -508,6 +535,10 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, cons
   }
   const Piece& p = spell ? spelled : value;
   const int slot = SlotOf(field);
+  if (field == PageField::kPersonalNumber) {
+    WriteSlot(slots->slot[slot], NumberWithoutSlivers(p), p.left, p.right, p.first, p.last);
+    return;
+  }
   if (!IsPair(field)) {
     WriteSlot(slots->slot[slot], p.text, p.left, p.right, p.first, p.last);
     return;
@@ -597,7 +628,41 @@ int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSl
     }
   }
   if (others.size() == 1) store(PageField::kIssueDate, *others[0].second);
+  // No other date read whole: the one value left whose text fits an issue
+  // date the expiry allows ("07 IM 2006").
+  if (others.empty() && !filled[kIssueSlot]) {
+    const Piece* issue = nullptr;
+    int fitting = 0;
+    for (const Piece& p : pieces) {
+      if (p.label.is_label || p.stored || p.text.empty() || PrintedDateNumber(p.text) > 0) continue;
+      if (!IssueDateOfExpiry(p.text, known.line2 + 21)) continue;
+      issue = &p;
+      ++fitting;
+    }
+    if (fitting == 1) store(PageField::kIssueDate, *issue);
+  }
   return stored;
+}
+
+// Which place the text over a value names, read too poorly to be its
+// label: 1 the birth's (出, 生 of 出生地点), -1 the issue's (签, 发 of
+// 签发地点), 0 neither or both.
+int PlaceLeaning(const std::vector<Piece>& pieces, const Piece& value) {
+  const Piece* over = nullptr;
+  for (const Piece& p : pieces) {
+    if (&p == &value || p.stored || p.text.empty()) continue;
+    const int distance = p.first - value.last;
+    if (distance < 0 || distance > kLabelReach * value.Height() || std::abs(p.left - value.left) > kColumnSlack) continue;
+    if (over == nullptr || p.first < over->first) over = &p;
+  }
+  if (over == nullptr) return 0;
+  const std::vector<uint16_t> units = Units(over->text.c_str(), false);
+  const auto holds = [&](const char* hanzi) {
+    const std::vector<uint16_t> wanted = Units(hanzi, false);
+    return std::any_of(units.begin(), units.end(),
+                       [&](uint16_t u) { return std::find(wanted.begin(), wanted.end(), u) != wanted.end(); });
+  };
+  return (holds("\xB3\xF6\xC9\xFA") ? 1 : 0) - (holds("\xC7\xA9\xB7\xA2") ? 1 : 0);  // 出生, 签发
 }
 
 // Values whose label was not read, by their own text: the sex (男 or 女
@@ -652,14 +717,16 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
       }
     if (places == 1) store(birth_place ? PageField::kIssuePlace : PageField::kBirthPlace, *place);
   }
-  // Neither place's label read: two values naming provinces, the birth's
-  // row above the issue's.
+  // Neither place's label read: two values naming provinces, told apart
+  // by what their unread labels still show (出 or 生 over the birth's, 签
+  // or 发 over the issue's), else the birth's row above the issue's.
   if (!birth_place && !issue_place) {
     std::vector<const Piece*> places;
     for (const Piece& p : pieces)
       if (!p.label.is_label && !p.stored && NamesProvince(p)) places.push_back(&p);
     if (places.size() == 2 && places[0]->first != places[1]->first) {
-      if (places[0]->first < places[1]->first) std::swap(places[0], places[1]);
+      const int leaning = PlaceLeaning(pieces, *places[0]) - PlaceLeaning(pieces, *places[1]);
+      if (leaning < 0 || (leaning == 0 && places[0]->first < places[1]->first)) std::swap(places[0], places[1]);
       store(PageField::kBirthPlace, *places[0]);
       store(PageField::kIssuePlace, *places[1]);
     }
@@ -895,6 +962,10 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
                                   : CodeNameOfLatin(latin, names.surname, names.given);
     };
     RereadHanziPart(page, width, height, read, p, name_of(p));
+    // A label whose small Latin print took its last hanzi for a letter
+    // ("签发地A/P05U") names its field once its hanzi are read alone.
+    p.label = BestLabel(p.text).match;
+    if (p.label.is_label) continue;
     // Again after the hanzi part was read alone: a value read first with
     // its hanzi lost ("/ZHANG") or a hanzi taken for a letter ("松B/SONGGUO")
     // shows its Latin part only now.
@@ -953,9 +1024,13 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     if (p.label.is_label || p.text.empty()) continue;
     const Piece* label = LabelAbove(pieces, p);
     if (label == nullptr || label->label.field == PageField::kNone) continue;
-    const PageField field = label->label.field;
+    PageField field = label->label.field;
+    // A label naming two fields alike names the one whose value is not
+    // stored yet (the birth's is met first, higher on the page).
+    const int first_slot = SlotOf(field);
+    if (first_slot >= 0 && filled[first_slot] && label->label.also != PageField::kNone) field = label->label.also;
     const int slot = SlotOf(field);
-    if (filled[slot]) continue;
+    if (slot < 0 || filled[slot]) continue;
     filled[slot] = true;
     p.stored = true;
     Piece value = p;

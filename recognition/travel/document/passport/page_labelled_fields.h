@@ -34,6 +34,9 @@ enum class PageField {
 struct LabelMatch {
   bool is_label = false;
   PageField field = PageField::kNone;
+  // A second field the text names as well as `field` (日期 of "友日期"
+  // both the birth's and the issue's), kNone when it names one alone.
+  PageField also = PageField::kNone;
 };
 LabelMatch MatchPageLabel(const std::string& text);
 

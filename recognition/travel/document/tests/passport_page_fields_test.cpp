@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/text/gbk.h"
 #include "recognition/travel/document/code_line_decoding.h"
@@ -247,7 +249,8 @@ TEST(PassportPageFields, AnUnreadBirthTakesThePersonalNumbersCentury) {
 }
 
 // An issue date whose month was not read takes the expiry's when its day
-// and year fit a validity of five or ten years.
+// and year fit a validity of five or ten years; so does one with a digit
+// of its day or year lost or read as no digit.
 TEST(PassportPageFields, IssueMonthFromTheExpiry) {
   struct Case {
     const char* issue;
@@ -263,6 +266,8 @@ TEST(PassportPageFields, IssueMonthFromTheExpiry) {
       {"12 MA 2014", "190315", ""},             // days apart
       {"16 MA 2014", "19031<", ""},             // no expiry to go by
       {"02 APR 2019", "290401", "2019-04-02"},  // read: left as read
+      {"22 APR 20 7", "270421", "2017-04-22"},  // a year digit lost
+      {"\xA1\xF1" "8 OCT 2011", "211017", "2011-10-18"},  // ●8: a day digit read as a dot
   };
   for (const Case& c : cases) {
     PageSlots p;
@@ -291,6 +296,8 @@ TEST(PassportPageFields, PlacesMatchTheProvinceTable) {
       {G("贽州"), "GOO", G("贵州"), "GUIZHOU"},
       {G("熏龙江"), "B ONG IANG", G("黑龙江"), "HEILONGJIANG"},
       {G("糊北"), "I", G("糊北"), "I"},  // 湖北 or 河北: left as read
+      // Serif capitals read as digits are measured as the letters they look like.
+      {G("河"), "8881", G("河北"), "HEBEI"},
   };
   for (const Case& c : cases) {
     PageSlots p;
@@ -322,6 +329,47 @@ TEST(PassportPageFields, PersonalNumberReadsLookAlikesAsDigits) {
     p.Set(9, c.read);
     p.Finish();
     EXPECT_EQ(p.Text(9), c.want) << c.read;
+  }
+}
+
+// A personal number whose reading cut slivers off its glyphs (the serif
+// 1's foot read as another 1 or as a dot, the tips of a blurred 3 as two
+// 1s) loses them when that makes it hold its check; a number that holds
+// as read, or holds without them no better, is left as read.
+TEST(PassportPageFields, PersonalNumberSliversAreDropped) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, int>> read;  // characters and box widths
+    std::string want;
+  };
+  // Digits nineteen columns wide, a serif 1 ten.
+  const auto digits = [](const std::string& text) {
+    std::vector<std::pair<std::string, int>> chars;
+    for (char ch : text) chars.emplace_back(std::string(1, ch), ch == '1' ? 10 : 19);
+    return chars;
+  };
+  const auto with = [](std::vector<std::pair<std::string, int>> chars, std::size_t at, const std::string& ch,
+                       int width) {
+    chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(at), {ch, width});
+    return chars;
+  };
+  const Case cases[] = {
+      {"a serif 1's foot read as a 1", with(digits("37010219650109042X"), 7, "1", 3), "37010219650109042X"},
+      {"a foot as a 1 and one as a dot", with(with(digits("210102191508069001"), 7, "1", 4), 19, G("●"), 3),
+       "210102191508069001"},
+      {"a 3's tips as two 1s", with(with(digits("340104196304035867"), 13, "1", 2), 14, "1", 5), "340104196304035867"},
+      {"a foot as a 1, the narrow X lost", with(digits("23010319690523662"), 4, "1", 4), "23010319690523662"},
+      {"holding as read", digits("210102191508069001"), "210102191508069001"},
+      {"not holding without them either", with(digits("210102191508069002"), 7, "1", 3), "2101021191508069002"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> chars;
+    std::vector<int> widths;
+    for (const auto& [ch, width] : c.read) {
+      chars.push_back(ch);
+      widths.push_back(width);
+    }
+    EXPECT_EQ(PersonalNumberWithoutSlivers(chars, widths), c.want) << c.what;
   }
 }
 
@@ -497,6 +545,26 @@ TEST(PassportPageFields, LabelsAreToldByTheirHanzi) {
     const LabelMatch m = MatchPageLabel(G(c.read));
     EXPECT_EQ(m.is_label, c.is_label) << c.read;
     EXPECT_EQ(m.field, c.field) << c.read;
+  }
+}
+
+// A label read with hanzi two labels share as alike names both fields:
+// the one whose value is stored first, and the other.
+TEST(PassportPageFields, ALabelNamingTwoFieldsAlikeNamesBoth) {
+  struct Case {
+    const char* read;  // UTF-8
+    PageField field, also;
+  };
+  const Case cases[] = {
+      {"友日期/D800CISS", PageField::kBirthDate, PageField::kIssueDate},
+      {"签发日期", PageField::kIssueDate, PageField::kNone},
+      {"发地点/PLACE", PageField::kIssuePlace, PageField::kNone},
+  };
+  for (const Case& c : cases) {
+    const LabelMatch m = MatchPageLabel(G(c.read));
+    EXPECT_TRUE(m.is_label) << c.read;
+    EXPECT_EQ(m.field, c.field) << c.read;
+    EXPECT_EQ(m.also, c.also) << c.read;
   }
 }
 

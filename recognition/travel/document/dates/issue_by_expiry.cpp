@@ -1,0 +1,141 @@
+#include "recognition/travel/document/dates/issue_by_expiry.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace mirrit::travel {
+namespace {
+
+// Validity periods of a passport in years.
+constexpr int kValidityYears[] = {5, 10};
+// A cost no fitting reading reaches: a digit read as another digit.
+constexpr int kMisread = 9;
+// Digits lost or read as no character, at most.
+constexpr int kMostUnread = 1;
+// A character read as neither digit nor letter (a hanzi, a dot).
+constexpr char kUnknown = '\x01';
+
+struct Date {
+  int year = 0, month = 0, day = 0;
+};
+
+bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysIn(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+}
+
+bool Valid(const Date& d) { return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= DaysIn(d.year, d.month); }
+
+Date NextDay(Date d) {
+  if (++d.day > DaysIn(d.year, d.month)) {
+    d.day = 1;
+    if (++d.month > 12) {
+      d.month = 1;
+      ++d.year;
+    }
+  }
+  return d;
+}
+
+// The read text without blanks, a multi-byte character as one unknown.
+std::string Units(const std::string& read) {
+  std::string units;
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    const auto ch = static_cast<unsigned char>(read[k]);
+    if (ch == ' ') continue;
+    if (ch >= 0x80) {
+      units += kUnknown;
+      ++k;  // the trail byte
+      continue;
+    }
+    const bool alnum = (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    units += alnum ? static_cast<char>(ch) : kUnknown;
+  }
+  return units;
+}
+
+// The digit a read character stands for: itself, or the one a letter
+// looks like; 0 when none.
+char DigitOf(char ch) {
+  static constexpr char kLetters[] = "ODQIlZSBG", kDigits[] = "000112586";
+  if (ch >= '0' && ch <= '9') return ch;
+  const char* at = ch != '\0' ? std::strchr(kLetters, ch) : nullptr;
+  return at != nullptr ? kDigits[at - kLetters] : 0;
+}
+
+// What reading `units` as the date printed "DDMMMYYYY" costs: a digit read
+// as it looks costs nothing, lost or read as no character one, read as
+// another digit or letter kMisread; the month's letters are free, however
+// many were read.
+int FitCost(const std::string& units, const Date& d) {
+  char digits[32] = {};
+  std::snprintf(digits, sizeof digits, "%02d%04d", d.day % 100, d.year % 10000);
+  // Candidate positions: day 0-1, month 2, year 3-6; the month one place
+  // that takes any run of read characters.
+  const std::string want = std::string(digits, 2) + "M" + std::string(digits + 2, 4);
+  const std::size_t n = units.size(), m = want.size();
+  std::vector<int> row(m + 1), next(m + 1);
+  const auto is_month = [&](std::size_t j) { return j == 2; };
+  // Read characters before any candidate position are extra.
+  row[0] = 0;
+  for (std::size_t j = 1; j <= m; ++j) row[j] = row[j - 1] + (is_month(j - 1) ? 0 : 1);
+  for (std::size_t i = 1; i <= n; ++i) {
+    const char ch = units[i - 1];
+    const int extra = ch == kUnknown ? 1 : kMisread;
+    next[0] = row[0] + extra;
+    for (std::size_t j = 1; j <= m; ++j) {
+      const bool month = is_month(j - 1);
+      // This read character taken for position j-1, or, in the month, one
+      // more of its characters.
+      int take;
+      if (month) {
+        take = std::min(row[j - 1], row[j]);
+      } else {
+        take = row[j - 1] + (DigitOf(ch) == want[j - 1] ? 0 : ch == kUnknown ? 1 : kMisread);
+        take = std::min(take, row[j] + extra);  // a stray mark
+      }
+      const int lost = next[j - 1] + (month ? 0 : 1);
+      next[j] = std::min(take, lost);
+    }
+    std::swap(row, next);
+  }
+  return row[m];
+}
+
+}  // namespace
+
+std::optional<std::string> IssueDateOfExpiry(const std::string& read, const char* yymmdd) {
+  if (yymmdd == nullptr || std::strlen(yymmdd) < 6) return std::nullopt;
+  for (int k = 0; k < 6; ++k)
+    if (yymmdd[k] < '0' || yymmdd[k] > '9') return std::nullopt;
+  const auto two = [&](int at) { return (yymmdd[at] - '0') * 10 + (yymmdd[at + 1] - '0'); };
+  const Date expiry{2000 + two(0), two(2), two(4)};
+  if (!Valid(expiry)) return std::nullopt;
+  const std::string units = Units(read);
+  if (units.empty()) return std::nullopt;
+  std::vector<Date> fitting;
+  int best = kMostUnread + 1;
+  for (int years : kValidityYears) {
+    for (Date issue : {expiry, NextDay(expiry)}) {
+      issue.year -= years;
+      if (!Valid(issue)) continue;
+      const int cost = FitCost(units, issue);
+      if (cost < best) {
+        best = cost;
+        fitting.clear();
+      }
+      if (cost == best) fitting.push_back(issue);
+    }
+  }
+  if (fitting.size() != 1) return std::nullopt;
+  char text[32] = {};
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", fitting[0].day, fitting[0].month, fitting[0].year % 10000);
+  return std::string(text);
+}
+
+}  // namespace mirrit::travel

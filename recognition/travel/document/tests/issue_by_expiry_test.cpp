@@ -1,0 +1,41 @@
+#include "recognition/travel/document/dates/issue_by_expiry.h"
+
+#include <gtest/gtest.h>
+
+#include "common/text/gbk.h"
+
+namespace mirrit::travel {
+namespace {
+
+// The issue dates an expiry allows, told apart by the printed text as read.
+TEST(IssueDateOfExpiry, TheOneDateTheReadTextFits) {
+  struct Case {
+    const char* what;
+    const char* read;  // UTF-8
+    const char* expiry;
+    const char* want;  // "" for none
+  };
+  const Case cases[] = {
+      {"the month unread, the day before, five years on", "16 MA 2014", "190315", "16/03/2014"},
+      {"the month unread, ten years on", "26 88P 2017", "270925", "26/09/2017"},
+      {"the same day, a look-alike letter for the day", "O1 M 2008", "180301", "01/03/2008"},
+      {"the month's letters lost but one", "26 N 2023", "280625", "26/06/2023"},
+      {"a day digit read as a dot", "\xE2\x97\x8F" "8 OCT 2011", "211017", "18/10/2011"},
+      {"a day digit read as a hanzi", "量7 NOV 2006", "111116", "17/11/2006"},
+      {"a year digit lost", "22 APR 20 7", "270421", "22/04/2017"},
+      {"the day after the last of a month", "01 MAR 2015", "250228", "01/03/2015"},
+      {"six years: no validity", "16 MA 2014", "200315", ""},
+      {"days apart", "12 MA 2014", "190315", ""},
+      {"a day digit read as another", "28 OCT 2011", "211017", ""},
+      {"two digits unread", "\xE2\x97\x8F" "8 OCT 20 1", "211017", ""},
+      {"no expiry to go by", "16 MA 2014", "19031<", ""},
+      {"nothing read", "", "190315", ""},
+  };
+  for (const Case& c : cases) {
+    const auto issue = IssueDateOfExpiry(korvan::text::Gbk(c.read), c.expiry);
+    EXPECT_EQ(issue.value_or(""), c.want) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel
