@@ -1026,9 +1026,12 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     if (label == nullptr || label->label.field == PageField::kNone) continue;
     PageField field = label->label.field;
     // A label naming two fields alike names the one whose value is not
-    // stored yet (the birth's is met first, higher on the page).
+    // stored yet (the birth's is met first, higher on the page), for a
+    // value right under it: one farther down may be an unread label.
     const int first_slot = SlotOf(field);
-    if (first_slot >= 0 && filled[first_slot] && label->label.also != PageField::kNone) field = label->label.also;
+    const bool right_under = label->first - p.last < p.Height();
+    if (first_slot >= 0 && filled[first_slot] && label->label.also != PageField::kNone && right_under)
+      field = label->label.also;
     const int slot = SlotOf(field);
     if (slot < 0 || filled[slot]) continue;
     filled[slot] = true;
