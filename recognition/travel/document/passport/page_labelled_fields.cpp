@@ -47,6 +47,16 @@ constexpr int kMaxPieceChars = 50;
 // A hanzi code (GBK, lead byte low as read: 　) standing in for a hanzi
 // whose candidates are not known yet.
 constexpr uint16_t kUnknownHanzi = 0xA1A1;
+// A hanzi of a name cut in two by the reader (刚 read 冈 and 刂): two
+// neighbours each narrower than this many tenths of the name's glyph
+// height, together no wider than kJoinedHanziTenths. Two hanzi read as one
+// (春婷 read 算): a box at least kMergedHanziTenths wide. A name's hanzi
+// are about as wide as high: on the independently drawn pages 1-1000 the
+// halves measured 0.28-0.54 glyph heights, joined 0.56-0.92, and a pair
+// read as one 2.0.
+constexpr int kNarrowHanziTenths = 7;
+constexpr int kJoinedHanziTenths = 13;
+constexpr int kMergedHanziTenths = 16;
 // A label lies above its value by at most this many value heights.
 constexpr int kLabelReach = 3;
 // Lowercase letters that make a read piece a label on their own.
@@ -505,7 +515,7 @@ struct NameSpeller {
 void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
 void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p,
                      const std::string& name);
-std::size_t HanziPartEnd(const Piece& p);
+std::size_t NameHanziCount(const Piece& p);
 
 // The code line's name a value stored as `field` is; empty for other
 // fields and when the code lines are not known.
@@ -526,7 +536,7 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, cons
   // more is most often the Latin part misread (薛/XUE read 薛已), whose
   // glyphs would be taken for the name's.
   const bool spell = !name.empty() && value.named != name &&
-                     static_cast<int>(HanziPartEnd(value)) <= FewestPinyinSyllables(name);
+                     static_cast<int>(NameHanziCount(value)) <= FewestPinyinSyllables(name);
   if (spell) {
     spelled = value;
     if (value.named.empty())
@@ -786,6 +796,36 @@ std::size_t HanziPartEnd(const Piece& p) {
   return static_cast<std::size_t>(first_latin - p.chars.begin());
 }
 
+// The tallest hanzi box of a name's hanzi part (its first `end`
+// characters): the name's glyph height; 0 when none.
+int NameGlyphHeight(const Piece& p, std::size_t end) {
+  int glyph_height = 0;
+  for (std::size_t k = 0; k < end && k < p.boxes.size(); ++k)
+    if (!IsAscii(p.chars[k].first)) glyph_height = std::max(glyph_height, p.boxes[k].bottom - p.boxes[k].top + 1);
+  return glyph_height;
+}
+
+// True when two neighbouring boxes are the halves of one hanzi cut in two.
+bool HanziHalves(const RegionBox& left, const RegionBox& right, int glyph_height) {
+  auto narrow = [&](const RegionBox& b) { return 10 * (b.right - b.left + 1) < kNarrowHanziTenths * glyph_height; };
+  return narrow(left) && narrow(right) && 10 * (right.right - left.left + 1) <= kJoinedHanziTenths * glyph_height;
+}
+
+// The hanzi a name's hanzi part holds, a hanzi cut in two counted once.
+std::size_t NameHanziCount(const Piece& p) {
+  const std::size_t end = std::min(HanziPartEnd(p), p.boxes.size());
+  const int glyph_height = NameGlyphHeight(p, end);
+  std::size_t count = end;
+  for (std::size_t k = 0; k + 1 < end; ++k) {
+    if (IsAscii(p.chars[k].first) || IsAscii(p.chars[k + 1].first)) continue;
+    if (HanziHalves(p.boxes[k], p.boxes[k + 1], glyph_height)) {
+      --count;
+      ++k;
+    }
+  }
+  return count;
+}
+
 // Hanzi of a name the reader lost, put back. Heavy print joins two hanzi
 // (春婷) and the reader reads the pair as one glyph boxed as the right one
 // alone; blurred print leaves a hanzi unread (梓琳 read 梓, its box and
@@ -801,9 +841,7 @@ std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const Page
   const std::size_t end = HanziPartEnd(p);
   if (end == 0 || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
   const bool slash = end < p.chars.size() && p.chars[end].first == '/';
-  int glyph_height = 0;
-  for (std::size_t k = 0; k < end; ++k)
-    if (!IsAscii(p.chars[k].first)) glyph_height = std::max(glyph_height, p.boxes[k].bottom - p.boxes[k].top + 1);
+  const int glyph_height = NameGlyphHeight(p, end);
   if (glyph_height <= 0) return {};
   // A gap holds a lost hanzi when it is half a glyph wide or more, no
   // wider than a glyph and a half, and inked over a third of a glyph.
@@ -848,8 +886,51 @@ std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const Page
     }
     from = box.right + 2;
   }
+  const auto syllables = static_cast<std::size_t>(std::max(FewestPinyinSyllables(name), 0));
+  // A hanzi cut in two, with a hanzi too many: its halves joined.
+  for (std::size_t k = 0; k + 1 < chars.size() && chars.size() > syllables; ++k) {
+    if (restored[k] || restored[k + 1] || !HanziHalves(boxes[k], boxes[k + 1], glyph_height)) continue;
+    boxes[k].right = boxes[k + 1].right;
+    boxes[k].top = std::min(boxes[k].top, boxes[k + 1].top);
+    boxes[k].bottom = std::max(boxes[k].bottom, boxes[k + 1].bottom);
+    chars[k].first = kUnknownHanzi;
+    candidates[k] = HanziCandidates{};
+    restored[k] = true;
+    chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    restored.erase(restored.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+  }
+  // Two hanzi read as one, with a hanzi too few: the widest box wide
+  // enough for two cut at its palest column of the middle third.
+  while (chars.size() < syllables) {
+    std::size_t widest = chars.size();
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+      const int w = boxes[k].right - boxes[k].left + 1;
+      if (!restored[k] && 10 * w >= kMergedHanziTenths * glyph_height &&
+          (widest == chars.size() || w > boxes[widest].right - boxes[widest].left + 1))
+        widest = k;
+    }
+    if (widest == chars.size()) break;
+    const RegionBox box = boxes[widest];
+    const int third = (box.right - box.left + 1) / 3;
+    const std::vector<int> ink = layout.ColumnInks(layout.work, box.left + third, box.right - third, p.first, p.last);
+    const int cut = box.left + third + static_cast<int>(std::min_element(ink.begin(), ink.end()) - ink.begin());
+    RegionBox left = box, right = box;
+    left.right = static_cast<int16_t>(cut - 1);
+    right.left = static_cast<int16_t>(cut + 1);
+    const auto at = static_cast<std::ptrdiff_t>(widest);
+    chars[widest] = {kUnknownHanzi, left.left};
+    candidates[widest] = HanziCandidates{};
+    boxes[widest] = left;
+    restored[widest] = true;
+    chars.insert(chars.begin() + at + 1, {kUnknownHanzi, right.left});
+    candidates.insert(candidates.begin() + at + 1, HanziCandidates{});
+    boxes.insert(boxes.begin() + at + 1, right);
+    restored.insert(restored.begin() + at + 1, true);
+  }
   if (std::none_of(restored.begin(), restored.end(), [](bool b) { return b; })) return {};
-  if (FewestPinyinSyllables(name) != static_cast<int>(chars.size())) return {};
+  if (syllables != chars.size()) return {};
   chars.insert(chars.end(), p.chars.begin() + static_cast<std::ptrdiff_t>(end), p.chars.end());
   candidates.insert(candidates.end(), p.candidates.begin() + static_cast<std::ptrdiff_t>(end), p.candidates.end());
   boxes.insert(boxes.end(), p.boxes.begin() + static_cast<std::ptrdiff_t>(end), p.boxes.end());

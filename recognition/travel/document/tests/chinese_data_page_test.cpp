@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
@@ -171,43 +172,64 @@ TEST_F(ChineseDataPageTest, ACompoundSurnameSpelledFromTwoSurnamesIsTheListedOne
   ExpectEveryFieldExact({700890ULL});
 }
 
-// A name value whose Latin part was lost (here painted over with the
-// paper's grey) names no code-line name by its own text; stored by its
-// label, its hanzi are still spelled by the code line's pinyin: these
-// pages' given names hold hanzi outside the reader's candidates, found
-// only among the hanzi the pinyin calls for.
+// Tuning page `seed` upright and unskewed with its given names' pinyin
+// painted over with the paper beside it, read by its labels with its code
+// lines known; the given names' hanzi as read, and as printed.
+std::pair<std::string, std::string> GivenNamesWithoutTheirPinyin(cardrender::TextDrawer& drawer, std::uint64_t seed) {
+  travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+  style.skew_degrees = 0;
+  style.upside_down = false;
+  travelrender::ChinesePassportPage page = travelrender::RenderStyledChinesePage(drawer, seed, style);
+  const int width = page.image.width, height = page.image.height, stride = (width + 3) / 4 * 4;
+  std::string expected_given, line1, line2;
+  for (const travelrender::PassportPageField& field : page.fields) {
+    if (field.slot == 2) expected_given = field.expected;
+    if (field.slot == 15) line1 = field.expected;
+    if (field.slot == 16) line2 = field.expected;
+    if (field.slot != 3) continue;
+    const int paper_row = height - 1 - (field.box.bottom + 4);
+    if (paper_row < 0 || paper_row >= height || field.box.left < 0 || field.box.left >= width) return {"?", "!"};
+    const uint8_t paper = page.image.pixels[static_cast<std::size_t>(paper_row) * stride + field.box.left];
+    for (int row = field.box.top - 2; row <= field.box.bottom + 2; ++row)
+      for (int x = field.box.left - 2; x <= field.box.right + 2; ++x)
+        if (row >= 0 && row < height && x >= 0 && x < width)
+          page.image.pixels[static_cast<std::size_t>(height - 1 - row) * stride + x] = paper;
+  }
+  const uint8_t* pixels = page.image.pixels.data();
+  PassportRegionBoxes regions;
+  if (line2.size() != 44 || LocatePassportRegions(pixels, width, height, &regions, 0) != kPageRegionsFound)
+    return {"?", expected_given};
+  const int32_t* area = regions.text_area;
+  TravelDocSlots slots{};
+  ReadLabelledFields(pixels, width, height, {area[0], area[1], area[2], area[3]}, &slots,
+                     {line1.c_str(), line2.c_str()});
+  return {korvan::text::GbkToUtf8(slots.slot[2].text).value_or("?"), expected_given};
+}
+
+// A name value whose Latin part was lost names no code-line name by its
+// own text; stored by its label, its hanzi are still spelled by the code
+// line's pinyin: these pages' given names hold hanzi outside the reader's
+// candidates, found only among the hanzi the pinyin calls for.
 TEST_F(ChineseDataPageTest, NamesStoredByTheirLabelAreSpelledByTheirPinyin) {
   for (const std::uint64_t seed : {700870ULL, 701083ULL}) {
-    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
-    style.skew_degrees = 0;
-    style.upside_down = false;
-    travelrender::ChinesePassportPage page = travelrender::RenderStyledChinesePage(*drawer_, seed, style);
-    const int width = page.image.width, height = page.image.height, stride = (width + 3) / 4 * 4;
-    std::string expected_given, line1, line2;
-    for (const travelrender::PassportPageField& field : page.fields) {
-      if (field.slot == 2) expected_given = field.expected;
-      if (field.slot == 15) line1 = field.expected;
-      if (field.slot == 16) line2 = field.expected;
-      if (field.slot != 3) continue;
-      // The given names' pinyin painted over with the paper beside it.
-      const int paper_row = height - 1 - (field.box.bottom + 4);
-      const uint8_t paper = page.image.pixels[static_cast<std::size_t>(paper_row) * stride + field.box.left];
-      for (int row = field.box.top - 2; row <= field.box.bottom + 2; ++row)
-        for (int x = field.box.left - 2; x <= field.box.right + 2; ++x)
-          if (row >= 0 && row < height && x >= 0 && x < width)
-            page.image.pixels[static_cast<std::size_t>(height - 1 - row) * stride + x] = paper;
-    }
-    ASSERT_FALSE(expected_given.empty());
-    ASSERT_EQ(line2.size(), 44u);
-    const uint8_t* pixels = page.image.pixels.data();
-    PassportRegionBoxes regions;
-    ASSERT_EQ(LocatePassportRegions(pixels, width, height, &regions, 0), kPageRegionsFound) << seed;
-    const int32_t* area = regions.text_area;
-    TravelDocSlots slots{};
-    ReadLabelledFields(pixels, width, height, {area[0], area[1], area[2], area[3]}, &slots,
-                       {line1.c_str(), line2.c_str()});
-    EXPECT_EQ(korvan::text::GbkToUtf8(slots.slot[2].text).value_or("?"), expected_given) << seed;
+    const auto [read, printed] = GivenNamesWithoutTheirPinyin(*drawer_, seed);
+    EXPECT_EQ(read, printed) << seed;
   }
+}
+
+// A given name's hanzi cut in two (刚 read 因 and 鹱) and two hanzi read as
+// one (艳瑞 read 鞘), on pages whose pinyin was lost: with a hanzi too many
+// the two narrow halves are joined, with one too few the box wide enough
+// for two is cut in two, and the parts are measured against the hanzi the
+// pinyin calls for. (The heavy 瑞 then lies nearer 蕊, which reads RUI
+// too: only its place and 艳 are checked.)
+TEST_F(ChineseDataPageTest, NameHanziReadAsOneOrCutInTwoAreMeasuredAgain) {
+  const auto [joined, printed] = GivenNamesWithoutTheirPinyin(*drawer_, 700629ULL);
+  EXPECT_EQ(joined, printed);
+  const auto [cut, printed_pair] = GivenNamesWithoutTheirPinyin(*drawer_, 700103ULL);
+  ASSERT_EQ(printed_pair.size(), 6u);
+  EXPECT_EQ(cut.size(), 6u) << cut;
+  EXPECT_EQ(cut.substr(0, 3), printed_pair.substr(0, 3)) << cut;
 }
 
 }  // namespace
