@@ -1,0 +1,21 @@
+// A nation the sex line's reading leaves outside the nation list: heavy
+// print joins two of its hanzi into one cell (傈僳 read as one look-alike)
+// or breaks one into pieces (鄂温克 read 铡11晨克). The nation's span is
+// read again one character box at a time.
+#pragma once
+
+#include <cstdint>
+
+#include "recognition/idcard/document/idcard_engine_state.h"
+#include "recognition/idcard/document/idcard_fields.h"
+
+namespace mirrit::idcard {
+
+// When fields.nation (as the field locator left it) is no listed nation,
+// reads the span of fields.nation_box of the straightened page (W x H)
+// again cut into as many character boxes as the span is wide, and stores
+// the listed nation they read, if any.
+void RereadNation(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                  IdCardFields& fields);
+
+}  // namespace mirrit::idcard

@@ -1,0 +1,79 @@
+// The nation read again in the sex's rows: a nation drawn beside a sex on a
+// straightened page, with the misreading and the nation box the sex line
+// left (its right end inside the nation's last hanzi, its rows reaching
+// above into the label column).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/idcard_engine.h"
+#include "recognition/idcard/document/idcard_engine_state.h"
+#include "recognition/idcard/document/kind1/nation_reread.h"
+#include "tools/card_renderer/canvas.h"
+#include "tools/card_renderer/text_drawing.h"
+#include "tools/model_generator/testing/generated_model.h"
+
+namespace mirrit::idcard {
+namespace {
+
+namespace cr = cardrender;
+
+class NationRereadTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    const std::string folder = testing::GeneratedModelFolder(&error);
+    ASSERT_FALSE(folder.empty()) << error;
+    ASSERT_EQ(InitIdCardEngine(folder.c_str()), 0);
+  }
+};
+
+TEST_F(NationRereadTest, NationOutsideTheListIsReadAgainInTheSexRows) {
+  struct Case {
+    const char* what;
+    const char* printed;  // UTF-8
+    const char* read;     // what the sex line left, UTF-8
+    int cut;              // columns the nation box ends short of the ink
+    int above;            // rows the line box reaches above the sex
+    const char* want;     // UTF-8
+  } cases[] = {
+      {"box ending inside the last hanzi", "布朗", "布1", 24, 0, "布朗"},
+      {"box reaching into the label rows", "傈僳", "臁", -20, 36, "傈僳"},
+      {"three hanzi, one broken in the line", "鄂温克", "铡11晨克", -20, 0, "鄂温克"},
+      {"listed nation left alone", "鄂温克", "赫哲", -20, 0, "赫哲"},
+      {"nothing listed read again", "", "铡晨", -20, 0, "铡晨"},
+  };
+  auto drawer = cr::TextDrawer::Open();
+  ASSERT_NE(drawer, nullptr);
+  for (const Case& c : cases) {
+    cr::Canvas canvas(1000, 640, 235.0f);
+    cr::TextStyle style;
+    style.pixel_size = 44;
+    style.ink = 20.0f;
+    style.embolden_64 = 48;
+    const int baseline = 240;
+    const cr::DrawnText sex = drawer->Draw(canvas, "女", 520, baseline, style);
+    const cr::DrawnText nation = drawer->Draw(canvas, c.printed, 796, baseline, style);
+    if (c.above > 0) {
+      // The foot of the print above reaching into the line box.
+      cr::TextStyle above = style;
+      above.ink = 120.0f;
+      drawer->Draw(canvas, "出生日期", 780, baseline - 44, above);
+    }
+    const cr::EngineImage page = cr::ToEngineImage(canvas);
+    IdCardFields fields{};
+    Store(fields.nation, korvan::text::Utf8ToGbkLossy(c.read));
+    const int nation_right = nation.box.Empty() ? 900 : nation.box.right;
+    // Rows of the engine's page, the picture's last row first.
+    const int top = page.height - 1 - sex.box.bottom, bottom = page.height - 1 - sex.box.top;
+    fields.sex_character = {sex.box.left, sex.box.right + 1, top, bottom};
+    fields.nation_box = {796, nation_right - c.cut, top, bottom + c.above};
+    RereadNation(IdCardEngine().context, page.pixels.data(), page.width, page.height, fields);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(Load(fields.nation)), c.want) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::idcard
