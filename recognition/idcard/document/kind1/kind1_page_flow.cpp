@@ -13,6 +13,7 @@
 #include "recognition/idcard/document/kind1/card_lines.h"
 #include "recognition/idcard/document/kind1/field_location.h"
 #include "recognition/idcard/document/kind1/line_box_cleanup.h"
+#include "recognition/idcard/document/kind1/name_reread.h"
 #include "recognition/idcard/document/kind1/nation_reread.h"
 #include "recognition/idcard/document/kind1/plausibility.h"
 #include "recognition/idcard/document/page_flows.h"
@@ -69,6 +70,7 @@ bool ReadPage(IdCardEngineContext& ctx, uint8_t* pixels, int32_t width, int32_t 
   const int n = ReadCardLines(ctx, page.straight, page.width, page.height, boxes.data(), count, records.data());
   LocateFields(records.data(), n, page.fields, ctx.card);
   RereadNation(ctx, page.straight, page.width, page.height, page.fields);
+  RereadBrokenName(ctx, page.straight, page.width, page.height, page.fields);
   AssembleFields(page.fields);
   return true;
 }

@@ -6,7 +6,7 @@
 #include "recognition/idcard/document/card_line_record.h"
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
-#include "recognition/idcard/segmentation/line_reader.h"
+#include "recognition/idcard/document/kind1/span_reread.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -21,14 +21,6 @@ int ListedNation(const std::string& text) {
   return -1;
 }
 
-// The record's hanzi, its one-byte characters left out.
-std::string HanziOf(const CardLineRecord& r) {
-  std::string hanzi;
-  for (int k = 0; r.Has(k); ++k)
-    if (r.Wide(k)) hanzi += r.Text().substr(2 * static_cast<std::size_t>(k), 2);
-  return hanzi;
-}
-
 }  // namespace
 
 void RereadNation(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
@@ -37,21 +29,15 @@ void RereadNation(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
   if (text.empty() || ListedNation(text) >= 0) return;
   const FieldBox box = fields.nation_box, sex = fields.sex_character;
   const int32_t em = sex.bottom - sex.top;
-  if (box.right <= box.left || em <= 0 || box.left < 2) return;
+  if (box.right <= box.left || em <= 0) return;
   // The nation is printed in the sex's rows and size. The sex line's box
   // can reach into the rows of the label column (78 rows where the sex is
   // 47) or end inside the nation's last hanzi (a 朗 ending 24 columns past
   // it, independently drawn cards of documents 1-1000): the span is read in
   // the sex's rows (3 rows of margin) and one sex height further right.
-  const int32_t top = std::max(sex.top - 3, 0), bottom = std::min(sex.bottom + 3, height - 1);
-  const int32_t right = std::min(box.right + em, width - 1);
-  LineReadingState& line = ctx.segmentation.line;
-  const LineReadingState was = line;
-  line.line_height_estimate = bottom - top + 1;
+  const int32_t top = sex.top - 3, bottom = sex.bottom + 3, right = box.right + em;
   CardLineRecord again{};
-  const bool read = ReadIdLine(ctx.segmentation, pixels, width, height, box.left - 2, top, right, bottom, again.line) == 0;
-  line = was;
-  if (!read) return;
+  if (!ReadSpanAlone(ctx, pixels, width, height, {box.left - 2, right, top, bottom}, again)) return;
   const std::string hanzi = HanziOf(again);
   int listed = ListedNation(hanzi);
   if (listed < 0) listed = NationByPlace(hanzi);

@@ -1,7 +1,7 @@
-// The nation read again in the sex's rows: a nation drawn beside a sex on a
+// Fields read again on their own: a nation drawn beside a sex on a
 // straightened page, with the misreading and the nation box the sex line
 // left (its right end inside the nation's last hanzi, its rows reaching
-// above into the label column).
+// into the print above); a name with a hanzi the line read as digits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
+#include "recognition/idcard/document/kind1/name_reread.h"
 #include "recognition/idcard/document/kind1/nation_reread.h"
 #include "tools/card_renderer/canvas.h"
 #include "tools/card_renderer/text_drawing.h"
@@ -20,7 +21,7 @@ namespace {
 
 namespace cr = cardrender;
 
-class NationRereadTest : public ::testing::Test {
+class SpanRereadTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
@@ -30,7 +31,7 @@ class NationRereadTest : public ::testing::Test {
   }
 };
 
-TEST_F(NationRereadTest, NationOutsideTheListIsReadAgainInTheSexRows) {
+TEST_F(SpanRereadTest, NationOutsideTheListIsReadAgainInTheSexRows) {
   struct Case {
     const char* what;
     const char* printed;  // UTF-8
@@ -72,6 +73,37 @@ TEST_F(NationRereadTest, NationOutsideTheListIsReadAgainInTheSexRows) {
     fields.nation_box = {796, nation_right - c.cut, top, bottom + c.above};
     RereadNation(IdCardEngine().context, page.pixels.data(), page.width, page.height, fields);
     EXPECT_EQ(korvan::text::GbkToUtf8Lossy(Load(fields.nation)), c.want) << c.what;
+  }
+}
+
+TEST_F(SpanRereadTest, NameWithOneByteCharactersIsReadAgainAlone) {
+  struct Case {
+    const char* what;
+    const char* printed;  // UTF-8
+    const char* read;     // what the name line left, UTF-8
+    const char* want;     // UTF-8
+  } cases[] = {
+      {"hanzi read as three digits", "覃凯", "覃291", "覃凯"},
+      {"hanzi read as a hanzi and a digit", "覃泽", "瑶2泽", "覃泽"},
+      {"hanzi only: not read again", "覃泽", "瑶泽", "瑶泽"},
+      {"a digit read again is kept as read", "覃2泽", "瑶2泽", "瑶2泽"},
+  };
+  auto drawer = cr::TextDrawer::Open();
+  ASSERT_NE(drawer, nullptr);
+  for (const Case& c : cases) {
+    cr::Canvas canvas(1000, 640, 235.0f);
+    cr::TextStyle style;
+    style.pixel_size = 44;
+    style.ink = 20.0f;
+    style.embolden_64 = 48;
+    const cr::DrawnText name = drawer->Draw(canvas, c.printed, 510, 160, style);
+    const cr::EngineImage page = cr::ToEngineImage(canvas);
+    IdCardFields fields{};
+    Store(fields.name, korvan::text::Utf8ToGbkLossy(c.read));
+    fields.name_line = {name.box.left, name.box.right + 20, page.height - 1 - name.box.bottom,
+                        page.height - 1 - name.box.top};
+    RereadBrokenName(IdCardEngine().context, page.pixels.data(), page.width, page.height, fields);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(Load(fields.name)), c.want) << c.what;
   }
 }
 
