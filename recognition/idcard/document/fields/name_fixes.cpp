@@ -46,10 +46,16 @@ void GivenNameLookAlikes(std::string& n) {
   }
 }
 // Surnames read as characters no surname is: the 十 of 叶 joined to its
-// 口 reads 叫; the 官 of 上官 loses its roof's dot and reads 言.
+// 口 reads 叫; the 官 of 上官 loses its roof's dot and reads 言; heavy
+// print fills the 口 of 吴 into 昊's 日, turns the 讠 of 诸葛 into 渚's 氵
+// and packs 孟 into 赢 (the independently drawn cards of documents 1-1000,
+// where no name starts with 昊, 渚 or 赢).
 void SurnameLookAlikes(std::string& n) {
   if (StartsWith(n, G("叫"))) SetChar(n, 1, G("叶"));
   if (StartsWith(n, G("上言")) && n.size() >= 6) SetChar(n, 2, G("官"));
+  if (StartsWith(n, G("昊")) && n.size() >= 4) SetChar(n, 1, G("吴"));
+  if (StartsWith(n, G("赢")) && n.size() >= 4) SetChar(n, 1, G("孟"));
+  if (StartsWith(n, G("渚葛")) && n.size() >= 6) SetChar(n, 1, G("诸"));
 }
 void TwoCharacterNames(std::string& n) {
   if (n.size() != 4) return;
