@@ -203,6 +203,21 @@ bool ProvinceStart(std::string& a) {
   return false;
 }
 
+// The long head 新疆维吾尔自治区 of heavy serif print broken into pieces
+// read as digits and look-alikes (新111赣臻简计1治区, 14 bytes before its 治区
+// where the region's own name has 12, on the independently drawn cards of
+// documents 1-1000): an address starting with 新 whose 治区 follows within
+// twice the region name's bytes is that region. No province of a kind-1
+// address but 新疆 starts with 新.
+bool XinjiangHead(std::string& a) {
+  static const std::string region = G("新疆维吾尔自治区");
+  if (!StartsWith(a, G("新")) || StartsWith(a, region.c_str())) return false;
+  const int at = FindGbk(a, G("治区"));
+  if (at < 4 || at > 24) return false;
+  a.replace(0, static_cast<std::size_t>(at) + 4, region);
+  return false;
+}
+
 // Whether the n bytes at byte `at` of a are all two-byte characters.
 bool HanziRun(const std::string& a, std::size_t at, std::size_t n) {
   if (n % 2 != 0 || at + n > a.size()) return false;
@@ -414,6 +429,7 @@ constexpr AddressRule kAddressRules[] = {
     BuildingAfterNumber,
     AutonomousRegion,
     AutonomousRegionName,
+    XinjiangHead,
     MouthCities,
     Hohhot,
     Lane,
