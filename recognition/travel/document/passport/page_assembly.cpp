@@ -208,7 +208,8 @@ bool ReadByLabelsWithKnownLines(const uint8_t* page, int width, int height, cons
 }
 
 int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSlots* slots, const char* box_image_path,
-                         int retry, const TravelDocSlots* code_lines, bool turned_first) {
+                         int retry, const TravelDocSlots* code_lines, bool turned_first, int* labelled) {
+  if (labelled != nullptr) *labelled = -1;
   PassportRegionBoxes regions;
   const int located = LocatePassportRegions(page, width, height, &regions, retry);
   const bool lines_known = HeldCodeLines(code_lines);
@@ -232,12 +233,12 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
   const int32_t* area = regions.text_area;
   KnownCodeLines known;
   if (lines_known) known = {code_lines->slot[kSlotCodeLine1].text, code_lines->slot[kSlotCodeLine2].text};
+  int values = -1;
+  if (located != kPageCodeLinesMissing && area[1] > area[0])
+    values = ReadLabelledFields(page, width, height, {area[0], area[1], area[2], area[3]}, slots, known);
+  if (labelled != nullptr) *labelled = values;
   // Read already when the layout gave no regions of its own.
-  const bool by_labels =
-      located == kPageCodeLinesMissing ||
-      (area[1] > area[0] &&
-       ReadLabelledFields(page, width, height, {area[0], area[1], area[2], area[3]}, slots, known) >=
-           kLeastLabelledValues);
+  const bool by_labels = located == kPageCodeLinesMissing || values >= kLeastLabelledValues;
   for (int e = 1; e < regions.count; ++e) {
     if (by_labels && e < 10) continue;
     int32_t* box = regions.box[e];
@@ -304,9 +305,21 @@ int ReadStraight(const uint8_t* page, int width, int height, int input_height, T
                  bool turned_first) {
   ClearTravelDocSlots(slots, kPageClearedSlots);
   if (!HeldCodeLines(code_lines)) code_lines = nullptr;
-  int result = AssemblePassportPage(page, width, height, slots, box_image_path, 0, code_lines, turned_first);
+  int labelled = -1;
+  int result =
+      AssemblePassportPage(page, width, height, slots, box_image_path, 0, code_lines, turned_first, &labelled);
   if (result == kPageTurnedFirst)
     return ReadTurnedFirst(page, width, height, input_height, slots, box_image_path, page_image_path, code_lines);
+  // A page of China printed in another layout than the data page's: with
+  // its code lines known, its fields' area gave no value by labels nor by
+  // content, and it does not lay out turned round. The two readings below
+  // (without the code lines, then in the fixed layout) leave it as empty
+  // and cost twice the first: the caller answers the code lines at once.
+  if (turned_first && code_lines != nullptr && result == kPageRead && labelled == 0 &&
+      TooManyEmptyPageSlots(slots) && !LaysOutTurned(page, width, height)) {
+    SavePageImage(page_image_path, page, width, height, 8);
+    return kPageTooEmpty;
+  }
   // A page left too empty is read again with its own code lines: what
   // they read as tells a page lying upside down below.
   if (code_lines != nullptr && result == kPageRead && TooManyEmptyPageSlots(slots)) {

@@ -39,9 +39,12 @@ inline constexpr int kPageClearedSlots = 17;
 // its lines stand for the page's code-line boxes, which are then not read.
 // With `turned_first`, a page showing no code lines of its own that lays
 // out turned round is not read by its labels: 11 then, for the page to be
-// read turned first.
+// read turned first. `labelled`, when given, is set to the number of
+// values the fields' area gave by their labels (or by their content), -1
+// when it was not read that way.
 int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSlots* slots, const char* box_image_path,
-                         int retry, const TravelDocSlots* code_lines = nullptr, bool turned_first = false);
+                         int retry, const TravelDocSlots* code_lines = nullptr, bool turned_first = false,
+                         int* labelled = nullptr);
 
 // The cross-checks and completions of a read page, in chain order.
 void FinishPassportFields(TravelDocSlots* slots, int retry);

@@ -267,7 +267,9 @@ TEST_F(RenderedPassportPagesTest, ForeignAndUnreadablePagesAnswerTheCodeLines) {
   std::vector<travelrender::TravelDocument> docs;
   for (const auto& d : travelrender::IcaoSpecimens())
     if (d.kind == travelrender::DocKind::kTd3Page) docs.push_back(d);
-  for (const char* state : {"GBR", "JPN"}) {
+  // A page of China printed without the data page's layout and labels
+  // answers its code lines too.
+  for (const char* state : {"GBR", "JPN", "CHN"}) {
     auto d = travelrender::RandomDocument(travelrender::DocKind::kTd3Page, 91);
     d.issuer = d.nationality = state;
     travelrender::BuildCodeLines(d);
@@ -299,6 +301,33 @@ TEST_F(RenderedPassportPagesTest, ForeignAndUnreadablePagesAnswerTheCodeLines) {
   const std::string mark = slots.slot[12].text;
   EXPECT_TRUE(mark == "A" || mark == "S") << mark;
   EXPECT_EQ(std::string(slots.slot[15].text), page.code_lines[1]);
+}
+
+// The values the fields' area gives by labels or content, which tell a
+// page of China printed in another layout (none) from a data page.
+TEST_F(RenderedPassportPagesTest, LabelledValuesTellADataPage) {
+  const auto chinese = travelrender::RenderChinesePassportPage(*drawer_, 4343).image;
+  auto td3 = travelrender::RandomDocument(travelrender::DocKind::kTd3Page, 92);
+  td3.issuer = td3.nationality = "CHN";
+  travelrender::BuildCodeLines(td3);
+  const auto other_layout = travelrender::RenderDocument(*drawer_, td3, travelrender::Variant::kStraight, 310).image;
+  struct Case {
+    const char* what;
+    const cardrender::EngineImage& image;
+    int least, most;
+  };
+  const Case cases[] = {{"Chinese data page", chinese, 8, 16}, {"page of China in another layout", other_layout, 0, 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.image.depth, 8) << c.what;
+    TravelDocSlots slots{};
+    int labelled = -2;
+    EXPECT_EQ(AssemblePassportPage(c.image.pixels.data(), c.image.width, c.image.height, &slots, nullptr, 0, nullptr,
+                                   false, &labelled),
+              kPageRead)
+        << c.what;
+    EXPECT_GE(labelled, c.least) << c.what;
+    EXPECT_LE(labelled, c.most) << c.what;
+  }
 }
 
 // Hostile images through kind 2: every answer is a defined code and
