@@ -199,9 +199,15 @@ void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_sh
     }
   }
   const int threshold = paper - std::max(kLeastInkContrast, contrast_share > 0 ? paper / contrast_share : 0);
-  for (int y = a.first; y <= a.last; ++y)
+  // The area's rows whole, blank outside its columns: a piece's box may
+  // reach a few columns past the area. Rows outside the area are never read.
+  for (int y = a.first; y <= a.last; ++y) {
+    const auto row = layout.work.begin() + static_cast<std::ptrdiff_t>(y) * layout.width;
+    std::fill(row, row + a.left, 0);
     for (int x = a.left; x <= a.right; ++x)
       layout.Work(x, y) = layout.grey[static_cast<std::size_t>(y) * stride + x] <= threshold ? 1 : 0;
+    std::fill(row + a.right + 1, row + layout.width, 0);
+  }
 }
 
 // Runs of ink rows of the area, each a printed line.
@@ -1074,7 +1080,7 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   layout.width = width;
   layout.height = height;
   try {
-    layout.work.assign(static_cast<std::size_t>(width) * height, 0);
+    layout.work.resize(static_cast<std::size_t>(width) * height);  // the area's rows set by each cut
   } catch (const std::bad_alloc&) {
     return 0;
   }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "recognition/travel/document/passport/label_plane.h"
+
 namespace mirrit::travel {
 
 // A run of equal flags: first index and length.
@@ -27,8 +29,8 @@ struct PageLayout {
   const uint8_t* grey = nullptr;
   int width = 0;
   int height = 0;
-  std::vector<int16_t> work;      // labels the steps clean and cut
-  std::vector<int16_t> pristine;  // labels as binarised, for the code lines
+  LabelPlane work;      // labels the steps clean and cut
+  LabelPlane pristine;  // labels as binarised, for the code lines
   int32_t box[kLayoutBoxRoom][4] = {};
   int32_t text_area[4] = {};  // kept apart: box 1 becomes the first line
   int start_row = 0;
@@ -38,16 +40,16 @@ struct PageLayout {
 
   int16_t& Work(int x, int y) { return work[static_cast<std::size_t>(y) * width + x]; }
   int16_t Pristine(int x, int y) const { return pristine[static_cast<std::size_t>(y) * width + x]; }
-  int RowInk(const std::vector<int16_t>& labels, int y, int left, int right) const;
-  int ColumnInk(const std::vector<int16_t>& labels, int x, int first, int last) const;
+  int RowInk(const LabelPlane& labels, int y, int left, int right) const;
+  int ColumnInk(const LabelPlane& labels, int x, int first, int last) const;
   // ColumnInk of every column left..right (0 for columns off the page),
   // counted row by row.
-  std::vector<int> ColumnInks(const std::vector<int16_t>& labels, int left, int right, int first, int last) const;
+  std::vector<int> ColumnInks(const LabelPlane& labels, int left, int right, int first, int last) const;
 };
 
 // Ink (1) for every pixel at or below the restricted Otsu threshold of the
 // window; the window is clipped. Writes only inside the window.
-void BinariseWindow(PageLayout& page, std::vector<int16_t>& labels, int left, int first, int right, int last);
+void BinariseWindow(PageLayout& page, LabelPlane& labels, int left, int first, int right, int last);
 
 void FindPageMargins(PageLayout& page);
 void RemoveLoneInkPixels(PageLayout& page);

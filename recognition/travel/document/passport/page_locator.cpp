@@ -25,7 +25,7 @@ bool Prepare(PageLayout& page, const uint8_t* grey, int width, int height) {
   page.height = height;
   const std::size_t size = static_cast<std::size_t>(width) * height;
   try {
-    page.work.assign(size, 0);
+    page.work.resize(size);  // every label written by the binarisation below
   } catch (const std::bad_alloc&) {
     return false;
   }

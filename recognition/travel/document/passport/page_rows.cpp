@@ -72,7 +72,7 @@ FlagRun LongestWithin(const std::vector<uint8_t>& flags, int first, int last) {
 
 // Rows of the label image whose ink count within columns left..right lie
 // in the profile; single stray rows cleared as the first pass does.
-std::vector<int> RowProfile(const PageLayout& page, const std::vector<int16_t>& labels, int left, int right) {
+std::vector<int> RowProfile(const PageLayout& page, const LabelPlane& labels, int left, int right) {
   std::vector<int> profile(page.height, 0);
   for (int y = 0; y < page.height; ++y) profile[y] = page.RowInk(labels, y, left, right);
   return profile;
@@ -84,6 +84,26 @@ void ClearRows(PageLayout& page, int first, int last) {
   for (int y = first; y <= last; ++y)
     std::fill(page.work.begin() + static_cast<std::ptrdiff_t>(y) * page.width,
               page.work.begin() + static_cast<std::ptrdiff_t>(y + 1) * page.width, 0);
+}
+
+// Clears the work labels outside the window (clipped as BinariseWindow
+// clips it; all of them when it is empty), which then writes the inside.
+void ClearOutsideWindow(PageLayout& page, int left, int first, int right, int last) {
+  left = std::max(left, 0);
+  first = std::max(first, 0);
+  right = std::min(right, page.width - 1);
+  last = std::min(last, page.height - 1);
+  if (right < left || last < first) {
+    std::fill(page.work.begin(), page.work.end(), 0);
+    return;
+  }
+  ClearRows(page, 0, first - 1);
+  ClearRows(page, last + 1, page.height - 1);
+  for (int y = first; y <= last; ++y) {
+    const auto row = page.work.begin() + static_cast<std::ptrdiff_t>(y) * page.width;
+    std::fill(row, row + left, 0);
+    std::fill(row + right + 1, row + page.width, 0);
+  }
 }
 
 // Step 6 of the text rows: the rows above the data area (the page's
@@ -121,7 +141,7 @@ std::vector<FlagRun> RunsOf(const std::vector<uint8_t>& flags) {
   return runs;
 }
 
-int PageLayout::RowInk(const std::vector<int16_t>& labels, int y, int left, int right) const {
+int PageLayout::RowInk(const LabelPlane& labels, int y, int left, int right) const {
   if (y < 0 || y >= height) return 0;
   left = std::max(left, 0);
   right = std::min(right, width - 1);
@@ -129,7 +149,7 @@ int PageLayout::RowInk(const std::vector<int16_t>& labels, int y, int left, int 
   return CountSet(labels.data() + static_cast<std::size_t>(y) * width + left, right - left + 1);
 }
 
-int PageLayout::ColumnInk(const std::vector<int16_t>& labels, int x, int first, int last) const {
+int PageLayout::ColumnInk(const LabelPlane& labels, int x, int first, int last) const {
   if (x < 0 || x >= width) return 0;
   first = std::max(first, 0);
   last = std::min(last, height - 1);
@@ -138,7 +158,7 @@ int PageLayout::ColumnInk(const std::vector<int16_t>& labels, int x, int first, 
   return n;
 }
 
-std::vector<int> PageLayout::ColumnInks(const std::vector<int16_t>& labels, int left, int right, int first,
+std::vector<int> PageLayout::ColumnInks(const LabelPlane& labels, int left, int right, int first,
                                         int last) const {
   std::vector<int> counts(static_cast<std::size_t>(std::max(right - left + 1, 0)), 0);
   const int from = std::max(left, 0), to = std::min(right, width - 1);
@@ -174,7 +194,7 @@ std::vector<int> PageLayout::ColumnInks(const std::vector<int16_t>& labels, int 
   return counts;
 }
 
-void BinariseWindow(PageLayout& page, std::vector<int16_t>& labels, int left, int first, int right, int last) {
+void BinariseWindow(PageLayout& page, LabelPlane& labels, int left, int first, int right, int last) {
   left = std::max(left, 0);
   first = std::max(first, 0);
   right = std::min(right, page.width - 1);
@@ -244,7 +264,7 @@ void FindPageMargins(PageLayout& page) {
       break;
     }
   if (left < w / 2 && right >= w / 2 && row + 1 <= h / 2) {
-    std::fill(page.work.begin(), page.work.end(), 0);
+    ClearOutsideWindow(page, left + 5, row + 6, right - 10, h - 1);
     BinariseWindow(page, page.work, left + 5, row + 6, right - 10, h - 1);
   }
 }
