@@ -21,6 +21,15 @@ namespace {
 
 namespace cr = cardrender;
 
+// The values' heavy black print, at a card scan's size.
+cr::TextStyle HeavyValueStyle() {
+  cr::TextStyle style;
+  style.pixel_size = 44;
+  style.ink = 20.0f;
+  style.embolden_64 = 48;
+  return style;
+}
+
 class SpanRereadTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -50,10 +59,7 @@ TEST_F(SpanRereadTest, NationOutsideTheListIsReadAgainInTheSexRows) {
   ASSERT_NE(drawer, nullptr);
   for (const Case& c : cases) {
     cr::Canvas canvas(1000, 640, 235.0f);
-    cr::TextStyle style;
-    style.pixel_size = 44;
-    style.ink = 20.0f;
-    style.embolden_64 = 48;
+    const cr::TextStyle style = HeavyValueStyle();
     const int baseline = 240;
     const cr::DrawnText sex = drawer->Draw(canvas, "女", 520, baseline, style);
     const cr::DrawnText nation = drawer->Draw(canvas, c.printed, 796, baseline, style);
@@ -92,10 +98,7 @@ TEST_F(SpanRereadTest, NameWithOneByteCharactersIsReadAgainAlone) {
   ASSERT_NE(drawer, nullptr);
   for (const Case& c : cases) {
     cr::Canvas canvas(1000, 640, 235.0f);
-    cr::TextStyle style;
-    style.pixel_size = 44;
-    style.ink = 20.0f;
-    style.embolden_64 = 48;
+    const cr::TextStyle style = HeavyValueStyle();
     const cr::DrawnText name = drawer->Draw(canvas, c.printed, 510, 160, style);
     const cr::EngineImage page = cr::ToEngineImage(canvas);
     IdCardFields fields{};
