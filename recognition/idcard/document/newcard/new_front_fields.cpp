@@ -379,6 +379,46 @@ void UnitWord(AddressCells& a) {
 
 // What follows a house number: 号, a building, a unit, a room, a floor
 // (幢 read 幅, 室 read 萱 or 富). A character after a digit that is none of
+// A 号 of heavy serif print after a house number, read as a look-alike of
+// the same shape (a box over a hooked stroke) that never follows a number
+// in an address: 导 or 考, or its own lower part 亏. Its candidates then
+// need not hold 号 (on independently drawn fronts, documents 1-1000, they
+// held 导 考 萼 雩 琴 巷 and no 号), so it is put right before the search
+// for what follows a number among them, which would take 巷.
+constexpr const char* kNumberSignLookAlikes[] = {"导", "考", "亏"};
+
+void NumberSignLookAlikes(AddressCells& a) {
+  for (std::size_t j = 1; j < a.size(); ++j) {
+    if (!DigitAt(a, j - 1)) continue;
+    for (const char* look_alike : kNumberSignLookAlikes)
+      if (a[j].text == G(look_alike)) a[j].text = G("号");
+  }
+}
+
+// A 号 after a house number cut into its left and right halves: the left
+// (the box's left stroke and the hook's bar) read as a short digit or
+// letter, the right as a narrow hanzi or sign as high as a hanzi (29号 read
+// 291妻, 8号 8C予, 1431号 14311)). Measured on independently drawn fronts
+// of heavy serif print: the left half stands 24-27 rows beside the
+// number's digits of 28-34 (a digit after a digit stands within two rows
+// of it), the right half 34-37 rows high and 0.49-0.53 as wide as high.
+bool IsOneByteCell(const std::string& cell) {
+  return cell.size() == 2 && cell[0] == cell[1] && static_cast<unsigned char>(cell[0]) < 0x80 && cell[0] != 0;
+}
+
+void NumberSignHalves(AddressCells& a) {
+  for (std::size_t j = 1; j + 1 < a.size(); ++j) {
+    const AddressCell &digit = a[j - 1], &left = a[j], &right = a[j + 1];
+    if (!DigitAt(a, j - 1) || !IsOneByteCell(left.text) || IsDigitCell(right.text)) continue;
+    if (10 * left.height > 9 * digit.height || right.height < digit.height || 10 * right.width > 6 * right.height)
+      continue;
+    a[j].text = G("号");
+    a[j].width += right.width;
+    a[j].height = right.height;
+    a.erase(a.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+  }
+}
+
 // them, and no digit, takes the best candidate that is one.
 constexpr const char* kAfterNumber[] = {"号", "幢", "栋", "单", "室", "楼", "层", "组", "弄", "巷", "座"};
 
@@ -427,10 +467,14 @@ void VillageGroup(AddressCells& a) {
 }
 
 // The address rules in order: a split 口 first, so that the city sees it;
-// digits before the words after a number, so that those see them.
+// a 号 cut in two before the narrow "1"s, whose look-alikes its right half
+// may read as; digits before the words after a number, so that those see
+// them; a 号 put right before the search among the candidates of what
+// follows a number.
 using AddressRule = void (*)(AddressCells&);
-constexpr AddressRule kAddressCellRules[] = {
-    MouthSplitIntoOnes, ProvinceAndCity, NarrowOnesBesideDigits, UnitWord, AddressWords, AfterNumbers, VillageGroup};
+constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,     ProvinceAndCity,      NumberSignHalves,
+                                             NarrowOnesBesideDigits, NumberSignLookAlikes, UnitWord,
+                                             AddressWords,           AfterNumbers,         VillageGroup};
 
 // Step 4: the address lines, each without leading characters left of the
 // name, their cells (over the line breaks) corrected by the address rules.

@@ -264,7 +264,8 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
 // SexLine (all cells 30 rows high and 28 columns wide, a cell marked
 // "narrow:" 16 wide as a digit is, one marked "thin:" 8 wide as a stroke).
 // A cell marked "half:" is 16 wide and 30 high as half a hanzi, "short:"
-// 8 wide and 18 high as a piece of one, "wide:" 46 wide.
+// 8 wide and 18 high as a piece of one, "low:" 8 wide and 26 high as a
+// piece below a digit's height, "wide:" 46 wide.
 NewLineRecord AddressLine(std::vector<std::string> cells, int32_t top) {
   std::vector<int32_t> width(cells.size(), 0), height(cells.size(), 30);
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -280,6 +281,9 @@ NewLineRecord AddressLine(std::vector<std::string> cells, int32_t top) {
     } else if (marked("short:")) {
       width[i] = 8;
       height[i] = 18;
+    } else if (marked("low:")) {
+      width[i] = 8;
+      height[i] = 26;
     } else if (marked("wide:")) {
       width[i] = 46;
     }
@@ -356,6 +360,21 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"红", "星", "路", "7"}, {"half:奎", "half:日"}, "红星路7奎日"},
       {{"红", "星", "村"}, {"wide:麓"}, "红星村1组"},
       {{"红", "星", "村"}, {"麓"}, "红星村麓"},
+      // A 号 after a number read as a look-alike that never follows one,
+      // also where its candidates hold 巷 and not 号; elsewhere they stay.
+      {{"长", "江", "路", "3", "0", "9"}, {"导|萼|臻"}, "长江路309号"},
+      {{"友", "谊", "路", "3", "7", "8", "考|萼|琴|雩|巷"}, {"单", "元"}, "友谊路378号单元"},
+      {{"光", "明", "小", "区", "2", "1", "导|琴|考|巷", "楼"}, {"1", "室"}, "光明小区21号楼1室"},
+      {{"引", "导", "路"}, {"考", "亏", "号"}, "引导路考亏号"},
+      // A 号 after a number cut into a low left half read as a digit or a
+      // letter and a narrow right half as high as a hanzi; a digit as high
+      // as the number's, or a right half as wide as a hanzi, stays.
+      {{"街", "2", "9", "low:1", "half:妻"}, {"4", "单", "元"}, "街29号4单元"},
+      {{"区", "8", "low:C", "half:予", "楼"}, {"2", "单", "元"}, "区8号楼2单元"},
+      {{"元", "1", "4", "3", "1"}, {"low:1", "half:)"}, "元1431号"},
+      {{"街", "2", "9", "1", "half:妻"}, {"4", "单", "元"}, "街291妻4单元"},
+      {{"街", "2", "9", "low:1", "妻"}, {"4", "单", "元"}, "街291妻4单元"},
+      {{"街", "low:1", "half:妻"}, {"4", "单", "元"}, "街1妻4单元"},
   };
   for (const Case& k : cases) {
     Card c = FrontCard("330302199001011234", "1990年1月1日");
