@@ -304,6 +304,53 @@ bool ReadAsDigit(SegmentationContext& ctx, int segment_count, const LineHanzi& l
   return true;
 }
 
+// Two hanzi of heavy print joined into one record (傈僳 read 瓢): a record
+// read as a hanzi 1.7-2.6 of the line's hanzi width, cut between its
+// segments or, when it is one segment, at the column of least ink in its
+// middle fifth, reads as two hanzi each 0.7-1.3 of the width.
+bool SplitHanziPair(SegmentationContext& ctx, int segment_count, const LineHanzi& line, int i) {
+  const int hw = line.width;
+  CharRecordList& list = ctx.line.records;
+  const CharRecord r = list.records[static_cast<std::size_t>(i)];
+  if (!IsHanziClass(r.classes[0]) || 10 * r.width < 17 * hw || 10 * r.width > 26 * hw || list.Full()) return false;
+  int first = 0, last = 0;
+  if (!SegmentsUnder(ctx, segment_count, r.left, Right(r), first, last)) return false;
+  struct Cut {
+    int left_right, left_last, right_left, right_first;
+  };
+  std::vector<Cut> cuts;
+  for (int cut = first; cut < last; ++cut)
+    cuts.push_back({ctx.segments.right[static_cast<std::size_t>(cut)], cut,
+                    ctx.segments.left[static_cast<std::size_t>(cut + 1)], cut + 1});
+  if (last == first && ctx.line.labels != nullptr && Right(r) < ctx.line.label_width) {
+    int least = 1 << 20, at = -1;
+    for (int x = r.left + 2 * r.width / 5; x <= r.left + 3 * r.width / 5; ++x)
+      if (const int ink = ColumnInk(ctx, first, x, r.top, Bottom(r)); ink < least) {
+        least = ink;
+        at = x;
+      }
+    if (at >= 0) cuts.push_back({at, first, at + 1, first});
+  }
+  for (const Cut& cut : cuts) {
+    const int wa = cut.left_right - r.left + 1, wb = Right(r) - cut.right_left + 1;
+    if (10 * wa < 7 * hw || 10 * wa > 13 * hw || 10 * wb < 7 * hw || 10 * wb > 13 * hw) continue;
+    BoxResult a, b;
+    if (ClassifySegmentRange(ctx, first, cut.left_last, BoxOf(r.left, r.top, cut.left_right, Bottom(r)), a) != 1)
+      continue;
+    const SegmentBox ta = ctx.tight_box;
+    if (ClassifySegmentRange(ctx, cut.right_first, last, BoxOf(cut.right_left, r.top, Right(r), Bottom(r)), b) != 1)
+      continue;
+    const SegmentBox tb = ctx.tight_box;
+    if (!IsHanziClass(a.classes[0]) || !IsHanziClass(b.classes[0])) continue;
+    if (a.scores[0] >= kGoodUnionScore || b.scores[0] >= kGoodUnionScore) continue;
+    if (a.scores[0] + b.scores[0] + 2 * kUnionMargin >= 2 * r.scores[0]) continue;
+    list.records[static_cast<std::size_t>(i)] = RecordOf(ta, a);
+    InsertRecord(list, i + 1, RecordOf(tb, b));
+    return true;
+  }
+  return false;
+}
+
 // One mend over the line's records from the left; `at` changes record i
 // (and may add or remove the one after it).
 using RecordMend = bool (*)(SegmentationContext&, int, const LineHanzi&, int);
@@ -315,7 +362,7 @@ int RunMend(SegmentationContext& ctx, int segment_count, RecordMend mend, int pa
   for (int i = 0; i + pairs < ctx.line.records.count; ++i) {
     if (mend(ctx, segment_count, line, i)) {
       ++changed;
-      if (mend == SplitRecord) ++i;
+      if (mend == SplitRecord || mend == SplitHanziPair) ++i;
     }
   }
   return changed;
@@ -330,6 +377,9 @@ int SplitJoinedDigits(SegmentationContext& ctx, int segment_count) {
 int RegroupJoinedDigits(SegmentationContext& ctx, int segment_count) {
   return RunMend(ctx, segment_count, RegroupDigitAndHanzi, 1);
 }
+int SplitJoinedHanzi(SegmentationContext& ctx, int segment_count) {
+  return RunMend(ctx, segment_count, SplitHanziPair, 0);
+}
 int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count) {
   return RunMend(ctx, segment_count, ReadAsDigit, 0);
 }
@@ -337,7 +387,8 @@ int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count) {
 int MendHeavyPrint(SegmentationContext& ctx, int segment_count) {
   using Pass = int (*)(SegmentationContext&, int);
   // Joins first, so that the splits and the digit readings see whole hanzi.
-  constexpr Pass kPasses[] = {JoinSplitHanzi, SplitJoinedDigits, RegroupJoinedDigits, ReadNarrowHanziAsDigits};
+  constexpr Pass kPasses[] = {JoinSplitHanzi, SplitJoinedDigits, SplitJoinedHanzi, RegroupJoinedDigits,
+                              ReadNarrowHanziAsDigits};
   int changed = 0;
   for (Pass pass : kPasses) changed += pass(ctx, segment_count);
   return changed;

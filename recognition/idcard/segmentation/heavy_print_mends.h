@@ -36,6 +36,13 @@ int JoinSplitHanzi(SegmentationContext& ctx, int segment_count);
 // below 300, their mean by 50 better than the hanzi.
 int SplitJoinedDigits(SegmentationContext& ctx, int segment_count);
 
+// A record read as a hanzi 1.7-2.6 hanzi widths wide (two hanzi joined)
+// becomes two when a cut between its segments, or at the column of least
+// ink in its middle fifth when it is one segment, leaves two parts each
+// 0.7-1.3 hanzi widths wide that read as hanzi below 210, their mean by 40
+// better than the whole.
+int SplitJoinedHanzi(SegmentationContext& ctx, int segment_count);
+
 // A record read as a hanzi followed by a record narrower than three
 // quarters of a hanzi (1组 read 丝 且) becomes a digit and a hanzi when a
 // cut between its segments, or, for a record of one segment (the 1's foot
@@ -52,7 +59,8 @@ int RegroupJoinedDigits(SegmentationContext& ctx, int segment_count);
 // reading's first four candidates.
 int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count);
 
-// The four in that order.
+// The five in that order: joins, the digit split, the hanzi split, the
+// regrouping, the digit readings.
 int MendHeavyPrint(SegmentationContext& ctx, int segment_count);
 
 }  // namespace mirrit::idcard

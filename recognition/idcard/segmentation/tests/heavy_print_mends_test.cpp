@@ -195,6 +195,49 @@ TEST(HeavyPrintMendsTest, TwoJoinedDigitsSplitAtTheirSegments) {
   }
 }
 
+TEST(HeavyPrintMendsTest, TwoJoinedHanziSplitApart) {
+  // A record over two segments (125-160, 164-200), 2.1 hanzi widths wide,
+  // or over one segment as wide whose least ink in its middle fifth lies
+  // at column 155.
+  struct Case {
+    std::string what;
+    bool one_segment;
+    int right;  // the record ends here
+    int whole_score;
+    int left_class, left_score, right_class, right_score;
+    bool split;
+  } cases[] = {
+      {"傈僳 read 瓢", false, 200, 250, 101, 40, 102, 40, true},
+      {"傈僳 read 瓢, one segment cut in the ink", true, 200, 250, 101, 40, 102, 40, true},
+      {"a part read poorly", false, 200, 250, 101, 40, 102, 230, false},
+      {"the whole read about as well", false, 200, 75, 101, 40, 102, 40, false},
+      {"a part read as a digit", false, 200, 250, DigitClass(1), 40, 102, 40, false},
+      {"a record 1.5 hanzi widths wide", false, 178, 250, 101, 40, 102, 40, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    int cut_left = 160, cut_right = 164;
+    if (c.one_segment) {
+      f.Frame(125, c.right);
+      f.line.Box(f.segments - 1, 140, kTop, 141, kBottom);
+      f.line.Box(f.segments - 1, 185, kTop, 186, kBottom);
+      cut_left = 155;
+      cut_right = 156;
+    } else {
+      f.Frame(125, 160);
+      f.Frame(164, c.right);
+    }
+    f.AddRecord(125, c.right, 104, c.whole_score);
+    f.classifier.Answer(125, cut_left, {{c.left_class}, {c.left_score}});
+    f.classifier.Answer(cut_right, c.right, {{c.right_class}, {c.right_score}});
+    EXPECT_EQ(SplitJoinedHanzi(f.ctx, f.segments), c.split ? 1 : 0) << c.what;
+    if (c.split)
+      EXPECT_EQ(f.Tail(), (Tail{{c.left_class, 125}, {c.right_class, cut_right}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{104, 125}})) << c.what;
+  }
+}
+
 TEST(HeavyPrintMendsTest, DigitJoinedToTheLeftPartOfAHanziReadApart) {
   struct Case {
     std::string what;
