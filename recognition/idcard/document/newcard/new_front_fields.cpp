@@ -377,8 +377,6 @@ void UnitWord(AddressCells& a) {
     if (DigitAt(a, j - 1) && !IsDigitCell(a[j].text) && a[j + 1].text == yuan) a[j].text = dan;
 }
 
-// What follows a house number: 号, a building, a unit, a room, a floor
-// (幢 read 幅, 室 read 萱 or 富). A character after a digit that is none of
 // A 号 of heavy serif print after a house number, read as a look-alike of
 // the same shape (a box over a hooked stroke) that never follows a number
 // in an address: 导 or 考, or its own lower part 亏. Its candidates then
@@ -419,6 +417,8 @@ void NumberSignHalves(AddressCells& a) {
   }
 }
 
+// What follows a house number: 号, a building, a unit, a room, a floor
+// (幢 read 幅, 室 read 萱 or 富). A character after a digit that is none of
 // them, and no digit, takes the best candidate that is one.
 constexpr const char* kAfterNumber[] = {"号", "幢", "栋", "单", "室", "楼", "层", "组", "弄", "巷", "座"};
 
