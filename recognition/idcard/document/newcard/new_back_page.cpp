@@ -32,9 +32,17 @@ using shared::FindGbkText;
 
 namespace {
 
+// The title's group spans 78-94 rows. On 1000 independently drawn backs
+// (renderer seeds 1-1000) upright titles measured 80-94 rows, 83-86 the
+// most; light thin print stands at 80 (two backs, lost to a floor of 81),
+// so the floor keeps two rows under it. Those past 94 lean and are found
+// again once straightened.
+constexpr int32_t kTitleMinRows = 78;
+constexpr int32_t kTitleMaxRows = 94;
+
 bool IsTitle(const LineGroup& g) {
-  const int32_t h = g.bottom - g.top, w = g.right - g.left + 1;
-  return g.count >= 4 && g.count <= 6 && h + 1 > 80 && h < 94 && w > 400 && w < 650;
+  const int32_t rows = g.bottom - g.top + 1, w = g.right - g.left + 1;
+  return g.count >= 4 && g.count <= 6 && rows >= kTitleMinRows && rows <= kTitleMaxRows && w > 400 && w < 650;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -393,7 +401,36 @@ void RestoreAuthorityCity(NewLineRecord& record) {
   std::memcpy(record.line.text.data(), city, static_cast<std::size_t>(2 * length));
 }
 
+void RestoreBureauWords(NewLineRecord& record) {
+  static const std::string gong = korvan::text::Gbk("公"), an = korvan::text::Gbk("安"),
+                           ju = korvan::text::Gbk("局");
+  // 市 or a look-alike RestoreAuthorityWords takes for it.
+  static const std::string city_word[] = {korvan::text::Gbk("市"), korvan::text::Gbk("心"),
+                                          korvan::text::Gbk("巾"), korvan::text::Gbk("童")};
+  const char* text = record.line.text.data();
+  const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
+  for (int k = 0; k + 1 < cells; ++k)
+    if (CellIs(text + 2 * k, gong.c_str()) && CellIs(text + 2 * k + 2, an.c_str())) return;
+  const auto hanzi = [&](int k) { return static_cast<unsigned char>(text[2 * k]) >= 0x81; };
+  // A city of two to four characters stands before 市.
+  for (int k = 2; k <= 4 && k + 3 < cells; ++k) {
+    if (std::none_of(std::begin(city_word), std::end(city_word),
+                     [&](const std::string& w) { return CellIs(text + 2 * k, w.c_str()); }) ||
+        !CellIs(text + 2 * (k + 3), ju.c_str()) || !hanzi(k + 1) || !hanzi(k + 2))
+      continue;
+    const auto& first = record.candidates[static_cast<std::size_t>(k + 1)];
+    const auto& second = record.candidates[static_cast<std::size_t>(k + 2)];
+    if (CandidateRank(first, gong.c_str(), kNewCellCandidates) < 0 &&
+        CandidateRank(second, an.c_str(), kNewCellCandidates) < 0)
+      return;
+    std::memcpy(record.line.text.data() + 2 * (k + 1), gong.data(), 2);
+    std::memcpy(record.line.text.data() + 2 * (k + 2), an.data(), 2);
+    return;
+  }
+}
+
 std::string AuthorityText(NewLineRecord& record) {
+  RestoreBureauWords(record);
   if (std::optional<std::string> office = AuthorityOffice(record)) return std::move(*office);
   RestoreAuthorityCity(record);
   const char* authority = record.line.text.data();

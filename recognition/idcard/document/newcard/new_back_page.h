@@ -50,9 +50,17 @@ void RestoreAuthorityWords(std::string* text);
 // in sum (none on a tie).
 void RestoreAuthorityCity(NewLineRecord& record);
 
-// The issuing authority's text (GBK) from its read line: the office its
-// places spell (AuthorityOffice), else its cells with the city
-// (RestoreAuthorityCity) and the words (RestoreAuthorityWords) put right.
+// The words 公安 between the city's 市 (or a look-alike of it) and 局, two
+// to four cells from the line's start, when their two hanzi cells read
+// other hanzi and hold 公 or 安 among their candidates: heavy serif print
+// reads them as look-alikes (公安 read 么凌, 公 the sixth candidate of
+// 么), and nothing else stands between 市 and 局 on a back's authority.
+void RestoreBureauWords(NewLineRecord& record);
+
+// The issuing authority's text (GBK) from its read line, its 公安 put
+// right first (RestoreBureauWords): the office its places spell
+// (AuthorityOffice), else its cells with the city (RestoreAuthorityCity)
+// and the words (RestoreAuthorityWords) put right.
 std::string AuthorityText(NewLineRecord& record);
 
 // Slots 5 and 6 from the validity line's cell text.

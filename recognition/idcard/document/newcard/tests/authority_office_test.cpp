@@ -108,6 +108,11 @@ TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) 
        "遂宁市公安局城西分局"},
       {"one read character does not vouch for a guess", "[1了|1]岛市公安局", {}, "1了岛市公安局"},
       {"a county's bureau", "沂南县公安局", {}, "沂南县公安局"},
+      // 公安 read as look-alikes between 市 and 局.
+      {"公安 read 么凌, 公 among 么's candidates", "成都市么凌局武侯分局", {{3, {"幺", "久", "各", "厶", "公"}}},
+       "成都市公安局武侯分局"},
+      {"安 read 女, 安 among its candidates", "重庆市公女局", {{4, {"安"}}}, "重庆市公安局"},
+      {"公安 read as hanzi with neither among their candidates", "成都市么凌局", {}, "成都市么凌局"},
       {"a district the city does not have, no candidate of one", "杭州市公安局城南分局", {}, "杭州市公安局城南分局"},
   };
   for (const Case& c : cases) {

@@ -370,6 +370,20 @@ TEST(BackTitleTest, TitleCharactersFromTightToWideTracking) {
   }
 }
 
+TEST(BackTitleTest, TitleCharactersFromShortToTall) {
+  // Light thin print draws the title 80 rows high.
+  struct Case {
+    int32_t rows;
+    bool back;
+  } cases[] = {{77, false}, {78, true}, {80, true}, {94, true}, {95, false}};
+  for (const Case& c : cases) {
+    Page page(1050, 660);
+    for (int i = 0; i < 5; ++i) page.Block(320 + i * 95, 359 + i * 95, 400, 400 + c.rows - 1);
+    EXPECT_EQ(FindBackTitle(page.pixels.data(), page.width, page.height, kMaxSideTestGroups).has_value(), c.back)
+        << c.rows;
+  }
+}
+
 TEST(BackTitleTest, ValueLinesStartingCloseToTheTitlesLeft) {
   // The values start about 90 columns right of the title's left, and by a
   // few more or less where the print or a line is shifted: the lines' boxes
