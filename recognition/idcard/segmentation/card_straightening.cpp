@@ -188,17 +188,43 @@ int FindLines(Straightening& s) {
   return 0;
 }
 
-// Keeps boxes of line size, trims their right ends, drops a thin mark at
-// the foot of the card among the last two, and shifts them into image
-// coordinates.
+// The boxes come from the foot of the card up, so taking the first that
+// fit would lose the top lines (the name) where pieces of a background
+// pattern make boxes of their own: 20 line-sized boxes on document 394 of
+// the independently drawn cards, the narrowest pieces 30-34 wide, the name
+// line 516 wide.
+std::vector<bool> NarrowestLeftOut(const std::vector<PixelWindow>& boxes) {
+  const auto line_sized = [](const PixelWindow& b) {
+    const int32_t bw = b.right - b.left + 1, bh = b.bottom - b.top + 1;
+    return bw >= 30 && bh >= 20 && bh <= 200;
+  };
+  std::vector<bool> out(boxes.size(), false);
+  std::vector<std::size_t> sized;
+  for (std::size_t k = 0; k < boxes.size(); ++k) {
+    if (line_sized(boxes[k]))
+      sized.push_back(k);
+    else
+      out[k] = true;
+  }
+  if (sized.size() <= static_cast<std::size_t>(kMaxStraightenedLines)) return out;
+  std::stable_sort(sized.begin(), sized.end(), [&boxes](std::size_t a, std::size_t b) {
+    return boxes[a].right - boxes[a].left < boxes[b].right - boxes[b].left;
+  });
+  for (std::size_t i = 0; i + kMaxStraightenedLines < sized.size(); ++i) out[sized[i]] = true;
+  return out;
+}
+
+// Keeps boxes of line size (the narrowest left out when there are too
+// many), trims their right ends, drops a thin mark at the foot of the card
+// among the last two, and shifts them into image coordinates.
 int SelectLines(Straightening& s) {
   const int32_t bitmap_width = s.window.right - s.window.left + 1;
   const int32_t window_span = s.window.bottom - s.window.top;
   const std::size_t n = s.boxes.size();
+  const std::vector<bool> left_out = LinesLeftOut(s.boxes);
   for (std::size_t k = 0; k < n && s.count < kMaxStraightenedLines; ++k) {
     PixelWindow b = s.boxes[k];
-    const int32_t bw = b.right - b.left + 1, bh = b.bottom - b.top + 1;
-    if (bw < 30 || bh < 20 || bh > 200) continue;
+    if (left_out[k]) continue;
     if (s.count <= 4) TrimLineRightEnd(s.bitmap.data(), bitmap_width, b);
     const bool foot_mark = k + 2 >= n && s.count >= 6 && b.bottom >= window_span - 24 && b.bottom - b.top <= 30;
     if (foot_mark) continue;
@@ -234,6 +260,8 @@ constexpr Step kSteps[] = {
 };
 
 }  // namespace
+
+std::vector<bool> LinesLeftOut(const std::vector<PixelWindow>& boxes) { return NarrowestLeftOut(boxes); }
 
 void FilterSkewComponents(std::vector<InkComponent>& components) {
   int64_t sum_w = 0, sum_h = 0, n = 0;

@@ -36,6 +36,12 @@ double EstimateCardSkew(const uint8_t* image, int32_t width, int32_t height);
 // of those 6-79 wide and 11-79 tall), in their order.
 void FilterSkewComponents(std::vector<InkComponent>& components);
 
+// Which of the found boxes (from the foot of the card up) are taken as
+// lines: those of line size (30 columns wide or more, 20-200 rows high),
+// and when more than kMaxStraightenedLines of them are found, the
+// narrowest are left out; the answer flags the boxes left out.
+std::vector<bool> LinesLeftOut(const std::vector<PixelWindow>& boxes);
+
 // Straightens `image` (8 bits, width x height) into a new buffer handed to
 // *out (the caller frees it with FreeBuffer), with its size in *out_width
 // and *out_height; fills `line_boxes` (kLineBoxArraySize values) and sets

@@ -194,6 +194,17 @@ void TrimLabel(CardLineRecord& record, int32_t& label_column) {
   label_column = record.L(0);
 }
 
+bool IsPatternLine(const CharRecordList& list) {
+  // On the independently drawn cards of documents 1-1000 the best score of
+  // the worst-read character of such lines was 81 and 92, of a text line
+  // at most 52 (a heavy-print name).
+  constexpr int kPatternScore = 70;
+  if (list.count < 3) return false;
+  for (int i = 0; i < list.count; ++i)
+    if (list.records[static_cast<std::size_t>(i)].scores[0] < kPatternScore) return false;
+  return true;
+}
+
 namespace {
 
 // How a record's line was read: its box's index and the line height
@@ -271,7 +282,8 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     CardLineRecord& record = records[s.accepted];
     record = CardLineRecord{};
     const LineRead now{j, line.line_height_estimate};
-    if (ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line) != 0)
+    if (ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line) != 0 ||
+        IsPatternLine(line.records))
       continue;
     // A piece grown to the line's height (a lone last character) can take
     // in marks below or above it (a 号 read 号黼): only what reaches the

@@ -38,6 +38,11 @@ struct CardLineLayout {
 // box corrected by the card's layout.
 bool PlaceLineBox(const CardLineLayout& layout, int j, FieldBox* box);
 
+// Whether a line read as three characters or more, none of them read well,
+// is no text but a piece of the background pattern or of the portrait read
+// as hanzi; such a line is not taken.
+bool IsPatternLine(const CharRecordList& list);
+
 // Reads boxes 0 .. count - 1 of the straightened image (W x H) into
 // records 0 .. n - 1 (room for kMaxCardLines); answers n, the lines
 // accepted. Sets the line globals of the segmentation state and the label

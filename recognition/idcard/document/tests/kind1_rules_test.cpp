@@ -237,6 +237,36 @@ TEST(CardLinesTest, GrownBoxKeepsTheCellsOfThePiecesRows) {
   EXPECT_EQ(r.L(2), 0);
 }
 
+// Scores of lines read on the independently drawn cards: pieces of the
+// background pattern read as hanzi (all 81 or worse) are no line; a heavy
+// print name read poorly, a line of pale label pieces beside well-read
+// characters and short lines are lines.
+TEST(CardLinesTest, LinesReadWithNoGoodCharacterAreNoText) {
+  struct Case {
+    const char* what;
+    std::vector<int> scores;
+    bool pattern;
+  };
+  const Case cases[] = {
+      {"pattern below an address", {107, 116, 106, 111, 105, 92}, true},
+      {"pattern beside the portrait", {109, 81, 97, 99}, true},
+      {"three pieces at the limit", {70, 70, 70}, true},
+      {"heavy-print name", {75, 53, 52, 61, 79, 80}, false},
+      {"one character read well", {101, 86, 109, 104, 69}, false},
+      {"two poor characters", {110, 77}, false},
+      {"no character", {}, false},
+  };
+  for (const Case& c : cases) {
+    CharRecordList list;
+    for (int score : c.scores) {
+      CharRecord r;
+      r.scores[0] = static_cast<int16_t>(score);
+      list.records[static_cast<std::size_t>(list.count++)] = r;
+    }
+    EXPECT_EQ(IsPatternLine(list), c.pattern) << c.what;
+  }
+}
+
 // Removed cells take their best digits with them.
 TEST(CardLinesTest, KeptCellsKeepTheirDigits) {
   CardLineRecord r = Line({{"1", 500, 518}, {"丁", 522, 540, 0, 0, '7'}, {"年", 544, 580}, {"3", 584, 602}}, 200, 236);

@@ -201,6 +201,36 @@ TEST(DetectCornerBlockTest, RenderedKind1FrontsShowNoCornerBlock) {
   }
 }
 
+// Boxes come from the foot of the card up. With more line-sized boxes than
+// room (pieces of a background pattern 30-34 wide among the lines, as on
+// document 394 of the independently drawn cards) the narrowest are left
+// out, not the top lines; boxes not of line size are always left out.
+TEST(StraightenTest, TooManyBoxesLoseTheNarrowestNotTheTopLines) {
+  std::vector<PixelWindow> boxes;
+  for (int i = 0; i < 6; ++i) boxes.push_back({20, 600, 80 * i, 80 * i + 45});    // lines
+  for (int i = 0; i < 12; ++i) boxes.push_back({40 * i, 40 * i + 33, 500, 526});  // pattern pieces
+  boxes.push_back({10, 20, 530, 560});                                             // too narrow
+  boxes.push_back({100, 300, 540, 555});                                           // too low
+  boxes.push_back({150, 400, 560, 600});                                           // sex line
+  boxes.push_back({120, 300, 620, 660});                                           // name line, last
+  boxes.push_back({200, 230, 640, 665});                                           // 31 wide, narrowest
+  const std::vector<bool> out = LinesLeftOut(boxes);
+  ASSERT_EQ(out.size(), boxes.size());
+  int kept = 0;
+  for (std::size_t k = 0; k < boxes.size(); ++k) kept += out[k] ? 0 : 1;
+  EXPECT_EQ(kept, kMaxStraightenedLines);
+  EXPECT_TRUE(out[18]);
+  EXPECT_TRUE(out[19]);
+  EXPECT_FALSE(out[20]) << "sex line";
+  EXPECT_FALSE(out[21]) << "name line";
+  EXPECT_TRUE(out[22]) << "narrowest piece";
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_FALSE(out[k]) << k;
+
+  // Room for all: every line-sized box is taken, narrow ones too.
+  const std::vector<PixelWindow> few(boxes.begin() + 6, boxes.begin() + 12);
+  for (bool left_out : LinesLeftOut(few)) EXPECT_FALSE(left_out);
+}
+
 TEST(StraightenTest, AnImageWithoutInkIsCopiedUnturned) {
   std::vector<uint8_t> white(GreyStride(1110) * 780, 255);
   EXPECT_EQ(EstimateCardSkew(white.data(), 1110, 780), 0.0);
