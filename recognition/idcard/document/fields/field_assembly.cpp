@@ -185,6 +185,10 @@ void FixValidityStart2(IdCardFields& fields) {
   std::string v = Load(fields.valid_from);
   for (char& c : v)
     if (c == '(' || c == ')') c = '0';
+  // No card is issued in a year 09xx: its 0 is a 1 misread (the serifed 1
+  // of a blurred heavy print read as a bracket, document 585 of the
+  // independently drawn cards).
+  if (At(v, 0) == '0' && At(v, 1) == '9' && At(v, 4) == '/') v[0] = '1';
   if (At(v, 3) == '/' && At(v, 0) == '1') v = "19" + v.substr(1);
   if (YearOfFour(v)) {
     if (!LoneMonthZeroToTen(v)) {
