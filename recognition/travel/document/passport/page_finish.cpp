@@ -545,6 +545,27 @@ int NearestProvince(const char* hanzi, const char* latin) {
   return ties == 0 ? best : -1;
 }
 
+// A place's read Latin measured as letters: the serif capitals read as
+// digits ("8881" of HEBEI) are far from every pinyin as they are; a
+// blank is no letter (a province's pinyin holds none: heavy serif print
+// breaks an H into "S IANXI"); a hanzi stands for one letter read as
+// none (the serif I of GUANGXI read 量) and matches no pinyin's letter.
+std::string PlaceLetters(const char* latin) {
+  std::string letters;
+  for (const char* p = latin; *p != '\0'; ++p) {
+    const auto ch = static_cast<uint8_t>(*p);
+    if (ch == ' ') continue;
+    if (ch >= 0x80) {
+      letters += '*';
+      if (p[1] != '\0') ++p;  // the trail byte
+      continue;
+    }
+    letters += *p;
+  }
+  DigitsToLetters(letters.data());
+  return letters;
+}
+
 }  // namespace
 
 void MatchProvinceNames(TravelDocSlots* slots) {
@@ -557,12 +578,7 @@ void MatchProvinceNames(TravelDocSlots* slots) {
     bool exact = false;
     for (int i = 0; i < kProvinceCount; ++i)
       exact = exact || std::strcmp(hanzi, rows[i].chinese) == 0 || std::strcmp(latin, rows[i].pinyin) == 0;
-    // The Latin measured as letters: the serif capitals of a place read as
-    // digits ("8881" of HEBEI) are far from every pinyin as they are.
-    char letters[kTravelDocSlotTextSize] = {};
-    std::snprintf(letters, sizeof letters, "%s", latin);
-    DigitsToLetters(letters);
-    const int nearest = exact ? -1 : NearestProvince(hanzi, letters);
+    const int nearest = exact ? -1 : NearestProvince(hanzi, PlaceLetters(latin).c_str());
     if (nearest >= 0) {
       std::strcpy(hanzi, rows[nearest].chinese);
       std::strcpy(latin, rows[nearest].pinyin);

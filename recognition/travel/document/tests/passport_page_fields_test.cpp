@@ -628,10 +628,15 @@ TEST(PassportPageFields, MisreadProvincesGoToTheNearest) {
                        // 江苏 and 江西, 河北 and 河南 alike by their hanzi:
                        // the nearer pinyin, however far, decides.
                        Case{"江", "II GS", "江苏", "JIANGSU"}, Case{"河", "BBBI", "河北", "HEBEI"},
-                       Case{"河", "?", "河", "?"}}) {
+                       Case{"河", "?", "河", "?"},
+                       // Heavy serif print: 山西 read as one symbol beside
+                       // an H broken into a blank and an I, and 广西 as
+                       // 两 beside the serif I of its pinyin read as a
+                       // hanzi. Blanks are no letters, a hanzi one unread.
+                       Case{"¨", "S IANXI", "山西", "SHANXI"}, Case{"两", "GUANGX量", "广西", "GUANGXI"}}) {
     PageSlots p;
     p.Set(7, G(c.hanzi));
-    p.Set(8, c.latin);
+    p.Set(8, G(c.latin));
     MatchProvinceNames(&p.slots);
     EXPECT_EQ(p.Text(7), G(c.want_hanzi)) << c.hanzi;
     EXPECT_EQ(p.Text(8), c.want_latin) << c.hanzi;
