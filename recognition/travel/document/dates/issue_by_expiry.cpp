@@ -59,6 +59,31 @@ std::string Units(const std::string& read) {
   return units;
 }
 
+// A read date: its units, and whether its day was read as one character
+// before a blank and the month's group as three.
+struct ReadDate {
+  std::string units;
+  bool lone_day = false;
+};
+
+ReadDate ReadDateOf(const std::string& read) {
+  ReadDate date{Units(read), false};
+  std::vector<std::size_t> groups;  // units of each blank-separated group
+  bool in_group = false;
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    if (read[k] == ' ') {
+      in_group = false;
+      continue;
+    }
+    if (!in_group) groups.push_back(0);
+    in_group = true;
+    ++groups.back();
+    if (static_cast<unsigned char>(read[k]) >= 0x80) ++k;  // the trail byte
+  }
+  date.lone_day = groups.size() >= 3 && groups[0] == 1 && groups[1] == 3;
+  return date;
+}
+
 // The digit a read character stands for: itself, or the one a letter
 // looks like; 0 when none.
 char DigitOf(char ch) {
@@ -68,19 +93,15 @@ char DigitOf(char ch) {
   return at != nullptr ? kDigits[at - kLetters] : 0;
 }
 
-// What reading `units` as the date printed "DDMMMYYYY" costs: a digit read
-// as it looks costs nothing, lost or read as no character one, read as
-// another digit or letter kMisread; the month's letters are free, however
-// many were read.
-int FitCost(const std::string& units, const Date& d) {
-  char digits[32] = {};
-  std::snprintf(digits, sizeof digits, "%02d%04d", d.day % 100, d.year % 10000);
-  // Candidate positions: day 0-1, month 2, year 3-6; the month one place
-  // that takes any run of read characters.
-  const std::string want = std::string(digits, 2) + "M" + std::string(digits + 2, 4);
+// What reading `units` as the candidate positions `want` costs: digits, and
+// an M for the month, one place that takes any run of read characters. A
+// digit read as it looks costs nothing, lost or read as no character one,
+// read as another digit or letter kMisread; the month's letters are free,
+// however many were read.
+int AlignCost(const std::string& units, const std::string& want) {
   const std::size_t n = units.size(), m = want.size();
   std::vector<int> row(m + 1), next(m + 1);
-  const auto is_month = [&](std::size_t j) { return j == 2; };
+  const auto is_month = [&](std::size_t j) { return want[j] == 'M'; };
   // Read characters before any candidate position are extra.
   row[0] = 0;
   for (std::size_t j = 1; j <= m; ++j) row[j] = row[j - 1] + (is_month(j - 1) ? 0 : 1);
@@ -107,6 +128,19 @@ int FitCost(const std::string& units, const Date& d) {
   return row[m];
 }
 
+// What reading the text as the date printed "DD MMM YYYY" costs. A day
+// read as one character before a blank and a month of three (a whole
+// month name, "2 08C 2025" of 21 DEC 2025 whose 1 was lost and whose D
+// reads as a 0) lost a digit of its own: none of the month's characters
+// is taken for it.
+int FitCost(const ReadDate& read, const Date& d) {
+  char digits[32] = {};
+  std::snprintf(digits, sizeof digits, "%02d%04d", d.day % 100, d.year % 10000);
+  const std::string day(digits, 2), year(digits + 2, 4);
+  if (read.lone_day) return AlignCost(read.units.substr(0, 1), day) + AlignCost(read.units.substr(1), "M" + year);
+  return AlignCost(read.units, day + "M" + year);
+}
+
 }  // namespace
 
 std::optional<std::string> IssueDateOfExpiry(const std::string& read, const char* yymmdd) {
@@ -116,8 +150,8 @@ std::optional<std::string> IssueDateOfExpiry(const std::string& read, const char
   const auto two = [&](int at) { return (yymmdd[at] - '0') * 10 + (yymmdd[at + 1] - '0'); };
   const Date expiry{2000 + two(0), two(2), two(4)};
   if (!Valid(expiry)) return std::nullopt;
-  const std::string units = Units(read);
-  if (units.empty()) return std::nullopt;
+  const ReadDate units = ReadDateOf(read);
+  if (units.units.empty()) return std::nullopt;
   std::vector<Date> fitting;
   int best = kMostUnread + 1;
   for (int years : kValidityYears) {

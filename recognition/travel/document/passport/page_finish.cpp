@@ -319,14 +319,19 @@ std::string LongCodeDate(const std::string& line, int at, int century) {
 
 // An issue date that does not read as a date ("16 MA 2014", "●8 OCT
 // 2011", "22 APR 20 7") as the one the expiry of code line 2 allows that
-// its text fits.
+// its text fits; so is one that reads as a date the expiry does not allow
+// ("30CT2022" of 03OCT2022, its first 0 lost and the month's O taken for
+// the day's: 30/10/2022) in the month it reads: the month's letters fit
+// any month, while a day and year read whole fit no other date (a digit
+// read as another costs more than a fit allows).
 void IssueDateByExpiry(FinishContext& c) {
-  if (Length(c, 16) != kCodeLineLength) return;
+  if (Length(c, 16) != kCodeLineLength || Length(c, 6) == 0) return;
   std::string parsed = Get(c, 6);
   parsed.resize(kTravelDocSlotTextSize - 1);
   ParsePageDate(parsed.data());
-  if (parsed.c_str() != std::string("?")) return;
   const auto issue = IssueDateOfExpiry(Get(c, 6), Text(c, 16) + 21);
+  const bool unread = parsed.c_str() == std::string("?");
+  if (!unread && (!issue || !IsShortDate(parsed.c_str()) || parsed.substr(2, 4) != issue->substr(2, 4))) return;
   if (issue) Set(c, 6, *issue);
 }
 
@@ -448,11 +453,31 @@ int EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
+constexpr const char* kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+// True when the text's first blank-separated group is one character and
+// its second a month's name.
+bool LostDayDigit(const char* text) {
+  const char* p = text;
+  while (*p == ' ') ++p;
+  if (*p == '\0' || p[1] != ' ') return false;
+  p += 1;
+  while (*p == ' ') ++p;
+  for (const char* month : kMonthNames)
+    if (std::strncmp(p, month, 3) == 0 && (p[3] == ' ' || p[3] == '\0')) return true;
+  return false;
+}
+
 }  // namespace
 
 void ParsePageDate(char* text) {
   if (text[0] == '\0' || IsShortDate(text)) return;
   auto fail = [&] { std::strcpy(text, "?"); };
+  // A day printed with two digits read as one before a blank and a whole
+  // month name ("3 OCT 2022" of 03 OCT 2022) lost a digit: with the blanks
+  // dropped the month's O would be taken for the day's second digit (30).
+  if (LostDayDigit(text)) return fail();
   // Blanks are dropped: heavy print splits a year ("201 5") as readily as
   // it joins the day and the month.
   std::string in;

@@ -2,6 +2,7 @@
 // for one way the page pass tells its fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -230,6 +231,119 @@ TEST_F(ChineseDataPageTest, NameHanziReadAsOneOrCutInTwoAreMeasuredAgain) {
   ASSERT_EQ(printed_pair.size(), 6u);
   EXPECT_EQ(cut.size(), 6u) << cut;
   EXPECT_EQ(cut.substr(0, 3), printed_pair.substr(0, 3)) << cut;
+}
+
+// What is painted over with the paper on a page before it is read.
+enum class Painted {
+  kFirstGlyph,  // the field's first glyph (a date's first day digit)
+  kLabel,       // the label over the field's value
+  kLatin,       // the value's pinyin, right of its hanzi and the slash
+};
+
+// The paper's grey beside a field's box.
+uint8_t PaperBeside(const travelrender::ChinesePassportPage& page, const cardrender::PixelBox& box) {
+  const int height = page.image.height, stride = (page.image.width + 3) / 4 * 4;
+  const int row = std::clamp(height - 1 - (box.bottom + 4), 0, height - 1);
+  return page.image.pixels[static_cast<std::size_t>(row) * stride + std::max(box.left - 6, 0)];
+}
+
+// Paints picture rows top..bottom, columns left..right with `grey`.
+void PaintOver(travelrender::ChinesePassportPage& page, int left, int right, int top, int bottom, uint8_t grey) {
+  const int width = page.image.width, height = page.image.height, stride = (width + 3) / 4 * 4;
+  for (int row = std::max(top, 0); row <= std::min(bottom, height - 1); ++row)
+    for (int x = std::max(left, 0); x <= std::min(right, width - 1); ++x)
+      page.image.pixels[static_cast<std::size_t>(height - 1 - row) * stride + x] = grey;
+}
+
+// The first inked column run of a field's box: its first glyph.
+std::pair<int, int> FirstGlyphColumns(const travelrender::ChinesePassportPage& page, const cardrender::PixelBox& box,
+                                      uint8_t paper) {
+  const int height = page.image.height, stride = (page.image.width + 3) / 4 * 4;
+  auto inked = [&](int x) {
+    for (int row = box.top; row <= box.bottom; ++row)
+      if (page.image.pixels[static_cast<std::size_t>(height - 1 - row) * stride + x] + 60 < paper) return true;
+    return false;
+  };
+  int x = box.left;
+  while (x < box.right && !inked(x)) ++x;
+  const int first = x;
+  while (x < box.right && inked(x)) ++x;
+  return {first, x};
+}
+
+// Paints `what` of the field in `slot` over on upright, unskewed tuning
+// page `seed`, reads the page through the engine and returns that slot's
+// text, and what was printed there.
+std::pair<std::string, std::string> ReadPainted(cardrender::TextDrawer& drawer, std::uint64_t seed, int slot,
+                                                std::initializer_list<Painted> what) {
+  travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+  style.skew_degrees = 0;
+  style.upside_down = false;
+  style.colour = false;
+  travelrender::ChinesePassportPage page = travelrender::RenderStyledChinesePage(drawer, seed, style);
+  std::string printed;
+  cardrender::PixelBox box, latin;
+  for (const travelrender::PassportPageField& field : page.fields) {
+    if (field.slot == slot) {
+      printed = field.expected;
+      box = field.box;
+    }
+    if (field.slot == slot + 1) latin = field.box;
+  }
+  if (box.Empty()) return {"no field", printed};
+  const uint8_t paper = PaperBeside(page, box);
+  for (const Painted p : what) {
+    switch (p) {
+      case Painted::kFirstGlyph: {
+        const auto [left, right] = FirstGlyphColumns(page, box, paper);
+        PaintOver(page, left - 1, right, box.top - 2, box.bottom + 2, paper);
+        break;
+      }
+      case Painted::kLabel:
+        // The label sits over its value, its small Latin print under its
+        // hanzi, a row's pitch above the value's own line.
+        PaintOver(page, box.left - 6, box.left + 16 * style.label_size, box.top - style.label_gap - 12, box.top - 4,
+                  paper);
+        break;
+      case Painted::kLatin:
+        if (!latin.Empty()) PaintOver(page, latin.left - 2, latin.right + 2, latin.top - 2, latin.bottom + 2, paper);
+        break;
+    }
+  }
+  TravelDocSlots slots{};
+  if (RecogTravelDocImage(page.image.pixels.data(), page.image.width, page.image.height, kImageTypeGrey,
+                          kKindPassport, &slots, nullptr, nullptr) != 0)
+    return {"not read", printed};
+  return {korvan::text::GbkToUtf8(slots.slot[slot].text).value_or("?"), printed};
+}
+
+// Fields a page's print gives poorly, each taken by the way the page pass
+// has for it: an issue date whose day lost a digit ("6 MAR 2014") is the
+// one of the four the expiry allows its text fits; a birth place whose
+// label and pinyin are lost is the one value left whose hanzi name a
+// province.
+TEST_F(ChineseDataPageTest, FieldsReadPoorlyAreToldByWhatIsLeftOfThem) {
+  struct Case {
+    std::uint64_t seed;
+    int slot;
+    std::initializer_list<Painted> painted;
+  };
+  const Case cases[] = {
+      {700010ULL, 6, {Painted::kFirstGlyph}},
+      {700012ULL, 6, {Painted::kFirstGlyph}},
+      {700013ULL, 6, {Painted::kFirstGlyph}},
+      {700014ULL, 6, {Painted::kFirstGlyph}},
+      {700015ULL, 6, {Painted::kFirstGlyph}},
+      {700013ULL, 7, {Painted::kLabel, Painted::kLatin}},
+      {700014ULL, 7, {Painted::kLabel, Painted::kLatin}},
+      {700015ULL, 7, {Painted::kLabel, Painted::kLatin}},
+      {700016ULL, 7, {Painted::kLabel, Painted::kLatin}},
+      {700017ULL, 7, {Painted::kLabel, Painted::kLatin}},
+  };
+  for (const Case& c : cases) {
+    const auto [read, printed] = ReadPainted(*drawer_, c.seed, c.slot, c.painted);
+    EXPECT_EQ(read, printed) << c.seed << " slot " << c.slot;
+  }
 }
 
 }  // namespace

@@ -166,7 +166,11 @@ TEST(PassportPageFields, PageDatesAreParsedOrMarked) {
                        Case{"", ""}, Case{"15 MRZ 1985", "?"}, Case{"15 MAR 19", "?"}, Case{"1S MAR 1985", "?"},
                        // A serif-less 1 read as I, a year split by a blank.
                        Case{"OI DEC 2006", "01/12/2006"}, Case{"24 1MAR 201 5", "24/03/2015"},
-                       Case{"16 MA 2014", "?"}}) {
+                       Case{"16 MA 2014", "?"},
+                       // A day digit lost before a whole month name: not
+                       // the 30th its O would make; one split off the
+                       // month's letters is still the day's.
+                       Case{"3 OCT 2022", "?"}, Case{"2 1DEC 2025", "21/12/2025"}}) {
     char text[kTravelDocSlotTextSize] = {};
     std::strcpy(text, c.read);
     ParsePageDate(text);
