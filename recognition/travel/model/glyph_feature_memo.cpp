@@ -40,8 +40,12 @@ GlyphMemoScope::GlyphMemoScope() {
   }
   for (GlyphFeatureMemo::Slot& slot : memo.slots) slot.used = false;
   memo.active = true;
+  StartHanziMemo(TravelEngine().hanzi_memo);
 }
 
-GlyphMemoScope::~GlyphMemoScope() { TravelEngine().glyph_memo.active = false; }
+GlyphMemoScope::~GlyphMemoScope() {
+  TravelEngine().glyph_memo.active = false;
+  TravelEngine().hanzi_memo.active = false;
+}
 
 }  // namespace mirrit::travel

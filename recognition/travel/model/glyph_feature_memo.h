@@ -36,8 +36,9 @@ const uint8_t* FindMemoVector(const GlyphFeatureMemo& memo, const uint64_t* rows
 // Keeps the glyph's vector (nothing while no read is under way).
 void KeepMemoVector(GlyphFeatureMemo& memo, const uint64_t* rows, const uint8_t* vector);
 
-// Marks one document read: the engine's memo is emptied and kept from
-// until the scope ends. Without memory for the slots nothing is kept.
+// Marks one document read: the engine's memos (these glyph vectors and the
+// hanzi classifier's answers, hanzi_result_memo.h) are emptied and kept
+// from until the scope ends. Without memory for the slots nothing is kept.
 class GlyphMemoScope {
  public:
   GlyphMemoScope();

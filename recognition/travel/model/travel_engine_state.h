@@ -10,6 +10,7 @@
 
 #include "recognition/travel/model/classifier_ops.h"
 #include "recognition/travel/model/glyph_feature_memo.h"
+#include "recognition/travel/model/hanzi_result_memo.h"
 #include "recognition/travel/model/recog_flags.h"
 
 namespace mirrit::travel {
@@ -25,6 +26,8 @@ struct TravelEngineState {
   const ClassifierOps* classifier_ops = nullptr;
   // Glyph vectors met during the document being read.
   GlyphFeatureMemo glyph_memo;
+  // Hanzi classifier answers met during the document being read.
+  HanziResultMemo hanzi_memo;
 };
 
 TravelEngineState& TravelEngine();

@@ -8,7 +8,9 @@
 #include "recognition/shared/candidate_sorting.h"
 #include "recognition/shared/vector_distance.h"
 #include "recognition/travel/decision/production_classifier_ops.h"
+#include "recognition/travel/model/hanzi_result_memo.h"
 #include "recognition/travel/model/ocr_tables.h"
+#include "recognition/travel/model/travel_engine_state.h"
 
 namespace mirrit::travel {
 using shared::SortByDistance;
@@ -189,9 +191,7 @@ void PlaceSpecialShape(const uint8_t* vector, int* dist, int* cls) {
   cls[kSpecialPlace] = kSpecialClasses[best];
 }
 
-}  // namespace
-
-int ClassifyHanziGlyph(const uint8_t* vector, int32_t* classes, int32_t* distances) {
+int ClassifyAnew(const uint8_t* vector, int32_t* classes, int32_t* distances) {
   Candidates c = ClusterCandidates(vector);
   int dist[kListSize + 1];
   int cls[kListSize + 1];
@@ -240,6 +240,24 @@ int ClassifyHanziGlyph(const uint8_t* vector, int32_t* classes, int32_t* distanc
     index[k] = packed[k] < 0 ? 0 : IndexOf(packed[k]);
   }
   return index[0];
+}
+
+}  // namespace
+
+int ClassifyHanziGlyph(const uint8_t* vector, int32_t* classes, int32_t* distances) {
+  static_assert(kHanziMemoVectorSize == kGlyphVectorSize && kHanziMemoCandidates == kCandidateCount);
+  HanziResultMemo& memo = TravelEngine().hanzi_memo;
+  if (const HanziAnswer* known = FindHanziAnswer(memo, vector)) {
+    std::copy(known->classes, known->classes + kCandidateCount, classes);
+    std::copy(known->distances, known->distances + kCandidateCount, distances);
+    return known->index;
+  }
+  HanziAnswer answer;
+  answer.index = ClassifyAnew(vector, answer.classes, answer.distances);
+  KeepHanziAnswer(memo, vector, answer);
+  std::copy(answer.classes, answer.classes + kCandidateCount, classes);
+  std::copy(answer.distances, answer.distances + kCandidateCount, distances);
+  return answer.index;
 }
 
 }  // namespace mirrit::travel
