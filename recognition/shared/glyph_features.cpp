@@ -56,11 +56,14 @@ constexpr ScanRule kScanRules[] = {
 // row + column), the last three with bit = row.
 enum class LineFamily : std::uint8_t { kRow, kColumn, kDiagonal, kAntiDiagonal };
 
+constexpr int kDiagonalLines = 2 * kGlyphSide - 1;
+// Where each family's lines start among the words of InkLines.
+constexpr int kFirstWord[4] = {0, kGlyphSide, 2 * kGlyphSide, 2 * kGlyphSide + kDiagonalLines};
+constexpr int kInkWords = 2 * kGlyphSide + 2 * kDiagonalLines;
+
 struct InkLines {
-  std::array<std::uint64_t, kGlyphSide> rows;
-  std::array<std::uint64_t, kGlyphSide> columns;
-  std::array<std::uint64_t, 2 * kGlyphSide - 1> diagonals;
-  std::array<std::uint64_t, 2 * kGlyphSide - 1> anti_diagonals;
+  std::array<std::uint64_t, kInkWords> words;
+  std::uint64_t* Family(LineFamily f) { return words.data() + kFirstWord[static_cast<int>(f)]; }
 };
 
 std::uint64_t RowInk(const std::uint8_t* row) {
@@ -97,29 +100,32 @@ void Transpose64(std::uint64_t* a) {
 // the diagonals (index r - c + 63 = 126 - that bit) and at bit r + c for
 // the anti-diagonals; the transposed low and high halves are those lines.
 void FillInkLines(const Glyph& g, InkLines& lines) {
-  for (int r = 0; r < kGlyphSide; ++r) lines.rows[r] = RowInk(g.data() + r * kGlyphSide);
-  std::copy(lines.rows.begin(), lines.rows.end(), lines.columns.begin());
-  Transpose64(lines.columns.data());
+  std::uint64_t* rows = lines.Family(LineFamily::kRow);
+  std::uint64_t* columns = lines.Family(LineFamily::kColumn);
+  std::uint64_t* diagonals = lines.Family(LineFamily::kDiagonal);
+  std::uint64_t* anti_diagonals = lines.Family(LineFamily::kAntiDiagonal);
+  for (int r = 0; r < kGlyphSide; ++r) rows[r] = RowInk(g.data() + r * kGlyphSide);
+  std::copy(rows, rows + kGlyphSide, columns);
+  Transpose64(columns);
   std::uint64_t low[kGlyphSide], high[kGlyphSide];
   for (int r = 0; r < kGlyphSide; ++r) {
     const int shift = kGlyphSide - 1 - r;
-    low[r] = lines.rows[r] << shift;
-    high[r] = shift == 0 ? 0 : lines.rows[r] >> (kGlyphSide - shift);
+    low[r] = rows[r] << shift;
+    high[r] = shift == 0 ? 0 : rows[r] >> (kGlyphSide - shift);
   }
   Transpose64(low);
   Transpose64(high);
-  for (int k = 0; k < 2 * kGlyphSide - 1; ++k) {
+  for (int k = 0; k < kDiagonalLines; ++k) {
     const int bit = 2 * kGlyphSide - 2 - k;
-    lines.diagonals[k] = bit < kGlyphSide ? low[bit] : high[bit - kGlyphSide];
+    diagonals[k] = bit < kGlyphSide ? low[bit] : high[bit - kGlyphSide];
   }
   for (int r = 0; r < kGlyphSide; ++r) {
-    low[r] = lines.rows[r] << r;
-    high[r] = r == 0 ? 0 : lines.rows[r] >> (kGlyphSide - r);
+    low[r] = rows[r] << r;
+    high[r] = r == 0 ? 0 : rows[r] >> (kGlyphSide - r);
   }
   Transpose64(low);
   Transpose64(high);
-  for (int k = 0; k < 2 * kGlyphSide - 1; ++k)
-    lines.anti_diagonals[k] = k < kGlyphSide ? low[k] : high[k - kGlyphSide];
+  for (int k = 0; k < kDiagonalLines; ++k) anti_diagonals[k] = k < kGlyphSide ? low[k] : high[k - kGlyphSide];
 }
 
 // One scan line as a stretch lo..hi of one ink line, walked from lo up or
@@ -159,76 +165,67 @@ ScanLine MakeScanLine(const ScanRule& r, int a) {
   return s;
 }
 
-// Every scan line that examines a pixel, in the order position a, then
-// rule; built once.
-const std::vector<ScanLine>& ScanLines() {
-  static const std::vector<ScanLine> lines = [] {
-    std::vector<ScanLine> out;
-    for (int a = 1; a <= kGlyphSampled; ++a)
-      for (const ScanRule& r : kScanRules)
-        if (r.length(a) > 0) out.push_back(MakeScanLine(r, a));
-    return out;
-  }();
-  return lines;
-}
-
 std::uint64_t BitsFrom(int lo) { return ~std::uint64_t{0} << lo; }
 std::uint64_t BitsUpTo(int hi) { return ~std::uint64_t{0} >> (kGlyphSide - 1 - hi); }
 
-// The first ink bit met walking the stretch, and the first ink bit after a
-// white one behind it (-1 when there is none).
-void WalkLine(std::uint64_t line, const ScanLine& s, int& first, int& second) {
-  first = second = -1;
-  const std::uint64_t stretch = BitsFrom(s.lo) & BitsUpTo(s.hi);
-  const std::uint64_t ink = line & stretch;
-  if (ink == 0) return;
-  if (!s.downward) {
-    first = std::countr_zero(ink);
-    const std::uint64_t white = ~line & stretch & BitsFrom(first);
-    if (white == 0) return;
-    const std::uint64_t further = ink & BitsFrom(std::countr_zero(white));
-    if (further != 0) second = std::countr_zero(further);
-  } else {
-    first = kGlyphSide - 1 - std::countl_zero(ink);
-    const std::uint64_t white = ~line & stretch & BitsUpTo(first);
-    if (white == 0) return;
-    const std::uint64_t further = ink & BitsUpTo(kGlyphSide - 1 - std::countl_zero(white));
-    if (further != 0) second = kGlyphSide - 1 - std::countl_zero(further);
-  }
-}
+// A scan line ready to walk: its ink line's word, its stretch as a mask,
+// the glyph byte of its bit p at base + p x step, and its cell.
+struct WalkPlan {
+  std::uint64_t stretch;
+  std::int16_t word;
+  std::int16_t base;
+  std::int16_t step;
+  std::int16_t cell;
+};
 
-// The pixel of bit p of the scan line's ink line.
-const std::uint8_t* PixelOf(const Glyph& g, const ScanLine& s, int p) {
-  int row = p, col = p;
+WalkPlan PlanOf(const ScanLine& s) {
+  WalkPlan w{.stretch = BitsFrom(s.lo) & BitsUpTo(s.hi),
+             .word = static_cast<std::int16_t>(kFirstWord[static_cast<int>(s.family)] + s.index),
+             .base = 0,
+             .step = 0,
+             .cell = static_cast<std::int16_t>(s.cell)};
+  // Bit p of a row is its column; of the other families, the row p at
+  // column index, p - (index - 63) and index - p.
   switch (s.family) {
     case LineFamily::kRow:
-      row = s.index;
+      w.base = static_cast<std::int16_t>(s.index * kGlyphSide);
+      w.step = 1;
       break;
     case LineFamily::kColumn:
-      col = s.index;
+      w.base = static_cast<std::int16_t>(s.index);
+      w.step = kGlyphSide;
       break;
     case LineFamily::kDiagonal:
-      col = p - (s.index - (kGlyphSide - 1));
+      w.base = static_cast<std::int16_t>(kGlyphSide - 1 - s.index);
+      w.step = kGlyphSide + 1;
       break;
     case LineFamily::kAntiDiagonal:
-      col = s.index - p;
+      w.base = static_cast<std::int16_t>(s.index);
+      w.step = kGlyphSide - 1;
       break;
   }
-  return g.data() + row * kGlyphSide + col;
+  return w;
 }
 
-std::uint64_t LineOf(const InkLines& lines, const ScanLine& s) {
-  switch (s.family) {
-    case LineFamily::kRow:
-      return lines.rows[s.index];
-    case LineFamily::kColumn:
-      return lines.columns[s.index];
-    case LineFamily::kDiagonal:
-      return lines.diagonals[s.index];
-    case LineFamily::kAntiDiagonal:
-      break;
-  }
-  return lines.anti_diagonals[s.index];
+// Every scan line that examines a pixel, those walked upwards and those
+// walked downwards apart; built once. The counts are sums, so the order the
+// lines are walked in does not change them.
+struct WalkPlans {
+  std::vector<WalkPlan> upward, downward;
+};
+
+const WalkPlans& Plans() {
+  static const WalkPlans plans = [] {
+    WalkPlans out;
+    for (int a = 1; a <= kGlyphSampled; ++a)
+      for (const ScanRule& r : kScanRules) {
+        if (r.length(a) <= 0) continue;
+        const ScanLine s = MakeScanLine(r, a);
+        (s.downward ? out.downward : out.upward).push_back(PlanOf(s));
+      }
+    return out;
+  }();
+  return plans;
 }
 
 // The 8-neighbourhood code of the pixel at `p` (see the direction table).
@@ -249,17 +246,10 @@ const std::array<std::uint32_t, 256>& PackedDirections() {
   return packed;
 }
 
-// The counts of a cell's eight planes side by side; a byte holds at most the
-// 16 scan lines of a zone, so additions never carry into the next plane.
-using CellCounts = std::array<std::array<std::uint8_t, 8>, kCellsPerPlane>;
-
-inline void AddToPlanes(const std::array<std::uint32_t, 256>& packed, const std::uint8_t* p, int cell,
-                        int first_plane, CellCounts& counts) {
-  std::uint32_t four;
-  std::memcpy(&four, counts[cell].data() + first_plane, sizeof four);
-  four += packed[NeighbourhoodCode(p)];
-  std::memcpy(counts[cell].data() + first_plane, &four, sizeof four);
-}
+// The counts of each cell's first four planes, then of its second four,
+// each as one 32-bit word of four bytes; a byte holds at most the 16 scan
+// lines of a zone, so additions never carry into the next plane.
+using CellCounts = std::array<std::array<std::uint32_t, 2>, kCellsPerPlane>;
 
 }  // namespace
 
@@ -268,18 +258,42 @@ void ExtractContourFeatures(const Glyph& glyph, std::span<std::uint8_t, kContour
   // planes; the first ink pixel after a white one behind it for the second.
   InkLines lines;
   FillInkLines(glyph, lines);
+  const std::uint64_t* words = lines.words.data();
   CellCounts counts{};
   const std::array<std::uint32_t, 256>& packed = PackedDirections();
-  for (const ScanLine& s : ScanLines()) {
-    int first = -1, second = -1;
-    WalkLine(LineOf(lines, s), s, first, second);
-    if (first >= 0) AddToPlanes(packed, PixelOf(glyph, s, first), s.cell, 0, counts);
-    if (second >= 0) AddToPlanes(packed, PixelOf(glyph, s, second), s.cell, kSecondContourPlane, counts);
+  const std::uint8_t* g = glyph.data();
+  const auto add = [&](const WalkPlan& w, int p, int group) {
+    counts[w.cell][group] += packed[NeighbourhoodCode(g + w.base + p * w.step)];
+  };
+  const WalkPlans& plans = Plans();
+  for (const WalkPlan& w : plans.upward) {
+    const std::uint64_t line = words[w.word];
+    const std::uint64_t ink = line & w.stretch;
+    if (ink == 0) continue;
+    const int first = std::countr_zero(ink);
+    add(w, first, 0);
+    const std::uint64_t white = ~line & w.stretch & BitsFrom(first);
+    if (white == 0) continue;
+    const std::uint64_t further = ink & BitsFrom(std::countr_zero(white));
+    if (further != 0) add(w, std::countr_zero(further), 1);
+  }
+  for (const WalkPlan& w : plans.downward) {
+    const std::uint64_t line = words[w.word];
+    const std::uint64_t ink = line & w.stretch;
+    if (ink == 0) continue;
+    // Walking down, the highest bits come first.
+    const int first = kGlyphSide - 1 - std::countl_zero(ink);
+    add(w, first, 0);
+    const std::uint64_t white = ~line & w.stretch & BitsUpTo(first);
+    if (white == 0) continue;
+    const std::uint64_t further = ink & BitsUpTo(kGlyphSide - 1 - std::countl_zero(white));
+    if (further != 0) add(w, kGlyphSide - 1 - std::countl_zero(further), 1);
   }
   for (int plane = 0; plane < 8; ++plane)
-    for (int cell = 0; cell < kCellsPerPlane; ++cell)
-      features[plane * kCellsPerPlane + cell] =
-          static_cast<std::uint8_t>(cell < kOrthogonalCells ? 2 * counts[cell][plane] : counts[cell][plane]);
+    for (int cell = 0; cell < kCellsPerPlane; ++cell) {
+      const auto count = static_cast<std::uint8_t>(counts[cell][plane / 4] >> (8 * (plane % 4)));
+      features[plane * kCellsPerPlane + cell] = static_cast<std::uint8_t>(cell < kOrthogonalCells ? 2 * count : count);
+    }
 }
 
 void ExtractDensityFeatures(const Glyph& glyph, std::span<std::uint8_t, kDensityFeatureCount> features) {
