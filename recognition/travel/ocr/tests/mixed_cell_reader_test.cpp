@@ -10,6 +10,7 @@
 #include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/ocr/field_candidate_sort.h"
 #include "recognition/travel/ocr/glyph_run_measures.h"
+#include "recognition/travel/model/glyph_feature_memo.h"
 #include "recognition/travel/ocr/hanzi_classifier.h"
 #include "recognition/travel/ocr/latin_glyph.h"
 #include "recognition/travel/ocr/mixed_cell_fixes.h"
@@ -113,6 +114,31 @@ TEST_F(MixedModel, HanziClassifierRanksSubPrototypesWithLevelTwoAndFixedClasses)
   EXPECT_EQ(ClassifyHanziGlyph(Near(0).data(), cls, dist), 4);
   EXPECT_EQ(cls[0], 2135);
   EXPECT_EQ(dist[0], 4);
+}
+
+// During one read a vector met again takes back its first answer (tables
+// cannot change within a read: changing them here shows the answer was
+// kept); another vector is classified anew, and a new read starts empty.
+TEST_F(MixedModel, HanziAnswersKeptByVectorForOneReadOnly) {
+  SetHanziSub(200, 3, Near(27));
+  int32_t cls[10];
+  int32_t dist[10];
+  {
+    const GlyphMemoScope scope;
+    EXPECT_EQ(ClassifyHanziGlyph(Near(0).data(), cls, dist), 3);
+    EXPECT_EQ(cls[0], 200);
+    SetHanziSub(100, 1, Near(2));
+    EXPECT_EQ(ClassifyHanziGlyph(Near(0).data(), cls, dist), 3);
+    EXPECT_EQ(cls[0], 200);
+    EXPECT_EQ(dist[0], 45);
+    EXPECT_EQ(ClassifyHanziGlyph(Near(1).data(), cls, dist), 1);
+    EXPECT_EQ(cls[0], 100);
+  }
+  {
+    const GlyphMemoScope scope;
+    EXPECT_EQ(ClassifyHanziGlyph(Near(0).data(), cls, dist), 1);
+    EXPECT_EQ(cls[0], 100);
+  }
 }
 
 TEST_F(MixedModel, MixedClassifierMergesScalesAndPenalises) {
