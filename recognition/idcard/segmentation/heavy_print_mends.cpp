@@ -36,6 +36,13 @@ constexpr int kPoorPartsUnionScore = 320;
 constexpr int kFairHanziScore = 160;
 constexpr int kPoorDigitScore = 300;
 constexpr int kDigitMargin = 50;
+// A pair standing lower than the line's hanzi (at most eleven twelfths of
+// their height: digits measure 0.82-0.86) and read poorly as one (300 or
+// worse) is a pair of digits in all but the reading: its parts may read a
+// little worse (16 read 拓 at 398, its 1 at 304 and 6 at 211 on kind-1
+// fronts of heavy serif print, documents 1-1000).
+constexpr int kPoorPairScore = 300;
+constexpr int kLowPairDigitScore = 330;
 // A serifed 7 read 丁 at 283-359 reads 7 at 293-401, read 了 at 100-158
 // it reads 7 at 106-176; a "1" read 工 reads 1 at the same distance.
 constexpr int kNarrowDigitScore = 420;
@@ -184,6 +191,8 @@ bool SplitRecord(SegmentationContext& ctx, int segment_count, const LineHanzi& l
     return false;
   int first = 0, last = 0;
   if (!SegmentsUnder(ctx, segment_count, r.left, Right(r), first, last) || last == first) return false;
+  const bool low_pair = r.scores[0] >= kPoorPairScore && 12 * static_cast<int>(r.height) <= 11 * line.height;
+  const int digit_limit = low_pair ? kLowPairDigitScore : kPoorDigitScore;
   for (int cut = first; cut < last; ++cut) {
     BoxResult a, b;
     ClassifyDigitRange(ctx, first, cut, BoxOf(r.left, r.top, ctx.segments.right[static_cast<std::size_t>(cut)], Bottom(r)),
@@ -194,7 +203,7 @@ bool SplitRecord(SegmentationContext& ctx, int segment_count, const LineHanzi& l
     const SegmentBox tb = ctx.tight_box;
     if (!IsDigit(a.classes[0]) || !IsDigit(b.classes[0])) continue;
     if (10 * Width(ta) > 7 * hw || 10 * Width(tb) > 7 * hw) continue;
-    if (a.scores[0] >= kPoorDigitScore || b.scores[0] >= kPoorDigitScore) continue;
+    if (a.scores[0] >= digit_limit || b.scores[0] >= digit_limit) continue;
     if (a.scores[0] + b.scores[0] + 2 * kDigitMargin >= 2 * r.scores[0]) continue;
     list.records[static_cast<std::size_t>(i)] = RecordOf(ta, a);
     InsertRecord(list, i + 1, RecordOf(tb, b));

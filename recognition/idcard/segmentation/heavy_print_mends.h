@@ -33,7 +33,9 @@ int JoinSplitHanzi(SegmentationContext& ctx, int segment_count);
 // A record read as a hanzi no better than 160 over two segments or more,
 // no wider than 1.3 hanzi widths, becomes two digits when a cut between its segments leaves
 // two parts each at most seven tenths of a hanzi wide that read as digits
-// below 300, their mean by 50 better than the hanzi.
+// below 300, their mean by 50 better than the hanzi. A record standing
+// lower than the line's hanzi (at most eleven twelfths of their height) and
+// read at 300 or worse may have parts reading up to 330 (16 read 拓).
 int SplitJoinedDigits(SegmentationContext& ctx, int segment_count);
 
 // A record read as a hanzi 1.7-2.6 hanzi widths wide (two hanzi joined)

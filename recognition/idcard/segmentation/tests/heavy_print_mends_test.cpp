@@ -174,17 +174,23 @@ TEST(HeavyPrintMendsTest, TwoJoinedDigitsSplitAtTheirSegments) {
     int hanzi_score;
     int left_class, left_score, right_class, right_score;
     bool split;
+    int top = kTop;  // a pair standing lower than the hanzi starts further down
   } cases[] = {
       {"17 read 茸", 270, DigitClass(1), 200, DigitClass(7), 152, true},
       {"a hanzi read well", 150, DigitClass(1), 200, DigitClass(7), 152, false},
       {"a part read poorly", 400, DigitClass(1), 320, DigitClass(7), 100, false},
       {"a part not a digit", 400, DigitClass(1), 100, 101, 100, false},
+      {"16 read 拓, standing as low as digits: its 1 read at 304", 398, DigitClass(1), 304, DigitClass(6), 211, true,
+       kTop + 6},
+      {"the same reading, as high as the hanzi", 398, DigitClass(1), 304, DigitClass(6), 211, false},
+      {"standing low, read fairly as a hanzi", 280, DigitClass(1), 304, DigitClass(6), 211, false, kTop + 6},
+      {"standing low, a part read poorly", 398, DigitClass(1), 335, DigitClass(6), 211, false, kTop + 6},
   };
   for (const Case& c : cases) {
     Fixture f;
     f.Frame(125, 140);
     f.Frame(143, 160);
-    f.AddRecord(125, 160, 104, c.hanzi_score);
+    f.AddRecord(125, 160, 104, c.hanzi_score, c.top);
     f.classifier.Answer(125, 140, {{c.left_class}, {c.left_score}});
     f.classifier.Answer(143, 160, {{c.right_class}, {c.right_score}});
     EXPECT_EQ(SplitJoinedDigits(f.ctx, f.segments), c.split ? 1 : 0) << c.what;
