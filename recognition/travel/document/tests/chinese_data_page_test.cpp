@@ -318,10 +318,11 @@ std::pair<std::string, std::string> ReadPainted(cardrender::TextDrawer& drawer, 
 }
 
 // Fields a page's print gives poorly, each taken by the way the page pass
-// has for it: an issue date whose day lost a digit ("6 MAR 2014") is the
-// one of the four the expiry allows its text fits; a birth place whose
-// label and pinyin are lost is the one value left whose hanzi name a
-// province.
+// has for it: an issue date whose day lost a digit ("6MAR2014", or
+// "30CT2022" of 03OCT2022, which parses as the 30th) is the one of the
+// four the expiry allows its text fits; with its label lost too, it is the
+// one value left that fits such a date; a birth place whose label and
+// pinyin are lost is the one value left whose hanzi name a province.
 TEST_F(ChineseDataPageTest, FieldsReadPoorlyAreToldByWhatIsLeftOfThem) {
   struct Case {
     std::uint64_t seed;
@@ -334,6 +335,10 @@ TEST_F(ChineseDataPageTest, FieldsReadPoorlyAreToldByWhatIsLeftOfThem) {
       {700013ULL, 6, {Painted::kFirstGlyph}},
       {700014ULL, 6, {Painted::kFirstGlyph}},
       {700015ULL, 6, {Painted::kFirstGlyph}},
+      {700012ULL, 6, {Painted::kFirstGlyph, Painted::kLabel}},
+      {700013ULL, 6, {Painted::kFirstGlyph, Painted::kLabel}},
+      {700014ULL, 6, {Painted::kFirstGlyph, Painted::kLabel}},
+      {700015ULL, 6, {Painted::kFirstGlyph, Painted::kLabel}},
       {700013ULL, 7, {Painted::kLabel, Painted::kLatin}},
       {700014ULL, 7, {Painted::kLabel, Painted::kLatin}},
       {700015ULL, 7, {Painted::kLabel, Painted::kLatin}},
