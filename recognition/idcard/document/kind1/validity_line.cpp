@@ -150,6 +150,17 @@ void ValidityDaySecond(DateWalk& w, int cur) {
   }
 }
 
+// Whether hanzi cell k, with no digit among its first candidates, stands
+// between two digit cells as high as they are and at most three quarters
+// as wide as the narrower: a 1, the one narrow digit (a serifed 1 read 五,
+// 17 px wide beside digits of 23-25 and as high, on document 642 of the
+// independently drawn cards).
+bool NarrowOneBetweenDigits(const CardLineRecord& l, int k) {
+  if (k < 1 || !l.Wide(k) || !l.Has(k + 1) || !l.DigitCell(k - 1) || !l.DigitCell(k + 1)) return false;
+  const int32_t w = std::min(l.W(k - 1), l.W(k + 1)), h = std::min(l.H(k - 1), l.H(k + 1));
+  return 4 * l.W(k) <= 3 * w && 10 * l.H(k) >= 9 * h;
+}
+
 // The digit of cell k: its own byte, or "1" for the hanzi a serifed "1"
 // is read as (士, 土, 工, 卫, 上, seen on the independently drawn cards of
 // documents 1-600), which a date or a span never holds; 0 for any other
@@ -161,8 +172,9 @@ char DigitOf(const CardLineRecord& l, int k) {
   // A hanzi in a digit's box (digits stand 0.4-0.65 as wide as high,
   // hanzi about square) is the digit among its first candidates (丁, 了
   // for 7 on the independently drawn cards of documents 1-1000).
-  if (l.Wide(k) && 4 * l.W(k) <= 3 * l.H(k) && k < kMaxLineCharacters)
+  if (l.Wide(k) && 4 * l.W(k) <= 3 * l.H(k) && k < kMaxLineCharacters && l.line.digit[static_cast<std::size_t>(k)])
     return l.line.digit[static_cast<std::size_t>(k)];
+  if (NarrowOneBetweenDigits(l, k)) return '1';
   return '\0';
 }
 
