@@ -365,6 +365,24 @@ bool EndsForGood(const CardLineRecord& l) {
   return m >= 2 && l.Is(m - 2, G("长")) && (l.Is(m - 1, G("期")) || l.Is(m - 1, G("朔")));
 }
 
+// Whether what follows the date is "长期" read as other hanzi, 期 cut in
+// two (民1明 on document 585 of the independently drawn cards): two hanzi
+// or more, no 年, and no digit but a 1 (a piece of a cut hanzi). A span of
+// years always shows a digit other than 1 (5, 10, 20).
+bool ForGoodInPieces(const CardLineRecord& l, int32_t date_right) {
+  int hanzi = 0;
+  for (int k = 0; l.Has(k); ++k) {
+    if (l.L(k) <= date_right) continue;
+    if (l.Is(k, G("年")) || l.Is(k, G("个")) || l.Is(k, G("月"))) return false;
+    if (l.Ascii(k)) {
+      if (!l.Is(k, "1")) return false;
+    } else {
+      ++hanzi;
+    }
+  }
+  return hanzi >= 2;
+}
+
 // The span read from the end of the line.
 void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) {
   const int m = l.Cells();
@@ -385,6 +403,11 @@ void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) 
     if (year) break;
     Store(out.valid_span, G("长期"));
     out.validity_span = {l.L(k), l.R(m - 1), l.top, l.bottom};
+    return;
+  }
+  if (ForGoodInPieces(l, date_right)) {
+    Store(out.valid_span, G("长期"));
+    out.validity_span = {date_right + 1, l.R(m - 1), l.top, l.bottom};
     return;
   }
   if (l.Bytes() > 10 && l.L(m - 3) > 799 && l.Is(m - 1, G("年")) && l.Is(m - 2, "0") && DigitOf(l, m - 3) != '\0') {
