@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "recognition/travel/document/passport/hanzi_readings.h"
+#include "recognition/travel/document/passport/surname_readings.h"
 #include "recognition/travel/ocr/hanzi_glyph_choice.h"
 #include "recognition/travel/ocr/latin_glyph.h"
 
@@ -33,6 +34,15 @@ constexpr int32_t kFarthestNameHanzi = 460;
 // the reader missed lay at 508-606, and a limit up to 900 took no right
 // name away.
 constexpr int32_t kFarthestUnreadNameHanzi = 900;
+// A glyph far from every hanzi (heavy or blurred print) lies far from the
+// printed one too: it may lie as far as an eighth beyond the reader's first
+// candidate. Measured on the independently drawn pages 1-1000: the printed
+// 吴 at 1210 with 父 first at 1246, 冯 at 1329 with 马 at 1200; the one
+// wrong hanzi so near (颜 for a printed 闫) at 1142 with the first at 752,
+// which the absolute limit keeps out.
+int32_t FarthestUnreadNameHanzi(int32_t first_distance) {
+  return std::max(kFarthestUnreadNameHanzi, first_distance + first_distance / 8);
+}
 // Names draw on the common hanzi, GB2312's first level (lead bytes up to
 // 0xD7): a second-level hanzi's distance counts an eighth more (鳙 at 373
 // lay nearer a heavy 勇 than 勇 at 397).
@@ -42,9 +52,10 @@ int32_t WeighedDistance(uint16_t code, int32_t distance) {
   return (code >> 8) > kLastLevelOneLead ? distance + distance / 8 : distance;
 }
 
-bool ReadsAs(uint16_t code, std::string_view syllable) {
+// True when `code` reads as `syllable`; in a surname (`surname`) as one.
+bool ReadsAs(uint16_t code, std::string_view syllable, bool surname) {
   if (code == 0) return false;
-  const auto readings = HanziReadings(code);
+  const auto readings = surname ? SurnameReadings(code) : HanziReadings(code);
   return std::find(readings.begin(), readings.end(), syllable) != readings.end();
 }
 
@@ -55,7 +66,7 @@ std::pair<uint16_t, int32_t> NearestReadAs(const uint8_t* vector, std::string_vi
   std::vector<uint16_t> codes = HanziReadAs(syllable);
   std::vector<uint16_t> listed;
   for (uint16_t code : codes)
-    if (InGbkList(preferred, code)) listed.push_back(code);
+    if (InGbkList(preferred, code) && ReadsAs(code, syllable, true)) listed.push_back(code);
   if (!listed.empty()) codes = std::move(listed);
   std::pair<uint16_t, int32_t> best{0, 0};
   for (const auto& [code, cls] : HanziClassesOfCodes(codes)) {
@@ -65,6 +76,14 @@ std::pair<uint16_t, int32_t> NearestReadAs(const uint8_t* vector, std::string_vi
     if (best.first == 0 || d < best.second) best = {code, d};
   }
   return best;
+}
+
+// The distance of the glyph to the reader's first candidate; 0 when there
+// is none.
+int32_t FirstCandidateDistance(const uint8_t* vector, uint16_t code) {
+  if (code == 0) return 0;
+  const auto classes = HanziClassesOfCodes({code});
+  return classes.empty() ? 0 : std::max(0, HanziClassDistance(vector, classes.front().second));
 }
 
 }  // namespace
@@ -82,17 +101,18 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
       const std::string_view syllable = split[i];
       // A surname's syllable is offered only by a listed hanzi.
       const bool offered = std::any_of(c.begin(), c.begin() + kReadHanziCandidates, [&](uint16_t code) {
-        return ReadsAs(code, syllable) && (preferred.empty() || InGbkList(preferred, code));
+        return ReadsAs(code, syllable, !preferred.empty()) && (preferred.empty() || InGbkList(preferred, code));
       });
       if (!offered && std::find(needed.begin(), needed.end(), syllable) == needed.end()) needed.push_back(syllable);
     }
     if (needed.empty()) continue;
     const bool read_as_none = std::none_of(c.begin(), c.begin() + kReadHanziCandidates, [&](uint16_t code) {
-      return std::any_of(splits.begin(), splits.end(), [&](const auto& split) { return ReadsAs(code, split[i]); });
+      return std::any_of(splits.begin(), splits.end(),
+                         [&](const auto& split) { return ReadsAs(code, split[i], !preferred.empty()); });
     });
-    const int32_t farthest = read_as_none ? kFarthestUnreadNameHanzi : kFarthestNameHanzi;
     uint8_t vector[kLatinVectorSize] = {};
     if (!TextCharGlyphVector(page, width, height, region, boxes[i], vector)) continue;
+    const int32_t farthest = read_as_none ? FarthestUnreadNameHanzi(FirstCandidateDistance(vector, c[0])) : kFarthestNameHanzi;
     std::vector<std::pair<int32_t, uint16_t>> found;
     for (std::string_view syllable : needed) {
       const auto [code, distance] = NearestReadAs(vector, syllable, preferred);

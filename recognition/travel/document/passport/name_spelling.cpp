@@ -5,6 +5,7 @@
 
 #include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/province_names.h"
+#include "recognition/travel/document/passport/surname_readings.h"
 
 namespace mirrit::travel {
 namespace {
@@ -42,7 +43,8 @@ std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCa
         const uint16_t code = characters[i][rank];
         if (code == 0) continue;
         const int cost = table[i][j].cost + rank + (preferred.empty() || InGbkList(preferred, code) ? 0 : kOffListCost);
-        for (std::string_view syllable : HanziReadings(code)) {
+        // A surname reads as one: 夏 spells no JIA there, where 贾 does.
+        for (std::string_view syllable : preferred.empty() ? HanziReadings(code) : SurnameReadings(code)) {
           if (latin.compare(j, syllable.size(), syllable) != 0) continue;
           Step& next = table[i + 1][j + syllable.size()];
           if (cost < next.cost) next = {cost, rank, j};
@@ -74,7 +76,7 @@ std::optional<std::string> OnlySurnameReadAs(std::string_view latin, std::string
     return true;
   };
   for (std::size_t i = 0; i + 1 < singles.size(); i += 2) {
-    const auto readings = HanziReadings(code_at(singles, i));
+    const auto readings = SurnameReadings(code_at(singles, i));
     if (std::find(readings.begin(), readings.end(), latin) != readings.end() && !take(singles.substr(i, 2)))
       return std::nullopt;
   }

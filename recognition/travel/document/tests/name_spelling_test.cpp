@@ -11,6 +11,7 @@
 #include "recognition/travel/document/passport/code_name_match.h"
 #include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/name_spelling.h"
+#include "recognition/travel/document/passport/surname_readings.h"
 
 namespace mirrit::travel {
 namespace {
@@ -54,6 +55,22 @@ TEST(HanziReadings, ReadingsAsPassportsSpellThem) {
   EXPECT_TRUE(HanziReadings('A' << 8 | 'B').empty());
 }
 
+// A surname's readings as one are among its readings; hanzi no surname
+// table lists keep them all.
+TEST(HanziReadings, SurnameReadingsAreReadings) {
+  const std::string_view list = shared::PageSurnameList();
+  for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+    const auto code = static_cast<uint16_t>(static_cast<uint8_t>(list[i]) << 8 | static_cast<uint8_t>(list[i + 1]));
+    const auto all = HanziReadings(code);
+    const auto as_surname = SurnameReadings(code);
+    EXPECT_FALSE(as_surname.empty()) << std::hex << code;
+    for (std::string_view syllable : as_surname)
+      EXPECT_NE(std::find(all.begin(), all.end(), syllable), all.end()) << std::hex << code << " " << syllable;
+  }
+  EXPECT_EQ(SurnameReadings(Code("夏")), std::vector<std::string_view>{"XIA"});
+  EXPECT_EQ(SurnameReadings(Code("蕾")), HanziReadings(Code("蕾")));
+}
+
 TEST(NameSpelling, CandidatesThatSpellThePinyinAreTaken) {
   struct Case {
     std::vector<const char*> characters;  // each character's candidates, best first
@@ -75,6 +92,12 @@ TEST(NameSpelling, CandidatesThatSpellThePinyinAreTaken) {
       // A surname among the surnames before a look-alike reading alike.
       {{"蕾雷"}, "LEI", true, "雷"},
       {{"蕾雷"}, "LEI", false, "蕾"},
+      // A surname spelled only by its readings as a surname: 夏 reads JIA
+      // and 沈 TAN elsewhere, never as surnames.
+      {{"夏贾"}, "JIA", true, "贾"},
+      {{"沈谭"}, "TAN", true, "谭"},
+      {{"解"}, "JIE", true, "解"},
+      {{"单"}, "DAN", true, "单"},
       // No choice spells it: left as read.
       {{"矗囊霞"}, "NIE", true, nullptr},
       {{"涛"}, "TAOZHEN", false, nullptr},
