@@ -53,6 +53,21 @@ int Right(const CharRecord& r) { return r.left + r.width - 1; }
 int Bottom(const CharRecord& r) { return r.top + r.height - 1; }
 int Width(const SegmentBox& b) { return b.right - b.left + 1; }
 
+// Where a record may be cut in two: the left part's last column and
+// segment, the right part's first column and segment.
+struct RecordCut {
+  int left_right, left_last, right_left, right_first;
+};
+
+// One cut between each two neighbouring segments of first..last.
+std::vector<RecordCut> CutsBetweenSegments(const SegmentationContext& ctx, int first, int last) {
+  std::vector<RecordCut> cuts;
+  for (int cut = first; cut < last; ++cut)
+    cuts.push_back({ctx.segments.right[static_cast<std::size_t>(cut)], cut,
+                    ctx.segments.left[static_cast<std::size_t>(cut + 1)], cut + 1});
+  return cuts;
+}
+
 // The median width and height of the line's records read as a hanzi at
 // least three quarters as wide as high; zero with fewer than three.
 struct LineHanzi {
@@ -258,26 +273,20 @@ bool RegroupDigitAndHanzi(SegmentationContext& ctx, int segment_count, const Lin
   if (!SegmentsStartingIn(ctx, segment_count, a.left, b.left - 1, first, last)) return false;
   if (!SegmentsStartingIn(ctx, segment_count, b.left, Right(b), b_first, b_last)) return false;
   const int top = std::min(a.top, b.top), bottom = std::max(Bottom(a), Bottom(b));
-  // Each cut: the digit's last column and segment, the hanzi's first.
-  struct Cut {
-    int digit_right, digit_last, hanzi_left, hanzi_first;
-  };
-  std::vector<Cut> cuts;
-  for (int cut = first; cut < last; ++cut)
-    cuts.push_back({ctx.segments.right[static_cast<std::size_t>(cut)], cut,
-                    ctx.segments.left[static_cast<std::size_t>(cut + 1)], cut + 1});
+  // Each cut: the digit on the left, the hanzi on the right.
+  std::vector<RecordCut> cuts = CutsBetweenSegments(ctx, first, last);
   if (last == first) {
     const int x = CutInsideInk(ctx, first, a, hw);
     if (x >= 0) cuts.push_back({x, first, x + 1, first});
   }
-  for (const Cut& cut : cuts) {
-    const int r_width = Right(b) - cut.hanzi_left + 1;
+  for (const RecordCut& cut : cuts) {
+    const int r_width = Right(b) - cut.right_left + 1;
     if (10 * r_width < 8 * hw || 10 * r_width > 12 * hw) continue;
     BoxResult d, h;
-    ClassifyDigitRange(ctx, first, cut.digit_last, BoxOf(a.left, a.top, cut.digit_right, Bottom(a)), d, 0);
+    ClassifyDigitRange(ctx, first, cut.left_last, BoxOf(a.left, a.top, cut.left_right, Bottom(a)), d, 0);
     const SegmentBox td = ctx.tight_box;
     if (!IsDigit(d.classes[0]) || d.scores[0] >= kPoorDigitScore || 10 * Width(td) > 7 * hw) continue;
-    if (ClassifySegmentRange(ctx, cut.hanzi_first, b_last, BoxOf(cut.hanzi_left, top, Right(b), bottom), h) != 1)
+    if (ClassifySegmentRange(ctx, cut.right_first, b_last, BoxOf(cut.right_left, top, Right(b), bottom), h) != 1)
       continue;
     const SegmentBox th = ctx.tight_box;
     if (!IsHanziClass(h.classes[0]) || h.scores[0] >= kGoodUnionScore) continue;
@@ -324,13 +333,7 @@ bool SplitHanziPair(SegmentationContext& ctx, int segment_count, const LineHanzi
   if (!IsHanziClass(r.classes[0]) || 10 * r.width < 17 * hw || 10 * r.width > 26 * hw || list.Full()) return false;
   int first = 0, last = 0;
   if (!SegmentsUnder(ctx, segment_count, r.left, Right(r), first, last)) return false;
-  struct Cut {
-    int left_right, left_last, right_left, right_first;
-  };
-  std::vector<Cut> cuts;
-  for (int cut = first; cut < last; ++cut)
-    cuts.push_back({ctx.segments.right[static_cast<std::size_t>(cut)], cut,
-                    ctx.segments.left[static_cast<std::size_t>(cut + 1)], cut + 1});
+  std::vector<RecordCut> cuts = CutsBetweenSegments(ctx, first, last);
   if (last == first && ctx.line.labels != nullptr && Right(r) < ctx.line.label_width) {
     int least = 1 << 20, at = -1;
     for (int x = r.left + 2 * r.width / 5; x <= r.left + 3 * r.width / 5; ++x)
@@ -340,7 +343,7 @@ bool SplitHanziPair(SegmentationContext& ctx, int segment_count, const LineHanzi
       }
     if (at >= 0) cuts.push_back({at, first, at + 1, first});
   }
-  for (const Cut& cut : cuts) {
+  for (const RecordCut& cut : cuts) {
     const int wa = cut.left_right - r.left + 1, wb = Right(r) - cut.right_left + 1;
     if (10 * wa < 7 * hw || 10 * wa > 13 * hw || 10 * wb < 7 * hw || 10 * wb > 13 * hw) continue;
     BoxResult a, b;
