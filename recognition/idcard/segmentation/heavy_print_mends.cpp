@@ -363,77 +363,6 @@ bool SplitHanziPair(SegmentationContext& ctx, int segment_count, const LineHanzi
   return false;
 }
 
-// Heavy serif print breaks hanzi into pieces the hub then groups across
-// character boundaries (河镇 read C 1 莽 2 C: the 可 of 河 and the 钅 of 镇
-// one record), so that no join of whole records mends them. A run of two
-// or more records each read at 300 or worse is cut again into as many
-// cells of the line's hanzi width as it spans, each cut at the column of
-// least ink near its even place, and kept when every cell reads as a hanzi
-// below 320 and their mean is by 40 better than the run's. Runs measured
-// on kind-1 fronts of heavy serif print (documents 1-1000) read 300-540 a
-// record; their true hanzi, cut at the pitch, 90-300.
-constexpr int kPoorRunScore = 300;
-constexpr int kRecutCellScore = 320;
-
-bool PoorRecord(const CharRecord& r) { return r.scores[0] >= kPoorRunScore; }
-
-int ColumnInkOfAll(const SegmentationContext& ctx, int x, int top, int bottom) {
-  const LineReadingState& line = ctx.line;
-  int ink = 0;
-  for (int y = std::max(0, top); y <= std::min(bottom, line.label_height - 1); ++y)
-    ink += line.labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(line.label_width) +
-                       static_cast<std::size_t>(x)] != 0;
-  return ink;
-}
-
-bool RecutPoorRun(SegmentationContext& ctx, int segment_count, const LineHanzi& line, int i) {
-  CharRecordList& list = ctx.line.records;
-  const auto at = [&list](int k) -> const CharRecord& { return list.records[static_cast<std::size_t>(k)]; };
-  if (ctx.line.labels == nullptr || !PoorRecord(at(i)) || (i > 0 && PoorRecord(at(i - 1)))) return false;
-  int j = i;
-  while (j + 1 < list.count && PoorRecord(at(j + 1))) ++j;
-  if (j == i) return false;
-  int left = at(i).left, right = 0, top = 1 << 20, bottom = 0, sum = 0;
-  for (int k = i; k <= j; ++k) {
-    right = std::max(right, Right(at(k)));
-    top = std::min(top, static_cast<int>(at(k).top));
-    bottom = std::max(bottom, Bottom(at(k)));
-    sum += at(k).scores[0];
-  }
-  const int hw = line.width, span = right - left + 1, runs = j - i + 1;
-  const int n = (span + hw / 2) / hw;
-  if (n < 1 || n >= runs || right >= ctx.line.label_width) return false;
-  std::vector<int> edges{left};
-  for (int k = 1; k < n; ++k) {
-    const int even = left + k * span / n;
-    int least = 1 << 20, cut = even;
-    for (int x = std::max(edges.back() + 1, even - hw / 5); x <= std::min(right - 1, even + hw / 5); ++x)
-      if (const int ink = ColumnInkOfAll(ctx, x, top, bottom); ink < least) {
-        least = ink;
-        cut = x;
-      }
-    edges.push_back(cut + 1);
-  }
-  edges.push_back(right + 1);
-  std::vector<CharRecord> cells;
-  int cell_sum = 0;
-  for (int k = 0; k < n; ++k) {
-    const int l = edges[static_cast<std::size_t>(k)], r = edges[static_cast<std::size_t>(k + 1)] - 1;
-    int first = 0, last = 0;
-    if (r <= l || !SegmentsUnder(ctx, segment_count, l, r, first, last)) return false;
-    BoxResult result;
-    if (ClassifySegmentRange(ctx, first, last, BoxOf(l, top, r, bottom), result) != 1 ||
-        !IsHanziClass(result.classes[0]) || result.scores[0] >= kRecutCellScore)
-      return false;
-    cell_sum += result.scores[0];
-    cells.push_back(RecordOf(ctx.tight_box, result));
-  }
-  if (runs * (cell_sum + n * kUnionMargin) >= n * sum) return false;
-  for (int k = 0; k < n; ++k) list.records[static_cast<std::size_t>(i + k)] = cells[static_cast<std::size_t>(k)];
-  for (int k = n; k < runs; ++k) EraseRecord(list, i + n);
-  return true;
-}
-
 // One mend over the line's records from the left; `at` changes record i
 // (and may add or remove the one after it).
 using RecordMend = bool (*)(SegmentationContext&, int, const LineHanzi&, int);
@@ -454,9 +383,6 @@ int RunMend(SegmentationContext& ctx, int segment_count, RecordMend mend, int pa
 }  // namespace
 
 int JoinSplitHanzi(SegmentationContext& ctx, int segment_count) { return RunMend(ctx, segment_count, JoinPieces, 1); }
-int RecutPoorRuns(SegmentationContext& ctx, int segment_count) {
-  return RunMend(ctx, segment_count, RecutPoorRun, 1);
-}
 int SplitJoinedDigits(SegmentationContext& ctx, int segment_count) {
   return RunMend(ctx, segment_count, SplitRecord, 0);
 }
@@ -473,7 +399,7 @@ int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count) {
 int MendHeavyPrint(SegmentationContext& ctx, int segment_count) {
   using Pass = int (*)(SegmentationContext&, int);
   // Joins first, so that the splits and the digit readings see whole hanzi.
-  constexpr Pass kPasses[] = {JoinSplitHanzi, RecutPoorRuns, SplitJoinedDigits, SplitJoinedHanzi, RegroupJoinedDigits,
+  constexpr Pass kPasses[] = {JoinSplitHanzi, SplitJoinedDigits, SplitJoinedHanzi, RegroupJoinedDigits,
                               ReadNarrowHanziAsDigits};
   int changed = 0;
   for (Pass pass : kPasses) changed += pass(ctx, segment_count);

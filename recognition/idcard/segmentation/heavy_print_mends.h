@@ -30,14 +30,6 @@ namespace mirrit::idcard {
 // (号 read 1 圭).
 int JoinSplitHanzi(SegmentationContext& ctx, int segment_count);
 
-// A run of two or more records each read at 300 or worse, spanning n
-// hanzi widths (n fewer than the records), becomes n records when, cut at
-// the columns of least ink within a fifth of a hanzi of its even cuts,
-// every cell reads as a hanzi below 320, their mean by 40 better than the
-// run's (河镇 read C 1 莽 2 C: pieces grouped across the characters'
-// boundary).
-int RecutPoorRuns(SegmentationContext& ctx, int segment_count);
-
 // A record read as a hanzi no better than 160 over two segments or more,
 // no wider than 1.3 hanzi widths, becomes two digits when a cut between its segments leaves
 // two parts each at most seven tenths of a hanzi wide that read as digits
@@ -69,8 +61,8 @@ int RegroupJoinedDigits(SegmentationContext& ctx, int segment_count);
 // reading's first four candidates.
 int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count);
 
-// The six in that order: joins, the recut, the digit split, the hanzi
-// split, the regrouping, the digit readings.
+// The five in that order: joins, the digit split, the hanzi split, the
+// regrouping, the digit readings.
 int MendHeavyPrint(SegmentationContext& ctx, int segment_count);
 
 }  // namespace mirrit::idcard

@@ -168,40 +168,6 @@ TEST(HeavyPrintMendsTest, HanziBrokenIntoSeveralPiecesJoined) {
   }
 }
 
-TEST(HeavyPrintMendsTest, PoorRunCutAgainAtTheHanziWidth) {
-  // Pieces grouped across the boundary of two hanzi (河镇 read C 1 莽 ...):
-  // the middle record holds the right part of the first hanzi and the left
-  // of the second, the blank columns 161-162 between them.
-  struct Case {
-    std::string what;
-    int scores[3];  // of the run's three records
-    int first_cell, second_cell;
-    bool recut;
-  } cases[] = {
-      {"a poor run whose cells read well", {400, 380, 350}, 150, 160, true},
-      {"a cell read poorly", {400, 380, 350}, 150, 330, false},
-      {"cells not clearly better than the run", {300, 300, 300}, 290, 290, false},
-      {"one record of the run read fairly", {400, 250, 350}, 150, 160, false},
-  };
-  for (const Case& c : cases) {
-    Fixture f;
-    f.Frame(125, 134);
-    f.Frame(137, 160);
-    f.Frame(163, 168);
-    f.Frame(171, 200);
-    f.AddRecord(125, 134, DigitClass(1), c.scores[0]);
-    f.AddRecord(137, 168, 101, c.scores[1]);
-    f.AddRecord(171, 200, DigitClass(2), c.scores[2]);
-    f.classifier.Answer(125, 160, {{103}, {c.first_cell}});
-    f.classifier.Answer(163, 200, {{104}, {c.second_cell}});
-    EXPECT_EQ(RecutPoorRuns(f.ctx, f.segments), c.recut ? 1 : 0) << c.what;
-    if (c.recut)
-      EXPECT_EQ(f.Tail(), (Tail{{103, 125}, {104, 163}})) << c.what;
-    else
-      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(1), 125}, {101, 137}, {DigitClass(2), 171}})) << c.what;
-  }
-}
-
 TEST(HeavyPrintMendsTest, TwoJoinedDigitsSplitAtTheirSegments) {
   struct Case {
     std::string what;
