@@ -212,6 +212,51 @@ void AddressWords(AddressCells& a) {
   }
 }
 
+// 建设 whose 建 heavy print reads as a hanzi of the same walking radical
+// without 建 among its candidates: on independently drawn fronts (renderer
+// seeds 10001-11000, sans print) 逮 three times and 逢 once, their eight
+// candidates 逮 蘧 翅 廷 逢 蓬 趣 跫 and no 建. Neither stands before 设 in
+// an address.
+constexpr const char* kBuildLookAlikes[] = {"逮", "逢"};
+
+void BuildLookAlikes(AddressCells& a) {
+  for (std::size_t j = 0; j + 1 < a.size(); ++j) {
+    if (a[j + 1].text != G("设")) continue;
+    for (const char* look_alike : kBuildLookAlikes)
+      if (a[j].text == G(look_alike)) a[j].text = G("建");
+  }
+}
+
+// A unit number 1 whose foot runs into the 单 after it: the two read as one
+// hanzi half again as wide as high (1单元 read 蝉元). Measured on
+// independently drawn fronts of heavy sans print (seeds 10001-11000): the
+// joined cell 56x37 to 59x38 (1.51-1.55 as wide as high) after 号 or 楼;
+// a hanzi stands 0.9-1.1. The 1 is put before it; the unit word rule then
+// reads the cell between the number and 元 as 单.
+constexpr int kJoinedOneTenths = 14;  // at least 1.4 as wide as high
+
+bool JoinedWithOne(const AddressCell& c) {
+  return !IsDigitCell(c.text) && 10 * c.width >= kJoinedOneTenths * c.height;
+}
+
+void UnitOneJoined(AddressCells& a) {
+  for (std::size_t j = 1; j + 1 < a.size(); ++j) {
+    if (DigitAt(a, j - 1) || !JoinedWithOne(a[j]) || a[j + 1].text != G("元")) continue;
+    a.insert(a.begin() + static_cast<std::ptrdiff_t>(j), AddressCell{"11", a[j].width / 3, a[j].height, a[j].candidates});
+    a[j + 1].width -= a[j].width;
+    ++j;
+  }
+}
+
+// A speck after the address's closing 号 or 室 read as a digit: at most
+// two thirds as high as the hanzi before it (measured: a speck 8x18 after a
+// 号 34 high; the address's digits stand 0.73-0.80 of its hanzi's height).
+void SpeckAfterLastWord(AddressCells& a) {
+  const std::size_t n = a.size();
+  if (n < 2 || !DigitAt(a, n - 1) || (a[n - 2].text != G("号") && a[n - 2].text != G("室"))) return;
+  if (3 * a[n - 1].height <= 2 * a[n - 2].height) a.pop_back();
+}
+
 // The province and its city at the address's start, put right from the
 // cells' candidates (陕西省西安市 read 陕两省两安市, 西藏 read 南藏: 西 is
 // among the first five candidates of 两 and 南).
@@ -459,22 +504,30 @@ void VillageGroup(AddressCells& a) {
     a[n - 2].text = G("组");
     a[n - 2].width += a[n - 1].width;
     a.pop_back();
-  } else if (n >= 2 && a[n - 2].text == G("村") && !IsDigitCell(a[n - 1].text) &&
-             10 * a[n - 1].width >= 14 * a[n - 1].height) {
-    a[n - 1].text = G("组");
-    a.insert(a.end() - 1, AddressCell{"11", a[n - 1].width / 3, a[n - 1].height, a[n - 1].candidates});
+    return;
   }
+  // The 1 joined to 组, after 村 or after the group number's other digits
+  // (11组 read 1幽, 60x35: 1.71 as wide as high).
+  if (n < 2 || !JoinedWithOne(a[n - 1])) return;
+  std::size_t j = n - 2;
+  while (j > 0 && DigitAt(a, j)) --j;
+  if (a[j].text != G("村")) return;
+  a[n - 1].text = G("组");
+  a.insert(a.end() - 1, AddressCell{"11", a[n - 1].width / 3, a[n - 1].height, a[n - 1].candidates});
 }
 
 // The address rules in order: a split 口 first, so that the city sees it;
 // a 号 cut in two before the narrow "1"s, whose look-alikes its right half
 // may read as; digits before the words after a number, so that those see
 // them; a 号 put right before the search among the candidates of what
-// follows a number.
+// follows a number; a unit's joined 1 put before the unit word, which then
+// reads the cell as 单; 建 before the other address words, which read the
+// 设 beside it; the speck last, once 号 and 室 are read.
 using AddressRule = void (*)(AddressCells&);
-constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,     ProvinceAndCity,      NumberSignHalves,
-                                             NarrowOnesBesideDigits, NumberSignLookAlikes, UnitWord,
-                                             AddressWords,           AfterNumbers,         VillageGroup};
+constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCity,    NumberSignHalves,
+                                             NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
+                                             UnitWord,             BuildLookAlikes,    AddressWords,
+                                             AfterNumbers,         VillageGroup,       SpeckAfterLastWord};
 
 // Step 4: the address lines, each without leading characters left of the
 // name, their cells (over the line breaks) corrected by the address rules.

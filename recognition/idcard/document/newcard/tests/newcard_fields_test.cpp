@@ -375,6 +375,26 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"街", "2", "9", "1", "half:妻"}, {"4", "单", "元"}, "街291妻4单元"},
       {{"街", "2", "9", "low:1", "妻"}, {"4", "单", "元"}, "街291妻4单元"},
       {{"街", "low:1", "half:妻"}, {"4", "单", "元"}, "街1妻4单元"},
+      // 建 of 建设 read as a walking-radical look-alike without 建 among its
+      // candidates; elsewhere the look-alike stays.
+      {{"区", "逮|蘧|翅", "设", "路"}, {"1", "号"}, "区建设路1号"},
+      {{"区", "逢|蓬", "设", "小", "区"}, {"1", "号"}, "区建设小区1号"},
+      {{"区", "逢", "春", "路"}, {"1", "号"}, "区逢春路1号"},
+      // A unit number 1 joined to 单 (1单元 read 蝉元), after 号 or 楼; a
+      // cell as wide as a hanzi stays, and a wide cell after a digit is no
+      // joined 1 (only 单 as ever).
+      {{"街", "9", "号", "wide:蝉"}, {"元", "1", "室"}, "街9号1单元1室"},
+      {{"区", "1", "号", "楼", "wide:蝉", "元"}, {"2", "号"}, "区1号楼1单元2号"},
+      {{"街", "9", "号", "蝉"}, {"元", "1", "室"}, "街9号蝉元1室"},
+      {{"街", "9", "号", "2", "wide:蝉"}, {"元", "1", "室"}, "街9号2单元1室"},
+      // A group's second 1 joined to 组 (11组 read 1幽).
+      {{"红", "星", "村"}, {"1", "wide:幽"}, "红星村11组"},
+      {{"红", "星", "路"}, {"1", "wide:幽"}, "红星路1幽"},
+      // A speck after the closing 号 or 室 read as a digit; a digit as high
+      // as a digit stays.
+      {{"街", "8", "0", "2"}, {"号", "short:1"}, "街802号"},
+      {{"元", "9", "室"}, {"short:1"}, "元9室"},
+      {{"街", "8", "0", "2"}, {"号", "1"}, "街802号1"},
   };
   for (const Case& k : cases) {
     Card c = FrontCard("330302199001011234", "1990年1月1日");
