@@ -42,6 +42,13 @@ bool IsAddressEnd(int cls) {
   return cls >= 0 && (cls == hao || cls == shi);
 }
 
+// What a number wrapped onto a line of its own ends with: an address end,
+// or the 组 of a village's group ("村" then "7组" below it).
+bool EndsWrappedNumber(int cls) {
+  static const int zu = ClassOf("组");
+  return IsAddressEnd(cls) || (cls >= 0 && cls == zu);
+}
+
 // The two text bytes of a class: a one-byte character written twice.
 void TextOf(int cls, char out[2]) {
   const std::string t = ClassText(cls);
@@ -283,8 +290,9 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
     // The last digit of an address and its 号 or 室 wrapped onto a line of
     // their own: heavy digits score 11-68 beside a 号 or 室 of 0-30
     // (measured on the independently drawn cards, documents 1-1000; a
-    // lone 室 of heavy print scores up to 27 too).
-    if (OneByte(c0) && IsAddressEnd(c1) && b.scores[0] <= 35 && a.scores[0] < 80) return 0;
+    // lone 室 of heavy print scores up to 27 too). A group's one digit and
+    // 组 wrap alike: digits 22-33 beside a 组 of 0-5 (documents 10001-11000).
+    if (OneByte(c0) && EndsWrappedNumber(c1) && b.scores[0] <= 35 && a.scores[0] < 80) return 0;
     return one_two_byte && a.scores[0] < 20 && b.scores[0] < 20 ? 0 : reject();
   }
   if (a.width < 20 || b.width < 20) return reject();

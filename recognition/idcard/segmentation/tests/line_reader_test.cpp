@@ -123,6 +123,8 @@ TEST(AcceptIdLineTest, AcceptanceByCount) {
       {"heavy digit and 室 of heavy print", {{DigitClass(9), 11}, {Class("室"), 30}}, 0, false},
       {"thin 1 and 号", {{DigitClass(1), 68}, {Class("号"), 0}}, 0, false},
       {"digit and 号 read poorly", {{DigitClass(6), 23}, {Class("号"), 36}}, -1, true},
+      {"group digit and 组", {{DigitClass(7), 30}, {Class("组"), 0}}, 0, false},
+      {"group digit and 组 read poorly", {{DigitClass(7), 30}, {Class("组"), 36}}, -1, true},
       {"heavy digit and another hanzi", {{DigitClass(6), 23}, {ah, 2}}, -1, true},
       {"a digit read too poorly", {{DigitClass(6), 80}, {Class("号"), 0}}, -1, true},
       {"one heavy 室", {{Class("室"), 27}}, 0, false},
