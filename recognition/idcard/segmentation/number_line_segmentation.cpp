@@ -25,6 +25,12 @@ constexpr int kMostNumberCharacters = 22;
 constexpr int kMostLabelSegments = 8;
 // A label ends at a wide gap only with this many digits still to come.
 constexpr int kFewestNumberDigitsAfterLabel = 8;
+// A pale label broken into specks ends at a narrower gap when the segments
+// after it hold a whole 18-digit number: 25-26 columns after a label
+// binarised into five or six pieces, between digits 5-8 (documents
+// 10001-11000).
+constexpr int kGapBeforeWholeNumber = 20;
+constexpr int kWholeNumberDigits = 18;
 // A "1" with more free columns than this on both sides stands apart from
 // the digits: a narrow "1" centred in a digit cell of a large print leaves
 // up to 12, and two "1"s side by side leave up to a digit's width between
@@ -177,6 +183,9 @@ int FindNumberStart(SegmentationContext& ctx, const MarkScores& score, int end) 
       if (m == 0 || m > kMostLabelSegments) break;
       return m;
     }
+    if (m > 0 && m <= kMostLabelSegments && g(m) >= kGapBeforeWholeNumber &&
+        DigitsHeld(ctx, m, end) == kWholeNumberDigits)
+      return m;
   }
   return StartByMarks(ctx, score, end);
 }

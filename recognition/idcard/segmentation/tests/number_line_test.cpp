@@ -104,6 +104,36 @@ TEST(NumberLineTest, TheNumberStartsPastALabelStandingApart) {
   EXPECT_EQ(f.Record(0).left, 110);
 }
 
+TEST(NumberLineTest, ASpeckledLabelEndsAtANarrowerGapBeforeAWholeNumber) {
+  // A pale label binarised into six narrow specks read as 1s on the
+  // digits' rows, then a gap of 25 columns: skipped when 18 digits follow;
+  // before 17 digits the specks may be the number's first digit and stay.
+  struct Case {
+    const char* what;
+    int gap;
+    int digits;
+    int records;
+  } cases[] = {
+      {"18 digits after a gap of 25", 25, 18, 18},
+      {"18 digits after a gap of 19", 19, 18, 23},
+      {"17 digits after a gap of 25", 25, 17, 23},
+  };
+  for (const Case& c : cases) {
+    NumberFixture f;
+    int x = 4;
+    for (int i = 0; i < 6; ++i, x += 9) {
+      f.classifier.Answer(x, {{DigitClass(1)}, {400}});
+      f.Add(x, kTop + 2, x + 4, kBottom - 2);
+    }
+    const int first = x - 5 + c.gap + 1;
+    f.Digits(first, c.digits);
+    EXPECT_EQ(f.Run(), c.records) << c.what;
+    if (c.records == 18) {
+      EXPECT_EQ(f.Record(0).left, first) << c.what;
+    }
+  }
+}
+
 TEST(NumberLineTest, ALabelBeforeANumberOfFewTouchingBlocksIsSkipped) {
   // A two-character label on the digits' rows, 45 columns before a 15-digit
   // number printed as a block of seven touching digits, two clean digits
