@@ -12,6 +12,25 @@ using shared::MinTop;
 
 namespace {
 
+// The line with its serifed 1s read as hanzi in a digit's box (上, 土, 工,
+// 士, 卫; digits stand 0.4-0.65 as wide as high, hanzi about square)
+// written "1": a birth date of serif print can show two of them ("上977年9
+// 月上8日", 上 26 px wide and 36 high beside digits of 25-28 on documents
+// 10001-11000 of the independently drawn cards), too few narrow cells
+// left for a birth line.
+CardLineRecord WithSerifedOnes(const CardLineRecord& l) {
+  CardLineRecord out = l;
+  for (int k = 0; l.Has(k) && k < kMaxLineCharacters; ++k) {
+    if (!l.Wide(k) || 4 * l.W(k) > 3 * l.H(k)) continue;
+    for (const char* one : {"上", "土", "工", "士", "卫"}) {
+      if (!l.Is(k, G(one))) continue;
+      out.line.text[static_cast<std::size_t>(2 * k)] = '1';
+      out.line.text[static_cast<std::size_t>(2 * k + 1)] = '1';
+    }
+  }
+  return out;
+}
+
 bool IsBirthLine(const CardLineRecord& l) {
   int32_t wide = 0, narrow = 0;
   CountGbkUnits(l.Text().c_str(), &wide, &narrow);
@@ -30,13 +49,16 @@ void ReadTallZhuAsOne(CardLineRecord& l, int from) {
 }
 
 // Whether the line holds a date: a year's "19" or "20" as two digit cells
-// side by side, or a 年 or 月. Pale labels of the sex line broken into
-// strokes read as a row of "1"s, which the shape test above takes for a
-// birth line.
+// side by side with a third digit behind, or a 年 or 月. Pale labels of the
+// sex line broken into strokes read as a row of "1"s, which the shape test
+// above takes for a birth line; they can read "19" too, then a hanzi (性别
+// read "19" before 男 on documents 10001-11000 of the independently drawn
+// cards).
 bool HoldsDate(const CardLineRecord& l) {
   for (int k = 0; k + 1 < l.Cells(); ++k) {
     if (l.Is(k, G("年")) || l.Is(k, G("月"))) return true;
-    if ((l.Is(k, "1") && l.Is(k + 1, "9")) || (l.Is(k, "2") && l.Is(k + 1, "0"))) return true;
+    const bool century = (l.Is(k, "1") && l.Is(k + 1, "9")) || (l.Is(k, "2") && l.Is(k + 1, "0"));
+    if (century && l.DigitCell(k + 2)) return true;
   }
   return false;
 }
@@ -51,11 +73,12 @@ int NextAscii(const CardLineRecord& l, int k) {
 int FindBirthLine(FieldLocator& f) {
   int c = -1;
   for (int i = 1; i <= 3 && c < 0; ++i)
-    if (f.Valid(i) && IsBirthLine(f.Line(i)) && HoldsDate(f.Line(i))) c = i;
+    if (f.Valid(i) && IsBirthLine(WithSerifedOnes(f.Line(i))) && HoldsDate(f.Line(i))) c = i;
   for (int i = 1; i <= 3 && c < 0; ++i)
-    if (f.Valid(i) && IsBirthLine(f.Line(i))) c = i;
+    if (f.Valid(i) && IsBirthLine(WithSerifedOnes(f.Line(i)))) c = i;
   if (c < 0) return -1;
   CardLineRecord& l = f.Line(c);
+  l = WithSerifedOnes(l);
   IdCardFields& out = f.fields;
   int start = LabelEnd(l);
   if (f.state.field_start_column - l.L(0) < 5) start = 0;

@@ -186,14 +186,45 @@ int YearWordMark(const CardLineRecord& l) {
   return -1;
 }
 
+// Whether cell k is a serifed "1" read as a hanzi in a digit's box (digits
+// stand 0.4-0.65 as wide as high, hanzi about square).
+bool SerifedOneCell(const CardLineRecord& l, int k) {
+  return l.Wide(k) && 4 * l.W(k) <= 3 * l.H(k) && DigitOf(l, k) == '1';
+}
+
+// The "年" of a year whose 1 is read as a hanzi ("上994年" on documents
+// 10001-11000 of the independently drawn cards, where 上 stands 17-18 px
+// wide beside digits of 21-23 and as high): the first "年" with four cells
+// in front, each narrow or such a 1, one of them a 1 so read; -1 when
+// there is none.
+int YearMarkOfSerifedOnes(const CardLineRecord& l) {
+  for (int k = 4; l.Has(k); ++k) {
+    if (!l.Is(k, G("年"))) continue;
+    bool year = true, serifed = false;
+    for (int t = k - 4; t < k && year; ++t) {
+      serifed = serifed || SerifedOneCell(l, t);
+      year = l.Ascii(t) || SerifedOneCell(l, t);
+    }
+    if (year && serifed) return k;
+  }
+  return -1;
+}
+
 // The line with the hanzi a serifed "1" is read as (see DigitOf) written
-// "1" between the year's "年" (the first, with four narrow cells in front)
-// and the day's "日", where a date printed with words holds only digits
-// and its marks: the walk below reads digits by their bytes.
+// "1" in the year in front of its "年" and from there up to the day's
+// "日", where a date printed with words holds only digits and its marks:
+// the walk below reads digits by their bytes.
 CardLineRecord WithSerifedOnes(const CardLineRecord& l) {
   CardLineRecord out = l;
-  const int mark = YearWordMark(l);
+  int mark = YearWordMark(l);
+  if (mark < 0) mark = YearMarkOfSerifedOnes(l);
   if (mark < 0) return out;
+  for (int k = mark - 4; k < mark; ++k) {
+    if (SerifedOneCell(l, k)) {
+      out.line.text[static_cast<std::size_t>(2 * k)] = '1';
+      out.line.text[static_cast<std::size_t>(2 * k + 1)] = '1';
+    }
+  }
   for (int k = mark + 1; l.Has(k) && !l.Is(k, G("日")) && !l.Is(k, G("目")); ++k) {
     if (l.Wide(k) && DigitOf(l, k) == '1') {
       out.line.text[static_cast<std::size_t>(2 * k)] = '1';

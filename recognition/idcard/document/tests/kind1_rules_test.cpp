@@ -430,6 +430,31 @@ TEST(FieldLocationTest, LineVariants) {
     EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
   }
   {
+    // The sex line's pale labels read "19" then 男, and "14C1" before the
+    // nation: no year (no third digit behind the "19"), so no birth line.
+    auto lines = Card(113);
+    lines[1] = Line(Join(Join(Cells("19", 372, 16, 8), Cells("男", 532)), Join(Cells("14C1", 648, 16, 6), Cells("布朗", 741))),
+                    554, 592);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.birth_date), "1980/2/15");
+    EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
+  }
+  {
+    // A birth date of serif print, the year's 1 and the day's read 上 in a
+    // digit's box: five digit cells left, yet a birth line.
+    auto lines = Card(113);
+    lines[2] = Line(Join(Join(Cells("出生", 412), {{"上", 537, 555}}),
+                         Join(Cells("977年9月", 559), Join({{"上", 727, 745}}, Cells("8日", 749)))),
+                    489, 526);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.birth_date), "1977/9/18");
+    EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
+  }
+  {
     // Without any line the fields stay empty.
     IdCardFields f{};
     CardReadingState state;
@@ -531,6 +556,9 @@ TEST(FieldLocationTest, ValidityLineForms) {
        Join(Join(Join(Cells("有效期限", 380), Cells("1986年", 561, 48, 4)), Join({{"且", 725, 748}}, Cells("月28日", 752))),
             Cells("10年", 946)),
        "1986/0/28", "10年"},
+      {"a date in words, the year's serifed 1 read 上 in a digit's box",
+       Join(Join(Cells("有效期限", 380), Join({{"上", 572, 590}}, Cells("994年02月06日", 594))), Cells("10年", 956)),
+       "1994/02/06", "10年"},
       {"长期 with its 期 misread",
        Join(Join(Cells("有效期限", 412), Cells("2017年12月10日", 572)), Cells("长朔", 956)), "2017/12/10", "长期"},
   };
