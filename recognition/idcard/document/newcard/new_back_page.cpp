@@ -442,6 +442,29 @@ std::string AuthorityText(NewLineRecord& record) {
   return text;
 }
 
+// A serifed "1" of heavy sans print read as a hanzi of one vertical and
+// bars: as narrow as a digit (at most seven tenths as wide as high). On
+// independently drawn backs (renderer seeds 10001-11000, Noto Sans CJK
+// Bold) 王 and 工 measured 17x27 beside digits of 17-19x27; the line's
+// hanzi (长期, a "1" joined with its dot) stand 27-39 wide. Nothing but
+// digits, dots, the dash and 长期 is printed on the line.
+void ValidityNarrowOnes(NewLineRecord& record) {
+  static const std::string look_alikes[] = {korvan::text::Gbk("王"), korvan::text::Gbk("工"),
+                                            korvan::text::Gbk("上"), korvan::text::Gbk("土"),
+                                            korvan::text::Gbk("士"), korvan::text::Gbk("卫"),
+                                            korvan::text::Gbk("玉")};
+  char* text = record.line.text.data();
+  const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
+  for (int i = 0; i < cells; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const int32_t w = record.line.boxes[4 * k + 1] - record.line.boxes[4 * k];
+    const int32_t h = record.line.boxes[4 * k + 3] - record.line.boxes[4 * k + 2];
+    if (10 * w > 7 * h) continue;
+    for (const std::string& look_alike : look_alikes)
+      if (CellIs(text + 2 * i, look_alike.c_str())) text[2 * i] = text[2 * i + 1] = '1';
+  }
+}
+
 void FillValiditySlots(const char* cells, IdCardSlots* slots) {
   const std::size_t length = strnlen(cells, kLineTextSize);
   char* from = slots->Slot(kSlotValidFrom);
@@ -514,6 +537,7 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGrou
   ReadBackLines(IdCardEngine().context.segmentation, pixels, width, height, boxes, records);
   const std::string text = AuthorityText(records[0]);
   korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText), text);
+  ValidityNarrowOnes(records[1]);
   FillValiditySlots(records[1].line.text.data(), slots);
   // A cell that may hold a date's digits but stands for none is mostly a
   // dot joined to a digit (or taken with one): the line is read again with
@@ -526,9 +550,10 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGrou
   if (RereadWithDotsSplit(IdCardEngine().context.segmentation, pixels, width, height, boxes[1], records[1], long_term,
                           again)) {
     IdCardSlots reread{};
+    ValidityNarrowOnes(again);
     FillValiditySlots(again.line.text.data(), &reread);
     const bool whole = reread.Slot(kSlotValidFrom)[0] != '\0' && reread.Slot(kSlotValidTo)[0] != '\0';
-      if (whole && (open || CellsOfNoDigit(again, long_term).empty())) {
+    if (whole && (open || CellsOfNoDigit(again, long_term).empty())) {
       korvan::text::CopyGbkField(slots->Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom),
                                  reread.Slot(kSlotValidFrom));
       korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),

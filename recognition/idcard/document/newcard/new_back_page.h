@@ -63,6 +63,10 @@ void RestoreBureauWords(NewLineRecord& record);
 // and the words (RestoreAuthorityWords) put right.
 std::string AuthorityText(NewLineRecord& record);
 
+// The validity line's cells read as a hanzi of one vertical and bars (王
+// 工 上 土 士 卫 玉) and as narrow as a digit: a "1".
+void ValidityNarrowOnes(NewLineRecord& record);
+
 // Slots 5 and 6 from the validity line's cell text.
 void FillValiditySlots(const char* cells, IdCardSlots* slots);
 

@@ -569,6 +569,47 @@ TEST(CellsOfNoDigitTest, OnlyCellsThatMayHoldADatesDigits) {
   }
 }
 
+// A validity line of cells 18 columns wide and 27 rows high, 20 apart; a
+// cell marked "wide:" is 28 wide.
+NewLineRecord ValidityLine(const std::vector<std::string>& cells) {
+  std::vector<Char> chars;
+  int32_t x = 400;
+  for (std::string cell : cells) {
+    const bool wide = cell.rfind("wide:", 0) == 0;
+    if (wide) cell = cell.substr(5);
+    chars.push_back({cell, x, x + (wide ? 28 : 18), 68, 95});
+    x += wide ? 30 : 20;
+  }
+  NewLineRecord r;
+  r.line = Line(chars);
+  return r;
+}
+
+TEST(ValidityNarrowOnesTest, HanziOfAVerticalAndBarsAsNarrowAsADigitReadAsOne) {
+  struct Case {
+    std::vector<std::string> cells;
+    std::string from, to;
+  } cases[] = {
+      // A serifed 1 of heavy sans print read 王 (Noto Sans CJK Bold).
+      {{"2", "0", "王", "4", "0", "9", "1", "5", "-", "2", "0", "2", "4", "0", "9", "1", "5"}, "2014-09-15",
+       "2024-09-15"},
+      {{"2", "0", "1", "6", "王", "wide:震", "1", "2", "2", "0", "2", "wide:震", "工", "1", "王", "2"}, "2016-11-12",
+       "2021-11-12"},
+      {{"2", "0", "上", "4", "0", "9", "1", "5", "-", "长", "期"}, "2014-09-15", "长期"},
+      // As wide as a hanzi: not a digit's place (the start left open).
+      {{"2", "0", "wide:王", "4", "0", "9", "1", "5", "-", "2", "0", "2", "4", "0", "9", "1", "5"}, "",
+       "2024-09-15"},
+  };
+  for (const Case& k : cases) {
+    NewLineRecord r = ValidityLine(k.cells);
+    ValidityNarrowOnes(r);
+    IdCardSlots slots{};
+    FillValiditySlots(r.line.text.data(), &slots);
+    EXPECT_EQ(Field(slots.Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom)), k.from) << k.cells[2];
+    EXPECT_EQ(Field(slots.Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo)), k.to) << k.cells[2];
+  }
+}
+
 TEST(FillValiditySlotsTest, DatesAndLongTerm) {
   struct Case {
     std::string cells;  // one byte a cell: doubled when stored
@@ -624,6 +665,7 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"2020重22-2025止22", "2020-11-22", "2025-11-22"},
       {"20土90603-20290603", "2019-06-03", "2029-06-03"},
       {"202磊0瓦08-203磊0瓦08", "2021-01-08", "2031-01-08"},
+      {"20161震12202震1112", "2016-11-12", "2021-11-12"},  // "1." read 震 in heavy sans print
       // Dates read cell by cell are dates of the calendar.
       {"20171329-20371129", "", "2037-11-29"},
       {"20171129-20371329", "2017-11-29", "2037-11-29"},  // 20 whole years
