@@ -40,9 +40,7 @@ constexpr int32_t kFarthestUnreadNameHanzi = 900;
 // 吴 at 1210 with 父 first at 1246, 冯 at 1329 with 马 at 1200; the one
 // wrong hanzi so near (颜 for a printed 闫) at 1142 with the first at 752,
 // which the absolute limit keeps out.
-int32_t FarthestUnreadNameHanzi(int32_t first_distance) {
-  return std::max(kFarthestUnreadNameHanzi, first_distance + first_distance / 8);
-}
+
 // Names draw on the common hanzi, GB2312's first level (lead bytes up to
 // 0xD7): a second-level hanzi's distance counts an eighth more (鳙 at 373
 // lay nearer a heavy 勇 than 勇 at 397).
@@ -59,15 +57,9 @@ bool ReadsAs(uint16_t code, std::string_view syllable, bool surname) {
   return std::find(readings.begin(), readings.end(), syllable) != readings.end();
 }
 
-// The hanzi read as `syllable` nearest the glyph, and its distance; code 0
-// when no class has one.
-std::pair<uint16_t, int32_t> NearestReadAs(const uint8_t* vector, std::string_view syllable,
-                                           std::string_view preferred) {
-  std::vector<uint16_t> codes = HanziReadAs(syllable);
-  std::vector<uint16_t> listed;
-  for (uint16_t code : codes)
-    if (InGbkList(preferred, code) && ReadsAs(code, syllable, true)) listed.push_back(code);
-  if (!listed.empty()) codes = std::move(listed);
+// The hanzi of `codes` nearest the glyph, and its distance; code 0 when
+// no class has one.
+std::pair<uint16_t, int32_t> NearestOf(const uint8_t* vector, const std::vector<uint16_t>& codes) {
   std::pair<uint16_t, int32_t> best{0, 0};
   for (const auto& [code, cls] : HanziClassesOfCodes(codes)) {
     const int32_t measured = HanziClassDistance(vector, cls);
@@ -76,6 +68,36 @@ std::pair<uint16_t, int32_t> NearestReadAs(const uint8_t* vector, std::string_vi
     if (best.first == 0 || d < best.second) best = {code, d};
   }
   return best;
+}
+
+// The hanzi read as `syllable` in a surname nearest the glyph, among the
+// listed surnames when some read so; code 0 when no class has one.
+std::pair<uint16_t, int32_t> NearestSurnameReadAs(const uint8_t* vector, std::string_view syllable,
+                                                  std::string_view preferred) {
+  std::vector<uint16_t> codes = HanziReadAs(syllable);
+  std::vector<uint16_t> listed;
+  for (uint16_t code : codes)
+    if (InGbkList(preferred, code) && ReadsAs(code, syllable, true)) listed.push_back(code);
+  return NearestOf(vector, listed.empty() ? codes : listed);
+}
+
+// The hanzi read as `syllable` nearest the glyph, then the nearest of the
+// `preferred` ones when it is none of them; none with code 0. Both are
+// offered, and spelling takes the common one: on the independently drawn
+// pages 10001-11000 the printed hanzi common in given names lay at
+// 400-765, a little further than a rarer look-alike read alike (篱, 夏,
+// 肛, 甄 at 309-712), and within the same reach.
+std::vector<std::pair<uint16_t, int32_t>> NearestGivenReadAs(const uint8_t* vector, std::string_view syllable,
+                                                             std::string_view preferred) {
+  const std::vector<uint16_t> codes = HanziReadAs(syllable);
+  std::vector<std::pair<uint16_t, int32_t>> nearest = {NearestOf(vector, codes)};
+  if (!InGbkList(preferred, nearest.front().first)) {
+    std::vector<uint16_t> listed;
+    for (uint16_t code : codes)
+      if (InGbkList(preferred, code)) listed.push_back(code);
+    if (!listed.empty()) nearest.push_back(NearestOf(vector, listed));
+  }
+  return nearest;
 }
 
 // The distance of the glyph to the reader's first candidate; 0 when there
@@ -88,9 +110,15 @@ int32_t FirstCandidateDistance(const uint8_t* vector, uint16_t code) {
 
 }  // namespace
 
+int32_t NameHanziReach(bool read_as_none, int32_t first_distance) {
+  if (!read_as_none) return kFarthestNameHanzi;
+  return std::max(kFarthestUnreadNameHanzi, first_distance + first_distance / 8);
+}
+
 void WidenNameCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
                          const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
-                         std::string_view latin, std::string_view preferred, const std::vector<bool>& restored) {
+                         std::string_view latin, bool surname, std::string_view preferred,
+                         const std::vector<bool>& restored) {
   const std::size_t n = characters.size();
   if (n == 0 || n > kLongestName || boxes.size() < n) return;
   const auto splits = SyllableSplits(latin, n, kMostSplits);
@@ -101,23 +129,26 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
       const std::string_view syllable = split[i];
       // A surname's syllable is offered only by a listed hanzi.
       const bool offered = std::any_of(c.begin(), c.begin() + kReadHanziCandidates, [&](uint16_t code) {
-        return ReadsAs(code, syllable, !preferred.empty()) && (preferred.empty() || InGbkList(preferred, code));
+        return ReadsAs(code, syllable, surname) && (!surname || InGbkList(preferred, code));
       });
       if (!offered && std::find(needed.begin(), needed.end(), syllable) == needed.end()) needed.push_back(syllable);
     }
     if (needed.empty()) continue;
     const bool read_as_none = std::none_of(c.begin(), c.begin() + kReadHanziCandidates, [&](uint16_t code) {
       return std::any_of(splits.begin(), splits.end(),
-                         [&](const auto& split) { return ReadsAs(code, split[i], !preferred.empty()); });
+                         [&](const auto& split) { return ReadsAs(code, split[i], surname); });
     });
     uint8_t vector[kLatinVectorSize] = {};
     if (!TextCharGlyphVector(page, width, height, region, boxes[i], vector)) continue;
-    const int32_t farthest = read_as_none ? FarthestUnreadNameHanzi(FirstCandidateDistance(vector, c[0])) : kFarthestNameHanzi;
+    const int32_t farthest = NameHanziReach(read_as_none, read_as_none ? FirstCandidateDistance(vector, c[0]) : 0);
     std::vector<std::pair<int32_t, uint16_t>> found;
     for (std::string_view syllable : needed) {
-      const auto [code, distance] = NearestReadAs(vector, syllable, preferred);
-      if (code != 0 && (distance <= farthest || (i < restored.size() && restored[i])))
-        found.emplace_back(distance, code);
+      const auto nearest = surname ? std::vector{NearestSurnameReadAs(vector, syllable, preferred)}
+                                   : NearestGivenReadAs(vector, syllable, preferred);
+      for (const auto& [code, distance] : nearest) {
+        if (code != 0 && (distance <= farthest || (i < restored.size() && restored[i])))
+          found.emplace_back(distance, code);
+      }
     }
     std::sort(found.begin(), found.end());
     std::size_t place = kReadHanziCandidates;
@@ -129,3 +160,4 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
 }
 
 }  // namespace mirrit::travel
+

@@ -20,14 +20,26 @@ namespace mirrit::travel {
 // `boxes`, both from reading the text region `region` of the page) none
 // of whose candidates reads as a syllable some split of `latin` into as
 // many syllables gives it: the hanzi nearest the glyph among those read
-// as that syllable (among the `preferred` ones, two GBK bytes each, when
-// some of them are), nearest first, in the places after the reader's
-// five. A hanzi whose glyph lies much further from them than from the
-// reader's first candidate gets none, but for the hanzi `restored` marks,
-// ones the reader lost whose ink was put back in place: the name misses a
-// hanzi there whatever it is, and the nearest are taken however far.
+// as that syllable, nearest first, in the places after the reader's five.
+// A surname's (`surname`) are its readings as a surname, and its hanzi
+// the nearest among the `preferred` ones (two GBK bytes each) when some of
+// them read so. A given name's are the nearest of all and the nearest of
+// the `preferred` ones, which spelling then takes first. A hanzi whose
+// glyph lies much further from them than from the reader's first
+// candidate gets none (see NameHanziReach), but for the hanzi `restored`
+// marks, ones the reader lost whose ink was put back in place: the name
+// misses a hanzi there whatever it is, and the nearest are taken however
+// far.
 void WidenNameCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
                          const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
-                         std::string_view latin, std::string_view preferred, const std::vector<bool>& restored = {});
+                         std::string_view latin, bool surname, std::string_view preferred,
+                         const std::vector<bool>& restored = {});
+
+// The farthest (the hanzi classifier's units) a hanzi the pinyin calls for
+// may lie from a name's glyph to be offered: with `read_as_none` when none
+// of the reader's candidates reads as any syllable the glyph's place in
+// the pinyin can take, `first_distance` the glyph's distance to the
+// reader's first candidate.
+int32_t NameHanziReach(bool read_as_none, int32_t first_distance);
 
 }  // namespace mirrit::travel

@@ -22,8 +22,12 @@ bool InGbkList(std::string_view list, uint16_t code) {
   return false;
 }
 
-std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCandidates>& characters,
-                                                       std::string_view latin, std::string_view preferred) {
+namespace {
+
+// The spelling of `latin` by the candidates, those in `preferred` first;
+// each hanzi by its readings as a surname when `surname`.
+std::optional<std::vector<uint16_t>> Spell(const std::vector<HanziCandidates>& characters, std::string_view latin,
+                                           std::string_view preferred, bool surname) {
   const std::size_t n = characters.size(), length = latin.size();
   if (n == 0 || length == 0) return std::nullopt;
   constexpr int kNone = std::numeric_limits<int>::max();
@@ -44,7 +48,7 @@ std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCa
         if (code == 0) continue;
         const int cost = table[i][j].cost + rank + (preferred.empty() || InGbkList(preferred, code) ? 0 : kOffListCost);
         // A surname reads as one: 夏 spells no JIA there, where 贾 does.
-        for (std::string_view syllable : preferred.empty() ? HanziReadings(code) : SurnameReadings(code)) {
+        for (std::string_view syllable : surname ? SurnameReadings(code) : HanziReadings(code)) {
           if (latin.compare(j, syllable.size(), syllable) != 0) continue;
           Step& next = table[i + 1][j + syllable.size()];
           if (cost < next.cost) next = {cost, rank, j};
@@ -61,6 +65,18 @@ std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCa
     j = step.start;
   }
   return chosen;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCandidates>& characters,
+                                                       std::string_view latin, std::string_view preferred) {
+  return Spell(characters, latin, preferred, !preferred.empty());
+}
+
+std::optional<std::vector<uint16_t>> SpellGivenNameByPinyin(const std::vector<HanziCandidates>& characters,
+                                                            std::string_view latin, std::string_view common) {
+  return Spell(characters, latin, common, false);
 }
 
 std::optional<std::string> OnlySurnameReadAs(std::string_view latin, std::string_view singles,

@@ -33,6 +33,13 @@ using HanziCandidates = std::array<uint16_t, 8>;
 std::optional<std::vector<uint16_t>> SpellNameByPinyin(const std::vector<HanziCandidates>& characters,
                                                        std::string_view latin, std::string_view preferred = {});
 
+// A given name's hanzi spelled as SpellNameByPinyin spells them with every
+// reading of each hanzi, a candidate among the `common` ones (GBK, two
+// bytes a character) taken before one that is not: 颖 before 颍, both
+// YING, when the classifier offers both.
+std::optional<std::vector<uint16_t>> SpellGivenNameByPinyin(const std::vector<HanziCandidates>& characters,
+                                                            std::string_view latin, std::string_view common);
+
 // True when `list` (GBK, two bytes a character) holds the hanzi `code`
 // (lead byte high).
 bool InGbkList(std::string_view list, uint16_t code);

@@ -13,6 +13,7 @@
 #include "recognition/shared/chinese_surnames.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
+#include "recognition/travel/document/passport/given_name_hanzi.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"
@@ -474,7 +475,8 @@ std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_coun
   const std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + hanzi_count);
   const std::string surnames =
       field == PageField::kSurname ? std::string(shared::PageSurnameList()) + std::string(shared::CompoundSurnameList()) : "";
-  const auto spelled = SpellNameByPinyin(characters, latin, surnames);
+  const auto spelled = field == PageField::kSurname ? SpellNameByPinyin(characters, latin, surnames)
+                                                     : SpellGivenNameByPinyin(characters, latin, CommonGivenNameHanzi());
   if (!spelled) {
     // A surname none of whose candidates reads as printed, misread past
     // them (聂 read 矗): the one surname that reads so, of as many hanzi.
@@ -964,7 +966,8 @@ bool TakeSpelledHanzi(Piece& p, const std::string& name, const std::vector<bool>
 // A name none of whose candidates spell its pinyin (the code line's), or
 // a surname none of whose listed surnames' candidates do (雷 read 蕾, which
 // reads LEI too), gets the hanzi its pinyin calls for nearest each glyph
-// as further candidates; a surname's among the surnames.
+// as further candidates; a surname's among the surnames, a given name's
+// with the nearest of those common in given names.
 void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::string& name, bool surname,
                const std::vector<bool>& restored) {
   const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
@@ -983,7 +986,8 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
                          .right = static_cast<int16_t>(p.right),
                          .bottom = static_cast<int16_t>(p.last),
                          .tag = 0};
-  WidenNameCandidates(page, width, height, region, boxes, characters, name, surnames, restored);
+  WidenNameCandidates(page, width, height, region, boxes, characters, name, surname,
+                      surname ? std::string_view(surnames) : CommonGivenNameHanzi(), restored);
   std::copy(characters.begin(), characters.end(), p.candidates.begin());
 }
 

@@ -9,7 +9,9 @@
 #include "common/text/gbk.h"
 #include "recognition/shared/chinese_surnames.h"
 #include "recognition/travel/document/passport/code_name_match.h"
+#include "recognition/travel/document/passport/given_name_hanzi.h"
 #include "recognition/travel/document/passport/hanzi_readings.h"
+#include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/surname_readings.h"
 
@@ -238,6 +240,85 @@ TEST(NameSpelling, HanziInAGbkList) {
   EXPECT_TRUE(InGbkList(list, Code("阳")));
   EXPECT_FALSE(InGbkList(list, Code("蕾")));
   EXPECT_FALSE(InGbkList({}, Code("雷")));
+}
+
+// A given name's candidates that read alike: the one common in given
+// names before a rarer look-alike the classifier put first, and the first
+// choice kept when no common one spells the pinyin.
+TEST(NameSpelling, GivenNamesTakeTheCommonHanziOfThoseThatSpellThem) {
+  struct Case {
+    std::vector<const char*> characters;  // each character's candidates, best first
+    const char* latin;
+    const char* want;  // nullptr: nothing spells it
+  };
+  const Case cases[] = {
+      {{"颍颖频"}, "YING", "颖"},
+      {{"瞄赠肛刚"}, "GANG", "刚"},
+      {{"酾蔚篱丽"}, "LI", "丽"},
+      {{"狱甄振"}, "ZHEN", "振"},
+      {{"夏嘉"}, "JIA", "嘉"},
+      {{"蠢春"}, "CHUN", "春"},
+      {{"蹇建"}, "JIAN", "建"},
+      // Spelled by every reading, not only a surname's: 夏 reads JIA.
+      {{"夏"}, "JIA", "夏"},
+      // No common hanzi spells it: the reader's order decides.
+      {{"颍颊"}, "YING", "颍"},
+      {{"明阴朗"}, "MING", "明"},
+      // The common hanzi taken where the split allows both.
+      {{"睿春", "娜挪"}, "RUINA", "睿娜"},
+      {{"颍颖", "宁十"}, "YINGNING", "颖宁"},
+      {{"颍颖"}, "TAO", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<HanziCandidates> characters;
+    for (const char* candidates : c.characters) characters.push_back(Candidates(candidates));
+    const auto spelled = SpellGivenNameByPinyin(characters, c.latin, CommonGivenNameHanzi());
+    if (c.want == nullptr) {
+      EXPECT_FALSE(spelled.has_value()) << c.latin;
+    } else {
+      ASSERT_TRUE(spelled.has_value()) << c.latin;
+      EXPECT_EQ(Text(*spelled), c.want) << c.latin;
+    }
+  }
+}
+
+// The list is GB2312 hanzi sorted by code, and holds the common hanzi of
+// the look-alike pairs, never the rare ones.
+TEST(NameSpelling, CommonGivenNameHanziList) {
+  const std::string_view list = CommonGivenNameHanzi();
+  ASSERT_EQ(list.size() % 2, 0u);
+  uint16_t last = 0;
+  for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+    const auto code = static_cast<uint16_t>(static_cast<uint8_t>(list[i]) << 8 | static_cast<uint8_t>(list[i + 1]));
+    EXPECT_GT(code, last) << std::hex << code;
+    EXPECT_FALSE(HanziReadings(code).empty()) << std::hex << code;
+    last = code;
+  }
+  for (const char* common : {"刚", "丽", "颖", "振", "嘉", "春", "建", "志"}) EXPECT_TRUE(InGbkList(list, Code(common))) << common;
+  for (const char* rare : {"肛", "篱", "颍", "甄", "夏", "蠢", "蹇", "挚"}) EXPECT_FALSE(InGbkList(list, Code(rare))) << rare;
+}
+
+// How far from a name's glyph a hanzi its pinyin calls for may lie. With a
+// candidate reading as the pinyin the absolute limit holds; with none, a
+// glyph far from every hanzi (heavy print) may take one up to an eighth
+// beyond the reader's first candidate: the printed 吴 at 1210 with 父
+// first at 1246 and 冯 at 1329 with 马 at 1200 are offered, while 颜 at
+// 1142 for a printed 闫, first at 752, is not.
+TEST(NameSpelling, ReachOfTheHanziANamesPinyinCallsFor) {
+  struct Case {
+    bool read_as_none;
+    int32_t first;
+    int32_t distance;
+    bool offered;
+  };
+  const Case cases[] = {
+      {true, 1246, 1210, true},  {true, 1200, 1329, true},  {true, 752, 1142, false},
+      {true, 300, 900, true},    {true, 300, 901, false},   {true, 0, 600, true},
+      {false, 1246, 1210, false}, {false, 300, 460, true},  {false, 300, 461, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.distance <= NameHanziReach(c.read_as_none, c.first), c.offered)
+        << c.read_as_none << " " << c.first << " " << c.distance;
 }
 
 }  // namespace
