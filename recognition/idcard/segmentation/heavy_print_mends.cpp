@@ -363,6 +363,71 @@ bool SplitHanziPair(SegmentationContext& ctx, int segment_count, const LineHanzi
   return false;
 }
 
+// The column of least ink of segments first..last within columns
+// from..to, rows top..bottom; -1 without labels.
+int LeastInkColumn(const SegmentationContext& ctx, int first, int last, int from, int to, int top, int bottom) {
+  if (ctx.line.labels == nullptr || to >= ctx.line.label_width || from < 0) return -1;
+  int least = 1 << 20, at = -1;
+  for (int x = from; x <= to; ++x) {
+    int ink = 0;
+    for (int s = first; s <= last; ++s) ink += ColumnInk(ctx, s, x, top, bottom);
+    if (ink < least) {
+      least = ink;
+      at = x;
+    }
+  }
+  return at;
+}
+
+// A hanzi cut short and the rest of it joined to the next hanzi (姚琳 read
+// 如瞰, 孔梅 read 子睛): two neighbours read as hanzi, one of them wider than
+// a hanzi, together as wide as two, are cut again where both parts are as
+// wide as a hanzi, and kept so when both read as hanzi well and clearly
+// better than the two records did. On names of documents 10001-11000 of the
+// independently drawn kind-1 cards the wide record stands 61-65 columns
+// beside hanzi 44-47 rows high (1.33-1.48), the pair 88-93 (1.98-2.02);
+// the regrouped parts read 20-41 where the records read 136-421.
+bool RegroupPair(SegmentationContext& ctx, int segment_count, const LineHanzi& line, int i) {
+  const int h = line.height;
+  CharRecordList& list = ctx.line.records;
+  const CharRecord a = list.records[static_cast<std::size_t>(i)];
+  const CharRecord b = list.records[static_cast<std::size_t>(i + 1)];
+  if (!IsHanziClass(a.classes[0]) || !IsHanziClass(b.classes[0])) return false;
+  const int left = std::min(a.left, b.left), right = std::max(Right(a), Right(b)), w = right - left + 1;
+  const int widest = std::max(a.width, b.width);
+  if (4 * widest < 5 * h || 10 * w < 18 * h || 10 * w > 24 * h) return false;
+  int first = 0, last = 0;
+  if (!SegmentsStartingIn(ctx, segment_count, left, right, first, last)) return false;
+  const int top = std::min(a.top, b.top), bottom = std::max(Bottom(a), Bottom(b));
+  std::vector<RecordCut> cuts = CutsBetweenSegments(ctx, first, last);
+  if (const int x = LeastInkColumn(ctx, first, last, left + 2 * w / 5, left + 3 * w / 5, top, bottom); x >= 0) {
+    // The left part takes the segments starting at or before the cut, the
+    // right part those reaching past it.
+    int s_left = first, s_right = -1;
+    for (int s = first; s <= last; ++s) {
+      if (ctx.segments.left[static_cast<std::size_t>(s)] <= x) s_left = s;
+      if (ctx.segments.right[static_cast<std::size_t>(s)] > x && s_right < 0) s_right = s;
+    }
+    if (s_right >= 0) cuts.push_back({x, s_left, x + 1, s_right});
+  }
+  for (const RecordCut& cut : cuts) {
+    const int wa = cut.left_right - left + 1, wb = right - cut.right_left + 1;
+    if (10 * wa < 7 * h || 10 * wa > 13 * h || 10 * wb < 7 * h || 10 * wb > 13 * h) continue;
+    BoxResult ra, rb;
+    if (ClassifySegmentRange(ctx, first, cut.left_last, BoxOf(left, top, cut.left_right, bottom), ra) != 1) continue;
+    const SegmentBox ta = ctx.tight_box;
+    if (ClassifySegmentRange(ctx, cut.right_first, last, BoxOf(cut.right_left, top, right, bottom), rb) != 1) continue;
+    const SegmentBox tb = ctx.tight_box;
+    if (!IsHanziClass(ra.classes[0]) || !IsHanziClass(rb.classes[0])) continue;
+    if (ra.scores[0] >= kGoodUnionScore || rb.scores[0] >= kGoodUnionScore) continue;
+    if (ra.scores[0] + rb.scores[0] + 2 * kUnionMargin >= a.scores[0] + b.scores[0]) continue;
+    list.records[static_cast<std::size_t>(i)] = RecordOf(ta, ra);
+    list.records[static_cast<std::size_t>(i + 1)] = RecordOf(tb, rb);
+    return true;
+  }
+  return false;
+}
+
 // One mend over the line's records from the left; `at` changes record i
 // (and may add or remove the one after it).
 using RecordMend = bool (*)(SegmentationContext&, int, const LineHanzi&, int);
@@ -394,6 +459,10 @@ int SplitJoinedHanzi(SegmentationContext& ctx, int segment_count) {
 }
 int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count) {
   return RunMend(ctx, segment_count, ReadAsDigit, 0);
+}
+
+int RegroupHanziPairs(SegmentationContext& ctx, int segment_count) {
+  return RunMend(ctx, segment_count, RegroupPair, 1);
 }
 
 int MendHeavyPrint(SegmentationContext& ctx, int segment_count) {

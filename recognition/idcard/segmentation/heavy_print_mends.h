@@ -61,6 +61,16 @@ int RegroupJoinedDigits(SegmentationContext& ctx, int segment_count);
 // reading's first four candidates.
 int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count);
 
+// Two neighbours read as hanzi, one of them 1.25 hanzi heights wide or
+// wider and the two 1.8-2.4 together (a hanzi cut short and its rest
+// joined to the next: 姚琳 read 如瞰), become two records when a cut between
+// their segments, or at the column of least ink in the middle fifth of
+// their span, leaves two parts each 0.7-1.3 hanzi heights wide that read
+// as hanzi below 210, by 40 better on average than the two records. Run on
+// kind-1 lines after the five mends below; the line's hanzi height measures
+// the hanzi here, since a joined pair spoils the line's median width.
+int RegroupHanziPairs(SegmentationContext& ctx, int segment_count);
+
 // The five in that order: joins, the digit split, the hanzi split, the
 // regrouping, the digit readings.
 int MendHeavyPrint(SegmentationContext& ctx, int segment_count);

@@ -198,7 +198,10 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
     line.label_height = lh;
     SegmentLine(ctx, count);
     const int number_line = IsNumberLine(ctx);
-    if (number_line != 1 && mend_heavy_print) MendHeavyPrint(ctx, count);
+    if (number_line != 1 && mend_heavy_print) {
+      MendHeavyPrint(ctx, count);
+      RegroupHanziPairs(ctx, count);
+    }
     if (number_line == 1 && !ReadNumberLine(ctx, page, width, height, left, bottom, s, labels)) return 0;
     RerankLineCandidates(ctx);
     CorrectLineConfusions(ctx);

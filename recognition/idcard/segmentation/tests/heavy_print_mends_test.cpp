@@ -244,6 +244,49 @@ TEST(HeavyPrintMendsTest, TwoJoinedHanziSplitApart) {
   }
 }
 
+TEST(HeavyPrintMendsTest, HanziCutShortAndItsRestJoinedToTheNextAreRegrouped) {
+  // 姚琳 read 如 瞰: a record over 女 (125-144) and one 53 columns wide
+  // (1.5 hanzi widths) over 兆 and 琳, 76 columns together. The rest of the
+  // first hanzi and the next stand apart (兆 160, 琳 from 166), or touch in
+  // one segment whose least ink lies at column 162.
+  struct Case {
+    std::string what;
+    bool one_segment;
+    int first_score, second_score;  // of the two records
+    int left_class, left_score, right_class, right_score;
+    bool regrouped;
+  } cases[] = {
+      {"姚琳 read 如瞰", false, 367, 302, 101, 37, 102, 20, true},
+      {"姚琳 read 如瞰, 兆 touching 琳", true, 367, 302, 101, 37, 102, 20, true},
+      {"a part read poorly", false, 367, 302, 101, 37, 102, 230, false},
+      {"no clearly better than the records", false, 100, 100, 101, 70, 102, 70, false},
+      {"a part read as a digit", false, 367, 302, DigitClass(1), 37, 102, 20, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.Add(125, 144, 104, c.first_score);
+    int cut = 160;
+    if (c.one_segment) {
+      f.Frame(148, 200);
+      f.line.Box(f.segments - 1, 150, kTop, 161, kBottom);
+      f.line.Box(f.segments - 1, 163, kTop, 170, kBottom);
+      cut = 162;
+    } else {
+      f.Frame(148, 160);
+      f.Frame(166, 200);
+    }
+    f.AddRecord(148, 200, 105, c.second_score);
+    const int right_left = c.one_segment ? cut + 1 : 166;
+    f.classifier.Answer(125, cut, {{c.left_class}, {c.left_score}});
+    f.classifier.Answer(right_left, 200, {{c.right_class}, {c.right_score}});
+    EXPECT_EQ(RegroupHanziPairs(f.ctx, f.segments), c.regrouped ? 1 : 0) << c.what;
+    if (c.regrouped)
+      EXPECT_EQ(f.Tail(), (Tail{{c.left_class, 125}, {c.right_class, right_left}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{104, 125}, {105, 148}})) << c.what;
+  }
+}
+
 TEST(HeavyPrintMendsTest, DigitJoinedToTheLeftPartOfAHanziReadApart) {
   struct Case {
     std::string what;
