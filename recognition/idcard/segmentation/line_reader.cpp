@@ -20,6 +20,7 @@ namespace mirrit::idcard {
 using shared::ClassesOfText;
 using shared::ClassText;
 using shared::DigitClass;
+using shared::IsHanziClass;
 using shared::kCloseBracketClass;
 using shared::kFirstDigitClass;
 
@@ -47,6 +48,21 @@ bool IsAddressEnd(int cls) {
 bool EndsWrappedNumber(int cls) {
   static const int zu = ClassOf("组");
   return IsAddressEnd(cls) || (cls >= 0 && cls == zu);
+}
+
+// A sex line whose pale labels are lost: 男 or 女, then a one-character
+// nation standing more than four of its widths further on. On documents
+// 10001-11000 of the independently drawn kind-1 cards such lines stand 224
+// columns or more apart; the poorer of the two reads at most 54, and one
+// line (男 羌, serif print) read 40 and 40, neither below the 35 other pairs
+// need.
+constexpr int kSexNationScore = 60;
+
+bool SexAndNation(const CharRecord& a, const CharRecord& b) {
+  static const int man = ClassOf("男"), woman = ClassOf("女");
+  if (a.classes[0] != man && a.classes[0] != woman) return false;
+  if (b.left < a.left + a.width + 4 * a.width || !IsHanziClass(b.classes[0])) return false;
+  return a.scores[0] <= kSexNationScore && b.scores[0] <= kSexNationScore;
 }
 
 // The two text bytes of a class: a one-byte character written twice.
@@ -300,6 +316,7 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
   }
   if (a.width < 20 || b.width < 20) return reject();
   if (a.scores[0] <= 35 || b.scores[0] <= 35) return 0;
+  if (SexAndNation(a, b)) return 0;
   return IsSurnameClass(c0) ? 0 : reject();
 }
 

@@ -24,13 +24,14 @@ struct Char {
   int cls;
   int score;
   int width = 30;
+  int left = -1;  // 40 columns after the one before when not given
 };
 
 CharRecordList Records(const std::vector<Char>& chars) {
   CharRecordList list;
   for (const Char& c : chars) {
     CharRecord& r = list.records[static_cast<std::size_t>(list.count++)];
-    r.left = static_cast<uint16_t>(10 + 40 * (list.count - 1));
+    r.left = static_cast<uint16_t>(c.left >= 0 ? c.left : 10 + 40 * (list.count - 1));
     r.top = 5;
     r.width = static_cast<uint16_t>(c.width);
     r.height = 30;
@@ -127,6 +128,11 @@ TEST(AcceptIdLineTest, AcceptanceByCount) {
       {"group digit and 组 read poorly", {{DigitClass(7), 30}, {Class("组"), 36}}, -1, true},
       {"heavy digit and another hanzi", {{DigitClass(6), 23}, {ah, 2}}, -1, true},
       {"a digit read too poorly", {{DigitClass(6), 80}, {Class("号"), 0}}, -1, true},
+      // A sex line whose labels are lost: 男 or 女 and the nation far apart.
+      {"sex and nation far apart", {{Class("男"), 40}, {Class("羌"), 40, 30, 280}}, 0, false},
+      {"sex and nation close together", {{Class("男"), 40}, {Class("羌"), 40}}, -1, true},
+      {"sex and nation read too poorly", {{Class("女"), 61}, {Class("羌"), 40, 30, 280}}, -1, true},
+      {"another hanzi and one far apart", {{ah, 40}, {Class("羌"), 40, 30, 280}}, -1, true},
       {"one heavy 室", {{Class("室"), 27}}, 0, false},
       {"one 号 read poorly", {{Class("号"), 35}}, -1, true},
   };
