@@ -227,6 +227,18 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
   } else if (located != kPageRegionsFound || regions.count < 2) {
     return kPageNoUsableLayout;
   }
+  // A page of China printed in another layout than the data page's shows
+  // no hanzi: with its code lines known, reading its fields' area by
+  // labels and by content, then its regions, leaves it as empty, at twice
+  // the cost of the code lines (unless it lays out turned round).
+  if (turned_first && lines_known) {
+    const int32_t* area = regions.text_area;
+    if (area[1] > area[0] && !AreaShowsHanzi(page, width, height, {area[0], area[1], area[2], area[3]}) &&
+        !LaysOutTurned(page, width, height)) {
+      ClearTravelDocSlots(slots, kPageClearedSlots);
+      return kPageNoHanzi;
+    }
+  }
   std::unique_ptr<RegionTextLines> lines(new (std::nothrow) RegionTextLines());
   if (!lines) return kPageNoUsableLayout;
   int chinese = 0;
@@ -308,6 +320,10 @@ int ReadStraight(const uint8_t* page, int width, int height, int input_height, T
   int labelled = -1;
   int result =
       AssemblePassportPage(page, width, height, slots, box_image_path, 0, code_lines, turned_first, &labelled);
+  if (result == kPageNoHanzi) {
+    SavePageImage(page_image_path, page, width, height, 8);
+    return kPageTooEmpty;
+  }
   if (result == kPageTurnedFirst)
     return ReadTurnedFirst(page, width, height, input_height, slots, box_image_path, page_image_path, code_lines);
   // A page of China printed in another layout than the data page's: with

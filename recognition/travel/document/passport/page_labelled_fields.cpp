@@ -72,6 +72,10 @@ constexpr double kLabelLeastShare = 0.5;
 // more to read than the hanzi and never names the label on its own.
 constexpr int kLabelPartTenths = 36;
 constexpr int kSureLabelHanzi = 3;
+// Hanzi a piece's first columns must show for its page to be taken as
+// printing hanzi at all (see AreaShowsHanzi).
+constexpr int kLeastProbeHanzi = 2;
+constexpr uint16_t kOneHanzi = 0xBBD2;  // 一, lead byte low
 
 struct LabelKey {
   const char* hanzi;  // GBK
@@ -1069,6 +1073,66 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
 }  // namespace
 
 LabelMatch MatchPageLabel(const std::string& text) { return BestLabel(text).match; }
+
+bool AreaShowsHanzi(const uint8_t* page, int width, int height, const PageTextArea& area) {
+  if (page == nullptr || width < 2 || height < 2) return true;
+  PageTextArea a = area;
+  a.left = std::clamp(a.left, 0, width - 1);
+  a.right = std::clamp(a.right, 0, width - 1);
+  a.first = std::clamp(a.first, 0, height - 1);
+  a.last = std::clamp(a.last, 0, height - 1);
+  if (a.right - a.left < 50 || a.last - a.first < 50) return true;
+  PageLayout layout;
+  layout.grey = page;
+  layout.width = width;
+  layout.height = height;
+  try {
+    layout.work.resize(static_cast<std::size_t>(width) * height);
+  } catch (const std::bad_alloc&) {
+    return true;
+  }
+  std::unique_ptr<RegionTextLines> read(new (std::nothrow) RegionTextLines());
+  if (!read) return true;
+  // Hanzi (GBK lead bytes 0x81-0xA0 and 0xB0 up; 0xA1-0xA9 are symbols)
+  // other than 一, which a dash or a lone stroke reads as. Latin print read
+  // as mixed text gave such hanzi one at a time (on the tuning TD3 pages
+  // 1-300 of China: 芒, 酞, 广, 七 of "一七一", and once 乒譬), labels two and
+  // more.
+  const auto holds_hanzi = [](const Piece& p) {
+    const auto hanzi = std::count_if(p.chars.begin(), p.chars.end(), [](const auto& c) {
+      const int lead = c.first & 0xFF;
+      return !IsAscii(c.first) && (lead >= 0xB0 || (lead >= 0x81 && lead <= 0xA0)) && c.first != kOneHanzi;
+    });
+    return hanzi >= kLeastProbeHanzi;
+  };
+  // Both ink cuts the reading makes: pale labels show only in the second.
+  // A piece cut alike in both reads alike (the grey is read, not the cut):
+  // it is read once.
+  std::vector<Piece> read_pieces;
+  const auto read_already = [&](const Piece& p) {
+    return std::any_of(read_pieces.begin(), read_pieces.end(), [&](const Piece& q) {
+      return q.left == p.left && q.right == p.right && q.first == p.first && q.last == p.last;
+    });
+  };
+  for (const int contrast_share : {kInkContrastShare, 0}) {
+    BinariseFaintInk(layout, a, contrast_share);
+    std::vector<FlagRun> lines = LineRuns(layout, a);
+    std::reverse(lines.begin(), lines.end());
+    std::vector<Piece> pieces;
+    for (const FlagRun& line : lines) CutLine(layout, a, line, pieces);
+    for (Piece& p : pieces) {
+      if (read_already(p)) continue;
+      read_pieces.push_back(p);
+      // A label's hanzi lead its piece: its first columns are read, as the
+      // reading reads them first.
+      Piece part = p;
+      part.right = std::min(p.right, p.left + p.Height() * kLabelPartTenths / 10);
+      ReadPiece(page, width, height, read.get(), part);
+      if (holds_hanzi(part)) return true;
+    }
+  }
+  return false;
+}
 
 int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTextArea& area, TravelDocSlots* slots,
                        const KnownCodeLines& known) {

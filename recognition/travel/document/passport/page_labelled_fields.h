@@ -56,6 +56,12 @@ struct KnownCodeLines {
   const char* line2 = nullptr;
 };
 
+// Whether the first columns of any piece of the area, cut at either ink
+// contrast the reading cuts at, read as holding a hanzi: a data page's
+// labels lead with theirs, while a page of another layout prints Latin
+// labels and values only. True too when the area cannot be looked at.
+bool AreaShowsHanzi(const uint8_t* page, int width, int height, const PageTextArea& area);
+
 // Reads the area's fields into slots 0-12 (code-line slots untouched).
 // With known code lines, a value whose label was not read is also told by
 // them: a name whose Latin part is the line's surname or given names, a
