@@ -21,7 +21,11 @@ constexpr std::size_t kMostSplits = 8;
 // Measured on 200 tuning pages: the printed
 // hanzi taken lay at 263-450, the wrong ones at 536-1169 (a glyph whose
 // printed hanzi is no listed surname, 牟 read right, lies 812-829 from
-// the one listed surname reading MOU).
+// the one listed surname reading MOU). A glyph far from its first
+// candidate too (heavy or blurred print) may take one up to half beyond
+// that candidate's distance: on the independently drawn pages 10001-11000
+// the printed 雷 lay at 468 and 623 with 蕾 first at 338 and 548, 钱 at
+// 1049 with 钳 at 774; no page of 1-1000 nor of 400 tuning pages lost.
 constexpr int32_t kFarthestNameHanzi = 460;
 // The farthest for a glyph none of whose candidates reads as a syllable
 // its place in the pinyin can take, listed surname or not: the reading is
@@ -111,7 +115,7 @@ int32_t FirstCandidateDistance(const uint8_t* vector, uint16_t code) {
 }  // namespace
 
 int32_t NameHanziReach(bool read_as_none, int32_t first_distance) {
-  if (!read_as_none) return kFarthestNameHanzi;
+  if (!read_as_none) return std::max(kFarthestNameHanzi, first_distance + first_distance / 2);
   return std::max(kFarthestUnreadNameHanzi, first_distance + first_distance / 8);
 }
 
@@ -140,7 +144,7 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
     });
     uint8_t vector[kLatinVectorSize] = {};
     if (!TextCharGlyphVector(page, width, height, region, boxes[i], vector)) continue;
-    const int32_t farthest = NameHanziReach(read_as_none, read_as_none ? FirstCandidateDistance(vector, c[0]) : 0);
+    const int32_t farthest = NameHanziReach(read_as_none, FirstCandidateDistance(vector, c[0]));
     std::vector<std::pair<int32_t, uint16_t>> found;
     for (std::string_view syllable : needed) {
       const auto nearest = surname ? std::vector{NearestSurnameReadAs(vector, syllable, preferred)}

@@ -39,7 +39,8 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
 // may lie from a name's glyph to be offered: with `read_as_none` when none
 // of the reader's candidates reads as any syllable the glyph's place in
 // the pinyin can take, `first_distance` the glyph's distance to the
-// reader's first candidate.
+// reader's first candidate: a glyph far from that candidate lies far from
+// the printed hanzi too.
 int32_t NameHanziReach(bool read_as_none, int32_t first_distance);
 
 }  // namespace mirrit::travel

@@ -298,12 +298,15 @@ TEST(NameSpelling, CommonGivenNameHanziList) {
   for (const char* rare : {"肛", "篱", "颍", "甄", "夏", "蠢", "蹇", "挚"}) EXPECT_FALSE(InGbkList(list, Code(rare))) << rare;
 }
 
-// How far from a name's glyph a hanzi its pinyin calls for may lie. With a
-// candidate reading as the pinyin the absolute limit holds; with none, a
-// glyph far from every hanzi (heavy print) may take one up to an eighth
-// beyond the reader's first candidate: the printed 吴 at 1210 with 父
-// first at 1246 and 冯 at 1329 with 马 at 1200 are offered, while 颜 at
-// 1142 for a printed 闫, first at 752, is not.
+// How far from a name's glyph a hanzi its pinyin calls for may lie. With
+// no candidate reading as the pinyin, a glyph far from every hanzi (heavy
+// print) may take one up to an eighth beyond the reader's first candidate:
+// the printed 吴 at 1210 with 父 first at 1246 and 冯 at 1329 with 马 at
+// 1200 are offered, while 颜 at 1142 for a printed 闫, first at 752, is
+// not. With a candidate reading as it that is no listed surname (蕾, 钳),
+// up to half beyond the first: 雷 at 468 and 623 with 蕾 at 338 and 548,
+// 钱 at 1049 with 钳 at 774; a glyph read right, near its first, takes no
+// listed surname far off (牟 read right lay 812 from the one reading MOU).
 TEST(NameSpelling, ReachOfTheHanziANamesPinyinCallsFor) {
   struct Case {
     bool read_as_none;
@@ -314,7 +317,8 @@ TEST(NameSpelling, ReachOfTheHanziANamesPinyinCallsFor) {
   const Case cases[] = {
       {true, 1246, 1210, true},  {true, 1200, 1329, true},  {true, 752, 1142, false},
       {true, 300, 900, true},    {true, 300, 901, false},   {true, 0, 600, true},
-      {false, 1246, 1210, false}, {false, 300, 460, true},  {false, 300, 461, false},
+      {false, 300, 460, true},   {false, 300, 461, false},  {false, 338, 468, true},
+      {false, 548, 623, true},   {false, 774, 1049, true},  {false, 400, 812, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.distance <= NameHanziReach(c.read_as_none, c.first), c.offered)
