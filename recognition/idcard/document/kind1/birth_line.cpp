@@ -31,11 +31,26 @@ CardLineRecord WithSerifedOnes(const CardLineRecord& l) {
   return out;
 }
 
+// Whether the line shows a year: a 年 with four narrow cells in front and
+// a 月 within the three cells behind it.
+bool ShowsYearAndMonth(const CardLineRecord& l) {
+  for (int k = 4; l.Has(k); ++k) {
+    if (!l.Is(k, G("年")) || !l.Ascii(k - 1) || !l.Ascii(k - 2) || !l.Ascii(k - 3) || !l.Ascii(k - 4)) continue;
+    for (int m = k + 1; m <= k + 3; ++m)
+      if (l.Is(m, G("月"))) return true;
+  }
+  return false;
+}
+
+// Six narrow cells or more, or fewer beside a year and its month, where the
+// month's and the day's serifed 1s read as hanzi the list above lacks (the
+// day's 11 read 重 beside 卫 for the month's 1 on documents 10001-11000 of
+// the independently drawn cards: four digits and one 1 left).
 bool IsBirthLine(const CardLineRecord& l) {
   int32_t wide = 0, narrow = 0;
   CountGbkUnits(l.Text().c_str(), &wide, &narrow);
   const int32_t units = wide + narrow;
-  return units >= 8 && units <= 15 && narrow > 5;
+  return units >= 8 && units <= 15 && (narrow > 5 || ShowsYearAndMonth(l));
 }
 
 // A "主" at least twice as high as wide is a "1".

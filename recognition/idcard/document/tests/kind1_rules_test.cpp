@@ -455,6 +455,21 @@ TEST(FieldLocationTest, LineVariants) {
     EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
   }
   {
+    // A birth date whose month's 1 reads 卫 and day's 11 reads 重: four
+    // digits and a 1 are narrow, yet the year and its month make it the
+    // birth line, and the address keeps its first line (its pale label
+    // lost, one place unit only: 区).
+    auto lines = Card(113);
+    lines[2] = Line(Join(Join(Cells("出生", 412), Cells("1933年", 537)), Join({{"卫", 647, 665}}, Cells("月重日", 669))),
+                    489, 526);
+    lines[3] = Line(Cells("新疆维吾尔自治区乌鲁木", 532), 424, 463);
+    lines[4] = Line(Cells("齐市天山区柳河镇后李村", 532), 368, 406);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.address), "新疆维吾尔自治区乌鲁木齐市天山区柳河镇后李村");
+  }
+  {
     // Without any line the fields stay empty.
     IdCardFields f{};
     CardReadingState state;
