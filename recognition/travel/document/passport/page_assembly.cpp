@@ -185,6 +185,12 @@ bool LaysOutTurned(const uint8_t* page, int width, int height) {
   return LocatePassportRegions(turned.pixels.get(), turned.width, turned.height, &regions, 0) == kPageRegionsFound;
 }
 
+// The located fields' area shows no hanzi (false when there is none).
+bool ShowsNoHanzi(const uint8_t* page, int width, int height, const PassportRegionBoxes& regions) {
+  const int32_t* area = regions.text_area;
+  return area[1] > area[0] && !AreaShowsHanzi(page, width, height, {area[0], area[1], area[2], area[3]});
+}
+
 }  // namespace
 
 // The page by its labels alone when its layout shows no code lines of its
@@ -220,7 +226,10 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
       ClearTravelDocSlots(slots, kPageClearedSlots);
       return kPageTurnedFirst;
     }
-    if (!lines_known || !ReadByLabelsWithKnownLines(page, width, height, regions, slots, *code_lines)) {
+    // Nor are the pieces of an area showing no hanzi read: they give no
+    // value by a label.
+    if (!lines_known || ShowsNoHanzi(page, width, height, regions) ||
+        !ReadByLabelsWithKnownLines(page, width, height, regions, slots, *code_lines)) {
       ClearTravelDocSlots(slots, kPageClearedSlots);
       return kPageUpsideDown;
     }
@@ -230,14 +239,11 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
   // A page of China printed in another layout than the data page's shows
   // no hanzi: with its code lines known, reading its fields' area by
   // labels and by content, then its regions, leaves it as empty, at twice
-  // the cost of the code lines (unless it lays out turned round).
-  if (turned_first && lines_known) {
-    const int32_t* area = regions.text_area;
-    if (area[1] > area[0] && !AreaShowsHanzi(page, width, height, {area[0], area[1], area[2], area[3]}) &&
-        !LaysOutTurned(page, width, height)) {
-      ClearTravelDocSlots(slots, kPageClearedSlots);
-      return kPageNoHanzi;
-    }
+  // the cost of the code lines (unless it lays out turned round). The
+  // retry in the fixed layout reads the same page again.
+  if (retry == 0 && lines_known && ShowsNoHanzi(page, width, height, regions) && !LaysOutTurned(page, width, height)) {
+    ClearTravelDocSlots(slots, kPageClearedSlots);
+    return kPageNoHanzi;
   }
   std::unique_ptr<RegionTextLines> lines(new (std::nothrow) RegionTextLines());
   if (!lines) return kPageNoUsableLayout;

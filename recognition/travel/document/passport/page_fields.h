@@ -40,8 +40,9 @@ inline constexpr int kPageClearedSlots = 17;
 // its lines stand for the page's code-line boxes, which are then not read.
 // With `turned_first`, a page showing no code lines of its own that lays
 // out turned round is not read by its labels: 11 then, for the page to be
-// read turned first; a page whose fields' area shows no hanzi (and that
-// does not lay out turned round) is not read at all: 13 then. `labelled`, when given, is set to the number of
+// read turned first. With such code lines, a page whose fields' area
+// shows no hanzi is not read: 10 when it shows no code lines of its own,
+// else 13 (unless it lays out turned round, or on the retry). `labelled`, when given, is set to the number of
 // values the fields' area gave by their labels (or by their content), -1
 // when it was not read that way.
 int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSlots* slots, const char* box_image_path,
