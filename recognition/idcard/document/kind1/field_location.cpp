@@ -133,6 +133,18 @@ CardLineRecord WithNumberOnes(const CardLineRecord& l) {
   return out;
 }
 
+// The number with its X read as a hanzi put back: 17 digits, then a last
+// cell read as a hanzi in a box narrower than a hanzi's (an X of heavy sans
+// print read 火, 26 px wide and 35 high beside digits of 22-24, on
+// documents 10001-11000 of the independently drawn cards), when X is the
+// check character of the digits. Otherwise the number as read.
+std::string WithHanziX(const CardLineRecord& line, const std::string& number) {
+  const int last = line.Cells() - 1;
+  if (number.size() != 17 || !line.Wide(last) || 5 * line.W(last) > 4 * line.H(last)) return number;
+  const std::string x = number + 'X';
+  return NumberDateChecked(x) ? x : number;
+}
+
 }  // namespace
 
 int FindNumberLine(FieldLocator& f) {
@@ -146,7 +158,7 @@ int FindNumberLine(FieldLocator& f) {
     std::string number;
     for (int k = first; k < line.Cells(); ++k)
       if (!IsWide(line.Byte(k, 0)) || !IsWide(line.Byte(k, 1))) number += line.Byte(k, 0);
-    Store(f.fields.id_number, number);
+    Store(f.fields.id_number, WithHanziX(line, number));
     f.fields.id_number_line = {line.L(first), line.R(line.Cells() - 1), line.top, line.bottom};
     f.LowerFieldStart(line.L(first));
     return i;

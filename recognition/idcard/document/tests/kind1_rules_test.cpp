@@ -817,6 +817,17 @@ TEST(FieldLocationTest, NumberLineBehindLabelPieces) {
                                                                   {10, "王"}, {11, "土"}, {12, "土"}};
   for (const auto& [k, read] : ones) serifed[k].utf8 = read;
   cases.push_back({"six serifed 1s read 工, 土 and 王", serifed, "210102197111177327"});
+  // An X read as a hanzi (火) last, 26 columns wide in the line's 40 rows.
+  const auto hanzi_last = [](const char* digits, int32_t width) {
+    std::vector<Cell> cells = Cells(digits, 468, 48, 4);
+    cells.push_back({"火", cells.back().right + 4, cells.back().right + 4 + width});
+    return cells;
+  };
+  cases.push_back({"an X read 火 where X is the check character", hanzi_last("62010219751116613", 26),
+                   "62010219751116613X"});
+  cases.push_back({"a hanzi last where the check character is 2", hanzi_last("11010519800215123", 26),
+                   "11010519800215123"});
+  cases.push_back({"a square hanzi last", hanzi_last("62010219751116613", 40), "62010219751116613"});
   for (Case& c : cases) {
     auto lines = Card(113);
     lines[6] = Line(c.cells, 113, 153);
