@@ -67,7 +67,8 @@ int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count);
 // their segments, or at the column of least ink in the middle fifth of
 // their span, leaves two parts each 0.7-1.3 hanzi heights wide that read
 // as hanzi below 210, by 40 better on average than the two records. Run on
-// kind-1 lines after the five mends below; the line's hanzi height measures
+// kind-1 lines and the newer card's mended lines (the back's authority:
+// 成都市 read 成者随) after the five mends below; the line's hanzi height measures
 // the hanzi here, since a joined pair spoils the line's median width.
 int RegroupHanziPairs(SegmentationContext& ctx, int segment_count);
 

@@ -89,7 +89,14 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
     TrimNumberLine(ctx);
   } else {
     SegmentLine(ctx, count);
-    if (mend_heavy_print) MendHeavyPrint(ctx, count);
+    if (mend_heavy_print) {
+      // The pairs also on the back's authority: heavy WQY Zen Hei joins 都's
+      // 阝 to 市 (成都市 read 成者随, three of 1000 independently drawn
+      // backs, renderer seeds 10001-11000); on the fronts there it changed
+      // no card.
+      MendHeavyPrint(ctx, count);
+      RegroupHanziPairs(ctx, count);
+    }
   }
   RerankLineCandidates(ctx);
   CorrectLineConfusions(ctx);

@@ -47,7 +47,8 @@ using NewLineRecords = std::array<NewLineRecord, kNewCardLineRecords>;
 // re-ranked and corrected; record lefts and tops made relative to the image
 // without its border. With `mend_heavy_print` (the front's text lines) the
 // hub's records of a text line are mended for heavy print
-// (heavy_print_mends.h) before they are re-ranked. The number of records (0
+// (heavy_print_mends.h), their hanzi pairs regrouped after the mends,
+// before they are re-ranked. The number of records (0
 // when there were more than kMaxNewLineRecords).
 int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width, int32_t height, bool number_mode,
                         bool mend_heavy_print = false);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -20,6 +21,8 @@
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
+#include "recognition/idcard/document/idcard_engine_state.h"
+#include "recognition/idcard/document/newcard/new_back_page.h"
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
 #include "tools/card_renderer/card_renderer.h"
@@ -239,6 +242,23 @@ TEST_F(NewCardFlowTest, BackDatesWithDotsJoinedToDigits) {
   ASSERT_EQ(cards, kCards);
   for (const std::string& m : misses) std::printf("  miss %s\n", m.c_str());
   EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("backs with joined dots", exact, kCards, {14, kCards}));
+}
+
+// The authority line of an independently drawn back of heavy WQY Zen Hei
+// print (renderer seed 10378), cut from the engine's smoothed image: 都's
+// 阝 joined to 市 by a bar, the hub reads 成都市 as 成者随. The line's pair
+// of hanzi is regrouped at a hanzi's width.
+TEST_F(NewCardFlowTest, AuthorityHanziJoinedToTheNextRegrouped) {
+  const std::string path = std::string(MIRRIT_NEWCARD_TEST_DATA) + "/authority_joined_hanzi.bmp";
+  uint8_t* raw = nullptr;
+  int32_t width = 0, height = 0, depth = 0;
+  ASSERT_EQ(LoadImageFile(path.c_str(), &raw, &width, &height, &depth), 0);
+  const std::unique_ptr<uint8_t, void (*)(void*)> pixels(raw, FreeBuffer);
+  ASSERT_EQ(depth, 8);
+  const PixelWindow boxes[2] = {{20, 243, 10, 46}, {}};
+  NewLineRecords records{};
+  ASSERT_EQ(ReadBackLines(IdCardEngine().context.segmentation, pixels.get(), width, height, boxes, records), 2);
+  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(records[0])), "成都市公安局");
 }
 
 // Field exactness over 200 cards of each face from seeds no tuning has
