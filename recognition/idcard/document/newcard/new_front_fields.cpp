@@ -113,10 +113,19 @@ struct NameLookAlike {
 constexpr NameLookAlike kNameLookAlikes[] = {{"风", "凤"}};
 constexpr int kNameLookAlikeRank = 1;
 
+// Look-alikes that next to never stand in a given name, read for a common
+// name character that is not among their candidates: on independently
+// drawn fronts of heavy sans print (renderer seeds 10001-11000) 颖 read 颍,
+// 珍 read 畛 and 轸, 轩 read 轷, once each, the eight candidates holding
+// only further rare look-alikes (颍 颗 赖 预; 畛 轸 诊 玲; 轷 杆 秆 耔).
+constexpr NameLookAlike kRareNameLookAlikes[] = {{"颍", "颖"}, {"畛", "珍"}, {"轸", "珍"}, {"轷", "轩"}};
+
 void GivenNameFromCandidates(const CellCandidates& cell, std::string& text) {
   for (const NameLookAlike& l : kNameLookAlikes)
     if (text == G(l.read) && CandidateRank(cell, G(l.meant), kNameLookAlikeRank + 1) == kNameLookAlikeRank)
       text = G(l.meant);
+  for (const NameLookAlike& l : kRareNameLookAlikes)
+    if (text == G(l.read)) text = G(l.meant);
 }
 
 // Step 3: the name, after the (smaller) label characters.

@@ -202,6 +202,13 @@ TEST(LocateNewFieldsTest, GivenNameLookAlikeFromCandidates) {
       {{"徐", "风|贝|凤"}, "徐风"},  // 凤 only the third candidate
       {{"徐", "风|瓜"}, "徐风"},
       {{"凤", "风|凤"}, "凤凤"},
+      // Look-alikes rare in given names, their candidates holding no name
+      // character; as the surname they stay.
+      {{"龙", "颍|颗|赖"}, "龙颖"},
+      {{"许", "萱", "畛|轸|诊"}, "许萱珍"},
+      {{"贾", "轸|畛"}, "贾珍"},
+      {{"卢", "轷|杆"}, "卢轩"},
+      {{"轸", "颍"}, "轸颖"},
   };
   for (const Case& k : cases) {
     Card c = FrontCard("330302199001011234", "1990年1月1日");
