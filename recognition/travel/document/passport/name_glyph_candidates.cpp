@@ -163,5 +163,26 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
   }
 }
 
-}  // namespace mirrit::travel
+void WidenPlaceCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
+                          const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
+                          const std::vector<std::vector<uint16_t>>& wanted) {
+  const std::size_t n = std::min({characters.size(), boxes.size(), wanted.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    if (wanted[i].empty()) continue;
+    uint8_t vector[kLatinVectorSize] = {};
+    if (!TextCharGlyphVector(page, width, height, region, boxes[i], vector)) continue;
+    std::vector<std::pair<int32_t, uint16_t>> found;
+    for (const auto& [code, cls] : HanziClassesOfCodes(wanted[i])) {
+      const int32_t distance = HanziClassDistance(vector, cls);
+      if (distance >= 0) found.emplace_back(distance, code);
+    }
+    std::sort(found.begin(), found.end());
+    std::size_t place = kReadHanziCandidates;
+    for (const auto& [distance, code] : found) {
+      if (place >= characters[i].size()) break;
+      characters[i][place++] = code;
+    }
+  }
+}
 
+}  // namespace mirrit::travel

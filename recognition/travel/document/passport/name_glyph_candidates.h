@@ -35,6 +35,16 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
                          std::string_view latin, bool surname, std::string_view preferred,
                          const std::vector<bool>& restored = {});
 
+// For each of a place's hanzi (its candidates in `characters`, its box in
+// `boxes`, from reading `region` as for a name): the hanzi of `wanted` at
+// its index nearest the glyph, nearest first, in the places after the
+// reader's five. A place names a province, so a glyph misread past its
+// candidates (湖 read 糊, 河 read 阀) is measured against the few hanzi
+// the provinces put there.
+void WidenPlaceCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
+                          const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
+                          const std::vector<std::vector<uint16_t>>& wanted);
+
 // The farthest (the hanzi classifier's units) a hanzi the pinyin calls for
 // may lie from a name's glyph to be offered: with `read_as_none` when none
 // of the reader's candidates reads as any syllable the glyph's place in

@@ -103,6 +103,54 @@ std::optional<std::string> OnlySurnameReadAs(std::string_view latin, std::string
   return found;
 }
 
+namespace {
+
+// Levenshtein distance of two short texts.
+int LetterEdits(const std::string& a, const std::string& b) {
+  std::vector<int> row(b.size() + 1), next(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    next[0] = static_cast<int>(i + 1);
+    for (std::size_t j = 0; j < b.size(); ++j)
+      next[j + 1] = std::min({row[j + 1] + 1, next[j] + 1, row[j] + (a[i] == b[j] ? 0 : 1)});
+    std::swap(row, next);
+  }
+  return row.back();
+}
+
+}  // namespace
+
+std::vector<std::vector<uint16_t>> ProvinceHanziToMeasure(const std::vector<HanziCandidates>& characters,
+                                                          const std::string& latin) {
+  const std::size_t count = characters.size();
+  std::vector<std::vector<uint16_t>> wanted(count);
+  if (count == 0 || ProvinceOfCandidates(characters)) return wanted;
+  const ProvinceName* rows = ProvinceNames();
+  std::vector<int> edits(kProvinceCount, 0);
+  if (!latin.empty())
+    for (int i = 0; i < kProvinceCount; ++i) edits[i] = LetterEdits(latin, rows[i].pinyin);
+  const int nearest = *std::min_element(edits.begin(), edits.end());
+  if (!latin.empty() && std::count(edits.begin(), edits.end(), nearest) == 1) return wanted;
+  auto code_at = [](std::string_view chinese, std::size_t k) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(chinese[2 * k]) << 8 | static_cast<uint8_t>(chinese[2 * k + 1]));
+  };
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const std::string_view chinese = rows[i].chinese;
+    if (chinese.size() != 2 * count || edits[i] != nearest) continue;
+    std::size_t off = count, offs = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const HanziCandidates& c = characters[k];
+      const auto end = c.begin() + kReadHanziCandidates;
+      if (std::find(c.begin(), end, code_at(chinese, k)) == end) {
+        off = k;
+        ++offs;
+      }
+    }
+    if (offs == 1) wanted[off].push_back(code_at(chinese, off));
+  }
+  return wanted;
+}
+
 std::optional<std::string> ProvinceOfCandidates(const std::vector<HanziCandidates>& characters) {
   const ProvinceName* rows = ProvinceNames();
   int best = -1, best_cost = 0, ties = 0;

@@ -55,4 +55,15 @@ std::optional<std::string> OnlySurnameReadAs(std::string_view latin, std::string
 // possible; nullopt when none fits or two fit alike.
 std::optional<std::string> ProvinceOfCandidates(const std::vector<HanziCandidates>& characters);
 
+// For a place read as no province, none of which its candidates fit: at
+// each of its hanzi, the hanzi the provinces put there that are off where
+// every other hanzi of theirs is among the reader's five candidates, of
+// the provinces whose pinyin lies nearest the read `latin` (capitals; all
+// when empty). Nothing when a province fits the candidates, or when one
+// province alone lies nearest the letters read: the pinyin tells it. The
+// glyph then chooses among them (湖 read 糊 with "NN": 湖 of 湖南 and 河 of
+// 河南; 河 read 阀 with "H NAN": the same two).
+std::vector<std::vector<uint16_t>> ProvinceHanziToMeasure(const std::vector<HanziCandidates>& characters,
+                                                          const std::string& latin);
+
 }  // namespace mirrit::travel

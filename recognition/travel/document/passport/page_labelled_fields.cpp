@@ -536,6 +536,35 @@ const std::string& CodeNameOfField(const CodeNames& names, PageField field) {
   return field == PageField::kSurname ? names.surname : field == PageField::kGivenNames ? names.given : kNone;
 }
 
+// A place whose hanzi name no province, none fitting its candidates, and
+// whose Latin part does not tell one province alone: the hanzi the
+// provinces its pinyin lies nearest put where one read hanzi alone is off
+// offered as further candidates, nearest the glyph first (see
+// ProvinceHanziToMeasure); false when there is none to offer.
+bool WidenPlace(const NameSpeller& speller, Piece& p) {
+  const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
+  if (count == 0 || p.boxes.size() < count || p.candidates.size() < count) return false;
+  std::string read;
+  for (std::size_t k = 0; k < count; ++k) Append(read, p.chars[k].first);
+  const ProvinceName* rows = ProvinceNames();
+  for (int i = 0; i < kProvinceCount; ++i)
+    if (read == rows[i].chinese) return false;
+  std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + count);
+  const std::string latin = LettersOf(p.text.substr(std::min(p.text.size(), read.size())));
+  const std::vector<std::vector<uint16_t>> wanted = ProvinceHanziToMeasure(characters, latin);
+  if (std::all_of(wanted.begin(), wanted.end(), [](const auto& w) { return w.empty(); })) return false;
+  const std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
+  const RegionBox region{.top = static_cast<int16_t>(p.first),
+                         .left = static_cast<int16_t>(p.left),
+                         .right = static_cast<int16_t>(p.right),
+                         .bottom = static_cast<int16_t>(p.last),
+                         .tag = 0};
+  WidenPlaceCandidates(speller.page, speller.layout->width, speller.layout->height, region, boxes, characters, wanted);
+  std::copy(characters.begin(), characters.end(), p.candidates.begin());
+  return true;
+}
+
 // A value into its slot, or its two slots split at the first "/". A name
 // whose hanzi were not spelled by its code line's pinyin yet (its Latin
 // part lost or misread: stored by its label, its place or its hanzi) is
@@ -547,13 +576,17 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, cons
   // Only with no more hanzi than the pinyin's fewest syllables: a hanzi
   // more is most often the Latin part misread (薛/XUE read 薛已), whose
   // glyphs would be taken for the name's.
-  const bool spell = !name.empty() && value.named != name &&
+  bool spell = !name.empty() && value.named != name &&
                      static_cast<int>(NameHanziCount(value)) <= FewestPinyinSyllables(name);
   if (spell) {
     spelled = value;
     if (value.named.empty())
       RereadHanziPart(speller.page, speller.layout->width, speller.layout->height, speller.read, spelled, name);
     SpellNameHanzi(speller, spelled, name);
+  }
+  if (!spell && (field == PageField::kBirthPlace || field == PageField::kIssuePlace)) {
+    spelled = value;
+    spell = WidenPlace(speller, spelled);
   }
   const Piece& p = spell ? spelled : value;
   const int slot = SlotOf(field);

@@ -325,5 +325,46 @@ TEST(NameSpelling, ReachOfTheHanziANamesPinyinCallsFor) {
         << c.read_as_none << " " << c.first << " " << c.distance;
 }
 
+// A place read as no province: the hanzi its glyphs are measured against,
+// those of the provinces whose pinyin lies nearest the letters read where
+// one read hanzi alone is off; none when the pinyin tells one province or
+// the candidates fit one.
+TEST(NameSpelling, ProvinceHanziAPlacesGlyphsAreMeasuredAgainst) {
+  struct Case {
+    std::vector<const char*> characters;  // each character's candidates, best first
+    const char* latin;
+    std::vector<const char*> want;  // per character, the hanzi wanted (any order)
+  };
+  const Case cases[] = {
+      // 湖南 read 糊南, its pinyin "NN": HENAN and HUNAN lie nearest.
+      {{"糊鹕猢鹚潮", "南甫商裔龠"}, "NN", {"河湖", ""}},
+      {{"阀珂柯阿两", "南甫商裔龠"}, "HNAN", {"河湖", ""}},
+      // No letters read: every province ending in 南.
+      {{"糊鹕猢鹚潮", "南甫商裔龠"}, "", {"河湖云海", ""}},
+      // The pinyin tells one province alone: left to it.
+      {{"糊鹕猢鹚潮", "南甫商裔龠"}, "HUNAN", {"", ""}},
+      {{"糊鹕猢鹚潮", "南甫商裔龠"}, "HUNN", {"", ""}},
+      // The candidates fit a province already.
+      {{"糊湖", "南"}, "NN", {"", ""}},
+      // Both hanzi off: no province is one hanzi away.
+      {{"糊", "甫"}, "", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    std::vector<HanziCandidates> characters;
+    for (const char* candidates : c.characters) characters.push_back(Candidates(candidates));
+    const auto wanted = ProvinceHanziToMeasure(characters, c.latin);
+    ASSERT_EQ(wanted.size(), c.want.size()) << c.latin;
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+      std::vector<uint16_t> got = wanted[k], want;
+      const std::string gbk = korvan::text::Gbk(c.want[k]);
+      for (std::size_t i = 0; i + 1 < gbk.size(); i += 2)
+        want.push_back(static_cast<uint16_t>(static_cast<uint8_t>(gbk[i]) << 8 | static_cast<uint8_t>(gbk[i + 1])));
+      std::sort(got.begin(), got.end());
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(got, want) << c.latin << " at " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::travel
