@@ -59,13 +59,16 @@ FontSpec DigitFont() { return {"/usr/share/fonts/opentype/ocr-b/OCRB.otf", 0}; }
 FontSpec LatinFont() { return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0}; }
 
 const std::vector<CjkFace>& CjkFaces() {
-  // Noto Sans CJK collections: face 2 is the Simplified Chinese one.
+  // Noto CJK collections (sans and serif): face 2 is the Simplified
+  // Chinese one. New faces go at the end: the renderers' styles name faces
+  // by index, and their cards must not change.
   static const std::vector<CjkFace> faces = {
       {"zenhei", HanziFont()},
       {"microhei", {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0}},
       {"noto-regular", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2}},
       {"noto-bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 2}},
       {"droid", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", 0}},
+      {"noto-serif-bold", {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc", 2}},
   };
   return faces;
 }

@@ -72,6 +72,14 @@ std::vector<CharacterSource> HanziSources(const CharacterPlan& plan) {
   return sources;
 }
 
+// The digits and letters of the plan, blank sources in place of the hanzi.
+std::vector<CharacterSource> AlnumSources(const CharacterPlan& plan) {
+  std::vector<CharacterSource> sources = plan.sources;
+  for (CharacterSource& s : sources)
+    if (s.codepoint >= 0x80) s.fonts.clear();
+  return sources;
+}
+
 // Adds each character's printed samples after its drawn ones; their
 // variant numbers follow the drawing variants.
 void AppendPrints(std::vector<CharacterSamples>& samples, const std::vector<CharacterSamples>& printed,
@@ -189,11 +197,13 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, s
   // are a flaw, not a shape: the projection is fitted without them, and a
   // character takes them into its prototypes only when its other drawings
   // do not read them clearly (NeededGappedPrints).
-  std::vector<CardPrint> whole_prints, gapped_prints;
-  for (const CardPrint& p : CardPrintTrainingVariants()) (p.gap ? gapped_prints : whole_prints).push_back(p);
+  std::vector<CardPrint> whole_prints, gapped_prints, digit_prints;
+  for (const CardPrint& p : CardPrintTrainingVariants())
+    (p.digits_only ? digit_prints : p.gap ? gapped_prints : whole_prints).push_back(p);
   const std::vector<CharacterSamples> whole = RenderCardPrints(HanziSources(plan), whole_prints, options.threads);
   const std::vector<CharacterSamples> gapped = RenderCardPrints(HanziSources(plan), gapped_prints, options.threads);
-  if (samples.empty() || whole.empty() || gapped.empty()) {
+  const std::vector<CharacterSamples> digits = RenderCardPrints(AlnumSources(plan), digit_prints, options.threads);
+  if (samples.empty() || whole.empty() || gapped.empty() || digits.empty()) {
     *error = "a font cannot be opened";
     return false;
   }
@@ -201,6 +211,9 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, s
   ReportProgress(options, "idcard: " + std::to_string(samples.size()) + " characters rendered and printed");
 
   const ProjectionFitResult fit = FitProjection(samples, kWithinSamplesPerCharacter);
+  // The serif digit prints join the digits' prototypes only: fitted into
+  // the projection they moved every hanzi's (held-out cards lost).
+  AppendPrints(samples, digits, static_cast<int>(variants.size() + whole_prints.size()));
   std::vector<std::vector<Prototype>> projected;
   for (const CharacterSamples& s : samples) projected.push_back(ProjectAll(fit.weight_bytes, s.features));
   const double spread = SpreadFactor(plan, projected, options.threads);
