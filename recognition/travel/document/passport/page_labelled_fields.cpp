@@ -529,6 +529,15 @@ void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines
                      const std::string& name);
 std::size_t NameHanziCount(const Piece& p);
 
+// The piece's rows and columns as the region its glyphs are cut from again.
+RegionBox RegionOf(const Piece& p) {
+  return {.top = static_cast<int16_t>(p.first),
+          .left = static_cast<int16_t>(p.left),
+          .right = static_cast<int16_t>(p.right),
+          .bottom = static_cast<int16_t>(p.last),
+          .tag = 0};
+}
+
 // The code line's name a value stored as `field` is; empty for other
 // fields and when the code lines are not known.
 const std::string& CodeNameOfField(const CodeNames& names, PageField field) {
@@ -555,11 +564,7 @@ bool WidenPlace(const NameSpeller& speller, Piece& p) {
   const std::vector<std::vector<uint16_t>> wanted = ProvinceHanziToMeasure(characters, latin);
   if (std::all_of(wanted.begin(), wanted.end(), [](const auto& w) { return w.empty(); })) return false;
   const std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
-  const RegionBox region{.top = static_cast<int16_t>(p.first),
-                         .left = static_cast<int16_t>(p.left),
-                         .right = static_cast<int16_t>(p.right),
-                         .bottom = static_cast<int16_t>(p.last),
-                         .tag = 0};
+  const RegionBox region = RegionOf(p);
   WidenPlaceCandidates(speller.page, speller.layout->width, speller.layout->height, region, boxes, characters, wanted);
   std::copy(characters.begin(), characters.end(), p.candidates.begin());
   return true;
@@ -1018,11 +1023,7 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
                              [&](uint16_t code) { return surnames.empty() || InGbkList(surnames, code); }))
     return;
   const std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
-  const RegionBox region{.top = static_cast<int16_t>(p.first),
-                         .left = static_cast<int16_t>(p.left),
-                         .right = static_cast<int16_t>(p.right),
-                         .bottom = static_cast<int16_t>(p.last),
-                         .tag = 0};
+  const RegionBox region = RegionOf(p);
   WidenNameCandidates(page, width, height, region, boxes, characters, name, surname,
                       surname ? std::string_view(surnames) : CommonGivenNameHanzi(), restored);
   std::copy(characters.begin(), characters.end(), p.candidates.begin());
