@@ -331,13 +331,21 @@ int main(int argc, char** argv) {
     r.answers.Add(std::to_string(code));
     for (const std::string& slot : got) r.answers.Add(slot);
     if (dump != nullptr) std::fprintf(dump, "%s\n", DumpLine(card, code, got, work).c_str());
-    if (with_tesseract) {
+  }
+  // Tesseract reads the cards in a pass of its own: run between the
+  // engine's cards it leaves the caches cold, and the engine's times then
+  // measure the other program (held-out strips 23 ms interleaved, 13 ms
+  // alone, on one pinned core).
+  if (with_tesseract)
+    for (const Card& card : cards) {
+      const std::string face = mirrit::idcardbench::FaceName(card.truth);
       const double t0 = ChildrenCpuMs();
       const std::string text = mirrit::idcardbench::RunTesseract(card.path);
+      FaceResult& r = results[face];
       r.tesseract.ms.push_back(ChildrenCpuMs() - t0);
-      r.tesseract.tally.Add(card.truth, mirrit::idcardbench::FieldsFromText(text, face), file);
+      r.tesseract.tally.Add(card.truth, mirrit::idcardbench::FieldsFromText(text, face),
+                            fs::path(card.path).filename().string());
     }
-  }
   if (dump != nullptr) std::fclose(dump);
   for (const auto& [face, r] : results) PrintFace(face, r, with_tesseract);
   fs::remove_all(work);

@@ -631,20 +631,27 @@ Figures RunStyled(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, in
     }
     ++f.documents;
     f.exact += exact;
-    if (tesseract != nullptr) {
-      const double t0 = ChildSeconds();
-      const std::string out = Tesseract(scan->path, (work / "styled_tess").string());
-      tesseract->seconds += ChildSeconds() - t0;
-      tesseract->times.push_back(ChildSeconds() - t0);
-      std::vector<std::string> lines;
-      std::istringstream in(out);
-      for (std::string line; std::getline(in, line);) {
-        std::erase(line, ' ');
-        if (!line.empty()) lines.push_back(line);
-      }
-      ++tesseract->documents;
-      tesseract->exact += lines == doc.lines;
+  }
+  // Tesseract reads the documents, drawn again, in a pass of its own: run
+  // between the engine's documents it leaves the caches cold, and the
+  // engine's times then measure the other program (held-out strips 23 ms
+  // interleaved, 13 ms alone, on one pinned core).
+  if (tesseract == nullptr) return f;
+  for (int i = first; i < first + count; ++i) {
+    const std::optional<StyledScan> scan = StyledDocument(drawer, kind, set, i, work);
+    if (!scan) continue;
+    const double t0 = ChildSeconds();
+    const std::string out = Tesseract(scan->path, (work / "styled_tess").string());
+    tesseract->seconds += ChildSeconds() - t0;
+    tesseract->times.push_back(ChildSeconds() - t0);
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+      std::erase(line, ' ');
+      if (!line.empty()) lines.push_back(line);
     }
+    ++tesseract->documents;
+    tesseract->exact += lines == scan->doc.lines;
   }
   return f;
 }
