@@ -237,6 +237,22 @@ int ColumnInk(const SegmentationContext& ctx, int segment, int x, int top, int b
   return ink;
 }
 
+// The column of least ink of segments first..last within columns
+// from..to, rows top..bottom; -1 without labels.
+int LeastInkColumn(const SegmentationContext& ctx, int first, int last, int from, int to, int top, int bottom) {
+  if (ctx.line.labels == nullptr || to >= ctx.line.label_width || from < 0) return -1;
+  int least = 1 << 20, at = -1;
+  for (int x = from; x <= to; ++x) {
+    int ink = 0;
+    for (int s = first; s <= last; ++s) ink += ColumnInk(ctx, s, x, top, bottom);
+    if (ink < least) {
+      least = ink;
+      at = x;
+    }
+  }
+  return at;
+}
+
 // A cut inside one segment between a digit and the hanzi part it touches
 // (a serifed 1 whose foot runs into the 纟 of 组): after the last column of
 // the thin joint, the run of columns of at most kJointSlack more ink than
@@ -247,12 +263,9 @@ constexpr int kJointSlack = 2;
 int CutInsideInk(const SegmentationContext& ctx, int segment, const CharRecord& a, int hw) {
   const int from = a.left + hw / 5, to = std::min(a.left + hw / 2, Right(a) - 1);
   if (ctx.line.labels == nullptr || from > to || Right(a) >= ctx.line.label_width) return -1;
-  int least = 1 << 20, at = -1;
-  for (int x = from; x <= to; ++x)
-    if (const int ink = ColumnInk(ctx, segment, x, a.top, Bottom(a)); ink < least) {
-      least = ink;
-      at = x;
-    }
+  int at = LeastInkColumn(ctx, segment, segment, from, to, a.top, Bottom(a));
+  if (at < 0) return -1;
+  const int least = ColumnInk(ctx, segment, at, a.top, Bottom(a));
   while (at + 1 < Right(a) && ColumnInk(ctx, segment, at + 1, a.top, Bottom(a)) <= least + kJointSlack) ++at;
   return at;
 }
@@ -361,22 +374,6 @@ bool SplitHanziPair(SegmentationContext& ctx, int segment_count, const LineHanzi
     return true;
   }
   return false;
-}
-
-// The column of least ink of segments first..last within columns
-// from..to, rows top..bottom; -1 without labels.
-int LeastInkColumn(const SegmentationContext& ctx, int first, int last, int from, int to, int top, int bottom) {
-  if (ctx.line.labels == nullptr || to >= ctx.line.label_width || from < 0) return -1;
-  int least = 1 << 20, at = -1;
-  for (int x = from; x <= to; ++x) {
-    int ink = 0;
-    for (int s = first; s <= last; ++s) ink += ColumnInk(ctx, s, x, top, bottom);
-    if (ink < least) {
-      least = ink;
-      at = x;
-    }
-  }
-  return at;
 }
 
 // A hanzi cut short and the rest of it joined to the next hanzi (姚琳 read
