@@ -12,21 +12,18 @@ using shared::MinTop;
 
 namespace {
 
-// The line with its serifed 1s read as hanzi in a digit's box (上, 土, 工,
-// 士, 卫; digits stand 0.4-0.65 as wide as high, hanzi about square)
-// written "1": a birth date of serif print can show two of them ("上977年9
+// The line with its serifed 1s read as hanzi in a digit's box
+// (ReadsAsSerifedOne; digits stand 0.4-0.65 as wide as high, hanzi about
+// square) written "1": a birth date of serif print can show two of them ("上977年9
 // 月上8日", 上 26 px wide and 36 high beside digits of 25-28 on documents
 // 10001-11000 of the independently drawn cards), too few narrow cells
 // left for a birth line.
 CardLineRecord WithSerifedOnes(const CardLineRecord& l) {
   CardLineRecord out = l;
   for (int k = 0; l.Has(k) && k < kMaxLineCharacters; ++k) {
-    if (!l.Wide(k) || 4 * l.W(k) > 3 * l.H(k)) continue;
-    for (const char* one : {"上", "土", "工", "士", "卫"}) {
-      if (!l.Is(k, G(one))) continue;
-      out.line.text[static_cast<std::size_t>(2 * k)] = '1';
-      out.line.text[static_cast<std::size_t>(2 * k + 1)] = '1';
-    }
+    if (!l.Wide(k) || 4 * l.W(k) > 3 * l.H(k) || !ReadsAsSerifedOne(l, k)) continue;
+    out.line.text[static_cast<std::size_t>(2 * k)] = '1';
+    out.line.text[static_cast<std::size_t>(2 * k + 1)] = '1';
   }
   return out;
 }

@@ -41,6 +41,10 @@ int ParseValidityLine(FieldLocator& f, int a);
 bool ReadsDottedDate(const CardLineRecord& l);
 bool ReadsYearMark(const CardLineRecord& l);
 int FindValidityLine(FieldLocator& f, int a);
+// Whether cell k reads as one of the hanzi a serifed "1" is read as (士,
+// 土, 工, 卫, 上, seen on the independently drawn cards of documents
+// 1-600), which no date holds.
+bool ReadsAsSerifedOne(const CardLineRecord& l, int k);
 int FindBirthLine(FieldLocator& f);
 int FindSexLine(FieldLocator& f, int c);
 int PickNameLine(FieldLocator& f, int d);

@@ -11,6 +11,12 @@
 namespace mirrit::idcard {
 using shared::CountGbkUnits;
 
+bool ReadsAsSerifedOne(const CardLineRecord& l, int k) {
+  for (const char* one : {"士", "土", "工", "卫", "上"})
+    if (l.Is(k, G(one))) return true;
+  return false;
+}
+
 namespace {
 
 // A parse over the cells of one line.
@@ -162,13 +168,11 @@ bool NarrowOneBetweenDigits(const CardLineRecord& l, int k) {
 }
 
 // The digit of cell k: its own byte, or "1" for the hanzi a serifed "1"
-// is read as (士, 土, 工, 卫, 上, seen on the independently drawn cards of
-// documents 1-600), which a date or a span never holds; 0 for any other
-// cell.
+// is read as (ReadsAsSerifedOne), which a date or a span never holds; 0
+// for any other cell.
 char DigitOf(const CardLineRecord& l, int k) {
   if (l.DigitCell(k)) return l.Byte(k, 0);
-  for (const char* one : {"士", "土", "工", "卫", "上"})
-    if (l.Is(k, G(one))) return '1';
+  if (ReadsAsSerifedOne(l, k)) return '1';
   // A hanzi in a digit's box (digits stand 0.4-0.65 as wide as high,
   // hanzi about square) is the digit among its first candidates (丁, 了
   // for 7 on the independently drawn cards of documents 1-1000).
