@@ -219,10 +219,29 @@ std::vector<ColumnSpan> CellsOfNoDigit(const NewLineRecord& record, bool long_te
   return spans;
 }
 
+std::vector<ColumnSpan> CellsToSplit(const NewLineRecord& record, bool long_term) {
+  static const std::string yi = korvan::text::Gbk("一");
+  std::vector<ColumnSpan> spans = CellsOfNoDigit(record, long_term);
+  const char* text = record.line.text.data();
+  int cells = 0;
+  while (cells < kMaxLineCharacters && text[2 * cells] != 0) ++cells;
+  for (int i = 0; i < cells; ++i)
+    if (text[2 * i] == '-' || (text[2 * i] == yi[0] && text[2 * i + 1] == yi[1])) return spans;
+  // No dash read: it may be joined to the side of the start's last digit
+  // (the eighth), and that cell read as a digit.
+  for (int i = 0, digits = 0; i < cells; ++i) {
+    if (text[2 * i] < '0' || text[2 * i] > '9' || ++digits != 8) continue;
+    const auto at = static_cast<std::size_t>(4 * i);
+    spans.push_back({record.line.boxes[at] - record.box.left + 1, record.line.boxes[at + 1] - record.box.left + 1});
+    break;
+  }
+  return spans;
+}
+
 bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                          const PixelWindow& box, const NewLineRecord& first, bool long_term, NewLineRecord& record) {
   if (!Readable(box)) return false;
-  const std::vector<ColumnSpan> spans = CellsOfNoDigit(first, long_term);
+  const std::vector<ColumnSpan> spans = CellsToSplit(first, long_term);
   if (spans.empty()) return false;
   StartLines(ctx.line, 3, 3);
   return ReadBox(ctx, pixels, width, height, box, record, false, false, FieldStrokes::kPlain,

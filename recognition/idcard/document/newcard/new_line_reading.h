@@ -81,8 +81,16 @@ int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width
 // card, before the eighth digit and before the dash.
 std::vector<ColumnSpan> CellsOfNoDigit(const NewLineRecord& record, bool long_term);
 
+// The cells whose dots and dash RereadWithDotsSplit cuts off: those of
+// CellsOfNoDigit and, when no cell of the line reads a dash, the cell of
+// the start's eighth digit. Narrow faces (WenQuanYi Zen Hei) print a short
+// dash that touches the last digit of the start: on the renderer's backs
+// of seeds 10001-11000 "16-" was read as one cell "0", 23-25 columns wide
+// beside digits of 19-21, and the day read 10 (3 of 1000 backs).
+std::vector<ColumnSpan> CellsToSplit(const NewLineRecord& record, bool long_term);
+
 // Reads the back's validity box again into `record`, the dots cut off the
-// digits where the first reading `first` has cells of CellsOfNoDigit.
+// digits where the first reading `first` has cells of CellsToSplit.
 // False when there is no such cell, nothing was cut or a buffer cannot be
 // allocated (`record` then as it was).
 bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,

@@ -576,6 +576,36 @@ TEST(CellsOfNoDigitTest, OnlyCellsThatMayHoldADatesDigits) {
   }
 }
 
+TEST(CellsToSplitTest, TheStartsLastDigitWhenNoDashWasRead) {
+  struct Case {
+    std::string cells;
+    bool long_term;
+    std::vector<int> spans;  // the cells given, by their place in the line
+  } cases[] = {
+      {"20150312-20250312", false, {}},
+      {"20150312一20250312", false, {}},
+      {"2015出0312-2025出0312", false, {4, 14}},
+      // "16-" read "0": the dash joined to the start's last digit.
+      {"2016121020211216", false, {7}},
+      {"20141010长期", true, {7}},
+      {"2015出031020250310", false, {4, 8}},
+      {"2015031", false, {}},  // no eighth digit
+  };
+  for (const Case& k : cases) {
+    NewLineRecord r;
+    r.line = Text(k.cells, 100);
+    r.box = {199, 900, 90, 140};
+    std::vector<ColumnSpan> want;
+    for (int i : k.spans) want.push_back({200 + 32 * i - 199 + 1, 228 + 32 * i - 199 + 1});
+    const std::vector<ColumnSpan> got = CellsToSplit(r, k.long_term);
+    ASSERT_EQ(got.size(), want.size()) << k.cells;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].first, want[i].first) << k.cells;
+      EXPECT_EQ(got[i].last, want[i].last) << k.cells;
+    }
+  }
+}
+
 // A validity line of cells 18 columns wide and 27 rows high, 20 apart; a
 // cell marked "wide:" is 28 wide.
 NewLineRecord ValidityLine(const std::vector<std::string>& cells) {
