@@ -12,6 +12,7 @@
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/newcard/authority_office.h"
+#include "recognition/idcard/document/newcard/validity_span_mend.h"
 #include "recognition/idcard/document/newcard/validity_unread_digits.h"
 #include "recognition/idcard/document/page_flows.h"
 #include "recognition/idcard/image/ink_components.h"
@@ -242,7 +243,8 @@ std::string CardDate(std::string d) {
 // before the end's characters. Heavy print reads the dots as characters of
 // their own, or not at all, and merges a dot with a digit, so the cell
 // places of the start date cannot be relied on. False when the digits do
-// not give the dates.
+// not give the dates, when one date that is none is not given back by the
+// other (ValidityMendedBySpan).
 bool ValidityByDigits(const char* cells, std::size_t length, bool long_term, char* from, char* to) {
   std::string digits;
   for (std::size_t i = 0; i + 1 < length; i += 2)
@@ -260,6 +262,11 @@ bool ValidityByDigits(const char* cells, std::size_t length, bool long_term, cha
   } else if (!long_term && (digits.size() == 16 || digits.size() == 17)) {
     start = CardDate(digits.substr(0, 8));
     end = CardDate(digits.substr(digits.size() - 8));
+    if (start.empty() || end.empty())
+      if (const auto mended = ValidityMendedBySpan(digits.substr(0, 8), digits.substr(digits.size() - 8))) {
+        start = CardDate((*mended)[0]);
+        end = CardDate((*mended)[1]);
+      }
   }
   if (start.empty() || end.empty()) return false;
   korvan::text::CopyGbkField(from, IdCardSlots::SlotSize(kSlotValidFrom), start);

@@ -703,10 +703,16 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"20土90603-20290603", "2019-06-03", "2029-06-03"},
       {"202磊0瓦08-203磊0瓦08", "2021-01-08", "2031-01-08"},
       {"20161震12202震1112", "2016-11-12", "2021-11-12"},  // "1." read 震 in heavy sans print
-      // Dates read cell by cell are dates of the calendar.
-      {"20171329-20371129", "", "2037-11-29"},
-      {"20171129-20371329", "2017-11-29", "2037-11-29"},  // 20 whole years
+      // A date that is none, one digit away from the other's date 5, 10 or
+      // 20 whole years on: the dash joined to the end's 2 read 4.
+      {"2013110440331104", "2013-11-04", "2033-11-04"},
+      {"20131104-40231104", "2013-11-04", "2023-11-04"},
+      {"20171329-20371129", "2017-11-29", "2037-11-29"},
+      {"20171129-20371329", "2017-11-29", "2037-11-29"},
+      // Two digits away: dates of the calendar only, read cell by cell.
+      {"20150312-40250313", "2015-03-12", ""},
       {"20171129-20381329", "2017-11-29", ""},
+      {"20171339-20371129", "", "2037-11-29"},
   };
   for (const Case& k : cases) {
     std::string text;
