@@ -190,8 +190,8 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record) {
   int best_cost = -1;
   bool tie = false;
   std::string best;
-  const auto consider = [&](const std::string& city_name, const std::string& district, Tally t) {
-    if (t.guesses > 1 || (t.guesses == 1 && t.reads < 2)) return;
+  const auto consider = [&](const std::string& city_name, const std::string& district, Tally t, bool named = false) {
+    if (!named && (t.guesses > 1 || (t.guesses == 1 && t.reads < 2))) return;
     const std::string office = city_name + shi + gong + an + ju + (branch ? district + fen + ju : "");
     if (best_cost < 0 || t.cost < best_cost) {
       best_cost = t.cost;
@@ -211,9 +211,25 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record) {
   const bool city_listed = std::any_of(listing.cities.begin(), listing.cities.end(),
                                        [&](const ListedCity& c) { return c.name == city_read; });
   const bool district_listed = listing.districts.count(district_read) != 0;
+  // A district read whole that one listed city alone has names that city
+  // when the city's cells read none: heavy print can break both of its
+  // characters (银川 read 铡11: 川's first stroke joined to 银, the others
+  // read as 1s; renderer seeds 10001-11000, WenQuanYi Zen Hei).
+  const auto has_district = [&](const ListedCity& c) {
+    return std::find(c.districts.begin(), c.districts.end(), district_read) != c.districts.end();
+  };
+  const bool named_by_district =
+      !city_listed && !district_read.empty() &&
+      std::count_if(listing.cities.begin(), listing.cities.end(), has_district) == 1;
   for (const ListedCity& c : listing.cities) {
     if (CharacterCount(c.name) != city_length || (city_listed && c.name != city_read)) continue;
     const Tally place = PriceOfPlace(city, 0, c.name, pitch);
+    if (named_by_district && has_district(c)) {
+      Tally t = place;
+      t.reads += district_length;
+      consider(c.name, district_read, t, true);
+      continue;
+    }
     if (place.guesses > 1) continue;
     if (!branch) {
       consider(c.name, "", place);

@@ -96,6 +96,10 @@ TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) 
       {"兰 read from its half", "[匀|1]州市公安局城关分局", {}, "兰州市公安局城关分局"},
       {"南昌市 read 南1锏2, 东 among 尔's candidates", "南[1锏2|2]公安局尔湖分局", {{7, {"乐", "东"}}},
        "南昌市公安局东湖分局"},
+      // A district read whole that one listed city alone has names the city
+      // when its cells read none, both its characters broken.
+      {"银川 read 铡11", "铡[11|1]市公安局兴庆分局", {}, "银川市公安局兴庆分局"},
+      {"上海 read 冒疆12", "冒疆[12|1]公安局徐汇分局", {}, "上海市公安局徐汇分局"},
       // Three characters read of four name the city alone.
       {"乌 read 鸣", "鸣鲁木齐市公安局", {}, "乌鲁木齐市公安局"},
       // As read: listed offices, or offices the tables cannot vouch against.
@@ -113,6 +117,8 @@ TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) 
        "成都市公安局武侯分局"},
       {"安 read 女, 安 among its candidates", "重庆市公女局", {{4, {"安"}}}, "重庆市公安局"},
       {"公安 read as hanzi with neither among their candidates", "成都市么凌局", {}, "成都市么凌局"},
+      {"a district of two cities does not name one", "铡[11|1]市公安局鼓楼分局", {}, "铡11市公安局鼓楼分局"},
+      {"a city read whole as listed keeps its own reading", "南安市公安局徐汇分局", {}, "南安市公安局徐汇分局"},
       {"a district the city does not have, no candidate of one", "杭州市公安局城南分局", {}, "杭州市公安局城南分局"},
   };
   for (const Case& c : cases) {
