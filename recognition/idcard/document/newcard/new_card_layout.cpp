@@ -97,6 +97,22 @@ CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t wi
   return out;
 }
 
+// On independently drawn fronts the lowest ink of the last address line
+// stood 40-60 rows above the top of the number line (1000 fronts), the
+// photo's foot 50-58: a window ending at the photo's foot cut up to 10
+// rows off a third address line set low (镇王楼村1组 then read 毓千崧村1龚日).
+// The window ends 9 rows above the number's ink instead, clear of its
+// label, which stands no higher than the digits.
+constexpr int32_t kTextAboveNumberWindow = 6;
+
+PixelWindow FrontTextWindow(const CardWindow& card, const PixelWindow& photo, int32_t height) {
+  const PixelWindow& win = card.window;
+  if (!card.eighteen) return {win.left + 10, photo.left - 5, photo.top, height - 10};
+  return {win.left < 190 ? 10 : win.left - 180, photo.left - 5,
+          std::max(0, std::min(photo.top - 5, win.bottom + kTextAboveNumberWindow)),
+          std::min(height - 1, std::max(height - 10, win.bottom + 460))};
+}
+
 int LayoutNewCard(const uint8_t* pixels, int32_t width, int32_t height, NewCardLayout* layout,
                   const char* save_back_path) {
   const int threshold = OtsuThreshold(pixels, width, height, CentralWindow(width, height));
@@ -133,13 +149,7 @@ int LayoutNewCard(const uint8_t* pixels, int32_t width, int32_t height, NewCardL
 
   layout->boxes.fill({});
   layout->boxes[0] = NumberLineBox(image.get(), w, h, number);
-  PixelWindow text;
-  if (card.eighteen) {
-    text = {win.left < 190 ? 10 : win.left - 180, photo.left - 5, std::max(0, photo.top - 5),
-            std::min(h - 1, std::max(h - 10, win.bottom + 460))};
-  } else {
-    text = {win.left + 10, photo.left - 5, photo.top, h - 10};
-  }
+  const PixelWindow text = FrontTextWindow(card, photo, h);
   const int lines = TextLineBoxes(image.get(), w, h, text, &layout->boxes[1]);
   if (lines < 0) return 0;
   layout->pixels = std::move(image);

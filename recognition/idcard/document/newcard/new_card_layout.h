@@ -49,6 +49,11 @@ struct CardWindow {
 CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t width, int32_t height,
                                 const std::vector<InkComponent>& components = {});
 
+// The window of the front's text lines, left of the photo: from the card's
+// top down to just above the number line (the number line's window when
+// the card was found by it, else the photo's top).
+PixelWindow FrontTextWindow(const CardWindow& card, const PixelWindow& photo, int32_t height);
+
 // Lays out the front: the number of line boxes (box 0 and the text lines),
 // 0 when the layout is not found. With a `save_back_path` the straightened
 // image is saved there at 8 bits (before a half turn).

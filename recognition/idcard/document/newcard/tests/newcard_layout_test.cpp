@@ -312,6 +312,33 @@ TEST(LineBoxesTest, TwoLinesWithoutAWhiteRowBetweenAreCut) {
   }
 }
 
+// A third address line may stand as little as 40 rows above the number
+// line, lower than the photo's foot: the text window reaches down to just
+// above the number line, and that line's box keeps all its rows.
+TEST(LineBoxesTest, LastLineCloseAboveTheNumberLineIsWhole) {
+  struct Case {
+    int32_t gap;  // rows between the last line's lowest ink and the number's top
+  } cases[] = {{40}, {46}, {60}};
+  for (const Case& c : cases) {
+    Page page(1000, 700);
+    const int32_t number_top = 100, number_bottom = 140;  // the digits' rows
+    page.Block(400, 930, number_top, number_bottom);
+    page.Block(100, 280, number_top + 8, number_bottom - 8);  // the label, lower than the digits
+    const int32_t last = number_bottom + c.gap;
+    for (int i = 0; i < 6; ++i) page.Block(230, 600, last + 55 * i, last + 40 + 55 * i);
+    CardWindow card;
+    card.eighteen = true;
+    card.window = {400 - 15, 930 + 15, number_top - 3, number_bottom + 3};
+    const PixelWindow photo{card.window.left + 280, card.window.left + 610, card.window.top + 98,
+                            card.window.top + 470};
+    const PixelWindow text = FrontTextWindow(card, photo, page.height);
+    PixelWindow boxes[kMaxNewCardBoxes] = {};
+    ASSERT_EQ(TextLineBoxes(page.pixels.data(), page.width, page.height, text, boxes), 6) << c.gap;
+    EXPECT_EQ(boxes[5].top, last) << c.gap;
+    EXPECT_EQ(boxes[5].bottom, last + 40) << c.gap;
+  }
+}
+
 TEST(LineBoxesTest, BackLinesAndTheNumberLine) {
   Page page(600, 300);
   page.Block(100, 400, 40, 70);
