@@ -669,9 +669,45 @@ int NationFromCandidates(const NewLineRecord& record, const std::vector<int>& ce
   return least.Answer();
 }
 
+// Else the nation whose characters the cells' candidates hold in most
+// places, all eight candidates weighed (the least sum of ranks on equal
+// places, none on a tie): one place of one or two characters, two of more.
+// Before it, a value of clean sans print no listed nation spelled fell to
+// 汉: 撒拉 read 撤控 (撒 the third candidate of 撤, 拉 none of 控's eight),
+// and a lone 畲 of heavy print read 瘠 held 畲 as its eighth candidate.
+int NationByCandidatePlaces(const NewLineRecord& record, const std::vector<int>& cells) {
+  const int needed = cells.size() <= 2 ? 1 : 2;
+  int best = -1, best_places = 0, best_cost = 0;
+  bool tie = false;
+  for (int n = 0; n < kNationCount; ++n) {
+    const char* name = NationName(n);
+    if (name == nullptr || std::strlen(name) != 2 * cells.size()) continue;
+    int places = 0, cost = 0;
+    for (std::size_t j = 0; j < cells.size(); ++j) {
+      if (cells[j] == kUnknownCell) continue;
+      const int rank =
+          CandidateRank(record.candidates[static_cast<std::size_t>(cells[j])], name + 2 * j, kNewCellCandidates);
+      if (rank < 0) continue;
+      ++places;
+      cost += rank;
+    }
+    if (places < needed) continue;
+    if (best < 0 || places > best_places || (places == best_places && cost < best_cost)) {
+      best = n;
+      best_places = places;
+      best_cost = cost;
+      tie = false;
+    } else if (places == best_places && cost == best_cost) {
+      tie = true;
+    }
+  }
+  return tie ? -1 : best;
+}
+
 // The nation from the value cells: the name they read, else the name their
 // candidates hold, else the name they agree with in most places (a
-// character read as pieces agreeing with none).
+// character read as pieces agreeing with none), first by what they read,
+// then by their candidates.
 int NationFromValueCells(const NewLineRecord& record, const LineView& v) {
   const std::vector<int> cells = NationValueCells(v);
   if (cells.empty() || cells.size() > 4) return -1;
@@ -680,7 +716,9 @@ int NationFromValueCells(const NewLineRecord& record, const LineView& v) {
   for (int n = 0; n < kNationCount; ++n)
     if (NationName(n) != nullptr && read == NationName(n)) return n;
   const int by_candidates = NationFromCandidates(record, cells);
-  return by_candidates >= 0 ? by_candidates : NationByPlace(read);
+  if (by_candidates >= 0) return by_candidates;
+  const int by_place = NationByPlace(read);
+  return by_place >= 0 ? by_place : NationByCandidatePlaces(record, cells);
 }
 
 // Else the listed nation on the line that ends last (the value follows the

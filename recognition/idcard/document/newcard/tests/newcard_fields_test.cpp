@@ -254,6 +254,14 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
       {{"男", "small:民", "small:族", "gap:乌", "孜", "别", "narrow:3", "narrow:1"}, "乌孜别克族"},
       // The sex broken into pieces too: the run at the line's end.
       {{"narrow:9", "narrow:3", "small:民", "gap:蒈", "米"}, "普米族"},
+      // No reading spells a nation, nor do the first five candidates: the
+      // nation whose characters all eight candidates hold in most places.
+      {{"女", "small:民", "small:静", "gap:撤|擞|撒|掀|嫩|撖|徽|敷", "控|控|披|技|按|擅|挂|拄"}, "撒拉族"},
+      {{"女", "small:民", "small:簪", "gap:瘠|窬|密|癖|僻|盔|舒|畲"}, "畲族"},
+      {{"男", "small:民", "small:族", "gap:汊|汉|水"}, "汉族"},  // the first nation among them
+      {{"男", "small:民", "small:族", "gap:汊|水|汉"}, "水族"},
+      // Two nations held in one place each at equal ranks: none of them.
+      {{"女", "small:民", "small:族", "gap:布|哈", "控"}, "汉族"},
   };
   for (const Case& k : cases) {
     Card c = FrontCard("330302199001011234", "1990年1月1日");
