@@ -472,6 +472,30 @@ void ValidityNarrowOnes(NewLineRecord& record) {
   }
 }
 
+ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells) {
+  ValidityReading r;
+  const auto field = [&](int slot) {
+    return std::string(slots.Slot(slot), strnlen(slots.Slot(slot), IdCardSlots::SlotSize(slot)));
+  };
+  const std::string from = field(kSlotValidFrom), to = field(kSlotValidTo);
+  r.whole = !from.empty() && !to.empty();
+  r.unread_cells = unread_cells;
+  if (!r.whole || from.size() != 10) return r;
+  if (to == korvan::text::Gbk("长期")) {
+    r.card_span = true;
+  } else if (to.size() == 10) {
+    const int span = std::atoi(to.substr(0, 4).c_str()) - std::atoi(from.substr(0, 4).c_str());
+    r.card_span = (span == 5 || span == 10 || span == 20) && from.compare(4, 6, to, 4, 6) == 0;
+  }
+  return r;
+}
+
+bool RereadTaken(const ValidityReading& first, const ValidityReading& again) {
+  if (!again.whole) return false;
+  if (first.whole && first.card_span && !again.card_span) return false;
+  return !first.whole || again.unread_cells == 0 || again.unread_cells < first.unread_cells;
+}
+
 void FillValiditySlots(const char* cells, IdCardSlots* slots) {
   const std::size_t length = strnlen(cells, kLineTextSize);
   char* from = slots->Slot(kSlotValidFrom);
@@ -548,19 +572,17 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGrou
   FillValiditySlots(records[1].line.text.data(), slots);
   // A cell that may hold a date's digits but stands for none is mostly a
   // dot joined to a digit (or taken with one): the line is read again with
-  // its dots and dash cut off, and that reading is taken when the first
-  // left a date open or the second reads every date cell as a digit.
+  // its dots and dash cut off, and that reading taken as RereadTaken tells.
   static const std::string long_term_text = korvan::text::Gbk("长期");
   const bool long_term = long_term_text == slots->Slot(kSlotValidTo);
-  const bool open = slots->Slot(kSlotValidFrom)[0] == '\0' || slots->Slot(kSlotValidTo)[0] == '\0';
   NewLineRecord again{};
   if (RereadWithDotsSplit(IdCardEngine().context.segmentation, pixels, width, height, boxes[1], records[1], long_term,
                           again)) {
     IdCardSlots reread{};
     ValidityNarrowOnes(again);
     FillValiditySlots(again.line.text.data(), &reread);
-    const bool whole = reread.Slot(kSlotValidFrom)[0] != '\0' && reread.Slot(kSlotValidTo)[0] != '\0';
-    if (whole && (open || CellsOfNoDigit(again, long_term).empty())) {
+    const auto unread = [&](const NewLineRecord& r) { return static_cast<int>(CellsOfNoDigit(r, long_term).size()); };
+    if (RereadTaken(ValidityReadingOf(*slots, unread(records[1])), ValidityReadingOf(reread, unread(again)))) {
       korvan::text::CopyGbkField(slots->Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom),
                                  reread.Slot(kSlotValidFrom));
       korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),

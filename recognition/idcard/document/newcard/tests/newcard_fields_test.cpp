@@ -655,6 +655,37 @@ TEST(ValidityNarrowOnesTest, HanziOfAVerticalAndBarsAsNarrowAsADigitReadAsOne) {
   }
 }
 
+TEST(RereadTakenTest, TheSecondReadingWhenItGuessesLessAndKeepsTheSpan) {
+  struct Case {
+    std::string what;
+    std::string from1, to1;
+    int unread1;
+    std::string from2, to2;
+    int unread2;
+    bool taken;
+  } cases[] = {
+      {"the first left a date open", "", "2025-03-12", 1, "2015-03-12", "2025-03-12", 1, true},
+      {"every cell of the second a digit", "2015-03-12", "2025-03-12", 1, "2015-03-12", "2025-03-12", 0, true},
+      {"fewer cells read as no digit", "2021-10-26", "2041-10-26", 4, "2021-07-26", "2041-07-26", 1, true},
+      {"as many cells read as no digit", "2021-10-26", "2041-10-26", 1, "2021-07-26", "2041-07-26", 1, false},
+      {"the second not whole", "2015-03-12", "2025-03-12", 2, "2015-03-12", "", 0, false},
+      {"the second breaks the span the first keeps", "2011-02-01", "2021-02-01", 1, "2013-02-01", "2021-02-01", 0,
+       false},
+      {"the second parts month and day", "2011-02-01", "2021-02-01", 1, "2011-02-01", "2021-02-07", 0, false},
+      {"the first keeps no span either", "2011-02-01", "2022-02-01", 1, "2013-02-01", "2021-02-01", 0, true},
+      {"a long-term card keeps its span", "2011-02-01", "长期", 1, "2011-02-07", "长期", 0, true},
+  };
+  for (const Case& k : cases) {
+    IdCardSlots first{}, again{};
+    korvan::text::CopyGbkField(first.Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom), Gbk(k.from1));
+    korvan::text::CopyGbkField(first.Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo), Gbk(k.to1));
+    korvan::text::CopyGbkField(again.Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom), Gbk(k.from2));
+    korvan::text::CopyGbkField(again.Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo), Gbk(k.to2));
+    EXPECT_EQ(RereadTaken(ValidityReadingOf(first, k.unread1), ValidityReadingOf(again, k.unread2)), k.taken)
+        << k.what;
+  }
+}
+
 TEST(FillValiditySlotsTest, DatesAndLongTerm) {
   struct Case {
     std::string cells;  // one byte a cell: doubled when stored
