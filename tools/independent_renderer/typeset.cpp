@@ -61,7 +61,21 @@ std::unique_ptr<FontCatalogue> FontCatalogue::Open() {
 }
 
 NamedFace& FontCatalogue::PickValueFace(RandomSource& random) {
-  return *hanzi_[static_cast<std::size_t>(random.Int(0, static_cast<int>(hanzi_.size()) - 1))];
+  NamedFace& picked = *hanzi_[static_cast<std::size_t>(random.Int(0, static_cast<int>(hanzi_.size()) - 1))];
+  return forced_value_ != nullptr ? *forced_value_ : picked;
+}
+
+bool FontCatalogue::ForceValueFace(const std::string& name) {
+  if (name.empty()) {
+    forced_value_ = nullptr;
+    return true;
+  }
+  for (auto& f : hanzi_)
+    if (f->name == name) {
+      forced_value_ = f.get();
+      return true;
+    }
+  return false;
 }
 
 NamedFace& FontCatalogue::PickLabelFace(RandomSource& random) {

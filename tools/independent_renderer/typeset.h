@@ -27,6 +27,12 @@ class FontCatalogue {
 
   // A hanzi face for values (any installed), or for labels (a regular cut).
   NamedFace& PickValueFace(RandomSource& random);
+  // Draws the values of every later document in the face `name` (its print
+  // weight follows the face), for sets that test one face; "" draws from
+  // every face again. The pick is still drawn from the document's random
+  // source, so everything else on the document stays what its seed gives.
+  // False (and nothing changed) when no such face is installed.
+  bool ForceValueFace(const std::string& name);
   NamedFace& PickLabelFace(RandomSource& random);
   NamedFace& Ocrb() { return *ocrb_; }
   NamedFace& Latin() { return *latin_; }
@@ -36,6 +42,7 @@ class FontCatalogue {
 
  private:
   std::vector<std::unique_ptr<NamedFace>> hanzi_;
+  NamedFace* forced_value_ = nullptr;
   std::unique_ptr<NamedFace> ocrb_;
   std::unique_ptr<NamedFace> latin_;
 };

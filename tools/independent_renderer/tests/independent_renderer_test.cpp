@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/testing/temp_dir.h"
 #include "recognition/image/image_buffer.h"
@@ -76,6 +77,39 @@ TEST(IndependentRendererTest, EveryKindWritesALoadableImageAndACompleteTruth) {
       EXPECT_EQ(truth.at("slot8")[17], ResidentNumberCheck(truth.at("slot8").substr(0, 17)));
     }
   }
+}
+
+// A set drawn in one forced face holds the same holders as the seeds drawn
+// from every face, with only the print changed: a test that compares the
+// two sets compares the face, not other names and addresses.
+TEST(IndependentRendererTest, AForcedValueFaceChangesThePrintOnly) {
+  auto fonts = FontCatalogue::Open();
+  if (!fonts) {
+    GTEST_SKIP() << "no CJK face or OCR-B installed";
+  }
+  EXPECT_FALSE(fonts->ForceValueFace("no-such-face"));
+  const std::string face = fonts->HanziFaceNames().back();
+  for (const std::string kind : {"kind1", "kind2-front", "kind2-back", "chinese-page"}) {
+    for (std::uint64_t seed = 10001; seed <= 10002; ++seed) {
+      SCOPED_TRACE(kind + " " + std::to_string(seed));
+      ASSERT_TRUE(fonts->ForceValueFace(""));
+      const DrawnDocument free = DrawDocument(*fonts, kind, seed);
+      ASSERT_TRUE(fonts->ForceValueFace(face));
+      const DrawnDocument forced = DrawDocument(*fonts, kind, seed);
+      ASSERT_EQ(forced.truth.size(), free.truth.size());
+      for (std::size_t i = 0; i < free.truth.size(); ++i) {
+        const auto& [key, value] = forced.truth[i];
+        ASSERT_EQ(key, free.truth[i].first);
+        if (key == "print")  // "FACE+WEIGHT/LABEL FACE" on cards, "FACE/LABEL FACE" on pages
+          EXPECT_TRUE(value.size() > face.size() && value.compare(0, face.size(), face) == 0 &&
+                      (value[face.size()] == '+' || value[face.size()] == '/'))
+              << value;
+        else
+          EXPECT_EQ(value, free.truth[i].second) << key;
+      }
+    }
+  }
+  ASSERT_TRUE(fonts->ForceValueFace(""));
 }
 
 TEST(IndependentRendererTest, CheckCharactersOfPublishedSpecimens) {
