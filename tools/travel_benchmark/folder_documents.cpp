@@ -27,24 +27,6 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-using Truth = std::map<std::string, std::string>;
-
-std::optional<Truth> ReadTruth(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  Truth t;
-  for (std::string line; std::getline(in, line);) {
-    const auto eq = line.find('=');
-    if (eq != std::string::npos) t[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  // Only the kinds this mode compares; ID-card truths and others are passed over.
-  static const char* const kKinds[] = {"td3", "strip", "td1", "permit", "chinese_passport_page"};
-  const auto kind = t.find("kind");
-  if (kind == t.end() || std::find(std::begin(kKinds), std::end(kKinds), kind->second) == std::end(kKinds))
-    return std::nullopt;
-  return t;
-}
-
 struct KindFigures {
   int documents = 0;
   int exact = 0;
@@ -69,21 +51,51 @@ std::string Read(const travel::TravelDocSlots& slots, int slot) {
   return slot < 0 ? std::string("(no slot)") : korvan::text::GbkToUtf8Lossy(slots.slot[slot].text);
 }
 
-// Compares one document; answers whether every field was exact.
+// Tallies one document; answers whether every field was exact.
 bool Score(const std::string& file, const Truth& truth, int result, const travel::TravelDocSlots& slots,
            KindFigures& f) {
-  const std::string& kind = truth.at("kind");
   bool all = true;
-  const auto check = [&](const std::string& field, const std::string& want, const std::string& got) {
+  for (const FieldCheck& c : CompareWithTruth(truth, result, slots)) {
     ++f.fields;
+    f.exact_fields += c.right;
+    if (c.right) continue;
+    all = false;
+    const std::string miss = c.field + ": " + c.want + " > " + c.got;
+    if (f.misses[miss]++ == 0) f.first_file[miss] = file;
+  }
+  return all;
+}
+
+}  // namespace
+
+std::optional<Truth> ReadTruth(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  Truth t;
+  for (std::string line; std::getline(in, line);) {
+    const auto eq = line.find('=');
+    if (eq != std::string::npos) t[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  // Only the kinds this mode compares; ID-card truths and others are passed over.
+  static const char* const kKinds[] = {"td3", "strip", "td1", "permit", "chinese_passport_page"};
+  const auto kind = t.find("kind");
+  if (kind == t.end() || std::find(std::begin(kKinds), std::end(kKinds), kind->second) == std::end(kKinds))
+    return std::nullopt;
+  return t;
+}
+
+int EngineKind(const std::string& kind) {
+  if (kind == "td3" || kind == "chinese_passport_page") return travel::kKindPassport;
+  if (kind == "td1" || kind == "permit") return travel::kKindThreeLineCode;
+  return travel::kKindCodeRegion;
+}
+
+std::vector<FieldCheck> CompareWithTruth(const Truth& truth, int result, const travel::TravelDocSlots& slots) {
+  const std::string& kind = truth.at("kind");
+  std::vector<FieldCheck> checks;
+  const auto check = [&](const std::string& field, const std::string& want, const std::string& got) {
     const bool right = result == 0 && got == want;
-    f.exact_fields += right;
-    if (!right) {
-      all = false;
-      const std::string miss =
-          field + ": " + want + " > " + (result == 0 ? got : "(result " + std::to_string(result) + ")");
-      if (f.misses[miss]++ == 0) f.first_file[miss] = file;
-    }
+    checks.push_back({field, want, result == 0 ? got : "(result " + std::to_string(result) + ")", right});
   };
   if (kind == "chinese_passport_page") {
     const std::string mark = slots.slot[12].text;
@@ -99,7 +111,7 @@ bool Score(const std::string& file, const Truth& truth, int result, const travel
       }
       check("slot" + std::to_string(s) + (fallback ? " (fallback)" : ""), want, Read(slots, slot));
     }
-    return all;
+    return checks;
   }
   int lines = 0;
   while (truth.count("line" + std::to_string(lines + 1))) ++lines;
@@ -110,16 +122,8 @@ bool Score(const std::string& file, const Truth& truth, int result, const travel
   const int start = kind == "td3" && mark != "A" && mark != "S" && !mark.empty() ? 15 : first;
   for (int l = 0; l < lines; ++l)
     check("line" + std::to_string(l + 1), truth.at("line" + std::to_string(l + 1)), Read(slots, start + l));
-  return all;
+  return checks;
 }
-
-int EngineKind(const std::string& kind) {
-  if (kind == "td3" || kind == "chinese_passport_page") return travel::kKindPassport;
-  if (kind == "td1" || kind == "permit") return travel::kKindThreeLineCode;
-  return travel::kKindCodeRegion;
-}
-
-}  // namespace
 
 int RunFolder(const std::string& folder, int show, bool times) {
   std::vector<std::pair<std::string, Truth>> documents;
