@@ -57,6 +57,14 @@ excluded=(
   HeldOutStylesTest.PermitCodeSides
   HeldOutStylesTest.Td1Cards
   HeldOutStylesTest.PassportPagesCodeLines
+  # Independently drawn cards and Chinese data pages (60 to 80 documents a
+  # set): the same engine code reads the other renderers' documents in the
+  # smaller tests and the benchmark runs below, and that renderer's drawing
+  # runs in its own tests (mirrit_independent_renderer_tests).
+  IndependentCardsTest.EveryFieldExactInEveryFace
+  IndependentCardsTest.EveryFieldExactInNotoSerifCjkBold
+  IndependentPagesTest.ChineseDataPagesEveryFieldExactInEveryFace
+  IndependentPagesTest.ChineseDataPagesEveryFieldExactInNotoSerifCjkBold
 )
 
 if [[ ! -f $build/CTestTestfile.cmake ]]; then

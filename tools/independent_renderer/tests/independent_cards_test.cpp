@@ -1,0 +1,133 @@
+// ID cards drawn by the independent renderer (its own layouts, the Debian
+// CJK faces, its own scanner effects), read through RecogIdCardFile with the
+// generated model and scored as `mirrit_idcard_bench --folder` scores them.
+// Per face two sets: one whose values are printed in whatever face each
+// seed picks, and one forced into Noto Serif CJK Bold, a face the engine's
+// own renderers never print values in. The share of cards with every field
+// exact must not fall significantly below what was measured on these seeds
+// (documents 10001-11000, the renderer's diagnosis range).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
+#include "common/testing/temp_dir.h"
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/idcard_engine.h"
+#include "tools/card_renderer/card_truth.h"
+#include "tools/idcard_bench/card_scoring.h"
+#include "tools/independent_renderer/tests/drawn_sets.h"
+#include "tools/model_generator/testing/generated_model.h"
+
+namespace mirrit::indep::testing {
+namespace {
+
+using korvan::testing::MeasuredFigure;
+
+// Drawing a card (its scan effects above all) takes 0.15-0.25 s, several
+// times its reading: 30 cards a set keep each test near 20 s on one core.
+constexpr int kCards = 30;
+constexpr std::uint64_t kEveryFaceSeed = 10001;  // cards 10001-10030 of each face
+constexpr std::uint64_t kSerifBoldSeed = 10501;  // cards 10501-10530, forced into serif bold
+
+struct FaceCase {
+  const char* kind;  // the renderer's kind, also the benchmark's face name
+  // Cards with every field exact of kCards, measured with the model the
+  // test fixture generates when the floors were set; each floor is the
+  // lower bound of the figure's 95 % interval.
+  MeasuredFigure every_face;
+  MeasuredFigure serif_bold;
+};
+
+const FaceCase kFaces[] = {
+    // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 27/30 = 90 % (74.4-96.5), floor 74.4 %
+    {"kind1", {30, kCards}, {27, kCards}},
+    // every face 28/30 = 93.3 % (78.7-98.2), floor 78.7 %; serif bold 29/30 = 96.7 % (83.3-99.4), floor 83.3 %
+    {"kind2-front", {28, kCards}, {29, kCards}},
+    // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 28/30 = 93.3 % (78.7-98.2), floor 78.7 %
+    {"kind2-back", {30, kCards}, {28, kCards}},
+};
+
+class IndependentCardsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    const std::string folder = mirrit::testing::GeneratedModelFolder(&error);
+    ASSERT_FALSE(folder.empty()) << error;
+    ASSERT_EQ(idcard::InitIdCardEngine(folder.c_str()), 0);
+  }
+
+  // Draws and reads one set; the tally of its cards (0 cards when the set
+  // could not be drawn).
+  idcardbench::Tally ReadSet(const FaceCase& f, std::uint64_t first, const std::string& face) {
+    idcardbench::Tally tally;
+    tally.max_misses = 20;
+    auto fonts = FontCatalogue::Open();
+    if (!fonts) {
+      ADD_FAILURE() << "no CJK face or no OCR-B installed (scripts/install-deps.sh)";
+      return tally;
+    }
+    const std::string what = std::string(f.kind) + (face.empty() ? " every face" : " " + face);
+    const std::vector<std::string> paths = WriteSet(*fonts, f.kind, first, kCards, face, dir_.path().string());
+    if (paths.empty()) {
+      ADD_FAILURE() << what << ": the set cannot be drawn (a face missing: scripts/install-deps.sh)";
+      return tally;
+    }
+    korvan::testing::Fingerprint input, answers;
+    int serif = 0, serif_exact = 0;
+    for (const std::string& path : paths) {
+      const auto truth = cardrender::ReadTruthFile(path + ".truth");
+      if (!truth) {
+        ADD_FAILURE() << path << ": no readable truth";
+        continue;
+      }
+      input.AddFile(path);
+      input.AddFile(path + ".truth");
+      idcard::IdCardSlots slots{};
+      answers.Add(std::to_string(idcard::RecogIdCardFile(path.c_str(), truth->kind, nullptr, nullptr, &slots)));
+      std::array<std::string, 10> got;
+      for (int s = 1; s <= 9; ++s) {
+        got[static_cast<std::size_t>(s)] =
+            std::string(korvan::text::FieldText(slots.Slot(s), idcard::IdCardSlots::SlotSize(s)));
+        answers.Add(got[static_cast<std::size_t>(s)]);
+      }
+      const int before = tally.cards_exact;
+      tally.Add(*truth, got, std::filesystem::path(path).filename().string());
+      if (ValueFace(path + ".truth") == kSerifBold) {
+        ++serif;
+        serif_exact += tally.cards_exact - before;
+      }
+    }
+    std::printf("%s: %d of %d cards every field exact (%d of %d in %s)\n%s\n%s\n", what.c_str(), tally.cards_exact,
+                tally.cards, serif_exact, serif, kSerifBold, input.Line(what + " cards").c_str(),
+                answers.Line(what + " answers").c_str());
+    for (const std::string& miss : tally.misses) std::printf("  miss: %s\n", miss.c_str());
+    return tally;
+  }
+
+  korvan::testing::TempDir dir_{"mirrit-indep-cards"};
+};
+
+TEST_F(IndependentCardsTest, EveryFieldExactInEveryFace) {
+  for (const FaceCase& f : kFaces) {
+    const idcardbench::Tally t = ReadSet(f, kEveryFaceSeed, "");
+    EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(std::string(f.kind) + " cards in every face all exact",
+                                                   t.cards_exact, t.cards, f.every_face));
+  }
+}
+
+TEST_F(IndependentCardsTest, EveryFieldExactInNotoSerifCjkBold) {
+  for (const FaceCase& f : kFaces) {
+    const idcardbench::Tally t = ReadSet(f, kSerifBoldSeed, kSerifBold);
+    EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(std::string(f.kind) + " cards in serif bold all exact",
+                                                   t.cards_exact, t.cards, f.serif_bold));
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::indep::testing

@@ -1,0 +1,128 @@
+// Chinese passport data pages drawn by the independent renderer (its own
+// layout, the Debian CJK faces, its own scanner effects), read through
+// RecogTravelDocFile with the generated model and compared with their truth
+// as `mirrit_travel_benchmark --folder` compares them: every page slot, a
+// page handed to the code-line fallback compared in that column. One set
+// whose values are printed in whatever face each seed picks, one forced
+// into Noto Serif CJK Bold, a face the engine's own renderers never print
+// values in. The share of pages with every field exact must not fall
+// significantly below what was measured on these seeds (documents
+// 10001-11000, the renderer's diagnosis range).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
+#include "common/testing/temp_dir.h"
+#include "recognition/travel/document/travel_doc_engine.h"
+#include "tools/independent_renderer/tests/drawn_sets.h"
+#include "tools/model_generator/testing/generated_model.h"
+#include "tools/travel_benchmark/folder_documents.h"
+
+namespace mirrit::indep::testing {
+namespace {
+
+using korvan::testing::MeasuredFigure;
+
+// Drawing a page (its scan effects above all) takes 0.3-0.45 s, several
+// times its reading: 30 pages a set keep each test near 15 s on one core.
+constexpr int kPages = 30;
+constexpr std::uint64_t kEveryFaceSeed = 10001;  // pages 10001-10030
+constexpr std::uint64_t kSerifBoldSeed = 10501;  // pages 10501-10530, forced into serif bold
+
+// Pages with every field exact of kPages, measured with the model the test
+// fixture generates when the floors were set; each floor is the lower bound
+// of the figure's 95 % interval.
+// 29/30 = 96.7 % (83.3-99.4), floor 83.3 %
+constexpr MeasuredFigure kEveryFaceMeasured{29, kPages};
+// 29/30 = 96.7 % (83.3-99.4), floor 83.3 %
+constexpr MeasuredFigure kSerifBoldMeasured{29, kPages};
+
+struct SetFigure {
+  long pages = 0;
+  long exact = 0;
+};
+
+class IndependentPagesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    const std::string folder = mirrit::testing::GeneratedModelFolder(&error);
+    ASSERT_FALSE(folder.empty()) << error;
+    ASSERT_EQ(travel::InitTravelDocEngine(folder.c_str()), 0);
+  }
+
+  // Draws and reads one set of Chinese data pages (0 pages when the set
+  // could not be drawn).
+  SetFigure ReadSet(std::uint64_t first, const std::string& face) {
+    SetFigure figure;
+    auto fonts = FontCatalogue::Open();
+    if (!fonts) {
+      ADD_FAILURE() << "no CJK face or no OCR-B installed (scripts/install-deps.sh)";
+      return figure;
+    }
+    const std::string what = std::string("chinese-page") + (face.empty() ? " every face" : " " + face);
+    const std::vector<std::string> paths = WriteSet(*fonts, "chinese-page", first, kPages, face, dir_.path().string());
+    if (paths.empty()) {
+      ADD_FAILURE() << what << ": the set cannot be drawn (a face missing: scripts/install-deps.sh)";
+      return figure;
+    }
+    korvan::testing::Fingerprint input, answers;
+    std::vector<std::string> misses;
+    int serif = 0, serif_exact = 0;
+    for (const std::string& path : paths) {
+      const auto truth = travelbench::ReadTruth(path + ".truth");
+      if (!truth) {
+        ADD_FAILURE() << path << ": no readable truth";
+        continue;
+      }
+      input.AddFile(path);
+      input.AddFile(path + ".truth");
+      const std::string& kind = truth->at("kind");
+      travel::TravelDocSlots slots{};
+      const int result =
+          travel::RecogTravelDocFile(path.c_str(), travelbench::EngineKind(kind), &slots, nullptr, nullptr);
+      answers.Add(std::to_string(result)).Add(&slots, sizeof slots);
+      bool exact = true;
+      for (const travelbench::FieldCheck& c : travelbench::CompareWithTruth(*truth, result, slots)) {
+        if (c.right) continue;
+        exact = false;
+        if (misses.size() < 20)
+          misses.push_back(std::filesystem::path(path).filename().string() + " " + c.field + ": " + c.want + " > " +
+                           c.got);
+      }
+      ++figure.pages;
+      figure.exact += exact;
+      if (ValueFace(path + ".truth") == kSerifBold) {
+        ++serif;
+        serif_exact += exact;
+      }
+    }
+    std::printf("%s: %ld of %ld pages every field exact (%d of %d in %s)\n%s\n%s\n", what.c_str(), figure.exact,
+                figure.pages, serif_exact, serif, kSerifBold, input.Line(what + " pages").c_str(),
+                answers.Line(what + " answers").c_str());
+    for (const std::string& miss : misses) std::printf("  miss: %s\n", miss.c_str());
+    return figure;
+  }
+
+  korvan::testing::TempDir dir_{"mirrit-indep-pages"};
+};
+
+TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInEveryFace) {
+  const SetFigure f = ReadSet(kEveryFaceSeed, "");
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in every face all exact", f.exact, f.pages,
+                                                 kEveryFaceMeasured));
+}
+
+TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInNotoSerifCjkBold) {
+  const SetFigure f = ReadSet(kSerifBoldSeed, kSerifBold);
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in serif bold all exact", f.exact, f.pages,
+                                                 kSerifBoldMeasured));
+}
+
+}  // namespace
+}  // namespace mirrit::indep::testing
