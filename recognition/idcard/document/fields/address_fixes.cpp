@@ -208,13 +208,20 @@ bool ProvinceStart(std::string& a) {
 // where the region's own name has 12, on the independently drawn cards of
 // documents 1-1000): an address starting with 新 whose 治区 follows within
 // twice the region name's bytes is that region. No province of a kind-1
-// address but 新疆 starts with 新.
-bool XinjiangHead(std::string& a) {
-  static const std::string region = G("新疆维吾尔自治区");
-  if (!StartsWith(a, G("新")) || StartsWith(a, region.c_str())) return false;
-  const int at = FindGbk(a, G("治区"));
-  if (at < 4 || at > 24) return false;
-  a.replace(0, static_cast<std::size_t>(at) + 4, region);
+// address but 新疆 starts with 新. The other regions' heads likewise, whose
+// characters clean print may merge into fewer (广西壮族 read 广酎镞 on a
+// newer front of sans print, documents 10001-11000, its 治区 at byte 8
+// where the name's stands at 12): no other province starts with their
+// first characters and has 治区 so near.
+bool RegionHead(std::string& a) {
+  for (const char* region : {"新疆维吾尔自治区", "广西壮族自治区", "宁夏回族自治区", "内蒙古自治区", "西藏自治区"}) {
+    const std::string name = G(region);
+    if (!HasAt(a, 0, name.substr(0, 2).c_str()) || StartsWith(a, name.c_str())) continue;
+    const int at = FindGbk(a, G("治区"));
+    if (at < 4 || at > 24) continue;
+    a.replace(0, static_cast<std::size_t>(at) + 4, name);
+    break;
+  }
   return false;
 }
 
@@ -429,7 +436,7 @@ constexpr AddressRule kAddressRules[] = {
     BuildingAfterNumber,
     AutonomousRegion,
     AutonomousRegionName,
-    XinjiangHead,
+    RegionHead,
     MouthCities,
     Hohhot,
     Lane,
