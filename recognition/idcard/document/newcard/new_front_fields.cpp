@@ -257,6 +257,25 @@ void UnitOneJoined(AddressCells& a) {
   }
 }
 
+// A room number's last 1 whose foot runs into the closing 室: the two read
+// as one hanzi half again as wide as high, 宣's look-alikes beside a 土 or
+// 火 (1621室 read 162墟, 761室 read 76速). Measured on independently drawn
+// fronts of sans print (documents 1-1000 and 10001-11000): the joined cell
+// 56x35 and 58x37, 煊 and 墟 among its first five candidates both times.
+constexpr const char* kJoinedRoomLookAlikes[] = {"煊", "墟"};
+
+void RoomOneJoined(AddressCells& a) {
+  const std::size_t n = a.size();
+  if (n < 2 || !DigitAt(a, n - 2) || !JoinedWithOne(a[n - 1]) || a[n - 1].candidates == nullptr) return;
+  bool room = false;
+  for (const char* look_alike : kJoinedRoomLookAlikes)
+    room = room || a[n - 1].text == G(look_alike) || CandidateRank(*a[n - 1].candidates, G(look_alike), kNewCellCandidates) >= 0;
+  if (!room) return;
+  a[n - 1].text = G("室");
+  a.insert(a.end() - 1, AddressCell{"11", a[n - 1].width / 3, a[n - 1].height, a[n - 1].candidates});
+  a[n].width -= a[n - 1].width;
+}
+
 // A speck after the address's closing 号 or 室 read as a digit: at most
 // two thirds as high as the hanzi before it (measured: a speck 8x18 after a
 // 号 34 high; the address's digits stand 0.73-0.80 of its hanzi's height).
@@ -530,11 +549,13 @@ void VillageGroup(AddressCells& a) {
 // may read as; digits before the words after a number, so that those see
 // them; a 号 put right before the search among the candidates of what
 // follows a number; a unit's joined 1 put before the unit word, which then
-// reads the cell as 单; 建 before the other address words, which read the
+// reads the cell as 单, and a room's before its 室, before that search
+// takes a candidate of the joined cell for the word; 建 before the other address words, which read the
 // 设 beside it; the speck last, once 号 and 室 are read.
 using AddressRule = void (*)(AddressCells&);
 constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCity,    NumberSignHalves,
                                              NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
+                                             RoomOneJoined,
                                              UnitWord,             BuildLookAlikes,    AddressWords,
                                              AfterNumbers,         VillageGroup,       SpeckAfterLastWord};
 

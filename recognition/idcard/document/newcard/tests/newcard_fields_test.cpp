@@ -405,6 +405,13 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       // A group's second 1 joined to 组 (11组 read 1幽).
       {{"红", "星", "村"}, {"1", "wide:幽"}, "红星村11组"},
       {{"红", "星", "路"}, {"1", "wide:幽"}, "红星路1幽"},
+      // A room number's last 1 joined to 室 (1621室 read 162墟, 761室 read
+      // 76速); a hanzi as wide as one, or a wide one without 宣's
+      // look-alikes among its candidates, stays.
+      {{"单", "元", "1", "6"}, {"2", "wide:墟|煊|煌"}, "单元1621室"},
+      {{"单", "元", "7"}, {"6", "wide:速|逮|煊|墟"}, "单元761室"},
+      {{"单", "元", "7"}, {"6", "速|逮|煊|墟"}, "单元76速"},
+      {{"单", "元", "7"}, {"6", "wide:速|逮|遣"}, "单元76速"},
       // A speck after the closing 号 or 室 read as a digit; a digit as high
       // as a digit stays.
       {{"街", "8", "0", "2"}, {"号", "short:1"}, "街802号"},
