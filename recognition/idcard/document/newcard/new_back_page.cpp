@@ -48,6 +48,16 @@ bool IsTitle(const LineGroup& g) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A cell of the validity line read as a hanzi but as narrow as a digit (at
+// most eight tenths as wide as high) with a digit among its next two
+// candidates is that digit. On the renderer's backs of seeds 1-1000 a "4"
+// whose dash was cut off read 玛 (16x26, 4 its third candidate) and left
+// the day open; the line's hanzi 长期 stand 33-39 wide, digits 16-21. A
+// cell read as a letter (C) is left alone: on seeds 10001-11000 the one
+// such cell with a digit candidate was a dash's piece.
+constexpr int kDigitCellTenths = 8;
+constexpr int kDigitCandidateRanks = 2;
+
 // The end of a validity line is "长期" when, past the start date's eight
 // cells, one of its two characters was read and fewer than four digits
 // were: heavy or blurred print loses the other character to a neighbour.
@@ -472,6 +482,29 @@ void ValidityNarrowOnes(NewLineRecord& record) {
   }
 }
 
+void ValidityDigitCandidates(NewLineRecord& record) {
+  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期"),
+                           yi = korvan::text::Gbk("一");
+  char* text = record.line.text.data();
+  const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
+  for (int i = 0; i < cells; ++i) {
+    if (CellIs(text + 2 * i, chang.c_str()) || CellIs(text + 2 * i, qi.c_str())) return;
+    if (static_cast<unsigned char>(text[2 * i]) < 0x81 || CellIs(text + 2 * i, yi.c_str())) continue;
+    const auto k = static_cast<std::size_t>(i);
+    const int32_t w = record.line.boxes[4 * k + 1] - record.line.boxes[4 * k];
+    const int32_t h = record.line.boxes[4 * k + 3] - record.line.boxes[4 * k + 2];
+    if (10 * w > kDigitCellTenths * h) continue;
+    const CellCandidates& c = record.candidates[k];
+    for (int r = 1; r <= kDigitCandidateRanks && r < c.count; ++r) {
+      const std::string t = shared::ClassText(c.classes[static_cast<std::size_t>(r)]);
+      if (t.size() == 1 && IsDigit(t[0])) {
+        text[2 * i] = text[2 * i + 1] = t[0];
+        break;
+      }
+    }
+  }
+}
+
 ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells) {
   ValidityReading r;
   const auto field = [&](int slot) {
@@ -569,6 +602,7 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGrou
   const std::string text = AuthorityText(records[0]);
   korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText), text);
   ValidityNarrowOnes(records[1]);
+  ValidityDigitCandidates(records[1]);
   FillValiditySlots(records[1].line.text.data(), slots);
   // A cell that may hold a date's digits but stands for none is mostly a
   // dot joined to a digit (or taken with one): the line is read again with
@@ -580,6 +614,7 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGrou
                           again)) {
     IdCardSlots reread{};
     ValidityNarrowOnes(again);
+    ValidityDigitCandidates(again);
     FillValiditySlots(again.line.text.data(), &reread);
     const auto unread = [&](const NewLineRecord& r) { return static_cast<int>(CellsOfNoDigit(r, long_term).size()); };
     if (RereadTaken(ValidityReadingOf(*slots, unread(records[1])), ValidityReadingOf(reread, unread(again)))) {

@@ -67,6 +67,10 @@ std::string AuthorityText(NewLineRecord& record);
 // 工 上 土 士 卫 玉) and as narrow as a digit: a "1".
 void ValidityNarrowOnes(NewLineRecord& record);
 
+// The validity line's cells before 长期 read as a hanzi but as narrow as a
+// digit, a digit among their next two candidates, read as that digit.
+void ValidityDigitCandidates(NewLineRecord& record);
+
 // A reading of the validity line: both dates given, their span one a card
 // runs (5, 10 or 20 whole years, the month and day kept, or 长期), and the
 // line's cells that stand for no digit (CellsOfNoDigit).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -690,6 +691,56 @@ TEST(RereadTakenTest, TheSecondReadingWhenItGuessesLessAndKeepsTheSpan) {
     korvan::text::CopyGbkField(again.Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo), Gbk(k.to2));
     EXPECT_EQ(RereadTaken(ValidityReadingOf(first, k.unread1), ValidityReadingOf(again, k.unread2)), k.taken)
         << k.what;
+  }
+}
+
+// A validity line whose cells give their own candidates after their
+// reading: "wide:" as in ValidityLine.
+TEST(ValidityDigitCandidatesTest, NarrowHanziWithADigitAmongTheNextCandidates) {
+  struct Case {
+    std::vector<std::string> cells;
+    std::map<int, std::vector<std::string>> candidates;
+    std::string want;
+  } cases[] = {
+      // A 4 whose dash was cut off read 玛, 4 its third candidate.
+      {{"2", "0", "1", "9", "0", "3", "1", "玛", "长", "期"}, {{7, {"司", "4"}}}, "20190314长期"},
+      {{"2", "0", "1", "9", "0", "3", "1", "玛", "长", "期"}, {{7, {"4"}}}, "20190314长期"},
+      // A digit further down, a hanzi as wide as 长, a letter, the word.
+      {{"2", "0", "1", "9", "0", "3", "1", "玛", "长", "期"}, {{7, {"司", "鸣", "4"}}}, "2019031玛长期"},
+      {{"2", "0", "1", "9", "0", "3", "1", "wide:车", "长", "期"}, {{7, {"4"}}}, "2019031车长期"},
+      {{"2", "0", "1", "9", "0", "3", "1", "4", "C", "2"}, {{8, {"4"}}}, "20190314C2"},
+      {{"2", "0", "1", "9", "0", "3", "1", "4", "长", "期"}, {{8, {"4"}}, {9, {"1"}}}, "20190314长期"},
+  };
+  for (const Case& k : cases) {
+    NewLineRecord r = ValidityLine(k.cells);
+    for (const auto& [at, more] : k.candidates) {
+      CellCandidates& c = r.candidates[static_cast<std::size_t>(at)];
+      std::string read = k.cells[static_cast<std::size_t>(at)];
+      if (read.rfind("wide:", 0) == 0) read = read.substr(5);
+      const auto own = shared::ClassesOfText(read);
+      ASSERT_TRUE(own && own->size() == 1);
+      c.classes[0] = static_cast<int16_t>((*own)[0]);
+      c.count = 1;
+      for (const std::string& m : more) {
+        const auto cls = shared::ClassesOfText(m);
+        ASSERT_TRUE(cls && cls->size() == 1) << m;
+        c.classes[static_cast<std::size_t>(c.count++)] = static_cast<int16_t>((*cls)[0]);
+      }
+    }
+    ValidityDigitCandidates(r);
+    std::string got = korvan::text::GbkToUtf8Lossy(r.line.text.data());
+    // One-byte characters are stored twice.
+    std::string shown;
+    for (std::size_t i = 0; i < got.size();) {
+      if (static_cast<unsigned char>(got[i]) < 0x80) {
+        shown += got[i];
+        i += 2;
+      } else {
+        shown += got.substr(i, 3);
+        i += 3;
+      }
+    }
+    EXPECT_EQ(shown, k.want) << k.want;
   }
 }
 
