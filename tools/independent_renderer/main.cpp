@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tools/independent_renderer/document_writer.h"
+#include "tools/independent_renderer/memory_reuse.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     return Usage();
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
+  mirrit::indep::KeepFreedSheetsForReuse();
   auto fonts = mirrit::indep::FontCatalogue::Open();
   if (!fonts) {
     std::fprintf(stderr, "no CJK face or no OCR-B installed (fonts-wqy-zenhei, fonts-ocr-b)\n");

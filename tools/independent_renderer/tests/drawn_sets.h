@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/independent_renderer/document_writer.h"
+#include "tools/independent_renderer/memory_reuse.h"
 #include "tools/independent_renderer/typeset.h"
 
 namespace mirrit::indep::testing {
@@ -25,6 +26,7 @@ inline constexpr const char* kSerifBold = "noto-serif-cjk-bold";
 inline std::vector<std::string> WriteSet(FontCatalogue& fonts, const std::string& kind, std::uint64_t first, int count,
                                          const std::string& face, const std::string& folder) {
   std::vector<std::string> paths;
+  KeepFreedSheetsForReuse();
   if (!fonts.ForceValueFace(face)) return paths;
   for (int n = 0; n < count; ++n) {
     const std::string path = WriteDocument(fonts, kind, first + static_cast<std::uint64_t>(n), folder);

@@ -29,8 +29,8 @@ namespace {
 
 using korvan::testing::MeasuredFigure;
 
-// Drawing a card (its scan effects above all) takes 0.15-0.25 s, several
-// times its reading: 30 cards a set keep each test near 20 s on one core.
+// Drawing a card (its scan effects above all) takes about 0.12 s, several
+// times its reading: 30 cards a set keep each test near 12 s on one core.
 constexpr int kCards = 30;
 constexpr std::uint64_t kEveryFaceSeed = 10001;  // cards 10001-10030 of each face
 constexpr std::uint64_t kSerifBoldSeed = 10501;  // cards 10501-10530, forced into serif bold

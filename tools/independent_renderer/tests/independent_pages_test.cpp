@@ -28,8 +28,8 @@ namespace {
 
 using korvan::testing::MeasuredFigure;
 
-// Drawing a page (its scan effects above all) takes 0.3-0.45 s, several
-// times its reading: 30 pages a set keep each test near 15 s on one core.
+// Drawing a page (its scan effects above all) takes about 0.25 s, several
+// times its reading: 30 pages a set keep each test near 9 s on one core.
 constexpr int kPages = 30;
 constexpr std::uint64_t kEveryFaceSeed = 10001;  // pages 10001-10030
 constexpr std::uint64_t kSerifBoldSeed = 10501;  // pages 10501-10530, forced into serif bold
