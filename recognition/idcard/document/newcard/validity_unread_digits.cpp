@@ -26,13 +26,14 @@ struct Token {
 };
 
 // Characters of verticals and bars that serifed 1s joined with their dots
-// read as (".11." read 重, "1." read 磊 or, in heavy sans print, 震);
-// measured on independently drawn backs.
+// read as (".11." read 重, "1." read 磊 or, in heavy sans print, 震 and
+// 赢, 磊 and 墓 its next candidates); measured on independently drawn backs.
 bool IsOnesLookAlike(const char* cells, std::size_t i) {
   static const std::string look_alikes[] = {
       korvan::text::Gbk("直"), korvan::text::Gbk("重"), korvan::text::Gbk("且"), korvan::text::Gbk("萁"),
       korvan::text::Gbk("土"), korvan::text::Gbk("瓦"), korvan::text::Gbk("墓"), korvan::text::Gbk("目"),
-      korvan::text::Gbk("川"), korvan::text::Gbk("磊"), korvan::text::Gbk("止"), korvan::text::Gbk("震")};
+      korvan::text::Gbk("川"), korvan::text::Gbk("磊"), korvan::text::Gbk("止"), korvan::text::Gbk("震"),
+      korvan::text::Gbk("赢")};
   for (const std::string& g : look_alikes)
     if (cells[i] == g[0] && cells[i + 1] == g[1]) return true;
   return false;

@@ -800,6 +800,7 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"20土90603-20290603", "2019-06-03", "2029-06-03"},
       {"202磊0瓦08-203磊0瓦08", "2021-01-08", "2031-01-08"},
       {"20161震12202震1112", "2016-11-12", "2021-11-12"},  // "1." read 震 in heavy sans print
+      {"201赢0201-20210201", "2011-02-01", "2021-02-01"},  // and 赢: not a year 2016 of a 5 year card
       // A date that is none, one digit away from the other's date 5, 10 or
       // 20 whole years on: the dash joined to the end's 2 read 4.
       {"2013110440331104", "2013-11-04", "2033-11-04"},
