@@ -38,13 +38,21 @@ int Alone(Decision& d) {
 void SetC0(Decision& d, int cls) { d.ctx.line.hub.single.classes[0] = cls; }
 void SwapC0C1(Decision& d) { std::swap(d.ctx.line.hub.single.classes[0], d.ctx.line.hub.single.classes[1]); }
 
+// A segment after this one that holds a confident mark other than "1" and
+// is twice as wide as it (a 1 beside a wide digit) makes it a 1; only a
+// segment of this line counts. The table keeps the entries of longer lines
+// read before beyond the line's last segment: on an address line ending in
+// two touching 4s (1444号 with its 号 on the next line), the second 4, cut
+// from the first, looked at the stale entry after it (a 50-column mark) and
+// was read 1 (1444 read 1414, 944 read 941).
 int GongOrOne(Decision& d) {
+  const bool next_mark = d.Exists(1) && MarkSetNotOne(d.mark(1));
   if (d.c0() == kGong && d.c(1) == DigitClass(1)) {
     const CharRecord* p = d.P(1);
-    if ((MarkSetNotOne(d.mark(1)) && d.w() < d.w(1) - 5) || (p && IsAlnumMark(p->classes[0]) && d.w() + 5 < p->width))
+    if ((next_mark && d.w() < d.w(1) - 5) || (p && IsAlnumMark(p->classes[0]) && d.w() + 5 < p->width))
       SwapC0C1(d);
   }
-  if (MarkSetNotOne(d.mark(1)) && d.w(1) / 2 >= d.w() && d.c0() != DigitClass(1)) SetC0(d, DigitClass(1));
+  if (next_mark && d.w(1) / 2 >= d.w() && d.c0() != DigitClass(1)) SetC0(d, DigitClass(1));
   return kGoOn;
 }
 

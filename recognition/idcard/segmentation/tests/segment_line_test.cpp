@@ -255,6 +255,40 @@ TEST(SingleInContextTest, CommaAfterDigitsAndSpecksDropped) {
   }
 }
 
+// A digit beside a segment twice as wide holding a confident mark is read
+// 1; only a segment of the line counts. The table keeps the entries of a
+// longer line read before past the line's last segment: the last 4 of an
+// address line (1444 cut into 14 and 44, the second 4 cut from the first)
+// read them and became a 1.
+TEST(SingleInContextTest, OnlyASegmentOfTheLineMakesADigitAOne) {
+  struct Case {
+    const char* name;
+    bool next_in_line;  // the wide marked segment follows Q on this line
+    int cls;            // Q's class after the rules
+  } cases[] = {
+      {"a wide marked neighbour", true, DigitClass(1)},
+      {"the line's last segment before a stale entry", false, DigitClass(4)},
+  };
+  for (const Case& c : cases) {
+    DecisionFixture f(300, 50);
+    f.Add(70, 10, 95, 35);  // the first 4
+    f.Add(96, 10, 119, 35);  // Q: the second 4, 24 columns
+    if (c.next_in_line) f.Add(130, 10, 179, 35);
+    DigitsBefore(f);
+    Decision d = f.Prepare(1, 40, 40);
+    if (c.next_in_line) {
+      f.ctx.segments.code[2] = '4';
+    } else {  // what an earlier, longer line left in the table
+      f.ctx.segments.width[2] = 50;
+      f.ctx.segments.code[2] = '0';
+    }
+    f.ctx.line.stats.alpha_width = 26;
+    f.Single({DigitClass(4)}, {111});
+    DecideSingleInContext(d);
+    EXPECT_EQ(f.ctx.line.hub.single.classes[0], c.cls) << c.name;
+  }
+}
+
 TEST(MergeDecisionTest, DateWordTouchingADigitIsCutAtThePairsMiddle) {
   DecisionFixture f(200, 50);
   f.Add(20, 5, 39, 35);
