@@ -166,28 +166,34 @@ bool MapCentury(LineTextView& line, int i) {
   return false;
 }
 
-// The most guesses of the optional data weighed against their check: 2^8
-// choices at most.
+// The most guesses of a field weighed against its check: 2^8 choices at
+// most.
 constexpr int kMostWeighedGuesses = 8;
 
-bool OptionalDataHolds(const std::string& text) {
-  return CodeCheckDigit(text.c_str() + kOptionalFirst, kOptionalLast - kOptionalFirst + 1) == text[kOptionalCheck];
+// A field of a 44-character line and the check digit that covers it.
+struct CheckedField {
+  int first, last, check;
+};
+constexpr CheckedField kNumberField{0, 8, 9};
+constexpr CheckedField kOptionalField{kOptionalFirst, kOptionalLast, kOptionalCheck};
+
+bool FieldHolds(const std::string& text, CheckedField field) {
+  return CodeCheckDigit(text.c_str() + field.first, field.last - field.first + 1) == text[field.check];
 }
 
-// The optional data holds letters and digits alike, so the century and
-// neighbour guesses above ("ZO" taken for "20", an "O" after a digit for a
-// zero) are guesses only, and its check digit weighs them: when the
-// guessed reading fails the check, the fewest guesses whose undoing makes
-// it hold are undone, when only one set of that size does. When two do
-// (an O/0 exchange at weight 7 and one at weight 3 cancel out), the
-// guesses stay, as they do when the guessed reading holds.
-void WeighOptionalGuesses(LineTextView& line, const std::string& read) {
-  if (line.length() != 44 || !Digit(line.ch(kOptionalCheck))) return;
+// The finish's letter/digit choices in a field that holds letters and
+// digits alike are guesses only, and the field's check digit weighs them:
+// when the guessed reading fails the check, the fewest guesses whose
+// undoing makes it hold are undone, when only one set of that size does.
+// When two do (an O/0 exchange at weight 7 and one at weight 3 cancel
+// out), the guesses stay, as they do when the guessed reading holds.
+void WeighGuesses(LineTextView& line, const std::string& read, CheckedField field) {
+  if (line.length() != 44 || !Digit(line.ch(field.check))) return;
   std::string guessed(line.text(), static_cast<std::size_t>(line.length()));
   std::vector<int> changed;
-  for (int i = kOptionalFirst; i <= kOptionalLast; ++i)
+  for (int i = field.first; i <= field.last; ++i)
     if (guessed[i] != read[i]) changed.push_back(i);
-  if (changed.empty() || changed.size() > kMostWeighedGuesses || OptionalDataHolds(guessed)) return;
+  if (changed.empty() || changed.size() > kMostWeighedGuesses || FieldHolds(guessed, field)) return;
   const int choices = 1 << changed.size();
   for (int size = 1; size <= static_cast<int>(changed.size()); ++size) {
     int undone = -1, holding = 0;
@@ -196,7 +202,7 @@ void WeighOptionalGuesses(LineTextView& line, const std::string& read) {
       std::string trial = guessed;
       for (std::size_t k = 0; k < changed.size(); ++k)
         if ((set >> k & 1) != 0) trial[changed[k]] = read[changed[k]];
-      if (!OptionalDataHolds(trial)) continue;
+      if (!FieldHolds(trial, field)) continue;
       undone = set;
       ++holding;
     }
@@ -253,7 +259,20 @@ void FinishCodeLine(LineTextView& line) {
       line.set(i, '0');
     }
   }
-  WeighOptionalGuesses(line, read);
+  // The document number's zeros for an "O" are guesses too: most states
+  // print digits after its first two characters, but several print letters
+  // anywhere, and the reader tells the OCR-B O from the narrower 0 well
+  // (on the independently drawn TD3 pages 10001-10190 all four numbers
+  // that lost a printed O to these zeros had it read as an O; their checks
+  // held with the O's as read and failed with the zeros). An O among its
+  // first two characters, left as read here, may be a zero the later
+  // repair restores, and its value can cancel a guess's in the check (a
+  // Chinese number E0707581 read EO7O7581O0 held as EO7O75810): the
+  // guesses then stay.
+  if (read[0] != 'O' && read[1] != 'O') WeighGuesses(line, read, kNumberField);
+  // The century and neighbour guesses of the optional data ("ZO" taken for
+  // "20", an "O" after a digit for a zero).
+  WeighGuesses(line, read, kOptionalField);
 }
 
 // True when the glyph in box b encloses a hole that starts below the upper

@@ -63,6 +63,18 @@ TEST(LineDecisionFinish, CodeLinePositions) {
        "GF61483517CHN3909296F1611276ZDQAG<U<QBSLO<40"},
       {"mode 2, a century read with one digit", "GF61483517CHN3909296F1611276Z0QAG<U<QBSLO<40", 2,
        "GF61483517CHN3909296F161127620QAG<U<QBSLO<40"},
+      // The number's zeros for an "O" are weighed by its check as well: a
+      // printed O (letters stand anywhere in many states' numbers) stays
+      // when the check holds with it and fails with the zero, one O or
+      // two; an O the check wants as a zero still becomes one.
+      {"mode 2, a number's printed O", "630O4907M3ESP0806280M3503018<<<<<<<<<<<<<<<0", 2,
+       "630O4907M3ESP0806280M3503018<<<<<<<<<<<<<<<0"},
+      {"mode 2, a number's two printed O's", "8VO928O6<6AUT4302229F2004080<<<<<<<<<<<<<<<2", 2,
+       "8VO928O6<6AUT4302229F2004080<<<<<<<<<<<<<<<2"},
+      {"mode 2, a number's zero read as O", "E6271250O7CHN7009286F2201063456OO65758<<<<26", 2,
+       "E627125007CHN7009286F22010634560065758<<<<26"},
+      {"mode 2, a number's zeros after an O among its first two", "EO7O7581O0CHN9304099M1601275GEFGB<Q<SJIND<56", 2,
+       "EO70758100CHN9304099M1601275GEFGB<Q<SJIND<56"},
       {"mode 0, 30 characters, Z at 30", std::string(30, '<') + "Z", 0, std::string(30, '<') + "2"},
       {"mode 0, 36 characters starting O1", "O1" + std::string(34, '<'), 0, "01" + std::string(34, '<')},
       {"mode 0, 35 characters starting O1", "O1" + std::string(33, '<'), 0, "O1" + std::string(33, '<')},
