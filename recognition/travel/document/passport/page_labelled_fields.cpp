@@ -150,7 +150,10 @@ LabelChoice BestLabel(const std::string& text) {
     const int common = CommonSubsequence(hanzi, units);
     const double share = static_cast<double>(common) / static_cast<double>(units.size());
     const bool enough = common >= std::min<int>(2, static_cast<int>(units.size()));
-    if (enough && share >= kLabelLeastShare && share == best && key.field != choice.match.field)
+    // A tie with a label of no kept field (签发 of 签发机关 too) leaves the
+    // kept field named alike as it is: the value's content tells those two.
+    if (enough && share >= kLabelLeastShare && share == best && key.field != choice.match.field &&
+        key.field != PageField::kNone)
       choice.match.also = key.field;
     if (enough && share >= kLabelLeastShare && share > best) {
       best = share;
@@ -365,17 +368,15 @@ const Piece* LabelAbove(const std::vector<Piece>& pieces, const Piece& value) {
 // province's pinyin, or within one letter of it, or its hanzi before the
 // first ASCII character are a province's name (湖北 of "湖北/HUB￡量",
 // whose Latin part blurred).
-bool NamesProvince(const Piece& p) {
+bool NamesProvince(const std::string& text) {
   const ProvinceName* rows = ProvinceNames();
   std::string hanzi;
-  for (const auto& c : p.chars) {
-    if (IsAscii(c.first)) break;
-    Append(hanzi, c.first);
-  }
+  for (std::size_t k = 0; k + 1 < text.size() && static_cast<uint8_t>(text[k]) >= 0x80; k += 2)
+    hanzi.append(text, k, 2);
   for (int i = 0; i < kProvinceCount; ++i)
     if (hanzi == rows[i].chinese) return true;
   std::string latin;
-  for (char ch : p.text)
+  for (char ch : text)
     if (ch >= 'A' && ch <= 'Z') latin += ch;
   if (latin.size() < 4) return false;
   for (int i = 0; i < kProvinceCount; ++i) {
@@ -389,6 +390,8 @@ bool NamesProvince(const Piece& p) {
   }
   return false;
 }
+
+bool NamesProvince(const Piece& p) { return NamesProvince(p.text); }
 
 // A printed date ("DD MMM YYYY", read as ParsePageDate reads it) as
 // YYYYMMDD, 0 when the text is not such a date.
@@ -663,9 +666,15 @@ int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSl
   for (const Piece& p : pieces) {
     if (p.label.is_label || p.stored || p.text.empty()) continue;
     const std::string latin = LatinNamePart(p);
-    if (latin.empty()) continue;
-    // The Latin part as printed, or, when it is misread ("志Z"), hanzi
-    // whose candidates spell the name.
+    // A value of hanzi alone is a name whose slash and Latin part the
+    // reading lost ("许" of 许/XU, "文" of 文/WEN in a pale serif face) when
+    // its hanzi's candidates spell the name (on the independently drawn
+    // pages 10001-11000 it stored both names of such a page, and no value
+    // wrongly).
+    const bool hanzi_only = std::none_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+    if (latin.empty() && !hanzi_only) continue;
+    // The Latin part as printed, or, when it is misread ("志Z") or lost,
+    // hanzi whose candidates spell the name.
     if (!filled[kSurnameSlot] && (latin == names.surname || (latin != names.given && HanziSpell(p, names.surname)))) {
       store(PageField::kSurname, p);
     } else if (latin == names.given || (latin != names.surname && HanziSpell(p, names.given))) {
@@ -1108,6 +1117,28 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
 
 LabelMatch MatchPageLabel(const std::string& text) { return BestLabel(text).match; }
 
+PageField FieldByContent(const LabelMatch& label, const std::string& value) {
+  if (label.also == PageField::kNone) return PageField::kNone;
+  // A place whose slash and first letters were read as a hanzi ("天津瞅NJIN")
+  // still begins with its province.
+  const auto begins_with_province = [&] {
+    const ProvinceName* rows = ProvinceNames();
+    for (int i = 0; i < kProvinceCount; ++i)
+      if (value.rfind(rows[i].chinese, 0) == 0) return true;
+    return false;
+  };
+  const bool place = NamesProvince(value) || begins_with_province();
+  const bool date = PrintedDateNumber(value) > 0;
+  const auto fits = [&](PageField field) {
+    const bool is_place = field == PageField::kBirthPlace || field == PageField::kIssuePlace;
+    const bool is_date =
+        field == PageField::kBirthDate || field == PageField::kIssueDate || field == PageField::kExpiryDate;
+    return (place && is_place) || (date && is_date);
+  };
+  if (fits(label.field) == fits(label.also)) return PageField::kNone;
+  return fits(label.field) ? label.field : label.also;
+}
+
 bool AreaShowsHanzi(const uint8_t* page, int width, int height, const PageTextArea& area) {
   if (page == nullptr || width < 2 || height < 2) return true;
   PageTextArea a = area;
@@ -1214,12 +1245,18 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     const Piece* label = LabelAbove(pieces, p);
     if (label == nullptr || label->label.field == PageField::kNone) continue;
     PageField field = label->label.field;
-    // A label naming two fields alike names the one whose value is not
-    // stored yet (the birth's is met first, higher on the page), for a
-    // value right under it: one farther down may be an unread label.
+    // A label naming two fields alike names the one its value's content
+    // fits (签发 of a label read "签发堪" over 北京/BEIJING names the issue's
+    // place, not its date: two pages of 10001-11000 lost their issue's
+    // place and date so, and with them three fields or more); else the one whose value is not stored yet
+    // (the birth's is met first, higher on the page), for a value right
+    // under it: one farther down may be an unread label.
     const int first_slot = SlotOf(field);
     const bool right_under = label->first - p.last < p.Height();
-    if (first_slot >= 0 && filled[first_slot] && label->label.also != PageField::kNone && right_under)
+    const PageField fitting = FieldByContent(label->label, p.text);
+    if (fitting != PageField::kNone)
+      field = fitting;
+    else if (first_slot >= 0 && filled[first_slot] && label->label.also != PageField::kNone && right_under)
       field = label->label.also;
     const int slot = SlotOf(field);
     if (slot < 0 || filled[slot]) continue;

@@ -40,6 +40,12 @@ struct LabelMatch {
 };
 LabelMatch MatchPageLabel(const std::string& text);
 
+// Of the two fields a label names alike (`also` set), the one a value read
+// under it fits by its content: a place for a province's name, a date for
+// a printed date. kNone when it fits both or neither, or the label names
+// one field only. GBK text.
+PageField FieldByContent(const LabelMatch& label, const std::string& value);
+
 // The text area of a deskewed page: columns left..right, rows first..last
 // as stored (row 0 the picture's lowest).
 struct PageTextArea {

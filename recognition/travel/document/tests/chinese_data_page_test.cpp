@@ -238,6 +238,7 @@ enum class Painted {
   kFirstGlyph,  // the field's first glyph (a date's first day digit)
   kLabel,       // the label over the field's value
   kLatin,       // the value's pinyin, right of its hanzi and the slash
+  kSlashLatin,  // the slash and the pinyin, right of the value's hanzi
 };
 
 // The paper's grey beside a field's box.
@@ -308,6 +309,9 @@ std::pair<std::string, std::string> ReadPainted(cardrender::TextDrawer& drawer, 
       case Painted::kLatin:
         if (!latin.Empty()) PaintOver(page, latin.left - 2, latin.right + 2, latin.top - 2, latin.bottom + 2, paper);
         break;
+      case Painted::kSlashLatin:
+        if (!latin.Empty()) PaintOver(page, box.right + 2, latin.right + 2, box.top - 2, box.bottom + 2, paper);
+        break;
     }
   }
   TravelDocSlots slots{};
@@ -348,6 +352,18 @@ TEST_F(ChineseDataPageTest, FieldsReadPoorlyAreToldByWhatIsLeftOfThem) {
   for (const Case& c : cases) {
     const auto [read, printed] = ReadPainted(*drawer_, c.seed, c.slot, c.painted);
     EXPECT_EQ(read, printed) << c.seed << " slot " << c.slot;
+  }
+}
+
+// A given name whose slash and pinyin the reading lost (文 of 文/WEN read
+// 文 in a pale serif face) and whose label it did not read either: the
+// value of hanzi alone whose candidates spell the code line's given names
+// is that name. (A surname so lost is already told as the value right
+// above the given names' label.)
+TEST_F(ChineseDataPageTest, AGivenNameReadAsHanziAloneIsToldByTheCodeLine) {
+  for (const std::uint64_t seed : {700010ULL, 700011ULL, 700012ULL}) {
+    const auto [read, printed] = ReadPainted(*drawer_, seed, 2, {Painted::kLabel, Painted::kSlashLatin});
+    EXPECT_EQ(read, printed) << seed;
   }
 }
 

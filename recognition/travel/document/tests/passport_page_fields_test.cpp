@@ -563,6 +563,9 @@ TEST(PassportPageFields, ALabelNamingTwoFieldsAlikeNamesBoth) {
       {"友日期/D800CISS", PageField::kBirthDate, PageField::kIssueDate},
       {"签发日期", PageField::kIssueDate, PageField::kNone},
       {"发地点/PLACE", PageField::kIssuePlace, PageField::kNone},
+      // 签发 alone is the issue's date's, place's and authority's alike: the
+      // authority's label, whose value is not kept, leaves the place named.
+      {"签发堪", PageField::kIssueDate, PageField::kIssuePlace},
   };
   for (const Case& c : cases) {
     const LabelMatch m = MatchPageLabel(G(c.read));
@@ -570,6 +573,31 @@ TEST(PassportPageFields, ALabelNamingTwoFieldsAlikeNamesBoth) {
     EXPECT_EQ(m.field, c.field) << c.read;
     EXPECT_EQ(m.also, c.also) << c.read;
   }
+}
+
+// Of two fields a label names alike, a value's content names the one it
+// fits: a province's name the place, a printed date the date; a value
+// fitting both or neither, or a label naming one field, leaves it open.
+TEST(PassportPageFields, AValueFitsOneOfTwoFieldsItsLabelNames) {
+  struct Case {
+    const char* what;
+    LabelMatch label;
+    const char* value;  // UTF-8
+    PageField want;
+  };
+  const LabelMatch issue{true, PageField::kIssueDate, PageField::kIssuePlace};
+  const LabelMatch dates{true, PageField::kBirthDate, PageField::kIssueDate};
+  const LabelMatch one{true, PageField::kIssueDate, PageField::kNone};
+  const Case cases[] = {
+      {"a province under the issue's label", issue, "北京/B I ING", PageField::kIssuePlace},
+      {"a province's pinyin alone", issue, "/HUNAN", PageField::kIssuePlace},
+      {"a province's hanzi, its slash read as a hanzi", issue, "天津瞅NJIN", PageField::kIssuePlace},
+      {"a date under it", issue, "14 NOV 2017", PageField::kIssueDate},
+      {"the authority", issue, "公安部出入境管理局", PageField::kNone},
+      {"a date under two dates' label", dates, "14 NOV 2017", PageField::kNone},
+      {"a label naming one field", one, "北京/BEIJING", PageField::kNone},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FieldByContent(c.label, G(c.value)), c.want) << c.what;
 }
 
 TEST(PassportPageFields, PinyinSyllablesCountTheHanzi) {
