@@ -27,6 +27,10 @@ int CharacterHeight(const SegmentTable& t, int count, int label_height) {
 
 }  // namespace
 
+// SegmentLine copies the last segment's geometry into this many entries
+// after it.
+constexpr int kSentinelSegments = 10;
+
 void EstimateCharPitch(SegmentationContext& ctx, int count) {
   SegmentTable& t = ctx.segments;
   std::array<int, kPitchBins> bins{};
@@ -38,6 +42,9 @@ void EstimateCharPitch(SegmentationContext& ctx, int count) {
     if (10 * w < 12 * h && w > widest) widest = w;
     if ((2 * w > h || w >= 24) && w < 300 && w >= 0 && t.code[i] == 0) ++bins[static_cast<std::size_t>(w)];
   }
+  // The entries after the last segment copy its geometry; they hold no
+  // mark, not the marks a longer line read before left there.
+  for (int i = count; i < count + kSentinelSegments && i < kSegmentTableSize; ++i) t.code[static_cast<std::size_t>(i)] = 0;
   std::array<int, kPitchBins> smooth{};
   for (int b = 10; b < 290; ++b) {
     if (bins[static_cast<std::size_t>(b)] == 0) continue;

@@ -180,6 +180,21 @@ TEST(SegmentLineTest, PitchFromTheWidthsOrTheCharacterHeight) {
   }
 }
 
+// The entries after a line's last segment hold no mark, whatever a longer
+// line read before left there: rules that look past the last segment must
+// not see another line's digits.
+TEST(SegmentLineTest, NoMarkAfterTheLastSegment) {
+  Fixture f(800, 48);
+  for (int i = 0; i < 3; ++i) {
+    f.Add(5 + 40 * i, 5, 40 + 40 * i, 40);
+    f.ctx.segments.width[static_cast<std::size_t>(i)] = 36;
+    f.ctx.segments.height[static_cast<std::size_t>(i)] = 36;
+  }
+  for (int i = 3; i < 12; ++i) f.ctx.segments.code[static_cast<std::size_t>(i)] = '4';  // the line before
+  EstimateCharPitch(f.ctx, f.segments);
+  for (int i = 3; i < 12; ++i) EXPECT_EQ(f.ctx.segments.code[static_cast<std::size_t>(i)], 0) << i;
+}
+
 TEST(MergeDecisionTest, CommonVetoKeepsTwoDigitsApart) {
   // Three segments: the first two read together as "5" at 40, all three
   // as a hanzi at 60: the pair is a digit, the triple is refused.
