@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -525,6 +526,16 @@ void ParsePageDate(char* text) {
   const std::string century{in[at] == 'Z' ? '2' : in[at], zero(in[at + 1])};
   const std::string year{zero(in[at + 2]), zero(in[at + 3])};
   const bool printed = century == "19" || century == "20";
+  // A day its month does not have is no date ("41AY 2022" of 14 MAY 2022,
+  // its heavy serif 1 lost and the M read as 1A, on one page of the
+  // independently drawn 10001-11000): unread, the expiry and the birth come
+  // from code line 2 and the issue from the expiry.
+  static constexpr int kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int day_number = (day[0] - '0') * 10 + (day[1] - '0'), month_number = std::atoi(month);
+  const int full_year = printed ? std::atoi((century + year).c_str()) : 0;
+  const bool common_february =
+      printed && month_number == 2 && (full_year % 4 != 0 || (full_year % 100 == 0 && full_year % 400 != 0));
+  if (day_number < 1 || day_number > kDaysIn[month_number - 1] - (common_february ? 1 : 0)) return fail();
   std::snprintf(text, kTravelDocSlotTextSize, "%s/%s/%s%s", day.c_str(), month, printed ? century.c_str() : "",
                 year.c_str());
 }

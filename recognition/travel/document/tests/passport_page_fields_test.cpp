@@ -170,7 +170,11 @@ TEST(PassportPageFields, PageDatesAreParsedOrMarked) {
                        // A day digit lost before a whole month name: not
                        // the 30th its O would make; one split off the
                        // month's letters is still the day's.
-                       Case{"3 OCT 2022", "?"}, Case{"2 1DEC 2025", "21/12/2025"}}) {
+                       Case{"3 OCT 2022", "?"}, Case{"2 1DEC 2025", "21/12/2025"},
+                       // A day its month does not have is no date.
+                       Case{"41AY 2022", "?"}, Case{"31 APR 2020", "?"}, Case{"29 FEB 2023", "?"},
+                       Case{"29 FEB 2024", "29/02/2024"}, Case{"29 FEB 2000", "29/02/2000"},
+                       Case{"00 MAR 2020", "?"}}) {
     char text[kTravelDocSlotTextSize] = {};
     std::strcpy(text, c.read);
     ParsePageDate(text);
