@@ -75,6 +75,18 @@ bool HoldsDate(const CardLineRecord& l) {
   return false;
 }
 
+// A piece of the pale label 出生 read as a digit before the year: at most
+// two thirds as high as the cell after it and set apart from it. Measured
+// on a kind-1 front of heavy sans print (documents 10001-11000): two
+// pieces 20 and 16 rows high, the second 66 columns before the year's
+// digits of 34 rows (1920年7月1日 then read 1192/0/7); the date's cells
+// stood 2-21 columns apart on that line.
+constexpr int32_t kLabelPieceGap = 30;
+
+bool IsLabelPiece(const CardLineRecord& l, int k) {
+  return l.Has(k + 1) && l.Ascii(k) && 3 * l.H(k) <= 2 * l.H(k + 1) && l.Gap(k + 1) > kLabelPieceGap;
+}
+
 int NextAscii(const CardLineRecord& l, int k) {
   while (l.Has(k) && !l.Ascii(k)) ++k;
   return k;
@@ -102,6 +114,10 @@ int FindBirthLine(FieldLocator& f) {
   std::string date;
   int i = start;
   while (l.Has(i) && (!l.Ascii(i) || l.Is(i, "-"))) ++i;
+  while (IsLabelPiece(l, i)) {
+    ++i;
+    while (l.Has(i) && (!l.Ascii(i) || l.Is(i, "-"))) ++i;
+  }
   if (!l.Has(i)) {
     Store(out.birth_date, date);
     return c;

@@ -312,6 +312,28 @@ std::string AddressWithLines(const std::vector<Cell>& second, const std::vector<
   return Utf8Of(f.address);
 }
 
+// Pieces of the pale label 出生 read as "1"s before the year, short and set
+// apart from it, are no digits of the date; a date read whole stays.
+TEST(FieldLocationTest, BirthLabelPiecesBeforeTheYear) {
+  struct Case {
+    const char* name;
+    std::vector<Cell> label;
+    const char* birth;
+  } cases[] = {
+      {"two pieces", {{"1", 402, 408, 499, 519}, {"1", 440, 446, 503, 519}}, "1920/7/1"},
+      {"one piece", {{"1", 440, 446, 503, 519}}, "1920/7/1"},
+      {"the label whole", Cells("出生", 412), "1920/7/1"},
+  };
+  for (const Case& c : cases) {
+    auto lines = Card(113);
+    lines[2] = Line(Join(c.label, Cells("1920年7月1日", 512)), 489, 526);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.birth_date), c.birth) << c.name;
+  }
+}
+
 TEST(FieldLocationTest, FieldsOfACleanCard) {
   auto lines = Card(113);
   IdCardFields f{};
