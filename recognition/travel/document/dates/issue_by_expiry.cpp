@@ -155,9 +155,18 @@ std::optional<std::string> IssueDateOfExpiry(const std::string& read, const char
   std::vector<Date> fitting;
   int best = kMostUnread + 1;
   for (int years : kValidityYears) {
-    for (Date issue : {expiry, NextDay(expiry)}) {
+    std::vector<Date> issues;
+    for (const Date& anniversary : {expiry, NextDay(expiry)}) {
+      Date issue = anniversary;
       issue.year -= years;
-      if (!Valid(issue)) continue;
+      if (Valid(issue)) issues.push_back(issue);
+      // A passport issued on 29 February has its anniversary on the 28th
+      // of a common year (one of the independently drawn pages 10001-11000,
+      // issued 29 FEB 2024, expires 27 FEB 2034).
+      const Date leap_day{issue.year, 2, 29};
+      if (anniversary.month == 2 && anniversary.day == 28 && Valid(leap_day)) issues.push_back(leap_day);
+    }
+    for (const Date& issue : issues) {
       const int cost = FitCost(units, issue);
       if (cost < best) {
         best = cost;

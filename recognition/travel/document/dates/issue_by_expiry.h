@@ -1,7 +1,8 @@
 // The issue date of a passport page as its expiry gives it, for a printed
 // issue date that does not read as a date. A passport is valid five or ten
 // years, and it expires on the day of issue or the day before, so the
-// expiry leaves four issue dates; the printed text, however poorly read,
+// expiry leaves four issue dates (five when one is 29 February, whose
+// anniversary in a common year is the 28th); the printed text, however poorly read,
 // tells them apart when its day and year hold.
 #pragma once
 
