@@ -97,18 +97,19 @@ std::vector<CardPrint> CardPrintTrainingVariants() {
   // Heavier value prints and the other faces, sharp and blurred: weights
   // (outline emboldening, 1/64 px) from the face's own up to about twice
   // its strokes; a bold face needs less to reach black.
-  // Noto Serif CJK Bold trains the digits only: cards that print their
-  // values in a serif face set their numbers in its serif digits (a 1 with
-  // a foot and a flag, read 丑, 五 or 上 by sans-trained digits). Its hanzi
-  // are left out on purpose: trained as the sans faces are, they took one
-  // of each hanzi's four sub-prototypes and beat the digit classes on heavy
-  // sans digits (independent kind-1 fronts 280 of 300 cards exact down to
-  // 254), while serif digits alone read 287 (+7) and cost no sans card.
+  // Noto Serif CJK Bold trains the digits and letters: cards that print
+  // their values in a serif face set their numbers in its serif digits (a 1
+  // with a foot and a flag, read 丑, 五 or 上 by sans-trained digits). Its
+  // hanzi train only the hanzi that need them (GiveSerifPrints): trained as
+  // the sans faces are, they took one of each hanzi's four sub-prototypes
+  // and beat the digit classes on heavy sans digits (independent kind-1
+  // fronts 280 of 300 cards exact down to 254), while serif digits alone
+  // read 287 (+7) and cost no sans card.
   struct Weights {
     const char* face;
     std::vector<int> newer;  // at 32 px
     std::vector<int> kind1;  // at 40 px
-    bool digits_only = false;
+    bool serif = false;
   };
   const Weights faces[] = {{"zenhei", {64, 128}, {128}},
                            {"microhei", {0, 64, 128}, {64, 128}},
@@ -120,11 +121,11 @@ std::vector<CardPrint> CardPrintTrainingVariants() {
     int shift = 0;
     for (int embolden : w.newer)
       for (bool blur : {false, true}) {
-        prints.push_back({{32, embolden, shift, shift}, 226, 38, blur, false, grain++, face, w.digits_only});
+        prints.push_back({{32, embolden, shift, shift}, 226, 38, blur, false, grain++, face, w.serif});
         shift = 32 - shift;
       }
     for (int embolden : w.kind1)
-      prints.push_back({{40, embolden, shift, shift}, 226, 30, false, false, grain++, face, w.digits_only});
+      prints.push_back({{40, embolden, shift, shift}, 226, 30, false, false, grain++, face, w.serif});
   }
   return prints;
 }

@@ -25,14 +25,14 @@ struct CardPrint {
   bool gap = false;    // a two-column white gap through the middle
   unsigned grain = 0;  // seed of the paper's grain (+-2 greys); 0 for none
   int face = 0;        // fonts::CjkFaces() index the hanzi are drawn from
-  bool digits_only = false;  // trains the digit and letter classes only
+  bool serif = false;  // trains the digits and letters, and the hanzi that need it
 };
 
 // The card prints the ID-card model is trained with: the newer card's
 // value print (30-34 px em, thin outline; sharp, blurred or gapped) and the
 // first-generation card's (40 px, emboldened; sharp or gapped), then the
 // same prints in the other training faces and in heavier weights up to
-// black (TrainingFaces()), and last the serif digit prints (digits_only).
+// black (TrainingFaces()), and last the serif prints (serif).
 // A gapped
 // print of a character whose middle stroke lies within the gap is not
 // sampled: it is another character's drawing (中 becomes a broken 口).

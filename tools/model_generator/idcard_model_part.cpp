@@ -14,6 +14,7 @@
 #include "recognition/shared/file_bytes.h"
 #include "tools/model_generator/card_print.h"
 #include "tools/model_generator/glyph_sample.h"
+#include "tools/model_generator/needed_prints.h"
 #include "tools/model_generator/pair_dictionary_builder.h"
 #include "tools/model_generator/place_names.h"
 #include "tools/model_generator/projection_fit.h"
@@ -128,34 +129,12 @@ double SpreadFactor(const CharacterPlan& plan, const std::vector<std::vector<Pro
   return nth[at] > kSpreadCap ? std::sqrt(kSpreadCap / nth[at]) : 1.0;
 }
 
-// The gapped prints of each hanzi that the fits do not read clearly as it.
-// The search covers the hanzi (digits and letters print in another font)
-// as the classifier narrows it: the kNeededSearchWidth nearest means, then
-// their sub-prototypes.
-constexpr int kNeededSearchWidth = 16;
-
-// A gapped print is needed unless its own character is nearer than any
-// other by a clear margin: read in a line, a broken character also meets
-// the segmentation's cuts and merges, which a narrow lead does not survive.
-bool Needed(std::pair<int, int> own_and_other) {
-  const auto [own, other] = own_and_other;
-  return static_cast<long long>(own) * 5 > static_cast<long long>(other) * 4;
-}
-
-std::vector<std::vector<Prototype>> NeededGappedPrints(const CharacterPlan& plan, const std::vector<CharacterFit>& fits,
-                                                       const std::vector<std::vector<Prototype>>& gapped, int threads) {
-  std::vector<CharacterFit> hanzi(fits.size());
-  for (std::size_t i = 0; i < fits.size(); ++i)
-    if (plan.sources[i].codepoint >= 0x80) hanzi[i] = fits[i];
-  std::vector<std::vector<Prototype>> needed(fits.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < fits.size() && i < gapped.size(); i = next++)
-      for (const Prototype& v : gapped[i])
-        if (Needed(OwnAndOtherDistance(v, hanzi, static_cast<int>(i), kNeededSearchWidth))) needed[i].push_back(v);
-  };
-  RunOnThreads(threads, work);
-  return needed;
+// Which characters of the plan are hanzi (digits and letters print in
+// another font and are not searched for needed prints).
+std::vector<bool> HanziOfPlan(const CharacterPlan& plan) {
+  std::vector<bool> hanzi;
+  for (const CharacterSource& s : plan.sources) hanzi.push_back(s.codepoint >= 0x80);
+  return hanzi;
 }
 
 // Sample vectors of one character (projected as the engine projects),
@@ -193,17 +172,19 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, s
   ReportProgress(options, "idcard: rendering " + std::to_string(plan.sources.size()) + " characters in " +
                               std::to_string(variants.size()) + " variants");
   std::vector<CharacterSamples> samples = RenderCharacters(plan.sources, variants, options.threads);
-  // Characters as the cards print them, whole and gapped. The gapped ones
-  // are a flaw, not a shape: the projection is fitted without them, and a
-  // character takes them into its prototypes only when its other drawings
-  // do not read them clearly (NeededGappedPrints).
-  std::vector<CardPrint> whole_prints, gapped_prints, digit_prints;
+  // Characters as the cards print them, whole, gapped and in a serif face.
+  // The gapped ones are a flaw, not a shape, and the serif hanzi another
+  // design: the projection is fitted without them, and a hanzi takes them
+  // into its prototypes only when its other drawings do not read them
+  // clearly (NeededPrints, GiveSerifPrints).
+  std::vector<CardPrint> whole_prints, gapped_prints, serif_prints;
   for (const CardPrint& p : CardPrintTrainingVariants())
-    (p.digits_only ? digit_prints : p.gap ? gapped_prints : whole_prints).push_back(p);
+    (p.serif ? serif_prints : p.gap ? gapped_prints : whole_prints).push_back(p);
   const std::vector<CharacterSamples> whole = RenderCardPrints(HanziSources(plan), whole_prints, options.threads);
   const std::vector<CharacterSamples> gapped = RenderCardPrints(HanziSources(plan), gapped_prints, options.threads);
-  const std::vector<CharacterSamples> digits = RenderCardPrints(AlnumSources(plan), digit_prints, options.threads);
-  if (samples.empty() || whole.empty() || gapped.empty() || digits.empty()) {
+  const std::vector<CharacterSamples> digits = RenderCardPrints(AlnumSources(plan), serif_prints, options.threads);
+  const std::vector<CharacterSamples> serif = RenderCardPrints(HanziSources(plan), serif_prints, options.threads);
+  if (samples.empty() || whole.empty() || gapped.empty() || digits.empty() || serif.empty()) {
     *error = "a font cannot be opened";
     return false;
   }
@@ -237,16 +218,23 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, s
     fits[i] = {MeanPrototype(projected[i]),
                SubPrototypes(projected[i], hanzi ? idcard::kHanziSubPrototypeCount : idcard::kAlnumSubPrototypeCount)};
   }
-  const std::vector<std::vector<Prototype>> needed = NeededGappedPrints(plan, fits, projected_gapped, options.threads);
+  const std::vector<bool> hanzi = HanziOfPlan(plan);
+  const std::vector<std::vector<Prototype>> needed = NeededPrints(hanzi, fits, projected_gapped, options.threads);
+  std::vector<std::vector<Prototype>> trained = projected;
   int refitted = 0;
   for (std::size_t i = 0; i < plan.sources.size(); ++i) {
     if (needed[i].empty()) continue;
-    std::vector<Prototype> vectors = projected[i];
-    vectors.insert(vectors.end(), needed[i].begin(), needed[i].end());
-    fits[i] = {MeanPrototype(vectors), SubPrototypes(vectors, idcard::kHanziSubPrototypeCount)};
+    trained[i].insert(trained[i].end(), needed[i].begin(), needed[i].end());
+    fits[i] = {MeanPrototype(trained[i]), SubPrototypes(trained[i], idcard::kHanziSubPrototypeCount)};
     ++refitted;
   }
   ReportProgress(options, "idcard: " + std::to_string(refitted) + " characters take their gapped prints");
+
+  // The serif hanzi prints, projected by the projection fitted without them.
+  std::vector<std::vector<Prototype>> projected_serif;
+  for (const CharacterSamples& s : serif) projected_serif.push_back(ProjectAll(weights, s.features));
+  const int serifed = GiveSerifPrints(hanzi, trained, projected_serif, options.threads, fits);
+  ReportProgress(options, "idcard: " + std::to_string(serifed) + " hanzi take their serif prints");
 
   // Unrendered classes stay blank.
   std::vector<std::uint8_t> dictionary(idcard::kIdcDictionarySize, 0);

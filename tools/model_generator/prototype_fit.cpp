@@ -83,4 +83,19 @@ std::vector<Prototype> SubPrototypes(const std::vector<Prototype>& vectors, int 
   return centres;
 }
 
+std::size_t LeastUsedPrototype(const std::vector<Prototype>& vectors, const std::vector<Prototype>& prototypes) {
+  std::vector<int> members(prototypes.size(), 0);
+  if (prototypes.empty()) return 0;
+  for (const Prototype& v : vectors) {
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < prototypes.size(); ++k)
+      if (Distance(v, prototypes[k]) < Distance(v, prototypes[best])) best = k;
+    ++members[best];
+  }
+  std::size_t fewest = 0;
+  for (std::size_t k = 1; k < members.size(); ++k)
+    if (members[k] < members[fewest]) fewest = k;
+  return fewest;
+}
+
 }  // namespace mirrit::modelgen

@@ -19,4 +19,8 @@ Prototype MeanPrototype(const std::vector<Prototype>& vectors);
 // iterations; with fewer distinct vectors than k some centres repeat.
 std::vector<Prototype> SubPrototypes(const std::vector<Prototype>& vectors, int k);
 
+// The index of the prototype nearest to the fewest of the vectors (the
+// first of equals; the first also takes a vector's ties).
+std::size_t LeastUsedPrototype(const std::vector<Prototype>& vectors, const std::vector<Prototype>& prototypes);
+
 }  // namespace mirrit::modelgen

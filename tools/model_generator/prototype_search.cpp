@@ -39,6 +39,25 @@ std::pair<int, int> OwnAndOtherDistance(const Prototype& vector, const std::vect
   return {own_d, other};
 }
 
+bool StealsOthers(const Prototype& candidate, const std::vector<CharacterFit>& fits,
+                  const std::vector<std::vector<Prototype>>& vectors, int own, int keep, int percent) {
+  std::vector<std::pair<int, int>> coarse;  // (distance to the mean, index)
+  for (std::size_t i = 0; i < fits.size() && i < vectors.size(); ++i)
+    if (!fits[i].subs.empty() && static_cast<int>(i) != own)
+      coarse.emplace_back(Distance(candidate, fits[i].mean), static_cast<int>(i));
+  const auto kept = std::min<std::size_t>(coarse.size(), static_cast<std::size_t>(std::max(keep, 1)));
+  std::partial_sort(coarse.begin(), coarse.begin() + static_cast<std::ptrdiff_t>(kept), coarse.end());
+  for (std::size_t k = 0; k < kept; ++k) {
+    const CharacterFit& fit = fits[static_cast<std::size_t>(coarse[k].second)];
+    for (const Prototype& v : vectors[static_cast<std::size_t>(coarse[k].second)]) {
+      int own_d = INT_MAX;
+      for (const Prototype& s : fit.subs) own_d = std::min(own_d, Distance(v, s));
+      if (static_cast<long long>(Distance(v, candidate)) * 100 < static_cast<long long>(own_d) * percent) return true;
+    }
+  }
+  return false;
+}
+
 int NthNearestDistance(const Prototype& vector, const std::vector<Prototype>& means, int n) {
   if (n < 1 || static_cast<std::size_t>(n) > means.size()) return 0;
   std::vector<int> d;

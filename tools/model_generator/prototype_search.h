@@ -24,6 +24,13 @@ struct CharacterFit {
 std::pair<int, int> OwnAndOtherDistance(const Prototype& vector, const std::vector<CharacterFit>& fits, int own,
                                         int keep);
 
+// Whether `candidate`, added to character `own`'s sub-prototypes, comes
+// nearer to a training vector of another character (among the `keep`
+// characters whose means lie nearest the candidate) than percent / 100 of
+// that vector's distance to its own sub-prototypes.
+bool StealsOthers(const Prototype& candidate, const std::vector<CharacterFit>& fits,
+                  const std::vector<std::vector<Prototype>>& vectors, int own, int keep, int percent);
+
 // The distance from `vector` to its n-th nearest of `means` (1 = the
 // nearest); 0 when there are fewer than n.
 int NthNearestDistance(const Prototype& vector, const std::vector<Prototype>& means, int n);
