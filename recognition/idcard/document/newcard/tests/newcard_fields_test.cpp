@@ -561,12 +561,33 @@ TEST(AuthorityCityTest, ListedCityFromTheCandidates) {
   }
 }
 
+// A validity line of 32-column cells from column 200, read as `cells`: the
+// spans `pick` gives must be those of the cells listed by place.
+struct CellSpanCase {
+  std::string cells;
+  bool long_term;
+  std::vector<int> spans;  // the cells given, by their place in the line
+};
+
+template <std::size_t N, typename Pick>
+void ExpectCellSpans(const CellSpanCase (&cases)[N], Pick pick) {
+  for (const CellSpanCase& k : cases) {
+    NewLineRecord r;
+    r.line = Text(k.cells, 100);
+    r.box = {199, 900, 90, 140};
+    std::vector<ColumnSpan> want;
+    for (int i : k.spans) want.push_back({200 + 32 * i - 199 + 1, 228 + 32 * i - 199 + 1});
+    const std::vector<ColumnSpan> got = pick(r, k.long_term);
+    ASSERT_EQ(got.size(), want.size()) << k.cells;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].first, want[i].first) << k.cells;
+      EXPECT_EQ(got[i].last, want[i].last) << k.cells;
+    }
+  }
+}
+
 TEST(CellsOfNoDigitTest, OnlyCellsThatMayHoldADatesDigits) {
-  struct Case {
-    std::string cells;
-    bool long_term;
-    std::vector<int> spans;  // the cells given, by their place in the line
-  } cases[] = {
+  const CellSpanCase cases[] = {
       {"20150312-20250312", false, {}},
       {"2015出0312-2025出0312", false, {4, 14}},
       {"20150312一20250312", false, {}},  // the dash read as 一
@@ -577,27 +598,11 @@ TEST(CellsOfNoDigitTest, OnlyCellsThatMayHoldADatesDigits) {
       {"2015031出一氏期", true, {7}},     // a digit of the start still missing
       {"20150312氏期", false, {8}},       // not known for long-term: the end may hold digits
   };
-  for (const Case& k : cases) {
-    NewLineRecord r;
-    r.line = Text(k.cells, 100);
-    r.box = {199, 900, 90, 140};
-    std::vector<ColumnSpan> want;
-    for (int i : k.spans) want.push_back({200 + 32 * i - 199 + 1, 228 + 32 * i - 199 + 1});
-    const std::vector<ColumnSpan> got = CellsOfNoDigit(r, k.long_term);
-    ASSERT_EQ(got.size(), want.size()) << k.cells;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].first, want[i].first) << k.cells;
-      EXPECT_EQ(got[i].last, want[i].last) << k.cells;
-    }
-  }
+  ExpectCellSpans(cases, CellsOfNoDigit);
 }
 
 TEST(CellsToSplitTest, TheStartsLastDigitWhenNoDashWasRead) {
-  struct Case {
-    std::string cells;
-    bool long_term;
-    std::vector<int> spans;  // the cells given, by their place in the line
-  } cases[] = {
+  const CellSpanCase cases[] = {
       {"20150312-20250312", false, {}},
       {"20150312一20250312", false, {}},
       {"2015出0312-2025出0312", false, {4, 14}},
@@ -607,19 +612,7 @@ TEST(CellsToSplitTest, TheStartsLastDigitWhenNoDashWasRead) {
       {"2015出031020250310", false, {4, 8}},
       {"2015031", false, {}},  // no eighth digit
   };
-  for (const Case& k : cases) {
-    NewLineRecord r;
-    r.line = Text(k.cells, 100);
-    r.box = {199, 900, 90, 140};
-    std::vector<ColumnSpan> want;
-    for (int i : k.spans) want.push_back({200 + 32 * i - 199 + 1, 228 + 32 * i - 199 + 1});
-    const std::vector<ColumnSpan> got = CellsToSplit(r, k.long_term);
-    ASSERT_EQ(got.size(), want.size()) << k.cells;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].first, want[i].first) << k.cells;
-      EXPECT_EQ(got[i].last, want[i].last) << k.cells;
-    }
-  }
+  ExpectCellSpans(cases, CellsToSplit);
 }
 
 // A validity line of cells 18 columns wide and 27 rows high, 20 apart; a
