@@ -140,6 +140,20 @@ const char* UnitWordCells(const CardLineRecord& l, int k, bool next_starts_yuan)
   return "";
 }
 
+// Whether cell k is the left stroke of a unit's 单 cut off and read "1"
+// behind the unit's number: a "1" after a digit, shorter than that digit by
+// a fifth at least and reaching into the cell behind it, which is read 单
+// or a look-alike of it before 元. Serif bold print cut 单 so on three of
+// the independently drawn cards of documents 10001-11000: the stroke stood
+// 24-25 rows beside digits of 35-37 and overlapped the rest of 单 (read 节,
+// 谚) by 4 columns; a printed 1 stands as high as its number's digits.
+bool UnitWordPiece(const CardLineRecord& l, int k, bool next_starts_yuan) {
+  if (!l.Is(k, "1") || !l.DigitCell(k - 1) || !l.Wide(k + 1)) return false;
+  if (l.R(k) <= l.L(k + 1) || 5 * l.H(k) > 4 * l.H(k - 1)) return false;
+  const bool yuan_next = l.Has(k + 2) ? l.Is(k + 2, G("元")) : next_starts_yuan;
+  return (l.Is(k + 1, G("单")) && yuan_next) || UnitWordCells(l, k + 1, next_starts_yuan)[0] != '\0';
+}
+
 // Whether the text at byte `at` is `name` in every character but the one
 // at byte `skip`.
 bool SameButOne(const std::string& read, const char* name, std::size_t skip) {
@@ -222,7 +236,7 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       text += std::string("1") + G("组");
       break;
     }
-    if (SpeckDigit(l, k)) continue;
+    if (SpeckDigit(l, k) || UnitWordPiece(l, k, next_starts_yuan)) continue;
     if (const char* unit = UnitWordCells(l, k, next_starts_yuan); unit[0] != '\0') {
       text += unit;
       continue;

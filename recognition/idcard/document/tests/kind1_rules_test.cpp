@@ -783,6 +783,27 @@ TEST(FieldLocationTest, UnitWordReadAsAnotherHanzi) {
   for (const Case& c : cases) EXPECT_EQ(AddressWithLines(c.second, c.third), c.address) << c.what;
 }
 
+// The left stroke of a unit's 单 cut off and read "1" behind the unit's
+// number: short and reaching into the rest of 单 (read as it or as a
+// look-alike) it is no digit; a 1 of its number's height, or one set
+// apart from the 单, stays.
+TEST(FieldLocationTest, UnitWordStrokeReadAsOne) {
+  struct Case {
+    const char* what;
+    Cell one, rest;
+    const char* address;
+  } cases[] = {
+      {"the rest read 节", {"1", 672, 684, 382, 406}, {"节", 680, 712}, "北京市海淀区中关村大街光明路3单元537室"},
+      {"the rest read 单", {"1", 672, 684, 382, 406}, {"单", 680, 712}, "北京市海淀区中关村大街光明路3单元537室"},
+      {"a 1 of the digits' height", {"1", 672, 684}, {"单", 680, 712}, "北京市海淀区中关村大街光明路31单元537室"},
+      {"a short 1 apart from the 单", {"1", 672, 684, 382, 406}, {"单", 688, 720},
+       "北京市海淀区中关村大街光明路31单元537室"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AddressWithSecondLine(Join(Join(Cells("光明路3", 532), {c.one, c.rest}), Cells("元537室", 724))), c.address)
+        << c.what;
+}
+
 TEST(FieldLocationTest, NationOfTheSexLine) {
   struct Case {
     const char* what;
