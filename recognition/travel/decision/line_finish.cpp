@@ -269,7 +269,8 @@ void FinishCodeLine(LineTextView& line) {
   // repair restores, and its value can cancel a guess's in the check (a
   // Chinese number E0707581 read EO7O7581O0 held as EO7O75810): the
   // guesses then stay.
-  if (read[0] != 'O' && read[1] != 'O') WeighGuesses(line, read, kNumberField);
+  // (An empty line has no second character to look at.)
+  if (n >= 2 && read[0] != 'O' && read[1] != 'O') WeighGuesses(line, read, kNumberField);
   // The century and neighbour guesses of the optional data ("ZO" taken for
   // "20", an "O" after a digit for a zero).
   WeighGuesses(line, read, kOptionalField);
