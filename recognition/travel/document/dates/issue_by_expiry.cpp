@@ -22,17 +22,12 @@ struct Date {
   int year = 0, month = 0, day = 0;
 };
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysIn(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+bool Valid(const Date& d) {
+  return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= DaysInMonth(d.year, d.month);
 }
 
-bool Valid(const Date& d) { return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= DaysIn(d.year, d.month); }
-
 Date NextDay(Date d) {
-  if (++d.day > DaysIn(d.year, d.month)) {
+  if (++d.day > DaysInMonth(d.year, d.month)) {
     d.day = 1;
     if (++d.month > 12) {
       d.month = 1;
@@ -142,6 +137,12 @@ int FitCost(const ReadDate& read, const Date& d) {
 }
 
 }  // namespace
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
 
 std::optional<std::string> IssueDateOfExpiry(const std::string& read, const char* yymmdd) {
   if (yymmdd == nullptr || std::strlen(yymmdd) < 6) return std::nullopt;

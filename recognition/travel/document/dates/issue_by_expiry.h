@@ -19,4 +19,7 @@ namespace mirrit::travel {
 // nullopt when none fits, or two do.
 std::optional<std::string> IssueDateOfExpiry(const std::string& read, const char* yymmdd);
 
+// Days in `month` (1-12) of `year` (Gregorian leap years).
+int DaysInMonth(int year, int month);
+
 }  // namespace mirrit::travel

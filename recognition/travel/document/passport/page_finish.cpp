@@ -530,12 +530,10 @@ void ParsePageDate(char* text) {
   // its heavy serif 1 lost and the M read as 1A, on one page of the
   // independently drawn 10001-11000): unread, the expiry and the birth come
   // from code line 2 and the issue from the expiry.
-  static constexpr int kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // Without its century a year may be a leap year (2000 is one).
   const int day_number = (day[0] - '0') * 10 + (day[1] - '0'), month_number = std::atoi(month);
-  const int full_year = printed ? std::atoi((century + year).c_str()) : 0;
-  const bool common_february =
-      printed && month_number == 2 && (full_year % 4 != 0 || (full_year % 100 == 0 && full_year % 400 != 0));
-  if (day_number < 1 || day_number > kDaysIn[month_number - 1] - (common_february ? 1 : 0)) return fail();
+  const int full_year = printed ? std::atoi((century + year).c_str()) : 2000;
+  if (day_number < 1 || day_number > DaysInMonth(full_year, month_number)) return fail();
   std::snprintf(text, kTravelDocSlotTextSize, "%s/%s/%s%s", day.c_str(), month, printed ? century.c_str() : "",
                 year.c_str());
 }
