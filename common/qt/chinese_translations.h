@@ -6,8 +6,9 @@
 namespace korvan::qt {
 
 // Installs Qt's zh_CN translations (Debian: qt6-translations-l10n) into the
-// running application, once per application. Needs a QCoreApplication.
-// False when they are not installed: the standard texts then stay English.
+// running application, once per application, with the few texts that
+// catalogue lacks. Needs a QCoreApplication. False when the catalogue is not
+// installed: the standard texts then stay English.
 bool InstallChineseTranslations();
 
 }  // namespace korvan::qt

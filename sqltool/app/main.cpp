@@ -1,6 +1,8 @@
 // The SQL query tool.
 #include <QApplication>
 
+#include <memory>
+
 #include "sqltool/app/forms/form_variant.h"
 #include "sqltool/app/forms/user_prompts.h"
 #include "sqltool/app/main/driver_manager.h"
@@ -8,8 +10,7 @@
 #include "sqltool/app/main/program_setup.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  lunvar::SetUpApplication();
+  const std::unique_ptr<QApplication> app = lunvar::MakeApplication(argc, argv);
   lunvar::MessageBoxPrompts prompts;
   lunvar::MainWindow window(lunvar::MainWindowParts{
       .forms = lunvar::ProgramForms(),
@@ -19,5 +20,5 @@ int main(int argc, char** argv) {
       .driver_manager_version = lunvar::DriverManagerVersion(),
   });
   window.show();
-  return app.exec();
+  return QApplication::exec();
 }

@@ -25,11 +25,7 @@ inline QApplication& App() {
   static int argc = 1;
   static char name[] = "lunvar_test";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    auto* a = new QApplication(argc, argv);
-    SetUpApplication();  // as the program starts
-    return a;
-  }();
+  static QApplication* app = MakeApplication(argc, argv).release();  // as the program starts
   return *app;
 }
 
