@@ -77,6 +77,83 @@ TEST(QuorlanLauncherTest, ShowsTheDesignerUntilItIsClosedThenEndsWithZero) {
   }
 }
 
+// What the error box said when the launcher refused a file.
+struct Refusal {
+  int boxes = 0;
+  int designers = 0;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Runs the launcher as the program does for `path`, which is no report;
+// closes the error box like a user once it shows.
+int LaunchRefused(const QString& path, Refusal* seen) {
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&poll, seen] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (!widget->isVisible()) continue;
+      if (qobject_cast<DesignerWindow*>(widget) != nullptr) {
+        ++seen->designers;
+        widget->close();
+      }
+      if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+        ++seen->boxes;
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        poll.stop();
+        box->button(QMessageBox::Ok)->click();
+      }
+    }
+  });
+  poll.start();
+  const int code = Launch(path);
+  poll.stop();
+  return code;
+}
+
+// Given a file that is not a report, the program opens nothing and ends
+// with an error box that tells why in Chinese, and a code that is not 0.
+TEST(QuorlanLauncherTest, AFileThatIsNotAReportIsRefusedInAChineseErrorBox) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    QString path;
+    const char16_t* reason;
+  } cases[] = {
+      {testing::WriteFile(dir, QStringLiteral("notes.fr3"), QByteArray("plain notes, no markup")), u"需要开始标记"},
+      {testing::WriteFile(dir, QStringLiteral("cut.fr3"), QByteArray("<TfrxReport><TfrxReportPage>")), u"文档过早的结束"},
+      {testing::WriteFile(dir, QStringLiteral("other.xml"), QByteArray("<Invoice/>")), u"根元素不是TfrxReport"},
+      {testing::WriteFile(dir, QStringLiteral("garbage.fr3"), QByteArray("\x7F" "ELF\x01\x02garbage")), u""},
+      {dir.path(), u"文件夹"},
+  };
+  static const QRegularExpression kLatinWord(QStringLiteral("[A-Za-z]{2,}"));
+  static const QRegularExpression kHan(QStringLiteral("\\p{Han}"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    ASSERT_FALSE(c.path.isEmpty());
+    Refusal seen;
+    EXPECT_EQ(LaunchRefused(c.path, &seen), kNotAReportExitCode);
+    EXPECT_EQ(seen.boxes, 1);
+    EXPECT_EQ(seen.designers, 0);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.title, QStringLiteral("Quorlan"));
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("无法打开报表 ") + c.path)) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QString::fromUtf16(c.reason))) << seen.text.toStdString();
+    // The reason itself: Chinese, with no English word but the names a
+    // report file uses.
+    QString reason = seen.text.mid(seen.text.indexOf(u'\n') + 1);
+    reason.remove(QStringLiteral("XML")).remove(QStringLiteral("TfrxReport")).remove(QStringLiteral("UTF"));
+    EXPECT_TRUE(reason.contains(kHan)) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(kLatinWord)) << reason.toStdString();
+  }
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    EXPECT_EQ(qobject_cast<QMessageBox*>(widget), nullptr);  // each box is gone once closed
+  }
+}
+
 // The designer's questions use Qt's standard buttons: they must read
 // Chinese like the rest of the window.
 TEST(QuorlanLauncherTest, StandardButtonsSpeakChinese) {

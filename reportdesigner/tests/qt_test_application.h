@@ -1,6 +1,9 @@
-// One QApplication for the whole test program, made before the first test
-// and destroyed after the last (widgets need it; gtest_main does not make it).
+// One QApplication for the whole test program, made as the program makes it
+// before the first test and destroyed after the last (widgets need it;
+// gtest_main does not make it).
 #pragma once
+
+#include "reportdesigner/designer/launcher.h"
 
 #include <QApplication>
 
@@ -16,7 +19,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "quorlan_test";
     static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
+    app_ = MakeApplication(argc, argv);
   }
   void TearDown() override { app_.reset(); }
 

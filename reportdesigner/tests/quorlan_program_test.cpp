@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kStartMs = 10000;
 constexpr int kRunningMs = 1500;
+constexpr int kBoxMs = 500;
 
 QProcessEnvironment OffscreenEnvironment() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -33,21 +35,33 @@ class QuorlanProgramTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(QuorlanProgramTest, AFileThatIsNotAReportEndsTheProgramWithAnError) {
+// A file that is not a report: the reason goes to standard error, and the
+// program waits on its error box (which the launcher's own test closes; a
+// box of another process cannot be reached offscreen) instead of opening
+// the designer or ending silently.
+TEST_F(QuorlanProgramTest, AFileThatIsNotAReportIsToldOnStandardErrorAndInABox) {
   const QString garbage = testing::WriteFile(dir_, QStringLiteral("garbage.fr3"),
                                              QByteArray("\x7F"
                                                         "ELF garbage"));
   const QString wrong_root = testing::WriteFile(dir_, QStringLiteral("other.xml"), QByteArray("<Invoice/>"));
-  for (const QString& path : {garbage, wrong_root, dir_.path()}) {
+  const QString not_xml = testing::WriteFile(dir_, QStringLiteral("notes.fr3"), QByteArray("plain notes"));
+  for (const QString& path : {garbage, wrong_root, not_xml, dir_.path()}) {
     SCOPED_TRACE(path.toStdString());
     QProcess process;
     Start(&process, {path});
-    ASSERT_TRUE(process.waitForFinished(kStartMs));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(process.exitCode(), 0);
-    const QString message = QString::fromLocal8Bit(process.readAllStandardError());
-    EXPECT_TRUE(message.contains(QStringLiteral("quorlan: 无法打开报表"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(path));
+    process.setReadChannel(QProcess::StandardError);
+    QString message;
+    // Qt may note platform details first.
+    static const QRegularExpression kLine(QStringLiteral("quorlan: [^\n]*\n"));
+    while (!message.contains(kLine) && process.waitForReadyRead(kStartMs))
+      message += QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(message.contains(QStringLiteral("quorlan: 无法打开报表 ") + path)) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("expected"))) << message.toStdString();
+    // The box follows the line at once; an ending would too.
+    EXPECT_FALSE(process.waitForFinished(kBoxMs));
+    EXPECT_EQ(process.state(), QProcess::Running);
+    process.kill();
+    process.waitForFinished(kStartMs);
   }
 }
 
