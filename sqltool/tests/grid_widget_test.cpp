@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
@@ -198,11 +199,95 @@ TEST_F(GridTest, AValueWiderThanTheCapIsCutAndShownWholeInATooltip) {
   QHelpEvent help(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
   QCoreApplication::sendEvent(grid.viewport(), &help);
   ASSERT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
-  EXPECT_EQ(QToolTip::text(), QString::fromStdString(long_text));
+  EXPECT_EQ(QToolTip::text().remove(u'\n'), QString::fromStdString(long_text));
   const QRect fits = grid.visualRect(grid.model()->index(1, 1));
   QHelpEvent none(QEvent::ToolTip, fits.center(), grid.viewport()->mapToGlobal(fits.center()));
   QCoreApplication::sendEvent(grid.viewport(), &none);
   EXPECT_TRUE(WaitFor([] { return !QToolTip::isVisible(); }));
+}
+
+// The dark ink of `area` in `image`, cropped to its bounding box: the text
+// of a header section, whose background shades both ways when selected.
+QImage DarkInk(const QImage& image, const QRect& area) {
+  const QRect inside = area & image.rect();
+  QRect box;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    }
+  }
+  if (box.isEmpty()) return QImage();
+  QImage ink(box.size(), QImage::Format_Mono);
+  for (int y = 0; y < box.height(); ++y) {
+    for (int x = 0; x < box.width(); ++x)
+      ink.setPixel(x, y, qGray(image.pixel(box.left() + x, box.top() + y)) < 128 ? 1 : 0);
+  }
+  return ink;
+}
+
+// The tooltip's window while one shows.
+QWidget* ToolTipWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->inherits("QTipLabel")) return widget;
+  }
+  return nullptr;
+}
+
+// A long value can be read whole: its tooltip breaks it into lines that
+// stay on the screen, taking nothing away.
+TEST_F(GridTest, ALongValuesTooltipIsWrappedOntoTheScreen) {
+  std::string words;
+  while (words.size() < 500) words += "room 1203 late check-out, ";
+  std::string hanzi;
+  for (int i = 0; i < 125; ++i) hanzi += "客房备注";
+  const std::string cases[] = {std::string(400, 'w'), words.substr(0, 500), hanzi, "开头" + std::string(496, 'w')};
+  for (const std::string& value : cases) {
+    SCOPED_TRACE(value.substr(0, 40));
+    DataGrid grid(MakeRows({"t", "v"}, {{"x", value}}));
+    grid.resize(700, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(grid.CellTextFits(grid.model()->index(0, 1)));
+    const QRect cell = grid.visualRect(grid.model()->index(0, 1));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(grid.viewport(), &help);
+    ASSERT_TRUE(WaitFor([] { return ToolTipWindow() != nullptr; }));
+    QWidget* tip = ToolTipWindow();
+    const QRect screen = tip->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(tip->geometry()))
+        << tip->geometry().width() << "x" << tip->geometry().height() << " on " << screen.width() << "x"
+        << screen.height();
+    EXPECT_GT(QToolTip::text().count(u'\n'), 0);
+    EXPECT_EQ(QToolTip::text().remove(u'\n'), QString::fromStdString(value));
+    QToolTip::hideText();
+    ASSERT_TRUE(WaitFor([] { return ToolTipWindow() == nullptr; }));
+  }
+}
+
+// The current row's number is drawn bold; its section is as wide as the
+// bold number needs ("500…" was drawn for 5000).
+TEST_F(GridTest, TheCurrentRowsBoldNumberIsNotCut) {
+  for (const int count : {5000, 100060}) {
+    SCOPED_TRACE(count);
+    DataGrid grid(MakeRows({"a"}, std::vector<std::vector<Cell>>(static_cast<std::size_t>(count), {"v"})));
+    grid.resize(300, 300);
+    grid.show();
+    ServeEvents(grid);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(count - 1, 0));
+    grid.scrollToBottom();
+    ServeEvents(grid);
+    QHeaderView* header = grid.verticalHeader();
+    auto number = [header, count] {
+      const int y = header->sectionViewportPosition(count - 1);
+      return DarkInk(header->grab().toImage(), QRect(0, y, header->width(), header->sectionSize(count - 1)));
+    };
+    const QImage drawn = number();
+    ASSERT_FALSE(drawn.isNull());
+    header->setFixedWidth(header->width() + 100);
+    ServeEvents(grid);
+    EXPECT_EQ(drawn, number());
+  }
 }
 
 TEST_F(GridTest, ScrollingToRow1000WidensTheRowNumbers) {

@@ -5,11 +5,15 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "sqltool/app/grid/value_tooltip.h"
 #include "sqltool/core/grid/grid_layout.h"
 
 namespace lunvar {
@@ -81,11 +85,24 @@ int DataGrid::CellMargin() const {
 
 int DataGrid::HeaderSectionWidth(const QString& text) const {
   QHeaderView* header = verticalHeader();
+  // The numbers of the current and selected rows are drawn bold.
+  QFont bold = header->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  // Every number of as many digits must fit, whatever digits it has.
+  QChar widest = u'0';
+  for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+    if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest)) widest = QChar(digit);
+  }
+  QString shown = text;
+  for (QChar& c : shown) {
+    if (c.isDigit()) c = widest;
+  }
   QStyleOptionHeader option;
   option.initFrom(header);
   option.orientation = Qt::Vertical;
-  option.text = text;
-  option.fontMetrics = QFontMetrics(header->font());
+  option.text = shown;
+  option.fontMetrics = metrics;
   return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
 }
 
@@ -127,15 +144,31 @@ bool DataGrid::CellTextFits(const QModelIndex& index) const {
 
 bool DataGrid::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
-  // A text cut at the column's width shows whole in a tooltip.
+  // A text cut at the column's width shows whole in a tooltip, in lines
+  // that fit the screen.
   auto* help = static_cast<QHelpEvent*>(event);
   const QModelIndex index = indexAt(help->pos());
   if (index.isValid() && !CellTextFits(index)) {
-    QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), visualRect(index));
+    QToolTip::showText(help->globalPos(), ToolTipText(index.data().toString(), help->globalPos()), viewport(),
+                       visualRect(index));
   } else {
     QToolTip::hideText();
   }
   return true;
+}
+
+QString DataGrid::ToolTipText(const QString& value, const QPoint& global_pos) const {
+  const QScreen* screen = QGuiApplication::screenAt(global_pos);
+  if (screen == nullptr) screen = this->screen();
+  const QRect room = screen->availableGeometry();
+  const QFont font = QToolTip::font();
+  const QFontMetrics metrics(font);
+  // Lines as wide as two capped columns read well; the tooltip's frame and
+  // margins take a few pixels on either side.
+  constexpr int kFrame = 16;
+  const int width = std::max(metrics.averageCharWidth(), std::min(2 * kMaxColumnWidth, room.width() - 2 * kFrame));
+  const int lines = (room.height() - 2 * kFrame) / std::max(1, metrics.lineSpacing());
+  return WrapValue(value, font, width, lines);
 }
 
 int DataGrid::RowNumberColumnWidth() const { return verticalHeader()->width(); }

@@ -2,7 +2,7 @@
 // left, texts straight from the rows. Each column is sized once to its
 // widest text over all rows, measured in the grid's font with the margins
 // the style draws, up to a cap; a text cut at the cap shows whole in a
-// tooltip. The row-number column widens as the user scrolls.
+// tooltip, wrapped to fit the screen. The row-number column widens as the user scrolls.
 #pragma once
 
 #include <QTableView>
@@ -39,8 +39,12 @@ class DataGrid : public QTableView {
   // What a cell draws beside its text: the style's text margins and the
   // grid line.
   int CellMargin() const;
-  // Width of a row-number header section showing `text`.
+  // Width of a row-number header section showing `text`, or any number of
+  // as many digits, in bold as the current row's number is drawn.
   int HeaderSectionWidth(const QString& text) const;
+  // A cell's whole value as its tooltip at `global_pos` shows it: wrapped
+  // to fit the screen there.
+  QString ToolTipText(const QString& value, const QPoint& global_pos) const;
   int TopRow() const;  // grid row at the top, the title row counting as 0
   int VisibleRows() const;
 
