@@ -1,5 +1,7 @@
 #include "sqltool/app/main/about_box.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QPushButton>
 #include <QStyle>
@@ -12,9 +14,13 @@ AboutBox::AboutBox(const FormVariant& forms, const QString& driver_manager_versi
   setFont(SongFont(14));
   auto* layout = new QVBoxLayout(this);
   auto* panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("Panel1"));
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Sunken);
   auto* labels = new QVBoxLayout(panel);
+  // The texts keep clear of the bevel on both sides, whatever the glyphs of
+  // the font that stands in for 宋体 reach past their advance.
+  labels->setContentsMargins(kTextRoom, kTextRoom / 2, kTextRoom, kTextRoom / 2);
   labels->addWidget(new QLabel(QStringLiteral("Tamblor  ADO实现"), panel));
   if (forms.plain_about_box) {
     labels->addWidget(new QLabel(QStringLiteral("版本 1.00"), panel));
@@ -34,6 +40,12 @@ AboutBox::AboutBox(const FormVariant& forms, const QString& driver_manager_versi
   if (!forms.plain_about_box) ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(ok, 0, Qt::AlignCenter);
+  // The labels of the second build alone made the box narrower than its
+  // caption needs beside a title bar's icon and buttons: the window
+  // manager cut it ("关于…blor").
+  QFont title = QApplication::font();
+  title.setBold(true);
+  setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) + kTitleBarRoom);
 }
 
 }  // namespace lunvar
