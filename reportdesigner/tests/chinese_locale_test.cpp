@@ -17,10 +17,13 @@ namespace {
 
 ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
 
+// LC_ALL as the test program was started, read before any test runs.
+const QByteArray kStartedWith = qgetenv("LC_ALL");
+
 TEST(QuorlanChineseLocaleTest, TheProgramRunsInChineseWithoutChangingItsEnvironment) {
   EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
   EXPECT_EQ(QLocale::system().name(), QStringLiteral("zh_CN"));
-  EXPECT_EQ(qgetenv("LC_ALL"), QByteArray("C"));  // as the test was started
+  EXPECT_EQ(qgetenv("LC_ALL"), kStartedWith);
 }
 
 TEST(QuorlanChineseLocaleTest, TheSaveAsDialogListsAFolderInChinese) {

@@ -14,11 +14,14 @@
 namespace lunvar::testing {
 namespace {
 
+// LC_ALL as the test program was started, read before any test runs.
+const QByteArray kStartedWith = qgetenv("LC_ALL");
+
 TEST(ChineseLocaleTest, TheProgramRunsInChineseWithoutChangingItsEnvironment) {
   App();
   EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
   EXPECT_EQ(QLocale::system().name(), QStringLiteral("zh_CN"));
-  EXPECT_EQ(qgetenv("LC_ALL"), QByteArray("C"));  // as the test was started
+  EXPECT_EQ(qgetenv("LC_ALL"), kStartedWith);
 }
 
 TEST(ChineseLocaleTest, TheSaveAsDialogListsAFolderInChinese) {
