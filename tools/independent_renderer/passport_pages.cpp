@@ -29,12 +29,34 @@ std::string RandomDocumentNumber(RandomSource& random) {
   return n;
 }
 
+// The day before `d`.
+CalendarDate DayBefore(CalendarDate d) {
+  if (--d.day >= 1) return d;
+  if (--d.month < 1) {
+    d.month = 12;
+    --d.year;
+  }
+  d.day = YearsLater(CalendarDate{d.year, d.month, 31}, 0).day;
+  return d;
+}
+
 // The holder's dates: births from 1915 on (some before 1930), documents
-// of five or ten years, some of them expired.
-void RandomDocumentDates(RandomSource& random, CalendarDate* birth, CalendarDate* issue, CalendarDate* expiry) {
+// of five or ten years, some of them expired. A Chinese passport runs ten
+// years, five for a holder under 16 on the day of issue, and ends the day
+// before the anniversary of its issue; other states' documents run five
+// or ten years at random.
+void RandomDocumentDates(RandomSource& random, CalendarDate* birth, CalendarDate* issue, CalendarDate* expiry,
+                         bool chinese = false) {
   *birth = RandomDate(random, random.Chance(0.15) ? 1915 : 1930, 2015);
   *issue = RandomDate(random, std::max(2006, birth->year + 1), 2025);
-  *expiry = YearsLater(*issue, random.Chance(0.5) ? 10 : 5);
+  // Drawn for every document, so that a seed draws the same values after.
+  const int drawn_years = random.Chance(0.5) ? 10 : 5;
+  if (chinese) {
+    const bool child = IsBefore(*issue, YearsLater(*birth, 16));
+    *expiry = DayBefore(YearsLater(*issue, child ? 5 : 10));
+    return;
+  }
+  *expiry = YearsLater(*issue, drawn_years);
   if (expiry->day > 1) expiry->day -= 1;
 }
 
@@ -114,7 +136,7 @@ DrawnDocument DrawChinesePage(FontCatalogue& fonts, RandomSource& random) {
   const ChineseName name = RandomChineseName(random);
   const bool male = random.Chance(0.5);
   CalendarDate birth, issue, expiry;
-  RandomDocumentDates(random, &birth, &issue, &expiry);
+  RandomDocumentDates(random, &birth, &issue, &expiry, true);
   const ProvinceName& born = random.Pick(Provinces());
   const ProvinceName& issued_at = random.Pick(Provinces());
   const Residence residence = RandomResidence(random);

@@ -117,7 +117,10 @@ ChinesePassportPage RenderStyledChinesePage(cardrender::TextDrawer& drawer, std:
   const PrintedDay birth{(below(8) == 0 ? 1920 : 1940) + below(80), 1 + below(12), 1 + below(28)};
   const int birth_year = std::min(birth.y, 2020);
   const PrintedDay issue{std::max(2008, birth_year + 1) + below(17), 1 + below(12), 2 + below(27)};
-  const int span = issue.y - birth_year < 16 ? 5 : 10;
+  // Five years for a holder under 16 on the day of issue, ten otherwise.
+  const bool before_birthday = issue.m < birth.m || (issue.m == birth.m && issue.d < birth.d);
+  const bool child = issue.y - birth_year < 16 || (issue.y - birth_year == 16 && before_birthday);
+  const int span = child ? 5 : 10;
   const PrintedDay expiry{issue.y + span, issue.m, issue.d - 1};
   std::string number(1, below(2) == 0 ? 'E' : 'G');
   if (below(4) == 0) number += static_cast<char>('A' + below(6));
@@ -167,6 +170,10 @@ ChinesePassportPage RenderStyledChinesePage(cardrender::TextDrawer& drawer, std:
   auto put = [&](const std::string& text, int x, int baseline, const TextStyle& s) {
     return drawer.Draw(c, text, x, baseline, s).box;
   };
+  auto printed = [&](int slot, const std::string& text) {
+    const auto misprint = style.misprints.find(slot);
+    return misprint == style.misprints.end() ? text : misprint->second;
+  };
   auto put_pair = [&](int slot, const HanziWithPinyin& v, int x, int baseline) {
     const auto hanzi = drawer.Draw(c, v.hanzi, x, baseline, value);
     const auto slash = drawer.Draw(c, "/", hanzi.end_x, baseline, value);
@@ -206,18 +213,18 @@ ChinesePassportPage RenderStyledChinesePage(cardrender::TextDrawer& drawer, std:
   }
   put("出生日期/Date of birth", x1, row, label);
   put("出生地点/Place of birth", x2, row, label);
-  page.fields.push_back({5, Iso(birth_year, birth.m, birth.d), put(PrintedDate(birth_year, birth.m, birth.d), x1, row + v, value)});
+  page.fields.push_back({5, Iso(birth_year, birth.m, birth.d), put(printed(5, PrintedDate(birth_year, birth.m, birth.d)), x1, row + v, value)});
   put_pair(7, birth_place, x2, row + v);
   next_row();
   put("签发日期/Date of issue", x1, row, label);
   put("签发地点/Place of issue", x2, row, label);
-  page.fields.push_back({6, Iso(issue.y, issue.m, issue.d), put(PrintedDate(issue.y, issue.m, issue.d), x1, row + v, value)});
+  page.fields.push_back({6, Iso(issue.y, issue.m, issue.d), put(printed(6, PrintedDate(issue.y, issue.m, issue.d)), x1, row + v, value)});
   put_pair(10, issue_place, x2, row + v);
   next_row();
   put("有效期至/Date of expiry", x1, row, label);
   put("签发机关/Authority", x2, row, label);
   page.fields.push_back(
-      {12, Iso(expiry.y, expiry.m, expiry.d), put(PrintedDate(expiry.y, expiry.m, expiry.d), x1, row + v, value)});
+      {12, Iso(expiry.y, expiry.m, expiry.d), put(printed(12, PrintedDate(expiry.y, expiry.m, expiry.d)), x1, row + v, value)});
   put(new_authority ? "国家移民管理局" : "公安部出入境管理局", x2, row + v, value);
 
   const int code_baseline = std::max(row + v + style.ocrb_size + 24, 780 + dy + below(12));

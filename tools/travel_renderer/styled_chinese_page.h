@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "tools/card_renderer/text_drawing.h"
@@ -47,6 +48,10 @@ struct ChinesePageStyle {
   bool colour = false;
   double skew_degrees = 0;
   bool upside_down = false;
+  // Pages that contradict their code lines, for tests: a text printed in
+  // place of a date's value (slot 5 birth, 6 issue, 12 expiry; "" prints
+  // nothing), the truth and the code lines kept.
+  std::map<int, std::string> misprints;
 };
 
 ChinesePageStyle RandomChinesePageStyle(StyleSet set, std::uint64_t seed);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "recognition/travel/document/passport/hanzi_readings.h"
+#include "recognition/travel/document/passport/letter_edits.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/document/passport/surname_readings.h"
 
@@ -103,22 +104,6 @@ std::optional<std::string> OnlySurnameReadAs(std::string_view latin, std::string
   return found;
 }
 
-namespace {
-
-// Levenshtein distance of two short texts.
-int LetterEdits(const std::string& a, const std::string& b) {
-  std::vector<int> row(b.size() + 1), next(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    next[0] = static_cast<int>(i + 1);
-    for (std::size_t j = 0; j < b.size(); ++j)
-      next[j + 1] = std::min({row[j + 1] + 1, next[j] + 1, row[j] + (a[i] == b[j] ? 0 : 1)});
-    std::swap(row, next);
-  }
-  return row.back();
-}
-
-}  // namespace
 
 std::vector<std::vector<uint16_t>> ProvinceHanziToMeasure(const std::vector<HanziCandidates>& characters,
                                                           const std::string& latin) {

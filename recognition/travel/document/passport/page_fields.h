@@ -75,6 +75,24 @@ void PassportPhotoCrop(const int32_t* box, int height, int32_t* crop);
 void ParsePageDate(char* text);
 bool IsShortDate(const char* text);
 
+// Code line 2 of a passport (44 characters) whose checks all hold: the
+// number's, the birth's, the expiry's, the personal number's (or its
+// blank) and the composite, its dates days of the calendar.
+bool CodeLineTwoHolds(const std::string& line);
+
+// Where code line 2 (slot 16) holds, its birth and expiry win over the
+// page's print: a printed date read a digit off (1955 as 1966, 2029-02-03
+// as 2029-02-08) while the code line carries it checked is a misreading.
+// The print gives only what the code line lacks, the century (kept when
+// it leaves a birth in the past). Dates as DD/MM/YYYY or DD/MM/YY.
+void TakeVouchedCodeDates(TravelDocSlots* slots);
+
+// Where code line 2 holds, an issue date (slot 6, DD/MM/YY(YY) or not a
+// date, `issue_read` as the page printed it) that the expiry and the
+// holder's age (slot 5) do not allow becomes the one they allow, when
+// exactly one fits the digits read (IssueDateOfValidity).
+void TakeIssueDateOfValidity(TravelDocSlots* slots, const std::string& issue_read);
+
 // True when the text holds any single-byte (non-Chinese) character.
 bool HasNonChineseText(const char* text);
 

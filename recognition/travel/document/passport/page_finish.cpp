@@ -14,6 +14,7 @@
 #include "recognition/travel/document/country_names.h"
 #include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
+#include "recognition/travel/document/passport/letter_edits.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
@@ -41,6 +42,7 @@ struct FinishContext {
   int retry;
   bool unusable = false;
   int surname_end = 5;  // position of code line 1 after the surname
+  std::string issue_read{};  // the issue date as the page printed it
 };
 
 char* Text(FinishContext& c, int slot) { return c.slots->slot[slot].text; }
@@ -362,6 +364,12 @@ void NormalisePageDates(FinishContext& c) {
   if (birth_unread) Set(c, kBirth, LongCodeDate(line, 13, centuries.birth));
 }
 
+void KeepIssueText(FinishContext& c) { c.issue_read = Get(c, 6); }
+
+void VouchedCodeDates(FinishContext& c) { TakeVouchedCodeDates(c.slots); }
+
+void IssueDateOfValidity(FinishContext& c) { TakeIssueDateOfValidity(c.slots, c.issue_read); }
+
 void MatchProvinces(FinishContext& c) { MatchProvinceNames(c.slots); }
 
 void CheckLatinPlaces(FinishContext& c) {
@@ -394,8 +402,11 @@ constexpr FinishStep kFinishChain[] = {
     {.name = "TrimHanziNames", .run = TrimHanziNames},
     {.name = "CheckChineseNames", .run = CheckChineseNames},
     {.name = "CheckPassportSex", .run = CheckPassportSex},
+    {.name = "KeepIssueText", .run = KeepIssueText},
     {.name = "IssueDateByExpiry", .run = IssueDateByExpiry},
     {.name = "NormalisePageDates", .run = NormalisePageDates},
+    {.name = "VouchedCodeDates", .run = VouchedCodeDates},
+    {.name = "IssueDateOfValidity", .run = IssueDateOfValidity},
     {.name = "MatchProvinceNames", .run = MatchProvinces},
     {.name = "CheckLatinPlaces", .run = CheckLatinPlaces},
     {.name = "CleanPersonalNumber", .run = CleanPersonal},
@@ -428,116 +439,6 @@ bool HasNonChineseText(const char* text) {
   return false;
 }
 
-bool IsShortDate(const char* text) {
-  const std::size_t n = std::strlen(text);
-  if (n != 8 && n != 10) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (i != 2 && i != 5 && !IsDigit(text[i])) return false;
-  return text[2] == '/' && text[5] == '/';
-}
-
-namespace {
-
-// Levenshtein distance of two short texts.
-int EditDistance(const std::string& a, const std::string& b) {
-  std::vector<int> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    int diagonal = row[0];
-    row[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const int above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
-constexpr const char* kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
-// True when the text's first blank-separated group is one character and
-// its second a month's name.
-bool LostDayDigit(const char* text) {
-  const char* p = text;
-  while (*p == ' ') ++p;
-  if (*p == '\0' || p[1] != ' ') return false;
-  p += 1;
-  while (*p == ' ') ++p;
-  for (const char* month : kMonthNames)
-    if (std::strncmp(p, month, 3) == 0 && (p[3] == ' ' || p[3] == '\0')) return true;
-  return false;
-}
-
-}  // namespace
-
-void ParsePageDate(char* text) {
-  if (text[0] == '\0' || IsShortDate(text)) return;
-  auto fail = [&] { std::strcpy(text, "?"); };
-  // A day printed with two digits read as one before a blank and a whole
-  // month name ("3 OCT 2022" of 03 OCT 2022) lost a digit: with the blanks
-  // dropped the month's O would be taken for the day's second digit (30).
-  if (LostDayDigit(text)) return fail();
-  // Blanks are dropped: heavy print splits a year ("201 5") as readily as
-  // it joins the day and the month.
-  std::string in;
-  for (const char* p = text; *p != '\0'; ++p)
-    if (*p != ' ') in += *p;
-  // O and I in the digits' places are the round 0 and the serif-less 1.
-  auto digit_or_o = [](char ch) { return IsDigit(ch) || ch == 'O' || ch == 'I'; };
-  auto zero = [](char ch) { return ch == 'O' ? '0' : ch == 'I' ? '1' : ch; };
-  if (in.size() < 2 || !digit_or_o(in[0]) || !digit_or_o(in[1])) return fail();
-  const std::string day{zero(in[0]), zero(in[1])};
-  std::size_t at = 2;
-  if (at + 3 > in.size()) return fail();
-  static constexpr std::pair<const char*, const char*> kMonths[] = {
-      {"JAN", "01"}, {"FEB", "02"}, {"MAR", "03"}, {"APR", "04"}, {"MAY", "05"}, {"JUN", "06"}, {"JUL", "07"},
-      {"AUG", "08"}, {"SEP", "09"}, {"OCT", "10"}, {"NOV", "11"}, {"DEC", "12"}};
-  // The month: the letters between the day and the four-digit year, as
-  // the one month name within one edit of them (a letter lost or a stray
-  // mark read in: "N0", "1MAR").
-  if (in.size() < at + 4 + 2) return fail();
-  const std::size_t year_at = in.size() - 4;
-  std::string name;
-  for (std::size_t k = at; k < year_at; ++k) {
-    const char ch = in[k];
-    if (ch == ' ') continue;
-    name += ch == '0' ? 'O' : ch == '1' ? 'I' : ch == '8' ? 'B' : ch == '5' ? 'S' : ch;
-  }
-  const char* month = nullptr;
-  for (const auto& [read, number] : kMonths)
-    if (name == read) month = number;
-  if (month == nullptr) {
-    int found = 0;
-    for (const auto& [read, number] : kMonths)
-      if (EditDistance(name, read) <= 1) {
-        month = number;
-        ++found;
-      }
-    if (found != 1) return fail();
-  }
-  at = year_at;
-  if (!(IsDigit(in[at]) || in[at] == 'Z')) return fail();
-  for (int k = 1; k < 4; ++k)
-    if (!digit_or_o(in[at + k])) return fail();
-  // The printed century is kept where it reads as one; the century rule
-  // is for two-digit years only.
-  const std::string century{in[at] == 'Z' ? '2' : in[at], zero(in[at + 1])};
-  const std::string year{zero(in[at + 2]), zero(in[at + 3])};
-  const bool printed = century == "19" || century == "20";
-  // A day its month does not have is no date ("41AY 2022" of 14 MAY 2022,
-  // its heavy serif 1 lost and the M read as 1A, on one page of the
-  // independently drawn 10001-11000): unread, the expiry and the birth come
-  // from code line 2 and the issue from the expiry.
-  // Without its century a year may be a leap year (2000 is one).
-  const int day_number = (day[0] - '0') * 10 + (day[1] - '0'), month_number = std::atoi(month);
-  const int full_year = printed ? std::atoi((century + year).c_str()) : 2000;
-  if (day_number < 1 || day_number > DaysInMonth(full_year, month_number)) return fail();
-  std::snprintf(text, kTravelDocSlotTextSize, "%s/%s/%s%s", day.c_str(), month, printed ? century.c_str() : "",
-                year.c_str());
-}
-
 namespace {
 
 // The province a misread place stands for: the one whose hanzi begin the
@@ -563,7 +464,7 @@ int NearestProvince(const char* hanzi, const char* latin) {
       for (std::size_t k = 0; k + 1 < chinese.size(); k += 2) same += std::strncmp(hanzi + k, chinese.c_str() + k, 2) == 0;
       common = std::max(common, same);
     }
-    const int distance = latin[0] != '\0' && latin[0] != '?' ? EditDistance(latin, pinyin) : 99;
+    const int distance = latin[0] != '\0' && latin[0] != '?' ? LetterEdits(latin, pinyin) : 99;
     const bool latin_near = distance * 4 <= static_cast<int>(pinyin.size());
     if (common == 0 && !latin_near) continue;
     const int score = 4 * common + (latin_near ? 3 * static_cast<int>(pinyin.size()) - 4 * distance : 0);

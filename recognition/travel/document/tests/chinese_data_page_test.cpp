@@ -41,8 +41,10 @@ class ChineseDataPageTest : public ::testing::Test {
   // Renders and saves tuning-style page `seed` and reads it through the
   // engine; the answer, and the page's fields beside the slots.
   int Read(std::uint64_t seed, travelrender::ChinesePassportPage* page, TravelDocSlots* slots) {
-    const travelrender::ChinesePageStyle style =
-        travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+    return Read(seed, travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed), page, slots);
+  }
+  int Read(std::uint64_t seed, const travelrender::ChinesePageStyle& style, travelrender::ChinesePassportPage* page,
+           TravelDocSlots* slots) {
     *page = travelrender::RenderStyledChinesePage(*drawer_, seed, style);
     std::string path;
     if (travelrender::SaveStyledChinesePage(*page, style, files_.File("page" + std::to_string(seed)), &path) != 0)
@@ -132,6 +134,51 @@ TEST_F(ChineseDataPageTest, PaleLabelsOnBrightPaperAreCutAgain) {
 // same, the page turned round when they are not found the first way.
 TEST_F(ChineseDataPageTest, PagesWithoutCodeLinesOfTheirLayoutAreReadByLabels) {
   ExpectEveryFieldExact({700072ULL, 700183ULL});
+}
+
+// A page whose print contradicts its code lines, whose checks hold: the
+// birth and expiry are the code line's (the print gives their century), and
+// an issue date printed a digit off or not at all is the one the expiry
+// allows a holder of that age (ten years, five under 16, ending the day
+// before the anniversary). Every printed field is exact.
+TEST_F(ChineseDataPageTest, DatesAgreeWithTheCodeLinesAndTheValidity) {
+  struct Slip {
+    std::uint64_t seed;
+    int birth_years, birth_days, issue_years, issue_days, expiry_years, expiry_days;
+    bool issue_unprinted;
+  };
+  const Slip slips[] = {
+      {700111, 1, 0, 0, 0, 0, 5, true},
+      {700140, 0, 1, 0, 1, 1, 0, false},
+      {700197, -2, 0, 5, 0, 0, -1, false},
+      {700038, 0, 0, 0, 0, 0, 0, true},
+  };
+  for (const Slip& slip : slips) {
+    travelrender::ChinesePageStyle style =
+        travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, slip.seed);
+    travelrender::ChinesePassportPage page;
+    TravelDocSlots slots{};
+    ASSERT_EQ(Read(slip.seed, style, &page, &slots), 0) << slip.seed;
+    // The dates printed otherwise: the year's last digit and the day moved
+    // (the century and decade kept, the day in 1-28).
+    auto moved = [&](int slot, int years, int days) {
+      for (const travelrender::PassportPageField& field : page.fields) {
+        if (field.slot != slot) continue;
+        const int y = std::atoi(field.expected.c_str()), m = std::atoi(field.expected.c_str() + 5);
+        const int d = std::atoi(field.expected.c_str() + 8);
+        return travelrender::PrintedDate(y - y % 10 + (y % 10 + years + 10) % 10, m, (d - 1 + days + 28) % 28 + 1);
+      }
+      return std::string();
+    };
+    style.misprints[5] = moved(5, slip.birth_years, slip.birth_days);
+    style.misprints[6] = slip.issue_unprinted ? "" : moved(6, slip.issue_years, slip.issue_days);
+    style.misprints[12] = moved(12, slip.expiry_years, slip.expiry_days);
+    ASSERT_EQ(Read(slip.seed, style, &page, &slots), 0) << slip.seed;
+    for (const travelrender::PassportPageField& field : page.fields) {
+      const auto read = korvan::text::GbkToUtf8(slots.slot[field.slot].text);
+      EXPECT_EQ(read.value_or("?"), field.expected) << slip.seed << " slot " << field.slot;
+    }
+  }
 }
 
 // Surnames whose first reading is a look-alike (蒙 read 藁, 邓 read 邢):

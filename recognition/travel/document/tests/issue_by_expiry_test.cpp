@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/text/gbk.h"
 
 namespace mirrit::travel {
@@ -39,6 +42,65 @@ TEST(IssueDateOfExpiry, TheOneDateTheReadTextFits) {
   };
   for (const Case& c : cases) {
     const auto issue = IssueDateOfExpiry(korvan::text::Gbk(c.read), c.expiry);
+    EXPECT_EQ(issue.value_or(""), c.want) << c.what;
+  }
+}
+
+
+// Ten years, five for a holder under 16 on the day of issue, ending the day
+// before the anniversary.
+TEST(IssueDatesOfValidity, TheDatesTheExpiryAndTheHoldersAgeAllow) {
+  struct Case {
+    const char* what;
+    const char* expiry;
+    int birth;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"an adult: ten years", "290314", 19850315, {"15/03/2019"}},
+      {"a child: five years", "290314", 20100101, {"15/03/2024"}},
+      {"sixteen on the day of issue: an adult", "290314", 20030315, {"15/03/2019"}},
+      {"a day short of sixteen: a child", "240314", 20030316, {"15/03/2019"}},
+      {"sixteen between the two: none", "290314", 20060101, {}},
+      {"the age not known: both", "290314", 0, {"15/03/2024", "15/03/2019"}},
+      {"the last day of a month: issued on the first", "280229", 19700101, {"01/03/2018"}},
+      {"issued on 29 February, the 27th before its anniversary the 28th", "340227", 19700101,
+       {"28/02/2024", "29/02/2024"}},
+      {"born after the ten-year issue: a child's", "290314", 20190601, {"15/03/2024"}},
+      {"born after either issue: none", "290314", 20300101, {}},
+      {"no expiry", "2903<4", 19850315, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IssueDatesOfValidity(c.expiry, c.birth), c.want) << c.what;
+}
+
+// The issue date the validity allows, in place of one read as a date it
+// does not allow or not read.
+TEST(IssueDateOfValidity, TheAllowedDateTheDigitsReadFit) {
+  struct Case {
+    const char* what;
+    const char* read;  // UTF-8
+    const char* parsed;
+    const char* expiry;
+    int birth;
+    const char* want;  // "" for none
+  };
+  const Case cases[] = {
+      {"allowed as read", "15 MAR 2019", "15/03/2019", "290314", 19850315, "15/03/2019"},
+      {"a year digit read as another", "15 MAR 2018", "15/03/2018", "290314", 19850315, "15/03/2019"},
+      {"a day digit read as another", "06 MAY 2017", "06/05/2017", "270504", 19850315, "05/05/2017"},
+      {"two digits off", "16 MAR 2018", "16/03/2018", "290314", 19850315, "15/03/2019"},
+      {"three digits off: another date", "26 MAR 2018", "26/03/2018", "290314", 19850315, ""},
+      {"unread", "", "", "290314", 19850315, "15/03/2019"},
+      {"read as no digit", "量", "", "290314", 19850315, "15/03/2019"},
+      {"a day digit lost before a whole month", "2 08C 2025", "", "351220", 19850315, "21/12/2025"},
+      {"the age not known: the year tells", "15 MAR 2018", "15/03/2018", "290314", 0, "15/03/2019"},
+      {"the age not known, nothing read: two dates", "", "", "290314", 0, ""},
+      {"a leap day unread: two dates", "", "", "340227", 19700101, ""},
+      {"a leap day read", "29 FEB 2024", "29/02/2024", "340227", 19700101, "29/02/2024"},
+      {"a short year", "15 MAR 18", "15/03/18", "290314", 19850315, "15/03/2019"},
+  };
+  for (const Case& c : cases) {
+    const auto issue = IssueDateOfValidity(korvan::text::Gbk(c.read), c.parsed, c.expiry, c.birth);
     EXPECT_EQ(issue.value_or(""), c.want) << c.what;
   }
 }

@@ -1,0 +1,113 @@
+// A page's dates against a code line 2 whose checks hold: its birth and
+// expiry win over the print, and the issue date is the one the validity
+// allows, on slots filled as the region reader would.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/text/gbk.h"
+#include "recognition/travel/document/code_line_decoding.h"
+#include "recognition/travel/document/passport/page_fields.h"
+
+namespace mirrit::travel {
+namespace {
+
+char Check(const std::string& field) {
+  for (char digit = '0'; digit <= '9'; ++digit)
+    if (CheckDigitMatches(field.c_str(), static_cast<int>(field.size()), digit)) return digit;
+  return '?';
+}
+
+// Code line 2 of a Chinese passport with every check digit holding.
+std::string HeldLine2(const std::string& birth, const std::string& expiry, char sex = 'M') {
+  const std::string number = "E12345678", personal = "NGKELNPMMAFOA<";
+  std::string line = number + Check(number) + "CHN" + birth + Check(birth) + sex + expiry + Check(expiry) + personal +
+                     Check(personal);
+  const std::string composite = line.substr(0, 10) + line.substr(13, 7) + line.substr(21, 22);
+  return line + Check(composite);
+}
+
+const std::string kLine1 = "P<CHNLI<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<";
+
+struct Page {
+  TravelDocSlots slots{};
+  Page(const char* birth, const char* issue, const char* expiry, const std::string& line2) {
+    for (int s = 0; s <= 14; ++s) {
+      slots.slot[s].left = 600;
+      slots.slot[s].right = 800;
+      slots.slot[s].top = 300;
+      slots.slot[s].bottom = 330;
+    }
+    Set(0, korvan::text::Gbk("李"));
+    Set(1, "LI");
+    Set(2, korvan::text::Gbk("伟"));
+    Set(3, "WEI");
+    Set(4, korvan::text::Gbk("男"));
+    Set(5, birth);
+    Set(6, issue);
+    Set(7, korvan::text::Gbk("北京"));
+    Set(8, "BEIJING");
+    Set(10, korvan::text::Gbk("北京"));
+    Set(11, "BEIJING");
+    Set(12, expiry);
+    Set(13, kLine1);
+    Set(14, line2);
+    FinishPassportFields(&slots, 0);
+    LengthenPageDates(&slots);
+  }
+  void Set(int s, const std::string& text) {
+    std::memset(slots.slot[s].text, 0, kTravelDocSlotTextSize);
+    std::memcpy(slots.slot[s].text, text.data(), text.size());
+  }
+  std::string Text(int s) const { return slots.slot[s].text; }
+};
+
+TEST(PageCodeDates, TheHeldLineWinsOverAPrintReadADigitOff) {
+  struct Case {
+    const char* what;
+    const char* birth;
+    const char* issue;
+    const char* expiry;
+    std::string line2;
+    const char* want_birth;
+    const char* want_issue;
+    const char* want_expiry;
+  };
+  const Case cases[] = {
+      {"read as printed", "15 MAR 1955", "04 FEB 2019", "03 FEB 2029", HeldLine2("550315", "290203"), "1955-03-15",
+       "2019-02-04", "2029-02-03"},
+      {"a birth year read a digit off", "15 MAR 1966", "04 FEB 2019", "03 FEB 2029", HeldLine2("550315", "290203"),
+       "1955-03-15", "2019-02-04", "2029-02-03"},
+      {"an expiry day read a digit off", "15 MAR 1963", "04 FEB 2019", "08 FEB 2029",
+       HeldLine2("630315", "290203"), "1963-03-15", "2019-02-04", "2029-02-03"},
+      {"an expiry year read a digit off", "15 MAR 1963", "05 OCT 2015", "04 OCT 2026",
+       HeldLine2("630315", "251004"), "1963-03-15", "2015-10-05", "2025-10-04"},
+      {"a birth century read as the future's", "15 MAR 2063", "04 FEB 2019", "03 FEB 2029",
+       HeldLine2("630315", "290203"), "1963-03-15", "2019-02-04", "2029-02-03"},
+      {"an issue year read a digit off", "15 MAR 1963", "14 JUN 2018", "13 JUN 2023",
+       HeldLine2("630315", "230613"), "1963-03-15", "2013-06-14", "2023-06-13"},
+      {"an issue day read a digit off", "15 MAR 1963", "06 MAY 2017", "04 MAY 2027",
+       HeldLine2("630315", "270504"), "1963-03-15", "2017-05-05", "2027-05-04"},
+      {"an issue date unread", "15 MAR 1963", "", "04 MAY 2027", HeldLine2("630315", "270504"), "1963-03-15",
+       "2017-05-05", "2027-05-04"},
+      {"a child's issue date unread: five years", "15 MAR 2012", "", "04 MAY 2027", HeldLine2("120315", "270504"),
+       "2012-03-15", "2022-05-05", "2027-05-04"},
+      {"a check that fails leaves the print", "15 MAR 1966", "04 FEB 2019", "03 FEB 2029",
+       [] {
+         std::string line = HeldLine2("550315", "290203");
+         line[19] = line[19] == '9' ? '0' : static_cast<char>(line[19] + 1);
+         return line;
+       }(),
+       "1966-03-15", "2019-02-04", "2029-02-03"},
+  };
+  for (const Case& c : cases) {
+    const Page page(c.birth, c.issue, c.expiry, c.line2);
+    EXPECT_EQ(page.Text(5), c.want_birth) << c.what;
+    EXPECT_EQ(page.Text(6), c.want_issue) << c.what;
+    EXPECT_EQ(page.Text(12), c.want_expiry) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::travel
