@@ -321,6 +321,9 @@ int ReadTurnedFirst(const uint8_t* page, int width, int height, int input_height
 int ReadStraight(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
                  const char* box_image_path, const char* page_image_path, const TravelDocSlots* code_lines,
                  bool turned_first) {
+  // Every reading of this page below (the hanzi probe, the labels and
+  // values, the readings again) reads a piece once.
+  const KeptPieceReadings kept(page, width, height);
   ClearTravelDocSlots(slots, kPageClearedSlots);
   if (!HeldCodeLines(code_lines)) code_lines = nullptr;
   int labelled = -1;

@@ -182,6 +182,50 @@ struct Piece {
 
 bool IsAscii(uint16_t code) { return (code & 0xFF) <= 0x7F && (code >> 8) <= 0x7F; }
 
+}  // namespace
+
+struct KeptPieceReadings::Kept {
+  const uint8_t* page = nullptr;
+  int width = 0, height = 0;
+  struct Reading {
+    Piece piece;  // its box and what it read as
+    RecogFlags flags;
+  };
+  std::vector<Reading> readings;
+
+  bool Holds(const uint8_t* other, int other_width, int other_height) const {
+    return other == page && other_width == width && other_height == height;
+  }
+  static bool SameFlags(const RecogFlags& a, const RecogFlags& b) {
+    return a.MixedCaseFlag == b.MixedCaseFlag && a.WideGapFlag == b.WideGapFlag && a.CommaFlag == b.CommaFlag &&
+           a.DigitFieldFlag == b.DigitFieldFlag && a.FieldRegionFlag == b.FieldRegionFlag &&
+           a.SmallLetterMode == b.SmallLetterMode;
+  }
+  const Piece* Find(const Piece& p) const {
+    const RecogFlags& flags = EngineFlags();
+    for (const Reading& r : readings)
+      if (r.piece.left == p.left && r.piece.right == p.right && r.piece.first == p.first && r.piece.last == p.last &&
+          SameFlags(r.flags, flags))
+        return &r.piece;
+    return nullptr;
+  }
+  void Keep(const Piece& p) {
+    Reading r;
+    r.piece.left = p.left;
+    r.piece.right = p.right;
+    r.piece.first = p.first;
+    r.piece.last = p.last;
+    r.piece.text = p.text;
+    r.piece.chars = p.chars;
+    r.piece.candidates = p.candidates;
+    r.piece.boxes = p.boxes;
+    r.flags = EngineFlags();
+    readings.push_back(std::move(r));
+  }
+};
+
+namespace {
+
 void Append(std::string& text, uint16_t code) {
   text += static_cast<char>(code & 0xFF);
   if (!IsAscii(code)) text += static_cast<char>(code >> 8);
@@ -263,7 +307,27 @@ void CutLine(const PageLayout& layout, const PageTextArea& area, const FlagRun& 
   }
 }
 
+// The readings kept for the page being read, innermost first.
+thread_local KeptPieceReadings* t_kept = nullptr;
+thread_local KeptPieceReadings::Kept* t_kept_pieces = nullptr;
+
+void ReadPieceAnew(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p);
+
 void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
+  KeptPieceReadings::Kept* kept = t_kept_pieces;
+  if (kept == nullptr || !kept->Holds(page, width, height)) return ReadPieceAnew(page, width, height, lines, p);
+  if (const Piece* known = kept->Find(p)) {
+    p.text = known->text;
+    p.chars = known->chars;
+    p.candidates = known->candidates;
+    p.boxes = known->boxes;
+    return;
+  }
+  ReadPieceAnew(page, width, height, lines, p);
+  kept->Keep(p);
+}
+
+void ReadPieceAnew(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
   RegionBox region{};
   region.left = static_cast<int16_t>(p.left);
   region.right = static_cast<int16_t>(p.right);
@@ -1197,6 +1261,17 @@ bool AreaShowsHanzi(const uint8_t* page, int width, int height, const PageTextAr
     }
   }
   return false;
+}
+
+KeptPieceReadings::KeptPieceReadings(const uint8_t* page, int width, int height)
+    : kept_(new (std::nothrow) Kept{page, width, height, {}}), outer_(t_kept) {
+  t_kept = this;
+  t_kept_pieces = kept_.get();
+}
+
+KeptPieceReadings::~KeptPieceReadings() {
+  t_kept = outer_;
+  t_kept_pieces = outer_ != nullptr ? outer_->kept_.get() : nullptr;
 }
 
 int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTextArea& area, TravelDocSlots* slots,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "recognition/travel/document/travel_doc_slots.h"
@@ -60,6 +61,25 @@ struct PageTextArea {
 struct KnownCodeLines {
   const char* line1 = nullptr;
   const char* line2 = nullptr;
+};
+
+// Readings of the pieces of one straightened page, kept while an object of
+// this class lives on the thread: the hanzi probe reads the label parts
+// the labelled reading reads again, and a second cut at the least
+// contrast cuts most pieces alike. A piece's reading depends only on the
+// page, its box and the reading flags, so each is read once. Pieces of
+// other pages (a page turned round to be looked at) are read as before.
+class KeptPieceReadings {
+ public:
+  KeptPieceReadings(const uint8_t* page, int width, int height);
+  ~KeptPieceReadings();
+  KeptPieceReadings(const KeptPieceReadings&) = delete;
+  KeptPieceReadings& operator=(const KeptPieceReadings&) = delete;
+  struct Kept;
+
+ private:
+  std::unique_ptr<Kept> kept_;
+  KeptPieceReadings* outer_;
 };
 
 // Whether the first columns of any piece of the area, cut at either ink
