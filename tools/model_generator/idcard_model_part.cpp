@@ -16,6 +16,7 @@
 #include "tools/model_generator/glyph_sample.h"
 #include "tools/model_generator/needed_prints.h"
 #include "tools/model_generator/pair_dictionary_builder.h"
+#include "tools/model_generator/place_list_builder.h"
 #include "tools/model_generator/place_names.h"
 #include "tools/model_generator/projection_fit.h"
 #include "tools/model_generator/prototype_fit.h"
@@ -167,6 +168,16 @@ Prototype ExtraPrototype(const CharacterSamples& samples, const std::vector<Prot
 }  // namespace
 
 bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, std::string* error) {
+  // The place list first: a missing source is told before the long work.
+  idcard::PlaceListInput places;
+  if (!ReadPlaceSource(options.place_source.empty() ? kDefaultPlaceSource : options.place_source, &places, error))
+    return false;
+  const std::vector<std::uint8_t> place_list = idcard::WritePlaceList(places);
+  places = {};
+  if (place_list.empty()) {
+    *error = "the administrative divisions make no valid place list";
+    return false;
+  }
   const CharacterPlan plan = PlanCharacters(options.hanzi_limit);
   const std::vector<Variant> variants = TrainingVariants();
   ReportProgress(options, "idcard: rendering " + std::to_string(plan.sources.size()) + " characters in " +
@@ -277,12 +288,13 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, s
   const std::string& dir = output.folder;
   if (!WriteFileBytes(JoinPath(dir, idcard::kIdcDictionaryFileName), dictionary) ||
       !WriteFileBytes(JoinPath(dir, idcard::kPairListsFileName), pairs.lists) ||
-      !WriteFileBytes(JoinPath(dir, idcard::kPairIndexFileName), pairs.index)) {
+      !WriteFileBytes(JoinPath(dir, idcard::kPairIndexFileName), pairs.index) ||
+      !WriteFileBytes(JoinPath(dir, idcard::kPlaceListFileName), place_list)) {
     *error = "cannot write to " + dir;
     return false;
   }
   ReportProgress(options, std::string("idcard: ") + idcard::kIdcDictionaryFileName + ", " + idcard::kPairListsFileName +
-                              " and " + idcard::kPairIndexFileName + " written");
+                              ", " + idcard::kPairIndexFileName + " and " + idcard::kPlaceListFileName + " written");
   output.trained.Add(idcard::kProjectionSectionTag, weights);
   output.trained.Add(idcard::kExtraHanziSectionTag, extra_hanzi);
   output.trained.Add(idcard::kExtraDigitSectionTag, extra_digits);

@@ -17,6 +17,9 @@ struct GeneratorOptions {
   // When positive, only the first hanzi_limit hanzi classes are rendered and
   // the others get blank prototypes: a small model for tests of the files.
   int hanzi_limit = 0;
+  // The folder of the administrative divisions' CSV files the place list
+  // is made from (empty: where scripts/install-deps.sh unpacks them).
+  std::string place_source;
   // Told each step of the work as it is done (classes rendered, fits, files
   // written); may be empty.
   std::function<void(const std::string&)> progress;

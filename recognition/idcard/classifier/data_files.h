@@ -4,6 +4,8 @@
 //   idcdic.dat   character prototypes, exactly kIdcDictionarySize bytes.
 //   Dst1.dat     pair lists, at most kPairFileSize bytes.
 //   Dst2.dat     pair index, at most kPairFileSize bytes.
+//   places.dat   the country's place list (postprocess/place_list.h), loaded
+//                by its own loader and optional.
 //   trained.dat  the projection weights and the two extra prototype sets that
 //                match the prototypes of idcdic.dat (layout: trained_file.h).
 //                It holds sections of other engines too; only the sections

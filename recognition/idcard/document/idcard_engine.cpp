@@ -4,6 +4,7 @@
 #include <string>
 
 #include "recognition/idcard/classifier/data_files.h"
+#include "recognition/idcard/postprocess/place_list.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
 
 namespace mirrit::idcard {
@@ -20,6 +21,9 @@ int InitIdCardEngine(const char* data_folder) {
   std::memcpy(engine.data_folder, folder.data(), folder.size());
   if (LoadIdcDictionary(engine.data_folder) != 0) return kDictionaryNotLoaded;
   if (LoadPairDictionary(engine.data_folder) != 0) return kPairDictionaryNotLoaded;
+  // The place list only sharpens the reading of addresses and authorities:
+  // a data folder without one (or with a damaged one) reads them as before.
+  LoadPlaceList(engine.data_folder);
   engine.initialised = true;
   return 0;
 }

@@ -10,7 +10,9 @@
 #include "recognition/idcard/classifier/idcard_model.h"
 #include "recognition/shared/file_bytes.h"
 #include "recognition/shared/trained_file.h"
+#include "recognition/idcard/postprocess/place_list.h"
 #include "tools/model_generator/model_generator.h"
+#include "tools/model_generator/tests/place_source_fixture.h"
 
 namespace mirrit::modelgen {
 using shared::ReadFileBytes;
@@ -27,7 +29,11 @@ std::vector<std::uint8_t> Read(const std::string& path) {
 }
 
 bool Generate(const std::string& folder, int threads, std::vector<std::string>* steps = nullptr) {
+  // A small place list: the whole one is read by the model of the tests.
+  TempDir places;
+  WriteSmallPlaceSource(places.path().string());
   GeneratorOptions options;
+  options.place_source = places.path().string();
   options.output_folder = folder;
   options.threads = threads;
   options.hanzi_limit = kSmallModel;
@@ -52,7 +58,7 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayoutInAFolderItCreates) {
   EXPECT_NE(steps[3].find(" characters take their gapped prints"), std::string::npos) << steps[3];
   EXPECT_NE(steps[4].find(" hanzi take their serif prints"), std::string::npos) << steps[4];
   EXPECT_EQ(steps[5], "idcard: prototypes fitted");
-  EXPECT_EQ(steps[6], "idcard: idcdic.dat, Dst1.dat and Dst2.dat written");
+  EXPECT_EQ(steps[6], "idcard: idcdic.dat, Dst1.dat, Dst2.dat and places.dat written");
   EXPECT_EQ(steps[7].rfind("travel: rendering 173 Latin classes", 0), 0u) << steps[7];
   EXPECT_EQ(steps[8].rfind("travel: rendering ", 0), 0u) << steps[8];
   EXPECT_NE(steps[8].find(" hanzi classes in 24 drawings"), std::string::npos) << steps[8];
@@ -73,6 +79,8 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayoutInAFolderItCreates) {
 
   ASSERT_EQ(idcard::LoadIdcDictionary(made.string().c_str()), 0);
   ASSERT_EQ(idcard::LoadPairDictionary(made.string().c_str()), 0);
+  ASSERT_EQ(idcard::LoadPlaceList(made.string().c_str()), 0);
+  EXPECT_EQ(idcard::LoadedPlaceList().NextPlaces(idcard::kNoPlace).size(), 2u);
   // Rendered classes have prototypes inside the byte range (no clipped
   // output); classes left out of the small model stay blank.
   for (int c = 0; c < kSmallModel; ++c)
@@ -88,7 +96,7 @@ TEST(ModelFilesTest, GenerationIsDeterministic) {
   TempDir one, two;
   ASSERT_TRUE(Generate(one.path().string(), 1));
   ASSERT_TRUE(Generate(two.path().string(), 3));
-  for (const char* name : {"idcdic.dat", "Dst1.dat", "Dst2.dat", "trained.dat", "hitking.dat", "dragon.dat",
+  for (const char* name : {"idcdic.dat", "Dst1.dat", "Dst2.dat", "places.dat", "trained.dat", "hitking.dat", "dragon.dat",
                            "catftr.dat", "catleg.dat", "legindex.dat"})
     EXPECT_EQ(Read(one.File(name)), Read(two.File(name))) << name;
 }

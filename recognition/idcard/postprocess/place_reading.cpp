@@ -1,0 +1,114 @@
+#include "recognition/idcard/postprocess/place_reading.h"
+
+#include <string_view>
+
+namespace mirrit::idcard {
+namespace {
+
+struct Spelling {
+  PlaceId place = kNoPlace;
+  std::size_t length = 0;  // cells
+  int cost = 0;            // the replaced cells' candidate ranks, from 1
+  int changes = 0;
+};
+
+bool AllHanzi(std::string_view name) {
+  if (name.empty() || name.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < name.size(); i += 2)
+    if (static_cast<unsigned char>(name[i]) < 0x81) return false;
+  return true;
+}
+
+int NextRank(const PlaceCell& cell, std::string_view character, int max_rank) {
+  for (int r = 0; r <= max_rank && r < static_cast<int>(cell.next.size()); ++r)
+    if (cell.next[static_cast<std::size_t>(r)] == character) return r;
+  return -1;
+}
+
+// Whether the cells from `at` spell `name` under the level's rule.
+bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, const PlaceLevelRule& rule,
+            Spelling* out) {
+  if (!AllHanzi(name)) return false;
+  const std::size_t length = name.size() / 2;
+  if (at + length > cells.size()) return false;
+  int cost = 0, changes = 0;
+  for (std::size_t j = 0; j < length; ++j) {
+    const std::string_view character = name.substr(2 * j, 2);
+    if (cells[at + j].text == character) continue;
+    // The unit word is read as printed, or this is no such place.
+    if (j + 1 == length) return false;
+    const int rank = NextRank(cells[at + j], character, rule.max_rank);
+    if (rank < 0) return false;
+    cost += rank + 1;
+    ++changes;
+  }
+  const int body = static_cast<int>(length) - 1;
+  if (changes > 0 && (body < rule.min_body_for_change || changes >= body || changes > (body >= 4 ? 2 : 1)))
+    return false;
+  out->length = length;
+  out->cost = cost;
+  out->changes = changes;
+  return true;
+}
+
+// The place among `choices` the cells from `at` spell: the longest read as
+// printed, else the one replacing the least; none when two different names
+// tie.
+bool BestSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, const std::vector<PlaceCell>& cells,
+                  std::size_t at, const PlaceLevelRule& rule, Spelling* best) {
+  Spelling exact, changed;
+  bool tie = false;
+  for (const PlaceId p : choices) {
+    Spelling s;
+    if (!Spells(list.Name(p), cells, at, rule, &s)) continue;
+    s.place = p;
+    if (s.changes == 0) {
+      if (exact.place == kNoPlace || s.length > exact.length) exact = s;
+      continue;
+    }
+    if (changed.place == kNoPlace || s.cost < changed.cost) {
+      changed = s;
+      tie = false;
+    } else if (s.cost == changed.cost && list.Name(s.place) != list.Name(changed.place)) {
+      tie = true;
+    }
+  }
+  if (exact.place != kNoPlace) {
+    *best = exact;
+    return true;
+  }
+  if (changed.place == kNoPlace || tie) return false;
+  *best = changed;
+  return true;
+}
+
+}  // namespace
+
+PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first) {
+  PlaceReading reading;
+  reading.end = first;
+  PlaceId parent = kNoPlace;
+  std::size_t at = first;
+  while (at < cells.size()) {
+    const std::vector<PlaceId> choices = list.NextPlaces(parent);
+    if (choices.empty()) break;
+    const int level = list.Level(choices.front());
+    if (level < 0) break;
+    Spelling s;
+    if (!BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], &s)) break;
+    const std::string_view name = list.Name(s.place);
+    for (std::size_t j = 0; j < s.length; ++j) {
+      if (cells[at + j].text == name.substr(2 * j, 2)) continue;
+      cells[at + j].text.assign(name.substr(2 * j, 2));
+      ++reading.changed;
+    }
+    reading.places.push_back(s.place);
+    reading.starts.push_back(at);
+    at += s.length;
+    reading.end = at;
+    parent = s.place;
+  }
+  return reading;
+}
+
+}  // namespace mirrit::idcard

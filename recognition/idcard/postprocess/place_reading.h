@@ -1,0 +1,59 @@
+// Reading an address's places against the country's place list: from the
+// address's start, province, city, district, town and village in turn, each
+// the listed place under the one before whose name the cells spell, as read
+// or through their next candidates.
+//
+// The list corrects only what the cells allow: a character is replaced only
+// by one of its cell's next candidates, the place's unit word (省 市 区 县 镇
+// 乡 道 村 …, its last character) must be read as printed, and the reading
+// stops at the first place the cells do not spell. A road, an estate or a
+// house number after the places is never looked at, and a town or village
+// absent from the list is left as read: towns are put right only in long
+// names, villages never (they are many, and a village's name one character
+// from another's is common).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "recognition/idcard/postprocess/place_list.h"
+
+namespace mirrit::idcard {
+
+// One cell as read: its text (two bytes: a hanzi, or a one-byte character
+// written twice) and its next candidates, best first (two bytes each).
+struct PlaceCell {
+  std::string text;
+  std::vector<std::string> next;
+};
+
+// The places read, province first, each with the cell it starts at; `end`
+// is the cell after the last place (`first` when none was read).
+struct PlaceReading {
+  std::vector<PlaceId> places;
+  std::vector<std::size_t> starts;
+  std::size_t end = 0;
+  int changed = 0;  // cells whose text the list put right
+};
+
+// How far down a candidate may stand to replace a cell's text at each
+// level (0: the cell's first next candidate), and the fewest characters of
+// a name other than its unit word for one of them to be replaced.
+struct PlaceLevelRule {
+  int max_rank;
+  int min_body_for_change;
+};
+inline constexpr PlaceLevelRule kPlaceLevelRules[kPlaceLevels] = {
+    {3, 1},   // province
+    {3, 1},   // city
+    {3, 2},   // district or county (吉阳区 read 古阳区)
+    {1, 3},   // town or street: only names of three characters and more
+    {-1, 0},  // village: never replaced
+};
+
+// Reads the places from cell `first` and writes the characters put right
+// into the cells' text.
+PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first = 0);
+
+}  // namespace mirrit::idcard
