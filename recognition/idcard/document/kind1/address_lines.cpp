@@ -10,6 +10,8 @@
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/kind1/card_lines.h"
 #include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/idcard/postprocess/place_list.h"
+#include "recognition/idcard/postprocess/place_reading.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -224,14 +226,67 @@ std::string AddressWordCharacter(const CardLineRecord& l, int k) {
   return "";
 }
 
+// Cell k's next candidates (two bytes each), best first.
+std::vector<std::string> NextCandidates(const CardLineRecord& l, int k) {
+  std::vector<std::string> next;
+  for (int a = 0; k >= 0 && k < kMaxLineCharacters && a < kCellAlternatives; ++a) {
+    const auto at = static_cast<std::size_t>(2 * (kCellAlternatives * k + a));
+    if (l.line.alternatives[at] != '\0' && l.line.alternatives[at + 1] != '\0')
+      next.emplace_back(&l.line.alternatives[at], 2);
+  }
+  return next;
+}
+
+// The cells of an address text (a one-byte character written twice), with
+// no candidates.
+void AddTextCells(const std::string& text, std::vector<PlaceCell>& cells) {
+  for (std::size_t i = 0; i < text.size();) {
+    const bool wide = IsWide(text[i]) && i + 1 < text.size();
+    cells.push_back({wide ? text.substr(i, 2) : std::string(2, text[i]), {}});
+    i += wide ? 2 : 1;
+  }
+}
+
+// The places of the address so far read against the country's place list
+// (postprocess/place_reading.h): `line` holds the cells this line appends,
+// with the candidates of those read as one cell; the text before them is
+// taken as read. A character put right is written into `text`, the line's
+// part of the address.
+void ListedPlaces(const std::string& before, const std::vector<PlaceCell>& line, std::string& text) {
+  const PlaceList& list = LoadedPlaceList();
+  if (list.empty() || line.empty()) return;
+  std::vector<PlaceCell> cells;
+  AddTextCells(before, cells);
+  const std::size_t first = cells.size();
+  cells.insert(cells.end(), line.begin(), line.end());
+  if (ReadListedPlaces(list, cells).changed == 0) return;
+  std::string put_right;
+  for (std::size_t j = first; j < cells.size(); ++j)
+    put_right += IsWide(cells[j].text[0]) ? cells[j].text : cells[j].text.substr(0, 1);
+  text = put_right;
+}
+
 // Appends the line's cells from `start`; `next`, when given, is the line
 // the address goes on with.
 void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineRecord* next = nullptr) {
   const bool next_starts_yuan = next != nullptr && next->Is(0, G("元"));
   const std::string before = Load(f.fields.address);
   std::string text;
+  // The cells of `text`: those read as one cell keep their candidates.
+  std::vector<PlaceCell> cells;
+  std::size_t celled = 0;
+  const auto add_cells = [&](const CardLineRecord* from, int k) {
+    const std::string added = text.substr(celled);
+    celled = text.size();
+    if (from != nullptr && added.size() == 2 && IsWide(added[0])) {
+      cells.push_back({added, NextCandidates(*from, k)});
+      return;
+    }
+    AddTextCells(added, cells);
+  };
   const int group_one = VillageGroupOne(l);
   for (int k = std::max(start, 0); l.Has(k); ++k) {
+    add_cells(nullptr, k);
     if (k == group_one) {
       text += std::string("1") + G("组");
       break;
@@ -254,12 +309,16 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       text += digit;
     } else if (const std::string district = DistrictCharacter(before + text, l, k); !district.empty()) {
       text += district;
+      add_cells(&l, k);
     } else if (const std::string word = AddressWordCharacter(l, k); !word.empty()) {
       text += word;
     } else {
       text += CellText(l, k, k + 1);
+      add_cells(&l, k);
     }
   }
+  add_cells(nullptr, 0);
+  ListedPlaces(before, cells, text);
   Store(f.fields.address, before + text);
 }
 

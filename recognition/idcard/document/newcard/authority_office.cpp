@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/fields/field_tables.h"
+#include "recognition/idcard/postprocess/place_list.h"
 
 namespace mirrit::idcard {
 
@@ -76,9 +79,52 @@ struct Listing {
   std::set<std::string> districts;  // every district of every city
 };
 
-const Listing& Listed() {
-  static const Listing listing = [] {
-    Listing l;
+bool EndsWith(std::string_view s, const std::string& tail) {
+  return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The cities of the country's place list whose bureaus print CITY市公安局:
+// the municipalities and the cities under a province with their districts
+// (秦淮区 prints as 秦淮 and as 秦淮区 before 分局), and the county-level
+// cities without.
+template <typename Add>
+void AddListedPlaces(const PlaceList& places, Add add) {
+  using korvan::text::Gbk;
+  static const std::string shi = Gbk("市"), qu = Gbk("区");
+  const auto add_city = [&](PlaceId city) {
+    const std::string_view name = places.Name(city);
+    ListedCity& c = add(std::string(name.substr(0, name.size() - shi.size())));
+    for (const PlaceId d : places.NextPlaces(city)) {
+      const std::string_view district = places.Name(d);
+      if (!EndsWith(district, qu)) continue;
+      c.has_districts = true;
+      for (const std::string& form : {std::string(district.substr(0, district.size() - qu.size())), std::string(district)})
+        if (std::find(c.districts.begin(), c.districts.end(), form) == c.districts.end()) c.districts.push_back(form);
+    }
+  };
+  const auto add_county_city = [&](PlaceId county) {
+    const std::string_view name = places.Name(county);
+    if (EndsWith(name, shi)) add(std::string(name.substr(0, name.size() - shi.size())));
+  };
+  for (const PlaceId province : places.NextPlaces(kNoPlace)) {
+    if (EndsWith(places.Name(province), shi)) {
+      add_city(province);
+      continue;
+    }
+    for (const PlaceId city : places.NextPlaces(province)) {
+      if (places.Level(city) != kCityLevel) {
+        add_county_city(city);  // under the province directly (济源市)
+        continue;
+      }
+      if (EndsWith(places.Name(city), shi)) add_city(city);
+      for (const PlaceId county : places.NextPlaces(city)) add_county_city(county);
+    }
+  }
+}
+
+Listing MakeListing(const PlaceList& places) {
+  Listing l;
+  {
     std::map<std::string, std::size_t> at;
     const auto add = [&](const std::string& name) -> ListedCity& {
       const auto [it, fresh] = at.emplace(name, l.cities.size());
@@ -98,9 +144,24 @@ const Listing& Listed() {
     for (int p = kBeijing; p <= kChongqing; ++p) add(ProvinceName(p));
     for (int row = 0; row < kProvinceCount; ++row)
       for (int k = 0; CountyName(row, k) != nullptr; ++k) add(CountyName(row, k));
-    for (const ListedCity& c : l.cities) l.districts.insert(c.districts.begin(), c.districts.end());
-    return l;
-  }();
+    AddListedPlaces(places, add);
+  }
+  for (const ListedCity& c : l.cities) l.districts.insert(c.districts.begin(), c.districts.end());
+  return l;
+}
+
+// The listing of the tables and the loaded place list, made again when
+// another list has been loaded since.
+const Listing& Listed() {
+  static std::mutex making;
+  static Listing listing;
+  static int made_for = -1;
+  const std::lock_guard<std::mutex> lock(making);
+  const PlaceList& places = LoadedPlaceList();
+  if (made_for != places.size()) {
+    listing = MakeListing(places);
+    made_for = places.size();
+  }
   return listing;
 }
 

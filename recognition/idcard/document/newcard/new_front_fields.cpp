@@ -9,6 +9,8 @@
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/postprocess/place_list.h"
+#include "recognition/idcard/postprocess/place_reading.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/text_helpers.h"
 
@@ -441,6 +443,27 @@ void ProvinceAndCity(AddressCells& a) {
   if (c >= 0) PutPlace(a, city, CountyName(p, c));
 }
 
+// The places of the address read against the country's place list
+// (postprocess/place_reading.h): a character of a province, city, district
+// or long town name is put right when one of its cell's next candidates
+// spells the listed place under the one before (吉阳区 read 古阳区).
+void ListedPlaces(AddressCells& a) {
+  const PlaceList& list = LoadedPlaceList();
+  if (list.empty()) return;
+  std::vector<PlaceCell> cells;
+  cells.reserve(a.size());
+  for (const AddressCell& c : a) {
+    PlaceCell cell{c.text, {}};
+    for (int k = 0; c.candidates != nullptr && k < c.candidates->count; ++k) {
+      std::string t = ClassText(c.candidates->classes[static_cast<std::size_t>(k)]);
+      if (t.size() == 2 && t != c.text) cell.next.push_back(std::move(t));
+    }
+    cells.push_back(std::move(cell));
+  }
+  if (ReadListedPlaces(list, cells).changed == 0) return;
+  for (std::size_t j = 0; j < a.size(); ++j) a[j].text = cells[j].text;
+}
+
 // A unit number: a number, then 单元. Heavy print turns 单 into hanzi whose
 // candidates need not hold it (静, 蕈, 荜, 挚, 节); no other address word
 // stands between a number and 元, so the cell there is 单.
@@ -545,7 +568,8 @@ void VillageGroup(AddressCells& a) {
 }
 
 // The address rules in order: a split 口 first, so that the city sees it;
-// a 号 cut in two before the narrow "1"s, whose look-alikes its right half
+// the listed places once the tables have put the province and its city
+// right; a 号 cut in two before the narrow "1"s, whose look-alikes its right half
 // may read as; digits before the words after a number, so that those see
 // them; a 号 put right before the search among the candidates of what
 // follows a number; a unit's joined 1 put before the unit word, which then
@@ -553,7 +577,7 @@ void VillageGroup(AddressCells& a) {
 // takes a candidate of the joined cell for the word; 建 before the other address words, which read the
 // 设 beside it; the speck last, once 号 and 室 are read.
 using AddressRule = void (*)(AddressCells&);
-constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCity,    NumberSignHalves,
+constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCity,    ListedPlaces,       NumberSignHalves,
                                              NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
                                              RoomOneJoined,
                                              UnitWord,             BuildLookAlikes,    AddressWords,
