@@ -71,6 +71,7 @@ struct PrintOptions {
   float paper = -1.0f;            // card tone; below 0 the designed paper
   int pattern_depth = 0;          // greys the faint background pattern takes off the paper
   bool track_labels = false;      // keep the labels' coverage (for the colour scan)
+  int name_label_shift = 0;       // the label 姓名 drawn this many pixels nearer its value
 };
 
 struct CardDrawing {

@@ -143,8 +143,9 @@ RenderRequest VariantRequest(Face face, bool ida3, Variant variant, std::uint64_
 std::optional<RenderedCard> RenderCard(TextDrawer& drawer, const RenderRequest& request) {
   if (!drawer.HasHanziFace(request.print.hanzi_face)) return std::nullopt;
   const ScanGeometry scan = ScanGeometryFor(request.face, request.ida3);
-  const CardContent content = request.varied_content ? MakeVariedCardContent(FaceKind(request.face), request.seed)
-                                                     : MakeCardContent(FaceKind(request.face), request.seed);
+  const CardContent content = request.content                ? *request.content
+                              : request.varied_content ? MakeVariedCardContent(FaceKind(request.face), request.seed)
+                                                       : MakeCardContent(FaceKind(request.face), request.seed);
   CardDrawing drawing = LayOutFace(drawer, request.face, content, scan, request.print, request.seed);
   ApplyTone(drawing.card, request.gamma, request.contrast);
   if (request.blur) Blur(drawing.card);

@@ -55,6 +55,8 @@ struct RenderRequest {
   int blur_passes = 0;          // binomial blurs besides `blur`
   int jpeg_quality = 0;         // above 0: saved as JPEG at this quality
   bool colour = false;          // saved as a 24-bit colour scan (labels blue)
+  // What the card prints, in place of the seed's content.
+  std::optional<CardContent> content;
 };
 
 // The request of a named variant (skew drawn from the seed inside the

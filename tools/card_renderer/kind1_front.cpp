@@ -87,7 +87,8 @@ void LayOutKind1Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
 
   const TextStyle label = AsLabel(Label(), o, out);
   const TextStyle value = AsValue(Value(o), o);
-  out.lines.push_back(DrawLine(drawer, card, "name", kNameBase, {{"姓名", label, kLabelX}, {c.name, value, kValueX}}));
+  out.lines.push_back(DrawLine(drawer, card, "name", kNameBase,
+                               {{"姓名", label, kLabelX + o.name_label_shift}, {c.name, value, kValueX}}));
   out.lines.push_back(DrawLine(drawer, card, "sex_nation", kSexBase,
                                {{"性别", label, kLabelX},
                                 {c.sex, value, kValueX},

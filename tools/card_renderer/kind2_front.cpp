@@ -54,7 +54,7 @@ void LayOutKind2Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
 
   std::vector<DrawnText> name_parts, sex_parts, birth_parts, number_parts;
   out.lines.push_back(
-      DrawLine(drawer, card, "name", kNameBase, {{"姓名", label, kLabelX}, {c.name, value, kValueX}}, &name_parts));
+      DrawLine(drawer, card, "name", kNameBase, {{"姓名", label, kLabelX + o.name_label_shift}, {c.name, value, kValueX}}, &name_parts));
   out.lines.push_back(DrawLine(
       drawer, card, "sex_nation", kSexBase,
       {{"性别", label, kLabelX}, {c.sex, value, kValueX}, {"民族", label, kValueX + 110}, {c.nation, value, -14}},

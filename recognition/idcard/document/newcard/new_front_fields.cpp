@@ -130,13 +130,17 @@ void GivenNameFromCandidates(const CellCandidates& cell, std::string& text) {
     if (text == G(l.read)) text = G(l.meant);
 }
 
-// Step 3: the name, after the (smaller) label characters.
-void LocateName(const NewLineRecord& record, const LineView& v, IdCardFields& f) {
+// Step 3: the name, after the (smaller) label characters, and after any
+// label piece that stands left of the column the values start at
+// (`value_column`, 0 when unknown): a label printed as large as the value
+// and close to it (姓名 before 小帮 read 名小帮) is no part of the name.
+void LocateName(const NewLineRecord& record, const LineView& v, int32_t value_column, IdCardFields& f) {
   if (v.cells < 2) return;
   const int32_t reference = v.height(v.cells - 2);
   int start = 0;
   while (start < v.cells && 5 * v.height(start) <= 4 * reference) ++start;
   if (start >= v.cells - 2) start = 0;
+  while (value_column > 0 && start < v.cells - 2 && (v.left(start) + v.right(start)) / 2 < value_column) ++start;
   std::string cells(v.cell(start), static_cast<std::size_t>(2 * (v.cells - start)));
   bool surname = true;
   for (int c = start; c < v.cells; ++c) {
@@ -621,6 +625,14 @@ int SexCell(const LineView& v) {
   return -1;
 }
 
+// The column the values start at: the left of the sex line's value, 0
+// when the line has none among its first three cells (only the label 性别
+// stands before it; a 男 further on is the label 民 misread).
+int32_t ValueColumn(const LineView& sex_line) {
+  const int cell = SexCell(sex_line);
+  return cell >= 0 && cell <= 2 ? sex_line.left(cell) : 0;
+}
+
 // Step 6: the sex character, else character 17 of the number.
 void LocateSex(const LineView& v, IdCardFields& f) {
   static const std::string male = Gbk("男"), female = Gbk("女");
@@ -840,7 +852,9 @@ void LocateNewFields(const NewLineRecords& records, int count, IdCardFields& f) 
   if (count <= 0) return;
   LocateNumber(LineView(records[0].line), f);
   const int n = FindNameLine(records, count);
-  if (n < count) LocateName(records[static_cast<std::size_t>(n)], LineView(records[static_cast<std::size_t>(n)].line), f);
+  if (n < count)
+    LocateName(records[static_cast<std::size_t>(n)], LineView(records[static_cast<std::size_t>(n)].line),
+               n + 1 < count ? ValueColumn(LineView(records[static_cast<std::size_t>(n + 1)].line)) : 0, f);
   LocateAddress(records, n + 3, count, f);
   if (f.id_number[0] != '\0' && std::strlen(f.id_number) >= 14) {
     const char* d = f.id_number + 6;
