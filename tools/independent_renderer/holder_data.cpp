@@ -1,7 +1,10 @@
 #include "tools/independent_renderer/holder_data.h"
 
 #include <cstdio>
+#include <optional>
 #include <utility>
+
+#include "tools/independent_renderer/listed_places.h"
 
 namespace mirrit::indep {
 namespace {
@@ -192,7 +195,29 @@ const std::vector<std::string>& NationNames() {
   return kList;
 }
 
+std::string ListedRegionCode(RandomSource& random, const std::string& province) {
+  std::vector<const County*> same;
+  for (const County& c : Counties())
+    if (province == c.province) same.push_back(&c);
+  return same.empty() ? random.Pick(Counties()).code : random.Pick(same)->code;
+}
+
+std::string RandomStreetAddress(RandomSource& random) {
+  const std::string street = random.Pick(StreetNames());
+  switch (random.Int(0, 2)) {
+    case 0: return street + "路" + std::to_string(random.Int(1, 399)) + "号";
+    case 1:
+      return street + "街" + std::to_string(random.Int(1, 120)) + "号" + std::to_string(random.Int(1, 6)) + "单元" +
+             std::to_string(random.Int(101, 1802)) + "室";
+    default:
+      return street + "小区" + std::to_string(random.Int(1, 40)) + "号楼" + std::to_string(random.Int(1, 4)) + "单元" +
+             std::to_string(random.Int(101, 2603)) + "号";
+  }
+}
+
 Residence RandomResidence(RandomSource& random) {
+  if (const idcard::PlaceList* places = ListedPlaces())
+    if (std::optional<Residence> r = ListedResidence(random, *places)) return *r;
   const County& c = random.Pick(Counties());
   Residence r;
   r.region_code = c.code;
@@ -239,7 +264,8 @@ std::string IssuingOffice(const Residence& r, RandomSource& random) {
   const auto ends_with = [](const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
   };
-  if (ends_with(r.district, "县")) return r.district + "公安局";
+  if (r.district.empty()) return r.city + "公安局";
+  if (ends_with(r.district, "县") || ends_with(r.district, "旗")) return r.district + "公安局";
   std::string district = r.district;
   district.resize(district.size() - (ends_with(district, "新区") ? 6 : 3));
   if (random.Chance(0.7)) return r.city + "公安局" + district + "分局";

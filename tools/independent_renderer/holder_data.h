@@ -44,9 +44,16 @@ struct Residence {
   std::string address;
   std::string region_code;
   std::string city;      // for the issuing office: "杭州市"
-  std::string district;  // "西湖区" (empty for a county town)
+  std::string district;  // "西湖区"; empty when the bureau is the city's own (a county-level city)
 };
+// From the place list in use (listed_places.h) when there is one.
 Residence RandomResidence(RandomSource& random);
+// What follows the places of an address: a road or street and house
+// number, or an estate's building, unit and room.
+std::string RandomStreetAddress(RandomSource& random);
+// A region code of the province's counties in the tool's list (of any
+// county when it has none there).
+std::string ListedRegionCode(RandomSource& random, const std::string& province);
 
 // Resident identity number: region, birth date, sequence (odd for men),
 // check character (ISO 7064 MOD 11-2).

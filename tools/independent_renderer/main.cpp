@@ -1,8 +1,9 @@
-// mirrit_independent_renderer OUT [--kind K|all] [--count N] [--seed S]
+// mirrit_independent_renderer OUT [--kind K|all] [--count N] [--seed S] [--places DATA]
 // Draws N documents of each kind chosen (kind1, kind2-front, kind2-back,
 // td3, chinese-page, strip) into OUT/<kind>/, seeds S to S + N - 1, each
 // image with a ".truth" file beside it that the benchmarks read with
-// --folder.
+// --folder. --places DATA draws the addresses and issuing offices from the
+// country's place list of a recognition data folder (or its places.dat).
 // Its drawing shares nothing with the project's other renderers: layouts
 // come from real documents, faces and print from the installed Debian
 // fonts, so the engines meet documents they were not tuned on.
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "tools/independent_renderer/document_writer.h"
+#include "tools/independent_renderer/listed_places.h"
 #include "tools/independent_renderer/memory_reuse.h"
 
 namespace {
@@ -19,14 +21,14 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_independent_renderer OUT [--kind kind1|kind2-front|kind2-back|td3|chinese-page|strip|all]"
-               " [--count N] [--seed S]\n");
+               " [--count N] [--seed S] [--places DATA]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, kind = "all";
+  std::string out, kind = "all", places;
   long count = 10;
   unsigned long long seed = 1;
   for (int i = 1; i < argc; ++i) {
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
       kind = argv[++i];
     else if (a == "--count" && i + 1 < argc)
       count = std::strtol(argv[++i], nullptr, 10);
+    else if (a == "--places" && i + 1 < argc)
+      places = argv[++i];
     else if (a == "--seed" && i + 1 < argc)
       seed = std::strtoull(argv[++i], nullptr, 10);
     else if (!a.empty() && a[0] != '-' && out.empty())
@@ -44,6 +48,10 @@ int main(int argc, char** argv) {
   }
   if (out.empty() || count < 1 || count > 1000000 || (kind != "all" && !mirrit::indep::IsKindName(kind)))
     return Usage();
+  if (!places.empty() && !mirrit::indep::UseListedPlaces(places)) {
+    std::fprintf(stderr, "no valid place list at %s\n", places.c_str());
+    return 1;
+  }
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   mirrit::indep::KeepFreedSheetsForReuse();
