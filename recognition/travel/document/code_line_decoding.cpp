@@ -89,6 +89,12 @@ constexpr LookAlike kLookAlikes[] = {{'0', 'O'}, {'0', 'D'}, {'1', 'I'}, {'2', '
 // A passport number's leading letters, which the exchanges leave as read.
 constexpr int kPassportNumberLetters = 2;
 
+// The specimens of the code-line standard are issued by "UTO", a state of
+// no table; many published specimen cards carry it.
+bool IsKnownStateCode(const std::string& code) {
+  return CountryNameOfCode(code.c_str()) != nullptr || code == "UTO";
+}
+
 // A state's three-letter code read with digits for look-alike letters (a
 // "KOR" read "K0R") takes the letters when exactly one choice of them
 // spells a code of the table; a code of letters, or digits no choice
@@ -111,7 +117,7 @@ void MendStateCodeLetters(char* code) {
   if (!digit) return;
   const std::string* known = nullptr;
   for (const std::string& s : spellings) {
-    if (CountryNameOfCode(s.c_str()) == nullptr) continue;
+    if (!IsKnownStateCode(s)) continue;
     if (known != nullptr) return;
     known = &s;
   }
@@ -145,7 +151,24 @@ std::vector<Exchange> ExchangesOf(const char* line, int from, int to, int check,
 // that make it hold (one, else two), none in its first `skipped`
 // characters; when more than one set of that size does, the field is left
 // as read, since nothing tells them apart.
-bool LookAlikeExchange(char* line, int from, int length, int check, int skipped) {
+// Of several single exchanges that make a number's check hold, the only
+// one that turns a letter into a digit, where the reader leans to digits
+// (a passport's number past its leading letters: "A204061I" is A2040611,
+// not A204D61I or A20406II). False when there is no such one or more.
+template <typename HoldsWith>
+bool SingleLetterToDigit(char* line, const std::vector<Exchange>& options, HoldsWith holds_with) {
+  const Exchange* pick = nullptr;
+  for (const Exchange& e : options) {
+    if (!IsDigit(e.to) || !holds_with({&e})) continue;
+    if (pick != nullptr) return false;
+    pick = &e;
+  }
+  if (pick == nullptr) return false;
+  line[pick->at] = pick->to;
+  return true;
+}
+
+bool LookAlikeExchange(char* line, int from, int length, int check, int skipped, bool prefer_digits = false) {
   const std::vector<Exchange> options = ExchangesOf(line, from, from + length, check, skipped);
   const std::size_t n = options.size();
   auto holds_with = [&](std::initializer_list<const Exchange*> set) {
@@ -165,7 +188,7 @@ bool LookAlikeExchange(char* line, int from, int length, int check, int skipped)
     line[options[single].at] = options[single].to;
     return true;
   }
-  if (singles > 1) return false;
+  if (singles > 1) return prefer_digits && SingleLetterToDigit(line, options, holds_with);
   // Two exchanges at different positions.
   int first = -1, second = -1, pairs = 0;
   for (std::size_t i = 0; i < n; ++i)
@@ -197,6 +220,19 @@ void RepairCompositeCheck(char* line) {
       return;
     }
 }
+
+// Digits the reader takes for one another in soft or heavy print: a
+// check digit read as one of these (or as a letter) is put right by the
+// fields it covers; a digit of no such pair is what is printed.
+bool DigitLookAlikes(char a, char b) {
+  static constexpr const char* kPairs[] = {"06", "08", "68", "38", "56", "58", "89", "09", "17", "27"};
+  for (const char* pair : kPairs)
+    if ((a == pair[0] && b == pair[1]) || (a == pair[1] && b == pair[0])) return true;
+  return false;
+}
+
+// A check character `read` that may stand for the digit `computed`.
+bool ReadAsDigit(char read, char computed) { return !IsDigit(read) || DigitLookAlikes(read, computed); }
 
 // An optional field left blank is all fillers with a filler check digit.
 bool IsBlankFieldWithFillerCheck(const char* line, int from, int length, int check) {
@@ -401,7 +437,7 @@ int RepairPassportCodeLine(char* line, int length) {
   if (line == nullptr || length != 44) return 0;
   // Document number 0-8, check 9; letters and digits alike may stand in it.
   if (!Holds(line, 0, 9, 9) && !CumulativeZeroWalk(line, 0, 9, 0, 9, 9) &&
-      !LookAlikeExchange(line, 0, 9, 9, kPassportNumberLetters))
+      !LookAlikeExchange(line, 0, 9, 9, kPassportNumberLetters, true))
     return 0;
   // Date of birth 13-18, check 19.
   if (!Holds(line, 13, 6, 19) && !CumulativeZeroWalk(line, 13, 18, 13, 6, 19)) return 0;
@@ -413,6 +449,26 @@ int RepairPassportCodeLine(char* line, int length) {
     return 0;
   RepairCompositeCheck(line);
   return 1;
+}
+
+void RepairVisaCodeLine(char* line) {
+  // Number 0-8 (check 9), birth 13-18 (19) and expiry 21-26 (27) as a
+  // passport's; each repair stands alone, since the line's length already
+  // vouches for it.
+  if (!Holds(line, 0, 9, 9) && !CumulativeZeroWalk(line, 0, 9, 0, 9, 9))
+    LookAlikeExchange(line, 0, 9, 9, kPassportNumberLetters, true);
+  if (!Holds(line, 13, 6, 19)) CumulativeZeroWalk(line, 13, 18, 13, 6, 19);
+  if (!Holds(line, 21, 6, 27)) SingleExchangeWalk(line, 21, 27, 21, 6, 27);
+  // The optional data (28-35) has no check: a run of "O" between two
+  // digits there is zeros.
+  for (int p = 29; p < 35; ++p) {
+    if (line[p] != 'O' || !IsDigit(line[p - 1])) continue;
+    int end = p;
+    while (end < 35 && line[end] == 'O') ++end;
+    if (end < 36 && IsDigit(line[end]))
+      for (int q = p; q < end; ++q) line[q] = '0';
+    p = end;
+  }
 }
 
 void MendPermitNumberCopy(TravelDocSlots* slots) {
@@ -464,11 +520,68 @@ void RepairIcaoCardCodeLines(TravelDocSlots* slots) {
   const bool full = line1.length == kCardLine && line2.length == kCardLine;
   if (full && l2[kCardLine - 1] == CardComposite(l1, l2)) return;
   if (MendCardOptionalFillers(slots)) return;
-  if (full) l2[kCardLine - 1] = CardComposite(l1, l2);
+  // A composite read as a letter or as a look-alike of the digit the fields
+  // give is that digit; another digit is taken as printed (specimens carry
+  // wrong composites: a 6 where the fields give 4).
+  if (full && ReadAsDigit(l2[kCardLine - 1], CardComposite(l1, l2))) l2[kCardLine - 1] = CardComposite(l1, l2);
+}
+
+namespace {
+
+// What a position of a layout holds: a letter or filler ('a'), a digit
+// ('9'), a sex ('s'), any code-line character ('x'); one pattern character
+// per position.
+bool FitsLayout(const CodeLine& line, std::string_view layout) {
+  if (line.length != static_cast<int>(layout.size()) || !IsCodeLineText(line.text, line.length)) return false;
+  for (int i = 0; i < line.length; ++i) {
+    const char c = line.At(i);
+    const bool letter = (c >= 'A' && c <= 'Z') || c == '<';
+    switch (layout[static_cast<std::size_t>(i)]) {
+      case 'a': if (!letter) return false; break;
+      case '9': if (!IsDigit(c)) return false; break;
+      case 's': if (c != 'M' && c != 'F' && c != '<') return false; break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+// A line of names: letters and fillers, a letter first, the surname ended
+// by a filler pair.
+bool NamesLine(const CodeLine& line, int from) {
+  if (!(line.At(from) >= 'A' && line.At(from) <= 'Z')) return false;
+  for (int i = from; i < line.length; ++i)
+    if (IsDigit(line.At(i))) return false;
+  return std::strstr(line.text + from, "<<") != nullptr;
+}
+
+}  // namespace
+
+bool WellFormedCodeLines(TravelDocSlots* slots, int line_count) {
+  if (line_count == 3) {
+    const CodeLine l1 = LineOf(slots, kSlotCodeLine1Of3);
+    const CodeLine l2 = LineOf(slots, kSlotCodeLine1);
+    const CodeLine l3 = LineOf(slots, kSlotCodeLine2);
+    // The document code's second character may be a digit ("C1").
+    return FitsLayout(l1, "axaaaxxxxxxxxxxxxxxxxxxxxxxxxx") && l1.At(0) != '<' &&
+           FitsLayout(l2, "9999999s999999xaaaxxxxxxxxxxx9") && FitsLayout(l3, std::string(30, 'a')) &&
+           NamesLine(l3, 0);
+  }
+  const CodeLine l1 = LineOf(slots, kSlotCodeLine1);
+  const CodeLine l2 = LineOf(slots, kSlotCodeLine2);
+  if (l1.length == 44)
+    return FitsLayout(l1, std::string(44, 'a')) && l1.At(0) != '<' && NamesLine(l1, 5) &&
+           FitsLayout(l2, "xxxxxxxxx9aaa9999999s9999999xxxxxxxxxxxxxxx9");
+  if (l1.length != 36 || !FitsLayout(l1, std::string(36, 'a')) || l1.At(0) == '<') return false;
+  // A visa's second line as a passport's up to its expiry check, or the
+  // national card's: its number, given names, birth, sex and checks.
+  return (NamesLine(l1, 5) && FitsLayout(l2, "xxxxxxxxx9aaa9999999s9999999xxxxxxxx")) ||
+         FitsLayout(l2, "xxxxxxxxxxxx9aaaaaaaaaaaaaa9999999s9");
 }
 
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count) {
   CodeChecks checks;
+  checks.well_formed = WellFormedCodeLines(slots, line_count);
   auto count = [&](const CodeLine& line, int from, int length, int check) {
     // A blank optional field with a filler check neither holds nor fails.
     if (check < line.length && IsBlankFieldWithFillerCheck(line.text, from, length, check)) return;
@@ -662,29 +775,98 @@ void CardCodeDates(TravelDocSlots* slots) {
   SetSlot(slots, kSlotExpiryCopy, expiry);
 }
 
+void IcaoCardFields(TravelDocSlots* slots) {
+  const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
+  const CodeLine line2 = LineOf(slots, kSlotCodeLine1);  // code line 2
+  // No century markers: line 2's optional data may hold any digits there.
+  const DateCenturies centuries = CodeCenturies(CodeDate(line2, 0), CodeDate(line2, 8));
+  SetSlot(slots, kSlotBirth, DateText(line2, centuries.birth, 0));
+  const std::string expiry = DateText(line2, centuries.expiry, 8);
+  SetSlot(slots, kSlotExpiry, expiry);
+  SetSlot(slots, kSlotExpiryCopy, expiry);
+  // The number at 5-13 up to its first filler; one longer than nine
+  // characters has a filler at 14 and runs on at 15 up to the next filler,
+  // its last character there being the check.
+  int end = 5;
+  while (end < 14 && line1.At(end) != '<' && line1.At(end) != '\0') ++end;
+  std::string number = line1.Range(5, end);
+  if (end == 14 && line1.At(14) == '<') {
+    int more = 15;
+    while (more < kCardLine && line1.At(more) != '<' && line1.At(more) != '\0') ++more;
+    if (more > 16) number += line1.Range(15, more - 1);
+  }
+  SetSlot(slots, kSlotNumber, number);
+  // A nationality is letters (fillers pad a shorter code).
+  const std::string code = line2.Range(15, 18);
+  if (line2.length >= kCardOptional2 && IsCodeLineText(code.c_str(), 3) && code.find_first_of("0123456789") == std::string::npos) {
+    SetSlot(slots, kSlotNationality, code);
+    if (const char* name = CountryNameOfCode(code.c_str())) SetSlot(slots, kSlotCountry, name);
+  }
+  DocumentKindTexts texts;
+  if (line1.length >= 2 && DocumentKindOfCodeLine(line1.text, &texts)) {
+    SetSlot(slots, kSlotKind, texts.kind);
+    SetSlot(slots, kSlotSubKind, texts.subkind);
+  }
+}
+
+namespace {
+
+// The ICAO card's number with its check: nine characters at 5-13 and the
+// check at 14, or, with a filler at 14, the number running on at 15 up to
+// the next filler, whose last character is the check of the whole.
+bool IcaoCardNumberHolds(const CodeLine& line1) {
+  if (Holds(line1.text, 5, 9, 14)) return true;
+  if (line1.At(14) != '<') return false;
+  std::string number = line1.Range(5, 14);
+  int at = 15;
+  while (at < line1.length && line1.At(at) != '<') ++at;
+  if (at < 17) return false;
+  number += line1.Range(15, at - 1);
+  return CheckDigitMatches(number.c_str(), static_cast<int>(number.size()), line1.At(at - 1));
+}
+
+}  // namespace
+
+void AssembleIcaoCard(TravelDocSlots* slots) {
+  {
+    // The issuing state and the nationality are letters only.
+    const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
+    const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
+    if (line1.length >= 5) MendStateCodeLetters(line1.text + 2);
+    if (line2.length >= 18) MendStateCodeLetters(line2.text + 15);
+  }
+  RepairIcaoCardCodeLines(slots);
+  // Mending may have rewritten the lines.
+  const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
+  const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
+  const bool full = line1.length == kCardLine && line2.length == kCardLine;
+  const bool checks_hold = full && IcaoCardNumberHolds(line1) && Holds(line2.text, 0, 6, 6) &&
+                           Holds(line2.text, 8, 6, 14) && line2.At(kCardLine - 1) == CardComposite(line1.text, line2.text);
+  SetSlot(slots, kSlotChecks, checks_hold ? "A" : "S");
+  ReadCardCodeNames(slots);
+  SetSlot(slots, kSlotSex, korvan::text::Gbk(line2.At(7) == 'F' ? "女" : "男"));
+  IcaoCardFields(slots);
+  CheckDates(slots);
+}
+
 void AssembleCodeRegionFields(TravelDocSlots* slots, int line_count) {
+  if (line_count == 3 && !IsPermitLine1(LineOf(slots, kSlotCodeLine1Of3))) {
+    AssembleIcaoCard(slots);
+    return;
+  }
   if (line_count == 3) {
     const bool checks_hold = RepairCardCodeLines(slots) == 1;
     SetSlot(slots, kSlotChecks, checks_hold ? "A" : "S");
-    const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
     const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
-    if (line1.At(0) == 'C' && line1.At(1) == '<') {
-      if (checks_hold) MendCardNameFillers(slots);
-      MendPermitNumberCopy(slots);
-      SetSlot(slots, kSlotNationality, "CHN");
-      SetSlot(slots, kSlotKind, korvan::text::Gbk("港澳通行证"));
-      const char region = line2.At(15);
-      if (region == 'H' || region == 'M') {
-        const std::string place = korvan::text::Gbk(region == 'H' ? "中国香港" : "中国澳门");
-        SetSlot(slots, kSlotSubKind, place);
-        SetSlot(slots, kSlotCountry, place);
-      }
-    }
-    if (!(line1.At(0) == 'C' && line1.At(1) == '<')) {
-      // The issuing state and the nationality are letters only.
-      if (line1.length >= 5) MendStateCodeLetters(line1.text + 2);
-      if (line2.length >= 18) MendStateCodeLetters(line2.text + 15);
-      RepairIcaoCardCodeLines(slots);
+    if (checks_hold) MendCardNameFillers(slots);
+    MendPermitNumberCopy(slots);
+    SetSlot(slots, kSlotNationality, "CHN");
+    SetSlot(slots, kSlotKind, korvan::text::Gbk("港澳通行证"));
+    const char region = line2.At(15);
+    if (region == 'H' || region == 'M') {
+      const std::string place = korvan::text::Gbk(region == 'H' ? "中国香港" : "中国澳门");
+      SetSlot(slots, kSlotSubKind, place);
+      SetSlot(slots, kSlotCountry, place);
     }
     ReadCardCodeNames(slots);
     SetSlot(slots, kSlotSex, korvan::text::Gbk(line2.At(7) == 'F' ? "女" : "男"));
@@ -701,6 +883,7 @@ void AssembleCodeRegionFields(TravelDocSlots* slots, int line_count) {
     checks_hold = RepairPassportCodeLine(line2.text, line2.length) == 1;
   } else {
     checks_hold = line1.length == 36 && line2.length == 36;
+    if (checks_hold && line1.At(0) == 'V') RepairVisaCodeLine(line2.text);
   }
   SetSlot(slots, kSlotChecks, checks_hold ? "A" : "S");
   ReadCodeLineNames(slots, kSlotSurname, kSlotGivenNames);

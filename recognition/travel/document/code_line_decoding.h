@@ -4,7 +4,9 @@
 // document kind.
 //
 // Line formats: two lines of 44 characters (passports, visas), two lines of
-// 36, or three lines of 30 (the card format whose first line begins "C<").
+// 36, or three lines of 30: the permit whose first line begins "C<", and
+// the ICAO identity card (any other beginning), whose fields take the
+// places a two-line code's take.
 // With two lines, slot 14 holds code line 1 and slot 15 code line 2; with
 // three, slots 13, 14 and 15 hold lines 1, 2 and 3. Positions past the end
 // of a line read as no character: nothing here reads past a slot's text.
@@ -47,6 +49,13 @@ bool CheckDigitMatches(const char* text, int length, char check);
 // (43) is set to the digit they give.
 int RepairPassportCodeLine(char* line, int length);
 
+// Repairs the second line of a visa of two 36-character lines (line 1
+// beginning "V"), laid out as a passport's up to its expiry check: the
+// number, birth and expiry mended against their checks as a passport's,
+// and a run of "O" between digits of its optional data (28-35) read as
+// zeros. `line` holds at least 36 characters.
+void RepairVisaCodeLine(char* line);
+
 // The permit's line 2 repeats line 1's number (6-13) at 16-23: once line
 // 1's number field holds its check, a look-alike letter read in the copy
 // where line 1 has its digit (an "O" for a "0") is that digit.
@@ -66,11 +75,23 @@ int RepairCardCodeLines(TravelDocSlots* slots);
 struct CodeChecks {
   int held = 0;
   int total = 0;
+  // The lines read have their format's lengths and every fixed part of its
+  // layout in place (WellFormedCodeLines).
+  bool well_formed = false;
   // A reading is taken when at least half of its checks hold: a single
   // check of lines read upside down or from a pattern holds by chance one
-  // time in ten, two seldom.
-  bool Vouch() const { return held > 0 && 2 * held >= total; }
+  // time in ten, two seldom. Lines read whole in their layout are taken
+  // too: specimens print wrong check digits and dates that are none, and
+  // lines read upside down or from a pattern do not keep a layout.
+  bool Vouch() const { return (held > 0 && 2 * held >= total) || well_formed; }
 };
+
+// True when the code-line slots of `line_count` lines hold a whole code
+// of one format: three lines of 30, two of 44 or two of 36 characters, all
+// code-line characters, with letters where the document code, the states
+// and the names stand, digits where the dates and the check digits stand
+// and M, F or a filler for the sex.
+bool WellFormedCodeLines(TravelDocSlots* slots, int line_count);
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count);
 
 // The ICAO card code (line 1 not "C<"): a document number (5-13) whose
@@ -111,6 +132,18 @@ void CodeSexText(TravelDocSlots* slots, int slot);
 void CodeDocumentKindTexts(TravelDocSlots* slots);
 void CodeBirthDate(TravelDocSlots* slots, int slot);
 void CardCodeDates(TravelDocSlots* slots);
+// The ICAO card's fields (line 1 not "C<"), laid out as a two-line code's:
+// birth and expiry (centuries by the dates alone), the document number of
+// line 1 (5-13, a longer one running on past a filler at 14), the
+// nationality code of line 2 (15-17) with its country's name, and the
+// document kind texts of line 1's beginning.
+void IcaoCardFields(TravelDocSlots* slots);
+
+// The three-line code of an ICAO card: state codes read with look-alike
+// digits and misread checks and fillers mended (RepairIcaoCardCodeLines),
+// slot 12 "A" when the number, birth, expiry and composite checks hold,
+// then the names, sex and IcaoCardFields.
+void AssembleIcaoCard(TravelDocSlots* slots);
 void CodeExpiryDate(TravelDocSlots* slots, int slot);
 
 // Derives every field of the kind 1 and 4 slot columns from the code-line

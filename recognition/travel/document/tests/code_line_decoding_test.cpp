@@ -186,6 +186,9 @@ TEST(PassportCodeLines, LookAlikeExchangesMendTheDocumentNumber) {
       {"a 1 read as I", "G31946021", "G3I946021", "G31946021", "A"},
       {"two letters read as digits", "HKZ3SQW4X", "HK235QW4X", "HKZ3SQW4X", "A"},
       {"right as read", "E12345678", "E12345678", "E12345678", "A"},
+      // Three single exchanges hold (0 to D, 1 to I, I to 1): the only one
+      // that turns a letter among digits into a digit is taken.
+      {"a 1 read as I among digits", "A2040611<", "A204061I<", "A2040611", "A"},
   };
   for (const auto& c : cases) {
     PassportLine2 truth;
@@ -319,6 +322,64 @@ TEST(PassportCodeLines, DateWithANonDigitIsEmptied) {
   short2[15] = 'O';
   const TravelDocSlots td2 = DecodeTwo(Pad("I<CHNZHANG<<SAN", 36), short2);
   EXPECT_EQ(SlotText(td2, kSlotBirth), "");
+}
+
+// A visa of two 36-character lines has its number, birth and expiry
+// mended as a passport's, and a run of "O" between digits of its optional
+// data read as zeros.
+TEST(VisaCodeLines, ZerosReadAsOAreMendedByTheChecks) {
+  const std::string line1 = Pad("VCFRASPECIMEN<<SPECIMEN", 36);
+  PassportLine2 visa;
+  visa.number = "F00000000";
+  visa.nationality = "UTO";
+  visa.birth = "031106";
+  visa.expiry = "140114";
+  const std::string good = visa.Build().substr(0, 28) + "<M300703";
+  std::string read = good;
+  read[1] = read[8] = 'O';
+  read[31] = read[32] = 'O';
+  TravelDocSlots slots = DecodeTwo(line1, read);
+  EXPECT_EQ(SlotText(slots, kSlotCodeLine2), good);
+  EXPECT_EQ(SlotText(slots, kSlotNumber), "F00000000");
+  // An "O" beside a letter there stays.
+  std::string letters = good;
+  letters.replace(28, 8, "<MO3O7OA");
+  EXPECT_EQ(SlotText(DecodeTwo(line1, letters), kSlotCodeLine2).substr(28), "<MO307OA");
+  // Lines not beginning "V" (a national card's) are left as read.
+  EXPECT_EQ(SlotText(DecodeTwo(Pad("IDFRABERTHIER", 36), read), kSlotCodeLine2), read);
+}
+
+// Lines read whole in their format's layout vouch for themselves when
+// their checks do not (a specimen whose printed checks are all wrong, or
+// whose dates are zeros); lines out of their layout do not.
+TEST(CodeLineChecks, LinesInTheirLayoutVouchWithoutChecks) {
+  const std::string void1 = "C1USA0000000392SRC0000000039<<";
+  const std::string void2 = "2001010F8001022SLV<<<<<<<<<<<0";
+  const std::string void3 = "VOID<<VOID<<<<<<<<<<<<<<<<<<<<";
+  const std::string td3_1 = Pad("P<UTOERIKSSON<<ANNA<MARIA", 44);
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    bool vouch;
+  } cases[] = {
+      {"three lines, no check holds", {void1, void2, void3}, true},
+      {"a digit among the names", {void1, void2, "VOID<<V0ID<<<<<<<<<<<<<<<<<<<<"}, false},
+      {"a sex of neither M nor F", {void1, "2001010X8001022SLV<<<<<<<<<<<0", void3}, false},
+      {"a line a character short", {void1, void2.substr(1), void3}, false},
+      {"a date with a letter", {void1, "2001O10F8001022SLV<<<<<<<<<<<0", void3}, false},
+      {"two lines of 44, checks wrong", {td3_1, "L898902C<4UTO6908062F9406237ZE184226B<<<<<13"}, true},
+      {"a state with a digit", {td3_1, "L898902C<4UT06908062F9406237ZE184226B<<<<<13"}, false},
+      {"a national card of 36", {Pad("IDFRABERTHIER", 36), "9409923102854CORINNE<<<<<<<6512068F5"}, true},
+      {"names of 36 without a filler pair", {"VCFRASPECIMENSPECIMENSPECIMENSPECIME", "L898902C<4UTO6908062F9406237ZE184226"}, false},
+  };
+  for (const auto& c : cases) {
+    TravelDocSlots slots{};
+    const int count = static_cast<int>(c.lines.size());
+    const int first = count == 3 ? kSlotCodeLine1Of3 : kSlotCodeLine1;
+    for (int i = 0; i < count; ++i) PutSlot(slots, first + i, c.lines[static_cast<std::size_t>(i)]);
+    const CodeChecks checks = CountCodeChecks(&slots, count);
+    EXPECT_EQ(checks.Vouch(), c.vouch) << c.what << " (" << checks.held << " of " << checks.total << ")";
+  }
 }
 
 // The three-line card code of the Hong Kong/Macao permit.
@@ -559,6 +620,67 @@ TEST(CardCodeLines, IcaoCardStateCodesTakeLettersForLookAlikeDigits) {
   std::string line2 = permit.Line2();
   line2[16] = '0';
   EXPECT_EQ(SlotText(DecodeThree(permit.Line1(), line2, permit.Line3()), kSlotCodeLine1)[16], '0');
+}
+
+// An ICAO card (line 1 not "C<") is decoded as one, not as a permit: its
+// number from line 1 (a long one running on past the filler at 14), its
+// nationality and country from line 2, its dates without the permit's
+// century markers; its kind, sex and checks as a permit's.
+TEST(CardCodeLines, IcaoCardFieldsTakeTheirOwnPlaces) {
+  const std::string line1 = "I<UTOD231458907<<<<<<<<<<<<<<<";
+  const std::string line2 = "7408122F1204159UTO<<<<<<<<<<<6";
+  const std::string line3 = "ERIKSSON<<ANNA<MARIA<<<<<<<<<<";
+  TravelDocSlots slots = DecodeThree(line1, line2, line3);
+  const std::vector<std::pair<int, std::string>> expected = {
+      {0, "ERIKSSON"}, {1, "ANNA MARIA"}, {2, G("女")},       {3, ""},          {4, "1974-08-12"},
+      {5, ""},         {6, ""},           {7, "D23145890"},   {8, "2012-04-15"}, {9, "2012-04-15"},
+      {10, "UTO"},     {12, "A"},         {13, line1},        {14, line2},       {15, line3},
+  };
+  for (const auto& [slot, text] : expected) EXPECT_EQ(SlotText(slots, slot), text) << "slot " << slot;
+
+  // A known state gives its country; optional data with a "1" or "2" at
+  // 27-28 of line 2 sets no century.
+  IcaoCard card;
+  card.state = "CHE";
+  std::string swiss2 = card.Line2();
+  slots = DecodeThree(card.Line1(), swiss2, card.Line3());
+  EXPECT_EQ(SlotText(slots, kSlotNumber), "O82254273");
+  EXPECT_EQ(SlotText(slots, kSlotNationality), "CHE");
+  EXPECT_EQ(SlotText(slots, kSlotCountry), G("瑞士"));
+  EXPECT_EQ(SlotText(slots, kSlotBirth), "1985-03-15");
+  swiss2.replace(27, 2, "21");
+  EXPECT_EQ(SlotText(DecodeThree(card.Line1(), swiss2, card.Line3()), kSlotBirth), "1985-03-15");
+
+  // A number of twelve characters: nine, a filler at 14, three more and
+  // their check.
+  const std::string long1 = Pad("I<NLDXN01BC015<0134", 30);
+  EXPECT_EQ(SlotText(DecodeThree(long1, line2, line3), kSlotNumber), "XN01BC015013");
+  // A number of eight characters ends at its filler.
+  const std::string short1 = Pad("ITNLD52151673<4VNR1234567890", 30);
+  EXPECT_EQ(SlotText(DecodeThree(short1, line2, line3), kSlotNumber), "52151673");
+
+  // A permit keeps its layout.
+  CardLines permit;
+  const TravelDocSlots p = DecodeThree(permit.Line1(), permit.Line2(), permit.Line3());
+  EXPECT_EQ(SlotText(p, kSlotNationality), "CHN");
+  EXPECT_EQ(SlotText(p, kSlotNumber), permit.Line2().substr(15, 10));
+}
+
+// A composite check digit read as a look-alike of the digit the fields
+// give is that digit; one of no such pair is taken as printed (a specimen
+// prints 6 where the fields give 4).
+TEST(CardCodeLines, IcaoCardCompositeOfNoLookAlikeStaysAsPrinted) {
+  const std::string line1 = "I<UTOD231458907<<<<<<<<<<<<<<<";
+  const std::string line3 = "ERIKSSON<<ANNA<MARIA<<<<<<<<<<";
+  const struct {
+    char read;
+    char want;
+  } cases[] = {{'6', '6'}, {'0', '6'}, {'8', '6'}, {'U', '6'}, {'4', '4'}, {'2', '2'}};
+  for (const auto& c : cases) {
+    std::string line2 = "7408122F1204159UTO<<<<<<<<<<<6";
+    line2[29] = c.read;
+    EXPECT_EQ(SlotText(DecodeThree(line1, line2, line3), kSlotCodeLine1)[29], c.want) << c.read;
+  }
 }
 
 // An ICAO card's names fill line 3 to its end, a long given name cut short
