@@ -21,7 +21,10 @@
 // card6, card7, card8, card9) print the time per card and the share of
 // slots read exactly, beside tesseract chi_sim+eng finding the slots' texts
 // in its output of the same scans. --folder DIR reads the documents of a
-// folder with their truth files instead (see folder_documents.h).
+// folder with their truth files instead (see folder_documents.h), or, on a
+// folder prepared from the real pictures of ../shared/realdata/mrz/ (its
+// index.json), their strips and pages as the two code-line exports read
+// them beside Tesseract (see real_pictures.h; --no-tesseract leaves it out).
 // --styles tuning|held-out draws the code-line kinds with varied content in
 // random scan styles of that set (tools/travel_renderer/scan_style.h), reads
 // each back from the file its style asks for, counts a document when every
@@ -54,6 +57,8 @@
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/travel_benchmark/folder_documents.h"
 #include "tools/travel_benchmark/page_slots.h"
+#include "tools/travel_benchmark/real_pictures.h"
+#include "tools/travel_benchmark/tesseract_text.h"
 #include "tools/travel_renderer/chinese_passport_page.h"
 #include "tools/travel_renderer/styled_chinese_page.h"
 #include "tools/travel_renderer/eight_region_card.h"
@@ -67,7 +72,11 @@
 
 using namespace mirrit;
 using namespace mirrit::travelrender;
+using travelbench::ChildSeconds;
 using travelbench::FallbackSlot;
+using travelbench::Tesseract;
+using travelbench::TesseractChineseText;
+using travelbench::TesseractInstalled;
 
 namespace {
 
@@ -76,13 +85,6 @@ double ThreadSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
-}
-
-// Processor time of the finished child processes, in seconds.
-double ChildSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 struct Figures {
@@ -167,49 +169,6 @@ Figures RunEngine(cardrender::TextDrawer& drawer, DocKind kind, int count, int s
     f.exact += exact;
   }
   return f;
-}
-
-bool TesseractInstalled() { return std::system("command -v tesseract >/dev/null 2>&1") == 0; }
-
-// Runs tesseract on `image` with `options` (no shell, one thread as the
-// engine is measured) and returns the text it wrote beside `output_base`.
-std::string TesseractText(const std::string& image, const std::string& output_base, std::vector<const char*> options) {
-  std::vector<const char*> argv = {"tesseract", image.c_str(), output_base.c_str()};
-  argv.insert(argv.end(), options.begin(), options.end());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, 1);
-      dup2(null, 2);
-    }
-    setenv("OMP_THREAD_LIMIT", "1", 1);
-    execvp("tesseract", const_cast<char* const*>(argv.data()));
-    _exit(127);
-  }
-  if (pid < 0) return {};
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream in(output_base + ".txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Tesseract on a code line: English, one block, code-line characters only.
-std::string Tesseract(const std::string& image, const std::string& output_base) {
-  return TesseractText(
-      image, output_base,
-      {"-l", "eng", "--psm", "6", "-c", "tessedit_char_whitelist=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789<"});
-}
-
-// Tesseract chi_sim+eng (page mode 3) on an image file; its text with the
-// spaces dropped.
-std::string TesseractChineseText(const std::string& image, const std::string& output_base) {
-  std::string output = TesseractText(image, output_base, {"-l", "chi_sim+eng", "--psm", "3"});
-  std::erase(output, ' ');
-  return output;
 }
 
 Figures RunTesseract(cardrender::TextDrawer& drawer, int count, const std::filesystem::path& folder) {
@@ -684,6 +643,7 @@ int main(int argc, char** argv) {
   int count = 500, show = 3;
   int first = 0;  // the first styled code-line document drawn
   bool times = false;  // --folder: each document's time as it is read
+  bool no_tesseract = false;  // --folder on real pictures: the engine alone
   std::string styles;  // tuning or held-out: styled documents instead of the presets
   std::string only;  // a kind name (strip, page, td1, permit, chinese_page, front, taiwan, card6-card9) or "tesseract"
   for (int i = 1; i < argc; ++i) {
@@ -701,12 +661,14 @@ int main(int argc, char** argv) {
       styles = argv[++i];
     else if (std::strcmp(argv[i], "--times") == 0)
       times = true;
+    else if (std::strcmp(argv[i], "--no-tesseract") == 0)
+      no_tesseract = true;
     else
       folder = argv[i];
   }
   if (folder.empty()) {
     std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND] [--folder DIR] "
-                 "[--styles tuning|held-out] [--first N] [--times]\n", argv[0]);
+                 "[--styles tuning|held-out] [--first N] [--times] [--no-tesseract]\n", argv[0]);
     return 2;
   }
   if (travel::InitTravelDocEngine(folder.c_str()) != 0) {
@@ -714,7 +676,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   korvan::testing::PrintFolderFingerprints("model", folder);
-  if (!documents_folder.empty()) return travelbench::RunFolder(documents_folder, show, times);
+  if (!documents_folder.empty()) {
+    if (travelbench::IsRealPictureFolder(documents_folder))
+      return travelbench::RunRealPictures(documents_folder, !no_tesseract && TesseractInstalled());
+    return travelbench::RunFolder(documents_folder, show, times);
+  }
   auto drawer = cardrender::TextDrawer::Open();
   if (!drawer) return 1;
   const std::pair<DocKind, const char*> kinds[] = {{DocKind::kTd3Strip, "TD3 strips (kind 1)"},

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "recognition/image/image_file_io.h"
+#include "tools/travel_renderer/real_print.h"
 #include "tools/travel_renderer/render_random.h"
 #include "tools/travel_renderer/wavy_lines.h"
 
@@ -73,15 +74,74 @@ int TodayYear() {
   return local.tm_year + 1900;
 }
 
-const char* StyleSetName(StyleSet set) { return set == StyleSet::kHeldOut ? "held-out" : "tuning"; }
+const char* StyleSetName(StyleSet set) {
+  switch (set) {
+    case StyleSet::kHeldOut: return "held-out";
+    case StyleSet::kRealTuning: return "real-tuning";
+    case StyleSet::kRealHeldOut: return "real-held-out";
+    case StyleSet::kTuning: break;
+  }
+  return "tuning";
+}
 
 std::optional<StyleSet> StyleSetFromName(const std::string& name) {
-  if (name == "tuning") return StyleSet::kTuning;
-  if (name == "held-out") return StyleSet::kHeldOut;
+  for (const StyleSet set : {StyleSet::kTuning, StyleSet::kHeldOut, StyleSet::kRealTuning, StyleSet::kRealHeldOut})
+    if (name == StyleSetName(set)) return set;
   return std::nullopt;
 }
 
+std::uint64_t StyleSeedBase(StyleSet set) {
+  switch (set) {
+    case StyleSet::kHeldOut: return 900000;
+    case StyleSet::kRealTuning: return 1100000;
+    case StyleSet::kRealHeldOut: return 1300000;
+    case StyleSet::kTuning: break;
+  }
+  return 700000;
+}
+
+bool IsRealPrintSet(StyleSet set) { return set == StyleSet::kRealTuning || set == StyleSet::kRealHeldOut; }
+
+namespace {
+
+// The real-print sets: see scan_style.h.
+ScanStyle RandomRealPrintStyle(DocKind kind, StyleSet set, std::uint64_t seed) {
+  std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 0x7Eull + static_cast<int>(kind));
+  const bool held_out = set == StyleSet::kRealHeldOut;
+  ScanStyle s;
+  s.paper = static_cast<float>(Uniform(rng, 185, 225));
+  s.ink = static_cast<float>(Uniform(rng, 85, 125));
+  s.texture = static_cast<float>(Uniform(rng, 4, 14));
+  switch (RandomBelow(rng, 4)) {
+    case 0: s.backdrop = Backdrop::kGuilloche; break;
+    case 1: s.backdrop = Backdrop::kWord; break;
+    default: s.backdrop = Backdrop::kNone; break;
+  }
+  s.backdrop_depth = static_cast<float>(Uniform(rng, 10, 30));
+  // Something a line or two above: printed text, a frame's edge or a
+  // signature.
+  const int above = RandomBelow(rng, 4);
+  s.text_above = above == 1;
+  s.mark = above == 2 ? MarkAbove::kFrame : above == 3 ? MarkAbove::kSignature : MarkAbove::kNone;
+  s.text_gap = Between(rng, 6, 20);
+  s.mark_gap = Between(rng, 8, 40);
+  s.ocrb_size = Between(rng, 40, 46);
+  s.soften = held_out ? Uniform(rng, 0.48, 0.56) : Uniform(rng, 0.36, 0.48);
+  s.squeeze = held_out ? Uniform(rng, 0.92, 1.0) : Chance(rng, 60) ? Uniform(rng, 0.84, 0.92) : Uniform(rng, 1.0, 1.06);
+  s.embolden_64 = held_out ? Between(rng, 24, 40) : Between(rng, -20, 23);
+  s.blur = Chance(rng, 30) ? 1 : 0;
+  s.noise = Chance(rng, 50) ? 0 : Between(rng, 2, 6);
+  s.jpeg = Chance(rng, 60);
+  s.colour = !s.jpeg && Chance(rng, 15);
+  if (Chance(rng, 40)) s.skew_degrees = Uniform(rng, 0.2, 1.2) * (Chance(rng, 50) ? 1 : -1);
+  s.upside_down = Chance(rng, 10);
+  return s;
+}
+
+}  // namespace
+
 ScanStyle RandomScanStyle(DocKind kind, StyleSet set, std::uint64_t seed) {
+  if (IsRealPrintSet(set)) return RandomRealPrintStyle(kind, set, seed);
   std::mt19937_64 rng(seed * 0x2545F4914F6CDD1Dull + 0x51ull + static_cast<int>(kind));
   ScanStyle s;
   const Geometry g = GeometryOf(kind);
@@ -139,6 +199,15 @@ std::string FormatScanStyle(const ScanStyle& s) {
     << "style_noise=" << s.noise << "\n"
     << "style_jpeg=" << (s.jpeg ? 1 : 0) << "\n"
     << "style_colour=" << (s.colour ? 1 : 0) << "\n";
+  if (s.soften > 0 || s.squeeze != 1.0 || s.texture > 0 || s.mark != MarkAbove::kNone) {
+    static constexpr const char* kMarks[] = {"none", "frame", "signature"};
+    o << "style_squeeze=" << s.squeeze << "\n"
+      << "style_soften=" << s.soften << "\n"
+      << "style_texture=" << s.texture << "\n"
+      << "style_mark_above=" << kMarks[static_cast<int>(s.mark)] << "\n"
+      << "style_mark_gap=" << s.mark_gap << "\n"
+      << "style_embolden_64=" << s.embolden_64 << "\n";
+  }
   return o.str();
 }
 
@@ -161,18 +230,29 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
     case Backdrop::kWord: DrawWord(c, drawer, style.paper, style.backdrop_depth, lines_top, rng); break;
     case Backdrop::kNone: break;
   }
+  if (style.texture > 0) DrawPaperTexture(c, style.texture, rng);
   DrawCardEdge(c, doc.kind);
   if (doc.kind == DocKind::kTd3Page) DrawPhotoAndBlock(c, drawer, doc, t);
   if (style.text_above)
     DrawTextAbove(c, drawer, doc, g.first_baseline, style.ocrb_size, style.text_gap, style.ink, rng);
+  const int cap_top = g.first_baseline - style.ocrb_size * 7 / 10;
+  if (style.mark == MarkAbove::kFrame) DrawFrameAbove(c, cap_top, style.mark_gap, style.ink, rng);
+  if (style.mark == MarkAbove::kSignature) DrawSignatureAbove(c, cap_top, style.mark_gap, style.ink, rng);
   const TextStyle code{.pixel_size = style.ocrb_size,
                        .ascii_size = style.ocrb_size,
                        .ink = style.ink,
                        .ascii_pitch = kPitch,
                        .embolden_64 = style.embolden_64};
-  for (std::size_t i = 0; i < doc.lines.size(); ++i) {
-    const int baseline = g.first_baseline + static_cast<int>(i) * g.line_spacing;
-    cardrender::PixelBox box = drawer.Draw(c, doc.lines[i], g.left, baseline, code).box;
+  std::vector<cardrender::PixelBox> boxes;
+  if (style.squeeze != 1.0) {
+    DrawSqueezedCodeLines(c, drawer, doc.lines, g.left, g.first_baseline, g.line_spacing, code, style.squeeze, &boxes);
+  } else {
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+      const int baseline = g.first_baseline + static_cast<int>(i) * g.line_spacing;
+      boxes.push_back(drawer.Draw(c, doc.lines[i], g.left, baseline, code).box);
+    }
+  }
+  for (cardrender::PixelBox box : boxes) {
     box.left += style.offset_x;
     box.right += style.offset_x;
     box.top += style.offset_y;
@@ -196,6 +276,7 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
     t.upside_down = true;
     c = cardrender::HalfTurned(c);
   }
+  if (style.soften > 0) c = Softened(c, style.soften);
   for (int k = 0; k < style.blur; ++k) cardrender::Blur(c);
   if (style.noise > 0) {
     std::normal_distribution<float> n(0.0f, static_cast<float>(style.noise));

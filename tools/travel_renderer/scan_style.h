@@ -10,6 +10,15 @@
 // tuning styles and the held-out styles (paper from 236 to 246 and print
 // emboldened by 30/64 to 44/64 of a pixel, neither ever drawn for tuning).
 // Accuracy is judged on the held-out styles only.
+//
+// Two more sets draw what real pictures show (real_print.h): grey print
+// (85-125) on textured light grey paper (185-225), a scan enlarged from a
+// low resolution, printed text, a frame's edge or a signature a line or two
+// above the code lines, and OCR-B as other printers print it (glyphs
+// narrower or wider at the same pitch, thinner or heavier strokes). Their
+// held-out part enlarges from 48-56 % of the resolution, squeezes the
+// glyphs to 92-100 % and emboldens by 24/64 to 40/64 of a pixel; the
+// tuning part from 36-48 %, to 84-92 % or 100-106 %, by -20/64 to 23/64.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +30,13 @@
 
 namespace mirrit::travelrender {
 
-enum class StyleSet { kTuning, kHeldOut };
+enum class StyleSet { kTuning, kHeldOut, kRealTuning, kRealHeldOut };
+
+// The first seed of a set's styled documents (document i has this + i).
+std::uint64_t StyleSeedBase(StyleSet set);
+
+// True for the two real-print sets.
+bool IsRealPrintSet(StyleSet set);
 
 const char* StyleSetName(StyleSet set);
 std::optional<StyleSet> StyleSetFromName(const std::string& name);
@@ -32,6 +47,9 @@ enum class Backdrop {
   kGhostPrint,  // a faint second print of the holder's face behind the lines
   kWord,        // a large background word such as SPECIMEN
 };
+
+// A mark close above the code lines beside printed text.
+enum class MarkAbove { kNone, kFrame, kSignature };
 
 struct ScanStyle {
   float paper = 228.0f;  // paper level, 255 pure white
@@ -53,6 +71,12 @@ struct ScanStyle {
   double skew_degrees = 0;
   bool upside_down = false;
   bool colour = false;  // delivered as a 24-bit image
+  // Real print (the real-print sets; neutral elsewhere).
+  double squeeze = 1.0;  // the code glyphs' width against the font's, at the same pitch
+  double soften = 0;     // scanned at this fraction of the resolution and enlarged (0: not)
+  float texture = 0;     // depth of the paper's blotchy texture
+  MarkAbove mark = MarkAbove::kNone;
+  int mark_gap = 0;  // rows between the mark and the first code line
 };
 
 // The current calendar year of the local clock.

@@ -555,6 +555,14 @@ bool NamesLine(const CodeLine& line, int from) {
   return std::strstr(line.text + from, "<<") != nullptr;
 }
 
+// Six digits at `at` that are a date (a month of 1-12, a day of 1-31), or
+// zeros as specimens print for a date they do not give.
+bool DateOrZeros(const CodeLine& line, int at) {
+  if (line.Range(at, at + 6) == "000000") return true;
+  const ShortDate date = CodeDate(line, at);
+  return date.known && date.mm >= 1 && date.mm <= 12 && date.dd >= 1 && date.dd <= 31;
+}
+
 }  // namespace
 
 bool WellFormedCodeLines(TravelDocSlots* slots, int line_count) {
@@ -564,19 +572,21 @@ bool WellFormedCodeLines(TravelDocSlots* slots, int line_count) {
     const CodeLine l3 = LineOf(slots, kSlotCodeLine2);
     // The document code's second character may be a digit ("C1").
     return FitsLayout(l1, "axaaaxxxxxxxxxxxxxxxxxxxxxxxxx") && l1.At(0) != '<' &&
-           FitsLayout(l2, "9999999s999999xaaaxxxxxxxxxxx9") && FitsLayout(l3, std::string(30, 'a')) &&
-           NamesLine(l3, 0);
+           FitsLayout(l2, "9999999s999999xaaaxxxxxxxxxxx9") && DateOrZeros(l2, 0) && DateOrZeros(l2, 8) &&
+           FitsLayout(l3, std::string(30, 'a')) && NamesLine(l3, 0);
   }
   const CodeLine l1 = LineOf(slots, kSlotCodeLine1);
   const CodeLine l2 = LineOf(slots, kSlotCodeLine2);
   if (l1.length == 44)
     return FitsLayout(l1, std::string(44, 'a')) && l1.At(0) != '<' && NamesLine(l1, 5) &&
-           FitsLayout(l2, "xxxxxxxxx9aaa9999999s9999999xxxxxxxxxxxxxxx9");
+           FitsLayout(l2, "xxxxxxxxx9aaa9999999s9999999xxxxxxxxxxxxxxx9") && DateOrZeros(l2, 13) &&
+           DateOrZeros(l2, 21);
   if (l1.length != 36 || !FitsLayout(l1, std::string(36, 'a')) || l1.At(0) == '<') return false;
   // A visa's second line as a passport's up to its expiry check, or the
   // national card's: its number, given names, birth, sex and checks.
-  return (NamesLine(l1, 5) && FitsLayout(l2, "xxxxxxxxx9aaa9999999s9999999xxxxxxxx")) ||
-         FitsLayout(l2, "xxxxxxxxxxxx9aaaaaaaaaaaaaa9999999s9");
+  return (NamesLine(l1, 5) && FitsLayout(l2, "xxxxxxxxx9aaa9999999s9999999xxxxxxxx") && DateOrZeros(l2, 13) &&
+          DateOrZeros(l2, 21)) ||
+         (FitsLayout(l2, "xxxxxxxxxxxx9aaaaaaaaaaaaaa9999999s9") && DateOrZeros(l2, 27));
 }
 
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count) {
@@ -834,6 +844,9 @@ void AssembleIcaoCard(TravelDocSlots* slots) {
     const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
     if (line1.length >= 5) MendStateCodeLetters(line1.text + 2);
     if (line2.length >= 18) MendStateCodeLetters(line2.text + 15);
+    // So is the document code: a zero there is an "O" ("IO", not "I0").
+    for (int i = 0; i < 2 && i < line1.length; ++i)
+      if (line1.text[i] == '0') line1.text[i] = 'O';
   }
   RepairIcaoCardCodeLines(slots);
   // Mending may have rewritten the lines.

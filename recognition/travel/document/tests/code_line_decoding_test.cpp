@@ -367,6 +367,8 @@ TEST(CodeLineChecks, LinesInTheirLayoutVouchWithoutChecks) {
       {"a sex of neither M nor F", {void1, "2001010X8001022SLV<<<<<<<<<<<0", void3}, false},
       {"a line a character short", {void1, void2.substr(1), void3}, false},
       {"a date with a letter", {void1, "2001O10F8001022SLV<<<<<<<<<<<0", void3}, false},
+      {"dates of zeros", {void1, "0000000M0000000SLV<<<<<<<<<<<0", void3}, true},
+      {"a date of 99 months", {void1, "9999999F8001022SLV<<<<<<<<<<<0", void3}, false},
       {"two lines of 44, checks wrong", {td3_1, "L898902C<4UTO6908062F9406237ZE184226B<<<<<13"}, true},
       {"a state with a digit", {td3_1, "L898902C<4UT06908062F9406237ZE184226B<<<<<13"}, false},
       {"a national card of 36", {Pad("IDFRABERTHIER", 36), "9409923102854CORINNE<<<<<<<6512068F5"}, true},
@@ -658,6 +660,10 @@ TEST(CardCodeLines, IcaoCardFieldsTakeTheirOwnPlaces) {
   // A number of eight characters ends at its filler.
   const std::string short1 = Pad("ITNLD52151673<4VNR1234567890", 30);
   EXPECT_EQ(SlotText(DecodeThree(short1, line2, line3), kSlotNumber), "52151673");
+
+  // The document code is letters: a zero read there is an "O".
+  std::string code_zero = "I0HRV000000000000000000000<<<<";
+  EXPECT_EQ(SlotText(DecodeThree(code_zero, line2, line3), kSlotCodeLine1Of3).substr(0, 5), "IOHRV");
 
   // A permit keeps its layout.
   CardLines permit;

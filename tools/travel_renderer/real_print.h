@@ -1,0 +1,41 @@
+// What real pictures of code-line documents show that clean renderings do
+// not: grey print on textured light grey paper, the softness of a scan
+// enlarged from a low resolution, a frame's edge or a signature a line or
+// two above the code lines, and OCR-B as other printers print it (glyphs
+// narrower or wider than the font's at the same pitch, strokes thinner or
+// heavier). The scan styles of the real-print sets (scan_style.h) draw
+// these as random parameters.
+#pragma once
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/card_renderer/canvas.h"
+#include "tools/card_renderer/text_drawing.h"
+
+namespace mirrit::travelrender {
+
+// A blotchy texture over the whole canvas: a coarse random grid of up to
+// `depth` grey levels, interpolated, and a fine grain of a third of it.
+void DrawPaperTexture(cardrender::Canvas& c, float depth, std::mt19937_64& rng);
+
+// The edge of a frame (a photo's or a printed box's) whose lower side runs
+// `gap` rows above `top`, across part of the width, with a corner going up.
+void DrawFrameAbove(cardrender::Canvas& c, int top, int gap, float ink, std::mt19937_64& rng);
+
+// A pen's signature whose lowest stroke comes within `gap` rows of `top`.
+void DrawSignatureAbove(cardrender::Canvas& c, int top, int gap, float ink, std::mt19937_64& rng);
+
+// Code lines drawn at the pitch of `style` with their glyphs `squeeze`
+// times as wide as the font's (0.8 to 1.2), each line starting at `left`
+// on its baseline; the line boxes are appended to `boxes`.
+void DrawSqueezedCodeLines(cardrender::Canvas& c, cardrender::TextDrawer& drawer, const std::vector<std::string>& lines,
+                           int left, int first_baseline, int line_spacing, const cardrender::TextStyle& style,
+                           double squeeze, std::vector<cardrender::PixelBox>* boxes);
+
+// The canvas as a scan at `fraction` of its resolution (0.2 to 1) shows it
+// enlarged back to its size: area-averaged down, interpolated up.
+cardrender::Canvas Softened(const cardrender::Canvas& c, double fraction);
+
+}  // namespace mirrit::travelrender
