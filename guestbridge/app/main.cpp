@@ -58,11 +58,14 @@ int main(int argc, char** argv) {
   const int max_ticks = TickLimit();
   TavikSettings settings = LoadSettings(korvan::host::HostFolder(), TAVIK_DEFAULT_POLICE_PASSWORD);
 
+  // The bridge's ticks run on the window's worker thread and hand their log
+  // lines back through PostLog; the window, destroyed first, waits for a
+  // running tick before the bridge goes.
   MainWindow* window_ptr = nullptr;
   Bridge bridge(std::move(settings), korvan::host::ComputerName(), [&window_ptr](const std::string& line) {
-    if (window_ptr != nullptr) window_ptr->AppendLog(QString::fromUtf8(line));
+    if (window_ptr != nullptr) window_ptr->PostLog(line);
   });
-  MainWindow window([&bridge] { return bridge.RunTick(); }, max_ticks);
+  MainWindow window([&bridge](std::stop_token stop) { return bridge.RunTick(std::move(stop)); }, max_ticks);
   window_ptr = &window;
   // exit(), not quit(): quit() would first try to close the window, which
   // asks for confirmation.

@@ -17,6 +17,7 @@
 #include "guestbridge/app/close_dialog.h"
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/log_text.h"
+#include "guestbridge/core/tick_worker.h"
 
 namespace tavik {
 namespace {
@@ -41,6 +42,7 @@ MainWindow::MainWindow(Tick tick, int max_ticks, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       tick_(std::move(tick)),
       max_ticks_(max_ticks),
+      worker_(std::make_unique<TickWorker>()),
       log_(new QPlainTextEdit(this)),
       timer_(new QTimer(this)),
       close_dialog_(new CloseDialog(this)) {
@@ -67,6 +69,12 @@ MainWindow::MainWindow(Tick tick, int max_ticks, QWidget* parent)
   }
 }
 
+MainWindow::~MainWindow() {
+  // The tick may still post lines to this window: it must have ended before
+  // any part of the window goes.
+  worker_.reset();
+}
+
 void MainWindow::AppendLog(const QString& line) {
   if (max_ticks_ > 0) {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
@@ -75,6 +83,13 @@ void MainWindow::AppendLog(const QString& line) {
   QTextCursor cursor(log_->document());
   cursor.movePosition(QTextCursor::Start);
   cursor.insertText(line + QLatin1Char('\n'));
+}
+
+void MainWindow::PostLog(const std::string& line) {
+  // Queued events to one receiver are delivered in the order they were
+  // posted, and after every line of a tick comes its result.
+  QMetaObject::invokeMethod(
+      this, [this, text = QString::fromUtf8(line)] { AppendLog(text); }, Qt::QueuedConnection);
 }
 
 int MainWindow::LogLineCount() const {
@@ -89,23 +104,40 @@ QString MainWindow::LogText() const { return log_->toPlainText(); }
 void MainWindow::StartTimer() { timer_->start(); }
 
 void MainWindow::RunTick() {
-  runner_.Run([this] {
-    if (LogLineCount() > kMaxLogLines) log_->clear();
+  // One tick at a time: a firing while a tick or its error box is open is
+  // let go, and the timer keeps its rhythm.
+  if (tick_open_) return;
+  tick_open_ = true;
+  if (LogLineCount() > kMaxLogLines) log_->clear();
+  bool started = worker_->Start([this](std::stop_token stop) {
     TickResult result = TickResult::kDone;
+    QString error;
     try {
-      result = tick_();
-    } catch (const std::exception& error) {
-      ReportError(QString::fromUtf8(error.what()));
+      result = tick_(std::move(stop));
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
+      result = TickResult::kFailed;
+    } catch (...) {
+      error = QStringLiteral("unknown error");
       result = TickResult::kFailed;
     }
-    ++ticks_run_;
-    if (result != TickResult::kDone) ++failed_ticks_;
-    if (result == TickResult::kStopTimer) timer_->stop();
-    if (max_ticks_ > 0 && (ticks_run_ >= max_ticks_ || result == TickResult::kStopTimer)) {
-      timer_->stop();
-      emit finished();
-    }
+    QMetaObject::invokeMethod(
+        this, [this, result, error] { FinishTick(result, error); }, Qt::QueuedConnection);
   });
+  if (!started) tick_open_ = false;  // closing: no tick starts any more
+}
+
+void MainWindow::FinishTick(TickResult result, const QString& error) {
+  if (!error.isEmpty()) ReportError(error);
+  ++ticks_run_;
+  if (result != TickResult::kDone) ++failed_ticks_;
+  if (result == TickResult::kStopTimer) timer_->stop();
+  tick_open_ = false;
+  emit tickFinished();
+  if (max_ticks_ > 0 && (ticks_run_ >= max_ticks_ || result == TickResult::kStopTimer)) {
+    timer_->stop();
+    emit finished();
+  }
 }
 
 void MainWindow::ReportError(const QString& message) {
@@ -123,6 +155,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // The answer takes effect at once: no further tick, and the running one
+  // ends at its next group boundary (the destructor waits for that).
+  timer_->stop();
+  worker_->RequestStop();
   event->accept();
 }
 

@@ -1,5 +1,13 @@
 // The bridge's window: a read-only log, newest line on top, driven by a
-// five-second timer that runs one tick of the bridge at a time.
+// five-second timer that starts one tick of the bridge at a time.
+//
+// The tick runs on a worker thread, so the window answers while a tick works
+// through a backlog; a timer firing while a tick (or its error box) is still
+// open starts nothing, and the rhythm goes on. Log lines the tick hands to
+// PostLog() reach the window in the order they were written. After 确定 in
+// the close question the window closes at once; the running tick is asked
+// to stop at its next group boundary and the window's destruction waits for
+// it, so the program ends with every group either whole or not begun.
 //
 // The window does not own the bridge; it calls the tick function it was
 // given. With a tick limit (unattended runs), the window emits finished()
@@ -12,9 +20,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <stop_token>
+#include <string>
 
 #include "guestbridge/core/tick_result.h"
-#include "guestbridge/core/tick_runner.h"
 
 class QPlainTextEdit;
 class QSystemTrayIcon;
@@ -23,27 +33,36 @@ class QTimer;
 namespace tavik {
 
 class CloseDialog;
+class TickWorker;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  using Tick = std::function<TickResult()>;
+  // Runs on the worker thread; `stop` is set once the window has closed.
+  using Tick = std::function<TickResult(std::stop_token stop)>;
   static constexpr int kTickIntervalMs = 5000;
   static constexpr int kMaxLogLines = 100;
 
   // `max_ticks` 0 runs until the window is closed.
   explicit MainWindow(Tick tick, int max_ticks = 0, QWidget* parent = nullptr);
+  // Waits for a running tick to reach its next group boundary.
+  ~MainWindow() override;
 
-  // Puts `line` (one or more lines) on top of the log.
+  // Puts `line` (one or more lines) on top of the log. Window thread only.
   void AppendLog(const QString& line);
+  // Hands `line` (UTF-8) to the window from any thread; lines posted from
+  // one thread appear in the order posted.
+  void PostLog(const std::string& line);
   int LogLineCount() const;
   QString LogText() const;
 
   // Starts the timer; the first tick runs one interval later.
   void StartTimer();
-  // Runs one tick now, as the timer does.
+  // Starts one tick now, as the timer does; nothing when a tick is open.
   void RunTick();
+  // True from a tick's start until its result (and any error box) is done.
+  bool tickOpen() const { return tick_open_; }
 
   QTimer* timer() const { return timer_; }
   CloseDialog* closeDialog() const { return close_dialog_; }
@@ -53,18 +72,22 @@ class MainWindow : public QMainWindow {
 
  signals:
   void finished();
+  // A tick's result has been taken in (its log lines are in the window).
+  void tickFinished();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void FinishTick(TickResult result, const QString& error);
   void ReportError(const QString& message);
 
   Tick tick_;
   const int max_ticks_;
   int ticks_run_ = 0;
   int failed_ticks_ = 0;
-  TickRunner runner_;
+  bool tick_open_ = false;
+  std::unique_ptr<TickWorker> worker_;
   QPlainTextEdit* log_;
   QTimer* timer_;
   CloseDialog* close_dialog_;

@@ -4,6 +4,7 @@
 #include "guestbridge/core/checkin_import.h"
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/departure_export.h"
+#include "guestbridge/core/failure_reason.h"
 #include "guestbridge/core/hotel_journal.h"
 
 namespace tavik {
@@ -30,8 +31,11 @@ StepResult ConnectHotelDatabase(TickContext& context) {
   try {
     context.hotel = korvan::db::OpenHotelDatabase(context.settings.data_link);
     UseWriteAheadLog(*context.hotel);
-  } catch (const korvan::db::DbError&) {
-    context.LogStamped(kHotelConnectFailed);
+  } catch (const korvan::db::DbError& error) {
+    // The message names the data-link file whatever went wrong; the reason
+    // tells a missing file from a server that does not answer.
+    context.LogStamped(std::string(kHotelConnectFailed) + "\n" +
+                       FailureReason(error.what(), {korvan::db::HotelDatabasePassword()}));
     context.failed = true;
     return StepResult::kEndTick;
   }
@@ -45,9 +49,11 @@ Bridge::Bridge(TavikSettings settings, std::string workstation, LogSink log, std
                .now = now ? std::move(now) : std::function<korvan::db::Timestamp()>(LocalNow),
                .hotel = nullptr} {}
 
-TickResult Bridge::RunTick() {
+TickResult Bridge::RunTick(std::stop_token stop) {
   context_.failed = false;
+  context_.stop = std::move(stop);
   for (const TickStep& step : kTickSteps) {
+    if (context_.StopRequested()) break;
     switch (step.run(context_)) {
       case StepResult::kContinue: continue;
       case StepResult::kEndTick: return context_.failed ? TickResult::kFailed : TickResult::kDone;

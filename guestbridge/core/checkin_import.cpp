@@ -1,5 +1,8 @@
 #include "guestbridge/core/checkin_import.h"
 
+#include <algorithm>
+#include <span>
+
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/document_type.h"
 
@@ -36,6 +39,23 @@ void AppendCheckIn(TickContext& context, const PoliceCheckIn& check_in) {
                                      });
   context.LogStamped("  " + check_in.room + " " + check_in.name + " " + check_in.document_number + "  " + checked_in +
                      " " + check_in.serial + " " + check_in.address);
+}
+
+// Appends `group` (in check-in order) to jqgasj in one transaction. The
+// import position is the newest row of this workstation, so a tick that
+// stops anywhere leaves whole groups behind and the next one goes on right
+// after the last committed check-in: none is lost or imported twice.
+void ImportGroup(TickContext& context, std::span<const PoliceCheckIn> group) {
+  korvan::db::Connection& hotel = *context.hotel;
+  // A registration dated more than twelve hours ahead of the server clock
+  // waits; it is read again on every tick until its time comes near. One
+  // reading of the clock serves the group.
+  const korvan::db::Timestamp horizon = AddHours(hotel.ServerClock(), 12);
+  korvan::db::Transaction transaction(hotel);
+  for (const PoliceCheckIn& check_in : group) {
+    if (horizon > check_in.checked_in) AppendCheckIn(context, check_in);
+  }
+  transaction.Commit();
 }
 
 }  // namespace
@@ -82,14 +102,16 @@ StepResult ImportCheckIns(TickContext& context) {
     context.LogStamped(kPoliceConnectFailed);
     return StepResult::kStopTimer;
   }
-  korvan::db::Connection& hotel = *context.hotel;
-  ImportPosition position = ReadImportPosition(hotel, context.workstation, context.now());
+  ImportPosition position = ReadImportPosition(*context.hotel, context.workstation, context.now());
   std::vector<PoliceCheckIn> check_ins = NewCheckIns(ReadCheckIns(*police), position);
+  police.reset();
   context.LogStamped(kRecordCount + std::to_string(check_ins.size()));
-  for (const PoliceCheckIn& check_in : check_ins) {
-    // A registration dated more than twelve hours ahead of the server clock
-    // waits; it is read again on every tick until its time comes near.
-    if (AddHours(hotel.ServerClock(), 12) > check_in.checked_in) AppendCheckIn(context, check_in);
+  const std::span<const PoliceCheckIn> all(check_ins);
+  for (std::size_t first = 0; first < all.size(); first += kImportGroupSize) {
+    // Closing: the groups before are committed; the rest is read again on
+    // the next start.
+    if (context.StopRequested()) return StepResult::kEndTick;
+    ImportGroup(context, all.subspan(first, std::min(kImportGroupSize, all.size() - first)));
   }
   return StepResult::kContinue;
 }

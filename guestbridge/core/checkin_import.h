@@ -1,7 +1,11 @@
 // Import: police check-ins newer than this workstation's last imported one
-// are appended to the hotel table jqgasj.
+// are appended to the hotel table jqgasj, a group at a time.
+//
+// A tick that catches up after an outage spends its time on commits, so
+// they are paid once per group of check-ins rather than once per check-in.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,8 +29,12 @@ ImportPosition ReadImportPosition(korvan::db::Connection& hotel, const std::stri
 // The jqgasj name of a registration: xm, or xm1 + " " + xm2 when xm is empty.
 std::string ImportedName(const PoliceCheckIn& check_in);
 
+inline constexpr std::size_t kImportGroupSize = 100;
+
 // The import step of a tick. A police database that cannot be opened logs
-// the message and stops the timer.
+// the message and stops the timer. The new check-ins are committed in
+// groups of kImportGroupSize, in check-in order; a stop asked for
+// (context.stop) ends the tick between two groups.
 StepResult ImportCheckIns(TickContext& context);
 
 }  // namespace tavik

@@ -74,6 +74,9 @@ StepResult ExportDepartures(TickContext& context) {
   const PackageHead head{context.settings.hotel_code, context.settings.package_serial};
   const std::span<const Departure> all(departures);
   for (std::size_t first = 0; first < all.size(); first += kExportGroupSize) {
+    // Closing: the groups before are sent and recorded; the rest waits for
+    // the next start.
+    if (context.StopRequested()) return StepResult::kEndTick;
     DropFolder folder(folder_path);
     if (!folder) {
       context.LogStamped(kPackageSaveFailed);

@@ -26,7 +26,8 @@ ExportPosition ReadExportPosition(korvan::db::Connection& hotel, const korvan::d
 // holding anything else ends the tick (logged, failed). A package that
 // cannot be saved is logged and leaves no marker; export stops there so that
 // the next tick tries the same guest again, and the tick goes on (failed).
-// The guests before a stop keep their packages and markers.
+// The guests before a stop keep their packages and markers. A stop asked
+// for (context.stop) ends the tick between two groups.
 StepResult ExportDepartures(TickContext& context);
 
 }  // namespace tavik

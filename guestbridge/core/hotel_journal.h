@@ -1,9 +1,9 @@
 // How an embedded (SQLite) hotel database commits.
 //
-// Markers are committed a group of departures at a time and every imported
-// check-in on its own, so that a tick that stops half way keeps what it has
-// done. With SQLite's rollback journal each such commit costs three disk
-// syncs; with its write-ahead log one, and nothing else changes for the rows. Other databases are left as
+// Markers and imported check-ins are committed a group at a time, so that a
+// tick that stops half way keeps what it has done. With SQLite's rollback
+// journal each such commit costs three disk syncs; with its write-ahead log
+// one, and nothing else changes for the rows. Other databases are left as
 // they are.
 #pragma once
 

@@ -11,6 +11,11 @@ namespace {
 
 bool FitsConnectionString(const std::string& value) { return value.find_first_of(";{}") == std::string::npos; }
 
+Timestamp WholeSecond(Timestamp t) {
+  t.millisecond = 0;
+  return t;
+}
+
 }  // namespace
 
 std::string PoliceConnectionString(const TavikSettings& settings) {
@@ -54,13 +59,18 @@ std::vector<PoliceCheckIn> ReadCheckIns(korvan::db::Connection& police) {
 }
 
 std::vector<PoliceCheckIn> NewCheckIns(std::vector<PoliceCheckIn> all, const ImportPosition& position) {
+  // The position keeps whole seconds (jqgasj's YYYYMMDDHHNNSS) and the
+  // serial; selection and order use that same key, so that a tick stopped
+  // after any check-in resumes right after it even where a police database
+  // keeps fractions of a second.
   std::erase_if(all, [&](const PoliceCheckIn& c) {
-    bool later = c.checked_in > position.since_time;
+    bool later = WholeSecond(c.checked_in) > position.since_time;
     bool same_second_newer = FormatCompact(c.checked_in) == position.since && c.serial > position.last_serial;
     return !(later || same_second_newer);
   });
   std::stable_sort(all.begin(), all.end(), [](const PoliceCheckIn& a, const PoliceCheckIn& b) {
-    if (a.checked_in != b.checked_in) return a.checked_in < b.checked_in;
+    Timestamp a_second = WholeSecond(a.checked_in), b_second = WholeSecond(b.checked_in);
+    if (a_second != b_second) return a_second < b_second;
     return a.serial < b.serial;
   });
   return all;

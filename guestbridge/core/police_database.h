@@ -47,9 +47,9 @@ std::unique_ptr<korvan::db::Connection> OpenPoliceDatabase(const TavikSettings& 
 // Every registration in jb_tab that has a check-in time, in table order.
 std::vector<PoliceCheckIn> ReadCheckIns(korvan::db::Connection& police);
 
-// The registrations after `position`: checked in later than since_time, or
-// in the same second as `since` with a serial above last_serial (compared as
-// text). Ordered by check-in time, then serial.
+// The registrations after `position`: checked in a later second than
+// since_time, or in the same second as `since` with a serial above
+// last_serial (compared as text). Ordered by check-in second, then serial.
 std::vector<PoliceCheckIn> NewCheckIns(std::vector<PoliceCheckIn> all, const ImportPosition& position);
 
 }  // namespace tavik

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include "common/db/connection.h"
@@ -23,6 +24,12 @@ struct TickContext {
   std::unique_ptr<korvan::db::Connection> hotel;
   // Set by a step that logged a failure; cleared when a tick starts.
   bool failed = false;
+  // Asked to stop (the program is closing): a step ends at the next point
+  // where everything done so far is committed, never in the middle of a
+  // group.
+  std::stop_token stop{};
+
+  bool StopRequested() const { return stop.stop_requested(); }
 
   void Log(const std::string& line) const {
     if (log) log(line);

@@ -4,11 +4,18 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
+#include "common/db/data_link.h"
 #include "common/text/gbk.h"
 #include "guestbridge/core/date_time.h"
 #include "guestbridge/core/log_text.h"
@@ -237,6 +244,49 @@ TEST_P(BridgeTest, ACatchUpTickSendsEveryGroupInOrder) {
   EXPECT_EQ(f.DropFolderNames(), names);  // no temporary file left behind
 }
 
+// The program closing while a tick works: the tick ends between two groups
+// with the running one whole, and the next start goes on from there.
+TEST_P(BridgeTest, AStopEndsTheTickBetweenGroups) {
+  BridgeFixture f;
+  KORVAN_HOTEL_ON(GetParam());
+  constexpr int kGuests = 250, kCheckIns = 250;
+  AddGuests(f, kGuests);
+  {
+    korvan::db::Transaction transaction(*f.police);
+    for (int i = 1; i <= kCheckIns; ++i) {
+      char serial[8];
+      std::snprintf(serial, sizeof serial, "%05d", i);
+      f.AddPoliceRow({.room = std::to_string(2000 + i), .name = "李四", .checked_in = Minutes(f.now, -300 + i),
+                      .serial = serial});
+    }
+    transaction.Commit();
+  }
+  // Stops asked for halfway through the second group of each step.
+  struct Case {
+    std::string_view line_end;
+    std::size_t markers, imported;
+  } cases[] = {{kPackageWritten, 200, 0}, {" 浙江省温州市", kGuests, 200}};
+  for (const Case& c : cases) {
+    std::stop_source stop;
+    int seen = 0;
+    Bridge bridge(
+        f.settings, BridgeFixture::kWorkstation,
+        [&](const std::string& line) {
+          if (line.ends_with(c.line_end) && ++seen == 150) stop.request_stop();
+        },
+        [&] { return f.now; });
+    EXPECT_EQ(bridge.RunTick(stop.get_token()), TickResult::kDone);
+    EXPECT_EQ(f.Markers().size(), c.markers);
+    EXPECT_EQ(f.DropFolderNames().size(), c.markers);
+    EXPECT_EQ(f.Imported().size(), c.imported);
+  }
+  EXPECT_EQ(f.Tick(), TickResult::kDone);
+  EXPECT_EQ(f.Markers().size(), static_cast<std::size_t>(kGuests));
+  std::vector<std::string> imported = f.Imported();
+  EXPECT_EQ(imported.size(), static_cast<std::size_t>(kCheckIns));
+  EXPECT_EQ(std::set<std::string>(imported.begin(), imported.end()).size(), imported.size());
+}
+
 TEST_P(BridgeTest, AFileOfAnotherRecordInALaterGroupKeepsTheGuestsBeforeIt) {
   BridgeFixture f;
   KORVAN_HOTEL_ON(GetParam());
@@ -403,8 +453,68 @@ TEST_P(BridgeTest, AMissingDataLinkEndsTheTick) {
   f.AddDeparture({.id = 1, .flag = "1", .left = Minutes(f.now, -60), .room = "301"});
   f.settings.data_link = f.folder->path() / "nowhere" / "KORVAN.udl";
   EXPECT_EQ(f.Tick(), TickResult::kFailed);
-  EXPECT_EQ(f.TakeLog(), std::vector<std::string>{FormatLogStamp(f.now) + " " + kHotelConnectFailed});
+  std::vector<std::string> log = f.TakeLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(log[0].starts_with(FormatLogStamp(f.now) + " " + kHotelConnectFailed + "\n")) << log[0];
   EXPECT_TRUE(f.DropFolderNames().empty());
+}
+
+// A port on this machine that nobody listens on (bound, then let go).
+int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = -1;
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  if (fd >= 0) close(fd);
+  return port;
+}
+
+// The message names the data-link file whatever failed; the line after it
+// tells a missing file from a database server that does not answer, and
+// never shows the forced password.
+TEST(HotelConnect, TheReasonFollowsTheMessage) {
+  ::korvan::testing::TempDir folder;
+  const int port = FreePort();
+  ASSERT_GT(port, 0);
+  const fs::path down = folder.path() / "down" / "KORVAN.udl";
+  fs::create_directories(down.parent_path());
+  korvan::db::testing::WriteDataLinkFile(down,
+                                         "Provider=MSDASQL;Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" +
+                                             std::to_string(port) + ";Database=hotel",
+                                         true);
+  struct Case {
+    const char* what;
+    fs::path data_link;
+    const char* reason_holds;
+  } cases[] = {
+      {"no data-link file", folder.path() / "missing" / "KORVAN.udl", "cannot read the data link file"},
+      {"a server that does not answer", down, "cannot reach the database server"},
+  };
+  const Timestamp now{2014, 4, 16, 10, 20, 30, 45};
+  std::set<std::string> reasons;
+  for (const Case& c : cases) {
+    TavikSettings settings;
+    settings.data_link = c.data_link;
+    std::vector<std::string> log;
+    Bridge bridge(
+        settings, "DESK1", [&](const std::string& line) { log.push_back(line); }, [&] { return now; });
+    EXPECT_EQ(bridge.RunTick(), TickResult::kFailed) << c.what;
+    ASSERT_EQ(log.size(), 1u) << c.what;
+    const std::string head = "2014-04-16 10:20:30:045 " + std::string(kHotelConnectFailed) + "\n";
+    ASSERT_TRUE(log[0].starts_with(head)) << log[0];
+    const std::string reason = log[0].substr(head.size());
+    EXPECT_NE(reason.find(c.reason_holds), std::string::npos) << c.what << ": " << reason;
+    EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+    EXPECT_EQ(reason.find(korvan::db::HotelDatabasePassword()), std::string::npos) << reason;
+    reasons.insert(reason);
+  }
+  EXPECT_EQ(reasons.size(), std::size(cases));
 }
 
 TEST_P(BridgeTest, OtherDatabaseErrorsReachTheCaller) {

@@ -71,6 +71,32 @@ TEST(NewCheckIns, LaterOrSameSecondWithHigherSerialInTimeOrder) {
   EXPECT_EQ(serials, (std::vector<std::string>{"0006", "0007", "0", "1", "9"}));
 }
 
+// A police database that keeps fractions of a second: the position knows
+// whole seconds and serials only, so a check-in imported before is not
+// taken again for its fraction, and within a second the serial decides the
+// order, so that an import stopped after any of them resumes right after it.
+TEST(NewCheckIns, FractionsOfASecondNeitherRepeatNorSkip) {
+  auto at = [](int second, int millisecond, const char* serial) {
+    PoliceCheckIn c;
+    c.checked_in = Timestamp{2014, 4, 16, 10, 20, second, millisecond};
+    c.serial = serial;
+    return c;
+  };
+  std::vector<PoliceCheckIn> all = {at(30, 900, "0002"), at(30, 100, "0005"), at(30, 500, "0007"),
+                                    at(31, 0, "0001")};
+  auto serials = [](const std::vector<PoliceCheckIn>& selected) {
+    std::vector<std::string> out;
+    for (const auto& c : selected) out.push_back(c.serial);
+    return out;
+  };
+  const Timestamp second{2014, 4, 16, 10, 20, 30, 0};
+  EXPECT_EQ(serials(NewCheckIns(all, {"20140416102029", {2014, 4, 16, 10, 20, 29, 0}, "9999"})),
+            (std::vector<std::string>{"0002", "0005", "0007", "0001"}));
+  EXPECT_EQ(serials(NewCheckIns(all, {"20140416102030", second, "0005"})),
+            (std::vector<std::string>{"0007", "0001"}));
+  EXPECT_EQ(serials(NewCheckIns(all, {"20140416102030", second, "0007"})), std::vector<std::string>{"0001"});
+}
+
 TEST(PoliceConnection, SettingsThatWouldChangeTheStringAreRefused) {
   TavikSettings s;
   s.police_driver = "MDBTools";

@@ -10,13 +10,30 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "guestbridge/app/close_dialog.h"
 
 namespace tavik::testing {
 namespace {
+
+TickResult Done(std::stop_token) { return TickResult::kDone; }
+
+// Starts a tick as the timer does and waits until the window has taken in
+// its result.
+bool RunTickAndWait(MainWindow& window) {
+  QSignalSpy finished(&window, &MainWindow::tickFinished);
+  window.RunTick();
+  return finished.wait(10000);
+}
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -43,7 +60,7 @@ class MainWindowTest : public ::testing::Test {
 QApplication* MainWindowTest::app_ = nullptr;
 
 TEST_F(MainWindowTest, CancelKeepsRunningOkCloses) {
-  MainWindow window([] { return TickResult::kDone; });
+  MainWindow window(Done);
   window.show();
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavik(温州) 2014.04.16"));
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -68,7 +85,7 @@ TEST_F(MainWindowTest, CancelKeepsRunningOkCloses) {
 }
 
 TEST_F(MainWindowTest, CancelHasTheFocusWhenShown) {
-  MainWindow window([] { return TickResult::kDone; });
+  MainWindow window(Done);
   window.show();
   CloseDialog* dialog = window.closeDialog();
   bool cancel_focused = false;
@@ -107,7 +124,7 @@ TEST_F(MainWindowTest, KeysAndTheTitleBarOfTheCloseQuestion) {
        true, "0"},
   };
   for (const Case& c : cases) {
-    MainWindow window([] { return TickResult::kDone; });
+    MainWindow window(Done);
     window.show();
     CloseDialog* dialog = window.closeDialog();
     bool shown = false;
@@ -128,7 +145,7 @@ TEST_F(MainWindowTest, KeysAndTheTitleBarOfTheCloseQuestion) {
 }
 
 TEST_F(MainWindowTest, TheCloseQuestionAsksInItsBody) {
-  MainWindow window([] { return TickResult::kDone; });
+  MainWindow window(Done);
   QStringList texts;
   for (const QLabel* label : window.closeDialog()->findChildren<QLabel*>()) texts << label->text();
   ASSERT_EQ(texts.size(), 1);
@@ -139,9 +156,9 @@ TEST_F(MainWindowTest, TheCloseQuestionAsksInItsBody) {
 TEST_F(MainWindowTest, NewestLineOnTopAndClearedPastHundredLines) {
   int ticks = 0;
   MainWindow* self = nullptr;
-  MainWindow window([&] {
+  MainWindow window([&](std::stop_token) {
     ++ticks;
-    self->AppendLog(QStringLiteral("tick %1").arg(ticks));
+    self->PostLog("tick " + std::to_string(ticks));
     return TickResult::kDone;
   });
   self = &window;
@@ -151,27 +168,27 @@ TEST_F(MainWindowTest, NewestLineOnTopAndClearedPastHundredLines) {
   EXPECT_EQ(window.LogLineCount(), 3);
 
   for (int i = window.LogLineCount(); i < 100; ++i) window.AppendLog(QStringLiteral("x"));
-  window.RunTick();  // exactly 100 lines: kept
+  ASSERT_TRUE(RunTickAndWait(window));  // exactly 100 lines: kept
   EXPECT_EQ(window.LogLineCount(), 101);
-  window.RunTick();  // 101 lines: cleared before the tick logs
+  ASSERT_TRUE(RunTickAndWait(window));  // 101 lines: cleared before the tick logs
   EXPECT_EQ(window.LogText(), QStringLiteral("tick 2\n"));
 }
 
 TEST_F(MainWindowTest, TickLimitAndStoppedTimerFinishUnattendedRuns) {
-  MainWindow counted([] { return TickResult::kDone; }, 2);
+  MainWindow counted(Done, 2);
   QSignalSpy counted_done(&counted, &MainWindow::finished);
   counted.StartTimer();
-  counted.RunTick();
+  ASSERT_TRUE(RunTickAndWait(counted));
   EXPECT_EQ(counted_done.count(), 0);
   EXPECT_TRUE(counted.timer()->isActive());
-  counted.RunTick();
+  ASSERT_TRUE(RunTickAndWait(counted));
   EXPECT_EQ(counted_done.count(), 1);
   EXPECT_FALSE(counted.timer()->isActive());
 
-  MainWindow stopped([] { return TickResult::kStopTimer; }, 5);
+  MainWindow stopped([](std::stop_token) { return TickResult::kStopTimer; }, 5);
   QSignalSpy stopped_done(&stopped, &MainWindow::finished);
   stopped.StartTimer();
-  stopped.RunTick();
+  ASSERT_TRUE(RunTickAndWait(stopped));
   EXPECT_EQ(stopped_done.count(), 1);
   EXPECT_FALSE(stopped.timer()->isActive());
 }
@@ -179,13 +196,13 @@ TEST_F(MainWindowTest, TickLimitAndStoppedTimerFinishUnattendedRuns) {
 TEST_F(MainWindowTest, AStoppedTimerStaysOffAndErrorsEndOnlyTheTick) {
   bool fail = true;
   MainWindow window(
-      [&] {
+      [&](std::stop_token) {
         if (fail) throw std::runtime_error("database gone");
         return TickResult::kStopTimer;
       },
       10);  // unattended: the error goes to stderr, not into a modal box
   window.StartTimer();
-  window.RunTick();
+  ASSERT_TRUE(RunTickAndWait(window));
   EXPECT_TRUE(window.timer()->isActive());
   EXPECT_EQ(window.ticksRun(), 1);
   EXPECT_EQ(window.failedTicks(), 1);
@@ -193,30 +210,151 @@ TEST_F(MainWindowTest, AStoppedTimerStaysOffAndErrorsEndOnlyTheTick) {
       << window.LogText().toStdString();
   EXPECT_TRUE(window.LogText().endsWith(QStringLiteral(" database gone\n"))) << window.LogText().toStdString();
   fail = false;
-  window.RunTick();
+  ASSERT_TRUE(RunTickAndWait(window));
   EXPECT_FALSE(window.timer()->isActive());
   EXPECT_EQ(window.timer()->interval(), 5000);
   EXPECT_EQ(window.failedTicks(), 2);  // a stopped timer counts as a failure too
 }
 
 TEST_F(MainWindowTest, NoTickStartsWhileTheErrorBoxIsOpen) {
-  int calls = 0;
-  MainWindow window([&]() -> TickResult {
+  std::atomic<int> calls{0};
+  MainWindow window([&](std::stop_token) -> TickResult {
     if (++calls == 1) throw std::runtime_error("database gone");
     return TickResult::kDone;
   });
   window.show();
   bool box_seen = false;
-  QTimer::singleShot(0, &window, [&] {
+  bool open_during_box = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, &window, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    box_seen = box != nullptr && box->text() == QStringLiteral("database gone");
+    if (box == nullptr) return;
+    watch.stop();
+    box_seen = box->text() == QStringLiteral("database gone");
     window.RunTick();  // the timer firing inside the box's event loop
-    if (box != nullptr) box->accept();
+    open_during_box = window.tickOpen();
+    box->accept();
   });
-  window.RunTick();
+  watch.start(10);
+  ASSERT_TRUE(RunTickAndWait(window));
   EXPECT_TRUE(box_seen);
+  EXPECT_TRUE(open_during_box);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(window.ticksRun(), 1);
+}
+
+// A tick that works until the test lets it go (at most 20 s), logging as
+// it starts.
+struct LongTick {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> calls{0};
+  MainWindow* window = nullptr;
+
+  TickResult operator()(std::stop_token) {
+    ++calls;
+    window->PostLog("working");
+    released.wait_for(std::chrono::seconds(20));
+    return TickResult::kDone;
+  }
+};
+
+TEST_F(MainWindowTest, TheWindowAnswersWhileATickWorks) {
+  LongTick work;
+  MainWindow window([&](std::stop_token stop) { return work(std::move(stop)); });
+  work.window = &window;
+  window.show();
+  window.StartTimer();
+  window.RunTick();
+  // The tick's first line shows while it still works.
+  QElapsedTimer clock;
+  clock.start();
+  while (!window.LogText().contains(QStringLiteral("working")) && clock.elapsed() < 2000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_TRUE(window.LogText().contains(QStringLiteral("working")));
+  EXPECT_TRUE(window.tickOpen());
+
+  // The operator closes the window and backs out with 取消: asked and
+  // answered within half a second, the tick still working.
+  CloseDialog* dialog = window.closeDialog();
+  PressWhenShown(&CloseDialog::cancelButton, dialog);
+  clock.restart();
+  EXPECT_FALSE(window.close());
+  EXPECT_LT(clock.elapsed(), 500);
+  // A click on the log is answered too.
+  clock.restart();
+  QTest::mouseClick(window.centralWidget()->focusProxy() ? window.centralWidget()->focusProxy()
+                                                         : window.centralWidget(),
+                    Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_LT(clock.elapsed(), 500);
+
+  // The timer firing meanwhile starts no second tick and keeps its rhythm.
+  window.RunTick();
+  EXPECT_EQ(work.calls, 1);
+  EXPECT_TRUE(window.timer()->isActive());
+  EXPECT_TRUE(window.tickOpen());
+
+  QSignalSpy finished(&window, &MainWindow::tickFinished);
+  work.release.set_value();
+  ASSERT_TRUE(finished.wait(5000));
+  EXPECT_FALSE(window.tickOpen());
+  EXPECT_EQ(window.ticksRun(), 1);
+}
+
+TEST_F(MainWindowTest, LinesOfATickArriveInOrderAndBeforeItsResult) {
+  constexpr int kLines = 2000;
+  MainWindow* self = nullptr;
+  MainWindow window([&](std::stop_token) {
+    for (int i = 0; i < kLines; ++i) self->PostLog("line " + std::to_string(i));
+    return TickResult::kDone;
+  });
+  self = &window;
+  int lines_at_result = -1;
+  QObject::connect(&window, &MainWindow::tickFinished, &window, [&] { lines_at_result = window.LogLineCount(); });
+  ASSERT_TRUE(RunTickAndWait(window));
+  EXPECT_EQ(lines_at_result, kLines);
+  QStringList expected;
+  for (int i = kLines - 1; i >= 0; --i) expected << QStringLiteral("line %1").arg(i);  // newest on top
+  EXPECT_EQ(window.LogText(), expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+TEST_F(MainWindowTest, OkDuringATickClosesAtOnceAndEndsAfterTheRunningGroup) {
+  // A tick of groups that each take a while; the stop is looked at only
+  // between two groups.
+  std::atomic<int> begun{0}, done{0};
+  std::atomic<bool> returned{false};
+  auto window = std::make_unique<MainWindow>([&](std::stop_token stop) {
+    for (int group = 0; group < 500 && !stop.stop_requested(); ++group) {
+      ++begun;
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      ++done;
+    }
+    returned = true;
+    return TickResult::kDone;
+  });
+  window->show();
+  window->RunTick();
+  QElapsedTimer clock;
+  clock.start();
+  while (done < 2 && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_GE(done, 2);
+
+  PressWhenShown(&CloseDialog::okButton, window->closeDialog());
+  clock.restart();
+  EXPECT_TRUE(window->close());
+  EXPECT_LT(clock.elapsed(), 500);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(window->timer()->isActive());
+
+  // The program ends when the window goes: only after the running group.
+  clock.restart();
+  window.reset();
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(begun.load(), done.load());
+  EXPECT_LT(begun, 500);
+  EXPECT_LT(clock.elapsed(), 2000);
 }
 
 }  // namespace
