@@ -115,6 +115,8 @@ TextStyle AsValue(TextStyle style, const PrintOptions& o) {
   style.pixel_size += o.value_size;
   if (style.ascii_size > 0) style.ascii_size += o.value_size;
   if (o.value_ink >= 0.0f) style.ink = o.value_ink;
+  style.spread_64 = o.ink_spread_64;
+  style.spacing -= o.squeeze;
   return style;
 }
 
@@ -125,6 +127,8 @@ TextStyle AsLabel(TextStyle style, const PrintOptions& o, CardDrawing& out) {
   if (style.ascii_size > 0) style.ascii_size += o.label_size;
   if (o.label_ink >= 0.0f) style.ink = o.label_ink;
   if (o.track_labels) style.cover = &out.label_cover;
+  style.spread_64 = o.ink_spread_64;
+  style.spacing -= o.squeeze;
   return style;
 }
 

@@ -72,6 +72,8 @@ struct PrintOptions {
   int pattern_depth = 0;          // greys the faint background pattern takes off the paper
   bool track_labels = false;      // keep the labels' coverage (for the colour scan)
   int name_label_shift = 0;       // the label 姓名 drawn this many pixels nearer its value
+  int ink_spread_64 = 0;          // ink spread of all print, radius in 1/64 px (touching print)
+  int squeeze = 0;                // pixels taken off the gap after each value and label character
 };
 
 struct CardDrawing {

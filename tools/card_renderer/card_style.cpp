@@ -31,15 +31,67 @@ WeightBand HeldOutWeightBand(Face face, int hanzi_face) {
           static_cast<int>(std::ceil(kHeldOutWeightHigh * heaviest)), heaviest};
 }
 
-const char* StyleSetName(StyleSet set) { return set == StyleSet::kHeldOut ? "heldout" : "tuning"; }
+const char* StyleSetName(StyleSet set) {
+  switch (set) {
+    case StyleSet::kTuning: return "tuning";
+    case StyleSet::kHeldOut: return "heldout";
+    case StyleSet::kTuningTouching: return "tuning-touching";
+    case StyleSet::kHeldOutTouching: return "heldout-touching";
+    case StyleSet::kMing: return "ming";
+  }
+  return "tuning";
+}
 
 std::optional<StyleSet> StyleSetFromName(const std::string& name) {
-  if (name == "tuning") return StyleSet::kTuning;
-  if (name == "heldout") return StyleSet::kHeldOut;
+  for (StyleSet set : {StyleSet::kTuning, StyleSet::kHeldOut, StyleSet::kTuningTouching, StyleSet::kHeldOutTouching,
+                       StyleSet::kMing})
+    if (name == StyleSetName(set)) return set;
   return std::nullopt;
 }
 
+bool IsHeldOutSet(StyleSet set) { return set != StyleSet::kTuning && set != StyleSet::kTuningTouching; }
+bool IsTouchingSet(StyleSet set) { return set == StyleSet::kTuningTouching || set == StyleSet::kHeldOutTouching; }
+
+namespace {
+
+// The card's base draws: the tuning or held-out set it varies.
+RenderRequest BaseRequest(Face face, bool ida3, StyleSet set, std::uint64_t seed);
+
+// Ink spread and closed gaps from a stream of their own.
+void DrawSpread(PrintOptions& p, bool held_out, std::uint64_t seed, Face face) {
+  SeededRandom rng(seed * 0x2545F4914F6CDD1Dull ^ 0x5B2EADull ^ static_cast<std::uint64_t>(face) << 40);
+  const int held = kHeldOutSpreadHigh - kHeldOutSpreadLow;
+  if (held_out) {
+    p.ink_spread_64 = rng.Between(kHeldOutSpreadLow, kHeldOutSpreadHigh - 1);
+  } else {
+    p.ink_spread_64 = rng.Between(kSpreadLow, kSpreadHigh - held);
+    if (p.ink_spread_64 >= kHeldOutSpreadLow) p.ink_spread_64 += held;
+  }
+  p.squeeze = rng.Between(0, kMaxSqueeze);
+}
+
+}  // namespace
+
 RenderRequest StyledRequest(Face face, bool ida3, StyleSet set, std::uint64_t seed) {
+  const bool held_out = IsHeldOutSet(set);
+  RenderRequest r = BaseRequest(face, ida3, held_out ? StyleSet::kHeldOut : StyleSet::kTuning, seed);
+  r.style_name = StyleSetName(set);
+  if (IsTouchingSet(set)) DrawSpread(r.print, held_out, seed, face);
+  if (set == StyleSet::kMing) {
+    // The held-out card in the Ming face, its weight drawn again inside the
+    // held-out band of that face; every other card with spread ink.
+    r.print.hanzi_face = fonts::CjkFaceIndex(kMingFace);
+    SeededRandom rng(seed * 0x9E3779B97F4A7C15ull ^ 0x313Bull ^ static_cast<std::uint64_t>(face) << 40);
+    const WeightBand band = HeldOutWeightBand(face, r.print.hanzi_face);
+    r.print.value_embolden_64 = rng.Between(band.low, band.high - 1);
+    if (rng.Chance(50)) DrawSpread(r.print, true, seed, face);
+  }
+  return r;
+}
+
+namespace {
+
+RenderRequest BaseRequest(Face face, bool ida3, StyleSet set, std::uint64_t seed) {
   RenderRequest r;
   r.face = face;
   r.ida3 = ida3;
@@ -91,5 +143,7 @@ RenderRequest StyledRequest(Face face, bool ida3, StyleSet set, std::uint64_t se
   r.upside_down = rng.Chance(25);
   return r;
 }
+
+}  // namespace
 
 }  // namespace mirrit::cardrender

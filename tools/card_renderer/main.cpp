@@ -1,9 +1,10 @@
 // mirrit_card_renderer OUT_DIR [--seeds N] [--first-seed S]
 //                              [--face kind1|kind2-front|kind2-back|all]
 //                              [--variant NAME|all] [--lines]
-//                              [--style tuning|heldout|preset:NAME]
+//                              [--style SET|preset:NAME]
 // Renders synthetic ID-card scans with their truth files into OUT_DIR.
-// --style tuning or heldout draws each card's own variation from its seed
+// --style SET (tuning, heldout, tuning-touching, heldout-touching, ming)
+// draws each card's own variation of that set from its seed
 // (card_style.h) instead of the preset variants; preset:NAME is --variant
 // NAME. Exits 1 when a preset card breaks a layout constraint the engine
 // relies on (a varied card's are only printed: finding them is its use).
@@ -43,7 +44,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_card_renderer OUT_DIR [--seeds N] [--first-seed S]\n"
                "         [--face kind1|kind2-front|kind2-back|all] [--variant NAME|all] [--lines]\n"
-               "         [--style tuning|heldout|preset:NAME]\n");
+               "         [--style tuning|heldout|tuning-touching|heldout-touching|ming|preset:NAME]\n");
   return 2;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/card_renderer/text_drawing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace mirrit::cardrender {
@@ -62,6 +64,43 @@ void CutGap(fonts::GreyBitmap& bm) {
   const int mid = bm.width / 2;
   for (int y = 0; y < bm.height; ++y)
     for (int x = mid; x < std::min(bm.width, mid + 2); ++x) bm.pixels[y * bm.width + x] = 0;
+}
+
+// Grows the glyph's ink by `radius_64` / 64 pixels: each pixel takes the
+// strongest coverage within the radius, weakened by how far past the radius
+// its source lies, so that fractions of a pixel widen strokes smoothly. The
+// bitmap is padded to hold the wider ink.
+void SpreadInk(fonts::GreyBitmap& bm, int radius_64) {
+  if (radius_64 <= 0 || bm.width <= 0 || bm.height <= 0) return;
+  const double radius = radius_64 / 64.0;
+  const int reach = static_cast<int>(std::ceil(radius)) + 1;
+  const int w = bm.width + 2 * reach, h = bm.height + 2 * reach;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h, 0);
+  struct Tap {
+    int dx, dy;
+    double weight;
+  };
+  std::vector<Tap> taps;
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const double weight = std::clamp(radius + 0.5 - std::hypot(dx, dy), 0.0, 1.0);
+      if (weight > 0.0) taps.push_back({dx, dy, weight});
+    }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double best = 0.0;
+      for (const Tap& t : taps) {
+        const int sx = x - reach + t.dx, sy = y - reach + t.dy;
+        if (sx < 0 || sy < 0 || sx >= bm.width || sy >= bm.height) continue;
+        best = std::max(best, bm.pixels[static_cast<std::size_t>(sy) * bm.width + sx] * t.weight);
+      }
+      out[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(std::lround(best));
+    }
+  bm.pixels = std::move(out);
+  bm.width = w;
+  bm.height = h;
+  bm.left -= reach;
+  bm.top += reach;
 }
 
 }  // namespace
@@ -154,6 +193,7 @@ DrawnText TextDrawer::Draw(Canvas& canvas, const std::string& text, int x, int b
     }
     if (style.bridge_pieces) BridgeTallPieces(*bm);
     if (style.broken && !ascii) CutGap(*bm);
+    SpreadInk(*bm, style.spread_64);
     int origin = pen;
     int advance = bm->advance + style.spacing;
     if (ascii && style.ascii_pitch > 0) {

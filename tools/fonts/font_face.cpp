@@ -69,6 +69,9 @@ const std::vector<CjkFace>& CjkFaces() {
       {"noto-bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 2}},
       {"droid", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", 0}},
       {"noto-serif-bold", {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc", 2}},
+      // A Ming face only ever drawn to judge the engine: nothing trains on
+      // it and nothing is tuned on it (fonts-arphic-gbsn00lp).
+      {"sungti", {"/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf", 0}},
   };
   return faces;
 }

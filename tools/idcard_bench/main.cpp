@@ -1,10 +1,11 @@
 // mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all]
 //                       [--first-seed S] [--data DIR] [--folder DIR]
 //                       [--no-tesseract] [--dump FILE]
-//                       [--style preset|tuning|heldout] [--misses N]
+//                       [--style preset|tuning|heldout|tuning-touching|
+//                                heldout-touching|ming] [--misses N]
 // Renders N cards of each face chosen (the renderer's preset variants in
-// turn, or with --style tuning or heldout each card's own variation of that
-// set; both scanner sizes), or reads every image of DIR that has a .truth file
+// turn, or with --style each card's own variation of that set, card_style.h:
+// touching print and the Ming face among them; both scanner sizes), or reads every image of DIR that has a .truth file
 // beside it, and reads them with RecogIdCardFile on one thread, the engine
 // initialised beforehand from DIR of --data (else from a model generated
 // into a temporary folder). Prints the processor time per card (median,
@@ -15,6 +16,8 @@
 // engine answered (the code, the slots in hex, digests of the input, the
 // straightened image and the cut-out), so that two builds can be compared
 // card by card.
+// Varied cards are also counted by their print (the CJK face of the values,
+// and whether the ink spreads), for each face.
 // Fingerprints of the model files, of each face's cards (images and truth)
 // and of the engine's answers show whether two runs read the same inputs.
 #include <sys/resource.h>
@@ -38,6 +41,7 @@
 #include "recognition/idcard/document/idcard_engine.h"
 #include "tools/card_renderer/card_renderer.h"
 #include "tools/card_renderer/card_style.h"
+#include "tools/fonts/font_face.h"
 #include "tools/idcard_bench/card_scoring.h"
 #include "tools/idcard_bench/tesseract_reader.h"
 #include "tools/model_generator/model_generator.h"
@@ -64,6 +68,16 @@ struct Options {
 struct Card {
   std::string path;
   cr::CardTruth truth;
+  // Of a varied card: the CJK face of its values, and "spread ink" when it
+  // prints touching (empty for preset and folder cards).
+  std::string print;
+};
+
+// Cards and exact cards of one print (face and ink) per card face.
+struct PrintTally {
+  int cards = 0;
+  int engine_exact = 0;
+  int tesseract_exact = 0;
 };
 
 // Times of one reader on one face, and its tallies.
@@ -105,7 +119,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all] [--first-seed S]\n"
                "                             [--data DIR] [--folder DIR] [--no-tesseract] [--dump FILE]\n"
-               "                             [--style preset|tuning|heldout] [--misses N]\n");
+               "                             [--style preset|tuning|heldout|tuning-touching|heldout-touching|ming]\n"
+               "                             [--misses N]\n");
   return 2;
 }
 
@@ -174,7 +189,12 @@ std::vector<Card> RenderCards(const Options& o, const fs::path& dir) {
                     cr::RequestExtension(request));
       const std::string path = (dir / name).string();
       if (cr::SaveRenderedCard(*card, path, cr::RequestDepth(request)) != 0) continue;
-      cards.push_back({path, card->truth});
+      std::string print;
+      if (o.style) {
+        print = mirrit::fonts::CjkFaces()[static_cast<std::size_t>(request.print.hanzi_face)].name;
+        if (request.print.ink_spread_64 > 0) print += ", spread ink";
+      }
+      cards.push_back({path, card->truth, print});
     }
   }
   return cards;
@@ -187,7 +207,7 @@ std::vector<Card> FolderCards(const std::string& folder) {
     const std::string path = e.path().string();
     if (e.path().extension() == ".truth") continue;
     const auto truth = cr::ReadTruthFile(path + ".truth");
-    if (truth) cards.push_back({path, *truth});
+    if (truth) cards.push_back({path, *truth, ""});
   }
   std::sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) { return a.path < b.path; });
   return cards;
@@ -315,6 +335,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::map<std::string, FaceResult> results;
+  std::map<std::string, std::map<std::string, PrintTally>> prints;  // face -> print -> tally
   for (const Card& card : cards) {
     const std::string face = mirrit::idcardbench::FaceName(card.truth);
     FaceResult& r = results[face];
@@ -325,7 +346,13 @@ int main(int argc, char** argv) {
     r.engine.ms.push_back(ThreadCpuMs() - start);
     const std::string file = fs::path(card.path).filename().string();
     const std::array<std::string, 10> got = EngineSlots(slots);
+    const int exact_before = r.engine.tally.cards_exact;
     r.engine.tally.Add(card.truth, got, file);
+    if (!card.print.empty()) {
+      PrintTally& p = prints[face][card.print];
+      ++p.cards;
+      p.engine_exact += r.engine.tally.cards_exact - exact_before;
+    }
     r.cards.AddFile(card.path);
     r.cards.AddFile(card.path + ".truth");
     r.answers.Add(std::to_string(code));
@@ -343,11 +370,25 @@ int main(int argc, char** argv) {
       const std::string text = mirrit::idcardbench::RunTesseract(card.path);
       FaceResult& r = results[face];
       r.tesseract.ms.push_back(ChildrenCpuMs() - t0);
+      const int exact_before = r.tesseract.tally.cards_exact;
       r.tesseract.tally.Add(card.truth, mirrit::idcardbench::FieldsFromText(text, face),
                             fs::path(card.path).filename().string());
+      if (!card.print.empty()) prints[face][card.print].tesseract_exact += r.tesseract.tally.cards_exact - exact_before;
     }
   if (dump != nullptr) std::fclose(dump);
   for (const auto& [face, r] : results) PrintFace(face, r, with_tesseract);
+  // Varied cards by their print: the faces and ink of a style set apart.
+  for (const auto& [face, by_print] : prints) {
+    std::printf("\n== %s by print: cards, engine all exact (95 %% interval)%s\n", face.c_str(),
+                with_tesseract ? ", tesseract all exact" : "");
+    for (const auto& [print, t] : by_print) {
+      const korvan::testing::WilsonInterval w = korvan::testing::Wilson95(t.engine_exact, t.cards);
+      std::printf("  %-28s %4d  %4d (%.1f %%, %.1f-%.1f)", print.c_str(), t.cards, t.engine_exact,
+                  100.0 * t.engine_exact / t.cards, 100.0 * w.lower, 100.0 * w.upper);
+      if (with_tesseract) std::printf("  %4d (%.1f %%)", t.tesseract_exact, 100.0 * t.tesseract_exact / t.cards);
+      std::printf("\n");
+    }
+  }
   fs::remove_all(work);
   return 0;
 }

@@ -53,6 +53,79 @@ TEST(CardStyleTest, HeldOutPartIsNeverDrawnForTuning) {
   EXPECT_EQ(tuning_faces.size(), 4u);
 }
 
+// The touching sets are their base sets' cards printed with spread ink:
+// the held-out one only inside the held-out band of radii, the tuning one
+// only outside it. The Ming set prints the held-out cards in the Ming face.
+TEST(CardStyleTest, TouchingAndMingSetsKeepTheirBaseCards) {
+  const int ming = fonts::CjkFaceIndex(kMingFace);
+  ASSERT_GE(ming, 0);
+  std::set<int> tuning_radii, held_radii;
+  int ming_spread = 0;
+  for (Face face : kFaces)
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+      const bool ida3 = seed % 2 == 1;
+      const RenderRequest base = StyledRequest(face, ida3, StyleSet::kTuning, seed);
+      const RenderRequest held_base = StyledRequest(face, ida3, StyleSet::kHeldOut, seed);
+      EXPECT_EQ(base.print.ink_spread_64, 0);
+      EXPECT_EQ(held_base.print.ink_spread_64, 0);
+      const RenderRequest t = StyledRequest(face, ida3, StyleSet::kTuningTouching, seed);
+      const RenderRequest h = StyledRequest(face, ida3, StyleSet::kHeldOutTouching, seed);
+      const RenderRequest m = StyledRequest(face, ida3, StyleSet::kMing, seed);
+      EXPECT_EQ(t.print.hanzi_face, base.print.hanzi_face);
+      EXPECT_EQ(t.print.value_embolden_64, base.print.value_embolden_64);
+      EXPECT_EQ(t.skew_degrees, base.skew_degrees);
+      EXPECT_EQ(h.print.hanzi_face, held_base.print.hanzi_face);
+      EXPECT_EQ(h.print.paper, held_base.print.paper);
+      EXPECT_TRUE(t.print.ink_spread_64 < kHeldOutSpreadLow || t.print.ink_spread_64 >= kHeldOutSpreadHigh) << seed;
+      EXPECT_GE(t.print.ink_spread_64, kSpreadLow);
+      EXPECT_LE(t.print.ink_spread_64, kSpreadHigh);
+      EXPECT_GE(h.print.ink_spread_64, kHeldOutSpreadLow);
+      EXPECT_LT(h.print.ink_spread_64, kHeldOutSpreadHigh);
+      EXPECT_LE(t.print.squeeze, kMaxSqueeze);
+      tuning_radii.insert(t.print.ink_spread_64 / 16);
+      held_radii.insert(h.print.ink_spread_64 / 16);
+      EXPECT_EQ(m.print.hanzi_face, ming);
+      EXPECT_NE(t.print.hanzi_face, ming);
+      EXPECT_EQ(m.print.paper, held_base.print.paper);
+      const WeightBand band = HeldOutWeightBand(face, ming);
+      EXPECT_GE(m.print.value_embolden_64, band.low);
+      EXPECT_LT(m.print.value_embolden_64, band.high);
+      if (m.print.ink_spread_64 > 0) {
+        ++ming_spread;
+        EXPECT_GE(m.print.ink_spread_64, kHeldOutSpreadLow);
+        EXPECT_LT(m.print.ink_spread_64, kHeldOutSpreadHigh);
+      }
+    }
+  EXPECT_GT(tuning_radii.size(), 4u);
+  EXPECT_GE(held_radii.size(), 2u);
+  EXPECT_GT(ming_spread, 300);
+  EXPECT_LT(ming_spread, 600);
+  for (StyleSet set : {StyleSet::kTuning, StyleSet::kHeldOut, StyleSet::kTuningTouching, StyleSet::kHeldOutTouching,
+                       StyleSet::kMing})
+    EXPECT_EQ(StyleSetFromName(StyleSetName(set)), set);
+}
+
+// Spread ink closes the gaps of print that stood apart: a 1 and the hanzi
+// after it, two hanzi.
+TEST(CardStyleTest, SpreadInkMakesNeighboursTouch) {
+  for (const char* text : {"1栋", "区玉"}) {
+    int components[2] = {0, 0};
+    for (int spread : {0, 1}) {
+      Canvas canvas(200, 80, 230.0f);
+      TextStyle style;
+      style.pixel_size = 32;
+      style.ascii_size = 32;
+      style.spacing = spread ? -kMaxSqueeze : 2;
+      style.embolden_64 = 64;
+      style.spread_64 = spread ? kHeldOutSpreadHigh : 0;
+      Drawer().Draw(canvas, text, 20, 55, style);
+      components[spread] = static_cast<int>(InkComponents(canvas, {0, 199, 0, 79}, 128.0f).size());
+    }
+    EXPECT_GE(components[0], 2) << text;
+    EXPECT_LT(components[1], components[0]) << text;
+  }
+}
+
 TEST(CardStyleTest, EachCardDrawsItsOwnScan) {
   std::set<int> qualities, blurs;
   int colour = 0, turned = 0, jpeg = 0, large_skew = 0;
@@ -120,7 +193,7 @@ TEST(VariedContentTest, EveryCharacterIsProposable) {
 // the truth and saves in the format and depth it drew.
 TEST(StyledCardTest, RendersAndSavesEveryFace) {
   korvan::testing::TempDir dir;
-  for (StyleSet set : {StyleSet::kTuning, StyleSet::kHeldOut})
+  for (StyleSet set : {StyleSet::kTuning, StyleSet::kHeldOut, StyleSet::kHeldOutTouching, StyleSet::kMing})
     for (Face face : kFaces)
       for (std::uint64_t seed : {3u, 8u}) {
         const RenderRequest r = StyledRequest(face, seed % 2 == 1, set, seed);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "tools/fonts/font_face.h"
 #include "tools/model_generator/glyph_sample.h"
 
 namespace mirrit::modelgen {
@@ -77,6 +78,17 @@ TEST(CardPrintVariantsTest, CoverBothCardsPrintsWholeAndGapped) {
   EXPECT_GT(newer_gapped, 0);
   EXPECT_GT(kind1_whole, 0);
   EXPECT_GT(kind1_gapped, 0);
+}
+
+// The faces the engine is judged on are never trained on: the held-out
+// sans face and the Ming face of the renderer's held-out sets.
+TEST(CardPrintVariantsTest, NoPrintIsInAHeldOutFace) {
+  const int held_out[] = {fonts::CjkFaceIndex("droid"), fonts::CjkFaceIndex("sungti")};
+  for (int face : held_out) {
+    ASSERT_GE(face, 0);
+    for (const CardPrint& p : CardPrintTrainingVariants()) EXPECT_NE(p.face, face);
+    for (int training : TrainingFaces()) EXPECT_NE(training, face);
+  }
 }
 
 }  // namespace
