@@ -196,6 +196,9 @@ DrawnText TextDrawer::Draw(Canvas& canvas, const std::string& text, int x, int b
     SpreadInk(*bm, style.spread_64);
     int origin = pen;
     int advance = bm->advance + style.spacing;
+    // Print that spreads is set tight: a digit's right bearing goes, so
+    // that a 1 reaches into the hanzi after it.
+    if (ascii && style.spread_64 > 0) advance = std::min(advance, bm->left + bm->width + style.spacing);
     if (ascii && style.ascii_pitch > 0) {
       // Centre the glyph in its fixed cell.
       origin = pen + (style.ascii_pitch - bm->width) / 2 - bm->left;

@@ -28,7 +28,8 @@ struct TextStyle {
   bool broken = false;
   int hanzi_face = 0;  // index in fonts::CjkFaces()
   // Ink spread (a worn ribbon, a soaking paper, a dark scan): every glyph's
-  // ink grows by this radius in 1/64 pixel, so that close neighbours touch.
+  // ink grows by this radius in 1/64 pixel, so that close neighbours touch;
+  // digits are then set tight (without their right bearing).
   int spread_64 = 0;
   // When set, the ink's coverage (0..1) is also added here: the colour
   // scan gives the print it marks (the labels) its own colour.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "recognition/idcard/segmentation/box_classification.h"
+#include "recognition/idcard/segmentation/record_mend_helpers.h"
 #include "recognition/idcard/segmentation/segment_decision.h"
 #include "recognition/shared/class_numbers.h"
 
@@ -11,6 +12,7 @@ namespace mirrit::idcard {
 using shared::IsHanziClass;
 
 namespace {
+using namespace mends;  // NOLINT(google-build-using-namespace): the mends' own helpers
 
 // Limits measured on independently drawn newer fronts of heavy serif print.
 // A split hanzi's parts read at 190-470 alone and their union at 100-210;
@@ -19,9 +21,6 @@ constexpr int kGoodUnionScore = 210;
 constexpr int kUnionMargin = 40;
 // Heavy print breaks a hanzi into at most four pieces (鄂 read 9 3 1 1).
 constexpr int kMostPieces = 4;
-// A name of two hanzi whose first is broken keeps one whole: enough to
-// measure the line by.
-constexpr std::size_t kFewestHanzi = 1;
 // Three or more pieces read as digits standing as high as the hanzi (市 read
 // 1 1 2): their union read at 140-300, the pieces at 280-420 each.
 constexpr int kGoodBrokenDigitsScore = 300;
@@ -49,105 +48,6 @@ constexpr int kNarrowDigitScore = 420;
 constexpr int kNarrowDigitMargin = 80;
 constexpr int kOwnDigitCandidates = 4;
 
-int Right(const CharRecord& r) { return r.left + r.width - 1; }
-int Bottom(const CharRecord& r) { return r.top + r.height - 1; }
-int Width(const SegmentBox& b) { return b.right - b.left + 1; }
-
-// Where a record may be cut in two: the left part's last column and
-// segment, the right part's first column and segment.
-struct RecordCut {
-  int left_right, left_last, right_left, right_first;
-};
-
-// One cut between each two neighbouring segments of first..last.
-std::vector<RecordCut> CutsBetweenSegments(const SegmentationContext& ctx, int first, int last) {
-  std::vector<RecordCut> cuts;
-  for (int cut = first; cut < last; ++cut)
-    cuts.push_back({ctx.segments.right[static_cast<std::size_t>(cut)], cut,
-                    ctx.segments.left[static_cast<std::size_t>(cut + 1)], cut + 1});
-  return cuts;
-}
-
-// The median width and height of the line's records read as a hanzi at
-// least three quarters as wide as high; zero with fewer than three.
-struct LineHanzi {
-  int width = 0;
-  int height = 0;
-};
-
-int Median(std::vector<int>& v) {
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
-LineHanzi LineHanziSize(const CharRecordList& list) {
-  std::vector<int> widths, heights;
-  for (int i = 0; i < list.count; ++i) {
-    const CharRecord& r = list.records[static_cast<std::size_t>(i)];
-    if (!IsHanziClass(r.classes[0]) || 4 * r.width < 3 * r.height) continue;
-    widths.push_back(r.width);
-    heights.push_back(r.height);
-  }
-  if (widths.size() < kFewestHanzi) return {};
-  return {Median(widths), Median(heights)};
-}
-
-// The first and last segment reaching into columns left..right; false when
-// none does.
-bool SegmentsUnder(const SegmentationContext& ctx, int segment_count, int left, int right, int& first, int& last) {
-  first = last = -1;
-  for (int s = 0; s < segment_count; ++s) {
-    const auto i = static_cast<std::size_t>(s);
-    if (ctx.segments.right[i] < left || ctx.segments.left[i] > right) continue;
-    if (first < 0) first = s;
-    last = s;
-  }
-  return first >= 0;
-}
-
-// The first and last segment whose left column lies in left..right; false
-// when none does.
-bool SegmentsStartingIn(const SegmentationContext& ctx, int segment_count, int left, int right, int& first, int& last) {
-  first = last = -1;
-  for (int s = 0; s < segment_count; ++s) {
-    const int l = ctx.segments.left[static_cast<std::size_t>(s)];
-    if (l < left || l > right) continue;
-    if (first < 0) first = s;
-    last = s;
-  }
-  return first >= 0;
-}
-
-SegmentBox BoxOf(int left, int top, int right, int bottom) {
-  return {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
-          static_cast<int16_t>(bottom)};
-}
-
-CharRecord RecordOf(const SegmentBox& b, const BoxResult& result) {
-  CharRecord r{};
-  r.left = static_cast<uint16_t>(b.left);
-  r.top = static_cast<uint16_t>(b.top);
-  r.width = static_cast<uint16_t>(b.right - b.left + 1);
-  r.height = static_cast<uint16_t>(b.bottom - b.top + 1);
-  for (std::size_t k = 0; k < r.classes.size(); ++k) {
-    r.classes[k] = static_cast<int16_t>(result.classes[k]);
-    r.scores[k] = static_cast<int16_t>(std::clamp(result.scores[k], 0, 32767));
-  }
-  return r;
-}
-
-void EraseRecord(CharRecordList& list, int at) {
-  for (int k = at; k + 1 < list.count; ++k)
-    list.records[static_cast<std::size_t>(k)] = list.records[static_cast<std::size_t>(k + 1)];
-  --list.count;
-}
-
-void InsertRecord(CharRecordList& list, int at, const CharRecord& r) {
-  for (int k = list.count; k > at; --k)
-    list.records[static_cast<std::size_t>(k)] = list.records[static_cast<std::size_t>(k - 1)];
-  list.records[static_cast<std::size_t>(at)] = r;
-  ++list.count;
-}
 
 // Pieces of one hanzi: records i .. i + n - 1, each narrower than three
 // quarters of the line's hanzi, together 0.8-1.2 of one.
@@ -227,31 +127,6 @@ bool SplitRecord(SegmentationContext& ctx, int segment_count, const LineHanzi& l
   return false;
 }
 
-// The ink of segment `segment` in column x, rows top..bottom.
-int ColumnInk(const SegmentationContext& ctx, int segment, int x, int top, int bottom) {
-  const LineReadingState& line = ctx.line;
-  int ink = 0;
-  for (int y = std::max(0, top); y <= std::min(bottom, line.label_height - 1); ++y)
-    ink += line.labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(line.label_width) +
-                       static_cast<std::size_t>(x)] == segment + 1;
-  return ink;
-}
-
-// The column of least ink of segments first..last within columns
-// from..to, rows top..bottom; -1 without labels.
-int LeastInkColumn(const SegmentationContext& ctx, int first, int last, int from, int to, int top, int bottom) {
-  if (ctx.line.labels == nullptr || to >= ctx.line.label_width || from < 0) return -1;
-  int least = 1 << 20, at = -1;
-  for (int x = from; x <= to; ++x) {
-    int ink = 0;
-    for (int s = first; s <= last; ++s) ink += ColumnInk(ctx, s, x, top, bottom);
-    if (ink < least) {
-      least = ink;
-      at = x;
-    }
-  }
-  return at;
-}
 
 // A cut inside one segment between a digit and the hanzi part it touches
 // (a serifed 1 whose foot runs into the 纟 of 组): after the last column of

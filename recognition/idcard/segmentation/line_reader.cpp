@@ -11,6 +11,7 @@
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/postprocess/builtin_texts.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
+#include "recognition/idcard/segmentation/touching_print_regrouping.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/number_line_segmentation.h"
@@ -217,6 +218,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
     if (number_line != 1 && mend_heavy_print) {
       MendHeavyPrint(ctx, count);
       RegroupHanziPairs(ctx, count);
+      RegroupTouchingPrint(ctx, count);
     }
     if (number_line == 1 && !ReadNumberLine(ctx, page, width, height, left, bottom, s, labels)) return 0;
     RerankLineCandidates(ctx);

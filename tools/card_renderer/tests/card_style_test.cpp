@@ -82,7 +82,7 @@ TEST(CardStyleTest, TouchingAndMingSetsKeepTheirBaseCards) {
       EXPECT_GE(h.print.ink_spread_64, kHeldOutSpreadLow);
       EXPECT_LT(h.print.ink_spread_64, kHeldOutSpreadHigh);
       EXPECT_LE(t.print.squeeze, kMaxSqueeze);
-      tuning_radii.insert(t.print.ink_spread_64 / 16);
+      tuning_radii.insert(t.print.ink_spread_64 / 8);
       held_radii.insert(h.print.ink_spread_64 / 16);
       EXPECT_EQ(m.print.hanzi_face, ming);
       EXPECT_NE(t.print.hanzi_face, ming);
@@ -113,11 +113,11 @@ TEST(CardStyleTest, SpreadInkMakesNeighboursTouch) {
     for (int spread : {0, 1}) {
       Canvas canvas(200, 80, 230.0f);
       TextStyle style;
-      style.pixel_size = 32;
-      style.ascii_size = 32;
-      style.spacing = spread ? -kMaxSqueeze : 2;
-      style.embolden_64 = 64;
-      style.spread_64 = spread ? kHeldOutSpreadHigh : 0;
+      style.pixel_size = 38;
+      style.ascii_size = 38;
+      style.spacing = spread ? 2 - kMaxSqueeze : 2;
+      style.embolden_64 = 96;
+      style.spread_64 = spread ? kSpreadHigh : 0;
       Drawer().Draw(canvas, text, 20, 55, style);
       components[spread] = static_cast<int>(InkComponents(canvas, {0, 199, 0, 79}, 128.0f).size());
     }

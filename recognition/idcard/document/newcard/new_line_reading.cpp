@@ -10,6 +10,7 @@
 #include "common/text/gbk.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
+#include "recognition/idcard/segmentation/touching_print_regrouping.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/number_line_segmentation.h"
@@ -96,6 +97,7 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
       // no card.
       MendHeavyPrint(ctx, count);
       RegroupHanziPairs(ctx, count);
+      RegroupTouchingPrint(ctx, count);
     }
   }
   RerankLineCandidates(ctx);

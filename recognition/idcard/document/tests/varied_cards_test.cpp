@@ -1,7 +1,8 @@
 // Cards the engine was never tuned on: the renderer's held-out styles (a
 // CJK face neither the model nor the tuning saw, a band of value weights and
 // a band of paper tones, with every other variation of a real scan drawn per
-// card), read through RecogIdCardFile with the generated model. The share of
+// card), also printed touching and in a Ming face, read through
+// RecogIdCardFile with the generated model. The share of
 // cards with every field exact, per face, must not fall significantly below
 // what was measured on these reserved seeds (the benchmark's --style
 // tuning reports the tuning set beside it).
@@ -110,6 +111,35 @@ TEST_F(VariedCardsTest, HeldOutStylesEveryFieldExact) {
     const long exact = ExactCards(cr::StyleSet::kHeldOut, f);
     EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(std::string(f.name) + " held-out cards all exact", exact,
                                                    kCardsPerFace, f.measured));
+  }
+}
+
+// The same reserved cards printed touching (held-out ink spread: neighbours
+// joined, a 1 into the hanzi after it) and in the Ming face neither the
+// model nor the tuning saw (half of them with spread ink).
+struct SetCase {
+  cr::StyleSet set;
+  const char* face_name;
+  cr::Face face;
+  MeasuredFigure measured;
+};
+
+const SetCase kTouchingAndMing[] = {
+    {cr::StyleSet::kHeldOutTouching, "kind-1 front", cr::Face::kKind1Front, {95, kCardsPerFace}},
+    {cr::StyleSet::kHeldOutTouching, "newer front", cr::Face::kKind2Front, {96, kCardsPerFace}},
+    {cr::StyleSet::kHeldOutTouching, "newer back", cr::Face::kKind2Back, {98, kCardsPerFace}},
+    {cr::StyleSet::kMing, "kind-1 front", cr::Face::kKind1Front, {95, kCardsPerFace}},
+    {cr::StyleSet::kMing, "newer front", cr::Face::kKind2Front, {89, kCardsPerFace}},
+    {cr::StyleSet::kMing, "newer back", cr::Face::kKind2Back, {98, kCardsPerFace}},
+};
+
+TEST_F(VariedCardsTest, TouchingPrintAndMingFaceEveryFieldExact) {
+  for (const SetCase& c : kTouchingAndMing) {
+    const FaceCase f{c.face_name, c.face, c.measured};
+    const long exact = ExactCards(c.set, f);
+    EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(
+        std::string(c.face_name) + " " + cr::StyleSetName(c.set) + " cards all exact", exact, kCardsPerFace,
+        c.measured));
   }
 }
 

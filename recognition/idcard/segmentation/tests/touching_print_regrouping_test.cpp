@@ -1,0 +1,152 @@
+#include "recognition/idcard/segmentation/touching_print_regrouping.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "recognition/idcard/segmentation/tests/scripted_line.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
+
+namespace mirrit::idcard::testing {
+using shared::DigitClass;
+
+namespace {
+
+constexpr int kHanzi = 100;  // a hanzi of the line read well
+constexpr int kTop = 5, kBottom = 40;
+
+int Class(const char* utf8) { return (*shared::ClassesOfText(utf8))[0]; }
+
+// A line of three hanzi 36 columns wide and high (the line's hanzi) from
+// column 5, each its own segment drawn as a frame, then the case's print.
+struct Fixture {
+  Fixture() : line(300, 50) {
+    line.Attach(ctx, classifier);
+    for (int k = 0; k < 3; ++k) {
+      Frame(segments, 5 + 40 * k, 5 + 40 * k + 35);
+      AddRecord(5 + 40 * k, 5 + 40 * k + 35, kHanzi, 50);
+      ++segments;
+    }
+  }
+  SegmentationContext ctx;
+  ScriptedClassifier classifier;
+  LabelLine line;
+  int segments = 0;
+
+  // A hanzi drawn as a frame into segment `s`.
+  void Frame(int s, int l, int r) {
+    line.Box(s, l, kTop, r, kBottom);
+    for (int y = kTop + 1; y < kBottom; ++y)
+      for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
+  }
+  // Segment `s` spans columns l..r (its ink drawn by the case).
+  void Enter(int s, int l, int r) {
+    const auto i = static_cast<std::size_t>(s);
+    ctx.segments.left[i] = static_cast<int16_t>(l);
+    ctx.segments.top[i] = kTop;
+    ctx.segments.right[i] = static_cast<int16_t>(r);
+    ctx.segments.bottom[i] = kBottom;
+  }
+  void AddRecord(int l, int r, int cls, int score) {
+    CharRecord& c = ctx.line.records.records[static_cast<std::size_t>(ctx.line.records.count++)];
+    c = CharRecord{};
+    c.left = static_cast<uint16_t>(l);
+    c.top = kTop;
+    c.width = static_cast<uint16_t>(r - l + 1);
+    c.height = kBottom - kTop + 1;
+    c.classes.fill(-1);
+    c.scores.fill(kUnclassifiedScore);
+    c.classes[0] = static_cast<int16_t>(cls);
+    c.scores[0] = static_cast<int16_t>(score);
+    Enter(segments, l, r);
+  }
+  // The records after the three hanzi: class and left column.
+  std::vector<std::pair<int, int>> Tail() const {
+    std::vector<std::pair<int, int>> out;
+    for (int i = 3; i < ctx.line.records.count; ++i) {
+      const CharRecord& r = ctx.line.records.records[static_cast<std::size_t>(i)];
+      out.emplace_back(r.classes[0], r.left);
+    }
+    return out;
+  }
+};
+
+using Tail = std::vector<std::pair<int, int>>;
+
+// A 1 whose foot touches the hanzi after it, one segment read as one hanzi
+// (1栋 read 琳): a stem at 125-131, a two-row joint at 132, the hanzi as a
+// frame at 133-166.
+TEST(TouchingPrintRegroupingTest, DigitJoinedToTheHanziAfterItIsCutWhereTheFormsAllow) {
+  const int dong = Class("栋"), lin = Class("琳"), mu = Class("木");
+  struct Case {
+    std::string what;
+    int whole_score;
+    int hanzi_class, digit_score, hanzi_score;
+    bool cut;
+  } cases[] = {
+      {"1栋 read 琳", 250, dong, 80, 60, true},
+      {"a 1 before a hanzi no number ends with", 250, mu, 80, 60, false},
+      {"the digit read poorly", 250, dong, 320, 60, false},
+      {"the hanzi read poorly", 250, dong, 80, 230, false},
+      {"the whole read well", 120, dong, 80, 60, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.line.Box(f.segments, 125, kTop, 131, kBottom);
+    f.line.Box(f.segments, 132, kBottom - 1, 132, kBottom);
+    f.Frame(f.segments, 133, 166);
+    f.AddRecord(125, 166, lin, c.whole_score);
+    ++f.segments;
+    f.classifier.Answer(125, 132, {{DigitClass(1)}, {c.digit_score}});
+    f.classifier.Answer(133, 166, {{c.hanzi_class}, {c.hanzi_score}});
+    EXPECT_EQ(RegroupTouchingPrint(f.ctx, f.segments), c.cut ? 1 : 0) << c.what;
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(1), 125}, {dong, 133}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{lin, 125}})) << c.what;
+  }
+}
+
+// Three hanzi joined by their ink into two records (站前街 read 蝣鞲): the
+// frames at 125-160, 164-199 and 203-238, joined along their foot; the
+// records end inside the second hanzi.
+TEST(TouchingPrintRegroupingTest, ThreeHanziJoinedIntoTwoRecordsAreCutAgain) {
+  struct Case {
+    std::string what;
+    int cell_score;
+    bool cut;
+  } cases[] = {
+      {"each hanzi reads well", 70, true},
+      {"the cells read poorly", 240, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    for (int l : {125, 164, 203}) f.Frame(f.segments, l, l + 35);
+    f.line.Box(f.segments, 161, kBottom, 163, kBottom);
+    f.line.Box(f.segments, 200, kBottom, 202, kBottom);
+    f.AddRecord(125, 180, 201, 260);
+    f.AddRecord(181, 238, 202, 270);
+    f.Enter(f.segments, 125, 238);
+    ++f.segments;
+    f.classifier.Answer(125, 161, {{301}, {c.cell_score}});
+    f.classifier.Answer(162, 200, {{302}, {c.cell_score}});
+    f.classifier.Answer(201, 238, {{303}, {c.cell_score}});
+    EXPECT_EQ(RegroupTouchingPrint(f.ctx, f.segments), c.cut ? 1 : 0) << c.what;
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{301, 125}, {302, 162}, {303, 201}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{201, 125}, {202, 181}})) << c.what;
+  }
+}
+
+TEST(TouchingPrintRegroupingTest, NumberFormsAreWhatHouseAndRoomNumbersEndWith) {
+  for (const char* c : {"号", "栋", "幢", "单", "室", "组", "楼"}) EXPECT_TRUE(IsNumberFormClass(Class(c))) << c;
+  for (const char* c : {"村", "路", "市"}) EXPECT_FALSE(IsNumberFormClass(Class(c))) << c;
+  EXPECT_FALSE(IsNumberFormClass(-1));
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing

@@ -1,0 +1,27 @@
+// Touching print (ink spread by a worn ribbon, soaking paper or a dark
+// scan): neighbours joined into one record (1栋 read 琳, 12 read 复, 站前街
+// read 蝣鞲), or a hanzi cut and its rest joined to the next (北湖 read
+// 1蹦). Where a record is wider than the line's hanzi, or read poorly, the
+// span of it and its neighbour is cut again as one, two, three or four
+// cells (a digit and a hanzi, two or three hanzi), and the cutting whose
+// cells read best replaces the records when it reads clearly better than
+// they do. The hypotheses are weighed by the classifier's distances and by
+// the field's own forms: a digit stands beside a digit or before the
+// characters a house or room number ends with (号 栋 幢 单 室 组 楼).
+#pragma once
+
+#include "recognition/idcard/segmentation/segmentation_context.h"
+
+namespace mirrit::idcard {
+
+// Works on ctx.line.records (label-image coordinates) over segments
+// 0..segment_count-1 of ctx.segments and ctx.line.labels; answers the
+// number of spans it cut again. A line without a record read as a whole
+// hanzi is left alone (its hanzi width is unknown).
+int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count);
+
+// Whether `cls` is a character a house, building, unit, room or group
+// number is followed by.
+bool IsNumberFormClass(int cls);
+
+}  // namespace mirrit::idcard
