@@ -40,8 +40,9 @@ std::vector<CardPrint> CardPrintTrainingVariants();
 
 // The CJK faces the card prints are drawn in (fonts::CjkFaces() indexes):
 // two WenQuanYi faces and Noto Sans CJK regular and bold. Droid Sans
-// Fallback is left out on purpose: the renderer's held-out cards print in
-// it, so the model is judged on a face it never saw.
+// Fallback and the Ming face AR PL SungtiL GB are left out on purpose: the
+// renderer's held-out cards print in them, so the model is judged on faces
+// it never saw.
 std::vector<int> TrainingFaces();
 
 // Draws `bitmap` as printed by `print` on a paper margin, binarises it with
