@@ -109,8 +109,38 @@ class IndependentPagesTest : public ::testing::Test {
     return figure;
   }
 
+  // The fields of document `seed` read otherwise than its truth says
+  // ("field: want > got"); one entry when it cannot be drawn or read.
+  std::vector<std::string> MissesOf(std::uint64_t seed) {
+    auto fonts = FontCatalogue::Open();
+    if (!fonts) return {"no CJK face or no OCR-B installed (scripts/install-deps.sh)"};
+    const std::vector<std::string> paths = WriteSet(*fonts, "chinese-page", seed, 1, "", dir_.path().string());
+    if (paths.empty()) return {"the page cannot be drawn"};
+    const auto truth = travelbench::ReadTruth(paths[0] + ".truth");
+    if (!truth) return {"no readable truth"};
+    travel::TravelDocSlots slots{};
+    const int result =
+        travel::RecogTravelDocFile(paths[0].c_str(), travelbench::EngineKind(truth->at("kind")), &slots, nullptr, nullptr);
+    std::vector<std::string> misses;
+    for (const travelbench::FieldCheck& c : travelbench::CompareWithTruth(*truth, result, slots))
+      if (!c.right) misses.push_back(c.field + ": " + c.want + " > " + c.got);
+    return misses;
+  }
+
   korvan::testing::TempDir dir_{"mirrit-indep-pages"};
 };
+
+// Name hanzi of serif print read as Latin marks or as hanzi their pinyin
+// does not read as, on documents 3067 (吴 read 哭, 国 read 坤) and 3078
+// (平 read as marks, answered "?"): the pinyin beside each name and the
+// held code line's spelling say which syllable each glyph reads as, and
+// the nearest hanzi read so is taken. Every field exact.
+TEST_F(IndependentPagesTest, NameHanziTakeTheSyllableTheirPinyinGives) {
+  for (const std::uint64_t seed : {3067ULL, 3078ULL}) {
+    const std::vector<std::string> misses = MissesOf(seed);
+    EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
 
 TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInEveryFace) {
   const SetFigure f = ReadSet(kEveryFaceSeed, "");

@@ -3,8 +3,6 @@
 #include "recognition/travel/document/passport/page_labelled_fields.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -18,6 +16,7 @@
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/page_layout.h"
+#include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/model/ocr_records.h"
@@ -58,6 +57,14 @@ constexpr uint16_t kUnknownHanzi = 0xA1A1;
 constexpr int kNarrowHanziTenths = 7;
 constexpr int kJoinedHanziTenths = 13;
 constexpr int kMergedHanziTenths = 16;
+// A name's hanzi part read as Latin letters is cut again into as many
+// hanzi as its pinyin has syllables when it is 0.7 to 1.4 glyph heights
+// wide per syllable (hanzi about as wide as high, their gaps a fifth),
+// for names of at most four hanzi.
+constexpr int kLeastRegroupTenths = 7, kMostRegroupTenths = 14;
+constexpr int kLongestRegroupedName = 4;
+// Splits of a name's pinyin looked at for the syllable of each hanzi.
+constexpr std::size_t kMostNameSplits = 8;
 // A label lies above its value by at most this many value heights.
 constexpr int kLabelReach = 3;
 // Lowercase letters that make a read piece a label on their own.
@@ -1063,6 +1070,65 @@ std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const Page
   return restored;
 }
 
+// A name's hanzi part read with glyphs taken for Latin letters or marks
+// that no put-back hanzi mends (汪 read as a narrow letter beside 王, 石
+// as T): its ink from its first box to its last, when about as wide as
+// the hanzi its pinyin (the code line's) has syllables, is cut into that
+// many, each cut at the palest column within a quarter glyph of its share
+// of the span. Each becomes a hanzi of no candidates for WidenName to give
+// it the nearest its syllable calls for. All places put back (none when
+// the part is not so read or not so wide).
+std::vector<bool> RegroupNameHanzi(Piece& p, const std::string& name, const PageLayout& layout) {
+  const std::size_t end = HanziPartEnd(p);
+  if (end == 0 || end > p.boxes.size() || p.candidates.size() < p.chars.size() || p.boxes.size() < p.chars.size())
+    return {};
+  if (std::none_of(p.chars.begin(), p.chars.begin() + static_cast<std::ptrdiff_t>(end),
+                   [](const auto& c) { return IsAscii(c.first); }))
+    return {};
+  const int syllables = FewestPinyinSyllables(name);
+  if (syllables <= 0 || syllables > kLongestRegroupedName) return {};
+  int left = p.boxes[0].left, right = p.boxes[0].right, top = p.boxes[0].top, bottom = p.boxes[0].bottom;
+  for (std::size_t k = 1; k < end; ++k) {
+    left = std::min<int>(left, p.boxes[k].left);
+    right = std::max<int>(right, p.boxes[k].right);
+    top = std::min<int>(top, p.boxes[k].top);
+    bottom = std::max<int>(bottom, p.boxes[k].bottom);
+  }
+  const int glyph = bottom - top + 1, span = right - left + 1;
+  if (10 * span < kLeastRegroupTenths * glyph * syllables || 10 * span > kMostRegroupTenths * glyph * syllables)
+    return {};
+  std::vector<int> cuts{left - 2};
+  for (int k = 1; k < syllables; ++k) {
+    const int at = left + span * k / syllables;
+    const int from = std::max(cuts.back() + 2, at - glyph / 4), to = std::min(right - 1, at + glyph / 4);
+    if (to <= from) return {};
+    const std::vector<int> ink = layout.ColumnInks(layout.work, from, to, p.first, p.last);
+    cuts.push_back(from + static_cast<int>(std::min_element(ink.begin(), ink.end()) - ink.begin()));
+  }
+  cuts.push_back(right + 2);
+  std::vector<std::pair<uint16_t, int>> chars;
+  std::vector<HanziCandidates> candidates;
+  std::vector<RegionBox> boxes;
+  for (int k = 0; k < syllables; ++k) {
+    RegionBox box = p.boxes[0];
+    box.left = static_cast<int16_t>(cuts[static_cast<std::size_t>(k)] + 2);
+    box.right = static_cast<int16_t>(cuts[static_cast<std::size_t>(k) + 1] - 2);
+    box.top = static_cast<int16_t>(top);
+    box.bottom = static_cast<int16_t>(bottom);
+    chars.emplace_back(kUnknownHanzi, box.left);
+    candidates.push_back(HanziCandidates{});
+    boxes.push_back(box);
+  }
+  const auto at = static_cast<std::ptrdiff_t>(end);
+  chars.insert(chars.end(), p.chars.begin() + at, p.chars.end());
+  candidates.insert(candidates.end(), p.candidates.begin() + at, p.candidates.end());
+  boxes.insert(boxes.end(), p.boxes.begin() + at, p.boxes.end());
+  p.chars = std::move(chars);
+  p.candidates = std::move(candidates);
+  p.boxes = std::move(boxes);
+  return std::vector<bool>(static_cast<std::size_t>(syllables), true);
+}
+
 // The put-back hanzi of a name as the candidates that spell its pinyin;
 // false when none do.
 bool TakeSpelledHanzi(Piece& p, const std::string& name, const std::vector<bool>& restored) {
@@ -1097,8 +1163,32 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
     return;
   const std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
   const RegionBox region = RegionOf(p);
-  WidenNameCandidates(page, width, height, region, boxes, characters, name, surname,
-                      surname ? std::string_view(surnames) : CommonGivenNameHanzi(), restored);
+  const std::string_view preferred = surname ? std::string_view(surnames) : CommonGivenNameHanzi();
+  const std::vector<HanziCandidates> read(characters);
+  WidenNameCandidates(page, width, height, region, boxes, characters, name, surname, preferred, restored);
+  // Still spelling no hanzi the pinyin calls for (健 read 傩 for JIAN), with
+  // as many hanzi as the pinyin's fewest syllables: the pinyin beside the
+  // name and the held code line's spelling both say which syllable each
+  // glyph reads as, so a glyph none of whose candidates reads as any
+  // syllable its place can take is given the nearest hanzi read so
+  // however far it lies.
+  if (!SpellNameByPinyin(characters, name, surnames) && FewestPinyinSyllables(name) == static_cast<int>(count)) {
+    std::vector<bool> unread(count, false);
+    const auto splits = SyllableSplits(name, count, kMostNameSplits);
+    for (std::size_t i = 0; i < count; ++i)
+      unread[i] = std::none_of(characters[i].begin(), characters[i].end(), [&](uint16_t code) {
+        return code != 0 && std::any_of(splits.begin(), splits.end(), [&](const auto& split) {
+                 const auto readings = HanziReadings(code);
+                 return std::find(readings.begin(), readings.end(), split[i]) != readings.end();
+               });
+      });
+    if (std::any_of(unread.begin(), unread.end(), [](bool b) { return b; })) {
+      std::vector<HanziCandidates> far(read);
+      WidenNameCandidates(page, width, height, region, boxes, far, name, surname, preferred, unread);
+      for (std::size_t i = 0; i < count; ++i)
+        if (unread[i]) characters[i] = far[i];
+    }
+  }
   std::copy(characters.begin(), characters.end(), p.candidates.begin());
 }
 
@@ -1112,7 +1202,8 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
     for (HanziCandidates& c : p.candidates) std::fill(c.begin() + kReadHanziCandidates, c.end(), 0);
   }
   const Piece before = p;
-  const std::vector<bool> restored = RestoreLostHanzi(p, name, *speller.layout);
+  std::vector<bool> restored = RestoreLostHanzi(p, name, *speller.layout);
+  if (restored.empty()) restored = RegroupNameHanzi(p, name, *speller.layout);
   WidenName(speller.page, width, height, p, name, name == speller.names.surname, restored);
   if (!restored.empty() && !TakeSpelledHanzi(p, name, restored)) p = before;
   p.named = name;
