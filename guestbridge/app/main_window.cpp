@@ -75,21 +75,47 @@ MainWindow::~MainWindow() {
   worker_.reset();
 }
 
-void MainWindow::AppendLog(const QString& line) {
+void MainWindow::AppendLog(const QString& line) { AppendLines({line}); }
+
+void MainWindow::AppendLines(const QStringList& lines) {
+  if (lines.isEmpty()) return;
   if (max_ticks_ > 0) {
-    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    for (const QString& line : lines) std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+  }
+  // Newest on top, in one insertion: a backlog's thousands of lines cost
+  // one change of the document, not one each.
+  QString text;
+  for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+    text += *line;
+    text += QLatin1Char('\n');
   }
   QTextCursor cursor(log_->document());
   cursor.movePosition(QTextCursor::Start);
-  cursor.insertText(line + QLatin1Char('\n'));
+  cursor.insertText(text);
 }
 
 void MainWindow::PostLog(const std::string& line) {
-  // Queued events to one receiver are delivered in the order they were
-  // posted, and after every line of a tick comes its result.
-  QMetaObject::invokeMethod(
-      this, [this, text = QString::fromUtf8(line)] { AppendLog(text); }, Qt::QueuedConnection);
+  // Lines wait in order in `posted_`; only the first of a batch posts the
+  // event that takes them all in, so the window's queue holds one event
+  // however fast the tick writes. A tick's result is posted after its last
+  // line, so the lines are in before it.
+  bool first;
+  {
+    std::lock_guard lock(posted_mutex_);
+    first = posted_.isEmpty();
+    posted_.append(QString::fromUtf8(line));
+  }
+  if (first) QMetaObject::invokeMethod(this, &MainWindow::TakePostedLines, Qt::QueuedConnection);
+}
+
+void MainWindow::TakePostedLines() {
+  QStringList lines;
+  {
+    std::lock_guard lock(posted_mutex_);
+    lines.swap(posted_);
+  }
+  AppendLines(lines);
 }
 
 int MainWindow::LogLineCount() const {
@@ -128,6 +154,7 @@ void MainWindow::RunTick() {
 }
 
 void MainWindow::FinishTick(TickResult result, const QString& error) {
+  TakePostedLines();
   if (!error.isEmpty()) ReportError(error);
   ++ticks_run_;
   if (result != TickResult::kDone) ++failed_ticks_;

@@ -18,9 +18,11 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <string>
 
@@ -79,6 +81,8 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void AppendLines(const QStringList& lines);  // oldest first
+  void TakePostedLines();
   void FinishTick(TickResult result, const QString& error);
   void ReportError(const QString& message);
 
@@ -88,6 +92,8 @@ class MainWindow : public QMainWindow {
   int failed_ticks_ = 0;
   bool tick_open_ = false;
   std::unique_ptr<TickWorker> worker_;
+  std::mutex posted_mutex_;
+  QStringList posted_;  // lines posted, not yet in the log; oldest first
   QPlainTextEdit* log_;
   QTimer* timer_;
   CloseDialog* close_dialog_;

@@ -303,6 +303,44 @@ TEST_F(MainWindowTest, TheWindowAnswersWhileATickWorks) {
   EXPECT_EQ(window.ticksRun(), 1);
 }
 
+// A backlog tick writes a line per guest as fast as it can (10,000
+// departures and 10,000 check-ins): the window takes them in without
+// keeping its operator waiting.
+TEST_F(MainWindowTest, TheWindowAnswersWhileATickFloodsItWithLines) {
+  constexpr int kLines = 20000;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> written{0};
+  MainWindow* self = nullptr;
+  MainWindow window([&](std::stop_token) {
+    for (int i = 0; i < kLines; ++i) {
+      self->PostLog("2026-12-16 08:00:00:000 /srv/police/LGY20261216075959123-" + std::to_string(i) + ".XML写入成功");
+      ++written;
+    }
+    released.wait_for(std::chrono::seconds(20));
+    return TickResult::kDone;
+  });
+  self = &window;
+  window.show();
+  window.RunTick();
+  while (written < kLines / 4) std::this_thread::yield();
+
+  CloseDialog* dialog = window.closeDialog();
+  PressWhenShown(&CloseDialog::cancelButton, dialog);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(window.close());
+  EXPECT_LT(clock.elapsed(), 500) << written << " lines written";
+  EXPECT_TRUE(window.tickOpen());
+
+  QSignalSpy finished(&window, &MainWindow::tickFinished);
+  release.set_value();
+  ASSERT_TRUE(finished.wait(20000));
+  EXPECT_EQ(window.LogLineCount(), kLines);
+  EXPECT_TRUE(window.LogText().startsWith(QStringLiteral("2026-12-16 08:00:00:000 /srv/police/LGY20261216075959123-%1.XML")
+                                              .arg(kLines - 1)));
+}
+
 TEST_F(MainWindowTest, LinesOfATickArriveInOrderAndBeforeItsResult) {
   constexpr int kLines = 2000;
   MainWindow* self = nullptr;
