@@ -264,10 +264,12 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
   for (int i = 0; i < ctx.line.records.count; ++i) {
     const CharRecord r = ctx.line.records.records[static_cast<std::size_t>(i)];
     if (!Triggers(r, hw)) continue;
-    // The record alone, then with the neighbour before it, then after it.
+    // The record alone, then with the neighbour before it, then after it,
+    // then with both (records cut half a hanzi off the print: 市清河 read
+    // 葫静 and the next one wide).
     const int before = ctx.line.records.count;
     if (RegroupSpan(ctx, segment_count, hw, i, i) || RegroupSpan(ctx, segment_count, hw, i - 1, i) ||
-        RegroupSpan(ctx, segment_count, hw, i, i + 1)) {
+        RegroupSpan(ctx, segment_count, hw, i, i + 1) || RegroupSpan(ctx, segment_count, hw, i - 1, i + 1)) {
       ++changed;
       i += std::max(0, ctx.line.records.count - before);
     }
