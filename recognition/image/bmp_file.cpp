@@ -63,10 +63,11 @@ int ReadPixels(const char* path, int32_t depth, uint8_t** pixels, int32_t* width
   if (std::fread(header, 1, prefix, file.get()) != prefix) return -20;
   const BmpHeader parsed = ParseHeader(header);
   if (depth == 24 && parsed.bit_count != 24) return 2;
-  // A top-down (negative) height, an empty or absurd size: refused rather than
-  // trusted for the size of the pixel area.
+  // A top-down (negative) height, an empty or absurd size, more pixels than a
+  // scanned page has: refused rather than trusted for the size of the pixel
+  // area.
   const std::size_t bytes = ImageBytes(parsed.width, parsed.height, depth);
-  if (bytes == 0) return -20;
+  if (bytes == 0 || !ImageSizeReadable(parsed.width, parsed.height)) return -20;
   // Nor is a size the file cannot hold: 54 bytes could otherwise ask for
   // gigabytes before one pixel is read.
   if (bytes > RemainingBytes(file.get())) return -20;

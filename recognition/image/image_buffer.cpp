@@ -21,6 +21,11 @@ std::size_t ImageBytes(int32_t width, int32_t height, int32_t depth) {
   return static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
 }
 
+bool ImageSizeReadable(int64_t width, int64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         width * height <= kMaxImagePixels;
+}
+
 uint8_t* AllocateImage(std::size_t bytes, uint8_t fill) {
   if (bytes == 0) return nullptr;
   auto* pixels = static_cast<uint8_t*>(fill == 0 ? std::calloc(bytes, 1) : std::malloc(bytes));

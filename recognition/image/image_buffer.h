@@ -20,6 +20,20 @@ namespace mirrit {
 // enough that stride x height cannot overflow.
 inline constexpr int32_t kMaxImageSide = 30000;
 
+// Most pixels (width x height) an image read from a file may have: what a
+// scanner delivers for a whole page, with room to spare. An A4 page at
+// 600 dpi is 4961 x 7016 (34.8 million) pixels, a US legal page at 600 dpi
+// 5100 x 8400 (42.8 million); 50 million stays well below the 179 million at
+// which common imaging libraries call a picture a decompression bomb. The
+// sides alone allow 900 million, so without this a header of a few hundred
+// bytes could ask for gigabytes of pixels and seconds of decoding; at the cap
+// a colour picture takes 150 MB.
+inline constexpr int64_t kMaxImagePixels = 50'000'000;
+
+// True when a picture `width` x `height` declared by a file may be read:
+// both sides within 1..kMaxImageSide and the area within kMaxImagePixels.
+bool ImageSizeReadable(int64_t width, int64_t height);
+
 // Row stride in bytes of an image `width` pixels wide at `depth` bits per
 // pixel: (width + 31) / 32 * 4 at 1 bit, (width + 3) / 4 * 4 at 8 bits,
 // (3 * width + 3) / 4 * 4 at 24 bits. Returns 0 for another depth or a width

@@ -18,13 +18,17 @@
 //   -200 unknown extension
 //   -20  loading: BMP bit count not 1, 8 or 24, a BMP header or pixel area
 //        that cannot be used (short file, width or height not positive or
-//        too large), TIFF width missing, JPEG that cannot be decoded or
-//        ends before its picture does, or whose component count is not 1 or
-//        3; saving: JPEG of a depth other than 8 or 24
+//        too large, more pixels than kMaxImagePixels), TIFF width missing,
+//        JPEG that cannot be decoded, ends (or whose scan data stops) before
+//        its picture does, declares more pixels than kMaxImagePixels, or
+//        whose component count is not 1 or 3; saving: JPEG of a depth other
+//        than 8 or 24
 //   -15, -30, -40, -50, -60, -70, -80  TIFF loading: no first directory,
 //        height, bits per sample, samples per pixel, photometric missing, out
-//        of memory, sample layout not supported (or the scanlines cannot be
-//        read); -30 also a JPEG out of memory or needing over 512 MiB decoded
+//        of memory, sample layout or size not supported (a side over
+//        kMaxImageSide, more pixels than kMaxImagePixels, strips too small
+//        for the picture, scanlines that cannot be read); -30 also a JPEG
+//        out of memory or needing over 512 MiB decoded
 //   1, 2, 3  BMP loading: reopening fails (1), out of memory (2, or 3 at
 //        24 bits), a 24-bit reader given another bit count (2);
 //        BMP saving: the file cannot be created (1)

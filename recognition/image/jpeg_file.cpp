@@ -34,11 +34,14 @@ struct JumpingErrorManager {
 // Warnings and trace messages go nowhere: a host library prints nothing.
 void IgnoreMessage(j_common_ptr) {}
 
-// A file that ends before its picture does is an error: libjpeg would make
-// up every missing row, as many as the header claims, so that a few bytes
-// could cost the time and memory of a picture 30000 pixels square.
+// A file that ends before its picture does is an error, and so is a scan
+// whose data stops at a marker (an end-of-image one, say) before the picture
+// is complete: libjpeg would make up every missing row, as many as the header
+// claims, so that a few bytes could cost the time and memory of the largest
+// picture the header may declare.
 void RefuseEarlyEnd(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JumpOnError(info);
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) JumpOnError(info);
 }
 
 void InstallErrorManager(JumpingErrorManager* manager) {
@@ -100,6 +103,9 @@ int Decode(Decoder& d, int32_t* width, int32_t* height, int32_t* depth) {
   const std::size_t bytes = ImageBytes(w, h, dep);
   if (bytes == 0) return -20;
   if (bytes > kMaxJpegMemory) return -30;
+  // Refused from the frame header, before libjpeg sets up its buffers or
+  // decodes anything.
+  if (!ImageSizeReadable(w, h)) return -20;
   // A progressive file keeps every coefficient of the picture while it is
   // read: a few bytes can describe a huge plain picture, so libjpeg gets the
   // same bound (past it, it fails instead of allocating).

@@ -99,11 +99,12 @@ int LoadTiff(const char* path, uint8_t** pixels, int32_t* width, int32_t* height
   const int32_t d = DepthOf(bits, samples, photometric);
   if (d == 0) return -80;
   // Tiled files and separate colour planes cannot be read line by line into
-  // an interleaved buffer; neither can sizes beyond the image layer's limit.
+  // an interleaved buffer; neither can sizes beyond the image layer's limits
+  // (each side, and the area of a scanned page).
   uint16_t planar = PLANARCONFIG_CONTIG;
   TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_PLANARCONFIG, &planar);
   if (TIFFIsTiled(tiff.get()) || (samples > 1 && planar != PLANARCONFIG_CONTIG)) return -80;
-  if (w > static_cast<uint32_t>(kMaxImageSide) || h > static_cast<uint32_t>(kMaxImageSide)) return -80;
+  if (!ImageSizeReadable(w, h)) return -80;
   const int32_t iw = static_cast<int32_t>(w), ih = static_cast<int32_t>(h);
   const std::size_t bytes = ImageBytes(iw, ih, d);
   if (bytes == 0) return -80;
