@@ -5,12 +5,11 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "sqltool/core/rows/row_store.h"
 #include "sqltool/core/session/result_rows.h"
 
 namespace lunvar {
@@ -23,9 +22,8 @@ enum class FetchPath { kBound, kByValue };
 // field below; a text that is no number takes the bound path.
 FetchPath FetchPathForVersion(std::string_view version);
 
-// The texts are kept packed: each row's texts lie back to back in blocks of
-// a few megabytes, with one 64-bit row position and one 32-bit end per cell,
-// so a large result costs little more than its text.
+// The texts are kept packed (see RowStore): a large result costs little
+// more than its text.
 class RowDataList {
  public:
   using Row = std::vector<std::string>;
@@ -44,7 +42,7 @@ class RowDataList {
   bool Load(ResultRows& rows, const std::atomic<bool>& cancel, FetchPath path);
 
   std::size_t column_count() const { return column_names_.size(); }
-  std::size_t row_count() const { return row_starts_.size(); }
+  std::size_t row_count() const { return store_.size(); }
   // Throws std::out_of_range("Index out of bound.") outside the columns.
   const std::string& ColumnName(std::size_t index) const;
   const std::vector<std::string>& column_names() const { return column_names_; }
@@ -54,24 +52,18 @@ class RowDataList {
   // A copy of one row's texts.
   Row row(std::size_t r) const;
   // Bytes held for the rows (texts, positions and ends), capacity included.
-  std::size_t MemoryBytes() const;
+  std::size_t MemoryBytes() const { return store_.AllocatedBytes(); }
+  // Bytes the rows themselves take, without unused room.
+  std::size_t StoredBytes() const { return store_.UsedBytes(); }
 
   void ClearRows();
 
  private:
   bool FetchBound(ResultRows& rows, const std::atomic<bool>& cancel);
   bool FetchByValue(ResultRows& rows, const std::atomic<bool>& cancel);
-  // Appends one row of column_count() texts.
-  void AppendRow(const Row& texts);
 
   std::vector<std::string> column_names_;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::vector<std::size_t> block_sizes_;
-  std::size_t block_used_ = 0;  // bytes used in the last block
-  // Block index in the high 32 bits, offset within it in the low 32.
-  std::vector<std::uint64_t> row_starts_;
-  // Per cell, row after row: its end, counted from the row's start.
-  std::vector<std::uint32_t> cell_ends_;
+  RowStore store_;
 };
 
 }  // namespace lunvar

@@ -5,6 +5,7 @@
 
 #include "common/db/diagnostics.h"
 #include "common/db/wide_text.h"
+#include "sqltool/core/session/freed_memory.h"
 #include "sqltool/core/session/odbc_records.h"
 
 namespace lunvar {
@@ -26,7 +27,10 @@ OdbcCommand::~OdbcCommand() {
   SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
 }
 
-void OdbcCommand::DropRows() { rows_.reset(); }
+void OdbcCommand::DropRows() {
+  if (rows_ != nullptr) rows_since_release_ += rows_->rows_read();
+  rows_.reset();
+}
 
 CallOutcome OdbcCommand::Execute(const std::string& batch) {
   CloseResult();
@@ -77,6 +81,12 @@ void OdbcCommand::CloseResult() {
   SQLFreeStmt(stmt_, SQL_CLOSE);
   has_result_ = false;
   no_rows_ = false;
+  // What the driver held of large results is free now; without a release it
+  // would stay resident beside the copy the window keeps.
+  if (rows_since_release_ >= kRowsWorthReleasing) {
+    ReleaseFreedMemory();
+    rows_since_release_ = 0;
+  }
 }
 
 void OdbcCommand::Cancel() {

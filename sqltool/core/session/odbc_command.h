@@ -40,6 +40,8 @@ class OdbcCommand : public ServerCommand {
   // The batch answered "no rows affected" (SQL_NO_DATA) to its execution.
   bool no_rows_ = false;
   std::unique_ptr<OdbcRows> rows_;
+  // Rows read from results dropped since memory was last released.
+  std::size_t rows_since_release_ = 0;
 };
 
 }  // namespace lunvar

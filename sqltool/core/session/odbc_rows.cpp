@@ -71,7 +71,10 @@ void OdbcRows::BindText(const std::vector<std::size_t>& chars) {
 
 FetchStep OdbcRows::Next() {
   SQLRETURN rc = SQLFetch(stmt_);
-  if (Succeeded(rc)) return FetchStep::kRow;
+  if (Succeeded(rc)) {
+    ++rows_read_;
+    return FetchStep::kRow;
+  }
   if (rc == SQL_NO_DATA) return FetchStep::kEnd;
   CallOutcome outcome = OutcomeOf(rc, SQL_HANDLE_STMT, stmt_, dbc_, cancel_requested_.load());
   if (outcome.status == CallStatus::kCancelled) return FetchStep::kCancelled;

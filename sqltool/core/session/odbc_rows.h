@@ -27,6 +27,9 @@ class OdbcRows : public ResultRows {
   BoundField Bound(std::size_t column) const override;
   FieldValue Read(std::size_t column) override;
 
+  // Rows moved to so far.
+  std::size_t rows_read() const { return rows_read_; }
+
   // Longest text read on its own, in UTF-16 units; the rest is not read.
   static constexpr std::size_t kMaxValueUnits = 1u << 20;
 
@@ -43,6 +46,7 @@ class OdbcRows : public ResultRows {
   std::vector<std::size_t> slot_chars_;
   std::vector<SQLWCHAR> buffer_;
   std::vector<SQLLEN> indicators_;
+  std::size_t rows_read_ = 0;
 };
 
 }  // namespace lunvar
