@@ -1,5 +1,5 @@
 // mirrit_travel_benchmark DATA_FOLDER [--documents N] [--show N] [--only KIND]
-//                         [--folder DIR] [--styles tuning|held-out] [--first N]
+//                         [--folder DIR] [--styles tuning|held-out|real-tuning|real-held-out] [--first N]
 // Renders N documents of each kind (code strips and data pages of TD3
 // passports, TD1 cards, permit code sides) at OCR-B sizes, weights and scan
 // variants the model never saw, reads each whole image on one thread as
@@ -25,7 +25,7 @@
 // folder prepared from the real pictures of ../shared/realdata/mrz/ (its
 // index.json), their strips and pages as the two code-line exports read
 // them beside Tesseract (see real_pictures.h; --no-tesseract leaves it out).
-// --styles tuning|held-out draws the code-line kinds with varied content in
+// --styles tuning|held-out (or real-tuning|real-held-out, the real-print sets) draws the code-line kinds with varied content in
 // random scan styles of that set (tools/travel_renderer/scan_style.h), reads
 // each back from the file its style asks for, counts a document when every
 // code line and decoded field is exact, and prints the median time per
@@ -523,7 +523,7 @@ struct StyledScan {
 
 std::optional<StyledScan> StyledDocument(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, int i,
                                          const std::filesystem::path& work) {
-  const std::uint64_t seed = (set == StyleSet::kHeldOut ? 900000 : 700000) + static_cast<std::uint64_t>(i);
+  const std::uint64_t seed = StyleSeedBase(set) + static_cast<std::uint64_t>(i);
   StyledScan scan;
   scan.doc = RandomVariedDocument(kind, seed, TodayYear());
   const ScanStyle style = RandomScanStyle(kind, set, seed);
@@ -668,7 +668,7 @@ int main(int argc, char** argv) {
   }
   if (folder.empty()) {
     std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND] [--folder DIR] "
-                 "[--styles tuning|held-out] [--first N] [--times] [--no-tesseract]\n", argv[0]);
+                 "[--styles tuning|held-out|real-tuning|real-held-out] [--first N] [--times] [--no-tesseract]\n", argv[0]);
     return 2;
   }
   if (travel::InitTravelDocEngine(folder.c_str()) != 0) {
@@ -697,7 +697,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("travel_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
     const bool tesseract = TesseractInstalled();
-    if (only.empty() || only == "chinese_page") {
+    if ((only.empty() && !IsRealPrintSet(*set)) || only == "chinese_page") {
       const Figures f = RunStyledChinesePages(*drawer, *set, count, show, work);
       PrintWithInterval(("Chinese pages (kind 2), " + styles).c_str(), f);
       if (f.chars > 0) std::printf("  %.2f %% of the printed fields exact\n", 100.0 * f.exact_chars / f.chars);

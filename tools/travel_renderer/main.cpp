@@ -1,6 +1,6 @@
 // mirrit_travel_renderer OUT [--seeds N] [--first-seed S]
 //                        [--kind td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all]
-//                        [--variant NAME|all] [--specimens] [--styles tuning|held-out]
+//                        [--variant NAME|all] [--specimens] [--styles tuning|held-out|real-tuning|real-held-out]
 // Renders travel-document scans into OUT (created when missing), each with
 // a .truth file beside it; --specimens adds the ICAO Doc 9303 specimens in
 // every chosen variant. Chinese passport data pages (--kind chinese_page)
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
   if (!styles.empty()) {
     const auto set = StyleSetFromName(styles);
     if (out.empty() || kinds.empty() || !set) {
-      std::fprintf(stderr, "usage: %s OUT --styles tuning|held-out [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|all]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s OUT --styles tuning|held-out|real-tuning|real-held-out [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|all]\n", argv[0]);
       return 2;
     }
     return RenderStyled(out, seeds, first, kinds, *set);
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   if (out.empty() || kinds.empty() || variants.empty()) {
     std::fprintf(stderr,
                  "usage: %s OUT [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all] "
-                 "[--variant NAME|all] [--specimens] [--styles tuning|held-out]\n",
+                 "[--variant NAME|all] [--specimens] [--styles tuning|held-out|real-tuning|real-held-out]\n",
                  argv[0]);
     return 2;
   }

@@ -126,7 +126,7 @@ ScanStyle RandomRealPrintStyle(DocKind kind, StyleSet set, std::uint64_t seed) {
   s.text_gap = Between(rng, 6, 20);
   s.mark_gap = Between(rng, 8, 40);
   s.ocrb_size = Between(rng, 40, 46);
-  s.soften = held_out ? Uniform(rng, 0.48, 0.56) : Uniform(rng, 0.36, 0.48);
+  s.soften = held_out ? Uniform(rng, 0.34, 0.42) : Chance(rng, 50) ? Uniform(rng, 0.26, 0.34) : Uniform(rng, 0.42, 0.55);
   s.squeeze = held_out ? Uniform(rng, 0.92, 1.0) : Chance(rng, 60) ? Uniform(rng, 0.84, 0.92) : Uniform(rng, 1.0, 1.06);
   s.embolden_64 = held_out ? Between(rng, 24, 40) : Between(rng, -20, 23);
   s.blur = Chance(rng, 30) ? 1 : 0;

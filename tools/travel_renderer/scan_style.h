@@ -16,9 +16,10 @@
 // low resolution, printed text, a frame's edge or a signature a line or two
 // above the code lines, and OCR-B as other printers print it (glyphs
 // narrower or wider at the same pitch, thinner or heavier strokes). Their
-// held-out part enlarges from 48-56 % of the resolution, squeezes the
-// glyphs to 92-100 % and emboldens by 24/64 to 40/64 of a pixel; the
-// tuning part from 36-48 %, to 84-92 % or 100-106 %, by -20/64 to 23/64.
+// held-out part enlarges from 34-42 % of the resolution (the real pictures
+// were enlarged 1.1 to 3.9 times), squeezes the glyphs to 92-100 % and
+// emboldens by 24/64 to 40/64 of a pixel; the tuning part from 26-34 % or
+// 42-55 %, to 84-92 % or 100-106 %, by -20/64 to 23/64.
 #pragma once
 
 #include <cstdint>

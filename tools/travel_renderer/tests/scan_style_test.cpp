@@ -39,6 +39,49 @@ TEST(ScanStyle, HeldOutAndTuningStylesDoNotOverlap) {
   EXPECT_EQ(FormatScanStyle(a), FormatScanStyle(b));
 }
 
+// The real-print sets: grey print on light grey paper, always softened and
+// textured; their held-out part takes the softness, the glyph width and the
+// print weight from ranges the tuning part never draws; the sets of the
+// plain styles draw none of it.
+TEST(ScanStyle, RealPrintHeldOutAndTuningStylesDoNotOverlap) {
+  int frames = 0, signatures = 0, texts = 0;
+  for (DocKind kind : kKinds)
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+      const ScanStyle tuning = RandomScanStyle(kind, StyleSet::kRealTuning, seed);
+      const ScanStyle held_out = RandomScanStyle(kind, StyleSet::kRealHeldOut, seed);
+      for (const ScanStyle& s : {tuning, held_out}) {
+        EXPECT_GE(s.paper, 185.0f);
+        EXPECT_LE(s.paper, 225.0f);
+        EXPECT_GE(s.ink, 85.0f);
+        EXPECT_LE(s.ink, 125.0f);
+        EXPECT_GT(s.texture, 0.0f);
+        frames += s.mark == MarkAbove::kFrame;
+        signatures += s.mark == MarkAbove::kSignature;
+        texts += s.text_above;
+      }
+      EXPECT_TRUE(tuning.soften < 0.34 || tuning.soften >= 0.42) << seed;
+      EXPECT_TRUE(tuning.squeeze < 0.92 || tuning.squeeze >= 1.0) << seed;
+      EXPECT_LT(tuning.embolden_64, 24) << seed;
+      EXPECT_GE(held_out.soften, 0.34);
+      EXPECT_LT(held_out.soften, 0.42);
+      EXPECT_GE(held_out.squeeze, 0.92);
+      EXPECT_LT(held_out.squeeze, 1.0);
+      EXPECT_GE(held_out.embolden_64, 24);
+      EXPECT_LE(held_out.embolden_64, 40);
+      const ScanStyle plain = RandomScanStyle(kind, StyleSet::kHeldOut, seed);
+      EXPECT_EQ(plain.soften, 0.0);
+      EXPECT_EQ(plain.squeeze, 1.0);
+      EXPECT_EQ(plain.texture, 0.0f);
+      EXPECT_EQ(plain.mark, MarkAbove::kNone);
+    }
+  EXPECT_GT(frames, 600);
+  EXPECT_GT(signatures, 600);
+  EXPECT_GT(texts, 600);
+  EXPECT_EQ(StyleSetFromName("real-held-out"), StyleSet::kRealHeldOut);
+  EXPECT_EQ(StyleSetFromName("real-tuning"), StyleSet::kRealTuning);
+  EXPECT_NE(StyleSeedBase(StyleSet::kRealHeldOut), StyleSeedBase(StyleSet::kHeldOut));
+}
+
 // Varied content stays a document that could exist: its code lines carry
 // the right check digits, no birth after today or after the expiry, no
 // expiry more than ten years ahead, and a birth whose two-digit year has

@@ -1,0 +1,95 @@
+// Code-line documents in the held-out real-print styles (scan_style.h):
+// grey print on textured light grey paper, a scan enlarged from a low
+// resolution, text, a frame's edge or a signature above the lines, OCR-B
+// glyphs narrower or wider than the font's and heavier strokes, in ranges
+// never drawn while tuning. Each is saved as its style asks and read back
+// from the file as the file exports read it; a document counts when the
+// answer is 0 and every code line is exact. Each kind's share is held to
+// the floor of the figure measured on these seeds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
+#include "common/testing/temp_dir.h"
+#include "recognition/image/image_buffer.h"
+#include "recognition/image/image_file_io.h"
+#include "recognition/travel/document/travel_doc_engine.h"
+#include "tools/card_renderer/text_drawing.h"
+#include "tools/travel_renderer/scan_style.h"
+
+namespace mirrit::travel {
+namespace {
+
+using travelrender::DocKind;
+using travelrender::StyleSet;
+using travelrender::TravelDocument;
+
+constexpr std::uint64_t kFirstSeed = 1310000;  // reserved for this test, never tuned on
+constexpr int kDocuments = 100;
+
+class RealPrintStylesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
+    ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
+    ASSERT_EQ(InitTravelDocEngine(folder), 0);
+    drawer_ = cardrender::TextDrawer::Open();
+    ASSERT_NE(drawer_, nullptr);
+  }
+
+  // Renders, saves and reads document `seed`; true when the answer is 0
+  // and every code line exact.
+  bool ReadsExactly(DocKind kind, std::uint64_t seed, korvan::testing::Fingerprint* fingerprint) {
+    const TravelDocument doc = travelrender::RandomVariedDocument(kind, seed, travelrender::TodayYear());
+    const travelrender::ScanStyle style = travelrender::RandomScanStyle(kind, StyleSet::kRealHeldOut, seed);
+    const auto rendered = travelrender::RenderStyledDocument(*drawer_, doc, style, seed);
+    std::string path;
+    if (travelrender::SaveStyledDocument(rendered, style, files_.File("doc" + std::to_string(seed)), &path) != 0)
+      return false;
+    fingerprint->AddFile(path);
+    uint8_t* pixels = nullptr;
+    int32_t width = 0, height = 0, depth = 0;
+    if (LoadImageFile(path.c_str(), &pixels, &width, &height, &depth) != 0) return false;
+    TravelDocSlots slots{};
+    const int type = depth == 24 ? kImageTypeColour : kImageTypeGrey;
+    const int engine_kind = kind == DocKind::kTd3Page ? kKindPassport : kKindCodeRegion;
+    const int result = RecogTravelDocImage(pixels, width, height, type, engine_kind, &slots, nullptr, nullptr);
+    FreeBuffer(pixels);
+    fingerprint->Add(std::to_string(result));
+    for (const TravelDocSlot& slot : slots.slot) fingerprint->Add(slot.text);
+    bool exact = result == 0;
+    const int first = doc.lines.size() == 3 ? 13 : 14;
+    for (std::size_t l = 0; l < doc.lines.size() && exact; ++l) exact = slots.slot[first + l].text == doc.lines[l];
+    if (!exact)
+      std::printf("  %s %llu: answer %d, %s / %s\n", travelrender::DocKindName(kind),
+                  static_cast<unsigned long long>(seed), result, slots.slot[first].text, slots.slot[first + 1].text);
+    return exact;
+  }
+
+  void Judge(DocKind kind, korvan::testing::MeasuredFigure measured) {
+    korvan::testing::Fingerprint fingerprint;
+    int exact = 0;
+    for (int i = 0; i < kDocuments; ++i)
+      exact += ReadsExactly(kind, kFirstSeed + static_cast<std::uint64_t>(i), &fingerprint);
+    fingerprint.Print(std::string("real-print held-out ") + travelrender::DocKindName(kind));
+    EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(
+        std::string("real-print held-out styles, ") + travelrender::DocKindName(kind) + ", code lines exact", exact,
+        kDocuments, measured));
+  }
+
+  std::unique_ptr<cardrender::TextDrawer> drawer_;
+  korvan::testing::TempDir files_{"travel-real-print"};
+};
+
+TEST_F(RealPrintStylesTest, CodeStrips) { Judge(DocKind::kTd3Strip, {100, 100}); }
+TEST_F(RealPrintStylesTest, Td1Cards) { Judge(DocKind::kTd1Card, {99, 100}); }
+TEST_F(RealPrintStylesTest, PermitCodeSides) { Judge(DocKind::kPermitCode, {99, 100}); }
+TEST_F(RealPrintStylesTest, PassportPagesCodeLines) { Judge(DocKind::kTd3Page, {98, 100}); }
+
+}  // namespace
+}  // namespace mirrit::travel
