@@ -42,6 +42,8 @@ std::vector<std::string> SplitCharacters(const std::string& s) {
   return out;
 }
 
+}  // namespace
+
 std::vector<std::string> WrapAddress(const std::string& address) {
   const std::vector<std::string> chars = SplitCharacters(address);
   std::vector<std::string> lines;
@@ -62,8 +64,6 @@ std::vector<std::string> WrapAddress(const std::string& address) {
   if (lines.size() > 3) lines.resize(3);
   return lines;
 }
-
-}  // namespace
 
 std::uint32_t SeededRandom::Next() {
   // splitmix64

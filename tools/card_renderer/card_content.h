@@ -61,6 +61,10 @@ CardContent MakeCardContent(int kind, std::uint64_t seed);
 // and authorities with a district's branch.
 CardContent MakeVariedCardContent(int kind, std::uint64_t seed);
 
+// An address cut into the lines a card prints (11 characters a line, never
+// a single character left alone on the last).
+std::vector<std::string> WrapAddress(const std::string& address);
+
 // "YYYY" "MM" "DD" helpers.
 std::string TwoDigits(int value);
 std::string DateDotted(const Date& d);  // "YYYY.MM.DD"

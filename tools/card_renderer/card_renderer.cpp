@@ -6,6 +6,7 @@
 
 #include "recognition/image/image_file_io.h"
 #include "tools/card_renderer/jpeg_quality_file.h"
+#include "tools/card_renderer/listed_addresses.h"
 
 namespace mirrit::cardrender {
 namespace {
@@ -143,9 +144,11 @@ RenderRequest VariantRequest(Face face, bool ida3, Variant variant, std::uint64_
 std::optional<RenderedCard> RenderCard(TextDrawer& drawer, const RenderRequest& request) {
   if (!drawer.HasHanziFace(request.print.hanzi_face)) return std::nullopt;
   const ScanGeometry scan = ScanGeometryFor(request.face, request.ida3);
-  const CardContent content = request.content                ? *request.content
-                              : request.varied_content ? MakeVariedCardContent(FaceKind(request.face), request.seed)
-                                                       : MakeCardContent(FaceKind(request.face), request.seed);
+  CardContent content = request.content                ? *request.content
+                        : request.varied_content ? MakeVariedCardContent(FaceKind(request.face), request.seed)
+                                                 : MakeCardContent(FaceKind(request.face), request.seed);
+  if (!request.content && request.places != nullptr && !request.places->empty())
+    DrawListedAddress(content, *request.places, request.seed);
   CardDrawing drawing = LayOutFace(drawer, request.face, content, scan, request.print, request.seed);
   ApplyTone(drawing.card, request.gamma, request.contrast);
   if (request.blur) Blur(drawing.card);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "recognition/idcard/postprocess/place_list.h"
 #include "tools/card_renderer/card_layout.h"
 #include "tools/card_renderer/card_truth.h"
 
@@ -57,6 +58,9 @@ struct RenderRequest {
   bool colour = false;          // saved as a 24-bit colour scan (labels blue)
   // What the card prints, in place of the seed's content.
   std::optional<CardContent> content;
+  // When set (and no content is given), the address and authority are
+  // drawn from this place list (listed_addresses.h).
+  const idcard::PlaceList* places = nullptr;
 };
 
 // The request of a named variant (skew drawn from the seed inside the

@@ -1,13 +1,15 @@
 // mirrit_card_renderer OUT_DIR [--seeds N] [--first-seed S]
 //                              [--face kind1|kind2-front|kind2-back|all]
 //                              [--variant NAME|all] [--lines]
-//                              [--style SET|preset:NAME]
+//                              [--style SET|preset:NAME] [--places DATA]
 // Renders synthetic ID-card scans with their truth files into OUT_DIR.
 // --style SET (tuning, heldout, tuning-touching, heldout-touching, ming)
 // draws each card's own variation of that set from its seed
 // (card_style.h) instead of the preset variants; preset:NAME is --variant
 // NAME. Exits 1 when a preset card breaks a layout constraint the engine
 // relies on (a varied card's are only printed: finding them is its use).
+// --places DATA draws the addresses and authorities from the country's
+// place list of a recognition data folder (or its places.dat).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "tools/card_renderer/card_renderer.h"
 #include "tools/card_renderer/card_style.h"
+#include "tools/card_renderer/listed_addresses.h"
 
 namespace cr = mirrit::cardrender;
 
@@ -44,7 +47,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_card_renderer OUT_DIR [--seeds N] [--first-seed S]\n"
                "         [--face kind1|kind2-front|kind2-back|all] [--variant NAME|all] [--lines]\n"
-               "         [--style tuning|heldout|tuning-touching|heldout-touching|ming|preset:NAME]\n");
+               "         [--style tuning|heldout|tuning-touching|heldout-touching|ming|preset:NAME] [--places DATA]\n");
   return 2;
 }
 
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   std::string face = "all", variant = "all";
   bool lines = false;
   std::optional<cr::StyleSet> styled;
+  std::optional<mirrit::idcard::PlaceList> places;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--seeds" && i + 1 < argc)
@@ -76,6 +80,12 @@ int main(int argc, char** argv) {
         variant = style.substr(7);
       else if (!(styled = cr::StyleSetFromName(style)))
         return Usage();
+    }
+    else if (a == "--places" && i + 1 < argc) {
+      if (!(places = cr::ReadPlaceList(argv[++i]))) {
+        std::fprintf(stderr, "no valid place list at %s\n", argv[i]);
+        return 2;
+      }
     }
     else
       return Usage();
@@ -103,7 +113,8 @@ int main(int argc, char** argv) {
         for (cr::Variant v : cr::AllVariants())
           if (variant == "all" || variant == cr::VariantName(v)) requests.push_back(cr::VariantRequest(f.face, f.ida3, v, seed));
       }
-      for (const cr::RenderRequest& request : requests) {
+      for (cr::RenderRequest& request : requests) {
+        if (places) request.places = &*places;
         const auto card = cr::RenderCard(*drawer, request);
         if (!card) {
           std::fprintf(stderr, "cannot open a font of the card (scripts/install-deps.sh installs them)\n");

@@ -3,6 +3,7 @@
 //                       [--no-tesseract] [--dump FILE]
 //                       [--style preset|tuning|heldout|tuning-touching|
 //                                heldout-touching|ming] [--misses N]
+//                       [--places DATA]
 // Renders N cards of each face chosen (the renderer's preset variants in
 // turn, or with --style each card's own variation of that set, card_style.h:
 // touching print and the Ming face among them; both scanner sizes), or reads every image of DIR that has a .truth file
@@ -11,6 +12,8 @@
 // into a temporary folder). Prints the processor time per card (median,
 // 95th percentile, maximum) and the per-field and per-card accuracy; when
 // tesseract with chi_sim is installed, the same for it, side by side.
+// --places DATA draws the rendered cards' addresses and authorities from
+// the country's place list of a data folder.
 // --misses sets how many of the engine's missed fields are listed per face
 // (40 by default). --dump writes one line per card with everything the
 // engine answered (the code, the slots in hex, digests of the input, the
@@ -41,6 +44,7 @@
 #include "recognition/idcard/document/idcard_engine.h"
 #include "tools/card_renderer/card_renderer.h"
 #include "tools/card_renderer/card_style.h"
+#include "tools/card_renderer/listed_addresses.h"
 #include "tools/fonts/font_face.h"
 #include "tools/idcard_bench/card_scoring.h"
 #include "tools/idcard_bench/tesseract_reader.h"
@@ -62,6 +66,7 @@ struct Options {
   std::string dump;
   std::size_t misses = 40;
   std::optional<cr::StyleSet> style;  // none: the preset variants
+  std::string places;                 // a data folder whose place list draws the addresses
 };
 
 // One card to read: the image file and its truth.
@@ -120,7 +125,7 @@ int Usage() {
                "usage: mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all] [--first-seed S]\n"
                "                             [--data DIR] [--folder DIR] [--no-tesseract] [--dump FILE]\n"
                "                             [--style preset|tuning|heldout|tuning-touching|heldout-touching|ming]\n"
-               "                             [--misses N]\n");
+               "                             [--misses N] [--places DATA]\n");
   return 2;
 }
 
@@ -141,6 +146,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.dump = argv[++i];
     else if (a == "--misses" && has_value)
       o.misses = std::strtoull(argv[++i], nullptr, 10);
+    else if (a == "--places" && has_value)
+      o.places = argv[++i];
     else if (a == "--no-tesseract")
       o.tesseract = false;
     else if (a == "--style" && has_value) {
@@ -170,6 +177,11 @@ std::vector<Card> RenderCards(const Options& o, const fs::path& dir) {
     return {};
   }
   const std::vector<cr::Variant>& variants = cr::AllVariants();
+  std::optional<mirrit::idcard::PlaceList> places;
+  if (!o.places.empty() && !(places = cr::ReadPlaceList(o.places))) {
+    std::fprintf(stderr, "no valid place list at %s\n", o.places.c_str());
+    return {};
+  }
   std::vector<Card> cards;
   for (int k = 0; k < o.count; ++k) {
     const unsigned long long seed = o.first_seed + static_cast<unsigned long long>(k);
@@ -177,8 +189,9 @@ std::vector<Card> RenderCards(const Options& o, const fs::path& dir) {
       if (o.face != "all" && o.face != f.name) continue;
       const cr::Variant v = variants[seed % variants.size()];
       const bool ida3 = f.face != cr::Face::kKind1Front && seed % 2 == 1;
-      const cr::RenderRequest request =
+      cr::RenderRequest request =
           o.style ? cr::StyledRequest(f.face, ida3, *o.style, seed) : cr::VariantRequest(f.face, ida3, v, seed);
+      if (places) request.places = &*places;
       auto card = cr::RenderCard(*drawer, request);
       if (!card) {
         std::fprintf(stderr, "cannot draw a card: a font is missing (scripts/install-deps.sh installs them)\n");
