@@ -52,7 +52,7 @@ grep -A1 -E -- '-> 0 \(status 00\)$' <<<"$output" | grep -Eq '^ +00 01 02 03' ||
 echo "not a report" >"$work/plain.txt"
 # After its line on standard error quorlan waits on an error box, which
 # nobody can close offscreen: it is stopped once the line has had time to come.
-if QT_QPA_PLATFORM=offscreen timeout -s KILL 10 "$bin/quorlan" "$work/plain.txt" 2>"$work/quorlan.err"; then
+if QT_QPA_PLATFORM=offscreen timeout 10 "$bin/quorlan" "$work/plain.txt" 2>"$work/quorlan.err"; then
   fail "quorlan opened a file that is not a report"
 fi
 grep -q '无法打开报表' "$work/quorlan.err" || fail "quorlan: $(cat "$work/quorlan.err")"
