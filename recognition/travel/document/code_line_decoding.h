@@ -81,9 +81,11 @@ struct CodeChecks {
   // A reading is taken when at least half of its checks hold: a single
   // check of lines read upside down or from a pattern holds by chance one
   // time in ten, two seldom. Lines read whole in their layout are taken
-  // too: specimens print wrong check digits and dates that are none, and
-  // lines read upside down or from a pattern do not keep a layout.
-  bool Vouch() const { return (held > 0 && 2 * held >= total) || well_formed; }
+  // with fewer: specimens print wrong check digits and dates that are none,
+  // and lines read upside down or from a pattern do not keep a layout. A
+  // reading none of whose checks hold is never taken: nothing in it vouches
+  // for a single character.
+  bool Vouch() const { return held > 0 && (2 * held >= total || well_formed); }
 };
 
 // True when the code-line slots of `line_count` lines hold a whole code

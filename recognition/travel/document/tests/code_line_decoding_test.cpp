@@ -350,11 +350,13 @@ TEST(VisaCodeLines, ZerosReadAsOAreMendedByTheChecks) {
 }
 
 // Lines read whole in their format's layout vouch for themselves when
-// their checks do not (a specimen whose printed checks are all wrong, or
-// whose dates are zeros); lines out of their layout do not.
-TEST(CodeLineChecks, LinesInTheirLayoutVouchWithoutChecks) {
+// fewer than half of their checks hold (a specimen whose printed checks are
+// mostly wrong, or whose dates are zeros); lines out of their layout do
+// not, and a reading none of whose checks hold never does.
+TEST(CodeLineChecks, LinesInTheirLayoutVouchWithFewChecks) {
   const std::string void1 = "C1USA0000000392SRC0000000039<<";
-  const std::string void2 = "2001010F8001022SLV<<<<<<<<<<<0";
+  // Only the birth date's check holds (1 of 3).
+  const std::string void2 = "2001012F8001022SLV<<<<<<<<<<<0";
   const std::string void3 = "VOID<<VOID<<<<<<<<<<<<<<<<<<<<";
   const std::string td3_1 = Pad("P<UTOERIKSSON<<ANNA<MARIA", 44);
   const struct {
@@ -362,16 +364,20 @@ TEST(CodeLineChecks, LinesInTheirLayoutVouchWithoutChecks) {
     std::vector<std::string> lines;
     bool vouch;
   } cases[] = {
-      {"three lines, no check holds", {void1, void2, void3}, true},
+      {"three lines, one check of three holds", {void1, void2, void3}, true},
+      {"three lines, no check holds", {void1, "2001010F8001022SLV<<<<<<<<<<<0", void3}, false},
       {"a digit among the names", {void1, void2, "VOID<<V0ID<<<<<<<<<<<<<<<<<<<<"}, false},
-      {"a sex of neither M nor F", {void1, "2001010X8001022SLV<<<<<<<<<<<0", void3}, false},
+      {"a sex of neither M nor F", {void1, "2001012X8001022SLV<<<<<<<<<<<0", void3}, false},
       {"a line a character short", {void1, void2.substr(1), void3}, false},
-      {"a date with a letter", {void1, "2001O10F8001022SLV<<<<<<<<<<<0", void3}, false},
-      {"dates of zeros", {void1, "0000000M0000000SLV<<<<<<<<<<<0", void3}, true},
-      {"a date of 99 months", {void1, "9999999F8001022SLV<<<<<<<<<<<0", void3}, false},
+      {"a date with a letter", {void1, "2001O12F8001022SLV<<<<<<<<<<<0", void3}, false},
+      {"dates of zeros, the number's check holding",
+       {"C1USA0000000398SRC0000000039<<", "0000000M0000000SLV<<<<<<<<<<<0", void3},
+       true},
+      {"dates of zeros, no check holding", {void1, "0000000M0000000SLV<<<<<<<<<<<0", void3}, false},
+      {"a date of 99 months", {void1, "9999992F8001022SLV<<<<<<<<<<<0", void3}, false},
       {"two lines of 44, checks wrong", {td3_1, "L898902C<4UTO6908062F9406237ZE184226B<<<<<13"}, true},
       {"a state with a digit", {td3_1, "L898902C<4UT06908062F9406237ZE184226B<<<<<13"}, false},
-      {"a national card of 36", {Pad("IDFRABERTHIER", 36), "9409923102854CORINNE<<<<<<<6512068F5"}, true},
+      {"a national card of 36, no check holding", {Pad("IDFRABERTHIER", 36), "9409923102854CORINNE<<<<<<<6512068F5"}, false},
       {"names of 36 without a filler pair", {"VCFRASPECIMENSPECIMENSPECIMENSPECIME", "L898902C<4UTO6908062F9406237ZE184226"}, false},
   };
   for (const auto& c : cases) {
