@@ -16,6 +16,7 @@
 #include "recognition/image/image_file_io.h"
 #include "recognition/travel/document/passport/page_labelled_fields.h"
 #include "recognition/travel/document/passport/page_regions.h"
+#include "recognition/travel/document/tests/styled_document_reading.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/card_renderer/text_drawing.h"
 #include "tools/travel_renderer/styled_chinese_page.h"
@@ -49,13 +50,7 @@ class ChineseDataPageTest : public ::testing::Test {
     std::string path;
     if (travelrender::SaveStyledChinesePage(*page, style, files_.File("page" + std::to_string(seed)), &path) != 0)
       return -1;
-    uint8_t* pixels = nullptr;
-    int32_t width = 0, height = 0, depth = 0;
-    if (LoadImageFile(path.c_str(), &pixels, &width, &height, &depth) != 0) return -1;
-    const int type = depth == 24 ? kImageTypeColour : kImageTypeGrey;
-    const int result = RecogTravelDocImage(pixels, width, height, type, kKindPassport, slots, nullptr, nullptr);
-    FreeBuffer(pixels);
-    return result;
+    return ReadSavedDocument(path, kKindPassport, slots);
   }
 
   // Every printed field of each page read exactly.

@@ -18,9 +18,8 @@
 #include "common/testing/fingerprint.h"
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
-#include "recognition/image/image_buffer.h"
-#include "recognition/image/image_file_io.h"
 #include "recognition/travel/document/kinds/document_kind_ops.h"
+#include "recognition/travel/document/tests/styled_document_reading.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/card_renderer/text_drawing.h"
 #include "tools/travel_renderer/scan_style.h"
@@ -52,27 +51,15 @@ class HeldOutStylesTest : public ::testing::Test {
   bool ReadsExactly(DocKind kind, std::uint64_t seed, korvan::testing::Fingerprint* fingerprint) {
     const TravelDocument doc = travelrender::RandomVariedDocument(kind, seed, travelrender::TodayYear());
     const travelrender::ScanStyle style = travelrender::RandomScanStyle(kind, StyleSet::kHeldOut, seed);
-    const auto rendered = travelrender::RenderStyledDocument(*drawer_, doc, style, seed);
-    std::string path;
-    if (travelrender::SaveStyledDocument(rendered, style, files_.File("doc" + std::to_string(seed)), &path) != 0)
-      return false;
-    fingerprint->AddFile(path);
-    uint8_t* pixels = nullptr;
-    int32_t width = 0, height = 0, depth = 0;
-    if (LoadImageFile(path.c_str(), &pixels, &width, &height, &depth) != 0) return false;
     TravelDocSlots slots{};
-    const int type = depth == 24 ? kImageTypeColour : kImageTypeGrey;
-    const int engine_kind = kind == DocKind::kTd3Page ? kKindPassport : kKindCodeRegion;
-    const int result = RecogTravelDocImage(pixels, width, height, type, engine_kind, &slots, nullptr, nullptr);
-    FreeBuffer(pixels);
-    fingerprint->Add(std::to_string(result));
-    for (const TravelDocSlot& slot : slots.slot) fingerprint->Add(slot.text);
+    const int result = RenderSaveAndRead(*drawer_, doc, style, seed, files_.File("doc" + std::to_string(seed)), &slots,
+                                         fingerprint);
     if (result != 0) return Miss(doc, "answer " + std::to_string(result));
     const int first = doc.lines.size() == 3 ? 13 : 14;
     for (std::size_t l = 0; l < doc.lines.size(); ++l)
       if (slots.slot[first + l].text != doc.lines[l])
         return Miss(doc, std::string("line ") + slots.slot[first + l].text);
-    if (engine_kind == kKindPassport) return true;  // a page's fields are another column
+    if (kind == DocKind::kTd3Page) return true;  // a page's fields are another column
     auto text = [&](int slot) { return std::string(slots.slot[slot].text); };
     const std::string sex = korvan::text::Gbk(doc.sex == 'F' ? "女" : "男");
     const travelrender::CodedNames names = travelrender::CodedNamesOf(doc);
@@ -91,13 +78,9 @@ class HeldOutStylesTest : public ::testing::Test {
     if (travelrender::SaveStyledChinesePage(page, style, files_.File("page" + std::to_string(seed)), &path) != 0)
       return false;
     fingerprint->AddFile(path);
-    uint8_t* pixels = nullptr;
-    int32_t width = 0, height = 0, depth = 0;
-    if (LoadImageFile(path.c_str(), &pixels, &width, &height, &depth) != 0) return false;
     TravelDocSlots slots{};
-    const int type = depth == 24 ? kImageTypeColour : kImageTypeGrey;
-    const int result = RecogTravelDocImage(pixels, width, height, type, kKindPassport, &slots, nullptr, nullptr);
-    FreeBuffer(pixels);
+    const int result = ReadSavedDocument(path, kKindPassport, &slots);
+    if (result == -1) return false;
     fingerprint->Add(std::to_string(result));
     for (const TravelDocSlot& slot : slots.slot) fingerprint->Add(slot.text);
     bool exact = result == 0;

@@ -16,8 +16,7 @@
 #include "common/testing/accuracy_floor.h"
 #include "common/testing/fingerprint.h"
 #include "common/testing/temp_dir.h"
-#include "recognition/image/image_buffer.h"
-#include "recognition/image/image_file_io.h"
+#include "recognition/travel/document/tests/styled_document_reading.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/card_renderer/text_drawing.h"
 #include "tools/travel_renderer/scan_style.h"
@@ -47,21 +46,9 @@ class RealPrintStylesTest : public ::testing::Test {
   bool ReadsExactly(DocKind kind, std::uint64_t seed, korvan::testing::Fingerprint* fingerprint) {
     const TravelDocument doc = travelrender::RandomVariedDocument(kind, seed, travelrender::TodayYear());
     const travelrender::ScanStyle style = travelrender::RandomScanStyle(kind, StyleSet::kRealHeldOut, seed);
-    const auto rendered = travelrender::RenderStyledDocument(*drawer_, doc, style, seed);
-    std::string path;
-    if (travelrender::SaveStyledDocument(rendered, style, files_.File("doc" + std::to_string(seed)), &path) != 0)
-      return false;
-    fingerprint->AddFile(path);
-    uint8_t* pixels = nullptr;
-    int32_t width = 0, height = 0, depth = 0;
-    if (LoadImageFile(path.c_str(), &pixels, &width, &height, &depth) != 0) return false;
     TravelDocSlots slots{};
-    const int type = depth == 24 ? kImageTypeColour : kImageTypeGrey;
-    const int engine_kind = kind == DocKind::kTd3Page ? kKindPassport : kKindCodeRegion;
-    const int result = RecogTravelDocImage(pixels, width, height, type, engine_kind, &slots, nullptr, nullptr);
-    FreeBuffer(pixels);
-    fingerprint->Add(std::to_string(result));
-    for (const TravelDocSlot& slot : slots.slot) fingerprint->Add(slot.text);
+    const int result = RenderSaveAndRead(*drawer_, doc, style, seed, files_.File("doc" + std::to_string(seed)), &slots,
+                                         fingerprint);
     bool exact = result == 0;
     const int first = doc.lines.size() == 3 ? 13 : 14;
     for (std::size_t l = 0; l < doc.lines.size() && exact; ++l) exact = slots.slot[first + l].text == doc.lines[l];

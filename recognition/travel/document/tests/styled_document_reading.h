@@ -1,0 +1,47 @@
+// Reading documents the travel renderer draws and saves, as the file exports
+// read them: the file loaded back and read on the engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/testing/fingerprint.h"
+#include "recognition/image/image_buffer.h"
+#include "recognition/image/image_file_io.h"
+#include "recognition/travel/document/travel_doc_engine.h"
+#include "tools/card_renderer/text_drawing.h"
+#include "tools/travel_renderer/scan_style.h"
+
+namespace mirrit::travel {
+
+// Loads the image file at `path` and reads it as a document of engine kind
+// `engine_kind`: the engine's answer, or -1 when the file does not load.
+inline int ReadSavedDocument(const std::string& path, int engine_kind, TravelDocSlots* slots) {
+  uint8_t* pixels = nullptr;
+  int32_t width = 0, height = 0, depth = 0;
+  if (LoadImageFile(path.c_str(), &pixels, &width, &height, &depth) != 0) return -1;
+  const int type = depth == 24 ? kImageTypeColour : kImageTypeGrey;
+  const int result = RecogTravelDocImage(pixels, width, height, type, engine_kind, slots, nullptr, nullptr);
+  FreeBuffer(pixels);
+  return result;
+}
+
+// Renders code-line document `doc` in `style`, saves it at `path_stem` as
+// the style asks and reads it back (a page as a passport page, anything
+// else as a code-line region). `fingerprint` takes the file, the answer and
+// every slot. -1 when the document is not saved or does not load.
+inline int RenderSaveAndRead(cardrender::TextDrawer& drawer, const travelrender::TravelDocument& doc,
+                             const travelrender::ScanStyle& style, std::uint64_t seed, const std::string& path_stem,
+                             TravelDocSlots* slots, korvan::testing::Fingerprint* fingerprint) {
+  const auto rendered = travelrender::RenderStyledDocument(drawer, doc, style, seed);
+  std::string path;
+  if (travelrender::SaveStyledDocument(rendered, style, path_stem, &path) != 0) return -1;
+  fingerprint->AddFile(path);
+  const int engine_kind = doc.kind == travelrender::DocKind::kTd3Page ? kKindPassport : kKindCodeRegion;
+  const int result = ReadSavedDocument(path, engine_kind, slots);
+  fingerprint->Add(std::to_string(result));
+  for (const TravelDocSlot& slot : slots->slot) fingerprint->Add(slot.text);
+  return result;
+}
+
+}  // namespace mirrit::travel
