@@ -1,0 +1,286 @@
+// Step 4 of the newer card front: the address lines, their cells corrected
+// by the address rules in chain order (the place rules are in
+// new_front_address_places.cpp).
+#include "recognition/idcard/document/newcard/new_front_internal.h"
+
+#include <cstddef>
+#include <string>
+
+#include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/shared/text_helpers.h"
+
+namespace mirrit::idcard::new_front {
+using shared::CellsToText;
+
+namespace {
+
+using korvan::text::Gbk;
+
+// A "1" of a CJK face (a bar with a foot) read as a hanzi of one vertical
+// stroke and bars (王 工 土 士 上 卫): the cell is as narrow as a digit (at
+// most seven tenths of its height; a hanzi is about as wide as high) and
+// stands beside a digit.
+constexpr const char* kOneLookAlikes[] = {"王", "工", "土", "士", "上", "卫"};
+
+void NarrowOnesBesideDigits(AddressCells& a) {
+  for (std::size_t j = 0; j < a.size(); ++j) {
+    AddressCell& c = a[j];
+    if (10 * c.width > 7 * c.height || !(DigitAt(a, j + 1) || (j > 0 && DigitAt(a, j - 1)))) continue;
+    for (const char* look_alike : kOneLookAlikes)
+      if (c.text == G(look_alike)) c.text = "11";
+  }
+}
+
+// A 口 whose two upright strokes were cut apart and read as two "1"s (海口
+// read 海11): two "1" cells side by side, each at most a third as wide as
+// high, with no digit beside them. Measured on independently drawn fronts:
+// the strokes of a split 口 are 6-10 columns wide for cells 32-33 high, a
+// printed "1" 13-14 for 30-32.
+void MouthSplitIntoOnes(AddressCells& a) {
+  const auto thin_one = [&](std::size_t j) { return a[j].text == "11" && 3 * a[j].width <= a[j].height; };
+  for (std::size_t j = 0; j + 1 < a.size(); ++j) {
+    if (!thin_one(j) || !thin_one(j + 1) || (j > 0 && DigitAt(a, j - 1)) || DigitAt(a, j + 2)) continue;
+    a[j].text = G("口");
+    a[j].width += a[j + 1].width;
+    a.erase(a.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+  }
+}
+
+// Address words whose characters heavy print turns into look-alikes (街道
+// read 街遭, 单元 read 辇元, 建设 read 建没): the cell beside the word's
+// other character takes the word's character when its candidates hold it.
+struct AddressWord {
+  const char* first;
+  const char* second;
+};
+const AddressWord kAddressWords[] = {{"街", "道"}, {"单", "元"}, {"建", "设"}};
+
+void AddressWords(AddressCells& a) {
+  for (std::size_t j = 0; j < a.size(); ++j) {
+    const std::string previous = j > 0 ? a[j - 1].text : std::string();
+    const std::string next = j + 1 < a.size() ? a[j + 1].text : std::string();
+    for (const AddressWord& w : kAddressWords) {
+      if (previous == G(w.first) && a[j].text != G(w.second) &&
+          CandidateRank(*a[j].candidates, G(w.second), kNewCellCandidates) > 0)
+        a[j].text = G(w.second);
+      else if (next == G(w.second) && a[j].text != G(w.first) &&
+               CandidateRank(*a[j].candidates, G(w.first), kNewCellCandidates) > 0)
+        a[j].text = G(w.first);
+    }
+  }
+}
+
+// 建设 whose 建 heavy print reads as a hanzi of the same walking radical
+// without 建 among its candidates: on independently drawn fronts (renderer
+// seeds 10001-11000, sans print) 逮 three times and 逢 once, their eight
+// candidates 逮 蘧 翅 廷 逢 蓬 趣 跫 and no 建. Neither stands before 设 in
+// an address.
+constexpr const char* kBuildLookAlikes[] = {"逮", "逢"};
+
+void BuildLookAlikes(AddressCells& a) {
+  for (std::size_t j = 0; j + 1 < a.size(); ++j) {
+    if (a[j + 1].text != G("设")) continue;
+    for (const char* look_alike : kBuildLookAlikes)
+      if (a[j].text == G(look_alike)) a[j].text = G("建");
+  }
+}
+
+// A unit number 1 whose foot runs into the 单 after it: the two read as one
+// hanzi half again as wide as high (1单元 read 蝉元). Measured on
+// independently drawn fronts of heavy sans print (seeds 10001-11000): the
+// joined cell 56x37 to 59x38 (1.51-1.55 as wide as high) after 号 or 楼;
+// a hanzi stands 0.9-1.1. The 1 is put before it; the unit word rule then
+// reads the cell between the number and 元 as 单.
+constexpr int kJoinedOneTenths = 14;  // at least 1.4 as wide as high
+
+bool JoinedWithOne(const AddressCell& c) {
+  return !IsDigitCell(c.text) && 10 * c.width >= kJoinedOneTenths * c.height;
+}
+
+void UnitOneJoined(AddressCells& a) {
+  for (std::size_t j = 1; j + 1 < a.size(); ++j) {
+    if (DigitAt(a, j - 1) || !JoinedWithOne(a[j]) || a[j + 1].text != G("元")) continue;
+    a.insert(a.begin() + static_cast<std::ptrdiff_t>(j), AddressCell{"11", a[j].width / 3, a[j].height, a[j].candidates});
+    a[j + 1].width -= a[j].width;
+    ++j;
+  }
+}
+
+// A room number's last 1 whose foot runs into the closing 室: the two read
+// as one hanzi half again as wide as high, 宣's look-alikes beside a 土 or
+// 火 (1621室 read 162墟, 761室 read 76速). Measured on independently drawn
+// fronts of sans print (documents 1-1000 and 10001-11000): the joined cell
+// 56x35 and 58x37, 煊 and 墟 among its first five candidates both times.
+constexpr const char* kJoinedRoomLookAlikes[] = {"煊", "墟"};
+
+void RoomOneJoined(AddressCells& a) {
+  const std::size_t n = a.size();
+  if (n < 2 || !DigitAt(a, n - 2) || !JoinedWithOne(a[n - 1]) || a[n - 1].candidates == nullptr) return;
+  bool room = false;
+  for (const char* look_alike : kJoinedRoomLookAlikes)
+    room = room || a[n - 1].text == G(look_alike) || CandidateRank(*a[n - 1].candidates, G(look_alike), kNewCellCandidates) >= 0;
+  if (!room) return;
+  a[n - 1].text = G("室");
+  a.insert(a.end() - 1, AddressCell{"11", a[n - 1].width / 3, a[n - 1].height, a[n - 1].candidates});
+  a[n].width -= a[n - 1].width;
+}
+
+// A speck after the address's closing 号 or 室 read as a digit: at most
+// two thirds as high as the hanzi before it (measured: a speck 8x18 after a
+// 号 34 high; the address's digits stand 0.73-0.80 of its hanzi's height).
+void SpeckAfterLastWord(AddressCells& a) {
+  const std::size_t n = a.size();
+  if (n < 2 || !DigitAt(a, n - 1) || (a[n - 2].text != G("号") && a[n - 2].text != G("室"))) return;
+  if (3 * a[n - 1].height <= 2 * a[n - 2].height) a.pop_back();
+}
+
+
+// A unit number: a number, then 单元. Heavy print turns 单 into hanzi whose
+// candidates need not hold it (静, 蕈, 荜, 挚, 节); no other address word
+// stands between a number and 元, so the cell there is 单.
+void UnitWord(AddressCells& a) {
+  static const std::string dan = Gbk("单"), yuan = Gbk("元");
+  for (std::size_t j = 1; j + 1 < a.size(); ++j)
+    if (DigitAt(a, j - 1) && !IsDigitCell(a[j].text) && a[j + 1].text == yuan) a[j].text = dan;
+}
+
+// A 号 of heavy serif print after a house number, read as a look-alike of
+// the same shape (a box over a hooked stroke) that never follows a number
+// in an address: 导 or 考, or its own lower part 亏. Its candidates then
+// need not hold 号 (on independently drawn fronts, documents 1-1000, they
+// held 导 考 萼 雩 琴 巷 and no 号), so it is put right before the search
+// for what follows a number among them, which would take 巷.
+constexpr const char* kNumberSignLookAlikes[] = {"导", "考", "亏"};
+
+void NumberSignLookAlikes(AddressCells& a) {
+  for (std::size_t j = 1; j < a.size(); ++j) {
+    if (!DigitAt(a, j - 1)) continue;
+    for (const char* look_alike : kNumberSignLookAlikes)
+      if (a[j].text == G(look_alike)) a[j].text = G("号");
+  }
+}
+
+// A 号 after a house number cut into its left and right halves: the left
+// (the box's left stroke and the hook's bar) read as a short digit or
+// letter, the right as a narrow hanzi or sign as high as a hanzi (29号 read
+// 291妻, 8号 8C予, 1431号 14311)). Measured on independently drawn fronts
+// of heavy serif print: the left half stands 24-27 rows beside the
+// number's digits of 28-34 (a digit after a digit stands within two rows
+// of it), the right half 34-37 rows high and 0.49-0.53 as wide as high.
+bool IsOneByteCell(const std::string& cell) {
+  return cell.size() == 2 && cell[0] == cell[1] && static_cast<unsigned char>(cell[0]) < 0x80 && cell[0] != 0;
+}
+
+void NumberSignHalves(AddressCells& a) {
+  for (std::size_t j = 1; j + 1 < a.size(); ++j) {
+    const AddressCell &digit = a[j - 1], &left = a[j], &right = a[j + 1];
+    if (!DigitAt(a, j - 1) || !IsOneByteCell(left.text) || IsDigitCell(right.text)) continue;
+    if (10 * left.height > 9 * digit.height || right.height < digit.height || 10 * right.width > 6 * right.height)
+      continue;
+    a[j].text = G("号");
+    a[j].width += right.width;
+    a[j].height = right.height;
+    a.erase(a.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+  }
+}
+
+// What follows a house number: 号, a building, a unit, a room, a floor
+// (幢 read 幅, 室 read 萱 or 富). A character after a digit that is none of
+// them, and no digit, takes the best candidate that is one.
+constexpr const char* kAfterNumber[] = {"号", "幢", "栋", "单", "室", "楼", "层", "组", "弄", "巷", "座"};
+
+bool IsAfterNumber(const std::string& cell) {
+  for (const char* c : kAfterNumber)
+    if (cell == G(c)) return true;
+  return false;
+}
+
+void AfterNumbers(AddressCells& a) {
+  for (std::size_t j = 1; j < a.size(); ++j) {
+    if (!DigitAt(a, j - 1) || IsDigitCell(a[j].text) || IsAfterNumber(a[j].text)) continue;
+    const char* best = nullptr;
+    int best_rank = kNewCellCandidates;
+    for (const char* c : kAfterNumber) {
+      const int rank = CandidateRank(*a[j].candidates, G(c), kNewCellCandidates);
+      if (rank > 0 && rank < best_rank) {
+        best = c;
+        best_rank = rank;
+      }
+    }
+    if (best != nullptr) a[j].text = G(best);
+  }
+}
+
+// A village's group ends the address: 村, its number, 组. A 组 cut into
+// its two halves reads as two narrow hanzi (奎日, 龚口), and a "1" joined
+// to it as one hanzi half again as wide as high (麓). Measured on
+// independently drawn fronts: the halves are 0.48-0.59 as wide as high, a
+// 1组 read whole 1.55; a hanzi is 0.9-1.1.
+void VillageGroup(AddressCells& a) {
+  const std::size_t n = a.size();
+  const auto narrow = [&](std::size_t j) { return !IsDigitCell(a[j].text) && 10 * a[j].width <= 6 * a[j].height; };
+  if (n >= 4 && narrow(n - 2) && narrow(n - 1) && DigitAt(a, n - 3)) {
+    std::size_t j = n - 3;
+    while (j > 0 && DigitAt(a, j)) --j;
+    if (a[j].text != G("村")) return;
+    a[n - 2].text = G("组");
+    a[n - 2].width += a[n - 1].width;
+    a.pop_back();
+    return;
+  }
+  // The 1 joined to 组, after 村 or after the group number's other digits
+  // (11组 read 1幽, 60x35: 1.71 as wide as high).
+  if (n < 2 || !JoinedWithOne(a[n - 1])) return;
+  std::size_t j = n - 2;
+  while (j > 0 && DigitAt(a, j)) --j;
+  if (a[j].text != G("村")) return;
+  a[n - 1].text = G("组");
+  a.insert(a.end() - 1, AddressCell{"11", a[n - 1].width / 3, a[n - 1].height, a[n - 1].candidates});
+}
+
+// The address rules in order: a split 口 first, so that the city sees it;
+// the listed places once the tables have put the province and its city
+// right; a 号 cut in two before the narrow "1"s, whose look-alikes its right half
+// may read as; digits before the words after a number, so that those see
+// them; a 号 put right before the search among the candidates of what
+// follows a number; a unit's joined 1 put before the unit word, which then
+// reads the cell as 单, and a room's before its 室, before that search
+// takes a candidate of the joined cell for the word; 建 before the other address words, which read the
+// 设 beside it; the speck last, once 号 and 室 are read.
+using AddressRule = void (*)(AddressCells&);
+constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCity,    ListedPlaces,       NumberSignHalves,
+                                             NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
+                                             RoomOneJoined,
+                                             UnitWord,             BuildLookAlikes,    AddressWords,
+                                             AfterNumbers,         VillageGroup,       SpeckAfterLastWord};
+
+}  // namespace
+
+// Step 4: the address lines, each without leading characters left of the
+// name, their cells (over the line breaks) corrected by the address rules.
+void LocateAddress(const NewLineRecords& records, int first, int count, IdCardFields& f) {
+  if (first >= count) return;
+  AddressCells cells;
+  for (int i = first; i < count; ++i) {
+    const NewLineRecord& record = records[static_cast<std::size_t>(i)];
+    const LineView v(record.line);
+    int start = 0;
+    while (start < 3 && start < v.cells && f.name_line.left > 0 && v.right(start) < f.name_line.left) ++start;
+    for (int c = start; c < v.cells; ++c)
+      cells.push_back({std::string(v.cell(c), 2), v.right(c) - v.left(c), v.height(c),
+                       &record.candidates[static_cast<std::size_t>(c)]});
+  }
+  for (AddressRule rule : kAddressCellRules) rule(cells);
+  std::string address;
+  for (const AddressCell& cell : cells) {
+    char text[3] = {};
+    CellsToText(cell.text.data(), 1, text);
+    address += text;
+  }
+  Put(f.address, address);
+  const PixelWindow& top_line = records[static_cast<std::size_t>(first)].box;
+  f.address_line = {top_line.left, top_line.right, top_line.top,
+                    records[static_cast<std::size_t>(count - 1)].box.bottom};
+}
+
+}  // namespace mirrit::idcard::new_front

@@ -1,0 +1,114 @@
+// Steps 2 and 3 of the newer card front: the name line and the name,
+// its surname and given name put right from their cells' candidates.
+#include "recognition/idcard/document/newcard/new_front_internal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "recognition/idcard/document/fields/field_tables.h"
+#include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/text_helpers.h"
+
+namespace mirrit::idcard::new_front {
+using shared::ClassText;
+using shared::CountDigitCells;
+using shared::KeepGbkOnly;
+
+// Step 2: the name line, two above the first line of mostly digits.
+int FindNameLine(const NewLineRecords& records, int count) {
+  int n = -1;
+  for (int i = 1; i < count; ++i) {
+    const LineView v(records[static_cast<std::size_t>(i)].line);
+    const int digits = CountDigitCells(v.text(), v.cells);
+    if (2 * digits > v.cells && digits > 3) {
+      n = i - 2;
+      break;
+    }
+  }
+  if (n < 0) {
+    for (int i = 1; i < count && n < 0; ++i)
+      if (LineView(records[static_cast<std::size_t>(i)].line).cells > 0) n = i;
+  }
+  if (n <= 0 || count - n < 4) n = 1;
+  return n;
+}
+
+namespace {
+
+// A name's first character read as a hanzi that is no surname (吕 read 昌,
+// 吴 read 昊) takes the best of its next candidates that is one.
+constexpr int kSurnameCandidates = 4;
+
+void SurnameFromCandidates(const CellCandidates& cell, std::string& text) {
+  if (cell.count < 2 || IsSurnameClass(cell.classes[0])) return;
+  for (int k = 1; k < std::min(cell.count, kSurnameCandidates); ++k) {
+    const int cls = cell.classes[static_cast<std::size_t>(k)];
+    const std::string t = ClassText(cls);
+    if (IsSurnameClass(cls) && t.size() == 2) {
+      text = t;
+      return;
+    }
+  }
+}
+
+// Given-name characters heavy print turns into look-alikes rare in names:
+// 凤 read 风 (the inner 又 filled towards 乂). The name's character takes
+// the look-alike when it is the cell's next candidate (on independently
+// drawn fronts 凤 was always the second candidate of a 风).
+struct NameLookAlike {
+  const char* read;
+  const char* meant;
+};
+constexpr NameLookAlike kNameLookAlikes[] = {{"风", "凤"}};
+constexpr int kNameLookAlikeRank = 1;
+
+// Look-alikes that next to never stand in a given name, read for a common
+// name character that is not among their candidates: on independently
+// drawn fronts of heavy sans print (renderer seeds 10001-11000) 颖 read 颍,
+// 珍 read 畛 and 轸, 轩 read 轷, once each, the eight candidates holding
+// only further rare look-alikes (颍 颗 赖 预; 畛 轸 诊 玲; 轷 杆 秆 耔).
+constexpr NameLookAlike kRareNameLookAlikes[] = {{"颍", "颖"}, {"畛", "珍"}, {"轸", "珍"}, {"轷", "轩"}};
+
+void GivenNameFromCandidates(const CellCandidates& cell, std::string& text) {
+  for (const NameLookAlike& l : kNameLookAlikes)
+    if (text == G(l.read) && CandidateRank(cell, G(l.meant), kNameLookAlikeRank + 1) == kNameLookAlikeRank)
+      text = G(l.meant);
+  for (const NameLookAlike& l : kRareNameLookAlikes)
+    if (text == G(l.read)) text = G(l.meant);
+}
+
+}  // namespace
+
+// Step 3: the name, after the (smaller) label characters, and after any
+// label piece that stands left of the column the values start at
+// (`value_column`, 0 when unknown): a label printed as large as the value
+// and close to it (姓名 before 小帮 read 名小帮) is no part of the name.
+void LocateName(const NewLineRecord& record, const LineView& v, int32_t value_column, IdCardFields& f) {
+  if (v.cells < 2) return;
+  const int32_t reference = v.height(v.cells - 2);
+  int start = 0;
+  while (start < v.cells && 5 * v.height(start) <= 4 * reference) ++start;
+  if (start >= v.cells - 2) start = 0;
+  while (value_column > 0 && start < v.cells - 2 && (v.left(start) + v.right(start)) / 2 < value_column) ++start;
+  std::string cells(v.cell(start), static_cast<std::size_t>(2 * (v.cells - start)));
+  bool surname = true;
+  for (int c = start; c < v.cells; ++c) {
+    if (!v.wide(c)) continue;
+    std::string text(v.cell(c), 2);
+    const CellCandidates& candidates = record.candidates[static_cast<std::size_t>(c)];
+    if (surname)
+      SurnameFromCandidates(candidates, text);
+    else
+      GivenNameFromCandidates(candidates, text);
+    surname = false;
+    cells.replace(static_cast<std::size_t>(2 * (c - start)), 2, text);
+  }
+  KeepGbkOnly(cells.data());
+  cells.resize(std::strlen(cells.c_str()));
+  if (cells.size() >= 4 && cells.size() <= 13) Put(f.name, cells);
+  f.name_line = {v.left(start), v.right(v.cells - 1), record.box.top, record.box.bottom};
+}
+
+}  // namespace mirrit::idcard::new_front
