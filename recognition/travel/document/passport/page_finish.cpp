@@ -4,28 +4,24 @@
 // text.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/country_names.h"
 #include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
-#include "recognition/travel/document/passport/letter_edits.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
-#include "recognition/travel/document/passport/province_names.h"
 
 namespace mirrit::travel {
 namespace {
 
 // Slots of the page column.
 constexpr int kSurnameHanzi = 0, kSurnameLatin = 1, kGivenHanzi = 2, kGivenLatin = 3, kSex = 4, kBirth = 5;
-constexpr int kBirthPlaceHanzi = 7, kBirthPlaceLatin = 8, kPersonal = 9, kIssuePlaceHanzi = 10;
-constexpr int kIssuePlaceLatin = 11, kExpiry = 12;
+constexpr int kBirthPlaceLatin = 8, kPersonal = 9, kIssuePlaceLatin = 11, kExpiry = 12;
 // Before the exchange of step 10 the code lines are in 13 and 14; after
 // it the number and state are, and the lines in 15 and 16.
 constexpr int kLine1 = 13, kLine2 = 14, kNumber = 15, kState = 16;
@@ -437,176 +433,6 @@ bool HasNonChineseText(const char* text) {
     ++p;
   }
   return false;
-}
-
-namespace {
-
-// The province a misread place stands for: the one whose hanzi begin the
-// read hanzi longest (or, of as many hanzi, hold most of them in place)
-// and whose pinyin lies closest to the read Latin (at most a quarter of
-// its letters off), when no other scores as well; of those that do, the
-// one whose pinyin lies nearest the read Latin however far (江 of 江苏 and
-// 江西 with "II GS"); -1 when none is nearer than the others.
-int NearestProvince(const char* hanzi, const char* latin) {
-  const ProvinceName* rows = ProvinceNames();
-  int best = -1, best_score = 0, best_distance = 0, ties = 0;
-  for (int i = 0; i < kProvinceCount; ++i) {
-    const std::string chinese = rows[i].chinese, pinyin = rows[i].pinyin;
-    int common = 0;  // leading hanzi in common
-    while (static_cast<std::size_t>(common * 2 + 1) < chinese.size() &&
-           std::strncmp(hanzi + common * 2, chinese.c_str() + common * 2, 2) == 0 &&
-           std::strlen(hanzi) >= static_cast<std::size_t>(common * 2 + 2))
-      ++common;
-    // Of as many hanzi, those in the same places count too: the first one
-    // misread (贵州 read 贽州) leaves the others.
-    if (std::strlen(hanzi) == chinese.size()) {
-      int same = 0;
-      for (std::size_t k = 0; k + 1 < chinese.size(); k += 2) same += std::strncmp(hanzi + k, chinese.c_str() + k, 2) == 0;
-      common = std::max(common, same);
-    }
-    const int distance = latin[0] != '\0' && latin[0] != '?' ? LetterEdits(latin, pinyin) : 99;
-    const bool latin_near = distance * 4 <= static_cast<int>(pinyin.size());
-    if (common == 0 && !latin_near) continue;
-    const int score = 4 * common + (latin_near ? 3 * static_cast<int>(pinyin.size()) - 4 * distance : 0);
-    if (score > best_score || (score == best_score && distance < best_distance)) {
-      best = i;
-      best_score = score;
-      best_distance = distance;
-      ties = 0;
-    } else if (score == best_score && distance == best_distance) {
-      ++ties;
-    }
-  }
-  return ties == 0 ? best : -1;
-}
-
-// A place's read Latin measured as letters: the serif capitals read as
-// digits ("8881" of HEBEI) are far from every pinyin as they are; a
-// blank is no letter (a province's pinyin holds none: heavy serif print
-// breaks an H into "S IANXI"); a hanzi stands for one letter read as
-// none (the serif I of GUANGXI read 量) and matches no pinyin's letter.
-std::string PlaceLetters(const char* latin) {
-  std::string letters;
-  for (const char* p = latin; *p != '\0'; ++p) {
-    const auto ch = static_cast<uint8_t>(*p);
-    if (ch == ' ') continue;
-    if (ch >= 0x80) {
-      letters += '*';
-      if (p[1] != '\0') ++p;  // the trail byte
-      continue;
-    }
-    letters += *p;
-  }
-  DigitsToLetters(letters.data());
-  return letters;
-}
-
-}  // namespace
-
-void MatchProvinceNames(TravelDocSlots* slots) {
-  const ProvinceName* rows = ProvinceNames();
-  for (auto [hanzi_slot, latin_slot] : {std::pair{kBirthPlaceHanzi, kBirthPlaceLatin},
-                                        std::pair{kIssuePlaceHanzi, kIssuePlaceLatin}}) {
-    char* hanzi = slots->slot[hanzi_slot].text;
-    char* latin = slots->slot[latin_slot].text;
-    if (HasNonChineseText(hanzi)) std::strcpy(hanzi, "?");
-    bool exact = false;
-    for (int i = 0; i < kProvinceCount; ++i)
-      exact = exact || std::strcmp(hanzi, rows[i].chinese) == 0 || std::strcmp(latin, rows[i].pinyin) == 0;
-    const int nearest = exact ? -1 : NearestProvince(hanzi, PlaceLetters(latin).c_str());
-    if (nearest >= 0) {
-      std::strcpy(hanzi, rows[nearest].chinese);
-      std::strcpy(latin, rows[nearest].pinyin);
-      continue;
-    }
-    for (int i = 0; i < kProvinceCount; ++i)
-      if (std::strcmp(hanzi, rows[i].chinese) == 0) {
-        std::strcpy(latin, rows[i].pinyin);
-        break;
-      }
-    for (int i = 0; i < kProvinceCount; ++i)
-      if (rows[i].from_pinyin && std::strcmp(latin, rows[i].pinyin) == 0) {
-        std::strcpy(hanzi, rows[i].chinese);
-        break;
-      }
-  }
-}
-
-namespace {
-
-// The ISO 7064 MOD 11-2 check character of a resident number's first 17
-// digits.
-char ResidentNumberCheck(const std::string& number) {
-  static constexpr int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-  int sum = 0;
-  for (int i = 0; i < 17; ++i) sum += (number[i] - '0') * kWeights[i];
-  return "10X98765432"[sum % 11];
-}
-
-}  // namespace
-
-void CleanPersonalNumber(TravelDocSlots* slots) {
-  char* text = slots->slot[kPersonal].text;
-  const std::string out = CleanedPersonalNumber(text);
-  std::snprintf(text, kTravelDocSlotTextSize, "%s", out.c_str());
-}
-
-bool HoldsResidentNumber(const std::string& number) {
-  return number.size() == 18 && std::all_of(number.begin(), number.begin() + 17, IsDigit) &&
-         ResidentNumberCheck(number) == number[17];
-}
-
-std::string PersonalNumberWithoutSlivers(const std::vector<std::string>& chars, const std::vector<int>& widths) {
-  std::string read;
-  for (const std::string& ch : chars) read += ch;
-  if (widths.size() != chars.size() || widths.empty() || HoldsResidentNumber(CleanedPersonalNumber(read))) return read;
-  // The slivers measured two to five columns, the digits nineteen to
-  // twenty-one, a serif 1 eight to thirteen.
-  constexpr int kSliverShare = 3;
-  std::vector<int> sorted = widths;
-  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-  const int median = sorted[sorted.size() / 2];
-  std::string kept;
-  bool dropped = false;
-  for (std::size_t k = 0; k < chars.size(); ++k) {
-    if (kSliverShare * widths[k] < median) {
-      dropped = true;
-      continue;
-    }
-    kept += chars[k];
-  }
-  return dropped && HoldsResidentNumber(CleanedPersonalNumber(kept)) ? kept : read;
-}
-
-std::string CleanedPersonalNumber(const std::string& text) {
-  std::string out;
-  for (const char* p = text.c_str(); *p != '\0'; ++p) {
-    char ch = *p;
-    switch (ch) {
-      case 'A': ch = '4'; break;
-      case 'B': ch = '8'; break;
-      case 'D': case 'O': case 'Q': case 'o': ch = '0'; break;  // round letters are zeros
-      case 'I': case 'l': ch = '1'; break;
-      case 'G': ch = '6'; break;
-      case 'S': case 's': ch = '5'; break;
-      case 'T': ch = '7'; break;
-      case 'g': ch = '9'; break;
-      case 'x': ch = 'X'; break;
-      case ' ': continue;
-      default: break;
-    }
-    out += ch;
-  }
-  // The check character of an 18-character number, lost (a narrow X the
-  // digits' reading drops) or read as no digit, a hanzi among them (a serif
-  // X read 叉), from the 17 digits before it.
-  const bool seventeen_digits = out.size() >= 17 && std::all_of(out.begin(), out.begin() + 17, IsDigit);
-  const bool check_as_hanzi = out.size() == 19 && static_cast<uint8_t>(out[17]) >= 0x80;
-  if (seventeen_digits && out.size() == 17 && ResidentNumberCheck(out) == 'X') out += 'X';
-  if (seventeen_digits && check_as_hanzi) out.resize(18);
-  if (seventeen_digits && out.size() == 18 && !IsDigit(out[17]) && out[17] != 'X') out[17] = ResidentNumberCheck(out);
-  const bool clean = std::all_of(out.begin(), out.end(), [](char ch) { return IsDigit(ch) || ch == 'X'; });
-  return clean ? out : std::string("?");
 }
 
 }  // namespace mirrit::travel

@@ -1,0 +1,94 @@
+// The personal (resident) number of a passport page: misread letters
+// mapped to digits, its check character restored, slivers dropped.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "recognition/travel/document/passport/page_fields.h"
+
+namespace mirrit::travel {
+namespace {
+
+// Slot of the page column that holds the personal number.
+constexpr int kPersonal = 9;
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The ISO 7064 MOD 11-2 check character of a resident number's first 17
+// digits.
+char ResidentNumberCheck(const std::string& number) {
+  static constexpr int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+  int sum = 0;
+  for (int i = 0; i < 17; ++i) sum += (number[i] - '0') * kWeights[i];
+  return "10X98765432"[sum % 11];
+}
+
+}  // namespace
+
+void CleanPersonalNumber(TravelDocSlots* slots) {
+  char* text = slots->slot[kPersonal].text;
+  const std::string out = CleanedPersonalNumber(text);
+  std::snprintf(text, kTravelDocSlotTextSize, "%s", out.c_str());
+}
+
+bool HoldsResidentNumber(const std::string& number) {
+  return number.size() == 18 && std::all_of(number.begin(), number.begin() + 17, IsDigit) &&
+         ResidentNumberCheck(number) == number[17];
+}
+
+std::string PersonalNumberWithoutSlivers(const std::vector<std::string>& chars, const std::vector<int>& widths) {
+  std::string read;
+  for (const std::string& ch : chars) read += ch;
+  if (widths.size() != chars.size() || widths.empty() || HoldsResidentNumber(CleanedPersonalNumber(read))) return read;
+  // The slivers measured two to five columns, the digits nineteen to
+  // twenty-one, a serif 1 eight to thirteen.
+  constexpr int kSliverShare = 3;
+  std::vector<int> sorted = widths;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+  const int median = sorted[sorted.size() / 2];
+  std::string kept;
+  bool dropped = false;
+  for (std::size_t k = 0; k < chars.size(); ++k) {
+    if (kSliverShare * widths[k] < median) {
+      dropped = true;
+      continue;
+    }
+    kept += chars[k];
+  }
+  return dropped && HoldsResidentNumber(CleanedPersonalNumber(kept)) ? kept : read;
+}
+
+std::string CleanedPersonalNumber(const std::string& text) {
+  std::string out;
+  for (const char* p = text.c_str(); *p != '\0'; ++p) {
+    char ch = *p;
+    switch (ch) {
+      case 'A': ch = '4'; break;
+      case 'B': ch = '8'; break;
+      case 'D': case 'O': case 'Q': case 'o': ch = '0'; break;  // round letters are zeros
+      case 'I': case 'l': ch = '1'; break;
+      case 'G': ch = '6'; break;
+      case 'S': case 's': ch = '5'; break;
+      case 'T': ch = '7'; break;
+      case 'g': ch = '9'; break;
+      case 'x': ch = 'X'; break;
+      case ' ': continue;
+      default: break;
+    }
+    out += ch;
+  }
+  // The check character of an 18-character number, lost (a narrow X the
+  // digits' reading drops) or read as no digit, a hanzi among them (a serif
+  // X read 叉), from the 17 digits before it.
+  const bool seventeen_digits = out.size() >= 17 && std::all_of(out.begin(), out.begin() + 17, IsDigit);
+  const bool check_as_hanzi = out.size() == 19 && static_cast<uint8_t>(out[17]) >= 0x80;
+  if (seventeen_digits && out.size() == 17 && ResidentNumberCheck(out) == 'X') out += 'X';
+  if (seventeen_digits && check_as_hanzi) out.resize(18);
+  if (seventeen_digits && out.size() == 18 && !IsDigit(out[17]) && out[17] != 'X') out[17] = ResidentNumberCheck(out);
+  const bool clean = std::all_of(out.begin(), out.end(), [](char ch) { return IsDigit(ch) || ch == 'X'; });
+  return clean ? out : std::string("?");
+}
+
+}  // namespace mirrit::travel
