@@ -1,0 +1,165 @@
+// What the files of the labelled reading of a data page share: the pieces
+// cut and read, the measures they are told apart by, and the steps each
+// file offers the others.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "recognition/travel/document/passport/name_spelling.h"
+#include "recognition/travel/document/passport/page_labelled_fields.h"
+#include "recognition/travel/document/passport/page_layout.h"
+#include "recognition/travel/model/ocr_records.h"
+
+namespace mirrit::travel::labelled {
+
+// Slots of the page column.
+constexpr int kSurnameSlot = 0, kGivenSlot = 2, kSexSlot = 4, kBirthSlot = 5, kIssueSlot = 6;
+constexpr int kBirthPlaceSlot = 7, kPersonalSlot = 9, kIssuePlaceSlot = 10, kExpirySlot = 12;
+
+constexpr int kMaxPieces = 48;
+// Grey levels below the paper that make a pixel ink for the cutting.
+constexpr int kLeastInkContrast = 40;
+// The share of the paper's grey that ink is darker by, as its divisor.
+constexpr int kInkContrastShare = 4;
+// Labels read on a page whose labels were cut at that contrast, fewer of
+// which leave the cut to be made again with the least contrast (a page
+// prints a dozen labels and more).
+constexpr int kFewestLabels = 3;
+// Digits of a personal number known by its text alone.
+constexpr int kLeastPersonalDigits = 15;
+// Columns a value may start away from its label's start.
+constexpr int kColumnSlack = 60;
+constexpr int kMaxPieceChars = 50;
+// A hanzi code (GBK, lead byte low as read: 　) standing in for a hanzi
+// whose candidates are not known yet.
+constexpr uint16_t kUnknownHanzi = 0xA1A1;
+// A hanzi of a name cut in two by the reader (刚 read 冈 and 刂): two
+// neighbours each narrower than this many tenths of the name's glyph
+// height, together no wider than kJoinedHanziTenths. Two hanzi read as one
+// (春婷 read 算): a box at least kMergedHanziTenths wide. A name's hanzi
+// are about as wide as high: on the independently drawn pages 1-1000 the
+// halves measured 0.28-0.54 glyph heights, joined 0.56-0.92, and a pair
+// read as one 2.0.
+constexpr int kNarrowHanziTenths = 7;
+constexpr int kJoinedHanziTenths = 13;
+constexpr int kMergedHanziTenths = 16;
+// A name's hanzi part read as Latin letters is cut again into as many
+// hanzi as its pinyin has syllables when it is 0.7 to 1.4 glyph heights
+// wide per syllable (hanzi about as wide as high, their gaps a fifth),
+// for names of at most four hanzi.
+constexpr int kLeastRegroupTenths = 7, kMostRegroupTenths = 14;
+constexpr int kLongestRegroupedName = 4;
+// Splits of a name's pinyin looked at for the syllable of each hanzi.
+constexpr std::size_t kMostNameSplits = 8;
+// A label lies above its value by at most this many value heights.
+constexpr int kLabelReach = 3;
+// Lowercase letters that make a read piece a label on their own.
+constexpr int kLabelLowercase = 3;
+// The least share of a label's hanzi (as a common subsequence, and two of
+// them at least) a read label must hold to name it.
+constexpr double kLabelLeastShare = 0.5;
+// A label's hanzi part read alone: the piece's first columns, this many
+// tenths of its height wide (three hanzi and most of a fourth), and the
+// hanzi of the label it must hold (all of a shorter label's) to be taken
+// without reading the rest. The small Latin print after the hanzi costs
+// more to read than the hanzi and never names the label on its own.
+constexpr int kLabelPartTenths = 36;
+constexpr int kSureLabelHanzi = 3;
+// Hanzi a piece's first columns must show for its page to be taken as
+// printing hanzi at all (see AreaShowsHanzi).
+constexpr int kLeastProbeHanzi = 2;
+constexpr uint16_t kOneHanzi = 0xBBD2;  // 一, lead byte low
+
+// The label a text names best: the match, and how many of that label's
+// hanzi the text holds.
+struct LabelChoice {
+  LabelMatch match;
+  int common = 0;
+  int size = 0;   // the label's hanzi
+  int hanzi = 0;  // the text's
+};
+
+struct Piece {
+  int left = 0, right = 0, first = 0, last = 0;  // rows as stored
+  std::string text;                               // GBK
+  std::vector<std::pair<uint16_t, int>> chars;    // code and left column
+  std::vector<HanziCandidates> candidates;        // per char, GBK lead byte high
+  std::vector<RegionBox> boxes;                   // per char, as read
+  LabelMatch label;
+  mutable bool stored = false;  // taken as some field's value
+  std::string named;            // the code line's name its hanzi were spelled for
+  bool digits_read = false;     // read as the personal number's digits
+  int Height() const { return last - first + 1; }
+};
+
+inline bool IsAscii(uint16_t code) { return (code & 0xFF) <= 0x7F && (code >> 8) <= 0x7F; }
+
+// The surname and given names of code line 1 as letters only.
+struct CodeNames {
+  std::string surname;
+  std::string given;
+};
+
+// What spelling a name's hanzi by its pinyin takes: the page its glyphs
+// are measured on, its ink as cut, the reader, and the code line's names.
+struct NameSpeller {
+  const uint8_t* page = nullptr;
+  const PageLayout* layout = nullptr;
+  RegionTextLines* read = nullptr;
+  CodeNames names;
+};
+
+// page_label_matching.cpp
+std::vector<uint16_t> Units(const char* text, bool keep_case);
+LabelChoice BestLabel(const std::string& text);
+
+// page_piece_reading.cpp
+void Append(std::string& text, uint16_t code);
+void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_share);
+std::vector<FlagRun> LineRuns(const PageLayout& layout, const PageTextArea& area);
+void CutLine(const PageLayout& layout, const PageTextArea& area, const FlagRun& line, std::vector<Piece>& pieces);
+void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p);
+bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p);
+
+// page_value_text.cpp
+bool NamesProvince(const std::string& text);
+bool NamesProvince(const Piece& p);
+int PrintedDateNumber(const std::string& text);
+std::string LettersOf(const std::string& text);
+std::string LatinNamePart(const Piece& p);
+CodeNames NamesOfCodeLine(const char* line1);
+std::string CodeNameOfExactLatin(const std::string& latin, const CodeNames& names);
+std::string NumberWithoutSlivers(const Piece& p);
+
+// page_value_storing.cpp
+int SlotOf(PageField field);
+const Piece* LabelAbove(const std::vector<Piece>& pieces, const Piece& value);
+void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, const KnownCodeLines& known,
+                const NameSpeller& speller);
+bool HanziSpell(const Piece& p, const std::string& latin);
+int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots, const KnownCodeLines& known,
+                   const NameSpeller& speller);
+
+// page_name_hanzi_spelling.cpp
+std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_count, const KnownCodeLines& known);
+const std::string& CodeNameOfField(const CodeNames& names, PageField field);
+bool WidenPlace(const NameSpeller& speller, Piece& p);
+void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p,
+                     const std::string& name);
+std::size_t HanziPartEnd(const Piece& p);
+int NameGlyphHeight(const Piece& p, std::size_t end);
+bool HanziHalves(const RegionBox& left, const RegionBox& right, int glyph_height);
+std::size_t NameHanziCount(const Piece& p);
+void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::string& name, bool surname,
+               const std::vector<bool>& restored);
+void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
+
+// page_lost_hanzi.cpp
+std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const PageLayout& layout);
+std::vector<bool> RegroupNameHanzi(Piece& p, const std::string& name, const PageLayout& layout);
+
+}  // namespace mirrit::travel::labelled

@@ -1,0 +1,302 @@
+// Pieces of a data page's text area: its faint ink cut into printed lines
+// and pieces, each piece read (once per page while its readings are kept),
+// and whether the area prints hanzi at all.
+#include "recognition/travel/document/passport/page_labelled_fields_internal.h"
+
+#include "recognition/travel/document/passport/page_labelled_fields.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "recognition/shared/chinese_surnames.h"
+#include "recognition/travel/document/dates/issue_by_expiry.h"
+#include "recognition/travel/document/passport/code_name_match.h"
+#include "recognition/travel/document/passport/given_name_hanzi.h"
+#include "recognition/travel/document/passport/name_glyph_candidates.h"
+#include "recognition/travel/document/passport/name_spelling.h"
+#include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/passport/page_layout.h"
+#include "recognition/travel/document/passport/hanzi_readings.h"
+#include "recognition/travel/document/passport/pinyin_syllables.h"
+#include "recognition/travel/document/passport/province_names.h"
+#include "recognition/travel/model/ocr_records.h"
+#include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/region_recognisers.h"
+
+namespace mirrit::travel {
+
+using labelled::Piece;
+
+struct KeptPieceReadings::Kept {
+  const uint8_t* page = nullptr;
+  int width = 0, height = 0;
+  struct Reading {
+    Piece piece;  // its box and what it read as
+    RecogFlags flags;
+  };
+  std::vector<Reading> readings;
+
+  bool Holds(const uint8_t* other, int other_width, int other_height) const {
+    return other == page && other_width == width && other_height == height;
+  }
+  static bool SameFlags(const RecogFlags& a, const RecogFlags& b) {
+    return a.MixedCaseFlag == b.MixedCaseFlag && a.WideGapFlag == b.WideGapFlag && a.CommaFlag == b.CommaFlag &&
+           a.DigitFieldFlag == b.DigitFieldFlag && a.FieldRegionFlag == b.FieldRegionFlag &&
+           a.SmallLetterMode == b.SmallLetterMode;
+  }
+  const Piece* Find(const Piece& p) const {
+    const RecogFlags& flags = EngineFlags();
+    for (const Reading& r : readings)
+      if (r.piece.left == p.left && r.piece.right == p.right && r.piece.first == p.first && r.piece.last == p.last &&
+          SameFlags(r.flags, flags))
+        return &r.piece;
+    return nullptr;
+  }
+  void Keep(const Piece& p) {
+    Reading r;
+    r.piece.left = p.left;
+    r.piece.right = p.right;
+    r.piece.first = p.first;
+    r.piece.last = p.last;
+    r.piece.text = p.text;
+    r.piece.chars = p.chars;
+    r.piece.candidates = p.candidates;
+    r.piece.boxes = p.boxes;
+    r.flags = EngineFlags();
+    readings.push_back(std::move(r));
+  }
+};
+
+}  // namespace mirrit::travel
+
+namespace mirrit::travel::labelled {
+
+void Append(std::string& text, uint16_t code) {
+  text += static_cast<char>(code & 0xFF);
+  if (!IsAscii(code)) text += static_cast<char>(code >> 8);
+}
+// Ink for every pixel of the area clearly darker than its paper (the
+// median grey) by the least contrast and by 1/`contrast_share` of the
+// paper's grey (0: the least contrast alone): pale labels count as ink, a
+// faint pattern does not.
+void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_share) {
+  const int stride = (layout.width + 3) / 4 * 4;
+  int histogram[256] = {};
+  for (int y = a.first; y <= a.last; ++y)
+    for (int x = a.left; x <= a.right; ++x) ++histogram[layout.grey[static_cast<std::size_t>(y) * stride + x]];
+  const long total = static_cast<long>(a.last - a.first + 1) * (a.right - a.left + 1);
+  long seen = 0;
+  int paper = 255;
+  for (int v = 0; v < 256; ++v) {
+    seen += histogram[v];
+    if (seen * 2 >= total) {
+      paper = v;
+      break;
+    }
+  }
+  const int threshold = paper - std::max(kLeastInkContrast, contrast_share > 0 ? paper / contrast_share : 0);
+  // The area's rows whole, blank outside its columns: a piece's box may
+  // reach a few columns past the area. Rows outside the area are never read.
+  for (int y = a.first; y <= a.last; ++y) {
+    const auto row = layout.work.begin() + static_cast<std::ptrdiff_t>(y) * layout.width;
+    std::fill(row, row + a.left, 0);
+    for (int x = a.left; x <= a.right; ++x)
+      layout.Work(x, y) = layout.grey[static_cast<std::size_t>(y) * stride + x] <= threshold ? 1 : 0;
+    std::fill(row + a.right + 1, row + layout.width, 0);
+  }
+}
+// Runs of ink rows of the area, each a printed line.
+std::vector<FlagRun> LineRuns(const PageLayout& layout, const PageTextArea& area) {
+  std::vector<uint8_t> ink(static_cast<std::size_t>(layout.height), 0);
+  for (int y = area.first; y <= area.last; ++y) ink[y] = layout.RowInk(layout.work, y, area.left, area.right) > 2;
+  std::vector<FlagRun> runs;
+  for (const FlagRun& r : RunsOf(ink)) {
+    if (!runs.empty() && r.start - runs.back().End() <= 3 && r.End() - runs.back().start < 60) {
+      runs.back().length = r.End() - runs.back().start + 1;
+      continue;
+    }
+    runs.push_back(r);
+  }
+  std::vector<FlagRun> lines;
+  for (const FlagRun& r : runs)
+    if (r.length >= 8) lines.push_back(r);
+  return lines;
+}
+// The pieces of one line: ink stretches joined across gaps narrower than
+// a column gap.
+void CutLine(const PageLayout& layout, const PageTextArea& area, const FlagRun& line, std::vector<Piece>& pieces) {
+  const int n = area.right - area.left + 1;
+  std::vector<uint8_t> ink(static_cast<std::size_t>(n), 0);
+  const std::vector<int> counts = layout.ColumnInks(layout.work, area.left, area.right, line.start, line.End());
+  for (int k = 0; k < n; ++k) ink[k] = counts[k] > 1;
+  const int widest_gap = std::max(36, line.length * 6 / 5);
+  std::vector<FlagRun> joined;
+  for (const FlagRun& r : RunsOf(ink)) {
+    if (!joined.empty() && r.start - joined.back().End() - 1 < widest_gap) {
+      joined.back().length = r.End() - joined.back().start + 1;
+      continue;
+    }
+    joined.push_back(r);
+  }
+  for (const FlagRun& r : joined) {
+    if (r.length < 8 || static_cast<int>(pieces.size()) >= kMaxPieces) continue;
+    Piece p;
+    p.left = std::max(area.left + r.start - 4, 0);
+    p.right = std::min(area.left + r.End() + 4, layout.width - 1);
+    p.first = std::max(line.start - 3, 0);
+    p.last = std::min(line.End() + 3, layout.height - 1);
+    pieces.push_back(p);
+  }
+}
+namespace {
+// The readings kept for the page being read, innermost first.
+thread_local KeptPieceReadings* t_kept = nullptr;
+thread_local KeptPieceReadings::Kept* t_kept_pieces = nullptr;
+void ReadPieceAnew(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p);
+}  // namespace
+void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
+  KeptPieceReadings::Kept* kept = t_kept_pieces;
+  if (kept == nullptr || !kept->Holds(page, width, height)) return ReadPieceAnew(page, width, height, lines, p);
+  if (const Piece* known = kept->Find(p)) {
+    p.text = known->text;
+    p.chars = known->chars;
+    p.candidates = known->candidates;
+    p.boxes = known->boxes;
+    return;
+  }
+  ReadPieceAnew(page, width, height, lines, p);
+  kept->Keep(p);
+}
+namespace {
+void ReadPieceAnew(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
+  RegionBox region{};
+  region.left = static_cast<int16_t>(p.left);
+  region.right = static_cast<int16_t>(p.right);
+  region.top = static_cast<int16_t>(p.first);
+  region.bottom = static_cast<int16_t>(p.last);
+  ResetTextLines(lines);
+  p.text.clear();
+  p.chars.clear();
+  p.candidates.clear();
+  p.boxes.clear();
+  if (RecogTextRegion(page, width, height, region, lines, 0, 0, 1) != 0) return;
+  if (lines->slot[0].line_count <= 0) return;
+  const TextLineSlot& line = lines->slot[0];
+  const int n = std::clamp(static_cast<int>(line.char_count), 0, kTextLineCharRoom);
+  for (int i = 0; i < n && static_cast<int>(p.chars.size()) < kMaxPieceChars; ++i) {
+    const auto code = static_cast<uint16_t>(line.ch[i].code[0]);
+    if (code == 0) continue;
+    const uint16_t kept = IsAscii(code) ? static_cast<uint16_t>(code & 0xFF) : code;
+    p.chars.emplace_back(kept, line.ch[i].left);
+    HanziCandidates candidates{};
+    for (std::size_t k = 0; k < kReadHanziCandidates; ++k) {
+      const auto c = static_cast<uint16_t>(line.ch[i].code[k]);
+      if (c != 0 && !IsAscii(c)) candidates[k] = static_cast<uint16_t>((c & 0xFF) << 8 | c >> 8);
+    }
+    p.candidates.push_back(candidates);
+    p.boxes.push_back(RegionBox{.top = line.ch[i].top, .left = line.ch[i].left, .right = line.ch[i].right,
+                                .bottom = line.ch[i].bottom, .tag = 0});
+    Append(p.text, kept);
+  }
+}
+}  // namespace
+// Reads a piece's first columns alone and, when they surely hold a
+// label's hanzi, keeps that reading as the piece's: true then.
+bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
+  Piece part = p;
+  part.right = p.left + p.Height() * kLabelPartTenths / 10;
+  if (part.right >= p.right) return false;
+  ReadPiece(page, width, height, lines, part);
+  const LabelChoice choice = BestLabel(part.text);
+  // Misread hanzi of a longer label can hold a short one's (名 in 签发日期
+  // misread): the part holds at most one hanzi more than its label.
+  if (choice.size == 0 || choice.common < std::min(kSureLabelHanzi, choice.size) || choice.hanzi > choice.size + 1)
+    return false;
+  p.text = std::move(part.text);
+  p.chars = std::move(part.chars);
+  p.candidates = std::move(part.candidates);
+  p.label = choice.match;
+  return true;
+}
+
+}  // namespace mirrit::travel::labelled
+
+namespace mirrit::travel {
+
+using namespace labelled;
+
+bool AreaShowsHanzi(const uint8_t* page, int width, int height, const PageTextArea& area) {
+  if (page == nullptr || width < 2 || height < 2) return true;
+  PageTextArea a = area;
+  a.left = std::clamp(a.left, 0, width - 1);
+  a.right = std::clamp(a.right, 0, width - 1);
+  a.first = std::clamp(a.first, 0, height - 1);
+  a.last = std::clamp(a.last, 0, height - 1);
+  if (a.right - a.left < 50 || a.last - a.first < 50) return true;
+  PageLayout layout;
+  layout.grey = page;
+  layout.width = width;
+  layout.height = height;
+  try {
+    layout.work.resize(static_cast<std::size_t>(width) * height);
+  } catch (const std::bad_alloc&) {
+    return true;
+  }
+  std::unique_ptr<RegionTextLines> read(new (std::nothrow) RegionTextLines());
+  if (!read) return true;
+  // Hanzi (GBK lead bytes 0x81-0xA0 and 0xB0 up; 0xA1-0xA9 are symbols)
+  // other than 一, which a dash or a lone stroke reads as. Latin print read
+  // as mixed text gave such hanzi one at a time (on the tuning TD3 pages
+  // 1-300 of China: 芒, 酞, 广, 七 of "一七一", and once 乒譬), labels two and
+  // more.
+  const auto holds_hanzi = [](const Piece& p) {
+    const auto hanzi = std::count_if(p.chars.begin(), p.chars.end(), [](const auto& c) {
+      const int lead = c.first & 0xFF;
+      return !IsAscii(c.first) && (lead >= 0xB0 || (lead >= 0x81 && lead <= 0xA0)) && c.first != kOneHanzi;
+    });
+    return hanzi >= kLeastProbeHanzi;
+  };
+  // Both ink cuts the reading makes: pale labels show only in the second.
+  // A piece cut alike in both reads alike (the grey is read, not the cut):
+  // it is read once.
+  std::vector<Piece> read_pieces;
+  const auto read_already = [&](const Piece& p) {
+    return std::any_of(read_pieces.begin(), read_pieces.end(), [&](const Piece& q) {
+      return q.left == p.left && q.right == p.right && q.first == p.first && q.last == p.last;
+    });
+  };
+  for (const int contrast_share : {kInkContrastShare, 0}) {
+    BinariseFaintInk(layout, a, contrast_share);
+    std::vector<FlagRun> lines = LineRuns(layout, a);
+    std::reverse(lines.begin(), lines.end());
+    std::vector<Piece> pieces;
+    for (const FlagRun& line : lines) CutLine(layout, a, line, pieces);
+    for (Piece& p : pieces) {
+      if (read_already(p)) continue;
+      read_pieces.push_back(p);
+      // A label's hanzi lead its piece: its first columns are read, as the
+      // reading reads them first.
+      Piece part = p;
+      part.right = std::min(p.right, p.left + p.Height() * kLabelPartTenths / 10);
+      ReadPiece(page, width, height, read.get(), part);
+      if (holds_hanzi(part)) return true;
+    }
+  }
+  return false;
+}
+
+KeptPieceReadings::KeptPieceReadings(const uint8_t* page, int width, int height)
+    : kept_(new (std::nothrow) Kept{page, width, height, {}}), outer_(t_kept) {
+  t_kept = this;
+  t_kept_pieces = kept_.get();
+}
+
+KeptPieceReadings::~KeptPieceReadings() {
+  t_kept = outer_;
+  t_kept_pieces = outer_ != nullptr ? outer_->kept_.get() : nullptr;
+}
+
+}  // namespace mirrit::travel

@@ -1,0 +1,311 @@
+// Values of a data page into their slots: by their label, and when the
+// label was not read by the code lines or by their own content.
+#include "recognition/travel/document/passport/page_labelled_fields_internal.h"
+
+#include "recognition/travel/document/passport/page_labelled_fields.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "recognition/shared/chinese_surnames.h"
+#include "recognition/travel/document/dates/issue_by_expiry.h"
+#include "recognition/travel/document/passport/code_name_match.h"
+#include "recognition/travel/document/passport/given_name_hanzi.h"
+#include "recognition/travel/document/passport/name_glyph_candidates.h"
+#include "recognition/travel/document/passport/name_spelling.h"
+#include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/passport/page_layout.h"
+#include "recognition/travel/document/passport/hanzi_readings.h"
+#include "recognition/travel/document/passport/pinyin_syllables.h"
+#include "recognition/travel/document/passport/province_names.h"
+#include "recognition/travel/model/ocr_records.h"
+#include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/region_recognisers.h"
+
+namespace mirrit::travel::labelled {
+
+int SlotOf(PageField field) {
+  switch (field) {
+    case PageField::kSurname: return kSurnameSlot;
+    case PageField::kGivenNames: return kGivenSlot;
+    case PageField::kSex: return kSexSlot;
+    case PageField::kPersonalNumber: return kPersonalSlot;
+    case PageField::kBirthDate: return kBirthSlot;
+    case PageField::kBirthPlace: return kBirthPlaceSlot;
+    case PageField::kIssueDate: return kIssueSlot;
+    case PageField::kIssuePlace: return kIssuePlaceSlot;
+    case PageField::kExpiryDate: return kExpirySlot;
+    case PageField::kNone: break;
+  }
+  return -1;
+}
+namespace {
+bool IsPair(PageField field) {
+  return field == PageField::kSurname || field == PageField::kGivenNames || field == PageField::kBirthPlace ||
+         field == PageField::kIssuePlace;
+}
+void WriteSlot(TravelDocSlot& slot, const std::string& text, int left, int right, int first, int last) {
+  const std::size_t n = std::min(text.size(), kTravelDocSlotTextSize - 1);
+  std::memcpy(slot.text, text.data(), n);
+  slot.text[n] = '\0';
+  slot.left = left;
+  slot.right = right;
+  slot.top = first;
+  slot.bottom = last;
+}
+}  // namespace
+// The label piece above a value: the nearest above it within reach whose
+// columns meet the value's or start near its start.
+const Piece* LabelAbove(const std::vector<Piece>& pieces, const Piece& value) {
+  const Piece* best = nullptr;
+  int best_distance = 0;
+  for (const Piece& p : pieces) {
+    if (!p.label.is_label) continue;
+    const int distance = p.first - value.last;  // rows as stored: above means higher
+    if (distance < -4 || distance > kLabelReach * value.Height()) continue;
+    const bool meets = std::abs(p.left - value.left) <= kColumnSlack || (p.left <= value.left && p.right >= value.left + 10);
+    if (!meets) continue;
+    if (best == nullptr || distance < best_distance) {
+      best = &p;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+// A value into its slot, or its two slots split at the first "/". A name
+// whose hanzi were not spelled by its code line's pinyin yet (its Latin
+// part lost or misread: stored by its label, its place or its hanzi) is
+// spelled so first.
+void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, const KnownCodeLines& known,
+                const NameSpeller& speller) {
+  const std::string& name = CodeNameOfField(speller.names, field);
+  Piece spelled;
+  // Only with no more hanzi than the pinyin's fewest syllables: a hanzi
+  // more is most often the Latin part misread (薛/XUE read 薛已), whose
+  // glyphs would be taken for the name's.
+  bool spell = !name.empty() && value.named != name &&
+                     static_cast<int>(NameHanziCount(value)) <= FewestPinyinSyllables(name);
+  if (spell) {
+    spelled = value;
+    if (value.named.empty())
+      RereadHanziPart(speller.page, speller.layout->width, speller.layout->height, speller.read, spelled, name);
+    SpellNameHanzi(speller, spelled, name);
+  }
+  if (!spell && (field == PageField::kBirthPlace || field == PageField::kIssuePlace)) {
+    spelled = value;
+    spell = WidenPlace(speller, spelled);
+  }
+  const Piece& p = spell ? spelled : value;
+  const int slot = SlotOf(field);
+  if (field == PageField::kPersonalNumber) {
+    WriteSlot(slots->slot[slot], NumberWithoutSlivers(p), p.left, p.right, p.first, p.last);
+    return;
+  }
+  if (!IsPair(field)) {
+    WriteSlot(slots->slot[slot], p.text, p.left, p.right, p.first, p.last);
+    return;
+  }
+  // Split at the "/", or where the hanzi give way to Latin when the slash
+  // was lost.
+  auto split = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
+  const bool slash = split != p.chars.end();
+  if (!slash) split = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  const std::string before = SpelledHanzi(field, p, static_cast<std::size_t>(split - p.chars.begin()), known);
+  std::string after;
+  if (split == p.chars.end()) {
+    WriteSlot(slots->slot[slot], before, p.left, p.right, p.first, p.last);
+    return;
+  }
+  const auto latin = slash ? split + 1 : split;
+  for (auto it = latin; it != p.chars.end(); ++it) Append(after, it->first);
+  WriteSlot(slots->slot[slot], before, p.left, split->second, p.first, p.last);
+  if (latin != p.chars.end()) WriteSlot(slots->slot[slot + 1], after, latin->second, p.right, p.first, p.last);
+}
+// True when the hanzi before a piece's first Latin character have
+// candidates that spell `latin`.
+bool HanziSpell(const Piece& p, const std::string& latin) {
+  const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
+  if (count == 0 || latin.empty()) return false;
+  const std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + count);
+  return SpellNameByPinyin(characters, latin).has_value();
+}
+namespace {
+// YYMMDD of code line 2 at `at`, as a number, -1 when not six digits.
+int CodeDate(const char* line2, int at) {
+  if (line2 == nullptr || static_cast<int>(std::strlen(line2)) < at + 6) return -1;
+  int v = 0;
+  for (int k = at; k < at + 6; ++k) {
+    if (line2[k] < '0' || line2[k] > '9') return -1;
+    v = v * 10 + (line2[k] - '0');
+  }
+  return v;
+}
+// Values whose label was not read, told by the code lines: a name whose
+// Latin part is the surname or the given names of line 1 (the upper one is
+// the surname when both read alike), a date that is line 2's birth or
+// expiry, and then the one date left between them the issue; the number
+// stored.
+int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots,
+                     const KnownCodeLines& known, const NameSpeller& speller) {
+  if (known.line1 == nullptr || known.line2 == nullptr) return 0;
+  int stored = 0;
+  auto store = [&](PageField field, const Piece& p) {
+    const int slot = SlotOf(field);
+    if (filled[slot] || p.stored) return;
+    filled[slot] = true;
+    p.stored = true;
+    StoreValue(slots, field, p, known, speller);
+    ++stored;
+  };
+  const CodeNames names = NamesOfCodeLine(known.line1);
+  // Pieces run from the top of the page down: the surname is met first.
+  for (const Piece& p : pieces) {
+    if (p.label.is_label || p.stored || p.text.empty()) continue;
+    const std::string latin = LatinNamePart(p);
+    // A value of hanzi alone is a name whose slash and Latin part the
+    // reading lost ("许" of 许/XU, "文" of 文/WEN in a pale serif face) when
+    // its hanzi's candidates spell the name (on the independently drawn
+    // pages 10001-11000 it stored both names of such a page, and no value
+    // wrongly).
+    const bool hanzi_only = std::none_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+    if (latin.empty() && !hanzi_only) continue;
+    // The Latin part as printed, or, when it is misread ("志Z") or lost,
+    // hanzi whose candidates spell the name.
+    if (!filled[kSurnameSlot] && (latin == names.surname || (latin != names.given && HanziSpell(p, names.surname)))) {
+      store(PageField::kSurname, p);
+    } else if (latin == names.given || (latin != names.surname && HanziSpell(p, names.given))) {
+      store(PageField::kGivenNames, p);
+    }
+  }
+  const int birth = CodeDate(known.line2, 13), expiry = CodeDate(known.line2, 21);
+  if (birth < 0 || expiry < 0) return stored;
+  std::vector<std::pair<int, const Piece*>> others;
+  for (const Piece& p : pieces) {
+    if (p.label.is_label || p.stored) continue;
+    const int date = PrintedDateNumber(p.text);
+    if (date == 0) continue;
+    if (date % 1000000 == birth) {
+      store(PageField::kBirthDate, p);
+    } else if (date % 1000000 == expiry) {
+      store(PageField::kExpiryDate, p);
+    } else {
+      others.emplace_back(date, &p);
+    }
+  }
+  if (others.size() == 1) store(PageField::kIssueDate, *others[0].second);
+  // No other date read whole: the one value left whose text fits an issue
+  // date the expiry allows ("07 IM 2006").
+  if (others.empty() && !filled[kIssueSlot]) {
+    const Piece* issue = nullptr;
+    int fitting = 0;
+    for (const Piece& p : pieces) {
+      if (p.label.is_label || p.stored || p.text.empty() || PrintedDateNumber(p.text) > 0) continue;
+      if (!IssueDateOfExpiry(p.text, known.line2 + 21)) continue;
+      issue = &p;
+      ++fitting;
+    }
+    if (fitting == 1) store(PageField::kIssueDate, *issue);
+  }
+  return stored;
+}
+// Which place the text over a value names, read too poorly to be its
+// label: 1 the birth's (出, 生 of 出生地点), -1 the issue's (签, 发 of
+// 签发地点), 0 neither or both.
+int PlaceLeaning(const std::vector<Piece>& pieces, const Piece& value) {
+  const Piece* over = nullptr;
+  for (const Piece& p : pieces) {
+    if (&p == &value || p.stored || p.text.empty()) continue;
+    const int distance = p.first - value.last;
+    if (distance < 0 || distance > kLabelReach * value.Height() || std::abs(p.left - value.left) > kColumnSlack) continue;
+    if (over == nullptr || p.first < over->first) over = &p;
+  }
+  if (over == nullptr) return 0;
+  const std::vector<uint16_t> units = Units(over->text.c_str(), false);
+  const auto holds = [&](const char* hanzi) {
+    const std::vector<uint16_t> wanted = Units(hanzi, false);
+    return std::any_of(units.begin(), units.end(),
+                       [&](uint16_t u) { return std::find(wanted.begin(), wanted.end(), u) != wanted.end(); });
+  };
+  return (holds("\xB3\xF6\xC9\xFA") ? 1 : 0) - (holds("\xC7\xA9\xB7\xA2") ? 1 : 0);  // 出生, 签发
+}
+}  // namespace
+// Values whose label was not read, by their own text: the sex (男 or 女
+// first), a personal number (15 or more digits), and dates, which on a
+// data page come birth before issue before expiry; the number stored.
+int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots, const KnownCodeLines& known,
+                   const NameSpeller& speller) {
+  static const std::string kMale = "\xC4\xD0", kFemale = "\xC5\xAE";  // 男 女
+  std::vector<std::pair<int, const Piece*>> dates;
+  int stored = 0;
+  auto store = [&](PageField field, const Piece& p) {
+    const int slot = SlotOf(field);
+    if (filled[slot]) return;
+    filled[slot] = true;
+    p.stored = true;
+    StoreValue(slots, field, p, known, speller);
+    ++stored;
+  };
+  for (const Piece& p : pieces) {
+    if (p.label.is_label || p.text.empty()) continue;
+    if (p.text.rfind(kMale, 0) == 0 || p.text.rfind(kFemale, 0) == 0) {
+      store(PageField::kSex, p);
+      continue;
+    }
+    const auto digits = std::count_if(p.text.begin(), p.text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (digits >= kLeastPersonalDigits && static_cast<int>(p.text.size()) <= kLeastPersonalDigits + 4) {
+      store(PageField::kPersonalNumber, p);
+      continue;
+    }
+    if (const int date = PrintedDateNumber(p.text)) dates.emplace_back(date, &p);
+  }
+  // The surname is the value right above the given names' label.
+  for (const Piece& label : pieces) {
+    if (!label.label.is_label || label.label.field != PageField::kGivenNames || filled[kSurnameSlot]) continue;
+    const Piece* above = nullptr;
+    for (const Piece& p : pieces) {
+      if (p.label.is_label || p.text.empty() || p.first <= label.last) continue;
+      if (std::abs(p.left - label.left) > kColumnSlack) continue;
+      if (above == nullptr || p.first < above->first) above = &p;
+    }
+    if (above != nullptr && above->first - label.last <= kLabelReach * label.Height()) store(PageField::kSurname, *above);
+  }
+  // A place whose label was not read: the one value left naming a province.
+  const bool birth_place = filled[kBirthPlaceSlot], issue_place = filled[kIssuePlaceSlot];
+  if (birth_place != issue_place) {
+    const Piece* place = nullptr;
+    int places = 0;
+    for (const Piece& p : pieces)
+      if (!p.label.is_label && !p.stored && NamesProvince(p)) {
+        place = &p;
+        ++places;
+      }
+    if (places == 1) store(birth_place ? PageField::kIssuePlace : PageField::kBirthPlace, *place);
+  }
+  // Neither place's label read: two values naming provinces, told apart
+  // by what their unread labels still show (出 or 生 over the birth's, 签
+  // or 发 over the issue's), else the birth's row above the issue's.
+  if (!birth_place && !issue_place) {
+    std::vector<const Piece*> places;
+    for (const Piece& p : pieces)
+      if (!p.label.is_label && !p.stored && NamesProvince(p)) places.push_back(&p);
+    if (places.size() == 2 && places[0]->first != places[1]->first) {
+      const int leaning = PlaceLeaning(pieces, *places[0]) - PlaceLeaning(pieces, *places[1]);
+      if (leaning < 0 || (leaning == 0 && places[0]->first < places[1]->first)) std::swap(places[0], places[1]);
+      store(PageField::kBirthPlace, *places[0]);
+      store(PageField::kIssuePlace, *places[1]);
+    }
+  }
+  if (dates.size() == 3) {
+    std::sort(dates.begin(), dates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    store(PageField::kBirthDate, *dates[0].second);
+    store(PageField::kIssueDate, *dates[1].second);
+    store(PageField::kExpiryDate, *dates[2].second);
+  }
+  return stored + StoreByCodeLines(pieces, filled, slots, known, speller);
+}
+
+}  // namespace mirrit::travel::labelled

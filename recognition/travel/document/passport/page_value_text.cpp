@@ -1,0 +1,115 @@
+// What a value's text tells on its own: a province named, a printed date,
+// a name's Latin part and the code line's names it matches, a personal
+// number without slivers.
+#include "recognition/travel/document/passport/page_labelled_fields_internal.h"
+
+#include "recognition/travel/document/passport/page_labelled_fields.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "recognition/shared/chinese_surnames.h"
+#include "recognition/travel/document/dates/issue_by_expiry.h"
+#include "recognition/travel/document/passport/code_name_match.h"
+#include "recognition/travel/document/passport/given_name_hanzi.h"
+#include "recognition/travel/document/passport/name_glyph_candidates.h"
+#include "recognition/travel/document/passport/name_spelling.h"
+#include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/passport/page_layout.h"
+#include "recognition/travel/document/passport/hanzi_readings.h"
+#include "recognition/travel/document/passport/pinyin_syllables.h"
+#include "recognition/travel/document/passport/province_names.h"
+#include "recognition/travel/model/ocr_records.h"
+#include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/region_recognisers.h"
+
+namespace mirrit::travel::labelled {
+
+// True when the piece's Latin part (after the first ASCII letter) is a
+// province's pinyin, or within one letter of it, or its hanzi before the
+// first ASCII character are a province's name (湖北 of "湖北/HUB￡量",
+// whose Latin part blurred).
+bool NamesProvince(const std::string& text) {
+  const ProvinceName* rows = ProvinceNames();
+  std::string hanzi;
+  for (std::size_t k = 0; k + 1 < text.size() && static_cast<uint8_t>(text[k]) >= 0x80; k += 2)
+    hanzi.append(text, k, 2);
+  for (int i = 0; i < kProvinceCount; ++i)
+    if (hanzi == rows[i].chinese) return true;
+  std::string latin;
+  for (char ch : text)
+    if (ch >= 'A' && ch <= 'Z') latin += ch;
+  if (latin.size() < 4) return false;
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const std::string pinyin = rows[i].pinyin;
+    if (pinyin == latin) return true;
+    if (pinyin.size() == latin.size()) {
+      int differ = 0;
+      for (std::size_t k = 0; k < latin.size(); ++k) differ += latin[k] != pinyin[k];
+      if (differ <= 1) return true;
+    }
+  }
+  return false;
+}
+bool NamesProvince(const Piece& p) { return NamesProvince(p.text); }
+// A printed date ("DD MMM YYYY", read as ParsePageDate reads it) as
+// YYYYMMDD, 0 when the text is not such a date.
+int PrintedDateNumber(const std::string& text) {
+  char date[kTravelDocSlotTextSize] = {};
+  std::snprintf(date, sizeof date, "%s", text.c_str());
+  ParsePageDate(date);
+  if (std::strlen(date) != 10 || !IsShortDate(date)) return 0;
+  const int day = std::atoi(date), month = std::atoi(date + 3), year = std::atoi(date + 6);
+  return year * 10000 + month * 100 + day;
+}
+// The letters of a text, blanks and "<" left out.
+std::string LettersOf(const std::string& text) {
+  std::string letters;
+  for (char ch : text)
+    if (ch >= 'A' && ch <= 'Z') letters += ch;
+  return letters;
+}
+// The Latin part of a name value ("金/JIN"): its letters after the first
+// ASCII letter; empty when no hanzi come before it.
+std::string LatinNamePart(const Piece& p) {
+  const auto latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  if (latin == p.chars.begin()) return {};
+  std::string text;
+  for (auto it = latin; it != p.chars.end(); ++it)
+    if (IsAscii(it->first)) text += static_cast<char>(it->first);
+  return LettersOf(text);
+}
+CodeNames NamesOfCodeLine(const char* line1) {
+  CodeNames names;
+  if (line1 == nullptr || std::strlen(line1) < 10) return names;
+  const std::string line = line1;
+  const std::size_t split = line.find("<<", 5);
+  if (split == std::string::npos) return names;
+  names.surname = LettersOf(line.substr(5, split - 5));
+  const std::size_t end = line.find("<<", split + 2);
+  names.given = LettersOf(line.substr(split + 2, end == std::string::npos ? std::string::npos : end - split - 2));
+  return names;
+}
+// The code line's name a value's Latin part is exactly; empty when none.
+std::string CodeNameOfExactLatin(const std::string& latin, const CodeNames& names) {
+  if (latin.empty()) return {};
+  return latin == names.surname ? names.surname : latin == names.given ? names.given : std::string();
+}
+// A personal number as read without the slivers of glyphs its reading
+// cut off (see PersonalNumberWithoutSlivers).
+std::string NumberWithoutSlivers(const Piece& p) {
+  if (p.boxes.size() != p.chars.size()) return p.text;
+  std::vector<std::string> chars;
+  std::vector<int> widths;
+  for (std::size_t k = 0; k < p.chars.size(); ++k) {
+    chars.emplace_back();
+    Append(chars.back(), p.chars[k].first);
+    widths.push_back(p.boxes[k].right - p.boxes[k].left + 1);
+  }
+  return PersonalNumberWithoutSlivers(chars, widths);
+}
+
+}  // namespace mirrit::travel::labelled
