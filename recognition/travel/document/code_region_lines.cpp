@@ -1,9 +1,15 @@
 #include "recognition/travel/document/code_region_lines.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "recognition/travel/document/code_line_cell_choice.h"
 #include "recognition/travel/document/code_line_decoding.h"
+#include "recognition/travel/document/code_line_pitch_cells.h"
 #include "recognition/travel/ocr/region_recognisers.h"
 
 namespace mirrit::travel {
@@ -52,6 +58,48 @@ void CopyFirstLine(const RegionTextLines& lines, TravelDocSlot& slot) {
   slot.bottom = line.bottom;
 }
 
+// The first line's slot of `line_count` lines (the others follow it).
+int FirstLineSlot(int line_count) { return line_count == 3 ? kSlotCodeLine1Of3 : kSlotCodeLine1; }
+
+// A reading with lines read at the pitch: its checks, how many of its
+// state codes are known states and how many of its lines were read at the
+// pitch.
+struct Reading {
+  CodeChecks checks;
+  int states;
+  int pitch_lines;
+};
+
+// The known state codes of the lines in `slots` at the format's places.
+int KnownStates(const TravelDocSlots& slots, int first_slot, const CodeFormat& format) {
+  int known = 0;
+  for (int i = 0; i < format.lines; ++i)
+    known += IsStateCodeAt(std::string(slots.slot[first_slot + i].text), format.state_at[i]);
+  return known;
+}
+
+// Whether a reading with lines read at the pitch may replace the first
+// reading (its checks `read`, `read_states` of its state codes known):
+// when more checks hold, only when every one of its own does, three at
+// least, since among the formats and lines tried one or two checks of a
+// reading of anything (lines upside down, a pattern) hold by chance; when
+// as many hold of a reading taken already, when more of its state codes
+// are known. The layout does not count, as the cells' characters are
+// chosen in it.
+inline constexpr int kLeastPitchChecks = 3;
+bool Improves(const Reading& a, const CodeChecks& read, int read_states) {
+  if (a.checks.held > read.held) return a.checks.held == a.checks.total && a.checks.held >= kLeastPitchChecks;
+  return a.checks.held == read.held && read.Vouch() && a.states > read_states;
+}
+
+// The order among readings that may replace the first: more checks held,
+// more known states, fewer lines read at the pitch.
+bool Ahead(const Reading& a, const Reading& b) {
+  if (a.checks.held != b.checks.held) return a.checks.held > b.checks.held;
+  if (a.states != b.states) return a.states > b.states;
+  return b.pitch_lines == 0 || a.pitch_lines < b.pitch_lines;
+}
+
 }  // namespace
 
 int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
@@ -82,6 +130,66 @@ int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width,
 int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlots* slots, CodeLineBox* boxes,
                         int line_count) {
   return ReadCodeRegionLinesWith(RecogFieldRegion, grey, width, height, slots, boxes, line_count);
+}
+
+CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                                  const CodeLineBox* boxes, int line_count, int cleared_slots, CodeChecks read) {
+  const std::vector<const CodeFormat*> formats = FormatsOfLines(line_count);
+  if (formats.empty()) return read;
+  const std::unique_ptr<PitchLine[]> cells(new (std::nothrow) PitchLine[kMostPitchLines]);
+  const std::unique_ptr<TravelDocSlots> trial(new (std::nothrow) TravelDocSlots);
+  const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
+  if (!cells || !trial || !first) return read;
+  const int first_slot = FirstLineSlot(line_count);
+  Reading best{read, 0, 0};
+  int read_chars = 0;  // the characters of the format last read at its pitch
+  for (const CodeFormat* format : formats) {
+    if (format->chars != read_chars &&
+        !ReadLinesByPitch(grey, width, height, boxes, line_count, format->chars, cells.get()))
+      continue;
+    read_chars = format->chars;
+    // The boxes lie last line first, as the rows are stored.
+    std::string texts[kMostPitchLines];
+    for (int i = 0; i < line_count; ++i) {
+      const PitchLine& line = cells[static_cast<std::size_t>(line_count - 1 - i)];
+      texts[i] = ChooseLineText(line, format->layout[i]);
+      MendStateCode(line, format->state_at[i], &texts[i]);
+    }
+    const int first_states = KnownStates(*first, first_slot, *format);
+    // Every choice of lines read at the pitch, the others as first read.
+    for (unsigned taken = 1; taken < (1U << line_count); ++taken) {
+      *trial = *first;
+      ClearTravelDocSlots(trial.get(), cleared_slots);
+      int pitch_lines = 0;
+      bool whole = true;
+      for (int i = 0; i < line_count; ++i) {
+        TravelDocSlot& slot = trial->slot[first_slot + i];
+        if ((taken >> i & 1U) == 0) {
+          slot = first->slot[first_slot + i];
+          whole = whole && strnlen(slot.text, sizeof slot.text) == static_cast<std::size_t>(format->chars);
+          continue;
+        }
+        ++pitch_lines;
+        const std::size_t n = std::min(texts[i].size(), static_cast<std::size_t>(kMaxCodeLineChars));
+        texts[i].copy(slot.text, n);
+        slot.text[n] = '\0';
+        const CodeLineBox& box = boxes[line_count - 1 - i];
+        slot.left = box.left;
+        slot.top = box.top;
+        slot.right = box.right;
+        slot.bottom = box.bottom;
+      }
+      // A line first read short or long of the format is read again.
+      if (!whole) continue;
+      AssembleCodeRegionFields(trial.get(), line_count);
+      const Reading reading{CountCodeChecks(trial.get(), line_count), KnownStates(*trial, first_slot, *format),
+                            pitch_lines};
+      if (!Improves(reading, read, first_states) || !Ahead(reading, best)) continue;
+      *slots = *trial;
+      best = reading;
+    }
+  }
+  return best.checks;
 }
 
 }  // namespace mirrit::travel

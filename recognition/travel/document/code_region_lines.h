@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/travel_doc_slots.h"
 #include "recognition/travel/model/ocr_records.h"
 
@@ -33,5 +34,20 @@ int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlo
 // The same with another region reader (tests).
 int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
                             CodeLineBox* boxes, int line_count);
+
+// Reads the `line_count` (2 or 3) located line boxes again cell by cell at
+// the code's pitch (ReadLinesByPitch), once for each format of that many
+// lines with the characters chosen in its layout and its state codes
+// mended (MendStateCode), and assembles in a copy of the slots every choice
+// of lines read so, the others as first read (those first read in the
+// format's length). A choice replaces the slots'
+// texts and fields (the first `cleared_slots` slots) when more of its check
+// digits hold than of `read` (the checks of the slots as they are), every
+// one of its own and three at least, or, `read` vouching for the first
+// reading, as many hold and more of its state codes are known states.
+// Among those, more checks held, more known states and fewer lines read
+// again come first. Answers the checks of what the slots then hold.
+CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                                  const CodeLineBox* boxes, int line_count, int cleared_slots, CodeChecks read);
 
 }  // namespace mirrit::travel

@@ -33,15 +33,20 @@ LocatedLines LocateLinesOf(WorkImage& grey, Locator locate) {
   return found;
 }
 
+bool HoldsAll(const CodeChecks& checks) { return checks.held >= 0 && checks.held == checks.total; }
+
 // Reads located code lines; the check digits, none held (-1) when the
 // lines were not located.
 CodeChecks ReadLines(const WorkImage& grey, TravelDocSlots* slots, LocatedLines found) {
   if (found.result != 0) return {.held = -1, .total = 0};
   ReadCodeRegionLines(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count);
-  return CountCodeChecks(slots, found.count);
+  const CodeChecks checks = CountCodeChecks(slots, found.count);
+  if (HoldsAll(checks)) return checks;
+  // Lines whose checks do not all hold are read again at the code's pitch.
+  const CodeChecks again = RereadCodeLinesByPitch(grey.pixels.get(), grey.width, grey.height, slots, found.boxes,
+                                                  found.count, kCodeRegionClearedSlots, checks);
+  return again;
 }
-
-bool HoldsAll(const CodeChecks& checks) { return checks.held >= 0 && checks.held == checks.total; }
 
 // The locator of the other way up. Found nowhere the first way, the
 // middle of the image turned was looked at already.

@@ -1,0 +1,142 @@
+#include "recognition/travel/document/code_line_cell_choice.h"
+
+#include <cstring>
+
+#include "recognition/travel/document/country_names.h"
+
+namespace mirrit::travel {
+namespace {
+
+// The ICAO card (three lines of 30), the passport and the larger visa (two
+// of 44), the smaller visa and card (two of 36) and the French national
+// card (two of 36: the number of 12 with its check, the given names, the
+// birth with its check, the sex and the check of both lines).
+constexpr CodeFormat kCard = {
+    3,
+    30,
+    {"axaaaxxxxxxxxxdxxxxxxxxxxxxxxx", "9999999s9999999aaaxxxxxxxxxxx9", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+    {2, 15, -1}};
+constexpr CodeFormat kPassport = {
+    2,
+    44,
+    {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "xxxxxxxxxdaaa9999999s9999999xxxxxxxxxxxxxxd9", nullptr},
+    {2, 10, -1}};
+constexpr CodeFormat kLargeVisa = {
+    2,
+    44,
+    {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "xxxxxxxxxdaaa9999999s9999999xxxxxxxxxxxxxxxx", nullptr},
+    {2, 10, -1}};
+constexpr CodeFormat kSmallVisa = {
+    2, 36, {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "xxxxxxxxxdaaa9999999s9999999xxxxxxxx", nullptr}, {2, 10, -1}};
+constexpr CodeFormat kNationalCard = {
+    2, 36, {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaxxxxxx", "xxxxxxxxxxxx9aaaaaaaaaaaaaa9999999s9", nullptr}, {2, -1, -1}};
+
+// Digits and the letters printed alike in the code lines' faces.
+struct LookAlike {
+  char digit;
+  char letter;
+};
+constexpr LookAlike kLookAlikes[] = {{'0', 'O'}, {'0', 'D'}, {'0', 'Q'}, {'1', 'I'},
+                                     {'2', 'Z'}, {'5', 'S'}, {'6', 'G'}, {'8', 'B'}};
+
+// The character a position of `kind` reads a candidate `code` as: the
+// code, or its look-alike when the position takes that and not the code
+// (the first look-alike listed); 0 when it takes neither.
+int AsTaken(char kind, int code);
+
+bool Takes(char kind, int code) {
+  const bool digit = code >= '0' && code <= '9';
+  const bool letter = code >= 'A' && code <= 'Z';
+  switch (kind) {
+    case 'a': return letter || code == '<';
+    case '9': return digit;
+    case 'd': return digit || code == '<';
+    case 's': return code == 'M' || code == 'F' || code == '<';
+    default: return digit || letter || code == '<';
+  }
+}
+
+int AsTaken(char kind, int code) {
+  if (Takes(kind, code)) return code;
+  for (const LookAlike& pair : kLookAlikes) {
+    if (code == pair.digit && Takes(kind, pair.letter)) return pair.letter;
+    if (code == pair.letter && Takes(kind, pair.digit)) return pair.digit;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<const CodeFormat*> FormatsOfLines(int lines) {
+  if (lines == 3) return {&kCard};
+  if (lines == 2) return {&kPassport, &kLargeVisa, &kSmallVisa, &kNationalCard};
+  return {};
+}
+
+std::string ChooseLineText(const PitchLine& line, const char* layout) {
+  std::string text;
+  const int n = static_cast<int>(std::strlen(layout));
+  for (int k = 0; k < line.cells && k < n; ++k) {
+    if (!line.inked[k]) {
+      text += '<';
+      continue;
+    }
+    const CellReading& c = line.readings[k];
+    int chosen = c.count > 0 ? c.code[0] : '<';
+    for (int i = 0; i < c.count; ++i) {
+      const int taken = AsTaken(layout[k], c.code[i]);
+      if (taken != 0) {
+        chosen = taken;
+        break;
+      }
+    }
+    text += AsTaken('x', chosen) != 0 ? static_cast<char>(chosen) : '<';
+  }
+  return text;
+}
+
+}  // namespace mirrit::travel
+
+namespace mirrit::travel {
+
+bool IsStateCodeAt(const std::string& text, int at) {
+  if (at < 0 || static_cast<std::size_t>(at) + 3 > text.size()) return false;
+  const std::string code = text.substr(static_cast<std::size_t>(at), 3);
+  // The specimens of the code-line standard are issued by "UTO".
+  return CountryNameOfCode(code.c_str()) != nullptr || code == "UTO";
+}
+
+void MendStateCode(const PitchLine& line, int at, std::string* text) {
+  if (at < 0 || at + 3 > line.cells || static_cast<std::size_t>(at) + 3 > text->size() || IsStateCodeAt(*text, at))
+    return;
+  constexpr int kNearest = 3;
+  // The first kNearest letters (or fillers) of each cell, nearest first.
+  char letters[3][kNearest] = {};
+  int32_t distances[3][kNearest] = {};
+  int counts[3] = {};
+  for (int c = 0; c < 3; ++c) {
+    const CellReading& r = line.readings[at + c];
+    for (int i = 0; i < r.count && counts[c] < kNearest; ++i) {
+      const char code = r.code[i];
+      if (!((code >= 'A' && code <= 'Z') || code == '<')) continue;
+      letters[c][counts[c]] = code;
+      distances[c][counts[c]] = r.distance[i];
+      ++counts[c];
+    }
+  }
+  std::string best;
+  long best_distance = -1;
+  for (int a = 0; a < counts[0]; ++a)
+    for (int b = 0; b < counts[1]; ++b)
+      for (int c = 0; c < counts[2]; ++c) {
+        const std::string code = {letters[0][a], letters[1][b], letters[2][c]};
+        if (!IsStateCodeAt(code, 0)) continue;
+        const long distance = static_cast<long>(distances[0][a]) + distances[1][b] + distances[2][c];
+        if (best_distance >= 0 && distance >= best_distance) continue;
+        best = code;
+        best_distance = distance;
+      }
+  if (best_distance >= 0) text->replace(static_cast<std::size_t>(at), 3, best);
+}
+
+}  // namespace mirrit::travel

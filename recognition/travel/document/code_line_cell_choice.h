@@ -1,0 +1,43 @@
+// The text of code lines read cell by cell, chosen in a format's layout:
+// at each position the best candidate of its cell that may stand there.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "recognition/travel/document/code_line_pitch_cells.h"
+
+namespace mirrit::travel {
+
+// A code format: its lines, characters a line, and per line what each
+// position holds: 'a' a letter or filler, '9' a digit, 'd' a digit or a
+// filler (a check of a blank field), 's' M, F or a filler, 'x' any
+// code-line character. A line's state code (the issuing state or the
+// nationality) starts at state_at, -1 when the line has none.
+struct CodeFormat {
+  int lines;
+  int chars;
+  const char* layout[kMostPitchLines];
+  int state_at[kMostPitchLines];
+};
+
+// The formats of `lines` code lines (2 or 3), in a fixed order; empty for
+// any other count.
+std::vector<const CodeFormat*> FormatsOfLines(int lines);
+
+// The character each cell of `line` reads as at the layout's positions:
+// the first of its candidates the position takes, or its best when none
+// does; a cell without ink, or whose best is no code-line character,
+// reads as a filler.
+std::string ChooseLineText(const PitchLine& line, const char* layout);
+
+// True when the three characters at `at` of `text` are a state's code.
+bool IsStateCodeAt(const std::string& text, int at);
+
+// A state code that is none, chosen in a line read at the pitch, mended
+// from its cells: of the codes the three cells' nearest letters spell (the
+// first three of each), the known code with the least summed distance.
+// Left as it is when none is known.
+void MendStateCode(const PitchLine& line, int at, std::string* text);
+
+}  // namespace mirrit::travel

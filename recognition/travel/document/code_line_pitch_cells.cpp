@@ -1,0 +1,301 @@
+#include "recognition/travel/document/code_line_pitch_cells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "recognition/travel/ocr/latin_cell_reader.h"
+#include "recognition/travel/ocr/latin_class_codes.h"
+#include "recognition/travel/ocr/region_binarisation.h"
+
+namespace mirrit::travel {
+namespace {
+
+inline constexpr int kLeastCellWidth = 4;
+inline constexpr int kUnreadCellDistance = 3000;
+// A component of fewer pixels than this share of the cell's ink is a
+// speck, or a neighbour's stroke cut off by the border.
+inline constexpr double kSpeckShare = 0.06;
+// A component held within this share of the cell's width at one border,
+// touching it, is a neighbour's stroke reaching over.
+inline constexpr double kBorderShare = 0.22;
+
+std::size_t GreyStrideOf(int width) { return (static_cast<std::size_t>(width) + 3) / 4 * 4; }
+
+// One line's grey values: columns `left` .. `left` + width - 1 of the
+// image, rows in picture order (row 0 the box's top row as the line
+// reads), with the thresholds its cells are read at, the line's own (the
+// Otsu threshold of its box) first and then darker ones towards the
+// darkest print: soft print, taken at its own threshold, thickens every
+// stroke until the glyphs lose their shapes.
+inline constexpr int kThresholds = 6;
+inline constexpr double kThresholdSteps[kThresholds] = {1.0, 0.8, 0.6, 0.45, 0.3, 0.2};
+
+struct LineInk {
+  int left = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> grey;
+  int thresholds[kThresholds] = {};
+  std::vector<int> columns;  // ink pixels per column at the line's own threshold
+  bool At(int x, int y, int threshold) const { return grey[static_cast<std::size_t>(y) * width + x] <= threshold; }
+};
+
+bool TakeLine(const uint8_t* grey, int width, int height, const CodeLineBox& box, int left, int right, LineInk* line) {
+  const int top = std::max(box.top, 0), bottom = std::min(box.bottom, height - 1);
+  if (bottom - top < 4 || right - left < 8) return false;
+  const std::size_t stride = GreyStrideOf(width);
+  int histogram[256] = {};
+  long pixels = 0;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = std::max(box.left, left); x <= std::min(box.right, right); ++x, ++pixels)
+      ++histogram[grey[stride * static_cast<std::size_t>(y) + x]];
+  const int threshold = HistogramOtsuThreshold(histogram, 0, 255);
+  // The print's darkest level: the level of the darkest 2 % of the box.
+  int darkest = 0;
+  for (long seen = 0; darkest < threshold; ++darkest) {
+    seen += histogram[darkest];
+    if (seen * 50 >= pixels) break;
+  }
+  for (int t = 0; t < kThresholds; ++t)
+    line->thresholds[t] = darkest + static_cast<int>(std::lround(kThresholdSteps[t] * (threshold - darkest)));
+  line->left = left;
+  line->width = right - left + 1;
+  line->height = bottom - top + 1;
+  try {
+    line->grey.assign(static_cast<std::size_t>(line->width) * line->height, 0);
+    line->columns.assign(static_cast<std::size_t>(line->width), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int r = 0; r < line->height; ++r) {
+    const uint8_t* row = grey + stride * static_cast<std::size_t>(bottom - r);
+    for (int x = 0; x < line->width; ++x) {
+      line->grey[static_cast<std::size_t>(r) * line->width + x] = row[left + x];
+      line->columns[static_cast<std::size_t>(x)] += row[left + x] <= threshold;
+    }
+  }
+  return true;
+}
+
+// The grid: cell k spans columns origin + k * pitch up to the next.
+struct Grid {
+  double origin = 0;
+  double pitch = 0;
+  int Border(int k) const { return static_cast<int>(std::lround(origin + k * pitch)); }
+};
+
+// The pitch and left edge putting the least ink on the cells' borders and
+// outside the cells, over every line's columns summed.
+Grid FitGrid(const std::vector<int>& columns, int first_ink, int last_ink, int chars) {
+  const int n = static_cast<int>(columns.size());
+  std::vector<long> before(static_cast<std::size_t>(n) + 1, 0);  // ink of columns < x
+  for (int x = 0; x < n; ++x)
+    before[static_cast<std::size_t>(x) + 1] =
+        before[static_cast<std::size_t>(x)] + columns[static_cast<std::size_t>(x)];
+  auto at = [&](int x) { return x < 0 || x >= n ? 0 : columns[static_cast<std::size_t>(x)]; };
+  auto ink_before = [&](int x) { return before[static_cast<std::size_t>(std::clamp(x, 0, n))]; };
+  const double estimate = (last_ink - first_ink + 1) / (chars - 0.25);
+  Grid best{first_ink - estimate / 8, estimate};
+  long best_cost = -1;
+  for (double pitch = 0.95 * estimate; pitch <= 1.05 * estimate; pitch += 0.05) {
+    for (double origin = first_ink - 0.6 * pitch; origin <= first_ink + 0.4 * pitch; origin += 0.5) {
+      const Grid grid{origin, pitch};
+      const int start = grid.Border(0), end = grid.Border(chars);
+      long cost = ink_before(start) + (ink_before(n) - ink_before(end));
+      for (int k = 0; k <= chars; ++k) cost += at(grid.Border(k));
+      if (best_cost < 0 || cost < best_cost) {
+        best_cost = cost;
+        best = grid;
+      }
+    }
+  }
+  return best;
+}
+
+// The ink of a cell as its own small image (1 = ink), with the specks
+// and the strokes reaching over from a neighbour left out.
+struct CellInk {
+  int width = 0;
+  int height = 0;
+  std::vector<int16_t> pixels;
+  int top = -1;
+  int bottom = -1;
+};
+
+CellInk CellOf(const LineInk& line, int from, int to, int threshold) {
+  CellInk cell;
+  from = std::max(from, 0);
+  to = std::min(to, line.width - 1);
+  if (to < from) return cell;
+  cell.width = to - from + 1;
+  cell.height = line.height;
+  const std::size_t size = static_cast<std::size_t>(cell.width) * cell.height;
+  cell.pixels.assign(size, 0);
+  std::vector<int> component(size, -1);
+  struct Extent {
+    int pixels = 0, left = 0, right = 0;
+  };
+  std::vector<Extent> extents;
+  std::vector<int> stack;
+  int total = 0;
+  for (int y = 0; y < cell.height; ++y)
+    for (int x = 0; x < cell.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * cell.width + x;
+      if (!line.At(from + x, y, threshold) || component[i] >= 0) continue;
+      const int id = static_cast<int>(extents.size());
+      Extent e{0, x, x};
+      stack.assign(1, static_cast<int>(i));
+      component[i] = id;
+      while (!stack.empty()) {
+        const int p = stack.back();
+        stack.pop_back();
+        const int px = p % cell.width, py = p / cell.width;
+        ++e.pixels;
+        e.left = std::min(e.left, px);
+        e.right = std::max(e.right, px);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int qx = px + dx, qy = py + dy;
+            if (qx < 0 || qy < 0 || qx >= cell.width || qy >= cell.height) continue;
+            const std::size_t q = static_cast<std::size_t>(qy) * cell.width + qx;
+            if (component[q] >= 0 || !line.At(from + qx, qy, threshold)) continue;
+            component[q] = id;
+            stack.push_back(static_cast<int>(q));
+          }
+      }
+      total += e.pixels;
+      extents.push_back(e);
+    }
+  int largest = -1;
+  for (std::size_t c = 0; c < extents.size(); ++c)
+    if (largest < 0 || extents[c].pixels > extents[static_cast<std::size_t>(largest)].pixels)
+      largest = static_cast<int>(c);
+  const int edge = std::max(1, static_cast<int>(kBorderShare * cell.width));
+  std::vector<bool> kept(extents.size(), false);
+  for (std::size_t c = 0; c < extents.size(); ++c) {
+    const Extent& e = extents[c];
+    const bool speck = e.pixels < kSpeckShare * total;
+    const bool reaching = (e.left == 0 && e.right < edge) || (e.right == cell.width - 1 && e.left >= cell.width - edge);
+    kept[c] = static_cast<int>(c) == largest || !(speck || reaching);
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    if (component[i] < 0 || !kept[static_cast<std::size_t>(component[i])]) continue;
+    cell.pixels[i] = 1;
+    const int y = static_cast<int>(i / static_cast<std::size_t>(cell.width));
+    if (cell.top < 0) cell.top = y;
+    cell.bottom = y;
+  }
+  return cell;
+}
+
+// A cell's characters ranked by their distances summed over the
+// thresholds at which the line's glyphs lie within kNearThresholdShare of
+// the nearest sum; at a threshold whose ten nearest do not hold a
+// character, it counts the tenth's distance and as much again.
+inline constexpr double kNearThresholdShare = 1.6;
+
+CellReading RankOverThresholds(const std::vector<CandidateList>& reads, const std::vector<bool>& inked,
+                               const long* sums, long best_sum, int chars, int k, bool* any_ink) {
+  struct Total {
+    char code;
+    long distance;
+  };
+  std::vector<Total> totals;
+  std::vector<int> used;
+  *any_ink = false;
+  for (int t = 0; t < kThresholds; ++t) {
+    const std::size_t at = static_cast<std::size_t>(t) * chars + k;
+    if (sums[t] > kNearThresholdShare * best_sum || !inked[at]) continue;
+    *any_ink = true;
+    used.push_back(t);
+    for (int i = 0; i < kCandidateCount; ++i) {
+      const int code = LatinClassCode(reads[at].cls[i]);
+      if (code <= 0 || code >= 0x80) continue;
+      if (std::none_of(totals.begin(), totals.end(), [&](const Total& x) { return x.code == code; }))
+        totals.push_back({static_cast<char>(code), 0});
+    }
+  }
+  for (Total& total : totals)
+    for (const int t : used) {
+      const CandidateList& c = reads[static_cast<std::size_t>(t) * chars + k];
+      long distance = 2L * c.score[kCandidateCount - 1];
+      for (int i = 0; i < kCandidateCount; ++i)
+        if (LatinClassCode(c.cls[i]) == total.code) {
+          distance = c.score[i];
+          break;
+        }
+      total.distance += distance;
+    }
+  std::stable_sort(totals.begin(), totals.end(),
+                   [](const Total& a, const Total& b) { return a.distance < b.distance; });
+  CellReading reading;
+  for (const Total& total : totals) {
+    if (reading.count == kCandidateCount) break;
+    reading.code[reading.count] = total.code;
+    reading.distance[reading.count] = static_cast<int32_t>(total.distance / static_cast<long>(used.size()));
+    ++reading.count;
+  }
+  return reading;
+}
+
+}  // namespace
+
+bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLineBox* boxes, int count, int chars,
+                      PitchLine* lines) {
+  if (grey == nullptr || count < 1 || count > kMostPitchLines || chars < 1 || chars > kMostPitchCells) return false;
+  int first_ink = width, last_ink = -1;
+  for (int i = 0; i < count; ++i) {
+    if (boxes[i].right <= boxes[i].left) return false;
+    first_ink = std::min(first_ink, boxes[i].left);
+    last_ink = std::max(last_ink, boxes[i].right);
+  }
+  if ((last_ink - first_ink + 1) < kLeastCellWidth * chars) return false;
+  const int margin = (last_ink - first_ink + 1) / chars;
+  const int left = std::max(first_ink - margin, 0), right = std::min(last_ink + margin, width - 1);
+  std::vector<LineInk> inks(static_cast<std::size_t>(count));
+  std::vector<int> columns;
+  try {
+    columns.assign(static_cast<std::size_t>(right - left + 1), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    LineInk& ink = inks[static_cast<std::size_t>(i)];
+    if (!TakeLine(grey, width, height, boxes[i], left, right, &ink)) return false;
+    for (std::size_t x = 0; x < columns.size(); ++x) columns[x] += ink.columns[x];
+  }
+  const Grid grid = FitGrid(columns, first_ink - left, last_ink - left, chars);
+  for (int i = 0; i < count; ++i) {
+    const LineInk& ink = inks[static_cast<std::size_t>(i)];
+    PitchLine& line = lines[i];
+    line = PitchLine{};
+    line.cells = chars;
+    // Each cell read at every threshold.
+    std::vector<CandidateList> reads(static_cast<std::size_t>(kThresholds) * chars);
+    std::vector<bool> inked(reads.size(), false);
+    long sums[kThresholds] = {};
+    for (int t = 0; t < kThresholds; ++t) {
+      for (int k = 0; k < chars; ++k) {
+        const std::size_t at = static_cast<std::size_t>(t) * chars + k;
+        CandidateList& candidates = reads[at];
+        candidates = CandidateList{};
+        CellInk cell = CellOf(ink, grid.Border(k), grid.Border(k + 1) - 1, ink.thresholds[t]);
+        inked[at] = cell.top >= 0;
+        const LabelImage image{cell.pixels.data(), cell.width, cell.height};
+        if (inked[at]) RecogLatinCell(image, 0, 0, cell.top, cell.width - 1, cell.bottom, &candidates, 0);
+        const bool read = inked[at] && !(candidates.cls[0] == 0 && candidates.score[0] == kLatinRejectScore);
+        // Every position of a code line is printed: a cell left without a
+        // glyph at a threshold counts as far from every class.
+        sums[t] += read ? candidates.score[0] : kUnreadCellDistance;
+      }
+    }
+    const long best_sum = *std::min_element(sums, sums + kThresholds);
+    for (int k = 0; k < chars; ++k)
+      line.readings[k] = RankOverThresholds(reads, inked, sums, best_sum, chars, k, &line.inked[k]);
+  }
+  return true;
+}
+
+}  // namespace mirrit::travel

@@ -1,0 +1,45 @@
+// Reading located code lines cell by cell at the code's fixed pitch. Every
+// code-line character stands in a cell of the same width, the cells of all
+// lines in the same columns; where soft print joins neighbouring glyphs or
+// another printer's face breaks them, the ink does not part where the
+// characters do, and the cells still do.
+#pragma once
+
+#include <cstdint>
+
+#include "recognition/travel/document/code_region_lines.h"
+#include "recognition/travel/model/ocr_records.h"
+
+namespace mirrit::travel {
+
+inline constexpr int kMostPitchCells = 44;
+inline constexpr int kMostPitchLines = 3;
+
+// The characters a cell may read as, nearest first, with their distances.
+struct CellReading {
+  int count = 0;
+  char code[kCandidateCount] = {};
+  int32_t distance[kCandidateCount] = {};
+};
+
+// One line read at the pitch: per cell whether it holds ink and, when it
+// does, what its glyph reads as.
+struct PitchLine {
+  int cells = 0;
+  bool inked[kMostPitchCells] = {};
+  CellReading readings[kMostPitchCells] = {};
+};
+
+// Reads `count` (1-3) located line boxes of a grey engine image as lines of
+// `chars` (1-44) cells each, at one pitch and left edge for all of them:
+// those that put the least ink on the cells' borders while the cells hold
+// the lines' ink. The glyph of a cell is its ink between the line's rows at
+// a threshold; a line is read at its own (Otsu) threshold and darker ones,
+// and a cell's characters are ranked by their distances summed over the
+// thresholds at which the line reads nearly as near its classes as at
+// the best. false when the boxes are empty or too short
+// for the cells (less than 4 pixels a cell), or out of memory.
+bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLineBox* boxes, int count, int chars,
+                      PitchLine* lines);
+
+}  // namespace mirrit::travel
