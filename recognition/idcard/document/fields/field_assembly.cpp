@@ -63,6 +63,12 @@ void FixNation(IdCardFields& fields) {
     Store(fields.nation, G("汉族"));
     return;
   }
+  // A nation spelled whole, a short form (塔尔) as the name it shortens.
+  const int spelled = NationSpelledBy(t);
+  if (spelled >= 0) {
+    Store(fields.nation, std::string(NationName(spelled)) + G("族"));
+    return;
+  }
   const std::string first = t.substr(0, 2);
   int entry = -1;
   for (int i = 0; i < kNationCount && entry < 0; ++i)

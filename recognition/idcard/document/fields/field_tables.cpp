@@ -34,6 +34,40 @@ const char* Entry(const char* const* names, const int32_t* starts, int row, int 
 }  // namespace
 
 const char* NationName(int i) { return Entry(tables::kNationNames, tables::kNationRowStarts, 0, i); }
+
+namespace {
+
+struct ShortNation {
+  const char* text;  // GBK
+  int nation;
+};
+
+const ShortNation& ShortSpelling(int k) {
+  static_assert(kNationSpellingCount == kNationCount + 1);
+  static const ShortNation spellings[] = {{G("塔尔"), 44}};
+  return spellings[k - kNationCount];
+}
+
+}  // namespace
+
+const char* NationSpelling(int k) {
+  if (k < 0 || k >= kNationSpellingCount) return nullptr;
+  return k < kNationCount ? NationName(k) : ShortSpelling(k).text;
+}
+
+int NationOfSpelling(int k) {
+  if (k < 0 || k >= kNationSpellingCount) return -1;
+  return k < kNationCount ? k : ShortSpelling(k).nation;
+}
+
+int NationSpelledBy(const std::string& text) {
+  for (int k = 0; k < kNationSpellingCount; ++k) {
+    const char* name = NationSpelling(k);
+    if (name == nullptr) continue;
+    if (text == name || text == std::string(name) + G("族")) return NationOfSpelling(k);
+  }
+  return -1;
+}
 const char* ProvinceName(int i) { return Entry(tables::kProvinceNames, tables::kProvinceRowStarts, 0, i); }
 const char* BeijingDistrict(int i) { return Entry(tables::kBeijingNames, tables::kBeijingRowStarts, 0, i); }
 
@@ -81,18 +115,19 @@ int NationByPlace(const std::string& read) {
   if (cells < 2) return -1;
   int best = -1, best_score = 0;
   bool tie = false;
-  for (int i = 0; i < kNationCount; ++i) {
-    const char* listed = NationName(i);
-    if (listed == nullptr) continue;
-    const std::string name = listed;
+  for (int k = 0; k < kNationSpellingCount; ++k) {
+    const char* spelled = NationSpelling(k);
+    if (spelled == nullptr) continue;
+    const std::string name = spelled;
     if (name.size() != t.size()) continue;
     int score = 0;
     for (std::size_t c = 0; c < cells; ++c) score += name.compare(2 * c, 2, t, 2 * c, 2) == 0;
+    const int nation = NationOfSpelling(k);
     if (score > best_score) {
-      best = i;
+      best = nation;
       best_score = score;
       tie = false;
-    } else if (score == best_score && score > 0) {
+    } else if (score == best_score && score > 0 && nation != best) {
       tie = true;
     }
   }

@@ -9,24 +9,10 @@
 #include "recognition/idcard/document/kind1/span_reread.h"
 
 namespace mirrit::idcard {
-namespace {
-
-// The list entry `text` names, with or without its 族; -1 for none.
-int ListedNation(const std::string& text) {
-  for (int i = 0; i < kNationCount; ++i) {
-    const char* name = NationName(i);
-    if (name == nullptr) continue;
-    if (text == name || text == std::string(name) + G("族")) return i;
-  }
-  return -1;
-}
-
-}  // namespace
-
 void RereadNation(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                   IdCardFields& fields) {
   const std::string text = Load(fields.nation);
-  if (text.empty() || ListedNation(text) >= 0) return;
+  if (text.empty() || NationSpelledBy(text) >= 0) return;
   const FieldBox box = fields.nation_box, sex = fields.sex_character;
   const int32_t em = sex.bottom - sex.top;
   if (box.right <= box.left || em <= 0) return;
@@ -39,7 +25,7 @@ void RereadNation(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
   CardLineRecord again{};
   if (!ReadSpanAlone(ctx, pixels, width, height, {box.left - 2, right, top, bottom}, again)) return;
   const std::string hanzi = HanziOf(again);
-  int listed = ListedNation(hanzi);
+  int listed = NationSpelledBy(hanzi);
   if (listed < 0) listed = NationByPlace(hanzi);
   if (listed >= 0) Store(fields.nation, NationName(listed));
 }

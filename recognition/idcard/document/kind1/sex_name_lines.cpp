@@ -122,8 +122,8 @@ int FindSexLine(FieldLocator& f, int c) {
   }
   const std::string after = 2 * (cell + 1) <= static_cast<int>(t.size()) ? t.substr(2 * (cell + 1)) : "";
   int start = -1;
-  for (int i = 0; i < kNationCount && start < 0; ++i) {
-    const int at = FindGbk(after, NationName(i));
+  for (int k = 0; k < kNationSpellingCount && start < 0; ++k) {
+    const int at = FindGbk(after, NationSpelling(k));
     if (at >= 0) start = cell + 1 + at / 2;
   }
   const bool named = start >= 0;

@@ -122,15 +122,15 @@ constexpr int kNationRanks = 5;
 int NationFromCandidates(const NewLineRecord& record, const std::vector<int>& cells) {
   if (std::find(cells.begin(), cells.end(), kUnknownCell) != cells.end()) return -1;
   LeastCostName least;
-  for (int n = 0; n < kNationCount; ++n) {
-    const char* name = NationName(n);
+  for (int k = 0; k < kNationSpellingCount; ++k) {
+    const char* name = NationSpelling(k);
     if (name == nullptr || std::strlen(name) != 2 * cells.size()) continue;
     int cost = 0;
     for (std::size_t j = 0; j < cells.size() && cost >= 0; ++j) {
       const int rank = CandidateRank(record.candidates[static_cast<std::size_t>(cells[j])], name + 2 * j, kNationRanks);
       cost = rank < 0 ? -1 : cost + rank;
     }
-    if (cost >= 0) least.Offer(n, cost);
+    if (cost >= 0) least.Offer(NationOfSpelling(k), cost);
   }
   return least.Answer();
 }
@@ -145,9 +145,10 @@ int NationByCandidatePlaces(const NewLineRecord& record, const std::vector<int>&
   const int needed = cells.size() <= 2 ? 1 : 2;
   int best = -1, best_places = 0, best_cost = 0;
   bool tie = false;
-  for (int n = 0; n < kNationCount; ++n) {
-    const char* name = NationName(n);
+  for (int k = 0; k < kNationSpellingCount; ++k) {
+    const char* name = NationSpelling(k);
     if (name == nullptr || std::strlen(name) != 2 * cells.size()) continue;
+    const int n = NationOfSpelling(k);
     int places = 0, cost = 0;
     for (std::size_t j = 0; j < cells.size(); ++j) {
       if (cells[j] == kUnknownCell) continue;
@@ -163,7 +164,7 @@ int NationByCandidatePlaces(const NewLineRecord& record, const std::vector<int>&
       best_places = places;
       best_cost = cost;
       tie = false;
-    } else if (places == best_places && cost == best_cost) {
+    } else if (places == best_places && cost == best_cost && n != best) {
       tie = true;
     }
   }
@@ -179,8 +180,8 @@ int NationFromValueCells(const NewLineRecord& record, const LineView& v) {
   if (cells.empty() || cells.size() > 4) return -1;
   std::string read;
   for (int i : cells) read.append(i == kUnknownCell ? "??" : std::string(v.cell(i), 2));
-  for (int n = 0; n < kNationCount; ++n)
-    if (NationName(n) != nullptr && read == NationName(n)) return n;
+  for (int k = 0; k < kNationSpellingCount; ++k)
+    if (NationSpelling(k) != nullptr && read == NationSpelling(k)) return NationOfSpelling(k);
   const int by_candidates = NationFromCandidates(record, cells);
   if (by_candidates >= 0) return by_candidates;
   const int by_place = NationByPlace(read);
@@ -197,13 +198,13 @@ void LocateNation(const NewLineRecord& record, const LineView& v, IdCardFields& 
   if (value >= 0) return Put(f.nation, NationName(value) + zu);
   int last = -1;
   const char* last_end = nullptr;
-  for (int i = 0; i < kNationCount; ++i) {
-    const char* nation = NationName(i);
+  for (int k = 0; k < kNationSpellingCount; ++k) {
+    const char* nation = NationSpelling(k);
     const char* at = nation != nullptr ? FindGbkText(v.text(), nation) : nullptr;
     if (at == nullptr) continue;
     const char* end = at + std::strlen(nation);
     if (last < 0 || end > last_end) {
-      last = i;
+      last = NationOfSpelling(k);
       last_end = end;
     }
   }

@@ -58,6 +58,27 @@ TEST(FieldTablesTest, ListsAreIconvConversionsOfTheirSources) {
   EXPECT_STREQ(ProvinceName(30), Gbk("内蒙古").c_str());
 }
 
+// A nation printed in a short form some lists hold (塔尔) is the nation
+// it shortens; the listed names stand for themselves, the short form never
+// makes a tie with its own nation, and a read one character off still finds it.
+TEST(FieldTablesTest, ShortNationSpellingsAnswerTheListedName) {
+  struct Case {
+    const char* read;
+    int spelled;  // NationSpelledBy
+    int near;     // NationByPlace
+  } cases[] = {
+      {"塔尔", 44, 44},   {"塔尔族", 44, 44},   {"塔塔尔", 44, 44}, {"塔塔尔族", 44, 44},
+      {"塔示", -1, 44},   {"汉族", kNationHan, -1}, {"塔吉克", 43, 43}, {"塔", -1, -1},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(NationSpelledBy(Gbk(k.read)), k.spelled) << k.read;
+    EXPECT_EQ(NationByPlace(Gbk(k.read)), k.near) << k.read;
+  }
+  for (int k = 0; k < kNationCount; ++k) EXPECT_EQ(NationOfSpelling(k), k);
+  EXPECT_EQ(NationSpelling(kNationSpellingCount), nullptr);
+  EXPECT_EQ(NationOfSpelling(kNationSpellingCount), -1);
+}
+
 // A nation whose character the classifier may never propose is always
 // read as another one (傈僳 came back as 汉 on every card).
 TEST(FieldTablesTest, EveryNationCharacterCanBeProposed) {
