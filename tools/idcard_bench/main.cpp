@@ -3,7 +3,7 @@
 //                       [--no-tesseract] [--dump FILE]
 //                       [--style preset|tuning|heldout|tuning-touching|
 //                                heldout-touching|ming] [--misses N]
-//                       [--places DATA]
+//                       [--places DATA] [--keep DIR]
 // Renders N cards of each face chosen (the renderer's preset variants in
 // turn, or with --style each card's own variation of that set, card_style.h:
 // touching print and the Ming face among them; both scanner sizes), or reads every image of DIR that has a .truth file
@@ -14,6 +14,8 @@
 // tesseract with chi_sim is installed, the same for it, side by side.
 // --places DATA draws the rendered cards' addresses and authorities from
 // the country's place list of a data folder.
+// --keep DIR draws the cards into DIR and leaves them there (with their
+// .truth files), so that a miss can be read again with --folder.
 // --misses sets how many of the engine's missed fields are listed per face
 // (40 by default). --dump writes one line per card with everything the
 // engine answered (the code, the slots in hex, digests of the input, the
@@ -67,6 +69,7 @@ struct Options {
   std::size_t misses = 40;
   std::optional<cr::StyleSet> style;  // none: the preset variants
   std::string places;                 // a data folder whose place list draws the addresses
+  std::string keep;                   // where the drawn cards stay; empty: a temporary folder
 };
 
 // One card to read: the image file and its truth.
@@ -125,7 +128,7 @@ int Usage() {
                "usage: mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all] [--first-seed S]\n"
                "                             [--data DIR] [--folder DIR] [--no-tesseract] [--dump FILE]\n"
                "                             [--style preset|tuning|heldout|tuning-touching|heldout-touching|ming]\n"
-               "                             [--misses N] [--places DATA]\n");
+               "                             [--misses N] [--places DATA] [--keep DIR]\n");
   return 2;
 }
 
@@ -148,6 +151,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.misses = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--places" && has_value)
       o.places = argv[++i];
+    else if (a == "--keep" && has_value)
+      o.keep = argv[++i];
     else if (a == "--no-tesseract")
       o.tesseract = false;
     else if (a == "--style" && has_value) {
@@ -202,6 +207,7 @@ std::vector<Card> RenderCards(const Options& o, const fs::path& dir) {
                     cr::RequestExtension(request));
       const std::string path = (dir / name).string();
       if (cr::SaveRenderedCard(*card, path, cr::RequestDepth(request)) != 0) continue;
+      if (!o.keep.empty()) cr::WriteTruthFile(path + ".truth", card->truth);
       std::string print;
       if (o.style) {
         print = mirrit::fonts::CjkFaces()[static_cast<std::size_t>(request.print.hanzi_face)].name;
@@ -336,7 +342,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   korvan::testing::PrintFolderFingerprints("model", data);
-  const std::vector<Card> cards = o.folder.empty() ? RenderCards(o, work) : FolderCards(o.folder);
+  std::error_code kept;
+  if (!o.keep.empty()) fs::create_directories(o.keep, kept);
+  const std::vector<Card> cards =
+      !o.folder.empty() ? FolderCards(o.folder) : RenderCards(o, o.keep.empty() ? work : fs::path(o.keep));
   const bool with_tesseract = o.tesseract && mirrit::idcardbench::TesseractAvailable();
   if (!with_tesseract)
     std::printf("(no tesseract comparison: switched off, or tesseract with chi_sim not installed)\n");

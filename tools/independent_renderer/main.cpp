@@ -1,9 +1,12 @@
 // mirrit_independent_renderer OUT [--kind K|all] [--count N] [--seed S] [--places DATA]
+//                              [--value-face NAME]
 // Draws N documents of each kind chosen (kind1, kind2-front, kind2-back,
 // td3, chinese-page, strip) into OUT/<kind>/, seeds S to S + N - 1, each
 // image with a ".truth" file beside it that the benchmarks read with
 // --folder. --places DATA draws the addresses and issuing offices from the
 // country's place list of a recognition data folder (or its places.dat).
+// --value-face NAME prints every document's values in that installed face
+// (noto-serif-cjk, arphic-uming, ...) instead of the one its seed picks.
 // Its drawing shares nothing with the project's other renderers: layouts
 // come from real documents, faces and print from the installed Debian
 // fonts, so the engines meet documents they were not tuned on.
@@ -21,14 +24,14 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_independent_renderer OUT [--kind kind1|kind2-front|kind2-back|td3|chinese-page|strip|all]"
-               " [--count N] [--seed S] [--places DATA]\n");
+               " [--count N] [--seed S] [--places DATA] [--value-face NAME]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, kind = "all", places;
+  std::string out, kind = "all", places, value_face;
   long count = 10;
   unsigned long long seed = 1;
   for (int i = 1; i < argc; ++i) {
@@ -39,6 +42,8 @@ int main(int argc, char** argv) {
       count = std::strtol(argv[++i], nullptr, 10);
     else if (a == "--places" && i + 1 < argc)
       places = argv[++i];
+    else if (a == "--value-face" && i + 1 < argc)
+      value_face = argv[++i];
     else if (a == "--seed" && i + 1 < argc)
       seed = std::strtoull(argv[++i], nullptr, 10);
     else if (!a.empty() && a[0] != '-' && out.empty())
@@ -58,6 +63,10 @@ int main(int argc, char** argv) {
   auto fonts = mirrit::indep::FontCatalogue::Open();
   if (!fonts) {
     std::fprintf(stderr, "no CJK face or no OCR-B installed (fonts-wqy-zenhei, fonts-ocr-b)\n");
+    return 1;
+  }
+  if (!fonts->ForceValueFace(value_face)) {
+    std::fprintf(stderr, "no installed face named %s\n", value_face.c_str());
     return 1;
   }
   int failed = 0, written = 0;
