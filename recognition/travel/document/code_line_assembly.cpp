@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/text/gbk.h"
-#include "recognition/travel/document/country_names.h"
 #include "recognition/travel/document/code_line_internal.h"
+#include "recognition/travel/document/country_names.h"
 
 namespace mirrit::travel {
 
@@ -18,9 +18,7 @@ namespace {
 
 // The specimens of the code-line standard are issued by "UTO", a state of
 // no table; many published specimen cards carry it.
-bool IsKnownStateCode(const std::string& code) {
-  return CountryNameOfCode(code.c_str()) != nullptr || code == "UTO";
-}
+bool IsKnownStateCode(const std::string& code) { return CountryNameOfCode(code.c_str()) != nullptr || code == "UTO"; }
 
 // A state's three-letter code read with digits for look-alike letters (a
 // "KOR" read "K0R") takes the letters when exactly one choice of them
@@ -101,7 +99,8 @@ void AssembleIcaoCard(TravelDocSlots* slots) {
   const CodeLine line2 = LineOf(slots, kSlotCodeLine1);
   const bool full = line1.length == kCardLine && line2.length == kCardLine;
   const bool checks_hold = full && IcaoCardNumberHolds(line1) && Holds(line2.text, 0, 6, 6) &&
-                           Holds(line2.text, 8, 6, 14) && line2.At(kCardLine - 1) == CardComposite(line1.text, line2.text);
+                           Holds(line2.text, 8, 6, 14) &&
+                           line2.At(kCardLine - 1) == CardComposite(line1.text, line2.text);
   SetSlot(slots, kSlotChecks, checks_hold ? "A" : "S");
   ReadCardCodeNames(slots);
   SetSlot(slots, kSlotSex, korvan::text::Gbk(line2.At(7) == 'F' ? "女" : "男"));
@@ -136,6 +135,13 @@ void AssembleCodeRegionFields(TravelDocSlots* slots, int line_count) {
     return;
   }
 
+  if (NationalCardCodeLines(slots)) {
+    const CodeChecks checks = CountCodeChecks(slots, 2);
+    SetSlot(slots, kSlotChecks, checks.held == checks.total ? "A" : "S");
+    NationalCardFields(slots);
+    CheckDates(slots);
+    return;
+  }
   const CodeLine line1 = LineOf(slots, kSlotCodeLine1);
   const CodeLine line2 = LineOf(slots, kSlotCodeLine2);
   bool checks_hold = false;

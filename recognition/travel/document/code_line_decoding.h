@@ -94,6 +94,18 @@ struct CodeChecks {
 // and the names stand, digits where the dates and the check digits stand
 // and M, F or a filler for the sex.
 bool WellFormedCodeLines(TravelDocSlots* slots, int line_count);
+
+// True when the two code-line slots hold the French national card's lines:
+// two of 36, line 2 a number of twelve with its check, given names, the
+// birth with its check (a date or zeros), the sex and the check of both
+// lines (35, over line 1 and line 2 up to it).
+bool NationalCardCodeLines(TravelDocSlots* slots);
+
+// The national card's fields: the surname from line 1 (5 on, up to a
+// filler pair), the given names (13-26), the sex (34), the issuing state
+// (2-4) as nationality and country, the birth (27-32) and the number
+// (0-11).
+void NationalCardFields(TravelDocSlots* slots);
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count);
 
 // The ICAO card code (line 1 not "C<"): a document number (5-13) whose

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "common/text/gbk.h"
+#include "recognition/travel/document/code_line_internal.h"
 #include "recognition/travel/document/country_names.h"
 #include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/document_kinds.h"
-#include "recognition/travel/document/code_line_internal.h"
 
 namespace mirrit::travel {
 
@@ -237,7 +237,8 @@ void IcaoCardFields(TravelDocSlots* slots) {
   SetSlot(slots, kSlotNumber, number);
   // A nationality is letters (fillers pad a shorter code).
   const std::string code = line2.Range(15, 18);
-  if (line2.length >= kCardOptional2 && IsCodeLineText(code.c_str(), 3) && code.find_first_of("0123456789") == std::string::npos) {
+  if (line2.length >= kCardOptional2 && IsCodeLineText(code.c_str(), 3) &&
+      code.find_first_of("0123456789") == std::string::npos) {
     SetSlot(slots, kSlotNationality, code);
     if (const char* name = CountryNameOfCode(code.c_str())) SetSlot(slots, kSlotCountry, name);
   }
@@ -253,6 +254,34 @@ int CurrentYear() {
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_year + 1900;
+}
+
+}  // namespace mirrit::travel
+
+namespace mirrit::travel {
+
+void NationalCardFields(TravelDocSlots* slots) {
+  const CodeLine line1 = LineOf(slots, kSlotCodeLine1);
+  const CodeLine line2 = LineOf(slots, kSlotCodeLine2);
+  auto trimmed = [](std::string name) {
+    std::string out;
+    for (const char c : name) {
+      if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+      out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  };
+  SetSlot(slots, kSlotSurname, trimmed(SpacedName(line1, 5, SurnameEnd(line1.text, 5, 30))));
+  SetSlot(slots, kSlotGivenNames, trimmed(SpacedName(line2, 13, 27)));
+  const char sex = line2.At(34);
+  if (sex == 'M' || sex == 'F') SetSlot(slots, kSlotSex, korvan::text::Gbk(sex == 'M' ? "男" : "女"));
+  const std::string state = line1.Range(2, 5);
+  if (const char* name = CountryNameOfCode(state.c_str())) SetSlot(slots, kSlotCountry, name);
+  SetSlot(slots, kSlotNationality, state);
+  const ShortDate birth = CodeDate(line2, 27);
+  SetSlot(slots, kSlotBirth, DateText(line2, ChooseCenturies(birth, {}, {}, TodayNumber()).birth, 27));
+  SetSlot(slots, kSlotNumber, line2.Range(0, 12));
 }
 
 }  // namespace mirrit::travel

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/code_line_internal.h"
+#include "recognition/travel/document/dates/date_centuries.h"
 
 namespace mirrit::travel {
 
@@ -24,9 +24,15 @@ bool FitsLayout(const CodeLine& line, std::string_view layout) {
     const char c = line.At(i);
     const bool letter = (c >= 'A' && c <= 'Z') || c == '<';
     switch (layout[static_cast<std::size_t>(i)]) {
-      case 'a': if (!letter) return false; break;
-      case '9': if (!IsDigit(c)) return false; break;
-      case 's': if (c != 'M' && c != 'F' && c != '<') return false; break;
+      case 'a':
+        if (!letter) return false;
+        break;
+      case '9':
+        if (!IsDigit(c)) return false;
+        break;
+      case 's':
+        if (c != 'M' && c != 'F' && c != '<') return false;
+        break;
       default: break;
     }
   }
@@ -50,6 +56,16 @@ bool DateOrZeros(const CodeLine& line, int at) {
   return date.known && date.mm >= 1 && date.mm <= 12 && date.dd >= 1 && date.dd <= 31;
 }
 
+// The French national card's second line (two lines of 36): a number of
+// twelve with its check, given names, the birth with its check, the sex
+// and the check of both lines; a visa's or TD2 card's has digits at 13-19
+// where this one has names.
+inline constexpr const char* kNationalCardLine2 = "xxxxxxxxxxxx9aaaaaaaaaaaaaa9999999s9";
+
+bool NationalCardLines(const CodeLine& line1, const CodeLine& line2) {
+  return line1.length == 36 && FitsLayout(line2, kNationalCardLine2) && DateOrZeros(line2, 27);
+}
+
 }  // namespace
 
 bool WellFormedCodeLines(TravelDocSlots* slots, int line_count) {
@@ -66,14 +82,17 @@ bool WellFormedCodeLines(TravelDocSlots* slots, int line_count) {
   const CodeLine l2 = LineOf(slots, kSlotCodeLine2);
   if (l1.length == 44)
     return FitsLayout(l1, std::string(44, 'a')) && l1.At(0) != '<' && NamesLine(l1, 5) &&
-           FitsLayout(l2, "xxxxxxxxx9aaa9999999s9999999xxxxxxxxxxxxxxx9") && DateOrZeros(l2, 13) &&
-           DateOrZeros(l2, 21);
+           FitsLayout(l2, "xxxxxxxxx9aaa9999999s9999999xxxxxxxxxxxxxxx9") && DateOrZeros(l2, 13) && DateOrZeros(l2, 21);
   if (l1.length != 36 || !FitsLayout(l1, std::string(36, 'a')) || l1.At(0) == '<') return false;
   // A visa's second line as a passport's up to its expiry check, or the
   // national card's: its number, given names, birth, sex and checks.
   return (NamesLine(l1, 5) && FitsLayout(l2, "xxxxxxxxx9aaa9999999s9999999xxxxxxxx") && DateOrZeros(l2, 13) &&
           DateOrZeros(l2, 21)) ||
-         (FitsLayout(l2, "xxxxxxxxxxxx9aaaaaaaaaaaaaa9999999s9") && DateOrZeros(l2, 27));
+         NationalCardLines(l1, l2);
+}
+
+bool NationalCardCodeLines(TravelDocSlots* slots) {
+  return NationalCardLines(LineOf(slots, kSlotCodeLine1), LineOf(slots, kSlotCodeLine2));
 }
 
 CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count) {
@@ -103,6 +122,15 @@ CodeChecks CountCodeChecks(TravelDocSlots* slots, int line_count) {
     return checks;
   }
   const CodeLine line2 = LineOf(slots, kSlotCodeLine2);
+  if (NationalCardLines(LineOf(slots, kSlotCodeLine1), line2)) {
+    count(line2, 0, 12, 12);
+    count_date(line2, 27);
+    // The last check covers line 1 and line 2 up to it.
+    const std::string both = std::string(LineOf(slots, kSlotCodeLine1).text, 36) + line2.Range(0, 35);
+    ++checks.total;
+    if (CodeCheckDigit(both.c_str(), static_cast<int>(both.size())) == line2.At(35)) ++checks.held;
+    return checks;
+  }
   count(line2, 0, 9, 9);
   count_date(line2, 13);
   count_date(line2, 21);

@@ -377,7 +377,7 @@ TEST(CodeLineChecks, LinesInTheirLayoutVouchWithFewChecks) {
       {"a date of 99 months", {void1, "9999992F8001022SLV<<<<<<<<<<<0", void3}, false},
       {"two lines of 44, checks wrong", {td3_1, "L898902C<4UTO6908062F9406237ZE184226B<<<<<13"}, true},
       {"a state with a digit", {td3_1, "L898902C<4UT06908062F9406237ZE184226B<<<<<13"}, false},
-      {"a national card of 36, no check holding", {Pad("IDFRABERTHIER", 36), "9409923102854CORINNE<<<<<<<6512068F5"}, false},
+      {"a national card of 36, no check holding", {Pad("IDFRABERTHIER", 36), "9409923102858CORINNE<<<<<<<6512061F5"}, false},
       {"names of 36 without a filler pair", {"VCFRASPECIMENSPECIMENSPECIMENSPECIME", "L898902C<4UTO6908062F9406237ZE184226"}, false},
   };
   for (const auto& c : cases) {
@@ -388,6 +388,50 @@ TEST(CodeLineChecks, LinesInTheirLayoutVouchWithFewChecks) {
     const CodeChecks checks = CountCodeChecks(&slots, count);
     EXPECT_EQ(checks.Vouch(), c.vouch) << c.what << " (" << checks.held << " of " << checks.total << ")";
   }
+}
+
+TEST(PassportCodeLines, NationalCardChecksCounted) {
+  // Two lines of 36 with names where a visa's line 2 holds its dates: the
+  // number's check (12), the birth's (33) and the check of both lines (35).
+  const std::string line1 = Pad("IDFRABERTHIER", 36);
+  const std::string number = "940992310285", birth = "651206";
+  const std::string body = number + Check(number) + "CORINNE<<<<<<<" + birth + Check(birth) + "F";
+  const std::string good = body + Check(line1 + body);
+  ASSERT_EQ(good, "9409923102854CORINNE<<<<<<<6512068F4");
+  std::string number_wrong = good;
+  number_wrong[3] = '1';
+  std::string last_wrong = good;
+  last_wrong[35] = '5';
+  const struct {
+    const char* what;
+    std::string line2;
+    int held, total;
+  } cases[] = {
+      {"all hold", good, 3, 3},
+      {"the number misread", number_wrong, 1, 3},
+      {"the last check misread", last_wrong, 2, 3},
+  };
+  for (const auto& c : cases) {
+    TravelDocSlots slots{};
+    PutSlot(slots, kSlotCodeLine1, line1);
+    PutSlot(slots, kSlotCodeLine2, c.line2);
+    const CodeChecks checks = CountCodeChecks(&slots, 2);
+    EXPECT_EQ(checks.held, c.held) << c.what;
+    EXPECT_EQ(checks.total, c.total) << c.what;
+    EXPECT_TRUE(checks.well_formed) << c.what;
+  }
+  // Its fields stand where its layout puts them, not where a visa's do.
+  TravelDocSlots slots{};
+  PutSlot(slots, kSlotCodeLine1, line1);
+  PutSlot(slots, kSlotCodeLine2, good);
+  AssembleCodeRegionFields(&slots, 2);
+  EXPECT_STREQ(slots.slot[kSlotSurname].text, "BERTHIER");
+  EXPECT_STREQ(slots.slot[kSlotGivenNames].text, "CORINNE");
+  EXPECT_EQ(std::string(slots.slot[kSlotSex].text), G("女"));
+  EXPECT_STREQ(slots.slot[kSlotBirth].text, "1965-12-06");
+  EXPECT_STREQ(slots.slot[kSlotNumber].text, "940992310285");
+  EXPECT_STREQ(slots.slot[kSlotNationality].text, "FRA");
+  EXPECT_STREQ(slots.slot[kSlotChecks].text, "A");
 }
 
 // The three-line card code of the Hong Kong/Macao permit.
