@@ -5,6 +5,7 @@
 
 #include "recognition/shared/numeric_helpers.h"
 #include "recognition/travel/characters/char_predicates.h"
+#include "recognition/travel/characters/label_glyph_sampling.h"
 #include "recognition/travel/characters/label_scans.h"
 #include "recognition/travel/decision/class_cache.h"
 #include "recognition/travel/decision/latin_class_chars.h"
@@ -17,7 +18,7 @@ using shared::RoundToInt;
 
 namespace {
 
-constexpr int kGlyphSamples = 62;
+static_assert(kGlyphSamples == 62 && kGlyphSide == kSampledGlyphSide);
 constexpr int kMaxTightWidth = 130;
 constexpr int kMaxTightHeight = 150;
 constexpr int kMaxWidthInLowBand = 105;
@@ -229,12 +230,7 @@ int NormaliseCellGlyph(const LineContext& ctx, uint8_t* glyph, int first, int la
     column[k] = left + RoundToInt(static_cast<float>(k * (right - left)) * kStep);
     row[k] = top + RoundToInt(static_cast<float>(k * (bottom - top)) * kStep);
   }
-  for (int r = 0; r < kGlyphSamples; ++r) {
-    const int16_t* line = ctx.band + static_cast<long>(row[r]) * ctx.width;
-    for (int k = 0; k < kGlyphSamples; ++k) {
-      glyph[(r + 1) * kGlyphSide + k + 1] = Holds(line[column[k]], first, last) ? 1 : 0;
-    }
-  }
+  SampleLabelGlyph(ctx.band, ctx.width, row, column, nullptr, first, last, glyph);
   return 1;
 }
 

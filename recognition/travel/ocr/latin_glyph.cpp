@@ -7,6 +7,7 @@
 
 #include "recognition/shared/glyph_features.h"
 #include "recognition/shared/numeric_helpers.h"
+#include "recognition/travel/characters/label_glyph_sampling.h"
 #include "recognition/travel/model/glyph_feature_memo.h"
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_engine_state.h"
@@ -56,23 +57,13 @@ int NormaliseGlyph64(const LabelImage& image, uint8_t* glyph, int lo, int hi, in
   SamplePositions(left, width, cols);
   SamplePositions(top, height, rows);
   // A pixel is ink when it holds a label in lo..hi; pixels outside the
-  // image are white. Columns outside read column 0 and are masked off, so
-  // the inner loop needs no tests.
+  // image are white.
   uint8_t inside[kSampled];
-  for (int c = 0; c < kSampled; ++c) {
-    inside[c] = cols[c] >= 0 && cols[c] < image.width ? 1 : 0;
-    if (inside[c] == 0) cols[c] = 0;
-  }
-  const int first = lo + 1, last = hi + 1;
-  for (int r = 0; r < kSampled; ++r) {
-    if (rows[r] < 0 || rows[r] >= image.height) continue;
-    const int16_t* row = image.pixels + rows[r] * image.width;
-    uint8_t* out = glyph + (r + 1) * kGlyphSide + 1;
-    for (int c = 0; c < kSampled; ++c) {
-      const int v = row[cols[c]];
-      out[c] = static_cast<uint8_t>(inside[c] & (v >= first ? 1 : 0) & (v <= last ? 1 : 0));
-    }
-  }
+  for (int c = 0; c < kSampled; ++c) inside[c] = cols[c] >= 0 && cols[c] < image.width ? 1 : 0;
+  for (int r = 0; r < kSampled; ++r)
+    if (rows[r] >= image.height) rows[r] = -1;
+  static_assert(kSampled == kGlyphSamples && kGlyphSide == kSampledGlyphSide);
+  SampleLabelGlyph(image.pixels, image.width, rows, cols, inside, lo, hi, glyph);
   return 1;
 }
 
