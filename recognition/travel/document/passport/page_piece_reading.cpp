@@ -14,6 +14,7 @@
 #include "recognition/shared/chinese_surnames.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
+#include "recognition/travel/document/passport/dark_pixels.h"
 #include "recognition/travel/document/passport/given_name_hanzi.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
@@ -84,9 +85,11 @@ void Append(std::string& text, uint16_t code) {
 // faint pattern does not.
 void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_share) {
   const int stride = (layout.width + 3) / 4 * 4;
-  int histogram[256] = {};
-  for (int y = a.first; y <= a.last; ++y)
-    for (int x = a.left; x <= a.right; ++x) ++histogram[layout.grey[static_cast<std::size_t>(y) * stride + x]];
+  const int n = a.right - a.left + 1;
+  GreyCounts counts;
+  for (int y = a.first; y <= a.last; ++y) counts.AddRow(layout.grey + static_cast<std::size_t>(y) * stride + a.left, n);
+  int histogram[256];
+  counts.Into(histogram);
   const long total = static_cast<long>(a.last - a.first + 1) * (a.right - a.left + 1);
   long seen = 0;
   int paper = 255;
@@ -101,10 +104,9 @@ void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_sh
   // The area's rows whole, blank outside its columns: a piece's box may
   // reach a few columns past the area. Rows outside the area are never read.
   for (int y = a.first; y <= a.last; ++y) {
-    const auto row = layout.work.begin() + static_cast<std::ptrdiff_t>(y) * layout.width;
+    int16_t* row = layout.work.data() + static_cast<std::ptrdiff_t>(y) * layout.width;
     std::fill(row, row + a.left, 0);
-    for (int x = a.left; x <= a.right; ++x)
-      layout.Work(x, y) = layout.grey[static_cast<std::size_t>(y) * stride + x] <= threshold ? 1 : 0;
+    MarkDarkPixels(layout.grey + static_cast<std::size_t>(y) * stride + a.left, n, threshold, row + a.left);
     std::fill(row + a.right + 1, row + layout.width, 0);
   }
 }

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "recognition/travel/document/passport/dark_pixels.h"
 #include "recognition/travel/document/passport/page_layout.h"
 #include "recognition/travel/ocr/region_binarisation.h"
 
@@ -200,45 +201,16 @@ void BinariseWindow(PageLayout& page, LabelPlane& labels, int left, int first, i
   right = std::min(right, page.width - 1);
   last = std::min(last, page.height - 1);
   if (right < left || last < first) return;
-  // Four part histograms: neighbouring pixels of one grey do not wait on
-  // each other's count.
-  int part[4][256] = {};
+  GreyCounts counts;
   const int stride = Stride(page.width);
   const int n = right - left + 1;
-  for (int y = first; y <= last; ++y) {
-    const uint8_t* row = page.grey + static_cast<std::size_t>(y) * stride + left;
-    int x = 0;
-    for (; x + 4 <= n; x += 4) {
-      ++part[0][row[x]];
-      ++part[1][row[x + 1]];
-      ++part[2][row[x + 2]];
-      ++part[3][row[x + 3]];
-    }
-    for (; x < n; ++x) ++part[0][row[x]];
-  }
-  int histogram[256] = {};
-  for (int v = 0; v < 256; ++v) histogram[v] = part[0][v] + part[1][v] + part[2][v] + part[3][v];
+  for (int y = first; y <= last; ++y) counts.AddRow(page.grey + static_cast<std::size_t>(y) * stride + left, n);
+  int histogram[256];
+  counts.Into(histogram);
   const int threshold = RestrictedOtsuThreshold(histogram, 0, 255, kOtsuShare);
-  for (int y = first; y <= last; ++y) {
-    const uint8_t* row = page.grey + static_cast<std::size_t>(y) * stride + left;
-    int16_t* out = labels.data() + static_cast<std::size_t>(y) * page.width + left;
-    int x = 0;
-#if defined(__SSE2__)
-    if (threshold >= 0 && threshold <= 255) {
-      const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold));
-      const __m128i one = _mm_set1_epi8(1);
-      const __m128i zero = _mm_setzero_si128();
-      for (; x + 16 <= n; x += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-        // v <= threshold exactly where min(v, threshold) is v.
-        const __m128i ink = _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, limit), v), one);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi8(ink, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 8), _mm_unpackhi_epi8(ink, zero));
-      }
-    }
-#endif
-    for (; x < n; ++x) out[x] = row[x] <= threshold ? 1 : 0;
-  }
+  for (int y = first; y <= last; ++y)
+    MarkDarkPixels(page.grey + static_cast<std::size_t>(y) * stride + left, n, threshold,
+                   labels.data() + static_cast<std::size_t>(y) * page.width + left);
 }
 
 void FindPageMargins(PageLayout& page) {
