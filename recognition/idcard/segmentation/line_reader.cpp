@@ -12,6 +12,7 @@
 #include "recognition/idcard/postprocess/builtin_texts.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
 #include "recognition/idcard/segmentation/touching_print_regrouping.h"
+#include "recognition/idcard/segmentation/touching_print_words.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/number_line_segmentation.h"
@@ -225,6 +226,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
     CorrectLineConfusions(ctx);
     line.labels = nullptr;
     if (IsJunkLine(ctx) == -1) continue;
+    if (number_line != 1) KeepLineForWords(line);
     if (static_cast<int>(collected.size()) + line.records.count >= kMaxCollected) continue;
     for (int i = 0; i < line.records.count; ++i) {
       CharRecord r = line.records.records[static_cast<std::size_t>(i)];

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "recognition/idcard/classifier/classifier_context.h"
 #include "recognition/shared/glyph_types.h"
@@ -52,6 +53,9 @@ struct LineReadingState {
   const BoxClassifier* classifier = nullptr;
   // Glyph classifications since the line began.
   int classifications = 0;
+  // The best classes of the line read before this one on the card, which
+  // an address may go on from (touching_print_words.h).
+  std::vector<int> previous_classes;
 };
 
 }  // namespace mirrit::idcard

@@ -1,11 +1,13 @@
 #include "recognition/idcard/segmentation/touching_print_regrouping.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "recognition/idcard/segmentation/box_classification.h"
 #include "recognition/idcard/segmentation/record_mend_helpers.h"
 #include "recognition/idcard/segmentation/segment_decision.h"
+#include "recognition/idcard/segmentation/touching_print_words.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
 
@@ -35,6 +37,27 @@ constexpr int kHanziLowTenths = 6, kHanziHighTenths = 13, kDigitHighTenths = 8;
 constexpr int kMeanMargin = 40;
 constexpr int kMostCells = 6;
 constexpr int kMostCuts = 20;
+// The cuttings kept for the listed words' weighing, and the best of them
+// (by their cells' mean) it looks at.
+constexpr std::size_t kMostKeptCuttings = 256;
+constexpr std::size_t kWeighedCuttings = 12;
+// Records looked at where the listed words break off: scored this or
+// worse, or hanzi narrower than this (tenths of a hanzi width); from the
+// record before the break to kBreakReach after it, at most kMostWordRounds
+// cuttings a line.
+constexpr int kSuspectScore = 140;
+constexpr int kNarrowTenths = 7;
+constexpr int kBreakReach = 4;
+constexpr int kMostWordRounds = 4;
+// The records of a line's start, where its listed words may begin (a
+// province, a bureau's city, a surname), and the spans tried in turn by
+// their reading alone.
+constexpr int kLineStartRecords = 1;
+constexpr std::size_t kScoredSpans = 4;
+// Near the words' break: spans from kNearWordsReach records before the one
+// cut again to as many after, of at most kNearWordsRecords records.
+constexpr int kNearWordsReach = 2;
+constexpr int kNearWordsRecords = 4;
 
 // What a house, building, unit, room or group number is followed by.
 const std::vector<int>& NumberFormClasses() {
@@ -114,15 +137,23 @@ class SpanCutter {
       : ctx_(ctx), segment_count_(segment_count), span_(span), hw_(hw),
         cells_(span.starts.size() * span.starts.size()) {}
 
-  // The cutting of the span whose cells read best on average, its cells'
-  // boundary indexes in `best`; false when no cutting has only good cells.
-  bool Best(std::vector<int>& best, int& best_total) {
+  // A cutting: its cells' boundary indexes and their scores' total.
+  struct Cutting {
+    std::vector<int> path;
+    int total = 0;
+    int cells() const { return static_cast<int>(path.size()) - 1; }
+  };
+
+  // The cuttings of the span whose cells are all good and whose forms
+  // hold, the best read on average first; empty when there is none.
+  std::vector<Cutting> All() {
     std::vector<int> path{0};
-    best_total_ = -1;
+    cuttings_.clear();
     Walk(path, 0);
-    best = best_path_;
-    best_total = best_total_;
-    return best_total_ >= 0;
+    std::stable_sort(cuttings_.begin(), cuttings_.end(), [](const Cutting& a, const Cutting& b) {
+      return a.total * b.cells() < b.total * a.cells();
+    });
+    return cuttings_;
   }
 
   const Cell& CellAt(int p, int q) { return Read(p, q); }
@@ -135,9 +166,11 @@ class SpanCutter {
     if (c.read) return c;
     c.read = true;
     const int left = span_.starts[static_cast<std::size_t>(p)], right = span_.starts[static_cast<std::size_t>(q)] - 1;
-    int first = 0, last = 0;
-    if (!SegmentsUnder(ctx_, segment_count_, left, right, first, last)) return c;
-    if (ClassifySegmentRange(ctx_, first, last, BoxOf(left, span_.top, right, span_.bottom), c.result) != 1) return c;
+    // All the ink between the cut columns, whatever segment holds it: the
+    // segment table's columns of mended print need not cover all of a
+    // segment's labels.
+    if (segment_count_ <= 0) return c;
+    if (ClassifySegmentRange(ctx_, 0, segment_count_ - 1, BoxOf(left, span_.top, right, span_.bottom), c.result) != 1) return c;
     c.tight = ctx_.tight_box;
     const int w = Width(c.tight);
     if (IsHanziClass(c.cls()))
@@ -169,12 +202,7 @@ class SpanCutter {
   void Walk(std::vector<int>& path, int total) {
     const int p = path.back(), end = static_cast<int>(span_.starts.size()) - 1;
     if (p == end) {
-      const int cells = static_cast<int>(path.size()) - 1;
-      if (best_total_ >= 0 && total * best_cells_ >= best_total_ * cells) return;
-      if (!FormsHold(path)) return;
-      best_total_ = total;
-      best_cells_ = cells;
-      best_path_ = path;
+      if (cuttings_.size() < kMostKeptCuttings && FormsHold(path)) cuttings_.push_back({path, total});
       return;
     }
     if (static_cast<int>(path.size()) - 1 >= kMostCells) return;
@@ -194,9 +222,7 @@ class SpanCutter {
   const Span& span_;
   int hw_;
   std::vector<Cell> cells_;
-  std::vector<int> best_path_;
-  int best_total_ = -1;
-  int best_cells_ = 1;
+  std::vector<Cutting> cuttings_;
 };
 
 bool Triggers(const CharRecord& r, int hw) {
@@ -204,46 +230,196 @@ bool Triggers(const CharRecord& r, int hw) {
   return 10 * r.width >= kPoorWideTenths * hw && r.scores[0] >= kPoorWholeScore;
 }
 
-// Cuts records first..last again as one span; true when the span's
-// records were replaced.
-bool RegroupSpan(SegmentationContext& ctx, int segment_count, int hw, int first, int last) {
-  CharRecordList& list = ctx.line.records;
-  if (first < 0 || last >= list.count) return false;
-  Span span;
-  span.first_record = first;
-  span.last_record = last;
-  span.left = 1 << 20;
-  span.top = 1 << 20;
-  int current = 0;
-  for (int k = first; k <= last; ++k) {
-    const CharRecord& r = list.records[static_cast<std::size_t>(k)];
-    if (!IsHanziClass(r.classes[0]) && !IsDigit(r.classes[0])) return false;
-    span.left = std::min(span.left, static_cast<int>(r.left));
-    span.right = std::max(span.right, Right(r));
-    span.top = std::min(span.top, static_cast<int>(r.top));
-    span.bottom = std::max(span.bottom, Bottom(r));
-    current += r.scores[0];
+// A record the classifier read poorly, or a hanzi narrower than a hanzi: a
+// piece of a character, or one joined to a piece of its neighbour.
+bool Suspect(const CharRecord& r, int hw) {
+  return r.scores[0] >= kSuspectScore || (IsHanziClass(r.classes[0]) && 10 * r.width < kNarrowTenths * hw);
+}
+
+// Records first..last cut again as one span: the cuttings whose cells are
+// all good, best read first, and how far each makes the line spell listed
+// words (weighed on demand).
+class SpanProposal {
+ public:
+  SpanProposal(SegmentationContext& ctx, int segment_count, int hw, int first, int last)
+      : ctx_(ctx), hw_(hw) {
+    const CharRecordList& list = ctx.line.records;
+    if (first < 0 || last >= list.count || first > last) return;
+    span_.first_record = first;
+    span_.last_record = last;
+    span_.left = 1 << 20;
+    span_.top = 1 << 20;
+    for (int k = first; k <= last; ++k) {
+      const CharRecord& r = list.records[static_cast<std::size_t>(k)];
+      if (!IsHanziClass(r.classes[0]) && !IsDigit(r.classes[0])) return;
+      span_.left = std::min(span_.left, static_cast<int>(r.left));
+      span_.right = std::max(span_.right, Right(r));
+      span_.top = std::min(span_.top, static_cast<int>(r.top));
+      span_.bottom = std::max(span_.bottom, Bottom(r));
+      current_ += r.scores[0];
+    }
+    if (10 * (span_.right - span_.left + 1) > kWidestSpanTenths * hw) return;
+    span_.starts.push_back(span_.left);
+    for (int x : CutColumns(ctx, span_, hw)) span_.starts.push_back(x + 1);
+    span_.starts.push_back(span_.right + 1);
+    cutter_ = std::make_unique<SpanCutter>(ctx, segment_count, span_, hw);
+    cuttings_ = cutter_->All();
   }
-  if (10 * (span.right - span.left + 1) > kWidestSpanTenths * hw) return false;
-  span.starts.push_back(span.left);
-  for (int x : CutColumns(ctx, span, hw)) span.starts.push_back(x + 1);
-  span.starts.push_back(span.right + 1);
-  SpanCutter cutter(ctx, segment_count, span, hw);
-  std::vector<int> best;
-  int total = 0;
-  if (!cutter.Best(best, total)) return false;
-  const int cells = static_cast<int>(best.size()) - 1, records = last - first + 1;
-  // Mean of the cells plus the margin below the mean of the records.
-  if ((total + cells * kMeanMargin) * records >= current * cells) return false;
-  if (list.count - records + cells > kMaxCharRecords) return false;
-  std::vector<CharRecord> replaced;
-  for (int k = 0; k < cells; ++k) {
-    const Cell& c = cutter.CellAt(best[static_cast<std::size_t>(k)], best[static_cast<std::size_t>(k + 1)]);
-    replaced.push_back(RecordOf(c.tight, c.result));
+
+  bool empty() const { return cuttings_.empty(); }
+
+  // The best read of the cuttings that make the line spell listed words
+  // furthest, past `beyond` (a column); nullptr when none reaches past it.
+  const SpanCutter::Cutting* Furthest(int beyond, int* column) {
+    const SpanCutter::Cutting* furthest = nullptr;
+    *column = beyond;
+    for (std::size_t k = 0; k < cuttings_.size() && k < kWeighedCuttings; ++k) {
+      const int c = Column(k);
+      if (c > *column) {
+        furthest = &cuttings_[k];
+        *column = c;
+      }
+    }
+    return furthest;
   }
-  for (int k = 0; k < records; ++k) EraseRecord(list, first);
-  for (int k = 0; k < cells; ++k) InsertRecord(list, first + k, replaced[static_cast<std::size_t>(k)]);
-  return true;
+
+  // The best read cutting when it reads, on average, kMeanMargin better
+  // than the records and spells listed words no less far than they do
+  // (`now`); nullptr otherwise.
+  const SpanCutter::Cutting* ByScore(int now) {
+    if (cuttings_.empty()) return nullptr;
+    const SpanCutter::Cutting& best = cuttings_.front();
+    const int records = span_.last_record - span_.first_record + 1;
+    // Mean of the cells plus the margin below the mean of the records.
+    if ((best.total + best.cells() * kMeanMargin) * records >= current_ * best.cells()) return nullptr;
+    return Column(0) >= now ? &best : nullptr;
+  }
+
+  // The records replaced by the cutting's cells.
+  bool Apply(const SpanCutter::Cutting& chosen) {
+    CharRecordList& list = ctx_.line.records;
+    const int records = span_.last_record - span_.first_record + 1, cells = chosen.cells();
+    if (list.count - records + cells > kMaxCharRecords) return false;
+    std::vector<CharRecord> replaced;
+    for (int k = 0; k < cells; ++k) {
+      const Cell& c =
+          cutter_->CellAt(chosen.path[static_cast<std::size_t>(k)], chosen.path[static_cast<std::size_t>(k + 1)]);
+      replaced.push_back(RecordOf(c.tight, c.result));
+    }
+    for (int k = 0; k < records; ++k) EraseRecord(list, span_.first_record);
+    for (int k = 0; k < cells; ++k) InsertRecord(list, span_.first_record + k, replaced[static_cast<std::size_t>(k)]);
+    return true;
+  }
+
+ private:
+  int Column(std::size_t k) {
+    if (columns_.empty()) columns_.assign(std::min(cuttings_.size(), kWeighedCuttings), kUnweighed);
+    if (columns_[k] != kUnweighed) return columns_[k];
+    if (!words_) words_ = std::make_unique<SpanWordReach>(ctx_, span_.first_record, span_.last_record);
+    std::vector<WordCell> cells;
+    const SpanCutter::Cutting& c = cuttings_[k];
+    for (std::size_t j = 0; j + 1 < c.path.size(); ++j) {
+      const Cell& cell = cutter_->CellAt(c.path[j], c.path[j + 1]);
+      cells.push_back({cell.result.classes.data(), cell.tight.right});
+    }
+    return columns_[k] = words_->Column(cells);
+  }
+
+  static constexpr int kUnweighed = -2;
+  SegmentationContext& ctx_;
+  int hw_;
+  Span span_;
+  int current_ = 0;
+  std::unique_ptr<SpanCutter> cutter_;
+  std::vector<SpanCutter::Cutting> cuttings_;
+  std::unique_ptr<SpanWordReach> words_;
+  std::vector<int> columns_;
+};
+
+// The line's listed words as read: the last column they reach (-1 for
+// none) and the number of records they take.
+struct LineWords {
+  int column = -1;
+  int records = 0;
+};
+LineWords WordsOfLine(const SegmentationContext& ctx) {
+  LineWords w;
+  w.records = ListedWordRecords(ctx);
+  if (w.records > 0) w.column = Right(ctx.line.records.records[static_cast<std::size_t>(w.records - 1)]);
+  return w;
+}
+
+// The spans tried around record i, in order: alone, with the record before,
+// with the one after, with both (records cut half a hanzi off the print:
+// 市清河 read 葫静 and the next one wide); near where the listed words break
+// off also every span of up to four records from two before to two after
+// (records overlapping their neighbours' print).
+struct SpanRange {
+  int first, last;
+};
+std::vector<SpanRange> SpansAround(int i, bool near_words) {
+  std::vector<SpanRange> spans = {{i, i}, {i - 1, i}, {i, i + 1}, {i - 1, i + 1}};
+  if (!near_words) return spans;
+  for (int first = i - kNearWordsReach; first <= i; ++first)
+    for (int last = i; last <= i + kNearWordsReach && last - first < kNearWordsRecords; ++last)
+      if (std::none_of(spans.begin(), spans.end(), [&](const SpanRange& s) { return s.first == first && s.last == last; }))
+        spans.push_back({first, last});
+  return spans;
+}
+
+// Cuts again around record i; true when records were replaced. Near where
+// the line's listed words break off (or at its start), the cutting of any
+// span that makes them reach half a hanzi further takes its place, the one
+// reaching furthest; otherwise the spans are tried in turn by their cells'
+// reading alone.
+bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, bool by_score) {
+  const LineWords now = WordsOfLine(ctx);
+  const bool near_words =
+      i <= kLineStartRecords || (now.records > 0 && i >= now.records - 1 && i <= now.records + kBreakReach);
+  const std::vector<SpanRange> spans = SpansAround(i, near_words);
+  std::vector<std::unique_ptr<SpanProposal>> proposals(spans.size());
+  const auto proposal = [&](std::size_t k) -> SpanProposal& {
+    if (!proposals[k])
+      proposals[k] = std::make_unique<SpanProposal>(ctx, segment_count, hw, spans[k].first, spans[k].last);
+    return *proposals[k];
+  };
+  if (near_words) {
+    SpanProposal* best = nullptr;
+    const SpanCutter::Cutting* furthest = nullptr;
+    int column = now.column + hw / 2;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+      SpanProposal& p = proposal(k);
+      if (p.empty()) continue;
+      if (const SpanCutter::Cutting* c = p.Furthest(column, &column); c != nullptr) {
+        best = &p;
+        furthest = c;
+      }
+    }
+    if (furthest != nullptr) return best->Apply(*furthest);
+  }
+  if (!by_score) return false;
+  for (std::size_t k = 0; k < kScoredSpans && k < spans.size(); ++k)
+    if (const SpanCutter::Cutting* c = proposal(k).ByScore(now.column); c != nullptr) return proposal(k).Apply(*c);
+  return false;
+}
+
+// Where the line's listed words (a place, a bureau's word) break off, the
+// records just after, read poorly or narrow, may be touching print no
+// wider than a hanzi: they are cut again, and kept only where the line
+// then spells listed words further.
+int RegroupAtWordBreak(SegmentationContext& ctx, int segment_count, int hw) {
+  int changed = 0;
+  for (int round = 0; round < kMostWordRounds; ++round) {
+    const int reach = ListedWordRecords(ctx);
+    if (reach == 0) break;
+    const CharRecordList& list = ctx.line.records;
+    bool cut = false;
+    for (int i = std::max(0, reach - 1); i <= reach + kBreakReach && i < list.count && !cut; ++i)
+      if (Suspect(list.records[static_cast<std::size_t>(i)], hw)) cut = RegroupAround(ctx, segment_count, hw, i, false);
+    if (!cut) break;
+    ++changed;
+  }
+  return changed;
 }
 
 }  // namespace
@@ -264,17 +440,13 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
   for (int i = 0; i < ctx.line.records.count; ++i) {
     const CharRecord r = ctx.line.records.records[static_cast<std::size_t>(i)];
     if (!Triggers(r, hw)) continue;
-    // The record alone, then with the neighbour before it, then after it,
-    // then with both (records cut half a hanzi off the print: 市清河 read
-    // 葫静 and the next one wide).
     const int before = ctx.line.records.count;
-    if (RegroupSpan(ctx, segment_count, hw, i, i) || RegroupSpan(ctx, segment_count, hw, i - 1, i) ||
-        RegroupSpan(ctx, segment_count, hw, i, i + 1) || RegroupSpan(ctx, segment_count, hw, i - 1, i + 1)) {
+    if (RegroupAround(ctx, segment_count, hw, i, true)) {
       ++changed;
       i += std::max(0, ctx.line.records.count - before);
     }
   }
-  return changed;
+  return changed + RegroupAtWordBreak(ctx, segment_count, hw);
 }
 
 }  // namespace mirrit::idcard

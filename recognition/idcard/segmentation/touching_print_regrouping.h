@@ -5,9 +5,15 @@
 // span of it and its neighbour is cut again as one, two, three or four
 // cells (a digit and a hanzi, two or three hanzi), and the cutting whose
 // cells read best replaces the records when it reads clearly better than
-// they do. The hypotheses are weighed by the classifier's distances and by
-// the field's own forms: a digit stands beside a digit or before the
-// characters a house or room number ends with (号 栋 幢 单 室 组 楼).
+// they do. The hypotheses are weighed by the classifier's distances, by
+// the field's own forms (a digit stands beside a digit or before the
+// characters a house or room number ends with: 号 栋 幢 单 室 组 楼) and by
+// the words the engine knows whole (touching_print_words.h): near where
+// the line's listed places, bureau or surname break off, the cutting that
+// makes them reach half a hanzi further wins whatever its margin (吉林市
+// read 静市, 秦淮区分局 read 秦濑玢局), and there also records read poorly
+// or narrow (a hanzi cut in two) are cut again; elsewhere no cutting may
+// shorten what the line spells of them.
 #pragma once
 
 #include "recognition/idcard/segmentation/segmentation_context.h"

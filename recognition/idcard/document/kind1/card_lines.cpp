@@ -270,6 +270,7 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
   LineReadingState& line = ctx.segmentation.line;
   line.accepted_lines = 0;
   line.line_height_estimate = height - 1;
+  line.previous_classes.clear();
   ctx.card.label_column = -1;
   count = std::min(count, kMaxCardLines);
   CardLineLayout s{pixels, width, height, boxes, count, records, 0, -1};

@@ -11,6 +11,7 @@
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
 #include "recognition/idcard/segmentation/touching_print_regrouping.h"
+#include "recognition/idcard/segmentation/touching_print_words.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/number_line_segmentation.h"
@@ -39,6 +40,7 @@ int32_t Height(const PixelWindow& b) { return b.bottom - b.top; }
 void StartLines(LineReadingState& line, int line_index, int accepted) {
   line.line_index = line_index;
   line.accepted_lines = accepted;
+  line.previous_classes.clear();
 }
 
 // Binarises the box into a bordered label image and reads it. False when a
@@ -100,6 +102,7 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
       RegroupTouchingPrint(ctx, count);
     }
   }
+  if (!number_mode) KeepLineForWords(line);
   RerankLineCandidates(ctx);
   CorrectLineConfusions(ctx);
   line.labels = nullptr;

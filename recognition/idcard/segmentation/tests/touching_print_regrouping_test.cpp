@@ -142,6 +142,49 @@ TEST(TouchingPrintRegroupingTest, ThreeHanziJoinedIntoTwoRecordsAreCutAgain) {
   }
 }
 
+// A name whose given name is joined into one record with the second
+// character of a two-character surname (夏侯桂敏 read 夏蹦): the record
+// is cut into three hanzi that read no better on average than the margin
+// asks, and the cutting stands only where its cells spell a listed surname
+// with the character before.
+TEST(TouchingPrintRegroupingTest, CuttingThatSpellsATwoCharacterSurnameWinsWithoutTheMargin) {
+  struct Case {
+    const char* what;
+    const char* second;
+    bool cut;
+  } cases[] = {
+      {"夏侯, a listed surname", "侯", true},
+      {"夏候, no surname", "候", false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    // The fixture's first hanzi is 夏; its other two frames (45-80, 85-120)
+    // and a third at 125-160 are the record read 蹦, two read hanzi after.
+    f.ctx.line.records.records[0].classes[0] = static_cast<int16_t>(Class("夏"));
+    f.ctx.line.records.count = 1;
+    f.Frame(f.segments, 125, 160);
+    f.AddRecord(45, 160, Class("蹦"), 230);
+    ++f.segments;
+    for (int l : {165, 205}) {
+      f.Frame(f.segments, l, l + 35);
+      f.AddRecord(l, l + 35, kHanzi, 50);
+      ++f.segments;
+    }
+    f.classifier.Answer(45, 80, {{Class(c.second)}, {200}});
+    f.classifier.Answer(85, 120, {{Class("桂")}, {200}});
+    f.classifier.Answer(125, 160, {{Class("敏")}, {200}});
+    EXPECT_EQ(RegroupTouchingPrint(f.ctx, f.segments), c.cut ? 1 : 0) << c.what;
+    std::vector<int> classes;
+    for (int i = 0; i < f.ctx.line.records.count; ++i)
+      classes.push_back(f.ctx.line.records.records[static_cast<std::size_t>(i)].classes[0]);
+    if (c.cut)
+      EXPECT_EQ(classes, (std::vector<int>{Class("夏"), Class("侯"), Class("桂"), Class("敏"), kHanzi, kHanzi}))
+          << c.what;
+    else
+      EXPECT_EQ(classes, (std::vector<int>{Class("夏"), Class("蹦"), kHanzi, kHanzi})) << c.what;
+  }
+}
+
 TEST(TouchingPrintRegroupingTest, NumberFormsAreWhatHouseAndRoomNumbersEndWith) {
   for (const char* c : {"号", "栋", "幢", "单", "室", "组", "楼"}) EXPECT_TRUE(IsNumberFormClass(Class(c))) << c;
   for (const char* c : {"村", "路", "市"}) EXPECT_FALSE(IsNumberFormClass(Class(c))) << c;
