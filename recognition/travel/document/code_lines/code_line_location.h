@@ -27,7 +27,7 @@ void TrimCodeBand(uint8_t* grey, int* width, int* height, int* left, int* first_
 // image may be left turned by a half turn.
 // kCodeLinesNarrow when lines were found, from the middle of the image and
 // from the whole of it, but spanning less than two thirds of its width (a
-// document smaller than the glass, for FindCodeLineWindow): the image is
+// document smaller than the glass, for FindCodeLineWindows): the image is
 // then not turned.
 inline constexpr int kCodeLinesNotSplit = 2;
 inline constexpr int kCodeLinesNarrow = 3;
@@ -54,13 +54,18 @@ struct CodeLineWindow {
 };
 
 // Looks for two or three code lines anywhere on the image, as on a document
-// smaller than the glass: rows of 21 or more glyphs at a code line's pitch,
-// ink taken against the mean of the 31 x 31 box around each pixel (so that
-// neither white nor dark paper nor a pattern behind the lines decides it).
-// The window is the one a scanner's window would show: the lines' width
-// and a fourteenth of it at each side, the lines low in the picture with
-// twice their height of paper above. false when none are found.
-bool FindCodeLineWindow(const uint8_t* grey, int width, int height, CodeLineWindow* window);
+// smaller than the glass or a page: rows of 21 or more glyphs at a code
+// line's pitch, ink taken against the mean of the 31 x 31 box around each
+// pixel (so that neither white nor dark paper nor a pattern behind the
+// lines decides it). Lines are looked for as rows across the whole width
+// first, then as chains of glyphs, which print at the same rows beside
+// them (the other side of a card, a hand) does not join. Each window is
+// the one a scanner's window would show: the lines' width and a
+// fourteenth of it at each side, the lines low in the picture with twice
+// their height of paper above. Up to `most` windows, in that order; their
+// count.
+inline constexpr int kMostCodeLineWindows = 3;
+int FindCodeLineWindows(const uint8_t* grey, int width, int height, CodeLineWindow* windows, int most);
 
 // A copy of a window of a grey image into a new buffer (release with
 // FreeBuffer); false when the window does not fit or out of memory.

@@ -3,36 +3,89 @@
 // against the local background, and the window around them is cut out the
 // way the scanner's window would show them.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "recognition/image/image_buffer.h"
 #include "recognition/travel/document/code_lines/code_line_location.h"
+#include "recognition/travel/document/code_lines/code_line_window_steps.h"
 
 namespace mirrit::travel {
 namespace {
 
-inline constexpr int kBoxRadius = 15;       // local background: a 31 x 31 mean
-inline constexpr int kInkBelowMean = 45;    // ink is this much darker than it
+inline constexpr int kBoxRadius = 15;     // local background: a 31 x 31 mean
+inline constexpr int kInkBelowMean = 45;  // ink is this much darker than it
 inline constexpr int kLeastRowInk = 10;
 inline constexpr int kLeastLineRows = 12;
 inline constexpr int kMostLineRows = 90;
-inline constexpr int kJoinedGap = 45;       // columns: a wider gap ends a line
+inline constexpr int kJoinedGap = 45;  // columns: a wider gap ends a line
 inline constexpr int kLeastGlyphs = 21;
 inline constexpr int kLeastLineWidth = 500;
 inline constexpr int kLeastPitch = 17, kMostPitch = 45;
 
-struct Segment {
-  int left, right, glyphs;
-};
+// Lines of one code lie over one another: their column spans overlap by
+// four fifths of the shorter one.
+bool OverOneAnother(const Segment& a, const Segment& b) {
+  const int overlap = std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
+  const int shorter = std::min(a.right - a.left, b.right - b.left) + 1;
+  return 5 * overlap >= 4 * shorter;
+}
 
-struct LineRun {
-  int first, last;  // stored rows
-  Segment segment;
-};
+// The first line after lines[from - 1] that lies below `above` (starting
+// past its middle row), within twice `rows` of it and over `over`; 0 when
+// none.
+std::size_t NextLineBelow(const std::vector<LineRun>& lines, std::size_t from, const LineRun& above, int rows,
+                          const Segment& over) {
+  for (std::size_t k = from; k < lines.size(); ++k) {
+    const LineRun& b = lines[k];
+    if (b.first - above.last > 2 * rows) break;
+    if (2 * b.first > above.first + above.last && OverOneAnother(b.segment, over)) return k;
+  }
+  return 0;
+}
 
-// Ink against the mean of the 31 x 31 box around each pixel.
+// The window of the first two or three lines one above the other, about as
+// wide, from lines[from] on; from is moved past its first line. false
+// when there is none.
+bool NextWindow(const std::vector<LineRun>& lines, std::size_t* from, int width, int height, CodeLineWindow* window) {
+  for (std::size_t i = *from; i + 1 < lines.size(); ++i) {
+    const LineRun& a = lines[i];
+    const int rows = a.last - a.first + 1;
+    const std::size_t second = NextLineBelow(lines, i + 1, a, rows, a.segment);
+    if (second == 0) continue;
+    const std::size_t third = NextLineBelow(lines, second + 1, lines[second], rows, a.segment);
+    const std::size_t last = third != 0 ? third : second;
+    int left = width, right = 0;
+    for (const std::size_t k : {i, second, last}) {
+      left = std::min(left, lines[k].segment.left);
+      right = std::max(right, lines[k].segment.right);
+    }
+    const int span = right - left + 1;
+    const int block = lines[last].last - a.first + 1;
+    // As the scanner's window shows them: a margin of a fourteenth of the
+    // lines' width at each side, the lines low in the picture (low stored
+    // rows) with paper above them.
+    window->left = std::max(0, left - span / 14);
+    window->right = std::min(width - 1, right + span / 14);
+    window->first_row = std::max(0, a.first - block / 2);
+    window->last_row = std::min(height - 1, lines[last].last + 2 * block);
+    *from = i + 1;
+    return true;
+  }
+  *from = lines.size();
+  return false;
+}
+
+// Windows around the same lines start within a margin of each other.
+bool SameWindow(const CodeLineWindow& a, const CodeLineWindow& b) {
+  const int margin = (a.right - a.left + 1) / 14;
+  return std::abs(a.left - b.left) <= margin && std::abs(a.first_row - b.first_row) <= margin;
+}
+
+}  // namespace
+
 bool InkMap(const uint8_t* grey, int w, int h, std::vector<uint8_t>* ink) {
   const std::size_t stride = ImageStride(w, 8);
   std::vector<uint32_t> integral;
@@ -63,20 +116,20 @@ bool InkMap(const uint8_t* grey, int w, int h, std::vector<uint8_t>* ink) {
   return true;
 }
 
-// The widest run of ink columns (gaps up to kJoinedGap joined) of rows
-// first..last, with the glyphs (ink column runs wider than 3) in it.
-Segment WidestSegment(const std::vector<uint8_t>& ink, int w, int first, int last) {
+Segment WidestSegment(const std::vector<uint8_t>& ink, int w, int left, int right, int first, int last) {
+  left = std::max(left, 0);
+  right = std::min(right, w - 1);
   std::vector<int> sums(static_cast<std::size_t>(w), 0);
   for (int y = first; y <= last; ++y)
-    for (int x = 0; x < w; ++x) sums[x] += ink[static_cast<std::size_t>(y) * w + x];
+    for (int x = left; x <= right; ++x) sums[x] += ink[static_cast<std::size_t>(y) * w + x];
   Segment best{0, -1, 0};
-  int x = 0;
-  while (x < w) {
-    while (x < w && sums[x] == 0) ++x;
-    if (x >= w) break;
+  int x = left;
+  while (x <= right) {
+    while (x <= right && sums[x] == 0) ++x;
+    if (x > right) break;
     Segment s{x, x, 0};
     int gap = 0, run = 0;
-    for (; x < w; ++x) {
+    for (; x <= right; ++x) {
       if (sums[x] > 0) {
         if (run == 0 && gap > 0) gap = 0;
         ++run;
@@ -100,20 +153,7 @@ bool LooksLikeCodeLine(const Segment& s) {
   return pitch >= kLeastPitch && pitch <= kMostPitch;
 }
 
-// Lines of one code lie over one another: their column spans overlap by
-// four fifths of the shorter one.
-bool OverOneAnother(const Segment& a, const Segment& b) {
-  const int overlap = std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
-  const int shorter = std::min(a.right - a.left, b.right - b.left) + 1;
-  return 5 * overlap >= 4 * shorter;
-}
-
-}  // namespace
-
-bool FindCodeLineWindow(const uint8_t* grey, int width, int height, CodeLineWindow* window) {
-  if (grey == nullptr || width < 200 || height < 60) return false;
-  std::vector<uint8_t> ink;
-  if (!InkMap(grey, width, height, &ink)) return false;
+std::vector<LineRun> RowRunLines(const std::vector<uint8_t>& ink, int width, int height) {
   std::vector<LineRun> lines;
   int start = -1;
   for (int y = 0; y <= height; ++y) {
@@ -125,46 +165,38 @@ bool FindCodeLineWindow(const uint8_t* grey, int width, int height, CodeLineWind
     if (text || start < 0) continue;
     const int rows = y - start;
     if (rows >= kLeastLineRows && rows <= kMostLineRows) {
-      const Segment s = WidestSegment(ink, width, start, y - 1);
+      const Segment s = WidestSegment(ink, width, 0, width - 1, start, y - 1);
       if (LooksLikeCodeLine(s)) lines.push_back({start, y - 1, s});
     }
     start = -1;
   }
-  // Two or three lines one above the other, about as wide.
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    const LineRun& a = lines[i];
-    const LineRun& b = lines[i + 1];
-    const int rows = a.last - a.first + 1;
-    if (b.first - a.last > 2 * rows) continue;
-    if (!OverOneAnother(a.segment, b.segment)) continue;
-    std::size_t last = i + 1;
-    if (i + 2 < lines.size() && lines[i + 2].first - b.last <= 2 * rows &&
-        OverOneAnother(lines[i + 2].segment, a.segment))
-      last = i + 2;
-    int left = width, right = 0;
-    for (std::size_t k = i; k <= last; ++k) {
-      left = std::min(left, lines[k].segment.left);
-      right = std::max(right, lines[k].segment.right);
+  return lines;
+}
+
+int FindCodeLineWindows(const uint8_t* grey, int width, int height, CodeLineWindow* windows, int most) {
+  if (grey == nullptr || width < 200 || height < 60 || most < 1) return 0;
+  std::vector<uint8_t> ink;
+  if (!InkMap(grey, width, height, &ink)) return 0;
+  int count = 0;
+  // Rows across the width first, as they always were looked for; then the
+  // chains of glyphs, which find the lines among print beside them.
+  for (const bool chains : {false, true}) {
+    const std::vector<LineRun> lines = chains ? GlyphChainLines(ink, width, height) : RowRunLines(ink, width, height);
+    std::size_t from = 0;
+    CodeLineWindow window;
+    while (count < most && NextWindow(lines, &from, width, height, &window)) {
+      bool known = false;
+      for (int k = 0; k < count; ++k) known = known || SameWindow(windows[k], window);
+      if (!known) windows[count++] = window;
     }
-    const int span = right - left + 1;
-    const int block = lines[last].last - a.first + 1;
-    // As the scanner's window shows them: a margin of a fourteenth of the
-    // lines' width at each side, the lines low in the picture (low stored
-    // rows) with paper above them.
-    window->left = std::max(0, left - span / 14);
-    window->right = std::min(width - 1, right + span / 14);
-    window->first_row = std::max(0, a.first - block / 2);
-    window->last_row = std::min(height - 1, lines[last].last + 2 * block);
-    return true;
   }
-  return false;
+  return count;
 }
 
 bool CropImage(const uint8_t* grey, int width, int height, const CodeLineWindow& window, uint8_t** out, int* out_width,
                int* out_height) {
   const int w = window.right - window.left + 1, h = window.last_row - window.first_row + 1;
-  if (w < 1 || h < 1 || window.left < 0 || window.first_row < 0 || window.right >= width ||
-      window.last_row >= height)
+  if (w < 1 || h < 1 || window.left < 0 || window.first_row < 0 || window.right >= width || window.last_row >= height)
     return false;
   const std::size_t bytes = ImageBytes(w, h, 8);
   uint8_t* pixels = AllocateImage(bytes, 255);

@@ -97,37 +97,58 @@ CodeChecks ReadEitherWayUp(WorkImage& grey, TravelDocSlots* slots, int cleared_s
   return first_way;
 }
 
+// Reads the window of an image, cropped, when its reading holds more
+// checks than `checks` (which then receive its checks, and `grey` the
+// window); otherwise the slots stay as they were.
+void ReadWindow(const WorkImage& whole, const CodeLineWindow& window, WorkImage& grey, TravelDocSlots* slots,
+                int cleared_slots, CodeChecks* checks) {
+  if (window.right - window.left + 1 == whole.width && window.last_row - window.first_row + 1 == whole.height) return;
+  WorkImage cropped;
+  uint8_t* pixels = nullptr;
+  if (!CropImage(whole.pixels.get(), whole.width, whole.height, window, &pixels, &cropped.width, &cropped.height))
+    return;
+  cropped.pixels.reset(pixels);
+  // The lines may lie askew on a page straightened by its other print (a
+  // card held in a hand at an angle to the desk): the window is
+  // straightened by its own, as a strip is.
+  WorkImage straight;
+  if (DeskewInto(cropped.pixels.get(), cropped.width, cropped.height, 0, &straight) == kFrontEndOk)
+    cropped = std::move(straight);
+  // The window may still show glass beside paper darker than it.
+  int left = 0, first_row = 0, right = 0, last_row = 0;
+  TrimCodeBand(cropped.pixels.get(), &cropped.width, &cropped.height, &left, &first_row, &right, &last_row);
+  const std::unique_ptr<TravelDocSlots> before(new (std::nothrow) TravelDocSlots(*slots));
+  if (!before) return;
+  ClearTravelDocSlots(slots, cleared_slots);
+  const CodeChecks in_window = ReadEitherWayUp(cropped, slots, cleared_slots);
+  if (in_window.held > checks->held) {
+    *checks = in_window;
+    grey = std::move(cropped);
+  } else {
+    *slots = *before;
+  }
+}
+
 // Locates and reads the code lines of a grey working image (which may be
 // cropped and turned in place). When the reading's checks do not vouch for
 // it, the lines are looked for anywhere on the image, as on a document
-// smaller than the glass, and the window around them read. 0, or -80 when
-// the lines are not located or their checks do not vouch for the reading.
+// smaller than the glass or a page, and the windows around them read until
+// one holds every check. 0, or -80 when the lines are not located or their
+// checks do not vouch for the reading.
 int ReadCodeLinesOf(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
+  // The trim stops at the first blank band: on a page, the light paper the
+  // code lines are printed on is one, so the window search looks at the
+  // image as it came.
+  WorkImage whole;
+  if (!CopyInto(grey.pixels.get(), grey.width, grey.height, 8, &whole)) return kFrontEndNoMemory;
   int left = 0, first_row = 0, right = 0, last_row = 0;
   TrimCodeBand(grey.pixels.get(), &grey.width, &grey.height, &left, &first_row, &right, &last_row);
   CodeChecks checks = ReadEitherWayUp(grey, slots, cleared_slots);
   if (checks.Vouch()) return kFrontEndOk;
-  CodeLineWindow window;
-  WorkImage cropped;
-  uint8_t* pixels = nullptr;
-  if (FindCodeLineWindow(grey.pixels.get(), grey.width, grey.height, &window) &&
-      (window.right - window.left + 1 < grey.width || window.last_row - window.first_row + 1 < grey.height) &&
-      CropImage(grey.pixels.get(), grey.width, grey.height, window, &pixels, &cropped.width, &cropped.height)) {
-    cropped.pixels.reset(pixels);
-    // The window may still show glass beside paper darker than it.
-    TrimCodeBand(cropped.pixels.get(), &cropped.width, &cropped.height, &left, &first_row, &right, &last_row);
-    const std::unique_ptr<TravelDocSlots> before(new (std::nothrow) TravelDocSlots(*slots));
-    if (before) {
-      ClearTravelDocSlots(slots, cleared_slots);
-      const CodeChecks in_window = ReadEitherWayUp(cropped, slots, cleared_slots);
-      if (in_window.held > checks.held) {
-        checks = in_window;
-        grey = std::move(cropped);
-      } else {
-        *slots = *before;
-      }
-    }
-  }
+  CodeLineWindow windows[kMostCodeLineWindows];
+  const int count = FindCodeLineWindows(whole.pixels.get(), whole.width, whole.height, windows, kMostCodeLineWindows);
+  for (int i = 0; i < count && !HoldsAll(checks); ++i)
+    ReadWindow(whole, windows[i], grey, slots, cleared_slots, &checks);
   return checks.Vouch() ? kFrontEndOk : kFrontEndNoCodeLines;
 }
 

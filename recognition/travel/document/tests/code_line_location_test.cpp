@@ -7,6 +7,7 @@
 
 #include "recognition/image/image_buffer.h"
 #include "recognition/travel/document/code_lines/code_line_steps.h"
+#include "recognition/travel/document/code_lines/code_line_window_steps.h"
 #include "recognition/travel/document/image_prep.h"
 
 namespace mirrit::travel {
@@ -163,7 +164,7 @@ TEST(TrimCodeBand, ThePaperLevelDecidesWhatIsGlass) {
 // A strip lying on a glass almost twice as wide, off to one side: its lines
 // cover less than two thirds of the image and are not located there, but
 // the window found around them shows them as a scanner's window would.
-TEST(FindCodeLineWindow, AStripSmallerThanTheGlassIsFoundAnywhere) {
+TEST(FindCodeLineWindows, AStripSmallerThanTheGlassIsFoundAnywhere) {
   for (const int offset : {0, 1300}) {
     GreyPage glass(2900, 600, 255);
     const int stride = ImageStride(2900, 8);
@@ -175,8 +176,9 @@ TEST(FindCodeLineWindow, AStripSmallerThanTheGlassIsFoundAnywhere) {
     int count = 0;
     std::vector<uint8_t> copy = glass.pixels;
     EXPECT_NE(LocateCodeLines(copy.data(), 2900, 600, boxes, &count), 0) << offset;
-    CodeLineWindow window;
-    ASSERT_TRUE(FindCodeLineWindow(glass.pixels.data(), 2900, 600, &window)) << offset;
+    CodeLineWindow windows[kMostCodeLineWindows];
+    ASSERT_GE(FindCodeLineWindows(glass.pixels.data(), 2900, 600, windows, kMostCodeLineWindows), 1) << offset;
+    const CodeLineWindow& window = windows[0];
     EXPECT_LE(window.left, offset + 90);
     EXPECT_GE(window.right, offset + 90 + 30 * 43 + 18);
     EXPECT_LE(window.first_row, 240);
@@ -193,10 +195,56 @@ TEST(FindCodeLineWindow, AStripSmallerThanTheGlassIsFoundAnywhere) {
   GreyPage sparse(2900, 600, 255);
   sparse.Line(240, 12, 200);
   sparse.Line(300, 12, 200);
-  CodeLineWindow window;
-  EXPECT_FALSE(FindCodeLineWindow(sparse.pixels.data(), 2900, 600, &window));
+  CodeLineWindow windows[kMostCodeLineWindows];
+  EXPECT_EQ(FindCodeLineWindows(sparse.pixels.data(), 2900, 600, windows, kMostCodeLineWindows), 0);
   GreyPage blank(2900, 600, 255);
-  EXPECT_FALSE(FindCodeLineWindow(blank.pixels.data(), 2900, 600, &window));
+  EXPECT_EQ(FindCodeLineWindows(blank.pixels.data(), 2900, 600, windows, kMostCodeLineWindows), 0);
+}
+
+// The other side of a card scanned beside it, its print at the code
+// lines' rows, joins them into one run of rows across the whole width, and
+// lines lying askew cross each other's rows: no two row runs are found.
+// As chains of glyphs the lines are found all the same, and the window
+// shows them and none of the print beside them.
+TEST(FindCodeLineWindows, LinesAmongPrintAtTheirRowsOrAskewAreFoundAsChainsOfGlyphs) {
+  const struct {
+    bool print_beside;
+    double slope;  // rows per column
+  } cases[] = {{true, 0.0}, {true, 0.035}, {false, 0.035}, {false, -0.035}};
+  for (const auto& c : cases) {
+    GreyPage page(2200, 700, 225);
+    const int stride = ImageStride(page.width, 8);
+    auto ink = [&](int x, int y) { page.pixels[static_cast<std::size_t>(y) * stride + x] = 40; };
+    if (c.print_beside)
+      // Rows of words of narrow, unevenly wide letters, touching, from row
+      // 150 to 480 and from column 60 to 950.
+      for (int y = 150; y < 480; ++y)
+        for (int x = 60, letter = 0; x < 950; ++letter) {
+          const int w = 6 + (letter * 7) % 9;
+          for (int k = 0; k < w && x + k < 950; ++k) ink(x + k, y);
+          x += w + (letter % 6 == 5 ? 14 : 3);
+        }
+    // Three lines of 30 glyphs (18 x 26 at a 30-column pitch) from column
+    // 1150, 50 rows apart.
+    for (int line = 0; line < 3; ++line)
+      for (int g = 0; g < 30; ++g) {
+        const int left = 1150 + 30 * g;
+        const int top = 250 + 50 * line + static_cast<int>(c.slope * 30 * g) + (c.slope < 0 ? 40 : 0);
+        for (int y = top; y < top + 26; ++y)
+          for (int x = left; x < left + 18; ++x) ink(x, y);
+      }
+    std::vector<uint8_t> map;
+    ASSERT_TRUE(InkMap(page.pixels.data(), page.width, page.height, &map));
+    EXPECT_LT(RowRunLines(map, page.width, page.height).size(), 2u) << c.print_beside << c.slope;
+    CodeLineWindow windows[kMostCodeLineWindows];
+    ASSERT_GE(FindCodeLineWindows(page.pixels.data(), page.width, page.height, windows, kMostCodeLineWindows), 1)
+        << c.print_beside << c.slope;
+    EXPECT_GT(windows[0].left, 950) << c.print_beside << c.slope;
+    EXPECT_LE(windows[0].left, 1150) << c.print_beside << c.slope;
+    EXPECT_GE(windows[0].right, 1150 + 30 * 29 + 18) << c.print_beside << c.slope;
+    EXPECT_LE(windows[0].first_row, 250) << c.print_beside << c.slope;
+    EXPECT_GE(windows[0].last_row, 250 + 100 + 26 + 40) << c.print_beside << c.slope;
+  }
 }
 
 TEST(LocateCodeLines, LinesNarrowerThanTheImageByBothThresholdsAreLeftAsTheyLie) {
@@ -217,8 +265,9 @@ TEST(LocateCodeLines, LinesNarrowerThanTheImageByBothThresholdsAreLeftAsTheyLie)
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(copy == glass.pixels) << offset;
     // Cut to the strip, they are located.
-    CodeLineWindow window;
-    ASSERT_TRUE(FindCodeLineWindow(glass.pixels.data(), 2900, 600, &window)) << offset;
+    CodeLineWindow windows[kMostCodeLineWindows];
+    ASSERT_GE(FindCodeLineWindows(glass.pixels.data(), 2900, 600, windows, kMostCodeLineWindows), 1) << offset;
+    const CodeLineWindow& window = windows[0];
     uint8_t* pixels = nullptr;
     int w = 0, h = 0;
     ASSERT_TRUE(CropImage(glass.pixels.data(), 2900, 600, window, &pixels, &w, &h));
