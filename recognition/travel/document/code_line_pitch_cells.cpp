@@ -20,6 +20,8 @@ inline constexpr double kSpeckShare = 0.06;
 // A component held within this share of the cell's width at one border,
 // touching it, is a neighbour's stroke reaching over.
 inline constexpr double kBorderShare = 0.22;
+// ... when it spans less than this share of the line's height.
+inline constexpr double kReachingHeightShare = 0.6;
 
 std::size_t GreyStrideOf(int width) { return (static_cast<std::size_t>(width) + 3) / 4 * 4; }
 
@@ -135,7 +137,7 @@ CellInk CellOf(const LineInk& line, int from, int to, int threshold) {
   cell.pixels.assign(size, 0);
   std::vector<int> component(size, -1);
   struct Extent {
-    int pixels = 0, left = 0, right = 0;
+    int pixels = 0, left = 0, right = 0, top = 0, bottom = 0;
   };
   std::vector<Extent> extents;
   std::vector<int> stack;
@@ -145,7 +147,7 @@ CellInk CellOf(const LineInk& line, int from, int to, int threshold) {
       const std::size_t i = static_cast<std::size_t>(y) * cell.width + x;
       if (!line.At(from + x, y, threshold) || component[i] >= 0) continue;
       const int id = static_cast<int>(extents.size());
-      Extent e{0, x, x};
+      Extent e{0, x, x, y, y};
       stack.assign(1, static_cast<int>(i));
       component[i] = id;
       while (!stack.empty()) {
@@ -155,6 +157,8 @@ CellInk CellOf(const LineInk& line, int from, int to, int threshold) {
         ++e.pixels;
         e.left = std::min(e.left, px);
         e.right = std::max(e.right, px);
+        e.top = std::min(e.top, py);
+        e.bottom = std::max(e.bottom, py);
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx) {
             const int qx = px + dx, qy = py + dy;
@@ -177,7 +181,10 @@ CellInk CellOf(const LineInk& line, int from, int to, int threshold) {
   for (std::size_t c = 0; c < extents.size(); ++c) {
     const Extent& e = extents[c];
     const bool speck = e.pixels < kSpeckShare * total;
-    const bool reaching = (e.left == 0 && e.right < edge) || (e.right == cell.width - 1 && e.left >= cell.width - edge);
+    // A stroke of the glyph itself (an M's leg) runs most of its height.
+    const bool short_stroke = e.bottom - e.top + 1 < kReachingHeightShare * cell.height;
+    const bool reaching =
+        short_stroke && ((e.left == 0 && e.right < edge) || (e.right == cell.width - 1 && e.left >= cell.width - edge));
     kept[c] = static_cast<int>(c) == largest || !(speck || reaching);
   }
   for (std::size_t i = 0; i < size; ++i) {
@@ -194,7 +201,7 @@ CellInk CellOf(const LineInk& line, int from, int to, int threshold) {
 // thresholds at which the line's glyphs lie within kNearThresholdShare of
 // the nearest sum; at a threshold whose ten nearest do not hold a
 // character, it counts the tenth's distance and as much again.
-inline constexpr double kNearThresholdShare = 1.6;
+inline constexpr double kNearThresholdShare = 1.25;
 
 CellReading RankOverThresholds(const std::vector<CandidateList>& reads, const std::vector<bool>& inked,
                                const long* sums, long best_sum, int chars, int k, bool* any_ink) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "recognition/travel/characters/check_digits.h"
 #include "recognition/travel/document/code_line_cell_choice.h"
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/code_line_pitch_cells.h"
@@ -62,13 +63,37 @@ void CopyFirstLine(const RegionTextLines& lines, TravelDocSlot& slot) {
 int FirstLineSlot(int line_count) { return line_count == 3 ? kSlotCodeLine1Of3 : kSlotCodeLine1; }
 
 // A reading with lines read at the pitch: its checks, how many of its
-// state codes are known states and how many of its lines were read at the
-// pitch.
+// state codes are known states, how many of its lines were read at the
+// pitch, and its checks and composite check as the cells were read.
 struct Reading {
   CodeChecks checks;
   int states;
   int pitch_lines;
+  CodeChecks as_read;  // before the repairs of the assembly
+  bool composite_as_read;
 };
+
+// Whether the composite check of the lines in `slots` holds, or the
+// format has none: a card's (line 2, 29, over line 1 from 5 and line 2's
+// dates and optional field), a passport's (43) and a TD2 card's (35, not a
+// visa's) over line 2's number, dates and optional field. The national
+// card's is counted with its checks.
+bool CompositeHolds(const TravelDocSlots& slots, int line_count) {
+  const std::string line1 = slots.slot[FirstLineSlot(line_count)].text;
+  const std::string line2 = slots.slot[FirstLineSlot(line_count) + 1].text;
+  auto holds = [](const std::string& covered, char check) {
+    return CodeCheckDigit(covered.c_str(), static_cast<int>(covered.size())) == check;
+  };
+  if (line_count == 3) {
+    if (line1.size() != 30 || line2.size() != 30) return false;
+    return holds(line1.substr(5) + line2.substr(0, 7) + line2.substr(8, 7) + line2.substr(18, 11), line2[29]);
+  }
+  if (line1.empty() || line1[0] == 'V') return true;
+  if (line2.size() == 44) return holds(line2.substr(0, 10) + line2.substr(13, 7) + line2.substr(21, 22), line2[43]);
+  if (line2.size() == 36 && !NationalCardCodeLines(const_cast<TravelDocSlots*>(&slots)))
+    return holds(line2.substr(0, 10) + line2.substr(13, 7) + line2.substr(21, 14), line2[35]);
+  return true;
+}
 
 // The known state codes of the lines in `slots` at the format's places.
 int KnownStates(const TravelDocSlots& slots, int first_slot, const CodeFormat& format) {
@@ -80,15 +105,18 @@ int KnownStates(const TravelDocSlots& slots, int first_slot, const CodeFormat& f
 
 // Whether a reading with lines read at the pitch may replace the first
 // reading (its checks `read`, `read_states` of its state codes known):
-// when more checks hold, only when every one of its own does, three at
-// least, since among the formats and lines tried one or two checks of a
-// reading of anything (lines upside down, a pattern) hold by chance; when
+// when more checks hold, only when every one of its own held as the cells
+// were read (before the assembly's look-alike repairs, which make checks
+// hold), three at least, and its composite check too, since among the
+// formats and lines tried a few checks of a reading of anything (lines
+// upside down, a pattern, a dim photo) hold by chance; when
 // as many hold of a reading taken already, when more of its state codes
 // are known. The layout does not count, as the cells' characters are
 // chosen in it.
 inline constexpr int kLeastPitchChecks = 3;
 bool Improves(const Reading& a, const CodeChecks& read, int read_states) {
-  if (a.checks.held > read.held) return a.checks.held == a.checks.total && a.checks.held >= kLeastPitchChecks;
+  if (a.checks.held > read.held)
+    return a.as_read.held == a.as_read.total && a.as_read.held >= kLeastPitchChecks && a.composite_as_read;
   return a.checks.held == read.held && read.Vouch() && a.states > read_states;
 }
 
@@ -141,7 +169,7 @@ CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, Tr
   const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
   if (!cells || !trial || !first) return read;
   const int first_slot = FirstLineSlot(line_count);
-  Reading best{read, 0, 0};
+  Reading best{read, 0, 0, read, false};
   int read_chars = 0;  // the characters of the format last read at its pitch
   for (const CodeFormat* format : formats) {
     if (format->chars != read_chars &&
@@ -181,9 +209,11 @@ CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, Tr
       }
       // A line first read short or long of the format is read again.
       if (!whole) continue;
+      const CodeChecks as_read = CountCodeChecks(trial.get(), line_count);
+      const bool composite_as_read = CompositeHolds(*trial, line_count);
       AssembleCodeRegionFields(trial.get(), line_count);
       const Reading reading{CountCodeChecks(trial.get(), line_count), KnownStates(*trial, first_slot, *format),
-                            pitch_lines};
+                            pitch_lines, as_read, composite_as_read};
       if (!Improves(reading, read, first_states) || !Ahead(reading, best)) continue;
       *slots = *trial;
       best = reading;
