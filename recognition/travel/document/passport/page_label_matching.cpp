@@ -76,6 +76,14 @@ int CommonSubsequence(const std::vector<uint16_t>& a, const std::vector<uint16_t
   return row.back();
 }
 }  // namespace
+int LongestLabelLedBy(uint16_t hanzi) {
+  int longest = 0;
+  for (const LabelKey& key : kLabels) {
+    const std::vector<uint16_t> units = Units(key.hanzi, false);
+    if (units.front() == hanzi) longest = std::max(longest, static_cast<int>(units.size()));
+  }
+  return longest;
+}
 LabelChoice BestLabel(const std::string& text) {
   LabelChoice choice;
   const std::vector<uint16_t> cased = Units(text.c_str(), true);

@@ -68,6 +68,10 @@ constexpr double kLabelLeastShare = 0.5;
 // without reading the rest. The small Latin print after the hanzi costs
 // more to read than the hanzi and never names the label on its own.
 constexpr int kLabelPartTenths = 36;
+// A label's first hanzi read alone (its width and a little of the next
+// glyph's), and the part of a label of two hanzi.
+constexpr int kLeadHanziTenths = 13;
+constexpr int kTwoHanziPartTenths = 26;
 constexpr int kSureLabelHanzi = 3;
 // Hanzi a piece's first columns must show for its page to be taken as
 // printing hanzi at all (see AreaShowsHanzi).
@@ -116,6 +120,9 @@ struct NameSpeller {
 // page_label_matching.cpp
 std::vector<uint16_t> Units(const char* text, bool keep_case);
 LabelChoice BestLabel(const std::string& text);
+// The hanzi of the longest label whose first hanzi (a unit of Units) is
+// `hanzi`; 0 when none.
+int LongestLabelLedBy(uint16_t hanzi);
 
 // page_piece_reading.cpp
 void Append(std::string& text, uint16_t code);

@@ -205,13 +205,22 @@ void ReadPieceAnew(const uint8_t* page, int width, int height, RegionTextLines* 
   }
 }
 }  // namespace
-// Reads a piece's first columns alone and, when they surely hold a
-// label's hanzi, keeps that reading as the piece's: true then.
-bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
-  Piece part = p;
-  part.right = p.left + p.Height() * kLabelPartTenths / 10;
-  if (part.right >= p.right) return false;
-  ReadPiece(page, width, height, lines, part);
+namespace {
+// Whether the piece's reading is kept already (a reading of the page before
+// this one read it).
+bool PieceKept(const uint8_t* page, int width, int height, const Piece& p) {
+  const KeptPieceReadings::Kept* kept = t_kept_pieces;
+  return kept != nullptr && kept->Holds(page, width, height) && kept->Find(p) != nullptr;
+}
+// The hanzi of the longest label that starts with the first hanzi of the
+// text; 0 when no label does.
+int LabelHanziLedBy(const std::string& text) {
+  const std::vector<uint16_t> units = Units(text.c_str(), true);
+  const auto lead = std::find_if(units.begin(), units.end(), [](uint16_t u) { return u > 0xFF; });
+  return lead == units.end() ? 0 : LongestLabelLedBy(*lead);
+}
+// The part's reading as the piece's label when it surely holds one.
+bool TakeSureLabel(Piece& part, Piece& p) {
   const LabelChoice choice = BestLabel(part.text);
   // Misread hanzi of a longer label can hold a short one's (名 in 签发日期
   // misread): the part holds at most one hanzi more than its label.
@@ -222,6 +231,28 @@ bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* 
   p.candidates = std::move(part.candidates);
   p.label = choice.match;
   return true;
+}
+}  // namespace
+// Reads a piece's first columns alone and, when they surely hold a
+// label's hanzi, keeps that reading as the piece's: true then. The small
+// Latin print after a label's hanzi costs more to read than the hanzi and
+// never names the label: unless the first three and a half hanzi widths
+// were read already, the first hanzi is read alone, a label of one hanzi
+// taken from it and one of two read two and a half widths wide.
+bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
+  Piece part = p;
+  part.right = p.left + p.Height() * kLabelPartTenths / 10;
+  if (part.right >= p.right) return false;
+  if (!PieceKept(page, width, height, part)) {
+    Piece lead = p;
+    lead.right = p.left + p.Height() * kLeadHanziTenths / 10;
+    ReadPiece(page, width, height, lines, lead);
+    const int hanzi = LabelHanziLedBy(lead.text);
+    if (hanzi == 1 && TakeSureLabel(lead, p)) return true;
+    if (hanzi == 2) part.right = p.left + p.Height() * kTwoHanziPartTenths / 10;
+  }
+  ReadPiece(page, width, height, lines, part);
+  return TakeSureLabel(part, p);
 }
 
 }  // namespace mirrit::travel::labelled
