@@ -3,10 +3,15 @@
 // component merged into another gives its number back, so the order of the
 // result (by number) is that of a table filled the same way.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <functional>
 #include <queue>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "recognition/image/image_buffer.h"
 #include "recognition/travel/document/deskew/page_deskew.h"
@@ -46,20 +51,48 @@ class LabelPool {
 };
 
 // The ink runs of one row (pixels below the threshold); false when the row
-// holds more than the room for runs.
+// holds more than the room for runs. Most of a page is paper: sixteen
+// pixels are told at a time, and a block all paper or all ink inside a run
+// is passed over whole.
 bool RowInkRuns(const uint8_t* row, int width, int threshold, std::vector<Run>* runs) {
   runs->clear();
-  for (int x = 0; x < width;) {
-    if (row[x] >= threshold) {
-      ++x;
-      continue;
-    }
-    const int start = x;
-    while (x < width && row[x] < threshold) ++x;
+  int start = -1;  // the run being followed, if any
+  const auto close = [&](int end) {
     if (static_cast<int>(runs->size()) == kMaxRowRuns) return false;
-    runs->push_back({start, x - 1, -1});
+    runs->push_back({start, end, -1});
+    start = -1;
+    return true;
+  };
+  int x = 0;
+#if defined(__SSE2__)
+  if (threshold >= 1 && threshold <= 255) {
+    // v < threshold exactly where min(v, threshold - 1) is v.
+    const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold - 1));
+    for (; x + 16 <= width; x += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      const auto ink = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, limit), v)));
+      if (ink == (start < 0 ? 0u : 0xFFFFu)) continue;
+      for (int at = 0; at < 16;) {
+        // The next ink pixel when outside a run, else the next paper pixel.
+        const unsigned ahead = (start < 0 ? ink : ~ink & 0xFFFFu) >> at;
+        if (ahead == 0) break;
+        at += std::countr_zero(ahead);
+        if (start < 0)
+          start = x + at;
+        else if (!close(x + at - 1))
+          return false;
+      }
+    }
   }
-  return true;
+#endif
+  for (; x < width; ++x) {
+    const bool ink = row[x] < threshold;
+    if (ink && start < 0)
+      start = x;
+    else if (!ink && start >= 0 && !close(x - 1))
+      return false;
+  }
+  return start < 0 || close(width - 1);
 }
 
 void Relabel(std::vector<Run>& runs, int from, int to) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -220,6 +222,62 @@ TEST(CollectDeskewComponents, JoinsDiagonalRunsAndMergesBranches) {
   EXPECT_EQ(components[1].count, 1);
   FilterDeskewComponents(&components);
   EXPECT_EQ(components.size(), 1u);
+}
+
+// Components found by following each pixel's eight neighbours, as boxes
+// and counts in order: what the run-by-run collection must find.
+std::vector<std::array<int, 5>> ComponentsOneByOne(const std::vector<uint8_t>& pixels, int width, int height,
+                                                   int threshold) {
+  const int stride = ImageStride(width, 8);
+  const auto ink = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * stride + x] < threshold; };
+  std::vector<uint8_t> seen(static_cast<std::size_t>(width) * height, 0);
+  std::vector<std::array<int, 5>> found;
+  for (int y0 = 0; y0 < height; ++y0)
+    for (int x0 = 0; x0 < width; ++x0) {
+      if (!ink(x0, y0) || seen[static_cast<std::size_t>(y0) * width + x0]) continue;
+      std::array<int, 5> box{x0, x0, y0, y0, 0};
+      std::vector<std::pair<int, int>> stack{{x0, y0}};
+      seen[static_cast<std::size_t>(y0) * width + x0] = 1;
+      while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        box = {std::min(box[0], x), std::max(box[1], x), std::min(box[2], y), std::max(box[3], y), box[4] + 1};
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height || !ink(nx, ny)) continue;
+            if (seen[static_cast<std::size_t>(ny) * width + nx]) continue;
+            seen[static_cast<std::size_t>(ny) * width + nx] = 1;
+            stack.emplace_back(nx, ny);
+          }
+      }
+      found.push_back(box);
+    }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Runs crossing every place of a sixteen-pixel block, rows starting and
+// ending in ink, a row all ink, and thresholds at the ends of the greys.
+TEST(CollectDeskewComponents, FindsEveryComponentOfSpeckledRows) {
+  constexpr int kWidth = 83, kHeight = 40;
+  const int stride = ImageStride(kWidth, 8);
+  std::vector<uint8_t> pixels(static_cast<std::size_t>(stride) * kHeight, 255);
+  uint32_t seed = 12345;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      pixels[static_cast<std::size_t>(y) * stride + x] = static_cast<uint8_t>((seed >> 16) % 4 == 0 ? (seed >> 8) % 256 : 250);
+    }
+  std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(7) * stride, kWidth, 0);
+  for (const int threshold : {0, 1, 100, 251, 255, 256}) {
+    std::vector<InkComponent> components;
+    ASSERT_TRUE(CollectDeskewComponents(pixels.data(), kWidth, kHeight, threshold, &components)) << threshold;
+    std::vector<std::array<int, 5>> collected;
+    for (const InkComponent& c : components) collected.push_back({c.left, c.right, c.top, c.bottom, c.count});
+    std::sort(collected.begin(), collected.end());
+    EXPECT_EQ(collected, ComponentsOneByOne(pixels, kWidth, kHeight, threshold)) << threshold;
+  }
 }
 
 }  // namespace
