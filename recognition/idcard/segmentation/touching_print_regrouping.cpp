@@ -30,6 +30,9 @@ constexpr int kWidestSpanTenths = 64;
 // digit at most 0.8 wide read below kGoodDigitScore (the heavy-print
 // mends' limits).
 constexpr int kGoodHanziScore = 210;
+// A cutting whose hanzi read below kFairHanziScore may still win by the
+// listed words it spells (a 分 read at 212 in 浦东新分局).
+constexpr int kFairHanziScore = 260;
 constexpr int kGoodDigitScore = 300;
 constexpr int kHanziLowTenths = 6, kHanziHighTenths = 13, kDigitHighTenths = 8;
 // A cutting replaces the records when its cells read, on average, this much
@@ -39,7 +42,7 @@ constexpr int kMostCells = 6;
 constexpr int kMostCuts = 20;
 // The cuttings kept for the listed words' weighing, and the best of them
 // (by their cells' mean) it looks at.
-constexpr std::size_t kMostKeptCuttings = 256;
+constexpr std::size_t kMostKeptCuttings = 2048;
 constexpr std::size_t kWeighedCuttings = 12;
 // Records looked at where the listed words break off: scored this or
 // worse, or hanzi narrower than this (tenths of a hanzi width); from the
@@ -49,10 +52,7 @@ constexpr int kSuspectScore = 140;
 constexpr int kNarrowTenths = 7;
 constexpr int kBreakReach = 4;
 constexpr int kMostWordRounds = 4;
-// The records of a line's start, where its listed words may begin (a
-// province, a bureau's city, a surname), and the spans tried in turn by
-// their reading alone.
-constexpr int kLineStartRecords = 1;
+// The spans tried in turn by their reading alone.
 constexpr std::size_t kScoredSpans = 4;
 // Near the words' break: spans from kNearWordsReach records before the one
 // cut again to as many after, of at most kNearWordsRecords records.
@@ -74,6 +74,7 @@ const std::vector<int>& NumberFormClasses() {
 struct Cell {
   bool read = false;
   bool good = false;
+  bool fair = false;  // good, or a hanzi read below kFairHanziScore
   SegmentBox tight{};
   BoxResult result;
   int cls() const { return result.classes[0]; }
@@ -137,19 +138,21 @@ class SpanCutter {
       : ctx_(ctx), segment_count_(segment_count), span_(span), hw_(hw),
         cells_(span.starts.size() * span.starts.size()) {}
 
-  // A cutting: its cells' boundary indexes and their scores' total.
+  // A cutting: its cells' boundary indexes and their scores' total; `good`
+  // when every cell is good, not only fair.
   struct Cutting {
     std::vector<int> path;
     int total = 0;
+    bool good = true;
     int cells() const { return static_cast<int>(path.size()) - 1; }
   };
 
-  // The cuttings of the span whose cells are all good and whose forms
+  // The cuttings of the span whose cells are all fair and whose forms
   // hold, the best read on average first; empty when there is none.
   std::vector<Cutting> All() {
     std::vector<int> path{0};
     cuttings_.clear();
-    Walk(path, 0);
+    Walk(path, 0, 0);
     std::stable_sort(cuttings_.begin(), cuttings_.end(), [](const Cutting& a, const Cutting& b) {
       return a.total * b.cells() < b.total * a.cells();
     });
@@ -173,10 +176,12 @@ class SpanCutter {
     if (ClassifySegmentRange(ctx_, 0, segment_count_ - 1, BoxOf(left, span_.top, right, span_.bottom), c.result) != 1) return c;
     c.tight = ctx_.tight_box;
     const int w = Width(c.tight);
-    if (IsHanziClass(c.cls()))
-      c.good = c.score() < kGoodHanziScore && 10 * w >= kHanziLowTenths * hw_ && 10 * w <= kHanziHighTenths * hw_;
-    else if (IsDigit(c.cls()))
-      c.good = c.score() < kGoodDigitScore && 10 * w <= kDigitHighTenths * hw_;
+    if (IsHanziClass(c.cls())) {
+      c.fair = c.score() < kFairHanziScore && 10 * w >= kHanziLowTenths * hw_ && 10 * w <= kHanziHighTenths * hw_;
+      c.good = c.fair && c.score() < kGoodHanziScore;
+    } else if (IsDigit(c.cls())) {
+      c.fair = c.good = c.score() < kGoodDigitScore && 10 * w <= kDigitHighTenths * hw_;
+    }
     return c;
   }
 
@@ -199,10 +204,10 @@ class SpanCutter {
     return true;
   }
 
-  void Walk(std::vector<int>& path, int total) {
+  void Walk(std::vector<int>& path, int total, int fair) {
     const int p = path.back(), end = static_cast<int>(span_.starts.size()) - 1;
     if (p == end) {
-      if (cuttings_.size() < kMostKeptCuttings && FormsHold(path)) cuttings_.push_back({path, total});
+      if (cuttings_.size() < kMostKeptCuttings && FormsHold(path)) cuttings_.push_back({path, total, fair == 0});
       return;
     }
     if (static_cast<int>(path.size()) - 1 >= kMostCells) return;
@@ -210,9 +215,9 @@ class SpanCutter {
       const int raw = span_.starts[static_cast<std::size_t>(q)] - span_.starts[static_cast<std::size_t>(p)];
       if (10 * raw > (kHanziHighTenths + 1) * hw_) break;
       const Cell& c = Read(p, q);
-      if (!c.good) continue;
+      if (!c.fair) continue;
       path.push_back(q);
-      Walk(path, total + c.score());
+      Walk(path, total + c.score(), fair + !c.good);
       path.pop_back();
     }
   }
@@ -287,12 +292,14 @@ class SpanProposal {
   // than the records and spells listed words no less far than they do
   // (`now`); nullptr otherwise.
   const SpanCutter::Cutting* ByScore(int now) {
-    if (cuttings_.empty()) return nullptr;
-    const SpanCutter::Cutting& best = cuttings_.front();
+    const auto good =
+        std::find_if(cuttings_.begin(), cuttings_.end(), [](const SpanCutter::Cutting& c) { return c.good; });
+    if (good == cuttings_.end()) return nullptr;
+    const SpanCutter::Cutting& best = *good;
     const int records = span_.last_record - span_.first_record + 1;
     // Mean of the cells plus the margin below the mean of the records.
     if ((best.total + best.cells() * kMeanMargin) * records >= current_ * best.cells()) return nullptr;
-    return Column(0) >= now ? &best : nullptr;
+    return Column(static_cast<std::size_t>(good - cuttings_.begin())) >= now ? &best : nullptr;
   }
 
   // The records replaced by the cutting's cells.
@@ -313,7 +320,7 @@ class SpanProposal {
 
  private:
   int Column(std::size_t k) {
-    if (columns_.empty()) columns_.assign(std::min(cuttings_.size(), kWeighedCuttings), kUnweighed);
+    if (columns_.empty()) columns_.assign(cuttings_.size(), kUnweighed);
     if (columns_[k] != kUnweighed) return columns_[k];
     if (!words_) words_ = std::make_unique<SpanWordReach>(ctx_, span_.first_record, span_.last_record);
     std::vector<WordCell> cells;
@@ -374,8 +381,7 @@ std::vector<SpanRange> SpansAround(int i, bool near_words) {
 // reading alone.
 bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, bool by_score) {
   const LineWords now = WordsOfLine(ctx);
-  const bool near_words =
-      i <= kLineStartRecords || (now.records > 0 && i >= now.records - 1 && i <= now.records + kBreakReach);
+  const bool near_words = i >= now.records - 1 && i <= now.records + kBreakReach;
   const std::vector<SpanRange> spans = SpansAround(i, near_words);
   std::vector<std::unique_ptr<SpanProposal>> proposals(spans.size());
   const auto proposal = [&](std::size_t k) -> SpanProposal& {

@@ -146,15 +146,21 @@ TEST(TouchingPrintRegroupingTest, ThreeHanziJoinedIntoTwoRecordsAreCutAgain) {
 // character of a two-character surname (夏侯桂敏 read 夏蹦): the record
 // is cut into three hanzi that read no better on average than the margin
 // asks, and the cutting stands only where its cells spell a listed surname
-// with the character before.
+// with the character before; there a cell may read as poorly as 259, not
+// 260. A cutting with such a cell never wins by its reading alone.
 TEST(TouchingPrintRegroupingTest, CuttingThatSpellsATwoCharacterSurnameWinsWithoutTheMargin) {
   struct Case {
     const char* what;
     const char* second;
+    int gui_score, whole_score;
     bool cut;
   } cases[] = {
-      {"夏侯, a listed surname", "侯", true},
-      {"夏候, no surname", "候", false},
+      {"夏侯, a listed surname", "侯", 200, 230, true},
+      {"夏侯 with a cell read fairly", "侯", 259, 230, true},
+      {"夏侯 with a cell read poorly", "侯", 260, 230, false},
+      {"夏候, no surname", "候", 200, 230, false},
+      {"夏候 with a cell read fairly, the record far worse", "候", 230, 400, false},
+      {"夏候 with every cell read well, the record far worse", "候", 200, 400, true},
   };
   for (const Case& c : cases) {
     Fixture f;
@@ -163,7 +169,7 @@ TEST(TouchingPrintRegroupingTest, CuttingThatSpellsATwoCharacterSurnameWinsWitho
     f.ctx.line.records.records[0].classes[0] = static_cast<int16_t>(Class("夏"));
     f.ctx.line.records.count = 1;
     f.Frame(f.segments, 125, 160);
-    f.AddRecord(45, 160, Class("蹦"), 230);
+    f.AddRecord(45, 160, Class("蹦"), c.whole_score);
     ++f.segments;
     for (int l : {165, 205}) {
       f.Frame(f.segments, l, l + 35);
@@ -171,14 +177,14 @@ TEST(TouchingPrintRegroupingTest, CuttingThatSpellsATwoCharacterSurnameWinsWitho
       ++f.segments;
     }
     f.classifier.Answer(45, 80, {{Class(c.second)}, {200}});
-    f.classifier.Answer(85, 120, {{Class("桂")}, {200}});
+    f.classifier.Answer(85, 120, {{Class("桂")}, {c.gui_score}});
     f.classifier.Answer(125, 160, {{Class("敏")}, {200}});
     EXPECT_EQ(RegroupTouchingPrint(f.ctx, f.segments), c.cut ? 1 : 0) << c.what;
     std::vector<int> classes;
     for (int i = 0; i < f.ctx.line.records.count; ++i)
       classes.push_back(f.ctx.line.records.records[static_cast<std::size_t>(i)].classes[0]);
     if (c.cut)
-      EXPECT_EQ(classes, (std::vector<int>{Class("夏"), Class("侯"), Class("桂"), Class("敏"), kHanzi, kHanzi}))
+      EXPECT_EQ(classes, (std::vector<int>{Class("夏"), Class(c.second), Class("桂"), Class("敏"), kHanzi, kHanzi}))
           << c.what;
     else
       EXPECT_EQ(classes, (std::vector<int>{Class("夏"), Class("蹦"), kHanzi, kHanzi})) << c.what;
