@@ -63,10 +63,10 @@ void FixNation(IdCardFields& fields) {
     Store(fields.nation, G("汉族"));
     return;
   }
-  // A nation spelled whole, a short form (塔尔) as the name it shortens.
+  // A nation spelled whole, as the card spells it (塔尔 or 塔塔尔).
   const int spelled = NationSpelledBy(t);
   if (spelled >= 0) {
-    Store(fields.nation, std::string(NationName(spelled)) + G("族"));
+    Store(fields.nation, std::string(NationSpelling(spelled)) + G("族"));
     return;
   }
   const std::string first = t.substr(0, 2);
@@ -79,7 +79,7 @@ void FixNation(IdCardFields& fields) {
   }
   if (entry < 0) {
     const int near = NationByPlace(t);
-    t = near >= 0 ? std::string(NationName(near)) : first == G("辑") ? G("彝") : G("汉族");
+    t = near >= 0 ? std::string(NationSpelling(near)) : first == G("辑") ? G("彝") : G("汉族");
   }
   if (entry == kNationKorean) t = G("朝鲜");
   const int zu = FindGbk(t, G("族"));

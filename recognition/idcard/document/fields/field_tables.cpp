@@ -64,7 +64,7 @@ int NationSpelledBy(const std::string& text) {
   for (int k = 0; k < kNationSpellingCount; ++k) {
     const char* name = NationSpelling(k);
     if (name == nullptr) continue;
-    if (text == name || text == std::string(name) + G("族")) return NationOfSpelling(k);
+    if (text == name || text == std::string(name) + G("族")) return k;
   }
   return -1;
 }
@@ -122,12 +122,11 @@ int NationByPlace(const std::string& read) {
     if (name.size() != t.size()) continue;
     int score = 0;
     for (std::size_t c = 0; c < cells; ++c) score += name.compare(2 * c, 2, t, 2 * c, 2) == 0;
-    const int nation = NationOfSpelling(k);
     if (score > best_score) {
-      best = nation;
+      best = k;
       best_score = score;
       tie = false;
-    } else if (score == best_score && score > 0 && nation != best) {
+    } else if (score == best_score && score > 0 && NationOfSpelling(k) != NationOfSpelling(best)) {
       tie = true;
     }
   }

@@ -35,17 +35,20 @@ enum ProvinceIndex : int {
 const char* NationName(int i);
 // The spellings a card's nation may be printed in: spelling k < kNationCount
 // is NationName(k); after them stand short forms of listed names (塔尔 for
-// 塔塔尔, as some nation lists hold it), each answered by the name it
-// shortens. NationSpelling is null past the end, NationOfSpelling -1.
+// 塔塔尔, as some nation lists hold it). A nation is answered as the card
+// spells it, so matchers give spelling numbers; NationOfSpelling is the
+// listed nation a spelling names. NationSpelling is null past the end,
+// NationOfSpelling -1.
 inline constexpr int kNationSpellingCount = kNationCount + 1;
 const char* NationSpelling(int k);
 int NationOfSpelling(int k);
-// The nation `text` (GBK) spells, with or without its 族; -1 for none.
+// The spelling `text` (GBK) is, with or without its 族; -1 for none.
 int NationSpelledBy(const std::string& text);
-// The nation of several characters one of whose spellings agrees with
-// `read` (GBK, its text before any "族") in the most places, when it agrees in at least one of
-// two, two of three or four, and no other nation agrees as often: a
-// nation whose first character was misread (撒拉 read 撤拉). -1 otherwise.
+// The spelling of several characters that agrees with `read` (GBK, its
+// text before any "族") in the most places, when it agrees in at least one
+// of two, two of three or four, and no spelling of another nation agrees as
+// often: a nation whose first character was misread (撒拉 read 撤拉). -1
+// otherwise.
 int NationByPlace(const std::string& read);
 const char* ProvinceName(int i);
 const char* BeijingDistrict(int i);

@@ -27,7 +27,7 @@ void RereadNation(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
   const std::string hanzi = HanziOf(again);
   int listed = NationSpelledBy(hanzi);
   if (listed < 0) listed = NationByPlace(hanzi);
-  if (listed >= 0) Store(fields.nation, NationName(listed));
+  if (listed >= 0) Store(fields.nation, NationSpelling(listed));
 }
 
 }  // namespace mirrit::idcard

@@ -75,7 +75,7 @@ void StoreNation(FieldLocator& f, const std::string& text, int32_t left, const C
     }
     if (wide.size() != text.size()) listed = NationByPlace(wide);
   }
-  Store(f.fields.nation, listed >= 0 ? std::string(NationName(listed)) : text);
+  Store(f.fields.nation, listed >= 0 ? std::string(NationSpelling(listed)) : text);
   f.fields.nation_box = {left, l.right, l.top, l.bottom};
 }
 

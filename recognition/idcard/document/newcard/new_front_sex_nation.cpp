@@ -130,7 +130,7 @@ int NationFromCandidates(const NewLineRecord& record, const std::vector<int>& ce
       const int rank = CandidateRank(record.candidates[static_cast<std::size_t>(cells[j])], name + 2 * j, kNationRanks);
       cost = rank < 0 ? -1 : cost + rank;
     }
-    if (cost >= 0) least.Offer(NationOfSpelling(k), cost);
+    if (cost >= 0) least.Offer(k, cost);
   }
   return least.Answer();
 }
@@ -148,7 +148,6 @@ int NationByCandidatePlaces(const NewLineRecord& record, const std::vector<int>&
   for (int k = 0; k < kNationSpellingCount; ++k) {
     const char* name = NationSpelling(k);
     if (name == nullptr || std::strlen(name) != 2 * cells.size()) continue;
-    const int n = NationOfSpelling(k);
     int places = 0, cost = 0;
     for (std::size_t j = 0; j < cells.size(); ++j) {
       if (cells[j] == kUnknownCell) continue;
@@ -160,11 +159,11 @@ int NationByCandidatePlaces(const NewLineRecord& record, const std::vector<int>&
     }
     if (places < needed) continue;
     if (best < 0 || places > best_places || (places == best_places && cost < best_cost)) {
-      best = n;
+      best = k;
       best_places = places;
       best_cost = cost;
       tie = false;
-    } else if (places == best_places && cost == best_cost && n != best) {
+    } else if (places == best_places && cost == best_cost && NationOfSpelling(k) != NationOfSpelling(best)) {
       tie = true;
     }
   }
@@ -181,7 +180,7 @@ int NationFromValueCells(const NewLineRecord& record, const LineView& v) {
   std::string read;
   for (int i : cells) read.append(i == kUnknownCell ? "??" : std::string(v.cell(i), 2));
   for (int k = 0; k < kNationSpellingCount; ++k)
-    if (NationSpelling(k) != nullptr && read == NationSpelling(k)) return NationOfSpelling(k);
+    if (NationSpelling(k) != nullptr && read == NationSpelling(k)) return k;
   const int by_candidates = NationFromCandidates(record, cells);
   if (by_candidates >= 0) return by_candidates;
   const int by_place = NationByPlace(read);
@@ -195,7 +194,7 @@ int NationFromValueCells(const NewLineRecord& record, const LineView& v) {
 void LocateNation(const NewLineRecord& record, const LineView& v, IdCardFields& f) {
   static const std::string zu = Gbk("族");
   const int value = NationFromValueCells(record, v);
-  if (value >= 0) return Put(f.nation, NationName(value) + zu);
+  if (value >= 0) return Put(f.nation, NationSpelling(value) + zu);
   int last = -1;
   const char* last_end = nullptr;
   for (int k = 0; k < kNationSpellingCount; ++k) {
@@ -204,11 +203,11 @@ void LocateNation(const NewLineRecord& record, const LineView& v, IdCardFields& 
     if (at == nullptr) continue;
     const char* end = at + std::strlen(nation);
     if (last < 0 || end > last_end) {
-      last = NationOfSpelling(k);
+      last = k;
       last_end = end;
     }
   }
-  if (last >= 0) return Put(f.nation, NationName(last) + zu);
+  if (last >= 0) return Put(f.nation, NationSpelling(last) + zu);
   // A nation of several characters with one misread: the text after the
   // label's "族" (or after the sex, when the pale label was lost).
   const std::string line = v.text();
@@ -216,7 +215,7 @@ void LocateNation(const NewLineRecord& record, const LineView& v, IdCardFields& 
     const int at = FindGbk(line, G(after));
     if (at < 0) continue;
     const int near = NationByPlace(line.substr(static_cast<std::size_t>(at) + 2));
-    if (near >= 0) return Put(f.nation, NationName(near) + zu);
+    if (near >= 0) return Put(f.nation, NationSpelling(near) + zu);
     break;
   }
   Put(f.nation, Gbk("汉族"));

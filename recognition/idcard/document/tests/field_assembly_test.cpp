@@ -65,8 +65,9 @@ TEST(FieldAssemblyTest, RepairsOfSingleFields) {
     const char* nation_out;
   } nations[] = {{"汉", "汉族"},     {"", "汉族"},       {"辑", "彝族"}, {"朝鲜族族", "朝鲜族"},
                  {"满族人", "满族"}, {"汉民族", "汉族"}, {"苗", "苗族"},
-                 // printed short, as some lists spell it (its 塔 also starts 塔吉克)
-                 {"塔尔", "塔塔尔族"}, {"塔尔族", "塔塔尔族"}};
+                 // printed short, as some lists spell it, and answered as
+                 // printed (its 塔 also starts 塔吉克)
+                 {"塔尔", "塔尔族"}, {"塔尔族", "塔尔族"}, {"塔塔尔", "塔塔尔族"}};
   for (const TextCase& n : nations) {
     RawCard c;
     c.nation = n.nation_in;

@@ -58,23 +58,28 @@ TEST(FieldTablesTest, ListsAreIconvConversionsOfTheirSources) {
   EXPECT_STREQ(ProvinceName(30), Gbk("内蒙古").c_str());
 }
 
-// A nation printed in a short form some lists hold (塔尔) is the nation
-// it shortens; the listed names stand for themselves, the short form never
-// makes a tie with its own nation, and a read one character off still finds it.
-TEST(FieldTablesTest, ShortNationSpellingsAnswerTheListedName) {
+// A nation printed in a short form some lists hold (塔尔) is that spelling
+// of the nation it shortens, answered as printed; the listed names stand
+// for themselves, the short form never makes a tie with its own nation, and
+// a read one character off still finds it.
+TEST(FieldTablesTest, ShortNationSpellingsAnswerAsPrinted) {
   struct Case {
     const char* read;
-    int spelled;  // NationSpelledBy
-    int near;     // NationByPlace
+    const char* spelled;  // NationSpelledBy's spelling, null for none
+    const char* near;     // NationByPlace's spelling, null for none
   } cases[] = {
-      {"塔尔", 44, 44},   {"塔尔族", 44, 44},   {"塔塔尔", 44, 44}, {"塔塔尔族", 44, 44},
-      {"塔示", -1, 44},   {"汉族", kNationHan, -1}, {"塔吉克", 43, 43}, {"塔", -1, -1},
+      {"塔尔", "塔尔", "塔尔"},         {"塔尔族", "塔尔", "塔尔"},     {"塔塔尔", "塔塔尔", "塔塔尔"},
+      {"塔塔尔族", "塔塔尔", "塔塔尔"}, {"塔示", nullptr, "塔尔"},     {"汉族", "汉", nullptr},
+      {"塔吉克", "塔吉克", "塔吉克"},   {"塔", nullptr, nullptr},
   };
+  const auto spelling = [](int k) { return k < 0 ? std::string("-") : korvan::text::GbkToUtf8(NationSpelling(k)).value_or("?"); };
   for (const Case& k : cases) {
-    EXPECT_EQ(NationSpelledBy(Gbk(k.read)), k.spelled) << k.read;
-    EXPECT_EQ(NationByPlace(Gbk(k.read)), k.near) << k.read;
+    EXPECT_EQ(spelling(NationSpelledBy(Gbk(k.read))), k.spelled ? k.spelled : "-") << k.read;
+    EXPECT_EQ(spelling(NationByPlace(Gbk(k.read))), k.near ? k.near : "-") << k.read;
   }
+  EXPECT_EQ(NationSpelledBy(Gbk("汉族")), kNationHan);
   for (int k = 0; k < kNationCount; ++k) EXPECT_EQ(NationOfSpelling(k), k);
+  EXPECT_EQ(NationOfSpelling(NationSpelledBy(Gbk("塔尔"))), 44);
   EXPECT_EQ(NationSpelling(kNationSpellingCount), nullptr);
   EXPECT_EQ(NationOfSpelling(kNationSpellingCount), -1);
 }

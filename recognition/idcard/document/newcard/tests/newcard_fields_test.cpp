@@ -239,10 +239,10 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
       {{"女", "民", "族", "珞", "巴"}, "珞巴族"},
       // 塔塔尔 whole, not the 塔尔 inside it.
       {{"女", "small:民", "small:族", "塔", "塔", "尔"}, "塔塔尔族"},
-      // Printed short, as some nation lists spell it: the nation's name.
-      {{"女", "small:民", "small:族", "塔", "尔"}, "塔塔尔族"},
-      {{"女", "small:民", "small:族", "塔", "示|尔"}, "塔塔尔族"},
-      {{"男", "民", "族", "塔", "尔"}, "塔塔尔族"},
+      // Printed short, as some nation lists spell it: answered as printed.
+      {{"女", "small:民", "small:族", "塔", "尔"}, "塔尔族"},
+      {{"女", "small:民", "small:族", "塔", "示|尔"}, "塔尔族"},
+      {{"男", "民", "族", "塔", "尔"}, "塔尔族"},
       // Nothing listed: 汉.
       {{"男", "small:民", "small:族", "一"}, "汉族"},
       // The value is the run after the label's space: a label read as a
