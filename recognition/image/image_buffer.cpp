@@ -33,6 +33,13 @@ uint8_t* AllocateImage(std::size_t bytes, uint8_t fill) {
   return pixels;
 }
 
+uint8_t* CopyImage(const uint8_t* pixels, std::size_t bytes) {
+  if (bytes == 0 || pixels == nullptr) return nullptr;
+  auto* copy = static_cast<uint8_t*>(std::malloc(bytes));
+  if (copy != nullptr) std::memcpy(copy, pixels, bytes);
+  return copy;
+}
+
 void FreeBuffer(void* pixels) {
   if (pixels != nullptr) std::free(pixels);
 }

@@ -47,6 +47,10 @@ std::size_t ImageBytes(int32_t width, int32_t height, int32_t depth);
 // Allocates `bytes` bytes set to `fill`; null when out of memory or bytes is 0.
 uint8_t* AllocateImage(std::size_t bytes, uint8_t fill = 0);
 
+// A copy of `bytes` bytes from `pixels` in a buffer of its own (nothing is
+// filled first); null when out of memory or bytes is 0.
+uint8_t* CopyImage(const uint8_t* pixels, std::size_t bytes);
+
 // Releases a buffer handed out by this library; nothing for null.
 void FreeBuffer(void* pixels);
 

@@ -163,5 +163,15 @@ TEST(ImageOpsTest, RotateByAngleSamplesNearestSourceAndLeavesCornersWhite) {
   FreeBuffer(out);
 }
 
+TEST(ImageBufferTest, CopyImageHoldsEveryByteAndNothingForNone) {
+  const std::vector<uint8_t> pixels = Numbered(7, 4);
+  uint8_t* copy = CopyImage(pixels.data(), pixels.size());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(copy, copy + pixels.size()), pixels);
+  FreeBuffer(copy);
+  EXPECT_EQ(CopyImage(pixels.data(), 0), nullptr);
+  EXPECT_EQ(CopyImage(nullptr, 16), nullptr);
+}
+
 }  // namespace
 }  // namespace mirrit

@@ -21,9 +21,9 @@ int DeskewInto(uint8_t* grey, int width, int height, int restrict_turn, WorkImag
 bool CopyInto(const uint8_t* pixels, int width, int height, int depth, WorkImage* work) {
   const std::size_t bytes = ImageBytes(width, height, depth);
   if (bytes == 0) return false;
-  work->pixels.reset(AllocateImage(bytes));
+  // Every byte is copied: the buffer is not filled first.
+  work->pixels.reset(CopyImage(pixels, bytes));
   if (!work->pixels) return false;
-  std::memcpy(work->pixels.get(), pixels, bytes);
   work->width = width;
   work->height = height;
   return true;
