@@ -25,10 +25,16 @@ void Grow(Box& b, int left, int right, int top, int bottom) {
   b.bottom = std::max(b.bottom, bottom);
 }
 
+// The first pixel of a component met column by column.
+struct FirstPixel {
+  int x, y, root;
+};
+
 struct Components {
   Box box[kComponentTable];
   int16_t root[kComponentTable];  // the label each label was merged into
   int16_t cell[kComponentTable];  // cell number of a root, 0 when none
+  FirstPixel first[kComponentTable];
   int labels = 0;
 };
 
@@ -85,6 +91,26 @@ void MergeTouching(const int16_t* image, int width, int height, Components& c) {
   }
 }
 
+// Every component's first pixel met column by column, each column from
+// the top, in that order: the top pixel of the component in its box's
+// first column, looked for from its box's top. The number of components;
+// -1 when a component holds no pixel there (a table run out leaves boxes
+// wider than the pixels kept), and the image must then be scanned whole.
+int FirstPixels(const int16_t* image, int width, Components& c) {
+  int roots = 0;
+  for (int l = 1; l <= c.labels; ++l) {
+    if (c.root[l] != l) continue;
+    const Box& b = c.box[l];
+    int y = b.top;
+    while (y <= b.bottom && (image[y * width + b.left] == 0 || c.root[image[y * width + b.left]] != l)) ++y;
+    if (y > b.bottom) return -1;
+    c.first[roots++] = FirstPixel{b.left, y, l};
+  }
+  std::sort(c.first, c.first + roots,
+            [](const FirstPixel& a, const FirstPixel& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  return roots;
+}
+
 void FinishCell(CharCell& cell) {
   cell.width = static_cast<int16_t>(cell.right - cell.left + 1);
   cell.height = static_cast<int16_t>(cell.bottom - cell.top + 1);
@@ -113,22 +139,30 @@ int SegmentStripCells(int16_t* image, int width, int height, CharCell* cells, in
   }
   MergeTouching(image, width, height, *c);
 
+  // Cells are numbered in the order their components are met column by
+  // column, each column from the top.
   int count = 0;
-  for (int x = 0; x < width && count < max_cells; ++x)
-    for (int y = 0; y < height && count < max_cells; ++y) {
-      const int v = image[y * width + x];
-      if (v == 0 || c->cell[c->root[v]] != 0) continue;
-      const int root = c->root[v];
-      c->cell[root] = static_cast<int16_t>(++count);
-      const Box& b = c->box[root];
-      CharCell& cell = cells[count - 1];
-      cell = CharCell{};
-      cell.left = static_cast<int16_t>(b.left);
-      cell.right = static_cast<int16_t>(b.right);
-      cell.top = static_cast<int16_t>(b.top);
-      cell.bottom = static_cast<int16_t>(b.bottom);
-      FinishCell(cell);
-    }
+  const auto number = [&](int root) {
+    c->cell[root] = static_cast<int16_t>(++count);
+    const Box& b = c->box[root];
+    CharCell& cell = cells[count - 1];
+    cell = CharCell{};
+    cell.left = static_cast<int16_t>(b.left);
+    cell.right = static_cast<int16_t>(b.right);
+    cell.top = static_cast<int16_t>(b.top);
+    cell.bottom = static_cast<int16_t>(b.bottom);
+    FinishCell(cell);
+  };
+  const int roots = FirstPixels(image, width, *c);
+  if (roots >= 0) {
+    for (int k = 0; k < roots && count < max_cells; ++k) number(c->first[k].root);
+  } else {
+    for (int x = 0; x < width && count < max_cells; ++x)
+      for (int y = 0; y < height && count < max_cells; ++y) {
+        const int v = image[y * width + x];
+        if (v != 0 && c->cell[c->root[v]] == 0) number(c->root[v]);
+      }
+  }
   for (int i = 0; i < width * height; ++i)
     if (image[i] != 0) image[i] = c->cell[c->root[image[i]]];
   return count;

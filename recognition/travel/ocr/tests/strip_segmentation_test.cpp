@@ -55,6 +55,28 @@ TEST(SegmentStripCells, LabelsEightConnectedComponentsInColumnOrder) {
   EXPECT_EQ(s.At(13, 5), 3);
 }
 
+TEST(SegmentStripCells, ComponentsSharingAColumnGoByTheirTopPixelInIt) {
+  // The stroke rising to the right is met first in the top row and reaches
+  // higher, but in the first column its pixel lies below the dot's: the
+  // dot is the first cell.
+  Strip s({
+      "...#",
+      "#..#",
+      "..#.",
+      ".#..",
+      "#...",
+  });
+  const auto cells = Segment(s);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0].top, 1);
+  EXPECT_EQ(cells[0].height, 1);
+  EXPECT_EQ(cells[1].top, 0);
+  EXPECT_EQ(cells[1].bottom, 4);
+  EXPECT_EQ(s.At(0, 1), 1);
+  EXPECT_EQ(s.At(0, 4), 2);
+  EXPECT_EQ(s.At(3, 0), 2);
+}
+
 TEST(SegmentStripCells, ComponentsJoinedOnlyFromBelowBecomeOneCell) {
   // Two arms labelled apart in the first rows meet in a bottom bar.
   Strip s({
