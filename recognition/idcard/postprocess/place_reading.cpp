@@ -25,9 +25,11 @@ int NextRank(const PlaceCell& cell, std::string_view character, int max_rank) {
   return -1;
 }
 
-// Whether the cells from `at` spell `name` under the level's rule.
+// Whether the cells from `at` spell `name` under the level's rule; with
+// `short_names`, a name too short for the rule's changes may take one
+// (the caller then asks the next place to vouch for it).
 bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, const PlaceLevelRule& rule,
-            Spelling* out) {
+            Spelling* out, bool short_names = false) {
   if (!AllHanzi(name)) return false;
   const std::size_t length = name.size() / 2;
   if (at + length > cells.size()) return false;
@@ -43,8 +45,8 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
     ++changes;
   }
   const int body = static_cast<int>(length) - 1;
-  if (changes > 0 && (body < rule.min_body_for_change || changes >= body || changes > (body >= 4 ? 2 : 1)))
-    return false;
+  const bool too_short = body < rule.min_body_for_change || changes >= body;
+  if (changes > 0 && ((too_short && !(short_names && changes == 1)) || changes > (body >= 4 ? 2 : 1))) return false;
   out->length = length;
   out->cost = cost;
   out->changes = changes;
@@ -82,6 +84,34 @@ bool BestSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, co
   return true;
 }
 
+// A place too short for its level's rule to change (威县 read 戚县) whose
+// one changed character the next place vouches for: the cells after it spell, as read, a place listed under it.
+// Provinces, cities and districts only, and only when one name is so
+// vouched for.
+bool VouchedSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, const std::vector<PlaceCell>& cells,
+                     std::size_t at, int level, Spelling* best) {
+  if (level > kDistrictLevel) return false;
+  Spelling found;
+  for (const PlaceId p : choices) {
+    Spelling s;
+    if (!Spells(list.Name(p), cells, at, kPlaceLevelRules[level], &s, true) || s.changes != 1) continue;
+    bool vouched = false;
+    for (const PlaceId next : list.NextPlaces(p)) {
+      Spelling n;
+      const int next_level = list.Level(next);
+      if (next_level < 0 || !Spells(list.Name(next), cells, at + s.length, kPlaceLevelRules[next_level], &n)) continue;
+      if (n.changes == 0 && n.length >= 2) vouched = true;
+    }
+    if (!vouched) continue;
+    if (found.place != kNoPlace && list.Name(found.place) != list.Name(p)) return false;
+    s.place = p;
+    found = s;
+  }
+  if (found.place == kNoPlace) return false;
+  *best = found;
+  return true;
+}
+
 }  // namespace
 
 PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first) {
@@ -95,7 +125,9 @@ PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cel
     const int level = list.Level(choices.front());
     if (level < 0) break;
     Spelling s;
-    if (!BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], &s)) break;
+    if (!BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], &s) &&
+        !VouchedSpelling(list, choices, cells, at, level, &s))
+      break;
     const std::string_view name = list.Name(s.place);
     for (std::size_t j = 0; j < s.length; ++j) {
       if (cells[at + j].text == name.substr(2 * j, 2)) continue;

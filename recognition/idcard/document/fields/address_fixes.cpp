@@ -8,6 +8,7 @@
 #include "recognition/idcard/document/fields/field_assembly.h"
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/postprocess/place_list.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -290,10 +291,20 @@ int CityRowAt(const std::string& a, std::size_t* city_end) {
   return row;
 }
 
+// Whether the loaded place list holds `city` (GBK, its 市 included) under
+// the province `province` (GBK, its 省 included).
+bool ListedCityOf(const std::string& province, const std::string& city) {
+  const PlaceList& list = LoadedPlaceList();
+  const PlaceId p = list.FindNext(kNoPlace, province);
+  return p != kNoPlace && list.FindNext(p, city) != kNoPlace;
+}
+
 // A city of the district table misread in one character between 省 and
 // 市 (成邢 for 成都): the two characters read are neither a county of the
-// province's row nor a city of the table, and exactly one city of the
-// table that the province's row also holds is one character away.
+// province's row, a city of the table nor a city the loaded place list
+// holds under the province (台州, which the tables lack, is no 杭州), and
+// exactly one city of the table that the province's row also holds is one
+// character away.
 void CapitalCity(std::string& a) {
   const int p = ProvinceAtStart(a.c_str());
   if (p < 0 || p > kHainan) return;
@@ -305,7 +316,7 @@ void CapitalCity(std::string& a) {
     return false;
   };
   const std::string read = a.substr(at, 4);
-  if (in_province(read.c_str())) return;
+  if (in_province(read.c_str()) || ListedCityOf(a.substr(0, at), read + G("市"))) return;
   for (int r = 0; r < CityDistrictRowCount(); ++r)
     if (read == CityDistrictName(r, 0)) return;
   const char* city = NameByPlace(a, at, 4, [&in_province](int r) -> const char* {

@@ -247,30 +247,43 @@ void AddTextCells(const std::string& text, std::vector<PlaceCell>& cells) {
   }
 }
 
+// The text of address cells (a one-byte character written twice as one).
+std::string TextOfCells(const std::vector<PlaceCell>& cells, std::size_t from = 0) {
+  std::string text;
+  for (std::size_t j = from; j < cells.size(); ++j)
+    text += IsWide(cells[j].text[0]) ? cells[j].text : cells[j].text.substr(0, 1);
+  return text;
+}
+
 // The places of the address so far read against the country's place list
 // (postprocess/place_reading.h): `line` holds the cells this line appends,
-// with the candidates of those read as one cell; the text before them is
-// taken as read. A character put right is written into `text`, the line's
-// part of the address.
-void ListedPlaces(const std::string& before, const std::vector<PlaceCell>& line, std::string& text) {
-  const PlaceList& list = LoadedPlaceList();
-  if (list.empty() || line.empty()) return;
+// with the candidates of those read as one cell; the cells before them are
+// the address's earlier lines', with their candidates where `before` is
+// still what they read. Characters put right are written into `before` and
+// `text`, the line's part of the address.
+void ListedPlaces(FieldLocator& f, std::string& before, const std::vector<PlaceCell>& line, std::string& text) {
   std::vector<PlaceCell> cells;
-  AddTextCells(before, cells);
+  if (TextOfCells(f.address_cells) == before)
+    cells = f.address_cells;
+  else
+    AddTextCells(before, cells);
   const std::size_t first = cells.size();
   cells.insert(cells.end(), line.begin(), line.end());
+  f.address_cells = cells;
+  const PlaceList& list = LoadedPlaceList();
+  if (list.empty() || line.empty()) return;
   if (ReadListedPlaces(list, cells).changed == 0) return;
-  std::string put_right;
-  for (std::size_t j = first; j < cells.size(); ++j)
-    put_right += IsWide(cells[j].text[0]) ? cells[j].text : cells[j].text.substr(0, 1);
-  text = put_right;
+  f.address_cells = cells;
+  std::vector<PlaceCell> earlier(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(first));
+  before = TextOfCells(earlier);
+  text = TextOfCells(cells, first);
 }
 
 // Appends the line's cells from `start`; `next`, when given, is the line
 // the address goes on with.
 void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineRecord* next = nullptr) {
   const bool next_starts_yuan = next != nullptr && next->Is(0, G("元"));
-  const std::string before = Load(f.fields.address);
+  std::string before = Load(f.fields.address);
   std::string text;
   // The cells of `text`: those read as one cell keep their candidates.
   std::vector<PlaceCell> cells;
@@ -318,7 +331,7 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
     }
   }
   add_cells(nullptr, 0);
-  ListedPlaces(before, cells, text);
+  ListedPlaces(f, before, cells, text);
   Store(f.fields.address, before + text);
 }
 

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "recognition/idcard/document/card_line_record.h"
 #include "recognition/idcard/document/card_reading_state.h"
 #include "recognition/idcard/document/idcard_fields.h"
+#include "recognition/idcard/postprocess/place_reading.h"
 
 namespace mirrit::idcard {
 
@@ -19,6 +21,10 @@ struct FieldLocator {
   int n;  // lines read
   IdCardFields& fields;
   CardReadingState& state;
+  // The cells of the address stored so far, with the candidates of those
+  // read as one cell: a place running on into the next line is put right
+  // in both.
+  std::vector<PlaceCell> address_cells = {};
 
   bool Valid(int line) const { return line >= 0 && line < n; }
   CardLineRecord& Line(int line) const { return lines[line]; }

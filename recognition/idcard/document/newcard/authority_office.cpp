@@ -26,6 +26,8 @@ constexpr int kGuessCost = 5;
 constexpr int kMismatchCost = 10;
 // A cell narrower than six tenths of the pitch is a piece of a character.
 constexpr int kWholeCellTenths = 6;
+// The longest county's name, its unit word included (循化撒拉族自治县).
+constexpr int kLongestCounty = 12;
 
 struct Cell {
   std::string text;  // two bytes, a one-byte character written twice
@@ -77,6 +79,9 @@ struct ListedCity {
 struct Listing {
   std::vector<ListedCity> cities;
   std::set<std::string> districts;  // every district of every city
+  // The listed counties and banners (县, 旗, 自治县 …: neither 区 nor 市),
+  // whose bureaus print COUNTY公安局.
+  std::set<std::string> counties;
 };
 
 bool EndsWith(std::string_view s, const std::string& tail) {
@@ -122,6 +127,18 @@ void AddListedPlaces(const PlaceList& places, Add add) {
   }
 }
 
+// The district-level places of the list that are neither districts nor
+// cities.
+void AddListedCounties(const PlaceList& places, std::set<std::string>& counties) {
+  using korvan::text::Gbk;
+  static const std::string shi = Gbk("市"), qu = Gbk("区");
+  for (PlaceId p = 0; p < places.size() && places.Level(p) <= kDistrictLevel; ++p) {
+    if (places.Level(p) != kDistrictLevel || !places.Printed(p)) continue;
+    const std::string_view name = places.Name(p);
+    if (name.size() >= 6 && !EndsWith(name, shi) && !EndsWith(name, qu)) counties.emplace(name);
+  }
+}
+
 Listing MakeListing(const PlaceList& places) {
   Listing l;
   {
@@ -147,6 +164,7 @@ Listing MakeListing(const PlaceList& places) {
     AddListedPlaces(places, add);
   }
   for (const ListedCity& c : l.cities) l.districts.insert(c.districts.begin(), c.districts.end());
+  AddListedCounties(places, l.counties);
   return l;
 }
 
@@ -200,6 +218,39 @@ Tally PriceOfPlace(const std::vector<Position>& positions, std::size_t from, con
   return t;
 }
 
+// The office of a county's bureau (COUNTY公安局) the cells before 公安局
+// spell, `before` places of `pitch` from `start`: the listed county whose
+// unit word (县, 旗) is read as printed and whose other characters cost
+// least, a guess allowed only beside three characters read (囊谦县 read
+// 素谦县 must hold 囊 among 素's candidates). Empty when the cells read a
+// listed county as it stands, or none or two qualify.
+std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, int32_t start, int32_t pitch,
+                                        int before, const std::string& bureau_word) {
+  if (before < 2 || before > kLongestCounty) return std::nullopt;
+  const std::vector<Position> county = Place(cells, 0, g, start, pitch, before);
+  const Position& unit = county.back();
+  if (unit.size() != 1 || !Whole(unit, pitch)) return std::nullopt;
+  const Listing& listing = Listed();
+  int best_cost = -1;
+  bool tie = false;
+  std::string best;
+  for (const std::string& name : listing.counties) {
+    if (CharacterCount(name) != before || name.compare(name.size() - 2, 2, unit[0]->text) != 0) continue;
+    const Tally t = PriceOfPlace(county, 0, name, pitch);
+    if (t.cost == 0) return std::nullopt;
+    if (t.guesses > 1 || (t.guesses == 1 && t.reads < 3)) continue;
+    if (best_cost < 0 || t.cost < best_cost) {
+      best_cost = t.cost;
+      best = name;
+      tie = false;
+    } else if (t.cost == best_cost && name != best) {
+      tie = true;
+    }
+  }
+  if (best_cost <= 0 || tie) return std::nullopt;
+  return best + bureau_word;
+}
+
 }  // namespace
 
 std::optional<std::string> AuthorityOffice(const NewLineRecord& record) {
@@ -227,6 +278,10 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record) {
   int32_t start = cells[0].left;
   if (record.box.right > record.box.left && start - record.box.left < pitch / 2) start = std::min(start, record.box.left);
   const int before = static_cast<int>(std::lround(static_cast<double>(cells[static_cast<std::size_t>(g)].left - start) / pitch));
+  const int last = static_cast<int>(
+      std::lround(static_cast<double>(cells[static_cast<std::size_t>(n) - 1].right - bureau.left) / pitch));
+  if (last == 1)
+    if (std::optional<std::string> county = CountyOffice(cells, g, start, pitch, before, gong + an + ju)) return county;
   const int city_length = before - 1;
   if (city_length < 2 || city_length > 4) return std::nullopt;
   const int after =

@@ -125,6 +125,17 @@ int PlaceByAllButOne(const AddressCells& a, std::size_t first, std::size_t len, 
   return found;
 }
 
+// Whether the loaded place list holds the city the cells from `city` read
+// (`len` characters and 市) under province p.
+bool ListedAsRead(const AddressCells& a, int p, std::size_t city, std::size_t len) {
+  const PlaceList& list = LoadedPlaceList();
+  const PlaceId province = list.FindNext(kNoPlace, std::string(ProvinceName(p)) + (p <= kHainan ? G("省") : ""));
+  if (province == kNoPlace || city + len >= a.size()) return false;
+  std::string name;
+  for (std::size_t j = city; j <= city + len; ++j) name += a[j].text;
+  return list.FindNext(province, name) != kNoPlace;
+}
+
 // A city has two to four characters before its 市.
 constexpr std::size_t kCityLongest = 4;
 
@@ -147,6 +158,9 @@ void ProvinceAndCity(AddressCells& a) {
     a[city + len].width += a[city + len + 1].width;
     a.erase(a.begin() + static_cast<std::ptrdiff_t>(city + len) + 1);
   }
+  // A city the loaded place list holds under the province as read stands
+  // (台州, which the tables lack, is no 杭州).
+  if (ListedAsRead(a, p, city, len)) return;
   // Only names as long as the cells before 市 fit: others are passed over
   // as empty.
   const auto names = [p, len](int n) {

@@ -6,6 +6,7 @@
 
 #include "recognition/idcard/document/fields/field_assembly.h"
 #include "recognition/idcard/document/tests/field_test_support.h"
+#include "recognition/idcard/postprocess/tests/loaded_place_list.h"
 #include "tools/card_renderer/card_content.h"
 #include "tools/card_renderer/text_lists.h"
 
@@ -24,6 +25,18 @@ std::string FixedName(const std::string& utf8) {
   SetUtf8(f.name, utf8);
   FixNameChars(f);
   return Utf8Of(f.name);
+}
+
+// A city the tables lack, one character from one they hold in the same
+// province, is that city only when the loaded place list does not hold it
+// under the province.
+TEST(FixAddressTest, ACityOfTheLoadedPlaceListIsNoLookAlikeOfATableCity) {
+  EXPECT_EQ(FixedAddress("浙江省台州市黄岩区"), "浙江省杭州市黄岩区");
+  const mirrit::testing::LoadedPlaces places(
+      mirrit::testing::PlaceListBuilder().Add("浙江省/台州市/黄岩区/东城街道/东村"));
+  ASSERT_TRUE(places.loaded());
+  EXPECT_EQ(FixedAddress("浙江省台州市黄岩区"), "浙江省台州市黄岩区");
+  EXPECT_EQ(FixedAddress("浙江省杭口市西湖区"), "浙江省杭州市西湖区");
 }
 
 TEST(FixAddressTest, RepairsKnownMisreadings) {

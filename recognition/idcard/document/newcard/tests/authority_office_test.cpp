@@ -9,6 +9,7 @@
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/newcard/new_back_page.h"
+#include "recognition/idcard/postprocess/tests/loaded_place_list.h"
 #include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {
@@ -120,6 +121,36 @@ TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) 
       {"a district of two cities does not name one", "铡[11|1]市公安局鼓楼分局", {}, "铡11市公安局鼓楼分局"},
       {"a city read whole as listed keeps its own reading", "南安市公安局徐汇分局", {}, "南安市公安局徐汇分局"},
       {"a district the city does not have, no candidate of one", "杭州市公安局城南分局", {}, "杭州市公安局城南分局"},
+  };
+  for (const Case& c : cases) {
+    NewLineRecord record = Authority(c.read, c.candidates);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
+  }
+}
+
+// A county's bureau (COUNTY公安局) read against the listed counties: its
+// unit word read as printed, one character from the cell's candidates or,
+// beside three read, guessed.
+TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("西藏自治区/林芝市/工布江达县/工布江达镇/阿沛村")
+                                                 .Add("青海省/海东市/循化撒拉族自治县/积石镇/托坝村")
+                                                 .Add("江西省/赣州市/于都县/贡江镇/城东村")
+                                                 .Add("河北省/邢台市/广宗县/广宗镇/城关村")
+                                                 .Add("河北省/邢台市/威县/洺州镇/东关村"));
+  ASSERT_TRUE(places.loaded());
+  struct Case {
+    std::string what, read;
+    std::map<int, std::vector<std::string>> candidates;
+    std::string want;
+  } cases[] = {
+      {"工 among 止's candidates", "止布江达县公安局", {{0, {"工"}}}, "工布江达县公安局"},
+      {"撒 guessed beside six read", "循化撤拉族自治县公安局", {}, "循化撒拉族自治县公安局"},
+      {"都 guessed beside two read", "于那县公安局", {}, "于那县公安局"},
+      {"都 among 那's candidates", "于那县公安局", {{1, {"都"}}}, "于都县公安局"},
+      {"a listed county as read", "广宗县公安局", {{1, {"东"}}}, "广宗县公安局"},
+      {"the unit word read otherwise", "威市公安局", {{0, {"戚"}}}, "威市公安局"},
+      {"a county the list lacks", "沂南县公安局", {}, "沂南县公安局"},
   };
   for (const Case& c : cases) {
     NewLineRecord record = Authority(c.read, c.candidates);
