@@ -34,8 +34,8 @@ void Dab(Canvas& c, double x, double y, double radius, float ink) {
       const int px = static_cast<int>(std::lround(x)) + dx, py = static_cast<int>(std::lround(y)) + dy;
       const double d = std::hypot(px - x, py - y);
       const double alpha = std::clamp(radius + 0.5 - d, 0.0, 1.0);
-      if (alpha > 0 && c.Inside(px, py)) c.At(px, py) = std::min(c.At(px, py), static_cast<float>(
-                                                                                  c.At(px, py) * (1 - alpha) + ink * alpha));
+      if (alpha > 0 && c.Inside(px, py))
+        c.At(px, py) = std::min(c.At(px, py), static_cast<float>(c.At(px, py) * (1 - alpha) + ink * alpha));
     }
 }
 
@@ -80,6 +80,17 @@ void DrawSignatureAbove(Canvas& c, int top, int gap, float ink, std::mt19937_64&
     const double x = x0 + t * length + 14 * std::sin(2 * kPi * loops * t + phase);
     const double y = base - height * 0.5 * (1 + std::cos(2 * kPi * loops * t)) * (0.6 + 0.4 * std::sin(3 * t + phase));
     Dab(c, x, y, radius, ink);
+  }
+}
+
+void DrawStampRing(Canvas& c, double cx, double cy, double rx, double ry, float ink) {
+  for (const double scale : {1.0, 0.82}) {
+    const double a = rx * scale, b = ry * scale;
+    const double steps = 4 * (a + b);
+    for (double k = 0; k < steps; ++k) {
+      const double t = 2 * kPi * k / steps;
+      Dab(c, cx + a * std::cos(t), cy + b * std::sin(t), 1.6, ink);
+    }
   }
 }
 
@@ -136,7 +147,8 @@ Canvas Softened(const Canvas& c, double fraction) {
     }
   Canvas out(c.width(), c.height(), 0.0f);
   for (int y = 0; y < c.height(); ++y)
-    for (int x = 0; x < c.width(); ++x) out.At(x, y) = Sample(small, (x + 0.5) / step_x - 0.5, (y + 0.5) / step_y - 0.5);
+    for (int x = 0; x < c.width(); ++x)
+      out.At(x, y) = Sample(small, (x + 0.5) / step_x - 0.5, (y + 0.5) / step_y - 0.5);
   return out;
 }
 

@@ -27,6 +27,11 @@ void DrawFrameAbove(cardrender::Canvas& c, int top, int gap, float ink, std::mt1
 // A pen's signature whose lowest stroke comes within `gap` rows of `top`.
 void DrawSignatureAbove(cardrender::Canvas& c, int top, int gap, float ink, std::mt19937_64& rng);
 
+// A stamp's double ring in `ink` (lighter than the print) centred at
+// (cx, cy) with radii rx and ry, its outer ring crossing the glyphs around
+// it, as a specimen's stamp crosses a code line.
+void DrawStampRing(cardrender::Canvas& c, double cx, double cy, double rx, double ry, float ink);
+
 // Code lines drawn at the pitch of `style` with their glyphs `squeeze`
 // times as wide as the font's (0.8 to 1.2), each line starting at `left`
 // on its baseline; the line boxes are appended to `boxes`.

@@ -126,7 +126,9 @@ ScanStyle RandomRealPrintStyle(DocKind kind, StyleSet set, std::uint64_t seed) {
   s.text_gap = Between(rng, 6, 20);
   s.mark_gap = Between(rng, 8, 40);
   s.ocrb_size = Between(rng, 40, 46);
-  s.soften = held_out ? Uniform(rng, 0.34, 0.42) : Chance(rng, 50) ? Uniform(rng, 0.26, 0.34) : Uniform(rng, 0.42, 0.55);
+  s.soften = held_out          ? Uniform(rng, 0.34, 0.42)
+             : Chance(rng, 50) ? Uniform(rng, 0.26, 0.34)
+                               : Uniform(rng, 0.42, 0.55);
   s.squeeze = held_out ? Uniform(rng, 0.92, 1.0) : Chance(rng, 60) ? Uniform(rng, 0.84, 0.92) : Uniform(rng, 1.0, 1.06);
   s.embolden_64 = held_out ? Between(rng, 24, 40) : Between(rng, -20, 23);
   s.blur = Chance(rng, 30) ? 1 : 0;
@@ -208,6 +210,9 @@ std::string FormatScanStyle(const ScanStyle& s) {
       << "style_mark_gap=" << s.mark_gap << "\n"
       << "style_embolden_64=" << s.embolden_64 << "\n";
   }
+  if (s.stamp_ink > 0)
+    o << "style_stamp_ink=" << s.stamp_ink << "\n"
+      << "style_stamp_at=" << s.stamp_at << "\n";
   return o.str();
 }
 
@@ -251,6 +256,11 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
       const int baseline = g.first_baseline + static_cast<int>(i) * g.line_spacing;
       boxes.push_back(drawer.Draw(c, doc.lines[i], g.left, baseline, code).box);
     }
+  }
+  if (style.stamp_ink > 0 && !boxes.empty()) {
+    const cardrender::PixelBox& first = boxes.front();
+    DrawStampRing(c, first.left + style.stamp_at * first.Width(), (first.top + first.bottom) / 2.0,
+                  2.4 * style.ocrb_size, 1.5 * style.ocrb_size, style.stamp_ink);
   }
   for (cardrender::PixelBox box : boxes) {
     box.left += style.offset_x;

@@ -78,6 +78,9 @@ struct ScanStyle {
   float texture = 0;     // depth of the paper's blotchy texture
   MarkAbove mark = MarkAbove::kNone;
   int mark_gap = 0;  // rows between the mark and the first code line
+  // A stamp's ring over the first code line (no set draws it; tests do).
+  float stamp_ink = 0;    // 0: none
+  double stamp_at = 0.5;  // its centre across the line, a share of its width
 };
 
 // The current calendar year of the local clock.
@@ -92,8 +95,8 @@ std::string FormatScanStyle(const ScanStyle& style);
 // Renders `doc` in `style`; the truth's variant is kStraight and its skew,
 // turn, OCR-B size and weight are the style's. JPEG is left to the saver
 // (the image is grey; colour is the style's to apply when saving).
-RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const TravelDocument& doc,
-                                      const ScanStyle& style, std::uint64_t seed);
+RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const TravelDocument& doc, const ScanStyle& style,
+                                      std::uint64_t seed);
 
 // Saves a styled rendering as the style asks (JPEG, colour or grey BMP)
 // with its truth and the style's lines beside it. 0 on success.

@@ -1,5 +1,6 @@
 #include "recognition/travel/document/code_line_cell_choice.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "recognition/travel/document/country_names.h"
@@ -14,22 +15,24 @@ namespace {
 constexpr CodeFormat kCard = {
     3,
     30,
-    {"axaaaxxxxxxxxxdxxxxxxxxxxxxxxx", "9999999s9999999aaaxxxxxxxxxxx9", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+    {"cxaaammmmmmmmmdxxxxxxxxxxxxxxx", "9999999s9999999aaaxxxxxxxxxxx9", "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"},
     {2, 15, -1}};
 constexpr CodeFormat kPassport = {
     2,
     44,
-    {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "xxxxxxxxxdaaa9999999s9999999xxxxxxxxxxxxxxd9", nullptr},
+    {"Paaaannnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "mmmmmmmmmdaaa9999999s9999999xxxxxxxxxxxxxxd9", nullptr},
     {2, 10, -1}};
 constexpr CodeFormat kLargeVisa = {
     2,
     44,
-    {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "xxxxxxxxxdaaa9999999s9999999xxxxxxxxxxxxxxxx", nullptr},
+    {"Vaaaannnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "mmmmmmmmmdaaa9999999s9999999xxxxxxxxxxxxxxxx", nullptr},
     {2, 10, -1}};
 constexpr CodeFormat kSmallVisa = {
-    2, 36, {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "xxxxxxxxxdaaa9999999s9999999xxxxxxxx", nullptr}, {2, 10, -1}};
+    2, 36, {"aaaaannnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "mmmmmmmmmdaaa9999999s9999999xxxxxxxx", nullptr}, {2, 10, -1}};
 constexpr CodeFormat kNationalCard = {
-    2, 36, {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaxxxxxx", "xxxxxxxxxxxx9aaaaaaaaaaaaaa9999999s9", nullptr}, {2, -1, -1}};
+    2, 36, {"caaaannnnnnnnnnnnnnnnnnnnnnnnnxxxxxx", "mmmmmmmmmmmm9nnnnnnnnnnnnnn9999999s9", nullptr}, {2, -1, -1}};
+
+inline constexpr int kFillersEndingNames = 3;
 
 // Digits and the letters printed alike in the code lines' faces.
 struct LookAlike {
@@ -48,7 +51,13 @@ bool Takes(char kind, int code) {
   const bool digit = code >= '0' && code <= '9';
   const bool letter = code >= 'A' && code <= 'Z';
   switch (kind) {
-    case 'a': return letter || code == '<';
+    case 'a':
+    case 'n': return letter || code == '<';
+    case 'c': return code == 'A' || code == 'C' || code == 'I';
+    case 'P':
+    case 'V': return code == kind;
+    case 'm': return digit || letter || code == '<';
+    case 'M': return digit || letter;
     case '9': return digit;
     case 'd': return digit || code == '<';
     case 's': return code == 'M' || code == 'F' || code == '<';
@@ -76,15 +85,27 @@ std::vector<const CodeFormat*> FormatsOfLines(int lines) {
 std::string ChooseLineText(const PitchLine& line, const char* layout) {
   std::string text;
   const int n = static_cast<int>(std::strlen(layout));
+  int fillers = 0;  // fillers chosen last in a run of names
   for (int k = 0; k < line.cells && k < n; ++k) {
+    fillers = layout[k] != 'n' ? 0 : k > 0 && text.back() == '<' ? fillers + 1 : 0;
     if (!line.inked[k]) {
+      text += '<';
+      continue;
+    }
+    // Names end in fillers to the field's end: after three, a cell that
+    // may be a filler is one (a stamp or a speck across them).
+    const CellReading& r = line.readings[k];
+    if (fillers >= kFillersEndingNames && std::find(r.code, r.code + r.count, '<') != r.code + r.count) {
       text += '<';
       continue;
     }
     const CellReading& c = line.readings[k];
     int chosen = c.count > 0 ? c.code[0] : '<';
+    // A number has a character first; fillers only end it.
+    const bool number_start = layout[k] == 'm' && (k == 0 || layout[k - 1] != 'm');
+    const char kind = number_start ? 'M' : layout[k];
     for (int i = 0; i < c.count; ++i) {
-      const int taken = AsTaken(layout[k], c.code[i]);
+      const int taken = AsTaken(kind, c.code[i]);
       if (taken != 0) {
         chosen = taken;
         break;
@@ -99,11 +120,33 @@ std::string ChooseLineText(const PitchLine& line, const char* layout) {
 
 namespace mirrit::travel {
 
+bool LettersAfterNames(const std::string& text, const char* layout) {
+  int fillers = 0;
+  for (std::size_t k = 0; k < text.size() && layout[k] != '\0'; ++k) {
+    if (layout[k] != 'n') {
+      fillers = 0;
+      continue;
+    }
+    if (text[k] == '<') {
+      ++fillers;
+    } else if (fillers >= kFillersEndingNames) {
+      return true;
+    } else {
+      fillers = 0;
+    }
+  }
+  return false;
+}
+
 bool IsStateCodeAt(const std::string& text, int at) {
   if (at < 0 || static_cast<std::size_t>(at) + 3 > text.size()) return false;
   const std::string code = text.substr(static_cast<std::size_t>(at), 3);
-  // The specimens of the code-line standard are issued by "UTO".
-  return CountryNameOfCode(code.c_str()) != nullptr || code == "UTO";
+  // The specimens of the code-line standard are issued by "UTO"; Germany
+  // writes "D<<", and the standard's codes of no state (stateless persons,
+  // refugees, the United Nations) are codes too.
+  static constexpr const char* kOther[] = {"UTO", "D<<", "XXA", "XXB", "XXC", "XXX", "UNO", "UNA", "UNK", "EUE"};
+  return CountryNameOfCode(code.c_str()) != nullptr ||
+         std::any_of(std::begin(kOther), std::end(kOther), [&](const char* other) { return code == other; });
 }
 
 void MendStateCode(const PitchLine& line, int at, std::string* text) {

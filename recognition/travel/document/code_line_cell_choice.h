@@ -10,9 +10,12 @@
 namespace mirrit::travel {
 
 // A code format: its lines, characters a line, and per line what each
-// position holds: 'a' a letter or filler, '9' a digit, 'd' a digit or a
+// position holds: 'a' a letter or filler, 'n' a letter or filler of names
+// (fillers end them to the field's end), '9' a digit, 'd' a digit or a
 // filler (a check of a blank field), 's' M, F or a filler, 'x' any
-// code-line character. A line's state code (the issuing state or the
+// code-line character, 'm' a document number's character (any, but a
+// filler never first), 'c' a card's document code (A, C or I), 'P' and 'V'
+// the passport's and the visa's. A line's state code (the issuing state or the
 // nationality) starts at state_at, -1 when the line has none.
 struct CodeFormat {
   int lines;
@@ -28,10 +31,16 @@ std::vector<const CodeFormat*> FormatsOfLines(int lines);
 // The character each cell of `line` reads as at the layout's positions:
 // the first of its candidates the position takes, or its best when none
 // does; a cell without ink, or whose best is no code-line character,
-// reads as a filler.
+// reads as a filler, and so does a cell of names that may be one after
+// three fillers.
 std::string ChooseLineText(const PitchLine& line, const char* layout);
 
-// True when the three characters at `at` of `text` are a state's code.
+// True when the names of `text` (its 'n' positions in the layout) hold a
+// letter after three fillers, which names never do.
+bool LettersAfterNames(const std::string& text, const char* layout);
+
+// True when the three characters at `at` of `text` are a state's code (or
+// the standard's: UTO, D<<, XXA ...).
 bool IsStateCodeAt(const std::string& text, int at);
 
 // A state code that is none, chosen in a line read at the pitch, mended

@@ -160,10 +160,41 @@ int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlo
   return ReadCodeRegionLinesWith(RecogFieldRegion, grey, width, height, slots, boxes, line_count);
 }
 
+namespace {
+
+// The permit's first line begins "C<".
+bool IsPermitCodeLine1(const std::string& line1) { return line1.size() >= 2 && line1[0] == 'C' && line1[1] == '<'; }
+
+}  // namespace
+
+bool CodeLinesWritten(const TravelDocSlots& slots, int line_count) {
+  const std::string line1 = slots.slot[FirstLineSlot(line_count)].text;
+  const std::string line2 = slots.slot[FirstLineSlot(line_count) + 1].text;
+  // Three letters, or a code of the standard's (D<<).
+  auto written = [](const std::string& text, int at) {
+    if (IsStateCodeAt(text, at)) return true;
+    if (static_cast<std::size_t>(at) + 3 > text.size()) return false;
+    return std::all_of(text.begin() + at, text.begin() + at + 3, [](char c) { return c >= 'A' && c <= 'Z'; });
+  };
+  // The permit's three lines are no ICAO card's: its own checks judge it.
+  if (line_count == 3 && IsPermitCodeLine1(line1)) return true;
+  // The names' line of the format of that many lines and that length.
+  for (const CodeFormat* format : FormatsOfLines(line_count)) {
+    const int names = line_count == 3 ? 2 : 0;
+    const std::string text = slots.slot[FirstLineSlot(line_count) + names].text;
+    if (text.size() == static_cast<std::size_t>(format->chars) && LettersAfterNames(text, format->layout[names]))
+      return false;
+  }
+  if (line_count == 3) return written(line1, 2) && written(line2, 15);
+  if (!written(line1, 2)) return false;
+  return NationalCardCodeLines(const_cast<TravelDocSlots*>(&slots)) || written(line2, 10);
+}
+
 CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
                                   const CodeLineBox* boxes, int line_count, int cleared_slots, CodeChecks read) {
   const std::vector<const CodeFormat*> formats = FormatsOfLines(line_count);
   if (formats.empty()) return read;
+  if (line_count == 3 && IsPermitCodeLine1(slots->slot[kSlotCodeLine1Of3].text)) return read;
   const std::unique_ptr<PitchLine[]> cells(new (std::nothrow) PitchLine[kMostPitchLines]);
   const std::unique_ptr<TravelDocSlots> trial(new (std::nothrow) TravelDocSlots);
   const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
@@ -194,7 +225,9 @@ CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, Tr
         TravelDocSlot& slot = trial->slot[first_slot + i];
         if ((taken >> i & 1U) == 0) {
           slot = first->slot[first_slot + i];
-          whole = whole && strnlen(slot.text, sizeof slot.text) == static_cast<std::size_t>(format->chars);
+          const std::string text(slot.text);
+          whole = whole && text.size() == static_cast<std::size_t>(format->chars) &&
+                  !LettersAfterNames(text, format->layout[i]);
           continue;
         }
         ++pitch_lines;
@@ -207,7 +240,8 @@ CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, Tr
         slot.right = box.right;
         slot.bottom = box.bottom;
       }
-      // A line first read short or long of the format is read again.
+      // A line first read short or long of the format, or with letters
+      // after its names, is read again.
       if (!whole) continue;
       const CodeChecks as_read = CountCodeChecks(trial.get(), line_count);
       const bool composite_as_read = CompositeHolds(*trial, line_count);

@@ -35,12 +35,21 @@ int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlo
 int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
                             CodeLineBox* boxes, int line_count);
 
-// Reads the `line_count` (2 or 3) located line boxes again cell by cell at
+// True when the `line_count` (2 or 3) code-line slots are written as code
+// lines are: their state codes three letters or one of the standard's
+// codes (IsStateCodeAt), the issuing state and, but on the French national
+// card, the nationality (a state the table does not list is still a
+// code); and no letter after three fillers ending the names. The permit's
+// three lines (line 1 "C<") are not judged so: true.
+bool CodeLinesWritten(const TravelDocSlots& slots, int line_count);
+
+// Reads the `line_count` (2 or 3) located line boxes (not the permit's,
+// whose line 1 begins "C<") again cell by cell at
 // the code's pitch (ReadLinesByPitch), once for each format of that many
 // lines with the characters chosen in its layout and its state codes
 // mended (MendStateCode), and assembles in a copy of the slots every choice
 // of lines read so, the others as first read (those first read in the
-// format's length). A choice replaces the slots'
+// format's length, without letters after their names). A choice replaces the slots'
 // texts and fields (the first `cleared_slots` slots) when more of its check
 // digits hold than of `read` (the checks of the slots as they are), every
 // one of its own and three at least, or, `read` vouching for the first

@@ -41,8 +41,9 @@ CodeChecks ReadLines(const WorkImage& grey, TravelDocSlots* slots, LocatedLines 
   if (found.result != 0) return {.held = -1, .total = 0};
   ReadCodeRegionLines(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count);
   const CodeChecks checks = CountCodeChecks(slots, found.count);
-  if (HoldsAll(checks)) return checks;
-  // Lines whose checks do not all hold are read again at the code's pitch.
+  if (HoldsAll(checks) && CodeLinesWritten(*slots, found.count)) return checks;
+  // Lines whose checks do not all hold, or not written as code lines are,
+  // are read again at the code's pitch.
   const CodeChecks again = RereadCodeLinesByPitch(grey.pixels.get(), grey.width, grey.height, slots, found.boxes,
                                                   found.count, kCodeRegionClearedSlots, checks);
   return again;

@@ -48,6 +48,12 @@ TEST(CodeLineCellChoiceTest, PositionsTakeTheirNearestFittingCandidate) {
       {"xxx", {"K", "", "!"}, "K<<"},
       // Nothing fitting: the best stands.
       {"9", {"KX"}, "K"},
+      // A number never starts with a filler; a card's code is A, C or I, a
+      // passport's P.
+      {"mm", {"<C", "<C"}, "C<"},
+      {"cP", {"1I", "RP"}, "IP"},
+      // After three fillers ending names, a cell that may be a filler is one.
+      {"nnnnnn", {"A", "<", "<", "<", "I<", "KX"}, "A<<<<K"},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseLineText(LineOf(c.cells), c.layout), c.text) << c.layout;
 }
@@ -69,6 +75,13 @@ TEST(CodeLineCellChoiceTest, StateCodeMendedFromTheCellsCandidates) {
   text = "P<QQQ";
   MendStateCode(LineOf({"P", "<", "Q", "Q", "Q"}), 2, &text);
   EXPECT_EQ(text, "P<QQQ");
+}
+
+TEST(CodeLineCellChoiceTest, LettersAfterNames) {
+  EXPECT_FALSE(LettersAfterNames("P<UTOERIKSSON<<ANNA<MARIA<<<<", "Paaaannnnnnnnnnnnnnnnnnnnnnnn"));
+  EXPECT_TRUE(LettersAfterNames("P<UTOERIKSSON<<ANNA<<<I<<<<<<", "Paaaannnnnnnnnnnnnnnnnnnnnnnn"));
+  // Fillers before the names (at the state's place) do not count.
+  EXPECT_FALSE(LettersAfterNames("I<<<<ANNA", "caaaannnn"));
 }
 
 TEST(CodeLineCellChoiceTest, FormatsByLineCount) {
