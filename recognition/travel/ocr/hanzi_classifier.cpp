@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "recognition/shared/candidate_sorting.h"
@@ -48,13 +49,23 @@ int32_t Distance(const uint8_t* a, const uint8_t* b) {
   return static_cast<int32_t>(mirrit::shared::VectorDistance(a, b, kGlyphVectorSize));
 }
 
+// The members measured for one glyph: their distances and classes, with
+// room for the list's end mark after them. The buffers are kept by the
+// thread and grow to the most members met: a glyph measures some two
+// thousand, and taking and clearing them anew for each cost as much as
+// measuring a tenth of them.
 struct Candidates {
-  std::vector<int> dist;
-  std::vector<int> cls;
+  int* dist = nullptr;
+  int* cls = nullptr;
+  int count = 0;
+};
+struct CandidateBuffers {
+  std::vector<int> dist, cls, picked;
 };
 
-// Members of the five clusters nearest the vector, each class once.
-Candidates ClusterCandidates(const uint8_t* vector) {
+// Members of the five clusters nearest the vector, each class once; false
+// without memory for them.
+bool ClusterCandidates(const uint8_t* vector, Candidates& out) {
   const OcrTables& t = Tables();
   int dist[kClusterCentreCount + 1];
   int cluster[kClusterCentreCount + 1];
@@ -65,7 +76,6 @@ Candidates ClusterCandidates(const uint8_t* vector) {
   mirrit::shared::SortRest rest;
   mirrit::shared::SortPrefixByDistance(dist, cluster, 0, kClusterCentreCount - 1, kNearestClusters, &rest);
 
-  Candidates out;
   const auto& start = t.trained.cluster_start;
   std::size_t members = 0;
   for (int n = 0; n < kNearestClusters; ++n) {
@@ -73,15 +83,25 @@ Candidates ClusterCandidates(const uint8_t* vector) {
     members += static_cast<std::size_t>(std::max(
         std::min<int>(start[c + 1], kClusterPrototypeCount) - std::min<int>(start[c], kClusterPrototypeCount), 0));
   }
-  // Room for every member and the list's end mark, taken once.
-  out.dist.reserve(members + 1);
-  out.cls.reserve(members + 1);
+  // Room for every member and the list's end mark.
+  thread_local CandidateBuffers buffers;
+  try {
+    if (buffers.dist.size() < members + 1) {
+      buffers.dist.resize(members + 1);
+      buffers.cls.resize(members + 1);
+      buffers.picked.resize(members + 1);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  out.dist = buffers.dist.data();
+  out.cls = buffers.cls.data();
+  int* picked = buffers.picked.data();
+  int count = 0;
   // One bit per hanzi class: taken already. The first member of a class
   // takes it whatever its distance, so only members of classes not yet
   // taken are measured.
   std::array<uint64_t, (kHanziClassLimit + 63) / 64> seen{};
-  std::vector<int> picked;
-  picked.reserve(members);
   for (int n = 0; n < kNearestClusters; ++n) {
     const int c = cluster[n];
     const int from = std::min<int>(start[c], kClusterPrototypeCount);
@@ -93,23 +113,24 @@ Candidates ClusterCandidates(const uint8_t* vector) {
       const uint64_t bit = uint64_t{1} << (cls & 63);
       if ((word & bit) != 0) continue;
       word |= bit;
-      picked.push_back(m);
-      out.cls.push_back(cls);
+      picked[count] = m;
+      out.cls[count] = cls;
+      ++count;
     }
   }
-  out.dist.resize(picked.size());
-  mirrit::shared::PickedGlyphDistances(vector, t.cluster_prototypes[0], picked.data(), picked.size(),
-                                       out.dist.data());
-  return out;
+  out.count = count;
+  mirrit::shared::PickedGlyphDistances(vector, t.cluster_prototypes[0], picked, static_cast<std::size_t>(count),
+                                       out.dist);
+  return true;
 }
 
 // Keeps the candidates up to the bucket where the running count reaches
 // 128 (all buckets when it never does, the last candidate then dropped),
 // sorted, as a list of 100 padded with the filler.
 void BucketList(Candidates& c, int* dist, int* cls) {
-  const int n = static_cast<int>(c.dist.size());
+  const int n = c.count;
   int count[kLastBucket + 1] = {};
-  for (int d : c.dist) ++count[std::min(d >> kBucketShift, kLastBucket)];
+  for (int k = 0; k < n; ++k) ++count[std::min(c.dist[k] >> kBucketShift, kLastBucket)];
   int limit = n;
   int running = count[0];
   for (int b = 1; b <= kLastBucket; ++b) {
@@ -127,12 +148,11 @@ void BucketList(Candidates& c, int* dist, int* cls) {
       ++kept;
     }
   if (kept == n && kept > 0) --kept;
-  c.dist.resize(kept + 1);
-  c.cls.resize(kept + 1);
-  c.dist[kept] = kSentinel;
+  c.count = kept;
+  c.dist[kept] = kSentinel;  // the room after the members holds the end mark
   // Entries from kSorted on are never read: they need no order.
   mirrit::shared::SortRest rest;
-  if (kept > 1) mirrit::shared::SortPrefixByDistance(c.dist.data(), c.cls.data(), 0, kept - 1, kSorted, &rest);
+  if (kept > 1) mirrit::shared::SortPrefixByDistance(c.dist, c.cls, 0, kept - 1, kSorted, &rest);
   for (int k = 0; k < kListSize; ++k) {
     dist[k] = k < kept ? c.dist[k] : kHanziListFiller;
     cls[k] = k < kept ? c.cls[k] : 0;
@@ -192,10 +212,15 @@ void PlaceSpecialShape(const uint8_t* vector, int* dist, int* cls) {
 }
 
 int ClassifyAnew(const uint8_t* vector, int32_t* classes, int32_t* distances) {
-  Candidates c = ClusterCandidates(vector);
+  Candidates c;
   int dist[kListSize + 1];
   int cls[kListSize + 1];
-  BucketList(c, dist, cls);
+  if (ClusterCandidates(vector, c)) {
+    BucketList(c, dist, cls);
+  } else {
+    std::fill_n(dist, kListSize, kHanziListFiller);
+    std::fill_n(cls, kListSize, 0);
+  }
   AddFixedClasses(cls);
   Refine(vector, dist, cls);
   PlaceSpecialShape(vector, dist, cls);
