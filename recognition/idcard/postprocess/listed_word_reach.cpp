@@ -12,10 +12,10 @@ namespace mirrit::idcard {
 namespace {
 
 // GBK of the words the reach looks for.
-constexpr char kAddressLabel[] = "\xD7\xA1\xD6\xB7";  // 住址
-constexpr char kNameLabel[] = "\xD0\xD5\xC3\xFB";     // 姓名
+constexpr char kAddressLabel[] = "\xD7\xA1\xD6\xB7";    // 住址
+constexpr char kNameLabel[] = "\xD0\xD5\xC3\xFB";       // 姓名
 constexpr char kBureau[] = "\xB9\xAB\xB0\xB2\xBE\xD6";  // 公安局
-constexpr char kBranch[] = "\xB7\xD6\xBE\xD6";        // 分局
+constexpr char kBranch[] = "\xB7\xD6\xBE\xD6";          // 分局
 // A bureau's fixed word may stand among a cell's first next candidates
 // (heavy print reads 公 as 么).
 constexpr int kWordRank = 2;
@@ -52,8 +52,8 @@ std::size_t PlacedEnd(const PlaceList& list, const PlaceReading& reading, std::s
 }
 
 // The address's places from `at`, alone or going on from the line before.
-std::size_t AddressReach(const PlaceList& list, const std::vector<PlaceCell>& before, const std::vector<PlaceCell>& line,
-                         std::size_t at) {
+std::size_t AddressReach(const PlaceList& list, const std::vector<PlaceCell>& before,
+                         const std::vector<PlaceCell>& line, std::size_t at) {
   if (list.empty() || at >= line.size()) return at;
   std::vector<PlaceCell> cells(line.begin() + static_cast<std::ptrdiff_t>(at), line.end());
   std::size_t reach = at + PlacedEnd(list, ReadListedPlaces(list, cells), 0);

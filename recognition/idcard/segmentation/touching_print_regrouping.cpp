@@ -153,9 +153,8 @@ class SpanCutter {
     std::vector<int> path{0};
     cuttings_.clear();
     Walk(path, 0, 0);
-    std::stable_sort(cuttings_.begin(), cuttings_.end(), [](const Cutting& a, const Cutting& b) {
-      return a.total * b.cells() < b.total * a.cells();
-    });
+    std::stable_sort(cuttings_.begin(), cuttings_.end(),
+                     [](const Cutting& a, const Cutting& b) { return a.total * b.cells() < b.total * a.cells(); });
     return cuttings_;
   }
 
@@ -173,7 +172,8 @@ class SpanCutter {
     // segment table's columns of mended print need not cover all of a
     // segment's labels.
     if (segment_count_ <= 0) return c;
-    if (ClassifySegmentRange(ctx_, 0, segment_count_ - 1, BoxOf(left, span_.top, right, span_.bottom), c.result) != 1) return c;
+    if (ClassifySegmentRange(ctx_, 0, segment_count_ - 1, BoxOf(left, span_.top, right, span_.bottom), c.result) != 1)
+      return c;
     c.tight = ctx_.tight_box;
     const int w = Width(c.tight);
     if (IsHanziClass(c.cls())) {
@@ -246,8 +246,7 @@ bool Suspect(const CharRecord& r, int hw) {
 // words (weighed on demand).
 class SpanProposal {
  public:
-  SpanProposal(SegmentationContext& ctx, int segment_count, int hw, int first, int last)
-      : ctx_(ctx), hw_(hw) {
+  SpanProposal(SegmentationContext& ctx, int segment_count, int hw, int first, int last) : ctx_(ctx), hw_(hw) {
     const CharRecordList& list = ctx.line.records;
     if (first < 0 || last >= list.count || first > last) return;
     span_.first_record = first;
@@ -369,7 +368,8 @@ std::vector<SpanRange> SpansAround(int i, bool near_words) {
   if (!near_words) return spans;
   for (int first = i - kNearWordsReach; first <= i; ++first)
     for (int last = i; last <= i + kNearWordsReach && last - first < kNearWordsRecords; ++last)
-      if (std::none_of(spans.begin(), spans.end(), [&](const SpanRange& s) { return s.first == first && s.last == last; }))
+      if (std::none_of(spans.begin(), spans.end(),
+                       [&](const SpanRange& s) { return s.first == first && s.last == last; }))
         spans.push_back({first, last});
   return spans;
 }

@@ -29,7 +29,8 @@ PlaceCell CellOf(const int* classes, bool with_next) {
 
 PlaceCell CellOf(const CharRecord& r) {
   std::array<int, kCandidateCount> classes{};
-  for (int k = 0; k < kCandidateCount; ++k) classes[static_cast<std::size_t>(k)] = r.classes[static_cast<std::size_t>(k)];
+  for (int k = 0; k < kCandidateCount; ++k)
+    classes[static_cast<std::size_t>(k)] = r.classes[static_cast<std::size_t>(k)];
   return CellOf(classes.data(), true);
 }
 

@@ -224,8 +224,8 @@ Tally PriceOfPlace(const std::vector<Position>& positions, std::size_t from, con
 // least, a guess allowed only beside three characters read (囊谦县 read
 // 素谦县 must hold 囊 among 素's candidates). Empty when the cells read a
 // listed county as it stands, or none or two qualify.
-std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, int32_t start, int32_t pitch,
-                                        int before, const std::string& bureau_word) {
+std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, int32_t start, int32_t pitch, int before,
+                                        const std::string& bureau_word) {
   if (before < 2 || before > kLongestCounty) return std::nullopt;
   const std::vector<Position> county = Place(cells, 0, g, start, pitch, before);
   const Position& unit = county.back();

@@ -107,13 +107,14 @@ TEST(PlaceReadingTest, InventsNoPlace) {
 // characters) takes its one changed character where the place after it is
 // read, as printed, among its own.
 TEST(PlaceReadingTest, AShortPlaceChangesOnlyWhereThePlaceAfterItVouches) {
-  const idcard::PlaceList list = SamplePlaces()
-                                     .Add("河北省/邢台市/威县/侯贯镇/东村")
-                                     .Add("河北省/邢台市/成安县/侯庄镇/西村")
-                                     .List();
+  const idcard::PlaceList list =
+      SamplePlaces().Add("河北省/邢台市/威县/侯贯镇/东村").Add("河北省/邢台市/成安县/侯庄镇/西村").List();
   const std::vector<ReadingCase> cases = {
-      {"威县 read 戚县 before its own town", "河北省邢台市戚县侯贯镇友谊小区", {{6, "威咸"}},
-       "河北省邢台市威县侯贯镇友谊小区", 4},
+      {"威县 read 戚县 before its own town",
+       "河北省邢台市戚县侯贯镇友谊小区",
+       {{6, "威咸"}},
+       "河北省邢台市威县侯贯镇友谊小区",
+       4},
       {"no town after it", "河北省邢台市戚县友谊小区", {{6, "威咸"}}, "河北省邢台市戚县友谊小区", 2},
       {"a town of another county after it", "河北省邢台市戚县侯庄镇", {{6, "威咸"}}, "河北省邢台市戚县侯庄镇", 2},
       {"no candidate of it", "河北省邢台市戚县侯贯镇", {}, "河北省邢台市戚县侯贯镇", 2},
