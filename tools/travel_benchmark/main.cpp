@@ -1,5 +1,6 @@
 // mirrit_travel_benchmark DATA_FOLDER [--documents N] [--show N] [--only KIND]
 //                         [--folder DIR] [--styles tuning|held-out|real-tuning|real-held-out] [--first N]
+//                         [--page-traits]
 // Renders N documents of each kind (code strips and data pages of TD3
 // passports, TD1 cards, permit code sides) at OCR-B sizes, weights and scan
 // variants the model never saw, reads each whole image on one thread as
@@ -31,7 +32,10 @@
 // code line and decoded field is exact, and prints the median time per
 // document with the share's 95 % interval, beside Tesseract. --first N
 // starts the styled code-line documents at the set's N-th (default 0), to
-// draw further ones than a run of the first N.
+// draw further ones than a run of the first N. --page-traits draws a trait
+// of whole pages over each styled data page and TD1 card
+// (tools/travel_renderer/page_traits.h, the held-out ranges for the
+// held-out sets).
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
   int first = 0;  // the first styled code-line document drawn
   bool times = false;  // --folder: each document's time as it is read
   bool no_tesseract = false;  // --folder on real pictures: the engine alone
+  bool page_traits = false;  // --styles: a trait of whole pages over each style
   std::string styles;  // tuning or held-out: styled documents instead of the presets
   std::string only;  // a kind name (strip, page, td1, permit, chinese_page, front, taiwan, card6-card9) or "tesseract"
   for (int i = 1; i < argc; ++i) {
@@ -81,12 +86,15 @@ int main(int argc, char** argv) {
       times = true;
     else if (std::strcmp(argv[i], "--no-tesseract") == 0)
       no_tesseract = true;
+    else if (std::strcmp(argv[i], "--page-traits") == 0)
+      page_traits = true;
     else
       folder = argv[i];
   }
   if (folder.empty()) {
     std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND] [--folder DIR] "
-                 "[--styles tuning|held-out|real-tuning|real-held-out] [--first N] [--times] [--no-tesseract]\n", argv[0]);
+                 "[--styles tuning|held-out|real-tuning|real-held-out] [--first N] [--page-traits] [--times] "
+                 "[--no-tesseract]\n", argv[0]);
     return 2;
   }
   if (travel::InitTravelDocEngine(folder.c_str()) != 0) {
@@ -125,7 +133,7 @@ int main(int argc, char** argv) {
     for (const auto& [kind, name] : kinds) {
       if (!only.empty() && only != DocKindName(kind)) continue;
       Figures tess;
-      const Figures f = RunStyled(*drawer, kind, *set, first, count, show, work, tesseract ? &tess : nullptr);
+      const Figures f = RunStyled(*drawer, kind, *set, page_traits, first, count, show, work, tesseract ? &tess : nullptr);
       PrintWithInterval((std::string(name) + ", " + styles).c_str(), f);
       f.inputs.Print(std::string(DocKindName(kind)) + " " + styles + " documents");
       f.answers.Print(std::string(DocKindName(kind)) + " " + styles + " answers");

@@ -38,9 +38,11 @@ Figures RunTesseractPermits(cardrender::TextDrawer& drawer, bool taiwan, int cou
 Figures RunCards(cardrender::TextDrawer& drawer, int kind, int count, int show);
 Figures RunTesseractCards(cardrender::TextDrawer& drawer, int kind, int count, const std::filesystem::path& folder);
 
-// Styled code-line documents; Tesseract's figures go to `tesseract` when
-// it is not null.
-Figures RunStyled(cardrender::TextDrawer& drawer, travelrender::DocKind kind, travelrender::StyleSet set, int first,
-                  int count, int show, const std::filesystem::path& work, Figures* tesseract);
+// Styled code-line documents, with a trait of whole pages drawn over each
+// style when `page_traits`; Tesseract's figures go to `tesseract` when it
+// is not null.
+Figures RunStyled(cardrender::TextDrawer& drawer, travelrender::DocKind kind, travelrender::StyleSet set,
+                  bool page_traits, int first, int count, int show, const std::filesystem::path& work,
+                  Figures* tesseract);
 
 }  // namespace mirrit::travelbench

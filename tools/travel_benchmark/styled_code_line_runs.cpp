@@ -20,16 +20,19 @@ namespace {
 // grey) and read back from its file, as the host's file exports read it.
 struct StyledScan {
   TravelDocument doc;
+  PageTrait trait = PageTrait::kNone;
   cardrender::EngineImage image;
   std::string path;
 };
 
 std::optional<StyledScan> StyledDocument(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, int i,
-                                         const std::filesystem::path& work) {
+                                         bool page_traits, const std::filesystem::path& work) {
   const std::uint64_t seed = StyleSeedBase(set) + static_cast<std::uint64_t>(i);
   StyledScan scan;
   scan.doc = RandomVariedDocument(kind, seed, TodayYear());
-  const ScanStyle style = RandomScanStyle(kind, set, seed);
+  ScanStyle style = RandomScanStyle(kind, set, seed);
+  if (page_traits) style = WithPageTrait(style, kind, set, seed);
+  scan.trait = style.page_trait;
   const RenderedDocument rendered = RenderStyledDocument(drawer, scan.doc, style, seed);
   if (SaveStyledDocument(rendered, style, (work / "styled").string(), &scan.path) != 0) return std::nullopt;
   uint8_t* pixels = nullptr;
@@ -58,11 +61,11 @@ bool CodeFieldsExact(const TravelDocument& d, const travel::TravelDocSlots& slot
 
 }  // namespace
 
-Figures RunStyled(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, int first, int count, int show,
-                  const std::filesystem::path& work, Figures* tesseract) {
+Figures RunStyled(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, bool page_traits, int first, int count,
+                  int show, const std::filesystem::path& work, Figures* tesseract) {
   Figures f;
   for (int i = first; i < first + count; ++i) {
-    const std::optional<StyledScan> scan = StyledDocument(drawer, kind, set, i, work);
+    const std::optional<StyledScan> scan = StyledDocument(drawer, kind, set, i, page_traits, work);
     if (!scan) continue;
     const TravelDocument& doc = scan->doc;
     travel::TravelDocSlots slots{};
@@ -85,8 +88,9 @@ Figures RunStyled(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, in
       for (std::size_t k = 0; k < want.size() && k < got[l].size(); ++k) f.exact_chars += got[l][k] == want[k];
     }
     if (!exact && f.documents - f.exact < show) {
-      std::printf("  %s %s #%d result %d (%s)\n", DocKindName(kind), StyleSetName(set), i, result,
-                  std::filesystem::path(scan->path).filename().c_str());
+      std::printf("  %s %s #%d result %d (%s%s%s)\n", DocKindName(kind), StyleSetName(set), i, result,
+                  std::filesystem::path(scan->path).filename().c_str(), page_traits ? ", " : "",
+                  page_traits ? PageTraitName(scan->trait) : "");
       for (std::size_t l = 0; l < doc.lines.size(); ++l)
         if (got[l] != doc.lines[l]) std::printf("    %s\n  > %s\n", doc.lines[l].c_str(), got[l].c_str());
       if (got == doc.lines)
@@ -102,7 +106,7 @@ Figures RunStyled(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, in
   // interleaved, 13 ms alone, on one pinned core).
   if (tesseract == nullptr) return f;
   for (int i = first; i < first + count; ++i) {
-    const std::optional<StyledScan> scan = StyledDocument(drawer, kind, set, i, work);
+    const std::optional<StyledScan> scan = StyledDocument(drawer, kind, set, i, page_traits, work);
     if (!scan) continue;
     const double t0 = ChildSeconds();
     const std::string out = Tesseract(scan->path, (work / "styled_tess").string());

@@ -187,6 +187,13 @@ ScanStyle RandomScanStyle(DocKind kind, StyleSet set, std::uint64_t seed) {
   return s;
 }
 
+ScanStyle WithPageTrait(ScanStyle style, DocKind kind, StyleSet set, std::uint64_t seed) {
+  const PageTraitDraw draw = RandomPageTrait(kind, set == StyleSet::kHeldOut || set == StyleSet::kRealHeldOut, seed);
+  style.page_trait = draw.trait;
+  style.trait_amount = draw.amount;
+  return style;
+}
+
 std::string FormatScanStyle(const ScanStyle& s) {
   static constexpr const char* kBackdrops[] = {"none", "guilloche", "ghost_print", "word"};
   std::ostringstream o;
@@ -213,6 +220,9 @@ std::string FormatScanStyle(const ScanStyle& s) {
   if (s.stamp_ink > 0)
     o << "style_stamp_ink=" << s.stamp_ink << "\n"
       << "style_stamp_at=" << s.stamp_at << "\n";
+  if (s.page_trait != PageTrait::kNone)
+    o << "style_page_trait=" << PageTraitName(s.page_trait) << "\n"
+      << "style_trait_amount=" << s.trait_amount << "\n";
   return o.str();
 }
 
@@ -237,10 +247,12 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
   }
   if (style.texture > 0) DrawPaperTexture(c, style.texture, rng);
   DrawCardEdge(c, doc.kind);
+  const int cap_top = g.first_baseline - style.ocrb_size * 7 / 10;
+  if (style.page_trait == PageTrait::kLightCodeBand)
+    DrawLightCodeBand(c, cap_top, Between(rng, 30, 60), static_cast<float>(style.trait_amount));
   if (doc.kind == DocKind::kTd3Page) DrawPhotoAndBlock(c, drawer, doc, t);
   if (style.text_above)
     DrawTextAbove(c, drawer, doc, g.first_baseline, style.ocrb_size, style.text_gap, style.ink, rng);
-  const int cap_top = g.first_baseline - style.ocrb_size * 7 / 10;
   if (style.mark == MarkAbove::kFrame) DrawFrameAbove(c, cap_top, style.mark_gap, style.ink, rng);
   if (style.mark == MarkAbove::kSignature) DrawSignatureAbove(c, cap_top, style.mark_gap, style.ink, rng);
   const TextStyle code{.pixel_size = style.ocrb_size,
@@ -262,24 +274,39 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
     DrawStampRing(c, first.left + style.stamp_at * first.Width(), (first.top + first.bottom) / 2.0,
                   2.4 * style.ocrb_size, 1.5 * style.ocrb_size, style.stamp_ink);
   }
+  int shift_x = style.offset_x, shift_y = style.offset_y;
+  if (style.page_trait == PageTrait::kOtherSide) {
+    int beside = 0;
+    c = WithOtherSideBeside(c, drawer, doc.kind, style.paper, style.ink, static_cast<int>(style.trait_amount), rng,
+                            &beside);
+    shift_x += beside;
+  }
+  int width = style.glass_width > 0 ? style.glass_width : c.width();
+  int height = style.glass_height > 0 ? style.glass_height : c.height();
+  if (style.glass_width > 0 || style.skew_degrees != 0)
+    c = cardrender::PlacedTurned(c, width, height, style.offset_x, style.offset_y, style.skew_degrees * kPi / 180.0);
+  if (style.page_trait == PageTrait::kHeldAskew) {
+    int desk_x = 0, desk_y = 0;
+    c = HeldOverDesk(c, style.trait_amount, rng, &desk_x, &desk_y);
+    shift_x += desk_x;
+    shift_y += desk_y;
+    width = c.width();
+    height = c.height();
+  }
   for (cardrender::PixelBox box : boxes) {
-    box.left += style.offset_x;
-    box.right += style.offset_x;
-    box.top += style.offset_y;
-    box.bottom += style.offset_y;
+    box.left += shift_x;
+    box.right += shift_x;
+    box.top += shift_y;
+    box.bottom += shift_y;
     t.line_boxes.push_back(box);
   }
   if (!t.photo.Empty()) {
-    t.photo.left += style.offset_x;
-    t.photo.right += style.offset_x;
-    t.photo.top += style.offset_y;
-    t.photo.bottom += style.offset_y;
+    t.photo.left += shift_x;
+    t.photo.right += shift_x;
+    t.photo.top += shift_y;
+    t.photo.bottom += shift_y;
   }
-  const int width = style.glass_width > 0 ? style.glass_width : g.width;
-  const int height = style.glass_height > 0 ? style.glass_height : g.height;
-  if (style.glass_width > 0 || style.skew_degrees != 0)
-    c = cardrender::PlacedTurned(c, width, height, style.offset_x, style.offset_y, style.skew_degrees * kPi / 180.0);
-  t.skew_degrees = style.skew_degrees;
+  t.skew_degrees = style.skew_degrees + (style.page_trait == PageTrait::kHeldAskew ? style.trait_amount : 0);
   t.width = width;
   t.height = height;
   if (style.upside_down) {
@@ -288,6 +315,7 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
   }
   if (style.soften > 0) c = Softened(c, style.soften);
   for (int k = 0; k < style.blur; ++k) cardrender::Blur(c);
+  if (style.page_trait == PageTrait::kDimLight) Dim(c, style.trait_amount);
   if (style.noise > 0) {
     std::normal_distribution<float> n(0.0f, static_cast<float>(style.noise));
     for (int y = 0; y < c.height(); ++y)

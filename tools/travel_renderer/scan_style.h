@@ -27,6 +27,7 @@
 #include <string>
 
 #include "tools/card_renderer/text_drawing.h"
+#include "tools/travel_renderer/page_traits.h"
 #include "tools/travel_renderer/travel_renderer.h"
 
 namespace mirrit::travelrender {
@@ -81,7 +82,14 @@ struct ScanStyle {
   // A stamp's ring over the first code line (no set draws it; tests do).
   float stamp_ink = 0;    // 0: none
   double stamp_at = 0.5;  // its centre across the line, a share of its width
+  // A trait of whole pages (page_traits.h), drawn only when asked for.
+  PageTrait page_trait = PageTrait::kNone;
+  double trait_amount = 0;
 };
+
+// The style with the page trait of document `seed` (page_traits.h) drawn
+// over it: the held-out ranges for the held-out real-print set.
+ScanStyle WithPageTrait(ScanStyle style, DocKind kind, StyleSet set, std::uint64_t seed);
 
 // The current calendar year of the local clock.
 int TodayYear();

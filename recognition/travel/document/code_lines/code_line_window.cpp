@@ -3,7 +3,6 @@
 // against the local background, and the window around them is cut out the
 // way the scanner's window would show them.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -17,6 +16,8 @@ namespace {
 
 inline constexpr int kBoxRadius = 15;     // local background: a 31 x 31 mean
 inline constexpr int kInkBelowMean = 45;  // ink is this much darker than it
+// or, in dim light, at most this share of it
+inline constexpr uint32_t kShareNumerator = 4, kShareDenominator = 5;
 inline constexpr int kLeastRowInk = 10;
 inline constexpr int kLeastLineRows = 12;
 inline constexpr int kMostLineRows = 90;
@@ -34,14 +35,16 @@ bool OverOneAnother(const Segment& a, const Segment& b) {
 }
 
 // The first line after lines[from - 1] that lies below `above` (starting
-// past its middle row), within twice `rows` of it and over `over`; 0 when
-// none.
-std::size_t NextLineBelow(const std::vector<LineRun>& lines, std::size_t from, const LineRun& above, int rows,
+// three quarters of a glyph's height below it or more, within three) and
+// over `over`; 0 when none. Lines of one code lie askew alike, so their
+// first rows are as far apart as the lines.
+std::size_t NextLineBelow(const std::vector<LineRun>& lines, std::size_t from, const LineRun& above,
                           const Segment& over) {
+  const int glyph = above.glyph_rows;
   for (std::size_t k = from; k < lines.size(); ++k) {
     const LineRun& b = lines[k];
-    if (b.first - above.last > 2 * rows) break;
-    if (2 * b.first > above.first + above.last && OverOneAnother(b.segment, over)) return k;
+    if (b.first - above.first > 3 * glyph) break;
+    if (4 * (b.first - above.first) >= 3 * glyph && OverOneAnother(b.segment, over)) return k;
   }
   return 0;
 }
@@ -52,10 +55,9 @@ std::size_t NextLineBelow(const std::vector<LineRun>& lines, std::size_t from, c
 bool NextWindow(const std::vector<LineRun>& lines, std::size_t* from, int width, int height, CodeLineWindow* window) {
   for (std::size_t i = *from; i + 1 < lines.size(); ++i) {
     const LineRun& a = lines[i];
-    const int rows = a.last - a.first + 1;
-    const std::size_t second = NextLineBelow(lines, i + 1, a, rows, a.segment);
+    const std::size_t second = NextLineBelow(lines, i + 1, a, a.segment);
     if (second == 0) continue;
-    const std::size_t third = NextLineBelow(lines, second + 1, lines[second], rows, a.segment);
+    const std::size_t third = NextLineBelow(lines, second + 1, lines[second], a.segment);
     const std::size_t last = third != 0 ? third : second;
     int left = width, right = 0;
     for (const std::size_t k : {i, second, last}) {
@@ -86,7 +88,7 @@ bool SameWindow(const CodeLineWindow& a, const CodeLineWindow& b) {
 
 }  // namespace
 
-bool InkMap(const uint8_t* grey, int w, int h, std::vector<uint8_t>* ink) {
+bool InkMap(const uint8_t* grey, int w, int h, std::vector<uint8_t>* ink, InkContrast contrast) {
   const std::size_t stride = ImageStride(w, 8);
   std::vector<uint32_t> integral;
   try {
@@ -108,9 +110,13 @@ bool InkMap(const uint8_t* grey, int w, int h, std::vector<uint8_t>* ink) {
     for (int x = 0; x < w; ++x) {
       const int x0 = std::max(0, x - kBoxRadius), x1 = std::min(w, x + kBoxRadius + 1);
       const uint32_t sum = at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
-      // grey + kInkBelowMean < floor(sum / area), without the division.
       const auto area = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
-      (*ink)[static_cast<std::size_t>(y) * w + x] = (grey[stride * y + x] + kInkBelowMean + 1u) * area <= sum;
+      const uint32_t level = grey[stride * y + x];
+      // grey + kInkBelowMean < floor(sum / area), or grey at most four
+      // fifths of sum / area, without the division.
+      (*ink)[static_cast<std::size_t>(y) * w + x] = contrast == InkContrast::kStep
+                                                        ? (level + kInkBelowMean + 1u) * area <= sum
+                                                        : kShareDenominator * level * area <= kShareNumerator * sum;
     }
   }
   return true;
@@ -166,7 +172,7 @@ std::vector<LineRun> RowRunLines(const std::vector<uint8_t>& ink, int width, int
     const int rows = y - start;
     if (rows >= kLeastLineRows && rows <= kMostLineRows) {
       const Segment s = WidestSegment(ink, width, 0, width - 1, start, y - 1);
-      if (LooksLikeCodeLine(s)) lines.push_back({start, y - 1, s});
+      if (LooksLikeCodeLine(s)) lines.push_back({start, y - 1, s, rows});
     }
     start = -1;
   }
@@ -175,19 +181,25 @@ std::vector<LineRun> RowRunLines(const std::vector<uint8_t>& ink, int width, int
 
 int FindCodeLineWindows(const uint8_t* grey, int width, int height, CodeLineWindow* windows, int most) {
   if (grey == nullptr || width < 200 || height < 60 || most < 1) return 0;
-  std::vector<uint8_t> ink;
-  if (!InkMap(grey, width, height, &ink)) return 0;
   int count = 0;
-  // Rows across the width first, as they always were looked for; then the
-  // chains of glyphs, which find the lines among print beside them.
-  for (const bool chains : {false, true}) {
-    const std::vector<LineRun> lines = chains ? GlyphChainLines(ink, width, height) : RowRunLines(ink, width, height);
-    std::size_t from = 0;
-    CodeLineWindow window;
-    while (count < most && NextWindow(lines, &from, width, height, &window)) {
-      bool known = false;
-      for (int k = 0; k < count; ++k) known = known || SameWindow(windows[k], window);
-      if (!known) windows[count++] = window;
+  // Ink a fixed step below its surroundings first; where that finds no
+  // lines at all, ink by its share of them: under dim light the print is
+  // as much darker in proportion, but by fewer levels.
+  for (const InkContrast contrast : {InkContrast::kStep, InkContrast::kShare}) {
+    if (count > 0) break;
+    std::vector<uint8_t> ink;
+    if (!InkMap(grey, width, height, &ink, contrast)) return count;
+    // Rows across the width first, as they always were looked for; then
+    // the chains of glyphs, which find the lines among print beside them.
+    for (const bool chains : {false, true}) {
+      const std::vector<LineRun> lines = chains ? GlyphChainLines(ink, width, height) : RowRunLines(ink, width, height);
+      std::size_t from = 0;
+      CodeLineWindow window;
+      while (count < most && NextWindow(lines, &from, width, height, &window)) {
+        bool known = false;
+        for (int k = 0; k < count; ++k) known = known || SameWindow(windows[k], window);
+        if (!known) windows[count++] = window;
+      }
     }
   }
   return count;

@@ -8,20 +8,29 @@
 
 namespace mirrit::travel {
 
-// Ink against the mean of the 31 x 31 box around each pixel (1 = ink, one
-// byte per pixel, stride = width); false when out of memory.
-bool InkMap(const uint8_t* grey, int width, int height, std::vector<uint8_t>* ink);
+// What the ink map takes for ink against the mean of the 31 x 31 box
+// around each pixel: pixels 46 levels darker or more, or pixels at most
+// four fifths of it (print under dim light, darker in proportion but by
+// fewer levels).
+enum class InkContrast { kStep, kShare };
+
+// The ink map (1 = ink, one byte per pixel, stride = width); false when
+// out of memory.
+bool InkMap(const uint8_t* grey, int width, int height, std::vector<uint8_t>* ink,
+            InkContrast contrast = InkContrast::kStep);
 
 // Columns of a line and the glyphs (ink column runs wider than 3) in them.
 struct Segment {
   int left, right, glyphs;
 };
 
-// A line of glyphs found on the ink map: its rows (stored, inclusive) and
-// its widest segment.
+// A line of glyphs found on the ink map: its rows (stored, inclusive), its
+// widest segment and the height of its glyphs (less than its rows when it
+// lies askew).
 struct LineRun {
   int first, last;
   Segment segment;
+  int glyph_rows;
 };
 
 // The widest run of ink columns between `left` and `right` (gaps up to 45

@@ -16,7 +16,9 @@ namespace {
 // fillers) stays within six times its height.
 inline constexpr int kLeastGlyphRows = 10, kMostGlyphRows = 64;
 inline constexpr int kMostGlyphWidthPerRow = 6;
-inline constexpr int kMostLineRows = 90;
+// A chain may rise or fall by a twelfth of its width (5 degrees) besides
+// its glyphs' height.
+inline constexpr int kMostRisePerColumn = 12;
 // A map that breaks into more runs is a pattern or noise throughout: it is
 // not searched (2^21 runs take 32 MB).
 inline constexpr std::size_t kMostRuns = std::size_t{1} << 21;
@@ -165,6 +167,7 @@ std::vector<LineRun> GlyphChainLines(const std::vector<uint8_t>& ink, int width,
   }
   std::vector<Blob> spans;
   std::vector<int> span_of;
+  std::vector<int> span_glyphs, span_glyph_rows;  // the glyphs of each span and their rows summed
   try {
     span_of.assign(glyphs.size(), -1);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -173,18 +176,25 @@ std::vector<LineRun> GlyphChainLines(const std::vector<uint8_t>& ink, int width,
       if (span_of[root] < 0) {
         span_of[root] = static_cast<int>(spans.size());
         spans.push_back(g);
+        span_glyphs.push_back(1);
+        span_glyph_rows.push_back(g.Rows());
         continue;
       }
-      Blob& s = spans[static_cast<std::size_t>(span_of[root])];
+      const auto k = static_cast<std::size_t>(span_of[root]);
+      ++span_glyphs[k];
+      span_glyph_rows[k] += g.Rows();
+      Blob& s = spans[k];
       s.left = std::min(s.left, g.left);
       s.right = std::max(s.right, g.right);
       s.first = std::min(s.first, g.first);
       s.last = std::max(s.last, g.last);
     }
-    for (const Blob& s : spans) {
-      if (s.Rows() > kMostLineRows) continue;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+      const Blob& s = spans[k];
+      const int glyph_rows = span_glyph_rows[k] / span_glyphs[k];
+      if (s.Rows() > glyph_rows + s.Columns() / kMostRisePerColumn) continue;
       const Segment segment = WidestSegment(ink, width, s.left, s.right, s.first, s.last);
-      if (LooksLikeCodeLine(segment)) lines.push_back({s.first, s.last, segment});
+      if (LooksLikeCodeLine(segment)) lines.push_back({s.first, s.last, segment, glyph_rows});
     }
   } catch (const std::bad_alloc&) {
     lines.clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -203,14 +204,15 @@ TEST(FindCodeLineWindows, AStripSmallerThanTheGlassIsFoundAnywhere) {
 
 // The other side of a card scanned beside it, its print at the code
 // lines' rows, joins them into one run of rows across the whole width, and
-// lines lying askew cross each other's rows: no two row runs are found.
+// lines lying askew (2 to 4.6 degrees) cross each other's rows: no two row
+// runs are found.
 // As chains of glyphs the lines are found all the same, and the window
 // shows them and none of the print beside them.
 TEST(FindCodeLineWindows, LinesAmongPrintAtTheirRowsOrAskewAreFoundAsChainsOfGlyphs) {
   const struct {
     bool print_beside;
     double slope;  // rows per column
-  } cases[] = {{true, 0.0}, {true, 0.035}, {false, 0.035}, {false, -0.035}};
+  } cases[] = {{true, 0.0}, {true, 0.035}, {false, 0.035}, {false, -0.035}, {false, 0.08}};
   for (const auto& c : cases) {
     GreyPage page(2200, 700, 225);
     const int stride = ImageStride(page.width, 8);
@@ -225,11 +227,11 @@ TEST(FindCodeLineWindows, LinesAmongPrintAtTheirRowsOrAskewAreFoundAsChainsOfGly
           x += w + (letter % 6 == 5 ? 14 : 3);
         }
     // Three lines of 30 glyphs (18 x 26 at a 30-column pitch) from column
-    // 1150, 50 rows apart.
+    // 1150, 50 rows apart, among the print's rows.
     for (int line = 0; line < 3; ++line)
       for (int g = 0; g < 30; ++g) {
         const int left = 1150 + 30 * g;
-        const int top = 250 + 50 * line + static_cast<int>(c.slope * 30 * g) + (c.slope < 0 ? 40 : 0);
+        const int top = 200 + 50 * line + static_cast<int>(c.slope * 30 * g) + (c.slope < 0 ? 40 : 0);
         for (int y = top; y < top + 26; ++y)
           for (int x = left; x < left + 18; ++x) ink(x, y);
       }
@@ -242,9 +244,29 @@ TEST(FindCodeLineWindows, LinesAmongPrintAtTheirRowsOrAskewAreFoundAsChainsOfGly
     EXPECT_GT(windows[0].left, 950) << c.print_beside << c.slope;
     EXPECT_LE(windows[0].left, 1150) << c.print_beside << c.slope;
     EXPECT_GE(windows[0].right, 1150 + 30 * 29 + 18) << c.print_beside << c.slope;
-    EXPECT_LE(windows[0].first_row, 250) << c.print_beside << c.slope;
-    EXPECT_GE(windows[0].last_row, 250 + 100 + 26 + 40) << c.print_beside << c.slope;
+    EXPECT_LE(windows[0].first_row, 200) << c.print_beside << c.slope;
+    EXPECT_GE(windows[0].last_row, 200 + 100 + 26 + 70) << c.print_beside << c.slope;
   }
+}
+
+// In dim light the print is darker than the paper by its share of the
+// light, by fewer levels than the ink map's step: found by the share.
+TEST(FindCodeLineWindows, LinesInDimLightAreFoundByTheirShareOfTheLight) {
+  GreyPage page(1600, 500, 100);
+  const int stride = ImageStride(page.width, 8);
+  for (int line = 0; line < 2; ++line)
+    for (int g = 0; g < 44; ++g)
+      for (int y = 200 + 50 * line; y < 226 + 50 * line; ++y)
+        for (int x = 90 + 30 * g; x < 108 + 30 * g; ++x) page.pixels[static_cast<std::size_t>(y) * stride + x] = 62;
+  std::vector<uint8_t> step, share;
+  ASSERT_TRUE(InkMap(page.pixels.data(), page.width, page.height, &step, InkContrast::kStep));
+  ASSERT_TRUE(InkMap(page.pixels.data(), page.width, page.height, &share, InkContrast::kShare));
+  EXPECT_EQ(std::count(step.begin(), step.end(), 1), 0);
+  EXPECT_EQ(RowRunLines(share, page.width, page.height).size(), 2u);
+  CodeLineWindow windows[kMostCodeLineWindows];
+  ASSERT_GE(FindCodeLineWindows(page.pixels.data(), page.width, page.height, windows, kMostCodeLineWindows), 1);
+  EXPECT_LE(windows[0].left, 90);
+  EXPECT_GE(windows[0].right, 90 + 30 * 43 + 18);
 }
 
 TEST(LocateCodeLines, LinesNarrowerThanTheImageByBothThresholdsAreLeftAsTheyLie) {

@@ -29,6 +29,7 @@ using travelrender::StyleSet;
 using travelrender::TravelDocument;
 
 constexpr std::uint64_t kFirstSeed = 1310000;  // reserved for this test, never tuned on
+constexpr std::uint64_t kFirstTraitSeed = 1320000;  // the same, with page traits
 constexpr int kDocuments = 100;
 
 class RealPrintStylesTest : public ::testing::Test {
@@ -42,10 +43,13 @@ class RealPrintStylesTest : public ::testing::Test {
   }
 
   // Renders, saves and reads document `seed`; true when the answer is 0
-  // and every code line exact.
-  bool ReadsExactly(DocKind kind, std::uint64_t seed, korvan::testing::Fingerprint* fingerprint) {
+  // and every code line exact. `page_trait`: with a trait of whole pages
+  // drawn over its style.
+  bool ReadsExactly(DocKind kind, std::uint64_t seed, korvan::testing::Fingerprint* fingerprint,
+                    bool page_trait = false) {
     const TravelDocument doc = travelrender::RandomVariedDocument(kind, seed, travelrender::TodayYear());
-    const travelrender::ScanStyle style = travelrender::RandomScanStyle(kind, StyleSet::kRealHeldOut, seed);
+    travelrender::ScanStyle style = travelrender::RandomScanStyle(kind, StyleSet::kRealHeldOut, seed);
+    if (page_trait) style = travelrender::WithPageTrait(style, kind, StyleSet::kRealHeldOut, seed);
     TravelDocSlots slots{};
     const int result = RenderSaveAndRead(*drawer_, doc, style, seed, files_.File("doc" + std::to_string(seed)), &slots,
                                          fingerprint);
@@ -53,8 +57,10 @@ class RealPrintStylesTest : public ::testing::Test {
     const int first = doc.lines.size() == 3 ? 13 : 14;
     for (std::size_t l = 0; l < doc.lines.size() && exact; ++l) exact = slots.slot[first + l].text == doc.lines[l];
     if (!exact)
-      std::printf("  %s %llu: answer %d, %s / %s\n", travelrender::DocKindName(kind),
-                  static_cast<unsigned long long>(seed), result, slots.slot[first].text, slots.slot[first + 1].text);
+      std::printf("  %s %llu%s%s: answer %d, %s / %s\n", travelrender::DocKindName(kind),
+                  static_cast<unsigned long long>(seed), page_trait ? ", " : "",
+                  page_trait ? travelrender::PageTraitName(style.page_trait) : "", result, slots.slot[first].text,
+                  slots.slot[first + 1].text);
     return exact;
   }
 
@@ -69,6 +75,19 @@ class RealPrintStylesTest : public ::testing::Test {
         kDocuments, measured));
   }
 
+  // The same with a trait of whole pages drawn over each style, on seeds of
+  // their own.
+  void JudgeWithPageTraits(DocKind kind, korvan::testing::MeasuredFigure measured) {
+    korvan::testing::Fingerprint fingerprint;
+    int exact = 0;
+    for (int i = 0; i < kDocuments; ++i)
+      exact += ReadsExactly(kind, kFirstTraitSeed + static_cast<std::uint64_t>(i), &fingerprint, true);
+    fingerprint.Print(std::string("real-print held-out with page traits ") + travelrender::DocKindName(kind));
+    EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(std::string("real-print held-out styles with page traits, ") +
+                                                        travelrender::DocKindName(kind) + ", code lines exact",
+                                                    exact, kDocuments, measured));
+  }
+
   std::unique_ptr<cardrender::TextDrawer> drawer_;
   korvan::testing::TempDir files_{"travel-real-print"};
 };
@@ -77,6 +96,14 @@ TEST_F(RealPrintStylesTest, CodeStrips) { Judge(DocKind::kTd3Strip, {100, 100});
 TEST_F(RealPrintStylesTest, Td1Cards) { Judge(DocKind::kTd1Card, {99, 100}); }
 TEST_F(RealPrintStylesTest, PermitCodeSides) { Judge(DocKind::kPermitCode, {99, 100}); }
 TEST_F(RealPrintStylesTest, PassportPagesCodeLines) { Judge(DocKind::kTd3Page, {98, 100}); }
+
+// Code lines on a lighter band than the page above them, beside the other
+// side of the card, on a document held askew over a dark desk, and in dim
+// light (page_traits.h, held-out ranges).
+// Most misses are documents held askew, whose lines the page's deskewing
+// (led by the desk) leaves more askew, and colour photos of them.
+TEST_F(RealPrintStylesTest, PassportPagesWithPageTraits) { JudgeWithPageTraits(DocKind::kTd3Page, {79, 100}); }
+TEST_F(RealPrintStylesTest, Td1CardsWithPageTraits) { JudgeWithPageTraits(DocKind::kTd1Card, {77, 100}); }
 
 }  // namespace
 }  // namespace mirrit::travel
