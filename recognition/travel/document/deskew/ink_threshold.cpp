@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "recognition/image/image_buffer.h"
+#include "recognition/travel/document/dark_pixels.h"
 #include "recognition/travel/document/deskew/page_deskew.h"
 
 namespace mirrit::travel {
@@ -46,11 +47,12 @@ int ChooseInkThreshold(const int64_t* histogram, int last, int64_t* below_thresh
 
 int InkThresholdOrInvert(uint8_t* grey, int width, int height) {
   const std::size_t stride = ImageStride(width, 8);
-  int64_t histogram[256] = {};
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = grey + stride * static_cast<std::size_t>(y);
-    for (int x = 0; x < width; ++x) ++histogram[row[x]];
-  }
+  GreyCounts counts;
+  for (int y = 0; y < height; ++y) counts.AddRow(grey + stride * static_cast<std::size_t>(y), width);
+  int greys[256];
+  counts.Into(greys);
+  int64_t histogram[256];
+  for (int v = 0; v < 256; ++v) histogram[v] = greys[v];
   const int64_t total = static_cast<int64_t>(width) * height;
   int64_t dark = 0;
   int threshold = ChooseInkThreshold(histogram, 255, &dark);

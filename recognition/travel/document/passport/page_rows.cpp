@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "recognition/travel/document/passport/dark_pixels.h"
+#include "recognition/travel/document/dark_pixels.h"
 #include "recognition/travel/document/passport/page_layout.h"
 #include "recognition/travel/ocr/region_binarisation.h"
 

@@ -1,4 +1,4 @@
-#include "recognition/travel/document/passport/dark_pixels.h"
+#include "recognition/travel/document/dark_pixels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
