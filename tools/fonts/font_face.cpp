@@ -72,6 +72,9 @@ const std::vector<CjkFace>& CjkFaces() {
       // A Ming face only ever drawn to judge the engine: nothing trains on
       // it and nothing is tuned on it (fonts-arphic-gbsn00lp).
       {"sungti", {"/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf", 0}},
+      // A Ming face the model generator may train on (fonts-noto-cjk);
+      // mirrit_face_probe reads its prints with a model.
+      {"noto-serif-regular", {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", 2}},
   };
   return faces;
 }

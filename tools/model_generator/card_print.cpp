@@ -105,6 +105,9 @@ std::vector<CardPrint> CardPrintTrainingVariants() {
   // and beat the digit classes on heavy sans digits (independent kind-1
   // fronts 280 of 300 cards exact down to 254), while serif digits alone
   // read 287 (+7) and cost no sans card.
+  // Noto Serif CJK Regular, a lighter Ming, gives every hanzi a serif
+  // prototype of its own beside Noto Serif CJK Bold's (SerifPrototypes);
+  // the digits and the sub-prototype trade take the bold face's prints only.
   struct Weights {
     const char* face;
     std::vector<int> newer;  // at 32 px
@@ -115,7 +118,8 @@ std::vector<CardPrint> CardPrintTrainingVariants() {
                            {"microhei", {0, 64, 128}, {64, 128}},
                            {"noto-regular", {0, 64, 128}, {64, 128}},
                            {"noto-bold", {0, 64}, {32}},
-                           {"noto-serif-bold", {0, 64}, {32}, true}};
+                           {"noto-serif-bold", {0, 64}, {32}, true},
+                           {"noto-serif-regular", {0, 64, 128}, {64, 128}, true}};
   for (const Weights& w : faces) {
     const int face = fonts::CjkFaceIndex(w.face);
     int shift = 0;
@@ -133,6 +137,13 @@ std::vector<CardPrint> CardPrintTrainingVariants() {
 std::vector<int> TrainingFaces() {
   return {fonts::CjkFaceIndex("zenhei"), fonts::CjkFaceIndex("microhei"), fonts::CjkFaceIndex("noto-regular"),
           fonts::CjkFaceIndex("noto-bold")};
+}
+
+std::vector<int> SerifFaces(const std::vector<CardPrint>& prints) {
+  std::vector<int> faces;
+  for (const CardPrint& p : prints)
+    if (p.serif && std::find(faces.begin(), faces.end(), p.face) == faces.end()) faces.push_back(p.face);
+  return faces;
 }
 
 std::optional<GlyphSample> SampleCardPrint(const GreyBitmap& bitmap, const CardPrint& print) {

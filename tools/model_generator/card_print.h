@@ -45,6 +45,10 @@ std::vector<CardPrint> CardPrintTrainingVariants();
 // it never saw.
 std::vector<int> TrainingFaces();
 
+// The faces of the serif prints among `prints`, in their first order (the
+// first is the one the digits and the sub-prototype trade train on).
+std::vector<int> SerifFaces(const std::vector<CardPrint>& prints);
+
 // Draws `bitmap` as printed by `print` on a paper margin, binarises it with
 // the engine's field binariser and samples all of its ink as one character.
 // nullopt when nothing is left to sample.

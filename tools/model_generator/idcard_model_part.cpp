@@ -165,6 +165,31 @@ Prototype ExtraPrototype(const CharacterSamples& samples, const std::vector<Prot
   return MeanPrototype(vectors);
 }
 
+// The serif prototypes of every hanzi class: per serif face, the mean of
+// the class's prints in that face (`prints` in the order of the samples'
+// variants); zero where the face has none.
+std::vector<std::uint8_t> SerifPrototypes(const CharacterPlan& plan, const std::vector<CharacterSamples>& serif,
+                                          const std::vector<std::vector<Prototype>>& projected,
+                                          const std::vector<int>& faces, const std::vector<CardPrint>& prints) {
+  std::vector<std::uint8_t> bytes(idcard::kSerifHanziPrototypesSize, 0);
+  for (int c = 0; c < kHanziClassCount; ++c) {
+    const auto found = plan.index_of.find(CodepointOfClass(c));
+    if (found == plan.index_of.end() || found->second >= serif.size()) continue;
+    const CharacterSamples& s = serif[found->second];
+    const std::vector<Prototype>& vectors = projected[found->second];
+    for (std::size_t f = 0; f < faces.size() && f < static_cast<std::size_t>(idcard::kSerifPrototypeCount); ++f) {
+      std::vector<Prototype> of_face;
+      for (std::size_t k = 0; k < vectors.size() && k < s.variant_of.size(); ++k)
+        if (prints[static_cast<std::size_t>(s.variant_of[k])].face == faces[f]) of_face.push_back(vectors[k]);
+      if (of_face.empty()) continue;
+      const Prototype mean = MeanPrototype(of_face);
+      const std::size_t at = (static_cast<std::size_t>(c) * idcard::kSerifPrototypeCount + f) * kVectorSize;
+      std::copy(mean.begin(), mean.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
 
 bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, std::string* error) {
@@ -193,7 +218,15 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, s
     (p.serif ? serif_prints : p.gap ? gapped_prints : whole_prints).push_back(p);
   const std::vector<CharacterSamples> whole = RenderCardPrints(HanziSources(plan), whole_prints, options.threads);
   const std::vector<CharacterSamples> gapped = RenderCardPrints(HanziSources(plan), gapped_prints, options.threads);
-  const std::vector<CharacterSamples> digits = RenderCardPrints(AlnumSources(plan), serif_prints, options.threads);
+  // The digits and letters train on the first serif face's prints only:
+  // trained on Noto Serif CJK Regular's as well, a held-out back lost its
+  // validity end.
+  const std::vector<int> serif_faces = SerifFaces(serif_prints);
+  const int first_serif_face = serif_faces.empty() ? -1 : serif_faces.front();
+  std::vector<CardPrint> first_serif;
+  for (const CardPrint& p : serif_prints)
+    if (p.face == first_serif_face) first_serif.push_back(p);
+  const std::vector<CharacterSamples> digits = RenderCardPrints(AlnumSources(plan), first_serif, options.threads);
   const std::vector<CharacterSamples> serif = RenderCardPrints(HanziSources(plan), serif_prints, options.threads);
   if (samples.empty() || whole.empty() || gapped.empty() || digits.empty() || serif.empty()) {
     *error = "a font cannot be opened";
@@ -244,8 +277,19 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, s
   // The serif hanzi prints, projected by the projection fitted without them.
   std::vector<std::vector<Prototype>> projected_serif;
   for (const CharacterSamples& s : serif) projected_serif.push_back(ProjectAll(weights, s.features));
-  const int serifed = GiveSerifPrints(hanzi, trained, projected_serif, options.threads, fits);
+  // Only the first serif face's prints trade for a sub-prototype (the
+  // other face's as well read a held-out back's 唐山 as 西宁); every serif
+  // face has prototypes of its own beside the sub-prototypes
+  // (SerifPrototypes), which leave the sans prototypes as they are.
+  std::vector<std::vector<Prototype>> first_face(projected_serif.size());
+  for (std::size_t i = 0; i < projected_serif.size(); ++i)
+    for (std::size_t k = 0; k < projected_serif[i].size() && k < serif[i].variant_of.size(); ++k)
+      if (serif_prints[static_cast<std::size_t>(serif[i].variant_of[k])].face == first_serif_face)
+        first_face[i].push_back(projected_serif[i][k]);
+  const int serifed = GiveSerifPrints(hanzi, trained, first_face, options.threads, fits);
   ReportProgress(options, "idcard: " + std::to_string(serifed) + " hanzi take their serif prints");
+  const std::vector<std::uint8_t> serif_prototypes =
+      SerifPrototypes(plan, serif, projected_serif, serif_faces, serif_prints);
 
   // Unrendered classes stay blank.
   std::vector<std::uint8_t> dictionary(idcard::kIdcDictionarySize, 0);
@@ -298,6 +342,7 @@ bool GenerateIdCardModel(const GeneratorOptions& options, ModelOutput& output, s
   output.trained.Add(idcard::kProjectionSectionTag, weights);
   output.trained.Add(idcard::kExtraHanziSectionTag, extra_hanzi);
   output.trained.Add(idcard::kExtraDigitSectionTag, extra_digits);
+  output.trained.Add(idcard::kSerifHanziSectionTag, serif_prototypes);
   return true;
 }
 

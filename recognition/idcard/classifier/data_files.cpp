@@ -44,11 +44,13 @@ int LoadIdcDictionary(const char* folder) {
     std::array<std::uint8_t, kProjectionWeightsSize> projection;
     std::array<std::uint8_t, kExtraHanziPrototypesSize> extra_hanzi;
     std::array<std::uint8_t, kExtraDigitPrototypesSize> extra_digits;
+    std::array<std::uint8_t, kSerifHanziPrototypesSize> serif_hanzi;
   };
   const auto staged = std::make_unique<Staged>();
   if (!TakeSection(*trained, kProjectionSectionTag, staged->projection) ||
       !TakeSection(*trained, kExtraHanziSectionTag, staged->extra_hanzi) ||
-      !TakeSection(*trained, kExtraDigitSectionTag, staged->extra_digits))
+      !TakeSection(*trained, kExtraDigitSectionTag, staged->extra_digits) ||
+      !TakeSection(*trained, kSerifHanziSectionTag, staged->serif_hanzi))
     return 1;
 
   IdCardModel& model = MutableIdCardModel();
@@ -57,6 +59,7 @@ int LoadIdcDictionary(const char* folder) {
   model.projection_weights = staged->projection;
   model.extra_hanzi = staged->extra_hanzi;
   model.extra_digits = staged->extra_digits;
+  model.serif_hanzi = staged->serif_hanzi;
   MarkClassLists();
   return 0;
 }

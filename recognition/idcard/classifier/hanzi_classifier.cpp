@@ -83,10 +83,20 @@ int PenaliseRare(int cls, int d, const ClassifierContext&) { return IsRareClass(
 
 constexpr Adjustment kAdjustments[] = {FavourListed, FavourInContext, PenaliseLevel2, PenaliseRare};
 
-// The sub-prototypes of a class lie one after another.
+// A serif prototype's distance counts this much more (percent): a sans
+// glyph stays with its own class's sans prototypes where another class's
+// serif one lies about as near. Measured on independent cards forced into
+// the serif faces and on the tuning styles: 25 and 40 read the same sans
+// cards, 60 fewer bold serif ones.
+constexpr int kSerifDistancePercent = 25;
+
+// The nearest of the class's sub-prototypes and serif prototypes (each
+// set lies one after another).
 int SubPrototypeDistance(const GlyphVector& v, int cls) {
   static_assert(kVectorSize == 64);
-  return NearestOfConsecutive(v.data(), HanziSubPrototype(cls, 0), kHanziSubPrototypeCount);
+  const int sans = NearestOfConsecutive(v.data(), HanziSubPrototype(cls, 0), kHanziSubPrototypeCount);
+  const long long serif = NearestOfConsecutive(v.data(), HanziSerifPrototype(cls, 0), kSerifPrototypeCount);
+  return static_cast<int>(std::min<long long>(sans, serif * (100 + kSerifDistancePercent) / 100));
 }
 
 // Adds the distance over bytes [from, to) for the first n entries.

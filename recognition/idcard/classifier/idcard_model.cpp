@@ -37,6 +37,11 @@ const std::uint8_t* HanziSubPrototype(int c, int k) {
   return At(kHanziSubPrototypesOffset + (static_cast<std::size_t>(c) * kHanziSubPrototypeCount + k) * kVectorSize);
 }
 
+const std::uint8_t* HanziSerifPrototype(int c, int k) {
+  assert(c >= 0 && c < kHanziClassCount && k >= 0 && k < kSerifPrototypeCount);
+  return g_model.serif_hanzi.data() + (static_cast<std::size_t>(c) * kSerifPrototypeCount + k) * kVectorSize;
+}
+
 const std::uint8_t* AlnumPrototype(int e) {
   assert(e >= 0 && e < kAlnumClassCount);
   return At(kAlnumPrototypesOffset + static_cast<std::size_t>(e) * kVectorSize);

@@ -30,6 +30,7 @@ struct IdCardModel {
   std::array<std::uint8_t, kProjectionWeightsSize> projection_weights;
   std::array<std::uint8_t, kExtraHanziPrototypesSize> extra_hanzi;
   std::array<std::uint8_t, kExtraDigitPrototypesSize> extra_digits;
+  std::array<std::uint8_t, kSerifHanziPrototypesSize> serif_hanzi;
 };
 
 // The process-wide instance. Writable only for the loaders and for tests
@@ -45,6 +46,9 @@ void RebuildPrototypeHeads();
 const std::uint8_t* HanziPrototype(int c);
 // Sub-prototype k (0..3) of hanzi class c.
 const std::uint8_t* HanziSubPrototype(int c, int k);
+// Serif prototype k (0..kSerifPrototypeCount - 1) of hanzi class c; the
+// class's serif prototypes lie one after another.
+const std::uint8_t* HanziSerifPrototype(int c, int k);
 // Prototype of alphanumeric entry e (0..32, class 6721 + e).
 const std::uint8_t* AlnumPrototype(int e);
 // Sub-prototype k (0..7) of alphanumeric entry e.

@@ -24,4 +24,11 @@ inline constexpr char kExtraDigitSectionTag[] = "IDXDIGIT";
 inline constexpr int kExtraDigitCount = 17;
 inline constexpr std::size_t kExtraDigitPrototypesSize = 17 * 64;  // 1,088
 
+// SerifHanziPrototypes: for each hanzi class (0..6720) in turn, one
+// prototype of 64 bytes per serif face the model trains on (the mean of the
+// class's prints in that face), all zero for a class the face lacks.
+inline constexpr char kSerifHanziSectionTag[] = "IDSERIF";
+inline constexpr int kSerifPrototypeCount = 2;
+inline constexpr std::size_t kSerifHanziPrototypesSize = 6721 * kSerifPrototypeCount * 64;  // 860,288
+
 }  // namespace mirrit::idcard

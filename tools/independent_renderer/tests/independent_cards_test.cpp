@@ -45,10 +45,10 @@ struct FaceCase {
 };
 
 const FaceCase kFaces[] = {
-    // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 26/30 = 86.7 % (70.3-94.7), floor 70.3 %
-    {"kind1", {30, kCards}, {26, kCards}},
     // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 29/30 = 96.7 % (83.3-99.4), floor 83.3 %
-    {"kind2-front", {30, kCards}, {29, kCards}},
+    {"kind1", {30, kCards}, {29, kCards}},
+    // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 30/30 = 100 % (88.6-100), floor 88.6 %
+    {"kind2-front", {30, kCards}, {30, kCards}},
     // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 28/30 = 93.3 % (78.7-98.2), floor 78.7 %
     {"kind2-back", {30, kCards}, {28, kCards}},
 };

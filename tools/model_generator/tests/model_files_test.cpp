@@ -76,6 +76,7 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayoutInAFolderItCreates) {
   EXPECT_EQ(trained->Section(idcard::kProjectionSectionTag)->size(), idcard::kProjectionWeightsSize);
   EXPECT_EQ(trained->Section(idcard::kExtraHanziSectionTag)->size(), idcard::kExtraHanziPrototypesSize);
   EXPECT_EQ(trained->Section(idcard::kExtraDigitSectionTag)->size(), idcard::kExtraDigitPrototypesSize);
+  EXPECT_EQ(trained->Section(idcard::kSerifHanziSectionTag)->size(), idcard::kSerifHanziPrototypesSize);
 
   ASSERT_EQ(idcard::LoadIdcDictionary(made.string().c_str()), 0);
   ASSERT_EQ(idcard::LoadPairDictionary(made.string().c_str()), 0);

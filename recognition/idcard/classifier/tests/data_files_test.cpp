@@ -30,11 +30,13 @@ std::vector<std::uint8_t> Filled(std::size_t size, std::uint8_t seed) {
   return bytes;
 }
 
-std::vector<std::uint8_t> TrainedBytes(std::size_t projection_size, bool with_digits, std::uint8_t seed) {
+std::vector<std::uint8_t> TrainedBytes(std::size_t projection_size, bool with_digits, std::uint8_t seed,
+                                       bool with_serif = true) {
   TrainedFileWriter writer;
   writer.Add(kProjectionSectionTag, Filled(projection_size, seed));
   writer.Add(kExtraHanziSectionTag, Filled(kExtraHanziPrototypesSize, seed + 1));
   if (with_digits) writer.Add(kExtraDigitSectionTag, Filled(kExtraDigitPrototypesSize, seed + 2));
+  if (with_serif) writer.Add(kSerifHanziSectionTag, Filled(kSerifHanziPrototypesSize, seed + 4));
   writer.Add("OTHER", Filled(10, 0));
   return writer.Bytes();
 }
@@ -69,6 +71,10 @@ TEST_F(DataFilesTest, LoadsAllRegionsAndSections) {
   EXPECT_EQ(model.projection_weights[5], Filled(10, 11)[5]);
   EXPECT_EQ(model.extra_hanzi[3], Filled(10, 12)[3]);
   EXPECT_EQ(model.extra_digits[9], Filled(10, 13)[9]);
+  const auto serif = Filled(kSerifHanziPrototypesSize, 15);
+  EXPECT_EQ(HanziSerifPrototype(0, 0)[0], serif[0]);
+  EXPECT_EQ(HanziSerifPrototype(2, 1)[7], serif[(2 * kSerifPrototypeCount + 1) * 64 + 7]);
+  EXPECT_EQ(HanziSerifPrototype(6720, kSerifPrototypeCount - 1)[63], serif.back());
   EXPECT_EQ(model.pair_index[19999], Filled(kPairFileSize, 14)[19999]);
 }
 
@@ -101,6 +107,8 @@ TEST_F(DataFilesTest, BadDictionaryFoldersFailAndChangeNothing) {
        [](const TempDir& f) { Write(f, kTrainedFileName, TrainedBytes(kProjectionWeightsSize - 2, true, 9)); }},
       {"no digit set",
        [](const TempDir& f) { Write(f, kTrainedFileName, TrainedBytes(kProjectionWeightsSize, false, 9)); }},
+      {"no serif set",
+       [](const TempDir& f) { Write(f, kTrainedFileName, TrainedBytes(kProjectionWeightsSize, true, 9, false)); }},
       {"garbage trained.dat", [](const TempDir& f) { Write(f, kTrainedFileName, Filled(100, 9)); }},
   };
   for (const Case& c : cases) {

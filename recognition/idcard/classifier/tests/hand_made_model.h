@@ -36,6 +36,7 @@ inline void InstallFarModel() {
   m.dictionary.fill(kFar);
   m.extra_hanzi.fill(kFar);
   m.extra_digits.fill(kFar);
+  m.serif_hanzi.fill(kFar);
   for (int c = kFirstFiller; c < shared::kHanziClassCount; ++c) {
     if (c == 6625) continue;
     FillBytes(HanziPrototype(c), shared::kVectorSize, kQuery + 10);
@@ -58,6 +59,12 @@ inline void SetPrototype(int c, int offset, std::size_t from = 0, std::size_t to
 inline void SetSubDistance(int c, int root) {
   FillBytes(HanziSubPrototype(c, 2), shared::kVectorSize, kQuery);
   Mutable(HanziSubPrototype(c, 2))[7] = static_cast<std::uint8_t>(kQuery + root);
+}
+
+// Gives class c a serif prototype k at distance root^2 from the query.
+inline void SetSerifDistance(int c, int k, int root) {
+  FillBytes(HanziSerifPrototype(c, k), shared::kVectorSize, kQuery);
+  Mutable(HanziSerifPrototype(c, k))[11] = static_cast<std::uint8_t>(kQuery + root);
 }
 
 inline std::uint8_t* ExtraHanzi(int i) { return MutableIdCardModel().extra_hanzi.data() + i * shared::kVectorSize; }

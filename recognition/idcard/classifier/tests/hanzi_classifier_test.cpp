@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "recognition/shared/class_code_table.h"
@@ -182,6 +183,36 @@ TEST_F(HanziClassifierTest, DistanceAdjustments) {
     const Result r = Classify(20, c.ctx);
     EXPECT_EQ(r.classes[0], c.cls) << c.what;
     EXPECT_EQ(r.scores[0], c.expected_score) << c.what;
+  }
+}
+
+// A class's serif prototypes read like its sub-prototypes, their distance
+// counted a quarter more: a serif print far from every sans drawing finds
+// its class, and a sans glyph keeps its class where another's serif
+// prototype lies as near.
+TEST_F(HanziClassifierTest, SerifPrototypesCountAQuarterMore) {
+  const int gong = ClassOfChar("工"), jing = ClassOfChar("静");
+  const struct {
+    const char* what;
+    int gong_sans, gong_serif, jing_serif;  // roots of the distances; 0 leaves it far
+    int first, score;
+  } cases[] = {
+      {"serif only", 0, 80, 0, gong, (8000 + 32) >> 6},
+      {"the second serif face", 0, -80, 0, gong, (8000 + 32) >> 6},
+      {"sans nearer than a quarter more", 76, 70, 0, gong, (5776 + 32) >> 6},
+      {"serif a quarter nearer", 80, 70, 0, gong, (6125 + 32) >> 6},
+      {"another's serif as near as the sans", 80, 0, 80, gong, 100},
+      {"another's serif far nearer", 80, 0, 60, jing, (4500 + 32) >> 6},
+  };
+  for (const auto& c : cases) {
+    InstallFarModel();
+    for (int cls : {gong, jing}) SetPrototype(cls, 0);
+    if (c.gong_sans) SetSubDistance(gong, c.gong_sans);
+    if (c.gong_serif) SetSerifDistance(gong, c.gong_serif > 0 ? 0 : kSerifPrototypeCount - 1, std::abs(c.gong_serif));
+    if (c.jing_serif) SetSerifDistance(jing, 0, c.jing_serif);
+    const Result r = Classify(20, {.line_index = 2});
+    EXPECT_EQ(r.classes[0], c.first) << c.what;
+    EXPECT_EQ(r.scores[0], c.score) << c.what;
   }
 }
 

@@ -35,6 +35,7 @@ class IdCardDataFolder {
     trained.Add(idcard::kProjectionSectionTag, Bytes(idcard::kProjectionWeightsSize, 11));
     trained.Add(idcard::kExtraHanziSectionTag, Bytes(idcard::kExtraHanziPrototypesSize, 13));
     trained.Add(idcard::kExtraDigitSectionTag, Bytes(idcard::kExtraDigitPrototypesSize, 17));
+    trained.Add(idcard::kSerifHanziSectionTag, Bytes(idcard::kSerifHanziPrototypesSize, 19));
     trained.Write(File(shared::kTrainedFileName));
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
