@@ -53,6 +53,7 @@ excluded=(
   # of every style set and kind go through the same engine code in the
   # benchmark runs below, and the style drawing through the renderers'.
   VariedCardsTest.HeldOutStylesEveryFieldExact
+  VariedCardsTest.TouchingPrintAndMingFaceEveryFieldExact
   HeldOutStylesTest.CodeStrips
   HeldOutStylesTest.PermitCodeSides
   HeldOutStylesTest.Td1Cards
@@ -157,7 +158,7 @@ if ((with_tools)); then
     printf '%s\t%s\t0\t%s\n' "mirrit_travel_renderer.chinese_page_$variant" "$logs" \
       "$tools/travel_renderer/mirrit_travel_renderer"$'\t'"$logs/travel"$'\t--kind\tchinese_page\t--variant\t'"$variant"
   done
-  for style in tuning heldout; do
+  for style in tuning heldout heldout-touching ming; do
     printf '%s\t%s\t0\t%s\n' "mirrit_idcard_bench.$style" "$logs" \
       "$tools/idcard_bench/mirrit_idcard_bench"$'\t4\t--face\tall\t--style\t'"$style"$'\t--no-tesseract\t--data\t'"$model"
   done
