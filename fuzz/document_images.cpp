@@ -55,6 +55,7 @@ void WriteZeroModel() {
       {idcard::kProjectionSectionTag, idcard::kProjectionWeightsSize},
       {idcard::kExtraHanziSectionTag, idcard::kExtraHanziPrototypesSize},
       {idcard::kExtraDigitSectionTag, idcard::kExtraDigitPrototypesSize},
+      {idcard::kSerifHanziSectionTag, idcard::kSerifHanziPrototypesSize},
       {travel::kLatinProjectionTag, travel::kLatinProjectionSize},
       {travel::kExtraLatinTag, travel::kExtraLatinSize},
       {travel::kHanziStartTag, travel::kHanziStartSize},

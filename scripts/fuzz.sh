@@ -86,7 +86,7 @@ for target in "${targets[@]}"; do
           wc -l || true)
   if grep -q "^$target\$" "$build/failed" 2>/dev/null; then
     status=1
-    found="${found:-0} (failed: $(grep -Eo 'ERROR: [A-Za-z]+[^ ]*[: ]+[^ ]+.*' "$log" | head -n 1 | cut -c1-70))"
+    found="${found:-0} (failed: $({ grep -Eo 'ERROR: [A-Za-z]+[^ ]*[: ]+[^ ]+.*' "$log" || tail -n 1 "$log"; } | head -n 1 | cut -c1-70))"
   fi
   printf '%-20s %12s %8s %8s %8s %s\n' "$target" "${executions:--}" "${edges:--}" "${features:--}" "${corpus:--}" "${found:-0}"
 done
