@@ -9,11 +9,9 @@
 #include "common/testing/fingerprint.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/card_renderer/canvas.h"
+#include "tools/travel_benchmark/thread_timing.h"
 
 namespace mirrit::travelbench {
-
-// Processor time of this thread, in seconds.
-double ThreadSeconds();
 
 struct Figures {
   int documents = 0;
@@ -34,9 +32,6 @@ struct Figures {
   }
   std::vector<double> times;  // per document, where kept
 };
-
-// The median of the kept times, in milliseconds (0 when none).
-double MedianMs(std::vector<double> times);
 
 // The 95 % interval of a figure of the engine, and the run's fingerprints.
 void PrintIntervalAndFingerprints(const char* what, const Figures& f, int k, int n);

@@ -1,6 +1,5 @@
 #include "tools/travel_benchmark/real_pictures.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "common/testing/wilson_interval.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/travel_benchmark/tesseract_text.h"
+#include "tools/travel_benchmark/thread_timing.h"
 
 namespace mirrit::travelbench {
 namespace {
@@ -114,19 +114,6 @@ std::optional<RealPicture> Picture(JsonCursor& in) {
   } while (in.Take(','));
   if (!in.Take('}')) return std::nullopt;
   return p;
-}
-
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
-}
-
-double MedianMs(std::vector<double> times) {
-  if (times.empty()) return 0;
-  std::sort(times.begin(), times.end());
-  const std::size_t n = times.size();
-  return 1000.0 * (n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2);
 }
 
 // The code lines an answer holds: a page read as a data page holds its two
