@@ -26,17 +26,9 @@ namespace {
 
 constexpr int kCodeLine2Slot = 16;
 
-class ChineseDataPageTest : public ::testing::Test {
+class ChineseDataPageTest : public StyledDocumentTest {
  protected:
-  void SetUp() override {
-    const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
-    ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
-    ASSERT_EQ(InitTravelDocEngine(folder), 0);
-    drawer_ = cardrender::TextDrawer::Open();
-    ASSERT_NE(drawer_, nullptr);
-  }
 
-  std::unique_ptr<cardrender::TextDrawer> drawer_;
   korvan::testing::TempDir files_{"chinese-data-page"};
 
   // Renders and saves tuning-style page `seed` and reads it through the

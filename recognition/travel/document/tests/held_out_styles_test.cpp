@@ -36,15 +36,8 @@ constexpr std::uint64_t kFirstSeed = 910000;  // reserved for this test, never t
 constexpr std::uint64_t kFirstPageSeed = 920000;
 constexpr int kChinesePagesMeasured = 98;
 
-class HeldOutStylesTest : public ::testing::Test {
+class HeldOutStylesTest : public StyledDocumentTest {
  protected:
-  void SetUp() override {
-    const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
-    ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
-    ASSERT_EQ(InitTravelDocEngine(folder), 0);
-    drawer_ = cardrender::TextDrawer::Open();
-    ASSERT_NE(drawer_, nullptr);
-  }
 
   // Renders, saves and reads document `seed`; true when every code line and
   // decoded field is exact. `fingerprint` takes the file and the answer.
@@ -111,7 +104,6 @@ class HeldOutStylesTest : public ::testing::Test {
         measured));
   }
 
-  std::unique_ptr<cardrender::TextDrawer> drawer_;
   korvan::testing::TempDir files_{"travel-held-out"};
 };
 

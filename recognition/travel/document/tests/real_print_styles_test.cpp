@@ -32,15 +32,8 @@ constexpr std::uint64_t kFirstSeed = 1310000;  // reserved for this test, never 
 constexpr std::uint64_t kFirstTraitSeed = 1320000;  // the same, with page traits
 constexpr int kDocuments = 100;
 
-class RealPrintStylesTest : public ::testing::Test {
+class RealPrintStylesTest : public StyledDocumentTest {
  protected:
-  void SetUp() override {
-    const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
-    ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
-    ASSERT_EQ(InitTravelDocEngine(folder), 0);
-    drawer_ = cardrender::TextDrawer::Open();
-    ASSERT_NE(drawer_, nullptr);
-  }
 
   // Renders, saves and reads document `seed`; true when the answer is 0
   // and every code line exact. `page_trait`: with a trait of whole pages
@@ -88,7 +81,6 @@ class RealPrintStylesTest : public ::testing::Test {
                                                     exact, kDocuments, measured));
   }
 
-  std::unique_ptr<cardrender::TextDrawer> drawer_;
   korvan::testing::TempDir files_{"travel-real-print"};
 };
 

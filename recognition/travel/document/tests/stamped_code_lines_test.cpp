@@ -34,15 +34,8 @@ using travelrender::TravelDocument;
 constexpr std::uint64_t kFirstSeed = 1370000;  // reserved for this test
 constexpr int kDocuments = 60;
 
-class StampedCodeLinesTest : public ::testing::Test {
+class StampedCodeLinesTest : public StyledDocumentTest {
  protected:
-  void SetUp() override {
-    const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
-    ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
-    ASSERT_EQ(InitTravelDocEngine(folder), 0);
-    drawer_ = cardrender::TextDrawer::Open();
-    ASSERT_NE(drawer_, nullptr);
-  }
 
   // The real-print held-out style of document `seed` with a stamp.
   static travelrender::ScanStyle StampedStyle(DocKind kind, std::uint64_t seed) {
@@ -78,7 +71,6 @@ class StampedCodeLinesTest : public ::testing::Test {
         measured));
   }
 
-  std::unique_ptr<cardrender::TextDrawer> drawer_;
   korvan::testing::TempDir files_{"travel-stamped-code-lines"};
 };
 

@@ -2,7 +2,11 @@
 // read them: the file loaded back and read on the engine.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "common/testing/fingerprint.h"
@@ -13,6 +17,21 @@
 #include "tools/travel_renderer/scan_style.h"
 
 namespace mirrit::travel {
+
+// A test that draws documents and reads them: the engine started on the
+// generated model, and a text drawer for the renderer.
+class StyledDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("MIRRIT_GENERATED_MODEL_DIR");
+    ASSERT_NE(folder, nullptr) << "run through ctest: the fixture generates the model";
+    ASSERT_EQ(InitTravelDocEngine(folder), 0);
+    drawer_ = cardrender::TextDrawer::Open();
+    ASSERT_NE(drawer_, nullptr);
+  }
+
+  std::unique_ptr<cardrender::TextDrawer> drawer_;
+};
 
 // Loads the image file at `path` and reads it as a document of engine kind
 // `engine_kind`: the engine's answer, or -1 when the file does not load.
