@@ -21,25 +21,46 @@ bool IsKindName(const std::string& name) {
   return false;
 }
 
-DrawnDocument DrawDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed) {
-  // Each kind draws from its own stream, so a seed's kind-2 back does not
-  // move when the kind-1 drawing changes.
+namespace {
+
+std::uint64_t KindStream(const std::string& kind) {
   std::uint64_t stream = 0;
   for (char c : kind) stream = stream * 131 + static_cast<unsigned char>(c);
-  RandomSource random(seed ^ (stream << 20));
-  if (kind == "kind1") return DrawKind1Front(fonts, random);
-  if (kind == "kind2-front") return DrawKind2Front(fonts, random);
-  if (kind == "kind2-back") return DrawKind2Back(fonts, random);
+  return stream;
+}
+
+}  // namespace
+
+PrintVariety DocumentVariety(const std::string& kind, std::uint64_t seed, bool varied) {
+  if (!varied) return NoVariety();
+  RandomSource random((seed ^ (KindStream(kind) << 20)) * 6364136223846793005ull + 1442695040888963407ull);
+  return RandomVariety(random);
+}
+
+DrawnDocument DrawDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed,
+                           const PrintVariety& variety) {
+  // Each kind draws from its own stream, so a seed's kind-2 back does not
+  // move when the kind-1 drawing changes.
+  RandomSource random(seed ^ (KindStream(kind) << 20));
+  if (kind == "kind1") return DrawKind1Front(fonts, random, variety);
+  if (kind == "kind2-front") return DrawKind2Front(fonts, random, variety);
+  if (kind == "kind2-back") return DrawKind2Back(fonts, random, variety);
   if (kind == "td3") return DrawForeignPage(fonts, random);
   if (kind == "chinese-page") return DrawChinesePage(fonts, random);
   return DrawCodeStrip(fonts, random);
 }
 
-std::string WriteDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed,
-                          const std::string& folder) {
-  DrawnDocument doc = DrawDocument(fonts, kind, seed);
+std::string WriteDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed, const std::string& folder,
+                          bool varied) {
+  const PrintVariety variety = DocumentVariety(kind, seed, varied);
+  DrawnDocument doc = DrawDocument(fonts, kind, seed, variety);
   RandomSource random(seed * 7919 + 17);
-  const ScanSettings scan = RandomScan(random, doc.max_skew);
+  ScanSettings scan = RandomScan(random, doc.max_skew);
+  if (variety.dark_scan) {
+    scan.black = variety.dark_black;
+    scan.white = variety.dark_white;
+    scan.gamma = variety.dark_gamma;
+  }
   const ScannedImage image = Scan(doc.window, scan, random);
   char name[64];
   std::snprintf(name, sizeof name, "%s_%06llu%s", kind.c_str(), static_cast<unsigned long long>(seed),
@@ -51,6 +72,7 @@ std::string WriteDocument(FontCatalogue& fonts, const std::string& kind, std::ui
   std::ofstream out(path + ".truth", std::ios::binary | std::ios::trunc);
   out << "file=" << name << "\n";
   for (const auto& [key, value] : doc.truth) out << key << "=" << value << "\n";
+  if (variety.on) out << "variety=" << variety.Describe() << "\n";
   out << "seed=" << seed << "\n"
       << "skew_degrees=" << scan.skew_degrees << "\n"
       << "upside_down=" << (scan.upside_down ? 1 : 0) << "\n"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/independent_renderer/document.h"
+#include "tools/independent_renderer/print_variety.h"
 #include "tools/independent_renderer/typeset.h"
 
 namespace mirrit::indep {
@@ -18,11 +19,20 @@ namespace mirrit::indep {
 const std::vector<std::string>& KindNames();
 bool IsKindName(const std::string& name);
 
-// Draws document `seed` of `kind` (unscanned).
-DrawnDocument DrawDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed);
+// The print variety of document `seed` of `kind` when `varied`, else none;
+// drawn from a stream of its own, so the rest of the document stays what
+// its seed draws.
+PrintVariety DocumentVariety(const std::string& kind, std::uint64_t seed, bool varied);
+
+// Draws document `seed` of `kind` (unscanned); the ID cards' print strays
+// as `variety` says.
+DrawnDocument DrawDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed,
+                           const PrintVariety& variety = NoVariety());
 
 // Draws, scans and saves document `seed` of `kind` into `folder`/`kind`; answers
-// the image path, empty on failure.
-std::string WriteDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed, const std::string& folder);
+// the image path, empty on failure. `varied` draws the document's print
+// variety (a card's print and every kind's dark scan).
+std::string WriteDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed, const std::string& folder,
+                          bool varied = false);
 
 }  // namespace mirrit::indep

@@ -43,6 +43,17 @@ CardPrint RandomPrint(FontCatalogue& fonts, RandomSource& random, double value_e
   return p;
 }
 
+// The print strayed as the document's variety says (nothing when it is off).
+void ApplyVariety(CardPrint& p, const PrintVariety& v) {
+  if (!v.on) return;
+  p.value.spread = v.value_spread;
+  p.value.embolden_64 += v.value_weight_64;
+  p.value.width = v.value_width;
+  p.value.tracking = v.value_tracking * p.value.pixel_size;
+  p.label.spread = v.label_spread;
+  p.label.embolden_64 += v.label_weight_64;
+}
+
 // Where the card lies in the scanner window, its origin jittered by up to
 // 1.5 mm; every field is placed from it in millimetres.
 struct CardFrame {
@@ -135,7 +146,7 @@ Rgb PatternInk(RandomSource& random) { return random.Chance(0.5) ? Rgb{170, 200,
 
 }  // namespace
 
-DrawnDocument DrawKind1Front(FontCatalogue& fonts, RandomSource& random) {
+DrawnDocument DrawKind1Front(FontCatalogue& fonts, RandomSource& random, const PrintVariety& variety) {
   DrawnDocument doc;
   doc.window = Sheet(1110, 780, RandomLid(random));
   Sheet& s = doc.window;
@@ -144,6 +155,7 @@ DrawnDocument DrawKind1Front(FontCatalogue& fonts, RandomSource& random) {
   DrawPaper(s, f.x, f.y, Mm(card_w), Mm(card_h), Mm(3), RandomPaper(random));
   DrawGuilloche(s, f.X(1), f.Y(1), Mm(card_w - 2), Mm(card_h - 2), PatternInk(random), random.Real(0.15, 0.45), random);
   CardPrint p = RandomPrint(fonts, random, random.Real(3.7, 4.2), random.Real(2.9, 3.3));
+  ApplyVariety(p, variety);
   DrawPortrait(s, f.X(5 + Wobble(random)), f.Y(7 + Wobble(random)), Mm(20.5), Mm(29), true, random);
 
   const bool short_number = random.Chance(0.25);
@@ -152,28 +164,29 @@ DrawnDocument DrawKind1Front(FontCatalogue& fonts, RandomSource& random) {
   const int age = issued.year - h.birth.year;
   const std::string span = age >= 46 && random.Chance(0.7) ? "长期" : age >= 26 ? "20年" : "10年";
 
-  const double label_x = 29 + Wobble(random), value_x = 40 + Wobble(random);
+  const double label_x = 29 + Wobble(random), value_x = 40 + Wobble(random) + variety.value_column_mm;
   const auto label = [&](const char* text, double x, double baseline) {
     DrawText(s, p.label, text, f.X(x), f.Y(baseline));
   };
+  const double pitch = 7 * variety.line_pitch, address_pitch = 5 * variety.address_pitch;
   double y = 11 + Wobble(random);
   label("姓名", label_x, y);
   DrawText(s, p.value, h.name.surname + h.name.given, f.X(value_x), f.Y(y));
-  y += 7;
+  y += pitch;
   label("性别", label_x, y);
   DrawText(s, p.value, h.male ? "男" : "女", f.X(value_x), f.Y(y));
   label("民族", value_x + 12, y);
   DrawText(s, p.value, h.nation, f.X(value_x + 23), f.Y(y));
-  y += 7;
+  y += pitch;
   label("出生", label_x, y);
   DrawBirth(s, p, h.birth, f.X(value_x), f.Y(y));
-  y += 7;
+  y += pitch;
   label("住址", label_x, y);
   const std::vector<std::string> lines = WrapLines(p.value, h.residence.address, Mm(card_w - 3 - value_x));
   const int address_lines = std::min<int>(3, static_cast<int>(lines.size()));
   std::string printed;
   for (int i = 0; i < address_lines; ++i) {
-    DrawText(s, p.value, lines[static_cast<std::size_t>(i)], f.X(value_x), f.Y(y + 5 * i));
+    DrawText(s, p.value, lines[static_cast<std::size_t>(i)], f.X(value_x), f.Y(y + address_pitch * i));
     printed += lines[static_cast<std::size_t>(i)];
   }
   y = 49 + Wobble(random);
@@ -230,39 +243,46 @@ CardFrame LayNewerCard(DrawnDocument& doc, RandomSource& random, bool* ida3) {
 
 }  // namespace
 
-DrawnDocument DrawKind2Front(FontCatalogue& fonts, RandomSource& random) {
+DrawnDocument DrawKind2Front(FontCatalogue& fonts, RandomSource& random, const PrintVariety& variety) {
   DrawnDocument doc;
   bool ida3 = false;
   const CardFrame f = LayNewerCard(doc, random, &ida3);
   Sheet& s = doc.window;
   CardPrint p = RandomPrint(fonts, random, random.Real(3.3, 3.7), random.Real(2.8, 3.1));
+  ApplyVariety(p, variety);
   DrawPortrait(s, f.X(57 + Wobble(random)), f.Y(6.5 + Wobble(random)), Mm(26), Mm(33), false, random);
 
   Holder h = RandomHolder(random, 1930, 2015, false);
-  const double label_x = 6 + Wobble(random), value_x = 17.5 + Wobble(random);
+  const double label_x = 6 + Wobble(random), value_x = 17.5 + Wobble(random) + variety.value_column_mm;
   const auto label = [&](const char* text, double x, double baseline) {
     DrawText(s, p.label, text, f.X(x), f.Y(baseline));
   };
+  // Field lines keep the name's line and move from it by the line pitch.
+  const auto line = [&](double baseline) {
+    return variety.line_pitch == 1.0 ? baseline : 11.3 + (baseline - 11.3) * variety.line_pitch;
+  };
   TextStyle name_style = p.value;
   name_style.pixel_size = p.value.pixel_size * 115 / 100;
+  name_style.tracking = p.value.tracking * 115 / 100;
   double y = 11.3 + Wobble(random);
   label("姓名", label_x, y);
   DrawText(s, name_style, h.name.surname + h.name.given, f.X(value_x), f.Y(y));
-  y = 18 + Wobble(random);
+  y = line(18) + Wobble(random);
   label("性别", label_x, y);
   DrawText(s, p.value, h.male ? "男" : "女", f.X(value_x), f.Y(y));
   label("民族", 28 + Wobble(random), y);
   DrawText(s, p.value, h.nation, f.X(38.5 + Wobble(random)), f.Y(y));
-  y = 24.6 + Wobble(random);
+  y = line(24.6) + Wobble(random);
   label("出生", label_x, y);
   DrawBirth(s, p, h.birth, f.X(value_x), f.Y(y));
-  y = 31.2 + Wobble(random);
+  y = line(31.2) + Wobble(random);
   label("住址", label_x, y);
   const std::vector<std::string> lines = WrapLines(p.value, h.residence.address, Mm(53.5 - value_x));
   const int address_lines = std::min<int>(3, static_cast<int>(lines.size()));
   std::string printed;
   for (int i = 0; i < address_lines; ++i) {
-    DrawText(s, p.value, lines[static_cast<std::size_t>(i)], f.X(value_x), f.Y(y + 4.6 * i));
+    DrawText(s, p.value, lines[static_cast<std::size_t>(i)], f.X(value_x),
+             f.Y(y + 4.6 * variety.address_pitch * i));
     printed += lines[static_cast<std::size_t>(i)];
   }
   y = 48.3 + Wobble(random) / 2;
@@ -279,12 +299,13 @@ DrawnDocument DrawKind2Front(FontCatalogue& fonts, RandomSource& random) {
   return doc;
 }
 
-DrawnDocument DrawKind2Back(FontCatalogue& fonts, RandomSource& random) {
+DrawnDocument DrawKind2Back(FontCatalogue& fonts, RandomSource& random, const PrintVariety& variety) {
   DrawnDocument doc;
   bool ida3 = false;
   const CardFrame f = LayNewerCard(doc, random, &ida3);
   Sheet& s = doc.window;
   CardPrint p = RandomPrint(fonts, random, random.Real(3.0, 3.2), random.Real(2.8, 3.1));
+  ApplyVariety(p, variety);
   DrawEmblem(s, f.X(14 + Wobble(random)), f.Y(14 + Wobble(random)), Mm(8.5));
 
   TextStyle heading = p.value;
@@ -304,11 +325,11 @@ DrawnDocument DrawKind2Back(FontCatalogue& fonts, RandomSource& random) {
   const int age = issued.year - birth.year;
   const int years = age < 16 ? 5 : age < 26 ? 10 : age < 46 ? 20 : 0;
   const std::string end = years == 0 ? "长期" : YearsLater(issued, years).Dotted();
-  const double label_x = 13.5 + Wobble(random), value_x = 32.5 + Wobble(random) / 2;
+  const double label_x = 13.5 + Wobble(random), value_x = 32.5 + Wobble(random) / 2 + variety.value_column_mm;
   double y = 44 + Wobble(random) / 2;
   DrawText(s, p.label, "签发机关", f.X(label_x), f.Y(y));
   DrawText(s, p.value, office, f.X(value_x), f.Y(y));
-  y = 50 + Wobble(random) / 2;
+  y = 44 + 6 * variety.line_pitch + Wobble(random) / 2;
   DrawText(s, p.label, "有效期限", f.X(label_x), f.Y(y));
   DrawText(s, p.value, issued.Dotted() + "-" + end, f.X(value_x), f.Y(y));
 

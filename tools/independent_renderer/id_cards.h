@@ -7,13 +7,15 @@
 #include <cstdint>
 
 #include "tools/independent_renderer/document.h"
+#include "tools/independent_renderer/print_variety.h"
 #include "tools/independent_renderer/random_source.h"
 #include "tools/independent_renderer/typeset.h"
 
 namespace mirrit::indep {
 
-DrawnDocument DrawKind1Front(FontCatalogue& fonts, RandomSource& random);
-DrawnDocument DrawKind2Front(FontCatalogue& fonts, RandomSource& random);
-DrawnDocument DrawKind2Back(FontCatalogue& fonts, RandomSource& random);
+// `variety` strays the print from the clean one (NoVariety(): as always).
+DrawnDocument DrawKind1Front(FontCatalogue& fonts, RandomSource& random, const PrintVariety& variety);
+DrawnDocument DrawKind2Front(FontCatalogue& fonts, RandomSource& random, const PrintVariety& variety);
+DrawnDocument DrawKind2Back(FontCatalogue& fonts, RandomSource& random, const PrintVariety& variety);
 
 }  // namespace mirrit::indep

@@ -1,5 +1,5 @@
 // mirrit_independent_renderer OUT [--kind K|all] [--count N] [--seed S] [--places DATA]
-//                              [--value-face NAME]
+//                              [--value-face NAME] [--varied-print]
 // Draws N documents of each kind chosen (kind1, kind2-front, kind2-back,
 // td3, chinese-page, strip) into OUT/<kind>/, seeds S to S + N - 1, each
 // image with a ".truth" file beside it that the benchmarks read with
@@ -7,6 +7,10 @@
 // country's place list of a recognition data folder (or its places.dat).
 // --value-face NAME prints every document's values in that installed face
 // (noto-serif-cjk, arphic-uming, ...) instead of the one its seed picks.
+// --varied-print strays each card's print further from a clean one (ink
+// spread so neighbours touch, weight, condensed or wide glyphs, character,
+// column and line spacing) and darkens some scans, from a random stream of
+// its own: without it every seed draws the document it always drew.
 // Its drawing shares nothing with the project's other renderers: layouts
 // come from real documents, faces and print from the installed Debian
 // fonts, so the engines meet documents they were not tuned on.
@@ -24,7 +28,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_independent_renderer OUT [--kind kind1|kind2-front|kind2-back|td3|chinese-page|strip|all]"
-               " [--count N] [--seed S] [--places DATA] [--value-face NAME]\n");
+               " [--count N] [--seed S] [--places DATA] [--value-face NAME] [--varied-print]\n");
   return 2;
 }
 
@@ -33,6 +37,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string out, kind = "all", places, value_face;
   long count = 10;
+  bool varied = false;
   unsigned long long seed = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -44,6 +49,8 @@ int main(int argc, char** argv) {
       places = argv[++i];
     else if (a == "--value-face" && i + 1 < argc)
       value_face = argv[++i];
+    else if (a == "--varied-print")
+      varied = true;
     else if (a == "--seed" && i + 1 < argc)
       seed = std::strtoull(argv[++i], nullptr, 10);
     else if (!a.empty() && a[0] != '-' && out.empty())
@@ -73,7 +80,7 @@ int main(int argc, char** argv) {
   for (const std::string& k : mirrit::indep::KindNames()) {
     if (kind != "all" && kind != k) continue;
     for (long n = 0; n < count; ++n) {
-      const std::string path = mirrit::indep::WriteDocument(*fonts, k, seed + static_cast<unsigned long long>(n), out);
+      const std::string path = mirrit::indep::WriteDocument(*fonts, k, seed + static_cast<unsigned long long>(n), out, varied);
       if (path.empty())
         ++failed;
       else

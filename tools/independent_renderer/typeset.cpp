@@ -1,6 +1,8 @@
 #include "tools/independent_renderer/typeset.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 namespace mirrit::indep {
@@ -37,12 +39,67 @@ std::unique_ptr<NamedFace> OpenFace(const char* name, const char* path, int inde
 
 fonts::RenderStyle Style(const TextStyle& s) { return {s.pixel_size, s.embolden_64, 0, 0}; }
 
+// The glyph scaled horizontally by `scale` (linear between columns), its
+// placement and advance scaled with it.
+fonts::GreyBitmap Widened(const fonts::GreyBitmap& g, double scale) {
+  fonts::GreyBitmap out;
+  out.width = std::max(1, static_cast<int>(std::lround(g.width * scale)));
+  out.height = g.height;
+  out.left = static_cast<int>(std::lround(g.left * scale));
+  out.top = g.top;
+  out.advance = static_cast<int>(std::lround(g.advance * scale));
+  out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+  if (g.width == 0) return out;
+  for (int x = 0; x < out.width; ++x) {
+    const double sx = std::clamp((x + 0.5) / scale - 0.5, 0.0, g.width - 1.0);
+    const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, g.width - 1);
+    const double f = sx - x0;
+    for (int y = 0; y < g.height; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * g.width;
+      out.pixels[static_cast<std::size_t>(y) * out.width + x] =
+          static_cast<std::uint8_t>(std::lround(g.pixels[row + x0] * (1 - f) + g.pixels[row + x1] * f));
+    }
+  }
+  return out;
+}
+
+// The glyph's ink grown by `radius` pixels on every side: each pixel takes
+// the strongest cover of the pixels about it, one at distance d counted
+// whole up to d = radius and fading to nothing at radius + 1. The advance stays,
+// so the grown ink eats into the gap to the next character.
+fonts::GreyBitmap Spread(const fonts::GreyBitmap& g, double radius) {
+  const int m = static_cast<int>(std::ceil(radius));
+  fonts::GreyBitmap out;
+  out.width = g.width + 2 * m;
+  out.height = g.height + 2 * m;
+  out.left = g.left - m;
+  out.top = g.top + m;
+  out.advance = g.advance;
+  out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      double best = 0;
+      for (int dy = -m; dy <= m; ++dy)
+        for (int dx = -m; dx <= m; ++dx) {
+          const int sx = x - m + dx, sy = y - m + dy;
+          if (sx < 0 || sy < 0 || sx >= g.width || sy >= g.height) continue;
+          const double reach = std::clamp(radius + 1.0 - std::sqrt(double(dx * dx + dy * dy)), 0.0, 1.0);
+          best = std::max(best, reach * g.pixels[static_cast<std::size_t>(sy) * g.width + sx]);
+        }
+      out.pixels[static_cast<std::size_t>(y) * out.width + x] = static_cast<std::uint8_t>(std::lround(best));
+    }
+  return out;
+}
+
 // The glyph of `c` in the style's face, else its fallback; nullopt for a
 // character neither has (and for white space, which has no ink).
 std::optional<fonts::GreyBitmap> Glyph(const TextStyle& s, char32_t c) {
   NamedFace* face = s.face->face->HasGlyph(c) ? s.face : s.fallback;
   if (face == nullptr || !face->face->HasGlyph(c)) return std::nullopt;
-  return face->face->Render(c, Style(s));
+  auto g = face->face->Render(c, Style(s));
+  if (g && s.width != 1.0) g = Widened(*g, s.width);
+  if (g && s.spread > 0) g = Spread(*g, s.spread);
+  return g;
 }
 
 int SpaceWidth(const TextStyle& s) { return s.pixel_size * 2 / 5; }

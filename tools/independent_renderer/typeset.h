@@ -54,6 +54,8 @@ struct TextStyle {
   int pixel_size = 40;  // em in pixels
   int embolden_64 = 0;  // synthetic weight
   double tracking = 0;  // extra pixels after each character
+  double spread = 0;    // pixels the ink grows by on every side (ink soaking the paper)
+  double width = 1.0;   // horizontal scale of every glyph (condensed or wide print)
   Rgb ink{20, 20, 20};
   double opacity = 1.0;
 };

@@ -22,14 +22,15 @@ namespace mirrit::indep::testing {
 inline constexpr const char* kSerifBold = "noto-serif-cjk-bold";
 
 // Image paths of the set; empty when `face` is not installed or a document
-// could not be written. `face` "" draws every face.
+// could not be written. `face` "" draws every face; `varied` draws each
+// document's print variety.
 inline std::vector<std::string> WriteSet(FontCatalogue& fonts, const std::string& kind, std::uint64_t first, int count,
-                                         const std::string& face, const std::string& folder) {
+                                         const std::string& face, const std::string& folder, bool varied = false) {
   std::vector<std::string> paths;
   KeepFreedSheetsForReuse();
   if (!fonts.ForceValueFace(face)) return paths;
   for (int n = 0; n < count; ++n) {
-    const std::string path = WriteDocument(fonts, kind, first + static_cast<std::uint64_t>(n), folder);
+    const std::string path = WriteDocument(fonts, kind, first + static_cast<std::uint64_t>(n), folder, varied);
     if (path.empty()) {
       paths.clear();
       break;

@@ -1,11 +1,14 @@
 // ID cards drawn by the independent renderer (its own layouts, the Debian
 // CJK faces, its own scanner effects), read through RecogIdCardFile with the
 // generated model and scored as `mirrit_idcard_bench --folder` scores them.
-// Per face two sets: one whose values are printed in whatever face each
-// seed picks, and one forced into Noto Serif CJK Bold, a face the engine's
-// own renderers never print values in. The share of cards with every field
-// exact must not fall significantly below what was measured on these seeds
-// (documents 10001-11000, the renderer's diagnosis range).
+// Per face three sets: one whose values are printed in whatever face each
+// seed picks, one forced into Noto Serif CJK Bold, a face the engine's own
+// renderers never print values in, and one in the varied print (ink spread,
+// weight, condensed or wide glyphs, spacing, dark scans). The share of
+// cards with every field exact must not fall significantly below what was
+// measured on these seeds (documents 10001-11000, the renderer's diagnosis
+// range, and 22001-22030 of the varied print, whose misreads were not
+// looked at).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -34,6 +37,7 @@ using korvan::testing::MeasuredFigure;
 constexpr int kCards = 30;
 constexpr std::uint64_t kEveryFaceSeed = 10001;  // cards 10001-10030 of each face
 constexpr std::uint64_t kSerifBoldSeed = 10501;  // cards 10501-10530, forced into serif bold
+constexpr std::uint64_t kVariedSeed = 22001;     // cards 22001-22030 in the varied print
 
 struct FaceCase {
   const char* kind;  // the renderer's kind, also the benchmark's face name
@@ -42,15 +46,19 @@ struct FaceCase {
   // lower bound of the figure's 95 % interval.
   MeasuredFigure every_face;
   MeasuredFigure serif_bold;
+  MeasuredFigure varied;
 };
 
 const FaceCase kFaces[] = {
-    // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 29/30 = 96.7 % (83.3-99.4), floor 83.3 %
-    {"kind1", {30, kCards}, {29, kCards}},
-    // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 30/30 = 100 % (88.6-100), floor 88.6 %
-    {"kind2-front", {30, kCards}, {30, kCards}},
-    // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 28/30 = 93.3 % (78.7-98.2), floor 78.7 %
-    {"kind2-back", {30, kCards}, {28, kCards}},
+    // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 29/30 = 96.7 % (83.3-99.4), floor 83.3 %;
+    // varied print 22/30 = 73.3 % (55.6-85.8), floor 55.6 %
+    {"kind1", {30, kCards}, {29, kCards}, {22, kCards}},
+    // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 30/30 = 100 % (88.6-100), floor 88.6 %;
+    // varied print 28/30 = 93.3 % (78.7-98.2), floor 78.7 %
+    {"kind2-front", {30, kCards}, {30, kCards}, {28, kCards}},
+    // every face 30/30 = 100 % (88.6-100), floor 88.6 %; serif bold 28/30 = 93.3 % (78.7-98.2), floor 78.7 %;
+    // varied print 28/30 = 93.3 % (78.7-98.2), floor 78.7 %
+    {"kind2-back", {30, kCards}, {28, kCards}, {28, kCards}},
 };
 
 class IndependentCardsTest : public ::testing::Test {
@@ -64,7 +72,7 @@ class IndependentCardsTest : public ::testing::Test {
 
   // Draws and reads one set; the tally of its cards (0 cards when the set
   // could not be drawn).
-  idcardbench::Tally ReadSet(const FaceCase& f, std::uint64_t first, const std::string& face) {
+  idcardbench::Tally ReadSet(const FaceCase& f, std::uint64_t first, const std::string& face, bool varied = false) {
     idcardbench::Tally tally;
     tally.max_misses = 20;
     auto fonts = FontCatalogue::Open();
@@ -72,8 +80,10 @@ class IndependentCardsTest : public ::testing::Test {
       ADD_FAILURE() << "no CJK face or no OCR-B installed (scripts/install-deps.sh)";
       return tally;
     }
-    const std::string what = std::string(f.kind) + (face.empty() ? " every face" : " " + face);
-    const std::vector<std::string> paths = WriteSet(*fonts, f.kind, first, kCards, face, dir_.path().string());
+    const std::string what =
+        std::string(f.kind) + (face.empty() ? " every face" : " " + face) + (varied ? " varied print" : "");
+    const std::vector<std::string> paths =
+        WriteSet(*fonts, f.kind, first, kCards, face, (dir_.path() / (varied ? "varied" : "plain")).string(), varied);
     if (paths.empty()) {
       ADD_FAILURE() << what << ": the set cannot be drawn (a face missing: scripts/install-deps.sh)";
       return tally;
@@ -126,6 +136,14 @@ TEST_F(IndependentCardsTest, EveryFieldExactInNotoSerifCjkBold) {
     const idcardbench::Tally t = ReadSet(f, kSerifBoldSeed, kSerifBold);
     EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(std::string(f.kind) + " cards in serif bold all exact",
                                                    t.cards_exact, t.cards, f.serif_bold));
+  }
+}
+
+TEST_F(IndependentCardsTest, EveryFieldExactInVariedPrint) {
+  for (const FaceCase& f : kFaces) {
+    const idcardbench::Tally t = ReadSet(f, kVariedSeed, "", true);
+    EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(std::string(f.kind) + " cards in varied print all exact",
+                                                   t.cards_exact, t.cards, f.varied));
   }
 }
 

@@ -15,6 +15,8 @@
 #include "tools/independent_renderer/document_writer.h"
 #include "tools/independent_renderer/holder_data.h"
 #include "tools/independent_renderer/machine_zone.h"
+#include "tools/independent_renderer/print_variety.h"
+#include "tools/independent_renderer/typeset.h"
 
 namespace mirrit::indep::testing {
 namespace {
@@ -110,6 +112,71 @@ TEST(IndependentRendererTest, AForcedValueFaceChangesThePrintOnly) {
     }
   }
   ASSERT_TRUE(fonts->ForceValueFace(""));
+}
+
+// A card drawn with its print variety holds the holder its seed draws
+// without it (the variety comes from a stream of its own), records the
+// variety in its truth, and strays from the plain print; without the
+// variety nothing is recorded and the drawing is the seed's plain one.
+TEST(IndependentRendererTest, PrintVarietyChangesThePrintOnly) {
+  auto fonts = FontCatalogue::Open();
+  if (!fonts) {
+    GTEST_SKIP() << "no CJK face or OCR-B installed";
+  }
+  const auto value_of = [](const DrawnDocument& d, const std::string& key) {
+    for (const auto& [k, v] : d.truth)
+      if (k == key) return v;
+    return std::string();
+  };
+  for (const std::string kind : {"kind1", "kind2-front", "kind2-back"}) {
+    int strayed = 0;
+    for (std::uint64_t seed = 20001; seed <= 20004; ++seed) {
+      SCOPED_TRACE(kind + " " + std::to_string(seed));
+      EXPECT_FALSE(DocumentVariety(kind, seed, false).on);
+      const PrintVariety variety = DocumentVariety(kind, seed, true);
+      ASSERT_TRUE(variety.on);
+      const DrawnDocument plain = DrawDocument(*fonts, kind, seed);
+      const DrawnDocument varied = DrawDocument(*fonts, kind, seed, variety);
+      for (const char* key : {"slot1", "slot3", "slot5", "slot6", "slot8", "slot9", "print"})
+        EXPECT_EQ(value_of(varied, key), value_of(plain, key)) << key;
+      if (varied.window.data() != plain.window.data()) ++strayed;
+    }
+    EXPECT_GE(strayed, 3) << kind;
+  }
+  korvan::testing::TempDir dir("indep-variety");
+  const std::string plain = WriteDocument(*fonts, "kind1", 20001, dir.path().string() + "/plain");
+  const std::string varied = WriteDocument(*fonts, "kind1", 20001, dir.path().string() + "/varied", true);
+  ASSERT_FALSE(plain.empty());
+  ASSERT_FALSE(varied.empty());
+  EXPECT_EQ(ReadTruth(plain + ".truth").count("variety"), 0u);
+  EXPECT_EQ(ReadTruth(varied + ".truth").at("variety"), DocumentVariety("kind1", 20001, true).Describe());
+}
+
+// Spread ink grows every stroke on every side, so that neighbours set
+// closer than twice the spread touch; it leaves the pen's advance alone.
+TEST(IndependentRendererTest, SpreadInkGrowsTheStrokes) {
+  auto fonts = FontCatalogue::Open();
+  if (!fonts) {
+    GTEST_SKIP() << "no CJK face or OCR-B installed";
+  }
+  RandomSource pick(1);
+  TextStyle style;
+  style.face = &fonts->PickLabelFace(pick);
+  style.fallback = &fonts->Fallback();
+  style.ink = {0, 0, 0};
+  const auto inked = [&](double spread) {
+    style.spread = spread;
+    Sheet s(200, 80, Rgb{255, 255, 255});
+    const int end = DrawText(s, style, "11", 20, 60);
+    EXPECT_EQ(end - 20, MeasureText(style, "11"));
+    int dark = 0;
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x) dark += s.At(x, y).r < 128 ? 1 : 0;
+    return dark;
+  };
+  const int plain = inked(0), one = inked(1.0), two = inked(2.0);
+  EXPECT_GT(one, plain + 60) << plain;  // two strokes of about 30 rows, each a column wider on both sides
+  EXPECT_GT(two, one + 60) << one;
 }
 
 TEST(IndependentRendererTest, CheckCharactersOfPublishedSpecimens) {
