@@ -51,9 +51,12 @@ void TrimCodeBand(uint8_t* grey, int* width, int* height, int* left, int* first_
   if (255 - paper < kLeastPaperContrast) return;
   const int ink_below = paper + (255 - paper) / 2;
   auto ink = [&](int x, int y) { return grey[stride * static_cast<std::size_t>(y) + x] < ink_below; };
+  // A row or column is only told blank or not: its pixels are counted up to
+  // the blank limit, so that the search passes over the document's rows and
+  // columns (paper counts as ink here) without counting all of them.
   auto row_ink = [&](int y) {
     int n = 0;
-    for (int x = kColumnMargin; x <= w - kColumnMargin - 1; ++x) n += ink(x, y);
+    for (int x = kColumnMargin; x <= w - kColumnMargin - 1 && n < kBlankBelow; ++x) n += ink(x, y);
     return n;
   };
   int top = 0;
@@ -70,7 +73,7 @@ void TrimCodeBand(uint8_t* grey, int* width, int* height, int* left, int* first_
     }
   auto column_ink = [&](int x) {
     int n = 0;
-    for (int y = top; y <= bottom; ++y) n += ink(x, y);
+    for (int y = top; y <= bottom && n < kBlankBelow; ++y) n += ink(x, y);
     return n;
   };
   int l = 0;
