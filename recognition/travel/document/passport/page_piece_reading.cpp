@@ -219,39 +219,69 @@ int LabelHanziLedBy(const std::string& text) {
   const auto lead = std::find_if(units.begin(), units.end(), [](uint16_t u) { return u > 0xFF; });
   return lead == units.end() ? 0 : LongestLabelLedBy(*lead);
 }
-// The part's reading as the piece's label when it surely holds one.
-bool TakeSureLabel(Piece& part, Piece& p) {
-  const LabelChoice choice = BestLabel(part.text);
+// Whether a reading of a piece's first columns surely holds a label's
+// hanzi, and which label.
+bool SureLabel(const std::string& text, LabelChoice* label) {
+  const LabelChoice choice = BestLabel(text);
   // Misread hanzi of a longer label can hold a short one's (名 in 签发日期
   // misread): the part holds at most one hanzi more than its label.
   if (choice.size == 0 || choice.common < std::min(kSureLabelHanzi, choice.size) || choice.hanzi > choice.size + 1)
     return false;
+  *label = choice;
+  return true;
+}
+// The part's reading as the piece's label when it surely holds one.
+bool TakeSureLabel(Piece& part, Piece& p) {
+  LabelChoice choice;
+  if (!SureLabel(part.text, &choice)) return false;
   p.text = std::move(part.text);
   p.chars = std::move(part.chars);
   p.candidates = std::move(part.candidates);
   p.label = choice.match;
   return true;
 }
+// How the first columns of a piece were read.
+enum class FirstColumns {
+  kWholePiece,  // the piece is no wider than a label part: not read
+  kLead,        // its first hanzi alone, a sure label of one hanzi
+  kPart,        // the label part
+};
+// Reads a piece's first columns as a label's: unless the first three and a
+// half hanzi widths were read already, the first hanzi alone, a label of one
+// hanzi taken from it when sure and one of two read two and a half widths
+// wide. The reading that answers is left in `lead` or `part`.
+FirstColumns ReadFirstColumns(const uint8_t* page, int width, int height, RegionTextLines* lines, const Piece& p,
+                              Piece& lead, Piece& part) {
+  part = p;
+  part.right = p.left + p.Height() * kLabelPartTenths / 10;
+  if (part.right >= p.right) return FirstColumns::kWholePiece;
+  if (!PieceKept(page, width, height, part)) {
+    lead = p;
+    lead.right = p.left + p.Height() * kLeadHanziTenths / 10;
+    ReadPiece(page, width, height, lines, lead);
+    const int hanzi = LabelHanziLedBy(lead.text);
+    LabelChoice label;
+    if (hanzi == 1 && SureLabel(lead.text, &label)) return FirstColumns::kLead;
+    if (hanzi == 2) part.right = p.left + p.Height() * kTwoHanziPartTenths / 10;
+  }
+  ReadPiece(page, width, height, lines, part);
+  return FirstColumns::kPart;
+}
 }  // namespace
 // Reads a piece's first columns alone and, when they surely hold a
 // label's hanzi, keeps that reading as the piece's: true then. The small
 // Latin print after a label's hanzi costs more to read than the hanzi and
-// never names the label: unless the first three and a half hanzi widths
-// were read already, the first hanzi is read alone, a label of one hanzi
-// taken from it and one of two read two and a half widths wide.
+// never names the label.
 bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
-  Piece part = p;
-  part.right = p.left + p.Height() * kLabelPartTenths / 10;
-  if (part.right >= p.right) return false;
-  if (!PieceKept(page, width, height, part)) {
-    Piece lead = p;
-    lead.right = p.left + p.Height() * kLeadHanziTenths / 10;
-    ReadPiece(page, width, height, lines, lead);
-    const int hanzi = LabelHanziLedBy(lead.text);
-    if (hanzi == 1 && TakeSureLabel(lead, p)) return true;
-    if (hanzi == 2) part.right = p.left + p.Height() * kTwoHanziPartTenths / 10;
+  Piece lead, part;
+  switch (ReadFirstColumns(page, width, height, lines, p, lead, part)) {
+    case FirstColumns::kWholePiece:
+      return false;
+    case FirstColumns::kLead:
+      return TakeSureLabel(lead, p);
+    case FirstColumns::kPart:
+      break;
   }
-  ReadPiece(page, width, height, lines, part);
   return TakeSureLabel(part, p);
 }
 
@@ -310,12 +340,22 @@ bool AreaShowsHanzi(const uint8_t* page, int width, int height, const PageTextAr
     for (Piece& p : pieces) {
       if (read_already(p)) continue;
       read_pieces.push_back(p);
-      // A label's hanzi lead its piece: its first columns are read, as the
-      // reading reads them first.
-      Piece part = p;
-      part.right = std::min(p.right, p.left + p.Height() * kLabelPartTenths / 10);
-      ReadPiece(page, width, height, read.get(), part);
-      if (holds_hanzi(part)) return true;
+      // A label's hanzi lead its piece: its first columns are read as the
+      // labels are read, so that the reading by labels reads none of them
+      // again; a piece no wider than a label part is read whole, as values
+      // are. A first hanzi that is a label on its own shows too few.
+      Piece lead, part;
+      switch (ReadFirstColumns(page, width, height, read.get(), p, lead, part)) {
+        case FirstColumns::kWholePiece:
+          ReadPiece(page, width, height, read.get(), p);
+          if (holds_hanzi(p)) return true;
+          break;
+        case FirstColumns::kLead:
+          break;
+        case FirstColumns::kPart:
+          if (holds_hanzi(part)) return true;
+          break;
+      }
     }
   }
   return false;
