@@ -35,6 +35,25 @@ std::optional<std::vector<PixelWindow>> FindTextLineBoxes(const uint8_t* bitmap,
   }
 }
 
+namespace {
+
+// Text lines of touching print (ink spread by a worn ribbon, a dark scan)
+// hold components of several characters joined: as high as a line of
+// text and as dense as print (a stroked rule or a border is a few rows
+// high, a pattern's strokes sparse). On touching kind-1 fronts such
+// components stood 38-45 rows high at 0.44-0.63 ink, 154-456 columns
+// wide; the borders beside them 4-13 rows.
+constexpr int32_t kJoinedLowRows = 24, kJoinedHighRows = 60;
+constexpr double kJoinedInk = 0.35;
+
+bool JoinedPrint(const InkComponent& r) {
+  const int32_t w = Width(r), h = Height(r);
+  return h >= kJoinedLowRows && h <= kJoinedHighRows &&
+         static_cast<double>(r.ink) >= kJoinedInk * static_cast<double>(w) * static_cast<double>(h);
+}
+
+}  // namespace
+
 void MarkNonTextComponents(LineRecords& records, int32_t wb, int32_t hb) {
   const int32_t n = static_cast<int32_t>(records.size());
   auto mark_inside = [&](const InkComponent& block, int32_t self) {
@@ -63,6 +82,8 @@ void MarkNonTextComponents(LineRecords& records, int32_t wb, int32_t hb) {
       r.left = kMarkBorder;
     else if (h >= 80 && w >= 180)
       r.left = kMarkBorder;
+    else if (JoinedPrint(r))
+      continue;
     else if (w > 200)
       r.left = kMarkBorder;
     else if (w >= 150 && h <= 50)

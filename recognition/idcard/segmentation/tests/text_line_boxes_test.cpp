@@ -91,6 +91,10 @@ TEST(MarkNonTextComponentsTest, MarksByTheFirstRuleThatApplies) {
       {{300, 300, 200, 200, 1}, kMarkSpeck},      // single pixel
       {{100, 400, 5, 15, 100}, kMarkBorder},      // flat bar at the top
       {{100, 300, 200, 210, 100}, kMarkBorder},   // wider than 200
+      {{100, 300, 200, 240, 900}, kMarkBorder},   // as high as a line, sparse
+      {{100, 300, 200, 240, 4000}, 100},          // a line's characters joined by spread ink
+      {{100, 260, 200, 215, 2000}, kMarkBorder},  // dense but a bar's height
+      {{100, 260, 200, 240, 3000}, 100},          // four characters joined
       {{300, 320, 30, 200, 100}, kMarkThinLine},  // thin and tall
       {{100, 130, 100, 140, 300}, 100},           // a character stays
       {{590, 598, 200, 230, 50}, kMarkSpeck},     // at the right margin
