@@ -25,7 +25,8 @@ double UniformOutside(SeededRandom& rng, double lo, double hi, double cut_lo, do
 
 WeightBand HeldOutWeightBand(Face face, int hanzi_face) {
   // A bold face is heavy already: half the extra weight takes it to black.
-  const bool bold = hanzi_face == fonts::CjkFaceIndex("noto-bold");
+  const bool bold =
+      hanzi_face == fonts::CjkFaceIndex("noto-bold") || hanzi_face == fonts::CjkFaceIndex("noto-serif-bold");
   const int heaviest = HeaviestEmbolden(face) / (bold ? 2 : 1);
   return {static_cast<int>(std::ceil(kHeldOutWeightLow * heaviest)),
           static_cast<int>(std::ceil(kHeldOutWeightHigh * heaviest)), heaviest};
@@ -38,18 +39,21 @@ const char* StyleSetName(StyleSet set) {
     case StyleSet::kTuningTouching: return "tuning-touching";
     case StyleSet::kHeldOutTouching: return "heldout-touching";
     case StyleSet::kMing: return "ming";
+    case StyleSet::kTuningSerif: return "tuning-serif";
   }
   return "tuning";
 }
 
 std::optional<StyleSet> StyleSetFromName(const std::string& name) {
   for (StyleSet set : {StyleSet::kTuning, StyleSet::kHeldOut, StyleSet::kTuningTouching, StyleSet::kHeldOutTouching,
-                       StyleSet::kMing})
+                       StyleSet::kMing, StyleSet::kTuningSerif})
     if (name == StyleSetName(set)) return set;
   return std::nullopt;
 }
 
-bool IsHeldOutSet(StyleSet set) { return set != StyleSet::kTuning && set != StyleSet::kTuningTouching; }
+bool IsHeldOutSet(StyleSet set) {
+  return set != StyleSet::kTuning && set != StyleSet::kTuningTouching && set != StyleSet::kTuningSerif;
+}
 bool IsTouchingSet(StyleSet set) { return set == StyleSet::kTuningTouching || set == StyleSet::kHeldOutTouching; }
 
 namespace {
@@ -85,6 +89,16 @@ RenderRequest StyledRequest(Face face, bool ida3, StyleSet set, std::uint64_t se
     const WeightBand band = HeldOutWeightBand(face, r.print.hanzi_face);
     r.print.value_embolden_64 = rng.Between(band.low, band.high - 1);
     if (rng.Chance(50)) DrawSpread(r.print, true, seed, face);
+  }
+  if (set == StyleSet::kTuningSerif) {
+    // The tuning card in a trained Ming face, its weight drawn again outside
+    // the held-out band of that face; every other card with tuning spread.
+    SeededRandom rng(seed * 0x9E3779B97F4A7C15ull ^ 0x5E1Full ^ static_cast<std::uint64_t>(face) << 40);
+    r.print.hanzi_face = fonts::CjkFaceIndex(kTuningSerifFaces[rng.Below(2)]);
+    const WeightBand band = HeldOutWeightBand(face, r.print.hanzi_face);
+    r.print.value_embolden_64 = rng.Below(band.heaviest + 1 - (band.high - band.low));
+    if (r.print.value_embolden_64 >= band.low) r.print.value_embolden_64 += band.high - band.low;
+    if (rng.Chance(50)) DrawSpread(r.print, false, seed, face);
   }
   return r;
 }

@@ -28,9 +28,10 @@
 
 namespace mirrit::cardrender {
 
-enum class StyleSet { kTuning, kHeldOut, kTuningTouching, kHeldOutTouching, kMing };
+enum class StyleSet { kTuning, kHeldOut, kTuningTouching, kHeldOutTouching, kMing, kTuningSerif };
 
-// "tuning", "heldout", "tuning-touching", "heldout-touching", "ming"
+// "tuning", "heldout", "tuning-touching", "heldout-touching", "ming",
+// "tuning-serif"
 const char* StyleSetName(StyleSet set);
 std::optional<StyleSet> StyleSetFromName(const std::string& name);
 
@@ -47,6 +48,9 @@ inline constexpr int kHeldOutSpreadLow = 36, kHeldOutSpreadHigh = 52;
 inline constexpr int kMaxSqueeze = 3;  // pixels off each gap
 // The Ming face of the Ming set (fonts::CjkFaces() name).
 inline constexpr const char* kMingFace = "sungti";
+// The trained Ming faces the tuning-serif set prints its tuning cards in,
+// so that misreads of Ming print are looked at without the held-out face.
+inline constexpr const char* kTuningSerifFaces[] = {"noto-serif-regular", "noto-serif-bold"};
 
 // Whether the set's cards are drawn from the held-out part (weights, paper,
 // ink spread) and whether all of them print with ink spread.

@@ -3,7 +3,8 @@
 //                              [--variant NAME|all] [--lines]
 //                              [--style SET|preset:NAME] [--places DATA]
 // Renders synthetic ID-card scans with their truth files into OUT_DIR.
-// --style SET (tuning, heldout, tuning-touching, heldout-touching, ming)
+// --style SET (tuning, heldout, tuning-touching, heldout-touching, ming,
+// tuning-serif)
 // draws each card's own variation of that set from its seed
 // (card_style.h) instead of the preset variants; preset:NAME is --variant
 // NAME. Exits 1 when a preset card breaks a layout constraint the engine
@@ -47,7 +48,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_card_renderer OUT_DIR [--seeds N] [--first-seed S]\n"
                "         [--face kind1|kind2-front|kind2-back|all] [--variant NAME|all] [--lines]\n"
-               "         [--style tuning|heldout|tuning-touching|heldout-touching|ming|preset:NAME] [--places DATA]\n");
+               "         [--style tuning|heldout|tuning-touching|heldout-touching|ming|tuning-serif|preset:NAME]"
+               " [--places DATA]\n");
   return 2;
 }
 

@@ -2,7 +2,8 @@
 //                       [--first-seed S] [--data DIR] [--folder DIR]
 //                       [--no-tesseract] [--dump FILE]
 //                       [--style preset|tuning|heldout|tuning-touching|
-//                                heldout-touching|ming] [--misses N]
+//                                heldout-touching|ming|tuning-serif]
+//                       [--misses N]
 //                       [--places DATA] [--keep DIR]
 // Renders N cards of each face chosen (the renderer's preset variants in
 // turn, or with --style each card's own variation of that set, card_style.h:
@@ -127,7 +128,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: mirrit_idcard_bench N [--face kind1|kind2-front|kind2-back|all] [--first-seed S]\n"
                "                             [--data DIR] [--folder DIR] [--no-tesseract] [--dump FILE]\n"
-               "                             [--style preset|tuning|heldout|tuning-touching|heldout-touching|ming]\n"
+               "                             [--style preset|tuning|heldout|tuning-touching|heldout-touching|ming|\n"
+               "                                      tuning-serif]\n"
                "                             [--misses N] [--places DATA] [--keep DIR]\n");
   return 2;
 }

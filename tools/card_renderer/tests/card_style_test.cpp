@@ -55,12 +55,14 @@ TEST(CardStyleTest, HeldOutPartIsNeverDrawnForTuning) {
 
 // The touching sets are their base sets' cards printed with spread ink:
 // the held-out one only inside the held-out band of radii, the tuning one
-// only outside it. The Ming set prints the held-out cards in the Ming face.
+// only outside it. The Ming set prints the held-out cards in the Ming face,
+// the tuning-serif set the tuning cards in the trained Ming faces, outside
+// the held-out bands of weight and spread.
 TEST(CardStyleTest, TouchingAndMingSetsKeepTheirBaseCards) {
   const int ming = fonts::CjkFaceIndex(kMingFace);
   ASSERT_GE(ming, 0);
-  std::set<int> tuning_radii, held_radii;
-  int ming_spread = 0;
+  std::set<int> tuning_radii, held_radii, serif_faces;
+  int ming_spread = 0, serif_spread = 0;
   for (Face face : kFaces)
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
       const bool ida3 = seed % 2 == 1;
@@ -71,6 +73,18 @@ TEST(CardStyleTest, TouchingAndMingSetsKeepTheirBaseCards) {
       const RenderRequest t = StyledRequest(face, ida3, StyleSet::kTuningTouching, seed);
       const RenderRequest h = StyledRequest(face, ida3, StyleSet::kHeldOutTouching, seed);
       const RenderRequest m = StyledRequest(face, ida3, StyleSet::kMing, seed);
+      const RenderRequest s = StyledRequest(face, ida3, StyleSet::kTuningSerif, seed);
+      EXPECT_TRUE(s.print.hanzi_face == fonts::CjkFaceIndex(kTuningSerifFaces[0]) ||
+                  s.print.hanzi_face == fonts::CjkFaceIndex(kTuningSerifFaces[1]));
+      serif_faces.insert(s.print.hanzi_face);
+      EXPECT_EQ(s.print.paper, base.print.paper);
+      const WeightBand serif_band = HeldOutWeightBand(face, s.print.hanzi_face);
+      EXPECT_TRUE(s.print.value_embolden_64 < serif_band.low || s.print.value_embolden_64 >= serif_band.high);
+      EXPECT_LE(s.print.value_embolden_64, serif_band.heaviest);
+      if (s.print.ink_spread_64 > 0) {
+        ++serif_spread;
+        EXPECT_TRUE(s.print.ink_spread_64 < kHeldOutSpreadLow || s.print.ink_spread_64 >= kHeldOutSpreadHigh);
+      }
       EXPECT_EQ(t.print.hanzi_face, base.print.hanzi_face);
       EXPECT_EQ(t.print.value_embolden_64, base.print.value_embolden_64);
       EXPECT_EQ(t.skew_degrees, base.skew_degrees);
@@ -100,8 +114,11 @@ TEST(CardStyleTest, TouchingAndMingSetsKeepTheirBaseCards) {
   EXPECT_GE(held_radii.size(), 2u);
   EXPECT_GT(ming_spread, 300);
   EXPECT_LT(ming_spread, 600);
+  EXPECT_EQ(serif_faces.size(), 2u);
+  EXPECT_GT(serif_spread, 300);
+  EXPECT_LT(serif_spread, 600);
   for (StyleSet set : {StyleSet::kTuning, StyleSet::kHeldOut, StyleSet::kTuningTouching, StyleSet::kHeldOutTouching,
-                       StyleSet::kMing})
+                       StyleSet::kMing, StyleSet::kTuningSerif})
     EXPECT_EQ(StyleSetFromName(StyleSetName(set)), set);
 }
 
@@ -193,7 +210,8 @@ TEST(VariedContentTest, EveryCharacterIsProposable) {
 // the truth and saves in the format and depth it drew.
 TEST(StyledCardTest, RendersAndSavesEveryFace) {
   korvan::testing::TempDir dir;
-  for (StyleSet set : {StyleSet::kTuning, StyleSet::kHeldOut, StyleSet::kHeldOutTouching, StyleSet::kMing})
+  for (StyleSet set :
+       {StyleSet::kTuning, StyleSet::kHeldOut, StyleSet::kHeldOutTouching, StyleSet::kMing, StyleSet::kTuningSerif})
     for (Face face : kFaces)
       for (std::uint64_t seed : {3u, 8u}) {
         const RenderRequest r = StyledRequest(face, seed % 2 == 1, set, seed);

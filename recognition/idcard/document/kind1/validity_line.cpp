@@ -131,10 +131,14 @@ void ValidityDaySecond(DateWalk& w, int cur) {
           nx == '8' && std::abs(l.B(next) - l.B(cur)) > 4 && l.B(next) == l.B(next + 1) && l.Wide(next + 1);
       // A "0" that is the left piece of a broken "日"; a "0" followed by
       // the whole "日" (or the "目" heavy print makes of it) is the day's
-      // own digit (the tenth of the month).
+      // own digit (the tenth of the month), and so is one followed by a
+      // hanzi as wide as the month's "月" nearly, whatever it is read as
+      // (a serif "日" read 口: what is left of a broken one is narrower).
+      const bool whole_mark_after =
+          l.Is(next + 1, G("日")) || l.Is(next + 1, G("目")) ||
+          (l.Wide(next + 1) && l.Is(cur - 1, G("月")) && 4 * l.W(next + 1) >= 3 * l.W(cur - 1));
       const bool zero_of_mark = w.f.state.date_marks == 2 && nx == '0' && c == '1' && l.H(cur) >= l.H(next) - 5 &&
-                                l.H(next) < l.H(next + 1) && !l.Is(next + 1, G("日")) &&
-                                !l.Is(next + 1, G("目"));
+                                l.H(next) < l.H(next + 1) && !whole_mark_after;
       if (!eight_of_mark && !zero_of_mark) w.date += nx;
     }
     w.i = next + 1;

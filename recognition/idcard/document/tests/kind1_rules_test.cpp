@@ -506,6 +506,13 @@ TEST(FieldLocationTest, ValidityLineForms) {
   // The day's "0" before a "日" read "目" (taller than the digits).
   std::vector<Cell> day_ten = Cells("2008年03月10", 572);
   day_ten.push_back({"目", day_ten.back().right + 4, day_ten.back().right + 40, 193, 236});
+  // The same day before a serif "日" read 口, nearly as wide as the 月; and
+  // a day's 1 before a broken "日" whose left piece reads 0, its right
+  // piece a narrow hanzi.
+  std::vector<Cell> day_ten_square = Cells("2008年03月10", 572);
+  day_ten_square.push_back({"口", day_ten_square.back().right + 6, day_ten_square.back().right + 36, 193, 236});
+  std::vector<Cell> day_one_broken = Cells("2008年03月10", 572);
+  day_one_broken.push_back({"卩", day_one_broken.back().right + 1, day_one_broken.back().right + 17, 193, 236});
   struct Case {
     const char* what;
     std::vector<Cell> cells;
@@ -539,6 +546,10 @@ TEST(FieldLocationTest, ValidityLineForms) {
        "1987/02/17", "20年"},
       {"the tenth of the month before 目", Join(Join(Cells("有效期限", 412), day_ten), Cells("20年", 956)),
        "2008/03/10", "20年"},
+      {"the tenth of the month before 日 read 口", Join(Join(Cells("有效期限", 412), day_ten_square), Cells("20年", 956)),
+       "2008/03/10", "20年"},
+      {"the first of the month before a broken 日 whose left piece reads 0",
+       Join(Join(Cells("有效期限", 412), day_one_broken), Cells("20年", 956)), "2008/03/1", "20年"},
       {"a dotted date whose narrow 1s leave the gaps uneven",
        Join(Join(Cells("有效期限", 380),
                  {{"1", 553, 564}, {"9", 574, 594}, {"9", 599, 618}, {"0", 622, 643}, {"1", 660, 672},
