@@ -308,11 +308,16 @@ DrawnDocument DrawKind2Back(FontCatalogue& fonts, RandomSource& random, const Pr
   ApplyVariety(p, variety);
   DrawEmblem(s, f.X(14 + Wobble(random)), f.Y(14 + Wobble(random)), Mm(8.5));
 
+  // The heading and title are the card's own artwork, printed with the
+  // card: the print variety of its values does not reach them.
   TextStyle heading = p.value;
+  heading.spread = 0;
+  heading.width = 1.0;
+  heading.embolden_64 -= variety.value_weight_64;
   heading.pixel_size = Mm(random.Real(4.0, 4.4));
   heading.tracking = Mm(random.Real(0.8, 1.2));
   DrawText(s, heading, "中华人民共和国", f.X(27 + Wobble(random)), f.Y(11.5 + Wobble(random)));
-  TextStyle title = p.value;
+  TextStyle title = heading;
   title.pixel_size = Mm(random.Real(7.4, 7.8));
   title.embolden_64 = p.value.face->heavy ? random.Int(0, 24) : random.Int(24, 64);
   title.tracking = Mm(random.Real(3.4, 4.0));
