@@ -94,11 +94,22 @@ bool HoldsNationality(LineTextView& line) {
   return capitals == 2 && region != 'H' && region != 'M';
 }
 
+// A card printed without its expiry's check digit has its nationality one
+// place early: three capitals at 14-16 and a filler after them, where a
+// permit holds its check digit, region letter and number digits.
+bool HoldsEarlyNationality(LineTextView& line) {
+  for (int i = 14; i <= 16; ++i)
+    if (!Capital(line.ch(i))) return false;
+  return line.ch(17) == '<';
+}
+
 void FinishMode3(LineTextView& line) {
   const bool nationality = HoldsNationality(line);
+  const bool early = !nationality && HoldsEarlyNationality(line);
   for (int i = 0; i < line.length(); ++i) {
     const int c = line.ch(i);
     if (nationality && i >= 15 && i <= 17) continue;
+    if (early && i >= 14 && i <= 16) continue;
     if (i == 7) {
       if (c != 'F') line.set(i, 'M');
     } else if (i == 15) {
