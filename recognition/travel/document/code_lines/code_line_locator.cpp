@@ -50,10 +50,12 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
   };
   // Last, the print alone is taken for ink: a photo or a dark patch the
   // lines run into, which the first threshold takes for ink with them,
-  // merges their rows.
+  // merges their rows; so does a ring drawn around them in a lighter grey.
   auto find_darkest = [&] {
-    ink = Ink::kDarkestClass;
-    if (find_by(whole)) return true;
+    for (const Ink darkest : {Ink::kDarkestClass, Ink::kDarkestOfThree}) {
+      ink = darkest;
+      if (find_by(whole)) return true;
+    }
     ink = Ink::kDarkerClass;
     return false;
   };
@@ -82,6 +84,9 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
     smooth = SmoothedGrey{};
     band = {width - 1 - band.right, width - 1 - band.left, height - 1 - band.last_row, height - 1 - band.first_row};
   }
+  // Within the lines' band the print outweighs a ring around them: its
+  // darkest class alone is the print.
+  if (ink == Ink::kDarkestOfThree) ink = Ink::kDarkestClass;
   int count = 2;
   if (rows.count == 3) {
     if (!SplitThreeCodeLines(grey, width, height, band, &smooth, ink, &labels, boxes)) return kCodeLinesNotSplit;

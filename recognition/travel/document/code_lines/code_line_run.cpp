@@ -78,6 +78,13 @@ int PartnerOf(const std::vector<RowRun>& runs, std::size_t from, const RowRun& l
 
 bool CardGlyphs(int glyphs) { return glyphs >= 28 && glyphs <= 32; }
 
+// The lines of one card count about as many glyphs: soft print joins a
+// pair or two of neighbours (28 of 30), a clean line none.
+inline constexpr int kMostCardGlyphDifference = 2;
+bool SameCardGlyphs(int a, int b) {
+  return CardGlyphs(a) && CardGlyphs(b) && std::abs(a - b) <= kMostCardGlyphDifference;
+}
+
 }  // namespace
 
 int CountLineGlyphs(const int16_t* labels, int width, int left, int first_row, int right, int last_row) {
@@ -142,12 +149,12 @@ bool SearchRuns(const LabelView& labels, const std::vector<RowRun>& runs, int c,
     found->rows[3] = std::min(partner.first + partner.height, labels.height - 1);
     found->count = 2;
     const int partner_glyphs = RunGlyphs(labels, partner);
-    if (CardGlyphs(glyphs) && CardGlyphs(partner_glyphs) && std::abs(partner_glyphs - glyphs) <= 1) {
+    if (SameCardGlyphs(glyphs, partner_glyphs)) {
       *card_pair = true;
       const int t = PartnerOf(runs, p + 1, line, partner, c);
       if (t >= 0) {
         const int third_glyphs = RunGlyphs(labels, runs[t]);
-        if (CardGlyphs(third_glyphs) && std::abs(third_glyphs - glyphs) <= 1) {
+        if (SameCardGlyphs(glyphs, third_glyphs)) {
           found->rows[4] = runs[t].first;
           found->rows[5] = std::min(runs[t].first + runs[t].height, labels.height - 1);
           found->count = 3;

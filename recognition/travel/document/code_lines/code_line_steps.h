@@ -42,8 +42,11 @@ struct SmoothedGrey {
 
 // What a window's threshold takes for ink: the darker class of its
 // histogram, or the darkest class within that (the print over a photo or a
-// dark patch the first class takes in whole).
-enum class Ink { kDarkerClass, kDarkestClass };
+// dark patch the first class takes in whole), or the darkest within that
+// again (the print inside a ring or beside a label drawn over the page in
+// a grey between the print and the paper, which the darkest class still
+// takes with the print).
+enum class Ink { kDarkerClass, kDarkestClass, kDarkestOfThree };
 
 // The restricted Otsu threshold of the window's histogram on the smoothed
 // image (for the darkest class, that threshold again over the histogram

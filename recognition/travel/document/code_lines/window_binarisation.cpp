@@ -154,7 +154,8 @@ bool WindowThreshold(const uint8_t* grey, int width, int height, PixelWindow win
     for (int x = window.left; x <= window.right; ++x) ++histogram[row[x]];
   }
   *threshold = HistogramOtsuThreshold(histogram, 0, 255);
-  if (ink == Ink::kDarkestClass) *threshold = HistogramOtsuThreshold(histogram, 0, *threshold);
+  if (ink != Ink::kDarkerClass) *threshold = HistogramOtsuThreshold(histogram, 0, *threshold);
+  if (ink == Ink::kDarkestOfThree) *threshold = HistogramOtsuThreshold(histogram, 0, *threshold);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -49,7 +50,15 @@ TEST(FindCodeLineRun, ThreeLinesOfThirtyGlyphsCountThree) {
   const struct {
     int glyphs[3];
     int count;
-  } cases[] = {{{30, 30, 30}, 3}, {{30, 31, 29}, 3}, {{30, 30, 34}, 2}, {{30, 33, 30}, 2}};
+  } cases[] = {{{30, 30, 30}, 3},
+               {{30, 31, 29}, 3},
+               {{30, 30, 34}, 2},
+               {{30, 33, 30}, 2},
+               // Soft print joins a pair or two of neighbours in a line:
+               // the names' 30 count 28.
+               {{28, 30, 30}, 3},
+               {{30, 28, 29}, 3},
+               {{28, 31, 30}, 2}};
   for (const auto& c : cases) {
     LabelPage page(1035, 780);
     page.Line(300, 25, c.glyphs[0]);
@@ -345,6 +354,42 @@ TEST(LocateCodeLines, LinesRunningIntoADarkPhotoAreFoundByTheirPrintAlone) {
       EXPECT_LE(boxes[i].bottom - boxes[i].top, 30) << turned << " line " << i;
       EXPECT_GT(boxes[i].right - boxes[i].left, 1200) << turned << " line " << i;
     }
+  }
+}
+
+TEST(LocateCodeLines, LinesInsideARingLighterThanThePrintAreFoundByThePrintAlone) {
+  // A ring drawn around both lines over their first and last glyphs, with a
+  // label box on it, in a grey between the print and the paper; a photo's
+  // greys between the ring's and the paper's below them. Taken for ink, the
+  // ring's sides join the lines' rows and its arcs fill every column, and
+  // the darkest class of the page, split from the photo, still holds it.
+  GreyPage page(1500, 420, 200);
+  page.Line(150, 44);
+  page.Line(200, 44);
+  const int stride = ImageStride(1500, 8);
+  auto put = [&](int x, int y, uint8_t grey) {
+    if (x < 0 || y < 0 || x >= 1500 || y >= 420) return;
+    uint8_t& p = page.pixels[static_cast<std::size_t>(y) * stride + x];
+    if (p != 20) p = grey;
+  };
+  constexpr double kPi = 3.14159265358979;
+  for (int step = 0; step < 20000; ++step) {
+    const double angle = 2 * kPi * step / 20000;
+    const int x = 734 + static_cast<int>(std::lround(680 * std::cos(angle)));
+    const int y = 188 + static_cast<int>(std::lround(62 * std::sin(angle)));
+    for (int d = -2; d <= 2; ++d) put(x, y + d, 72);
+  }
+  for (int y = 240; y < 280; ++y)
+    for (int x = 660; x < 810; ++x) put(x, y, 72);
+  for (int y = 300; y < 410; ++y)
+    for (int x = 100; x < 1400; ++x) put(x, y, static_cast<uint8_t>(100 + (x - 100) * 60 / 1300));
+  CodeLineBox boxes[3] = {};
+  int count = 0;
+  ASSERT_EQ(LocateCodeLinesAsTurned(page.pixels.data(), page.width, page.height, boxes, &count), 0);
+  ASSERT_EQ(count, 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_LE(boxes[i].bottom - boxes[i].top, 30) << "line " << i;
+    EXPECT_GT(boxes[i].right - boxes[i].left, 1250) << "line " << i;
   }
 }
 
