@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "recognition/travel/characters/check_digits.h"
 #include "recognition/travel/document/country_names.h"
 
 namespace mirrit::travel {
@@ -16,21 +17,39 @@ constexpr CodeFormat kCard = {
     3,
     30,
     {"cxaaammmmmmmmmdxxxxxxxxxxxxxxx", "9999999s9999999aaaxxxxxxxxxxx9", "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"},
-    {2, 15, -1}};
+    {2, 15, -1},
+    3,
+    {{0, 5, 9, 14}, {1, 0, 6, 6}, {1, 8, 6, 14}}};
 constexpr CodeFormat kPassport = {
     2,
     44,
     {"Paaaannnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "mmmmmmmmmdaaa9999999s9999999xxxxxxxxxxxxxxd9", nullptr},
-    {2, 10, -1}};
+    {2, 10, -1},
+    4,
+    {{1, 0, 9, 9}, {1, 13, 6, 19}, {1, 21, 6, 27}, {1, 28, 14, 42}}};
 constexpr CodeFormat kLargeVisa = {
     2,
     44,
     {"Vaaaannnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "mmmmmmmmmdaaa9999999s9999999xxxxxxxxxxxxxxxx", nullptr},
-    {2, 10, -1}};
+    {2, 10, -1},
+    3,
+    {{1, 0, 9, 9}, {1, 13, 6, 19}, {1, 21, 6, 27}}};
 constexpr CodeFormat kSmallVisa = {
-    2, 36, {"aaaaannnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "mmmmmmmmmdaaa9999999s9999999xxxxxxxx", nullptr}, {2, 10, -1}};
+    2,  // lines of
+    36,
+    {"aaaaannnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "mmmmmmmmmdaaa9999999s9999999xxxxxxxx", nullptr},
+    {2, 10, -1},
+    3,
+    {{1, 0, 9, 9}, {1, 13, 6, 19}, {1, 21, 6, 27}},
+};
 constexpr CodeFormat kNationalCard = {
-    2, 36, {"caaaannnnnnnnnnnnnnnnnnnnnnnnnxxxxxx", "mmmmmmmmmmmm9nnnnnnnnnnnnnn9999999s9", nullptr}, {2, -1, -1}};
+    2,  // lines of
+    36,
+    {"caaaannnnnnnnnnnnnnnnnnnnnnnnnxxxxxx", "mmmmmmmmmmmm9nnnnnnnnnnnnnn9999999s9", nullptr},
+    {2, -1, -1},
+    2,
+    {{1, 0, 12, 12}, {1, 27, 6, 33}},
+};
 
 inline constexpr int kFillersEndingNames = 3;
 
@@ -74,6 +93,13 @@ int AsTaken(char kind, int code) {
   return 0;
 }
 
+// What position k of a layout takes: a number has a character first;
+// fillers only end it.
+char KindAt(const char* layout, int k) {
+  const bool number_start = layout[k] == 'm' && (k == 0 || layout[k - 1] != 'm');
+  return number_start ? 'M' : layout[k];
+}
+
 }  // namespace
 
 std::vector<const CodeFormat*> FormatsOfLines(int lines) {
@@ -101,9 +127,7 @@ std::string ChooseLineText(const PitchLine& line, const char* layout) {
     }
     const CellReading& c = line.readings[k];
     int chosen = c.count > 0 ? c.code[0] : '<';
-    // A number has a character first; fillers only end it.
-    const bool number_start = layout[k] == 'm' && (k == 0 || layout[k - 1] != 'm');
-    const char kind = number_start ? 'M' : layout[k];
+    const char kind = KindAt(layout, k);
     for (int i = 0; i < c.count; ++i) {
       const int taken = AsTaken(kind, c.code[i]);
       if (taken != 0) {
@@ -180,6 +204,43 @@ void MendStateCode(const PitchLine& line, int at, std::string* text) {
         best_distance = distance;
       }
   if (best_distance >= 0) text->replace(static_cast<std::size_t>(at), 3, best);
+}
+
+bool ErasedCell(const PitchLine& line, int k) {
+  return k >= 0 && k < line.cells && line.inked[k] && line.readings[k].nearest > kErasedCellDistance;
+}
+
+void FillErasedCells(const PitchLine* const* lines, const CodeFormat& format, std::string* texts) {
+  for (int f = 0; f < format.checked_count; ++f) {
+    const CheckedField& field = format.checked[f];
+    std::string& text = texts[field.line];
+    const PitchLine& line = *lines[field.line];
+    if (text.size() <= static_cast<std::size_t>(field.check) || field.check >= line.cells) continue;
+    auto holds = [&] { return CodeCheckDigit(text.c_str() + field.from, field.length) == text[field.check]; };
+    if (holds() || ErasedCell(line, field.check)) continue;
+    int erased = -1, count = 0;
+    for (int k = field.from; k < field.from + field.length; ++k)
+      if (ErasedCell(line, k)) {
+        erased = k;
+        ++count;
+      }
+    if (count != 1) continue;
+    const char kind = KindAt(format.layout[field.line], erased);
+    const char read = text[static_cast<std::size_t>(erased)];
+    char fill = 0;
+    int fills = 0;
+    const CellReading& r = line.readings[erased];
+    for (int i = 0; i < r.count; ++i) {
+      const int taken = AsTaken(kind, r.code[i]);
+      if (taken == 0 || taken == fill) continue;
+      text[static_cast<std::size_t>(erased)] = static_cast<char>(taken);
+      if (holds()) {
+        fill = static_cast<char>(taken);
+        ++fills;
+      }
+    }
+    text[static_cast<std::size_t>(erased)] = fills == 1 ? fill : read;
+  }
 }
 
 }  // namespace mirrit::travel

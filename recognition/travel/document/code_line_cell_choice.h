@@ -9,6 +9,16 @@
 
 namespace mirrit::travel {
 
+// A field of a code format covered by a check digit: its line, first
+// position, length and the check's position.
+struct CheckedField {
+  int line;
+  int from;
+  int length;
+  int check;
+};
+inline constexpr int kMostCheckedFields = 4;
+
 // A code format: its lines, characters a line, and per line what each
 // position holds: 'a' a letter or filler, 'n' a letter or filler of names
 // (fillers end them to the field's end), '9' a digit, 'd' a digit or a
@@ -16,12 +26,15 @@ namespace mirrit::travel {
 // code-line character, 'm' a document number's character (any, but a
 // filler never first), 'c' a card's document code (A, C or I), 'P' and 'V'
 // the passport's and the visa's. A line's state code (the issuing state or the
-// nationality) starts at state_at, -1 when the line has none.
+// nationality) starts at state_at, -1 when the line has none. Its fields
+// with their own check digits are the first checked_count of checked.
 struct CodeFormat {
   int lines;
   int chars;
   const char* layout[kMostPitchLines];
   int state_at[kMostPitchLines];
+  int checked_count;
+  CheckedField checked[kMostCheckedFields];
 };
 
 // The formats of `lines` code lines (2 or 3), in a fixed order; empty for
@@ -34,6 +47,22 @@ std::vector<const CodeFormat*> FormatsOfLines(int lines);
 // reads as a filler, and so does a cell of names that may be one after
 // three fillers.
 std::string ChooseLineText(const PitchLine& line, const char* layout);
+
+// A cell read far from every class at every threshold its line reads at
+// (a clear glyph lies within a fifth of this): a mark drawn across the
+// glyph (a ring, a pen's line) left nothing of it the classes know, and its
+// nearest candidates are no reading of it.
+inline constexpr int kErasedCellDistance = 500;
+bool ErasedCell(const PitchLine& line, int k);
+
+// The texts chosen in a format's layout (`lines[i]` read for `texts[i]`)
+// with the one erased cell of a checked field whose check fails filled in
+// by that check: a check digit gives the value of one unknown character of
+// its field modulo 10, which of the cell's candidates the position takes
+// holds it. The cell takes that candidate when it is the only one to; a
+// field with more than one erased cell, or its check erased, is left as
+// it is.
+void FillErasedCells(const PitchLine* const* lines, const CodeFormat& format, std::string* texts);
 
 // True when the names of `text` (its 'n' positions in the layout) hold a
 // letter after three fillers, which names never do.

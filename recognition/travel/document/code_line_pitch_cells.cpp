@@ -14,6 +14,11 @@ namespace {
 
 inline constexpr int kLeastCellWidth = 4;
 inline constexpr int kUnreadCellDistance = 3000;
+// A cell read this far from its nearest class holds no glyph the classes
+// know at that threshold, however much farther: a mark drawn across it (a
+// ring, a pen's line) keeps it so at every threshold, and one such cell
+// does not decide at which thresholds the whole line reads.
+inline constexpr int kFarCellDistance = 500;
 // A component of fewer pixels than this share of the cell's ink is a
 // speck, or a neighbour's stroke cut off by the border.
 inline constexpr double kSpeckShare = 0.06;
@@ -199,8 +204,11 @@ CellInk CellOf(const LineInk& line, int from, int to, int threshold) {
 
 // A cell's characters ranked by their distances summed over the
 // thresholds at which the line's glyphs lie within kNearThresholdShare of
-// the nearest sum; at a threshold whose ten nearest do not hold a
-// character, it counts the tenth's distance and as much again.
+// the nearest sum, but for those at which the cell's own glyph lies far
+// from every class while at another it does not (a mark lighter than the
+// print drawn across the glyph, ink at the lighter thresholds only); at a
+// threshold whose ten nearest do not hold a character, it counts the
+// tenth's distance and as much again.
 inline constexpr double kNearThresholdShare = 1.25;
 
 CellReading RankOverThresholds(const std::vector<CandidateList>& reads, const std::vector<bool>& inked,
@@ -211,12 +219,21 @@ CellReading RankOverThresholds(const std::vector<CandidateList>& reads, const st
   };
   std::vector<Total> totals;
   std::vector<int> used;
+  int32_t nearest = -1;
   *any_ink = false;
   for (int t = 0; t < kThresholds; ++t) {
     const std::size_t at = static_cast<std::size_t>(t) * chars + k;
     if (sums[t] > kNearThresholdShare * best_sum || !inked[at]) continue;
     *any_ink = true;
     used.push_back(t);
+    const int32_t best = reads[at].score[0];
+    nearest = nearest < 0 ? best : std::min(nearest, best);
+  }
+  if (nearest >= 0 && nearest <= kFarCellDistance)
+    std::erase_if(used,
+                  [&](int t) { return reads[static_cast<std::size_t>(t) * chars + k].score[0] > kFarCellDistance; });
+  for (const int t : used) {
+    const std::size_t at = static_cast<std::size_t>(t) * chars + k;
     for (int i = 0; i < kCandidateCount; ++i) {
       const int code = LatinClassCode(reads[at].cls[i]);
       if (code <= 0 || code >= 0x80) continue;
@@ -238,6 +255,7 @@ CellReading RankOverThresholds(const std::vector<CandidateList>& reads, const st
   std::stable_sort(totals.begin(), totals.end(),
                    [](const Total& a, const Total& b) { return a.distance < b.distance; });
   CellReading reading;
+  reading.nearest = nearest;
   for (const Total& total : totals) {
     if (reading.count == kCandidateCount) break;
     reading.code[reading.count] = total.code;
@@ -295,7 +313,7 @@ bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLine
         const bool read = inked[at] && !(candidates.cls[0] == 0 && candidates.score[0] == kLatinRejectScore);
         // Every position of a code line is printed: a cell left without a
         // glyph at a threshold counts as far from every class.
-        sums[t] += read ? candidates.score[0] : kUnreadCellDistance;
+        sums[t] += read ? std::min<int>(candidates.score[0], kFarCellDistance) : kUnreadCellDistance;
       }
     }
     const long best_sum = *std::min_element(sums, sums + kThresholds);

@@ -20,6 +20,9 @@ struct CellReading {
   int count = 0;
   char code[kCandidateCount] = {};
   int32_t distance[kCandidateCount] = {};
+  // The distance of the nearest class at the threshold where the cell's
+  // glyph lies nearest one (-1 when it was read at none).
+  int32_t nearest = -1;
 };
 
 // One line read at the pitch: per cell whether it holds ink and, when it
@@ -37,7 +40,9 @@ struct PitchLine {
 // a threshold; a line is read at its own (Otsu) threshold and darker ones,
 // and a cell's characters are ranked by their distances summed over the
 // thresholds at which the line reads nearly as near its classes as at
-// the best. false when the boxes are empty or too short
+// the best (a cell far from every class at one counting as far, not
+// farther), those at which the cell lies far from every class left out
+// when at another it does not. false when the boxes are empty or too short
 // for the cells (less than 4 pixels a cell), or out of memory.
 bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLineBox* boxes, int count, int chars,
                       PitchLine* lines);

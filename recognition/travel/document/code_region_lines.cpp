@@ -214,6 +214,9 @@ CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, Tr
       texts[i] = ChooseLineText(line, format->layout[i]);
       MendStateCode(line, format->state_at[i], &texts[i]);
     }
+    const PitchLine* in_text_order[kMostPitchLines] = {};
+    for (int i = 0; i < line_count; ++i) in_text_order[i] = &cells[static_cast<std::size_t>(line_count - 1 - i)];
+    FillErasedCells(in_text_order, *format, texts);
     const int first_states = KnownStates(*first, first_slot, *format);
     // Every choice of lines read at the pitch, the others as first read.
     for (unsigned taken = 1; taken < (1U << line_count); ++taken) {

@@ -46,8 +46,9 @@ bool CodeLinesWritten(const TravelDocSlots& slots, int line_count);
 // Reads the `line_count` (2 or 3) located line boxes (not the permit's,
 // whose line 1 begins "C<") again cell by cell at
 // the code's pitch (ReadLinesByPitch), once for each format of that many
-// lines with the characters chosen in its layout and its state codes
-// mended (MendStateCode), and assembles in a copy of the slots every choice
+// lines with the characters chosen in its layout, its state codes mended
+// (MendStateCode) and a field's one erased cell filled in by its check
+// (FillErasedCells), and assembles in a copy of the slots every choice
 // of lines read so, the others as first read (those first read in the
 // format's length, without letters after their names). A choice replaces the slots'
 // texts and fields (the first `cleared_slots` slots) when more of its check

@@ -84,6 +84,48 @@ TEST(CodeLineCellChoiceTest, LettersAfterNames) {
   EXPECT_FALSE(LettersAfterNames("I<<<<ANNA", "caaaannnn"));
 }
 
+TEST(CodeLineCellChoiceTest, OneErasedCellOfAFieldTakesTheOneCandidateItsCheckAllows) {
+  // A passport's line 2 whose number's first glyph a ring crossed: read
+  // "Q", its candidates ranked as the ring left them. The check (7) gives
+  // the cell's value modulo 10: 2, C, M or W.
+  const std::string printed = "C193895647AZE9408148M28081525188L2V<<<<<<<42";
+  const CodeFormat* passport = FormatsOfLines(2)[0];
+  ASSERT_EQ(passport->layout[0][0], 'P');
+  struct Case {
+    const char* candidates;  // of the first cell
+    int nearest;             // its nearest distance at any threshold
+    int also_erased;         // another erased cell, -1 none
+    char first;              // the first character after the filling
+  };
+  const Case cases[] = {
+      // Erased, and of its candidates only C holds the check: C.
+      {"[Q<4IC", 1400, -1, 'C'},
+      // Two candidates holding it (C and M): no filling.
+      {"[Q<4ICM", 1400, -1, 'Q'},
+      // A glyph read near a class at some threshold is no erasure.
+      {"[Q<4IC", 400, -1, 'Q'},
+      // Two erased cells of the field, or its check erased: the check
+      // cannot give them.
+      {"[Q<4IC", 1400, 3, 'Q'},
+      {"[Q<4IC", 1400, 9, 'Q'},
+      // None holding it: as read.
+      {"[Q<4I", 1400, -1, 'Q'},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> cells;
+    for (const char ch : printed) cells.emplace_back(1, ch);
+    PitchLine line2 = LineOf(cells);
+    line2.readings[0] = Reads(c.candidates);
+    line2.readings[0].nearest = c.nearest;
+    if (c.also_erased >= 0) line2.readings[c.also_erased].nearest = 1400;
+    const PitchLine line1 = LineOf(std::vector<std::string>(44, "<"));
+    const PitchLine* lines[] = {&line1, &line2};
+    std::string texts[2] = {std::string(44, '<'), "Q" + printed.substr(1)};
+    FillErasedCells(lines, *passport, texts);
+    EXPECT_EQ(texts[1], std::string(1, c.first) + printed.substr(1)) << c.candidates << " " << c.also_erased;
+  }
+}
+
 TEST(CodeLineCellChoiceTest, FormatsByLineCount) {
   EXPECT_EQ(FormatsOfLines(3).size(), 1U);
   for (const CodeFormat* f : FormatsOfLines(2)) {

@@ -7,8 +7,10 @@
 // them, and fillers after the names stay fillers. Each document is saved
 // and read back as the file export reads it; one counts when the answer is
 // 0 and every code line is exact. Without the reading at the pitch 37 and
-// 33 of these 60 strips and cards were exact. The shares are held to the
-// floor of the figures measured on these seeds.
+// 33 of these 60 strips and cards were exact; 49 and 47 with it before a
+// cell the ring crosses was read only at the thresholds at which its glyph
+// lies near a class (cards 52). The shares are held to the floor of the
+// figures measured on these seeds.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -75,7 +77,7 @@ class StampedCodeLinesTest : public StyledDocumentTest {
 };
 
 TEST_F(StampedCodeLinesTest, CodeStrips) { Judge(DocKind::kTd3Strip, {49, 60}); }
-TEST_F(StampedCodeLinesTest, Td1Cards) { Judge(DocKind::kTd1Card, {47, 60}); }
+TEST_F(StampedCodeLinesTest, Td1Cards) { Judge(DocKind::kTd1Card, {52, 60}); }
 
 }  // namespace
 }  // namespace mirrit::travel
