@@ -37,6 +37,10 @@ struct PageLayout {
   int end_row = 0;
   int gap_size = 0;
   int gap_length = 0;  // columns between the photo and the text
+  // The grey histogram of the whole page once a binarisation counted it: a
+  // window's is then that less the pixels outside the window.
+  bool page_counted = false;
+  int page_histogram[256] = {};
 
   int16_t& Work(int x, int y) { return work[static_cast<std::size_t>(y) * width + x]; }
   int16_t Pristine(int x, int y) const { return pristine[static_cast<std::size_t>(y) * width + x]; }

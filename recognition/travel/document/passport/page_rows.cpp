@@ -195,18 +195,51 @@ std::vector<int> PageLayout::ColumnInks(const LabelPlane& labels, int left, int 
   return counts;
 }
 
+namespace {
+
+// The grey histogram of a window (clipped to the page): counted, or, when
+// the page's is known and the pixels outside the window are fewer than
+// those inside, the page's less those outside. The page's is kept when the
+// window is the whole page.
+void WindowHistogram(PageLayout& page, int left, int first, int right, int last, int* histogram) {
+  const int w = page.width, h = page.height;
+  const int stride = Stride(w);
+  const auto row_at = [&](int y) { return page.grey + static_cast<std::size_t>(y) * stride; };
+  const long inside = static_cast<long>(right - left + 1) * (last - first + 1);
+  const long outside = static_cast<long>(w) * h - inside;
+  GreyCounts counts;
+  if (!page.page_counted || outside >= inside) {
+    for (int y = first; y <= last; ++y) counts.AddRow(row_at(y) + left, right - left + 1);
+    counts.Into(histogram);
+    if (outside == 0) {
+      std::copy(histogram, histogram + 256, page.page_histogram);
+      page.page_counted = true;
+    }
+    return;
+  }
+  for (int y = 0; y < first; ++y) counts.AddRow(row_at(y), w);
+  for (int y = last + 1; y < h; ++y) counts.AddRow(row_at(y), w);
+  for (int y = first; y <= last; ++y) {
+    counts.AddRow(row_at(y), left);
+    counts.AddRow(row_at(y) + right + 1, w - right - 1);
+  }
+  int outer[256];
+  counts.Into(outer);
+  for (int v = 0; v < 256; ++v) histogram[v] = page.page_histogram[v] - outer[v];
+}
+
+}  // namespace
+
 void BinariseWindow(PageLayout& page, LabelPlane& labels, int left, int first, int right, int last) {
   left = std::max(left, 0);
   first = std::max(first, 0);
   right = std::min(right, page.width - 1);
   last = std::min(last, page.height - 1);
   if (right < left || last < first) return;
-  GreyCounts counts;
   const int stride = Stride(page.width);
   const int n = right - left + 1;
-  for (int y = first; y <= last; ++y) counts.AddRow(page.grey + static_cast<std::size_t>(y) * stride + left, n);
   int histogram[256];
-  counts.Into(histogram);
+  WindowHistogram(page, left, first, right, last, histogram);
   const int threshold = RestrictedOtsuThreshold(histogram, 0, 255, kOtsuShare);
   for (int y = first; y <= last; ++y)
     MarkDarkPixels(page.grey + static_cast<std::size_t>(y) * stride + left, n, threshold,
