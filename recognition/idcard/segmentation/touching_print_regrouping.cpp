@@ -7,6 +7,8 @@
 #include "recognition/idcard/segmentation/box_classification.h"
 #include "recognition/idcard/segmentation/record_mend_helpers.h"
 #include "recognition/idcard/segmentation/segment_decision.h"
+#include "recognition/idcard/segmentation/touching_print_cells.h"
+#include "recognition/idcard/segmentation/touching_print_runs.h"
 #include "recognition/idcard/segmentation/touching_print_words.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
@@ -15,41 +17,19 @@ namespace mirrit::idcard {
 using shared::IsHanziClass;
 
 namespace {
-using namespace mends;  // NOLINT(google-build-using-namespace): the mends' own helpers
+using namespace mends;     // NOLINT(google-build-using-namespace): the mends' own helpers
+using namespace touching;  // NOLINT(google-build-using-namespace): the cutting's own parts
 
-// A record this much wider than the line's hanzi (tenths) holds more than
-// one character; one a little wider, read no better than kPoorWholeScore,
-// may.
-constexpr int kWideTenths = 13;
-constexpr int kPoorWideTenths = 11;
-constexpr int kPoorWholeScore = 160;
 // The widest span tried, in tenths of a hanzi width: four hanzi joined
 // (城北街道 read 黼) and a part of a neighbour.
 constexpr int kWidestSpanTenths = 64;
-// Cells: a hanzi 0.6-1.3 hanzi widths wide read below kGoodHanziScore, a
-// digit at most 0.8 wide read below kGoodDigitScore (the heavy-print
-// mends' limits).
-constexpr int kGoodHanziScore = 210;
-// A cutting whose hanzi read below kFairHanziScore may still win by the
-// listed words it spells (a 分 read at 212 in 浦东新分局).
-constexpr int kFairHanziScore = 260;
-constexpr int kGoodDigitScore = 300;
-constexpr int kHanziLowTenths = 6, kHanziHighTenths = 13, kDigitHighTenths = 8;
-// A cutting replaces the records when its cells read, on average, this much
-// better than they do.
-constexpr int kMeanMargin = 40;
-constexpr int kMostCells = 6;
 constexpr int kMostCuts = 20;
-// The cuttings kept for the listed words' weighing, and the best of them
-// (by their cells' mean) it looks at.
-constexpr std::size_t kMostKeptCuttings = 2048;
+// The best cuttings (by their cells' mean) the listed words' weighing
+// looks at.
 constexpr std::size_t kWeighedCuttings = 12;
-// Records looked at where the listed words break off: scored this or
-// worse, or hanzi narrower than this (tenths of a hanzi width); from the
+// Records looked at where the listed words break off (Suspect): from the
 // record before the break to kBreakReach after it, at most kMostWordRounds
 // cuttings a line.
-constexpr int kSuspectScore = 140;
-constexpr int kNarrowTenths = 7;
 constexpr int kBreakReach = 4;
 constexpr int kMostWordRounds = 4;
 // The spans tried in turn by their reading alone.
@@ -58,188 +38,6 @@ constexpr std::size_t kScoredSpans = 4;
 // cut again to as many after, of at most kNearWordsRecords records.
 constexpr int kNearWordsReach = 2;
 constexpr int kNearWordsRecords = 4;
-
-// What a house, building, unit, room or group number is followed by.
-const std::vector<int>& NumberFormClasses() {
-  static const std::vector<int> classes = [] {
-    std::vector<int> c;
-    for (const char* t : {"号", "栋", "幢", "单", "室", "组", "楼"})
-      if (const auto k = shared::ClassesOfText(t); k && k->size() == 1) c.push_back((*k)[0]);
-    return c;
-  }();
-  return classes;
-}
-
-// One cell of a cutting: its tight box and reading.
-struct Cell {
-  bool read = false;
-  bool good = false;
-  bool fair = false;  // good, or a hanzi read below kFairHanziScore
-  SegmentBox tight{};
-  BoxResult result;
-  int cls() const { return result.classes[0]; }
-  int score() const { return result.scores[0]; }
-};
-
-// The span of records being cut again: its columns, rows, and the
-// candidate cut columns inside.
-struct Span {
-  int first_record = 0, last_record = 0;
-  int left = 0, right = 0, top = 0, bottom = 0;
-  std::vector<int> starts;  // first column of each cell boundary: left, cut + 1 ..., right + 1
-};
-
-// Columns of least ink inside the span: the middle of each run of empty
-// columns, and each column of least ink within an eighth of a hanzi width
-// either side, at least an eighth of a hanzi from the span's ends (a 1 is
-// a fifth of a hanzi wide).
-std::vector<int> CutColumns(const SegmentationContext& ctx, const Span& s, int hw) {
-  const LineReadingState& line = ctx.line;
-  std::vector<int> cuts;
-  if (line.labels == nullptr || s.right >= line.label_width) return cuts;
-  const int n = s.right - s.left + 1;
-  std::vector<int> ink(static_cast<std::size_t>(n), 0);
-  for (int y = std::max(0, s.top); y <= std::min(s.bottom, line.label_height - 1); ++y)
-    for (int x = s.left; x <= s.right; ++x)
-      ink[static_cast<std::size_t>(x - s.left)] +=
-          line.labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(line.label_width) +
-                      static_cast<std::size_t>(x)] != 0;
-  const int margin = std::max(2, hw / 8), reach = std::max(1, hw / 8);
-  struct Candidate {
-    int x, ink;
-  };
-  std::vector<Candidate> found;
-  for (int i = margin; i < n - margin; ++i) {
-    const int v = ink[static_cast<std::size_t>(i)];
-    if (v == 0) {
-      int j = i;
-      while (j + 1 < n - margin && ink[static_cast<std::size_t>(j + 1)] == 0) ++j;
-      found.push_back({s.left + (i + j) / 2, 0});
-      i = j;
-      continue;
-    }
-    bool least = true;
-    for (int k = std::max(0, i - reach); k <= std::min(n - 1, i + reach) && least; ++k)
-      least = ink[static_cast<std::size_t>(k)] > v || (ink[static_cast<std::size_t>(k)] == v && k >= i);
-    if (least) found.push_back({s.left + i, v});
-  }
-  std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.ink < b.ink; });
-  for (const Candidate& c : found) {
-    if (static_cast<int>(cuts.size()) >= kMostCuts) break;
-    if (std::none_of(cuts.begin(), cuts.end(), [&](int x) { return std::abs(x - c.x) < 3; })) cuts.push_back(c.x);
-  }
-  std::sort(cuts.begin(), cuts.end());
-  return cuts;
-}
-
-class SpanCutter {
- public:
-  SpanCutter(SegmentationContext& ctx, int segment_count, const Span& span, int hw)
-      : ctx_(ctx), segment_count_(segment_count), span_(span), hw_(hw),
-        cells_(span.starts.size() * span.starts.size()) {}
-
-  // A cutting: its cells' boundary indexes and their scores' total; `good`
-  // when every cell is good, not only fair.
-  struct Cutting {
-    std::vector<int> path;
-    int total = 0;
-    bool good = true;
-    int cells() const { return static_cast<int>(path.size()) - 1; }
-  };
-
-  // The cuttings of the span whose cells are all fair and whose forms
-  // hold, the best read on average first; empty when there is none.
-  std::vector<Cutting> All() {
-    std::vector<int> path{0};
-    cuttings_.clear();
-    Walk(path, 0, 0);
-    std::stable_sort(cuttings_.begin(), cuttings_.end(),
-                     [](const Cutting& a, const Cutting& b) { return a.total * b.cells() < b.total * a.cells(); });
-    return cuttings_;
-  }
-
-  const Cell& CellAt(int p, int q) { return Read(p, q); }
-
- private:
-  int Index(int p, int q) const { return p * static_cast<int>(span_.starts.size()) + q; }
-
-  const Cell& Read(int p, int q) {
-    Cell& c = cells_[static_cast<std::size_t>(Index(p, q))];
-    if (c.read) return c;
-    c.read = true;
-    const int left = span_.starts[static_cast<std::size_t>(p)], right = span_.starts[static_cast<std::size_t>(q)] - 1;
-    // All the ink between the cut columns, whatever segment holds it: the
-    // segment table's columns of mended print need not cover all of a
-    // segment's labels.
-    if (segment_count_ <= 0) return c;
-    if (ClassifySegmentRange(ctx_, 0, segment_count_ - 1, BoxOf(left, span_.top, right, span_.bottom), c.result) != 1)
-      return c;
-    c.tight = ctx_.tight_box;
-    const int w = Width(c.tight);
-    if (IsHanziClass(c.cls())) {
-      c.fair = c.score() < kFairHanziScore && 10 * w >= kHanziLowTenths * hw_ && 10 * w <= kHanziHighTenths * hw_;
-      c.good = c.fair && c.score() < kGoodHanziScore;
-    } else if (IsDigit(c.cls())) {
-      c.fair = c.good = c.score() < kGoodDigitScore && 10 * w <= kDigitHighTenths * hw_;
-    }
-    return c;
-  }
-
-  // The cell classes of a path, with the records beside the span.
-  bool FormsHold(const std::vector<int>& path) {
-    const CharRecordList& list = ctx_.line.records;
-    const int before = span_.first_record > 0 ? list.records[static_cast<std::size_t>(span_.first_record - 1)].classes[0]
-                                              : -1;
-    const int after = span_.last_record + 1 < list.count
-                          ? list.records[static_cast<std::size_t>(span_.last_record + 1)].classes[0]
-                          : -1;
-    std::vector<int> classes{before};
-    for (std::size_t k = 0; k + 1 < path.size(); ++k) classes.push_back(Read(path[k], path[k + 1]).cls());
-    classes.push_back(after);
-    // A digit stands beside a digit, or before what a number ends with.
-    for (std::size_t k = 1; k + 1 < classes.size(); ++k) {
-      if (!IsDigit(classes[k])) continue;
-      if (!IsDigit(classes[k - 1]) && !IsDigit(classes[k + 1]) && !IsNumberFormClass(classes[k + 1])) return false;
-    }
-    return true;
-  }
-
-  void Walk(std::vector<int>& path, int total, int fair) {
-    const int p = path.back(), end = static_cast<int>(span_.starts.size()) - 1;
-    if (p == end) {
-      if (cuttings_.size() < kMostKeptCuttings && FormsHold(path)) cuttings_.push_back({path, total, fair == 0});
-      return;
-    }
-    if (static_cast<int>(path.size()) - 1 >= kMostCells) return;
-    for (int q = p + 1; q <= end; ++q) {
-      const int raw = span_.starts[static_cast<std::size_t>(q)] - span_.starts[static_cast<std::size_t>(p)];
-      if (10 * raw > (kHanziHighTenths + 1) * hw_) break;
-      const Cell& c = Read(p, q);
-      if (!c.fair) continue;
-      path.push_back(q);
-      Walk(path, total + c.score(), fair + !c.good);
-      path.pop_back();
-    }
-  }
-
-  SegmentationContext& ctx_;
-  int segment_count_;
-  const Span& span_;
-  int hw_;
-  std::vector<Cell> cells_;
-  std::vector<Cutting> cuttings_;
-};
-
-bool Triggers(const CharRecord& r, int hw) {
-  if (10 * r.width >= kWideTenths * hw) return true;
-  return 10 * r.width >= kPoorWideTenths * hw && r.scores[0] >= kPoorWholeScore;
-}
-
-// A record the classifier read poorly, or a hanzi narrower than a hanzi: a
-// piece of a character, or one joined to a piece of its neighbour.
-bool Suspect(const CharRecord& r, int hw) {
-  return r.scores[0] >= kSuspectScore || (IsHanziClass(r.classes[0]) && 10 * r.width < kNarrowTenths * hw);
-}
 
 // Records first..last cut again as one span: the cuttings whose cells are
 // all good, best read first, and how far each makes the line spell listed
@@ -264,7 +62,7 @@ class SpanProposal {
     }
     if (10 * (span_.right - span_.left + 1) > kWidestSpanTenths * hw) return;
     span_.starts.push_back(span_.left);
-    for (int x : CutColumns(ctx, span_, hw)) span_.starts.push_back(x + 1);
+    for (int x : CutColumns(ctx, span_, hw, kMostCuts)) span_.starts.push_back(x + 1);
     span_.starts.push_back(span_.right + 1);
     cutter_ = std::make_unique<SpanCutter>(ctx, segment_count, span_, hw);
     cuttings_ = cutter_->All();
@@ -302,20 +100,7 @@ class SpanProposal {
   }
 
   // The records replaced by the cutting's cells.
-  bool Apply(const SpanCutter::Cutting& chosen) {
-    CharRecordList& list = ctx_.line.records;
-    const int records = span_.last_record - span_.first_record + 1, cells = chosen.cells();
-    if (list.count - records + cells > kMaxCharRecords) return false;
-    std::vector<CharRecord> replaced;
-    for (int k = 0; k < cells; ++k) {
-      const Cell& c =
-          cutter_->CellAt(chosen.path[static_cast<std::size_t>(k)], chosen.path[static_cast<std::size_t>(k + 1)]);
-      replaced.push_back(RecordOf(c.tight, c.result));
-    }
-    for (int k = 0; k < records; ++k) EraseRecord(list, span_.first_record);
-    for (int k = 0; k < cells; ++k) InsertRecord(list, span_.first_record + k, replaced[static_cast<std::size_t>(k)]);
-    return true;
-  }
+  bool Apply(const SpanCutter::Cutting& chosen) { return ApplyCutting(ctx_, span_, *cutter_, chosen); }
 
  private:
   int Column(std::size_t k) {
@@ -430,11 +215,6 @@ int RegroupAtWordBreak(SegmentationContext& ctx, int segment_count, int hw) {
 
 }  // namespace
 
-bool IsNumberFormClass(int cls) {
-  const std::vector<int>& forms = NumberFormClasses();
-  return cls >= 0 && std::find(forms.begin(), forms.end(), cls) != forms.end();
-}
-
 int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
   const LineHanzi line = LineHanziSize(ctx.line.records);
   if (line.width == 0 || ctx.line.labels == nullptr) return 0;
@@ -452,6 +232,7 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
       i += std::max(0, ctx.line.records.count - before);
     }
   }
+  changed += RecutPoorRuns(ctx, segment_count, hw);
   return changed + RegroupAtWordBreak(ctx, segment_count, hw);
 }
 

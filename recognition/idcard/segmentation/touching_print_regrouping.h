@@ -26,8 +26,4 @@ namespace mirrit::idcard {
 // hanzi is left alone (its hanzi width is unknown).
 int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count);
 
-// Whether `cls` is a character a house, building, unit, room or group
-// number is followed by.
-bool IsNumberFormClass(int cls);
-
 }  // namespace mirrit::idcard

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recognition/idcard/segmentation/tests/scripted_line.h"
+#include "recognition/idcard/segmentation/touching_print_cells.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
 
@@ -192,9 +193,9 @@ TEST(TouchingPrintRegroupingTest, CuttingThatSpellsATwoCharacterSurnameWinsWitho
 }
 
 TEST(TouchingPrintRegroupingTest, NumberFormsAreWhatHouseAndRoomNumbersEndWith) {
-  for (const char* c : {"号", "栋", "幢", "单", "室", "组", "楼"}) EXPECT_TRUE(IsNumberFormClass(Class(c))) << c;
-  for (const char* c : {"村", "路", "市"}) EXPECT_FALSE(IsNumberFormClass(Class(c))) << c;
-  EXPECT_FALSE(IsNumberFormClass(-1));
+  for (const char* c : {"号", "栋", "幢", "单", "室", "组", "楼"}) EXPECT_TRUE(touching::IsNumberForm(Class(c))) << c;
+  for (const char* c : {"村", "路", "市"}) EXPECT_FALSE(touching::IsNumberForm(Class(c))) << c;
+  EXPECT_FALSE(touching::IsNumberForm(-1));
 }
 
 }  // namespace

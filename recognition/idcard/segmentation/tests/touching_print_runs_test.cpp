@@ -1,0 +1,125 @@
+#include "recognition/idcard/segmentation/touching_print_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "recognition/idcard/segmentation/tests/scripted_line.h"
+#include "recognition/shared/class_code_table.h"
+
+namespace mirrit::idcard::testing {
+namespace {
+
+constexpr int kHanzi = 100;  // a hanzi of the line read well
+constexpr int kTop = 5, kBottom = 40;
+constexpr int kHanziWidth = 36;
+
+// Three hanzi 36 columns wide and high read well from column 5, then four
+// hanzi drawn as frames at 125, 164, 203 and 242, joined along their foot
+// by spread ink (one segment, 125-277).
+struct Fixture {
+  Fixture() : line(320, 50) {
+    line.Attach(ctx, classifier);
+    for (int k = 0; k < 3; ++k) {
+      Frame(segments, 5 + 40 * k);
+      AddRecord(5 + 40 * k, 5 + 40 * k + 35, kHanzi, 50);
+      Enter(segments++, 5 + 40 * k, 5 + 40 * k + 35);
+    }
+    for (const int l : kJoined) Frame(segments, l);
+    for (const int gap : {161, 200, 239}) line.Box(segments, gap, kBottom, gap + 2, kBottom);
+    Enter(segments++, 125, 277);
+  }
+  static constexpr int kJoined[] = {125, 164, 203, 242};
+  SegmentationContext ctx;
+  ScriptedClassifier classifier;
+  LabelLine line;
+  int segments = 0;
+
+  void Frame(int s, int l) {
+    line.Box(s, l, kTop, l + 35, kBottom);
+    for (int y = kTop + 1; y < kBottom; ++y)
+      for (int x = l + 1; x < l + 35; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
+  }
+  void Enter(int s, int l, int r) {
+    const auto i = static_cast<std::size_t>(s);
+    ctx.segments.left[i] = static_cast<int16_t>(l);
+    ctx.segments.top[i] = kTop;
+    ctx.segments.right[i] = static_cast<int16_t>(r);
+    ctx.segments.bottom[i] = kBottom;
+  }
+  void AddRecord(int l, int r, int cls, int score) {
+    CharRecord& c = ctx.line.records.records[static_cast<std::size_t>(ctx.line.records.count++)];
+    c = CharRecord{};
+    c.left = static_cast<uint16_t>(l);
+    c.top = kTop;
+    c.width = static_cast<uint16_t>(r - l + 1);
+    c.height = kBottom - kTop + 1;
+    c.classes.fill(-1);
+    c.scores.fill(kUnclassifiedScore);
+    c.classes[0] = static_cast<int16_t>(cls);
+    c.scores[0] = static_cast<int16_t>(score);
+  }
+  // Each joined hanzi, cut at the middle of the gaps, reads as 301-304.
+  void AnswerHanzi(int score) {
+    const int cells[4][2] = {{125, 161}, {162, 200}, {201, 239}, {240, 277}};
+    for (int k = 0; k < 4; ++k) classifier.Answer(cells[k][0], cells[k][1], {{301 + k}, {score}});
+  }
+  std::vector<std::pair<int, int>> Tail() const {
+    std::vector<std::pair<int, int>> out;
+    for (int i = 3; i < ctx.line.records.count; ++i) {
+      const CharRecord& r = ctx.line.records.records[static_cast<std::size_t>(i)];
+      out.emplace_back(r.classes[0], r.left);
+    }
+    return out;
+  }
+};
+
+using Tail = std::vector<std::pair<int, int>>;
+const Tail kCut = {{301, 125}, {302, 162}, {303, 201}, {304, 240}};
+
+// Four hanzi read as three records out of step with them (each holding
+// parts of two, 渝北区南山街道文 read 谰臣攀…), or left unread: the run is cut
+// again as a whole where its cells read well on the whole and clearly
+// better than the records.
+TEST(TouchingPrintRunsTest, RunOutOfStepOrUnreadIsCutAgainAsAWhole) {
+  struct Case {
+    std::string what;
+    int records;  // 0: the joined ink left unread; else records out of step
+    int record_score, cell_score;
+    bool cut;
+  } cases[] = {
+      {"three records out of step", 3, 250, 100, true},
+      {"cells each fair, on average poor", 3, 250, 200, false},
+      {"records read as well as the cells", 3, 130, 100, false},
+      {"two poor records of a narrower run", 2, 250, 100, true},
+      {"the joined ink unread", 0, 0, 100, true},
+      {"the joined ink unread, cells poor", 0, 0, 255, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.AnswerHanzi(c.cell_score);
+    Tail before;
+    for (int k = 0; k < c.records; ++k) {
+      const int l = 125 + k * 153 / c.records, r = 125 + (k + 1) * 153 / c.records - 1;
+      f.AddRecord(l, r, 200 + k, c.record_score);
+      before.emplace_back(200 + k, l);
+    }
+    EXPECT_EQ(RecutPoorRuns(f.ctx, f.segments, kHanziWidth), c.cut ? 1 : 0) << c.what;
+    EXPECT_EQ(f.Tail(), c.cut ? kCut : before) << c.what;
+  }
+}
+
+// A run is cut again only between records read well; one poor record alone
+// is left to the regrouping of a few records.
+TEST(TouchingPrintRunsTest, OnePoorRecordIsNoRun) {
+  Fixture f;
+  f.AnswerHanzi(100);
+  f.AddRecord(125, 277, 200, 300);
+  EXPECT_EQ(RecutPoorRuns(f.ctx, f.segments, kHanziWidth), 0);
+  EXPECT_EQ(f.Tail(), (Tail{{200, 125}}));
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing

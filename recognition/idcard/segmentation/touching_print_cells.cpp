@@ -1,0 +1,219 @@
+#include "recognition/idcard/segmentation/touching_print_cells.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "recognition/idcard/segmentation/box_classification.h"
+#include "recognition/idcard/segmentation/record_mend_helpers.h"
+#include "recognition/idcard/segmentation/segment_decision.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
+
+namespace mirrit::idcard::touching {
+using shared::IsHanziClass;
+using namespace mends;  // NOLINT(google-build-using-namespace): the mends' own helpers
+
+namespace {
+
+// The most cells a walked cutting has, and the most cuttings kept.
+constexpr int kMostCells = 6;
+constexpr std::size_t kMostKeptCuttings = 2048;
+
+// What a house, building, unit, room or group number is followed by.
+const std::vector<int>& NumberFormClasses() {
+  static const std::vector<int> classes = [] {
+    std::vector<int> c;
+    for (const char* t : {"号", "栋", "幢", "单", "室", "组", "楼"})
+      if (const auto k = shared::ClassesOfText(t); k && k->size() == 1) c.push_back((*k)[0]);
+    return c;
+  }();
+  return classes;
+}
+
+// Best read on average first.
+void SortByMean(std::vector<SpanCutter::Cutting>& cuttings) {
+  std::stable_sort(cuttings.begin(), cuttings.end(), [](const SpanCutter::Cutting& a, const SpanCutter::Cutting& b) {
+    return a.total * b.cells() < b.total * a.cells();
+  });
+}
+
+}  // namespace
+
+bool Triggers(const CharRecord& r, int hw) {
+  if (10 * r.width >= kWideTenths * hw) return true;
+  return 10 * r.width >= kPoorWideTenths * hw && r.scores[0] >= kPoorWholeScore;
+}
+
+bool Suspect(const CharRecord& r, int hw) {
+  return r.scores[0] >= kSuspectScore || (IsHanziClass(r.classes[0]) && 10 * r.width < kNarrowTenths * hw);
+}
+
+bool IsNumberForm(int cls) {
+  const std::vector<int>& forms = NumberFormClasses();
+  return cls >= 0 && std::find(forms.begin(), forms.end(), cls) != forms.end();
+}
+
+std::vector<int> CutColumns(const SegmentationContext& ctx, const Span& s, int hw, int most_cuts) {
+  const LineReadingState& line = ctx.line;
+  std::vector<int> cuts;
+  if (line.labels == nullptr || s.right >= line.label_width) return cuts;
+  const int n = s.right - s.left + 1;
+  std::vector<int> ink(static_cast<std::size_t>(n), 0);
+  for (int y = std::max(0, s.top); y <= std::min(s.bottom, line.label_height - 1); ++y)
+    for (int x = s.left; x <= s.right; ++x)
+      ink[static_cast<std::size_t>(x - s.left)] +=
+          line.labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(line.label_width) +
+                      static_cast<std::size_t>(x)] != 0;
+  const int margin = std::max(2, hw / 8), reach = std::max(1, hw / 8);
+  struct Candidate {
+    int x, ink;
+  };
+  std::vector<Candidate> found;
+  for (int i = margin; i < n - margin; ++i) {
+    const int v = ink[static_cast<std::size_t>(i)];
+    if (v == 0) {
+      int j = i;
+      while (j + 1 < n - margin && ink[static_cast<std::size_t>(j + 1)] == 0) ++j;
+      found.push_back({s.left + (i + j) / 2, 0});
+      i = j;
+      continue;
+    }
+    bool least = true;
+    for (int k = std::max(0, i - reach); k <= std::min(n - 1, i + reach) && least; ++k)
+      least = ink[static_cast<std::size_t>(k)] > v || (ink[static_cast<std::size_t>(k)] == v && k >= i);
+    if (least) found.push_back({s.left + i, v});
+  }
+  std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.ink < b.ink; });
+  for (const Candidate& c : found) {
+    if (static_cast<int>(cuts.size()) >= most_cuts) break;
+    if (std::none_of(cuts.begin(), cuts.end(), [&](int x) { return std::abs(x - c.x) < 3; })) cuts.push_back(c.x);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  return cuts;
+}
+
+SpanCutter::SpanCutter(SegmentationContext& ctx, int segment_count, const Span& span, int hw)
+    : ctx_(ctx), segment_count_(segment_count), span_(span), hw_(hw),
+      cells_(span.starts.size() * span.starts.size()) {}
+
+std::vector<SpanCutter::Cutting> SpanCutter::All() {
+  std::vector<int> path{0};
+  cuttings_.clear();
+  Walk(path, 0, 0);
+  SortByMean(cuttings_);
+  return cuttings_;
+}
+
+std::vector<SpanCutter::Cutting> SpanCutter::LeastByCells(int most_cells) {
+  const int n = static_cast<int>(span_.starts.size());
+  constexpr int kNone = 1 << 30;
+  // least[k * n + q]: the least total of k fair cells from the span's left
+  // to boundary q; from[]: the boundary before q on that cutting.
+  std::vector<int> least(static_cast<std::size_t>((most_cells + 1) * n), kNone), from(least.size(), -1);
+  const auto at = [n](int k, int q) { return static_cast<std::size_t>(k * n + q); };
+  least[at(0, 0)] = 0;
+  for (int k = 1; k <= most_cells; ++k)
+    for (int p = 0; p + 1 < n; ++p) {
+      if (least[at(k - 1, p)] == kNone) continue;
+      for (int q = p + 1; q < n; ++q) {
+        const int raw = span_.starts[static_cast<std::size_t>(q)] - span_.starts[static_cast<std::size_t>(p)];
+        if (10 * raw > (kHanziHighTenths + 1) * hw_) break;
+        const Cell& c = Read(p, q);
+        if (!c.fair) continue;
+        if (const int total = least[at(k - 1, p)] + c.score(); total < least[at(k, q)]) {
+          least[at(k, q)] = total;
+          from[at(k, q)] = p;
+        }
+      }
+    }
+  std::vector<Cutting> found;
+  for (int k = 1; k <= most_cells; ++k) {
+    if (least[at(k, n - 1)] == kNone) continue;
+    Cutting c;
+    c.total = least[at(k, n - 1)];
+    c.path.assign(static_cast<std::size_t>(k + 1), 0);
+    for (int j = k, q = n - 1; j > 0; --j) {
+      c.path[static_cast<std::size_t>(j)] = q;
+      q = from[at(j, q)];
+    }
+    for (int j = 0; j < k; ++j)
+      c.good = c.good && Read(c.path[static_cast<std::size_t>(j)], c.path[static_cast<std::size_t>(j + 1)]).good;
+    if (FormsHold(c.path)) found.push_back(std::move(c));
+  }
+  SortByMean(found);
+  return found;
+}
+
+const Cell& SpanCutter::Read(int p, int q) {
+  Cell& c = cells_[static_cast<std::size_t>(Index(p, q))];
+  if (c.read) return c;
+  c.read = true;
+  const int left = span_.starts[static_cast<std::size_t>(p)], right = span_.starts[static_cast<std::size_t>(q)] - 1;
+  // All the ink between the cut columns, whatever segment holds it: the
+  // segment table's columns of mended print need not cover all of a
+  // segment's labels.
+  if (segment_count_ <= 0) return c;
+  if (ClassifySegmentRange(ctx_, 0, segment_count_ - 1, BoxOf(left, span_.top, right, span_.bottom), c.result) != 1)
+    return c;
+  c.tight = ctx_.tight_box;
+  const int w = Width(c.tight);
+  if (IsHanziClass(c.cls())) {
+    c.fair = c.score() < kFairHanziScore && 10 * w >= kHanziLowTenths * hw_ && 10 * w <= kHanziHighTenths * hw_;
+    c.good = c.fair && c.score() < kGoodHanziScore;
+  } else if (IsDigit(c.cls())) {
+    c.fair = c.good = c.score() < kGoodDigitScore && 10 * w <= kDigitHighTenths * hw_;
+  }
+  return c;
+}
+
+bool SpanCutter::FormsHold(const std::vector<int>& path) {
+  const CharRecordList& list = ctx_.line.records;
+  const int before = span_.first_record > 0 ? list.records[static_cast<std::size_t>(span_.first_record - 1)].classes[0]
+                                            : -1;
+  const int after = span_.last_record + 1 < list.count
+                        ? list.records[static_cast<std::size_t>(span_.last_record + 1)].classes[0]
+                        : -1;
+  std::vector<int> classes{before};
+  for (std::size_t k = 0; k + 1 < path.size(); ++k) classes.push_back(Read(path[k], path[k + 1]).cls());
+  classes.push_back(after);
+  // A digit stands beside a digit, or before what a number ends with.
+  for (std::size_t k = 1; k + 1 < classes.size(); ++k) {
+    if (!IsDigit(classes[k])) continue;
+    if (!IsDigit(classes[k - 1]) && !IsDigit(classes[k + 1]) && !IsNumberForm(classes[k + 1])) return false;
+  }
+  return true;
+}
+
+void SpanCutter::Walk(std::vector<int>& path, int total, int fair) {
+  const int p = path.back(), end = static_cast<int>(span_.starts.size()) - 1;
+  if (p == end) {
+    if (cuttings_.size() < kMostKeptCuttings && FormsHold(path)) cuttings_.push_back({path, total, fair == 0});
+    return;
+  }
+  if (static_cast<int>(path.size()) - 1 >= kMostCells) return;
+  for (int q = p + 1; q <= end; ++q) {
+    const int raw = span_.starts[static_cast<std::size_t>(q)] - span_.starts[static_cast<std::size_t>(p)];
+    if (10 * raw > (kHanziHighTenths + 1) * hw_) break;
+    const Cell& c = Read(p, q);
+    if (!c.fair) continue;
+    path.push_back(q);
+    Walk(path, total + c.score(), fair + !c.good);
+    path.pop_back();
+  }
+}
+
+bool ApplyCutting(SegmentationContext& ctx, const Span& span, SpanCutter& cutter, const SpanCutter::Cutting& chosen) {
+  CharRecordList& list = ctx.line.records;
+  const int records = span.last_record - span.first_record + 1, cells = chosen.cells();
+  if (records < 0 || list.count - records + cells > kMaxCharRecords) return false;
+  std::vector<CharRecord> replaced;
+  for (int k = 0; k < cells; ++k) {
+    const Cell& c = cutter.CellAt(chosen.path[static_cast<std::size_t>(k)], chosen.path[static_cast<std::size_t>(k + 1)]);
+    replaced.push_back(RecordOf(c.tight, c.result));
+  }
+  for (int k = 0; k < records; ++k) EraseRecord(list, span.first_record);
+  for (int k = 0; k < cells; ++k) InsertRecord(list, span.first_record + k, replaced[static_cast<std::size_t>(k)]);
+  return true;
+}
+
+}  // namespace mirrit::idcard::touching

@@ -1,0 +1,118 @@
+// Cutting a span of touching print again: the columns it may be cut at,
+// its cells read by the classifier and judged by their size and score,
+// and the cuttings whose cells all read fairly, found by walking every
+// cutting of a short span or, for a long one, by the least total for each
+// number of cells. Shared by the regrouping of a few records
+// (touching_print_regrouping.h) and the cutting of long runs of poor print
+// (touching_print_runs.h).
+#pragma once
+
+#include <vector>
+
+#include "recognition/idcard/segmentation/segmentation_context.h"
+
+namespace mirrit::idcard::touching {
+
+// A record this much wider than the line's hanzi (tenths) holds more than
+// one character; one a little wider, read no better than kPoorWholeScore,
+// may.
+inline constexpr int kWideTenths = 13;
+inline constexpr int kPoorWideTenths = 11;
+inline constexpr int kPoorWholeScore = 160;
+// Cells: a hanzi 0.6-1.3 hanzi widths wide read below kGoodHanziScore, a
+// digit at most 0.8 wide read below kGoodDigitScore (the heavy-print
+// mends' limits).
+inline constexpr int kGoodHanziScore = 210;
+// A cutting whose hanzi read below kFairHanziScore may still win by the
+// listed words it spells (a 分 read at 212 in 浦东新分局).
+inline constexpr int kFairHanziScore = 260;
+inline constexpr int kGoodDigitScore = 300;
+inline constexpr int kHanziLowTenths = 6, kHanziHighTenths = 13, kDigitHighTenths = 8;
+// A cutting replaces the records when its cells read, on average, this much
+// better than they do.
+inline constexpr int kMeanMargin = 40;
+// Records read this poorly, or hanzi narrower than kNarrowTenths of a
+// hanzi width, may be pieces of characters.
+inline constexpr int kSuspectScore = 140;
+inline constexpr int kNarrowTenths = 7;
+
+// Whether a record is wide enough (or wide and poor enough) to hold more
+// than one character; `hw` is the line's hanzi width.
+bool Triggers(const CharRecord& r, int hw);
+// A record the classifier read poorly, or a hanzi narrower than a hanzi: a
+// piece of a character, or one joined to a piece of its neighbour.
+bool Suspect(const CharRecord& r, int hw);
+// Whether `cls` is a character a house, building, unit, room or group
+// number is followed by.
+bool IsNumberForm(int cls);
+
+// One cell of a cutting: its tight box and reading.
+struct Cell {
+  bool read = false;
+  bool good = false;
+  bool fair = false;  // good, or a hanzi read below kFairHanziScore
+  SegmentBox tight{};
+  BoxResult result;
+  int cls() const { return result.classes[0]; }
+  int score() const { return result.scores[0]; }
+};
+
+// The span being cut again: the records it replaces (first_record >
+// last_record when it holds none, only ink no record read: it then goes
+// before first_record), its columns and rows, and the columns its cells
+// may start at.
+struct Span {
+  int first_record = 0, last_record = 0;
+  int left = 0, right = 0, top = 0, bottom = 0;
+  std::vector<int> starts;  // first column of each cell boundary: left, cut + 1 ..., right + 1
+};
+
+// Columns of least ink inside the span, at most `most_cuts`: the middle of
+// each run of empty columns, and each column of least ink within an eighth
+// of a hanzi width either side, at least an eighth of a hanzi from the
+// span's ends (a 1 is a fifth of a hanzi wide).
+std::vector<int> CutColumns(const SegmentationContext& ctx, const Span& s, int hw, int most_cuts);
+
+class SpanCutter {
+ public:
+  SpanCutter(SegmentationContext& ctx, int segment_count, const Span& span, int hw);
+
+  // A cutting: its cells' boundary indexes and their scores' total; `good`
+  // when every cell is good, not only fair.
+  struct Cutting {
+    std::vector<int> path;
+    int total = 0;
+    bool good = true;
+    int cells() const { return static_cast<int>(path.size()) - 1; }
+  };
+
+  // Every cutting of the span into at most six cells whose cells are all
+  // fair and whose forms hold (up to a bound), the best read on average
+  // first.
+  std::vector<Cutting> All();
+  // For each number of cells up to `most_cells`, the cutting of fair cells
+  // with the least total, kept where its forms hold; the best read on
+  // average first.
+  std::vector<Cutting> LeastByCells(int most_cells);
+
+  const Cell& CellAt(int p, int q) { return Read(p, q); }
+
+ private:
+  int Index(int p, int q) const { return p * static_cast<int>(span_.starts.size()) + q; }
+  const Cell& Read(int p, int q);
+  bool FormsHold(const std::vector<int>& path);
+  void Walk(std::vector<int>& path, int total, int fair);
+
+  SegmentationContext& ctx_;
+  int segment_count_;
+  const Span& span_;
+  int hw_;
+  std::vector<Cell> cells_;
+  std::vector<Cutting> cuttings_;
+};
+
+// Replaces the span's records by the cells of `chosen`; false when the
+// line's records would overflow.
+bool ApplyCutting(SegmentationContext& ctx, const Span& span, SpanCutter& cutter, const SpanCutter::Cutting& chosen);
+
+}  // namespace mirrit::idcard::touching
