@@ -12,8 +12,6 @@
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/newcard/authority_office.h"
-#include "recognition/idcard/document/newcard/validity_span_mend.h"
-#include "recognition/idcard/document/newcard/validity_unread_digits.h"
 #include "recognition/idcard/document/page_flows.h"
 #include "recognition/idcard/image/ink_components.h"
 #include "recognition/idcard/image/otsu_threshold.h"
@@ -29,7 +27,6 @@
 
 namespace mirrit::idcard {
 using shared::CellsToText;
-using shared::FindGbkText;
 
 namespace {
 
@@ -44,42 +41,6 @@ constexpr int32_t kTitleMaxRows = 94;
 bool IsTitle(const LineGroup& g) {
   const int32_t rows = g.bottom - g.top + 1, w = g.right - g.left + 1;
   return g.count >= 4 && g.count <= 6 && rows >= kTitleMinRows && rows <= kTitleMaxRows && w > 400 && w < 650;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A cell of the validity line read as a hanzi but as narrow as a digit (at
-// most eight tenths as wide as high) with a digit among its next two
-// candidates is that digit. On the renderer's backs of seeds 1-1000 a "4"
-// whose dash was cut off read 玛 (16x26, 4 its third candidate) and left
-// the day open; the line's hanzi 长期 stand 33-39 wide, digits 16-21. A
-// cell read as a letter (C) is left alone: on seeds 10001-11000 the one
-// such cell with a digit candidate was a dash's piece.
-constexpr int kDigitCellTenths = 8;
-constexpr int kDigitCandidateRanks = 2;
-
-// The end of a validity line is "长期" when, past the start date's eight
-// cells, one of its two characters was read and fewer than four digits
-// were: heavy or blurred print loses the other character to a neighbour.
-// With no digit at all past the start, one or two characters other than a
-// dash are the word read as two others (长期 read 图明): an end date holds
-// eight digits. So are they with a 1 or two inside them: a vertical of
-// 期's left half cut apart (长期 read 反1明; the word does not end in a 1).
-bool LongTermEnd(const char* cells, std::size_t length) {
-  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期"),
-                           yi = korvan::text::Gbk("一");
-  if (length <= 16) return false;
-  int digits = 0, others = 0, ones = 0;
-  bool word = false;
-  for (std::size_t i = 16; i + 1 < length; i += 2) {
-    digits += IsDigit(cells[i]);
-    ones += cells[i] == '1';
-    word |= cells[i] == chang[0] && cells[i + 1] == chang[1];
-    word |= cells[i] == qi[0] && cells[i + 1] == qi[1];
-    const bool dash = cells[i] == '-' || (cells[i] == yi[0] && cells[i + 1] == yi[1]);
-    others += !IsDigit(cells[i]) && !dash;
-  }
-  return (word && digits < 4) || (digits == ones && digits <= 2 && !IsDigit(cells[length - 2]) && others >= 1 && others <= 2);
 }
 
 }  // namespace
@@ -235,56 +196,6 @@ int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGr
   return BackLineBoxes(pixels, width, height, window, boxes) == 2 ? 2 : 0;
 }
 
-namespace {
-
-// "YYYY-MM-DD" of eight digits when they make a date a card carries (a
-// year 10xx is a heavy 20xx), else "".
-std::string CardDate(std::string d) {
-  if (d.size() != 8) return "";
-  if (d[0] == '1' && d[1] == '0') d[0] = '2';
-  const int year = std::atoi(d.substr(0, 4).c_str()), month = std::atoi(d.substr(4, 2).c_str()),
-            day = std::atoi(d.substr(6, 2).c_str());
-  if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) return "";
-  return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2);
-}
-
-// The validity line read by its digits alone: "YYYY.MM.DD-YYYY.MM.DD" holds
-// 16, or 17 when the dash was read as a digit, and "YYYY.MM.DD-长期" eight
-// before the end's characters. Heavy print reads the dots as characters of
-// their own, or not at all, and merges a dot with a digit, so the cell
-// places of the start date cannot be relied on. False when the digits do
-// not give the dates, when one date that is none is not given back by the
-// other (ValidityMendedBySpan).
-bool ValidityByDigits(const char* cells, std::size_t length, bool long_term, char* from, char* to) {
-  std::string digits;
-  for (std::size_t i = 0; i + 1 < length; i += 2)
-    if (IsDigit(cells[i])) digits += cells[i];
-  // A start that opens with 0 or 9 lost its century's first digit to what
-  // stands before it (a piece of the pale label): a card's years begin 19
-  // or 20.
-  const std::size_t whole = long_term ? 8 : 16;
-  if (digits.size() + 1 == whole && (digits[0] == '0' || digits[0] == '9'))
-    digits.insert(0, 1, digits[0] == '0' ? '2' : '1');
-  std::string start, end;
-  if (long_term && digits.size() >= 8 && digits.size() <= 9) {
-    start = CardDate(digits.substr(0, 8));
-    end = korvan::text::Gbk("长期");
-  } else if (!long_term && (digits.size() == 16 || digits.size() == 17)) {
-    start = CardDate(digits.substr(0, 8));
-    end = CardDate(digits.substr(digits.size() - 8));
-    if (start.empty() || end.empty())
-      if (const auto mended = ValidityMendedBySpan(digits.substr(0, 8), digits.substr(digits.size() - 8))) {
-        start = CardDate((*mended)[0]);
-        end = CardDate((*mended)[1]);
-      }
-  }
-  if (start.empty() || end.empty()) return false;
-  korvan::text::CopyGbkField(from, IdCardSlots::SlotSize(kSlotValidFrom), start);
-  korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), end);
-  return true;
-}
-
-}  // namespace
 
 namespace {
 
@@ -459,140 +370,6 @@ std::string AuthorityText(NewLineRecord& record) {
   return text;
 }
 
-// A serifed "1" of heavy sans print read as a hanzi of one vertical and
-// bars: as narrow as a digit (at most seven tenths as wide as high). On
-// independently drawn backs (renderer seeds 10001-11000, Noto Sans CJK
-// Bold) 王 and 工 measured 17x27 beside digits of 17-19x27; the line's
-// hanzi (长期, a "1" joined with its dot) stand 27-39 wide. Nothing but
-// digits, dots, the dash and 长期 is printed on the line.
-void ValidityNarrowOnes(NewLineRecord& record) {
-  static const std::string look_alikes[] = {korvan::text::Gbk("王"), korvan::text::Gbk("工"),
-                                            korvan::text::Gbk("上"), korvan::text::Gbk("土"),
-                                            korvan::text::Gbk("士"), korvan::text::Gbk("卫"),
-                                            korvan::text::Gbk("玉")};
-  char* text = record.line.text.data();
-  const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
-  for (int i = 0; i < cells; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    const int32_t w = record.line.boxes[4 * k + 1] - record.line.boxes[4 * k];
-    const int32_t h = record.line.boxes[4 * k + 3] - record.line.boxes[4 * k + 2];
-    if (10 * w > 7 * h) continue;
-    for (const std::string& look_alike : look_alikes)
-      if (CellIs(text + 2 * i, look_alike.c_str())) text[2 * i] = text[2 * i + 1] = '1';
-  }
-}
-
-void ValidityDigitCandidates(NewLineRecord& record) {
-  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期"),
-                           yi = korvan::text::Gbk("一");
-  char* text = record.line.text.data();
-  const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
-  for (int i = 0; i < cells; ++i) {
-    if (CellIs(text + 2 * i, chang.c_str()) || CellIs(text + 2 * i, qi.c_str())) return;
-    if (static_cast<unsigned char>(text[2 * i]) < 0x81 || CellIs(text + 2 * i, yi.c_str())) continue;
-    const auto k = static_cast<std::size_t>(i);
-    const int32_t w = record.line.boxes[4 * k + 1] - record.line.boxes[4 * k];
-    const int32_t h = record.line.boxes[4 * k + 3] - record.line.boxes[4 * k + 2];
-    if (10 * w > kDigitCellTenths * h) continue;
-    const CellCandidates& c = record.candidates[k];
-    for (int r = 1; r <= kDigitCandidateRanks && r < c.count; ++r) {
-      const std::string t = shared::ClassText(c.classes[static_cast<std::size_t>(r)]);
-      if (t.size() == 1 && IsDigit(t[0])) {
-        text[2 * i] = text[2 * i + 1] = t[0];
-        break;
-      }
-    }
-  }
-}
-
-ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells) {
-  ValidityReading r;
-  const auto field = [&](int slot) {
-    return std::string(slots.Slot(slot), strnlen(slots.Slot(slot), IdCardSlots::SlotSize(slot)));
-  };
-  const std::string from = field(kSlotValidFrom), to = field(kSlotValidTo);
-  r.whole = !from.empty() && !to.empty();
-  r.unread_cells = unread_cells;
-  if (!r.whole || from.size() != 10) return r;
-  if (to == korvan::text::Gbk("长期")) {
-    r.card_span = true;
-  } else if (to.size() == 10) {
-    const int span = std::atoi(to.substr(0, 4).c_str()) - std::atoi(from.substr(0, 4).c_str());
-    r.card_span = (span == 5 || span == 10 || span == 20) && from.compare(4, 6, to, 4, 6) == 0;
-  }
-  return r;
-}
-
-bool RereadTaken(const ValidityReading& first, const ValidityReading& again) {
-  if (!again.whole) return false;
-  if (first.whole && first.card_span && !again.card_span) return false;
-  return !first.whole || again.unread_cells == 0 || again.unread_cells < first.unread_cells;
-}
-
-void FillValiditySlots(const char* cells, IdCardSlots* slots) {
-  const std::size_t length = strnlen(cells, kLineTextSize);
-  char* from = slots->Slot(kSlotValidFrom);
-  char* to = slots->Slot(kSlotValidTo);
-  static const std::string long_term_text = korvan::text::Gbk("长期");
-  const bool long_term = FindGbkText(cells, long_term_text.c_str()) != nullptr || LongTermEnd(cells, length);
-  if (ValidityByDigits(cells, length, long_term, from, to)) {
-    // A card runs 5, 10 or 20 whole years: the end keeps the start's month
-    // and day.
-    if (!long_term) {
-      const int span = std::atoi(std::string(to, 4).c_str()) - std::atoi(std::string(from, 4).c_str());
-      if (span == 5 || span == 10 || span == 20) std::memcpy(to + 4, from + 4, 6);
-    }
-    return;
-  }
-  if (const auto dates = ValidityWithUnreadDigits(cells, length, long_term)) {
-    korvan::text::CopyGbkField(from, IdCardSlots::SlotSize(kSlotValidFrom), dates->from);
-    korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), long_term ? long_term_text : dates->to);
-    return;
-  }
-  if (length > 14) {
-    const char start[] = {cells[0],  cells[2], cells[4],  cells[6],  '-', cells[8],
-                          cells[10], '-',      cells[12], cells[14], 0};
-    std::memcpy(from, start, sizeof start);
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-      if (!IsDigit(from[i])) std::memset(from, 0, IdCardSlots::SlotSize(kSlotValidFrom));
-    // A card's dates lie in this century or the last (a heavy "2" read as
-    // "1" gives a year 10xx) and in the calendar.
-    if (from[0] != '\0') {
-      const std::string dated = CardDate(std::string(from, 4) + std::string(from + 5, 2) + std::string(from + 8, 2));
-      std::memset(from, 0, IdCardSlots::SlotSize(kSlotValidFrom));
-      korvan::text::CopyGbkField(from, IdCardSlots::SlotSize(kSlotValidFrom), dated);
-    }
-  }
-  if (long_term) {
-    korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), long_term_text);
-    return;
-  }
-  if (length < 30) return;
-  std::string end;
-  int digits = 0;
-  for (std::size_t i = 16; i < length; i += 2) {
-    if (!IsDigit(cells[i])) continue;
-    end += cells[i];
-    ++digits;
-    if (digits == 4 || digits == 6) end += '-';
-  }
-  if (end.size() == 9 && end[8] == from[8] && from[9] != '\0') end += from[9];
-  bool shaped = end.size() >= 10;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (shaped && !IsDigit(end[i])) shaped = false;
-  if (!shaped) return;
-  end.resize(10);
-  if (end[0] == '1' && end[1] == '0') end[0] = '2';
-  // A card runs 5, 10 or 20 whole years: past a start read whole, the end
-  // keeps the start's month and day.
-  if (from[0] != '\0') {
-    const int span = std::atoi(end.substr(0, 4).c_str()) - std::atoi(std::string(from, 4).c_str());
-    if (span == 5 || span == 10 || span == 20) end.replace(4, 6, from + 4, 6);
-  }
-  korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo),
-                             CardDate(end.substr(0, 4) + end.substr(5, 2) + end.substr(8, 2)));
-}
-
 int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, IdCardSlots* slots,
                   const char* save_back_path, const char*) {
   PixelWindow boxes[2];
@@ -601,29 +378,7 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGrou
   ReadBackLines(IdCardEngine().context.segmentation, pixels, width, height, boxes, records);
   const std::string text = AuthorityText(records[0]);
   korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText), text);
-  ValidityNarrowOnes(records[1]);
-  ValidityDigitCandidates(records[1]);
-  FillValiditySlots(records[1].line.text.data(), slots);
-  // A cell that may hold a date's digits but stands for none is mostly a
-  // dot joined to a digit (or taken with one): the line is read again with
-  // its dots and dash cut off, and that reading taken as RereadTaken tells.
-  static const std::string long_term_text = korvan::text::Gbk("长期");
-  const bool long_term = long_term_text == slots->Slot(kSlotValidTo);
-  NewLineRecord again{};
-  if (RereadWithDotsSplit(IdCardEngine().context.segmentation, pixels, width, height, boxes[1], records[1], long_term,
-                          again)) {
-    IdCardSlots reread{};
-    ValidityNarrowOnes(again);
-    ValidityDigitCandidates(again);
-    FillValiditySlots(again.line.text.data(), &reread);
-    const auto unread = [&](const NewLineRecord& r) { return static_cast<int>(CellsOfNoDigit(r, long_term).size()); };
-    if (RereadTaken(ValidityReadingOf(*slots, unread(records[1])), ValidityReadingOf(reread, unread(again)))) {
-      korvan::text::CopyGbkField(slots->Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom),
-                                 reread.Slot(kSlotValidFrom));
-      korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),
-                                 reread.Slot(kSlotValidTo));
-    }
-  }
+  ReadBackValidity(pixels, width, height, boxes[1], records[1], slots);
   return 0;
 }
 

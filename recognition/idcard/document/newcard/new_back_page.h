@@ -7,6 +7,7 @@
 #include <string>
 
 #include "recognition/idcard/document/idcard_slots.h"
+#include "recognition/idcard/document/newcard/back_validity.h"
 #include "recognition/idcard/document/newcard/line_grouping.h"
 #include "recognition/idcard/document/newcard/new_line_reading.h"
 
@@ -62,39 +63,5 @@ void RestoreBureauWords(NewLineRecord& record);
 // (AuthorityOffice), else its cells with the city (RestoreAuthorityCity)
 // and the words (RestoreAuthorityWords) put right.
 std::string AuthorityText(NewLineRecord& record);
-
-// The validity line's cells read as a hanzi of one vertical and bars (王
-// 工 上 土 士 卫 玉) and as narrow as a digit: a "1".
-void ValidityNarrowOnes(NewLineRecord& record);
-
-// The validity line's cells before 长期 read as a hanzi but as narrow as a
-// digit, a digit among their next two candidates, read as that digit.
-void ValidityDigitCandidates(NewLineRecord& record);
-
-// A reading of the validity line: both dates given, their span one a card
-// runs (5, 10 or 20 whole years, the month and day kept, or 长期), and the
-// line's cells that stand for no digit (CellsOfNoDigit).
-struct ValidityReading {
-  bool whole = false;
-  bool card_span = false;
-  int unread_cells = 0;
-};
-
-// The reading of the validity slots of `slots`.
-ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells);
-
-// Whether the second reading of the validity line, its dots and dash cut
-// off the digits, replaces the first: when it gives both dates, unless it
-// breaks the span the first keeps, and when the first left a date open or
-// the second reads fewer cells as no digit (none, or fewer than the
-// first). A cell that stands for no digit is a guess of the dates: on the
-// renderer's backs of seeds 1-1000 a first reading of four such cells
-// ("2021.07." read 202丘0孔) paired a month 10 in both dates that the
-// second, with one, read 07; the second reading's one misread digit (a
-// start 2013 beside an end 2021) was kept out by the span.
-bool RereadTaken(const ValidityReading& first, const ValidityReading& again);
-
-// Slots 5 and 6 from the validity line's cell text.
-void FillValiditySlots(const char* cells, IdCardSlots* slots);
 
 }  // namespace mirrit::idcard

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "recognition/idcard/document/newcard/date_digit_cutting.h"
 #include "recognition/idcard/document/newcard/date_dot_splitting.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/image/field_binariser.h"
@@ -251,6 +252,28 @@ bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_
   StartLines(ctx.line, 3, 3);
   return ReadBox(ctx, pixels, width, height, box, record, false, false, FieldStrokes::kPlain,
                  [&](int16_t* labels, int32_t w, int32_t h) { return SplitDotsFromDigits(labels, w, h, spans) > 0; });
+}
+
+bool RereadWithDigitsCut(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                         const PixelWindow& box, const NewLineRecord& first, bool long_term, NewLineRecord& record) {
+  if (!Readable(box)) return false;
+  const std::vector<ColumnSpan> spans = CellsToSplit(first, long_term);
+  if (spans.empty()) return false;
+  // The digits' own width (a 1's left out), to cut digits joined side by
+  // side by.
+  std::vector<int32_t> digit_widths;
+  for (int i = 0; i < kMaxLineCharacters && first.line.text[static_cast<std::size_t>(2 * i)] != 0; ++i) {
+    const char c = first.line.text[static_cast<std::size_t>(2 * i)];
+    const auto at = static_cast<std::size_t>(4 * i);
+    if (c >= '0' && c <= '9' && c != '1') digit_widths.push_back(first.line.boxes[at + 1] - first.line.boxes[at] + 1);
+  }
+  const int32_t digit = DigitWidthOf(digit_widths);
+  StartLines(ctx.line, 3, 3);
+  return ReadBox(ctx, pixels, width, height, box, record, false, false, FieldStrokes::kPlain,
+                 [&](int16_t* labels, int32_t w, int32_t h) {
+                   SplitDotsFromDigits(labels, w, h, spans);
+                   return CutTouchingDigits(labels, w, h, spans, digit) > 0;
+                 });
 }
 
 int CandidateRank(const CellCandidates& cell, const char* gbk, int ranks) {

@@ -96,4 +96,12 @@ std::vector<ColumnSpan> CellsToSplit(const NewLineRecord& record, bool long_term
 bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                          const PixelWindow& box, const NewLineRecord& first, bool long_term, NewLineRecord& record);
 
+// Reads the back's validity box again into `record` as RereadWithDotsSplit
+// does, and also cuts the cells of CellsToSplit 1.4 digits wide or wider
+// into digits (CutTouchingDigits, by the median width of the digits the
+// first reading read other than 1s). False when there is no such cell,
+// nothing was cut or a buffer cannot be allocated.
+bool RereadWithDigitsCut(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                         const PixelWindow& box, const NewLineRecord& first, bool long_term, NewLineRecord& record);
+
 }  // namespace mirrit::idcard

@@ -1,0 +1,28 @@
+// Cutting a validity line's digits where they touch each other. Print set
+// close, or ink spread by heavy print or a dark scan, joins a date's digits
+// side by side (and a dot between them), and the joined run is read as one
+// hanzi that stands for no digit.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "recognition/idcard/document/newcard/date_dot_splitting.h"
+
+namespace mirrit::idcard {
+
+// The median width of a line's cells read as digits, `widths` their widths;
+// 0 when fewer than three were read (no measure of a digit to cut by).
+int32_t DigitWidthOf(std::vector<int32_t> widths);
+
+// In the label image (0 paper, anything else ink), each of `spans` (places
+// of characters read as no digit) at least 1.4 digits wide is cut into as
+// many digits as its width holds (rounded), each cut at the columns of
+// least ink within a quarter digit of its even place: the columns cut are
+// cleared over the line's height (two side by side, so that the segmenter
+// sees a gap), which parts whatever joined the two sides. `digit_width` is
+// DigitWidthOf the line's first reading. Answers the number of cuts.
+int CutTouchingDigits(int16_t* labels, int32_t width, int32_t height, const std::vector<ColumnSpan>& spans,
+                      int32_t digit_width);
+
+}  // namespace mirrit::idcard
