@@ -1,7 +1,7 @@
 // mirrit_travel_renderer OUT [--seeds N] [--first-seed S]
 //                        [--kind td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all]
 //                        [--variant NAME|all] [--specimens] [--styles tuning|held-out|real-tuning|real-held-out]
-//                        [--page-traits]
+//                        [--page-traits] [--keystone]
 // Renders travel-document scans into OUT (created when missing), each with
 // a .truth file beside it; --specimens adds the ICAO Doc 9303 specimens in
 // every chosen variant. Chinese passport data pages (--kind chinese_page)
@@ -12,7 +12,9 @@
 // the variants, which stay as presets; with --kind chinese_page it draws
 // Chinese data pages in varied print and scan styles (styled_chinese_page.h).
 // --page-traits draws a trait of whole pages (page_traits.h) over the style
-// of each data page and TD1 card.
+// of each data page and TD1 card; --keystone takes every document as a
+// camera at an angle does (page_traits.h, Keystoned), the held-out sets'
+// documents at the held-out keystones.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,7 +111,7 @@ int RenderCards(const std::string& out, int seeds, std::uint64_t first, const st
 }
 
 int RenderStyled(const std::string& out, int seeds, std::uint64_t first, const std::vector<DocKind>& kinds,
-                 StyleSet set, bool page_traits) {
+                 StyleSet set, bool page_traits, bool keystone) {
   auto drawer = OpenDrawerFor(out);
   if (!drawer) return 1;
   const int year = TodayYear();
@@ -120,6 +122,7 @@ int RenderStyled(const std::string& out, int seeds, std::uint64_t first, const s
       const TravelDocument doc = RandomVariedDocument(k, seed, year);
       ScanStyle style = RandomScanStyle(k, set, seed);
       if (page_traits) style = WithPageTrait(style, k, set, seed);
+      if (keystone) style.keystone = RandomKeystone(set == StyleSet::kHeldOut || set == StyleSet::kRealHeldOut, seed);
       const auto rendered = RenderStyledDocument(*drawer, doc, style, seed);
       const std::string name =
           out + "/" + DocKindName(k) + "_" + std::to_string(seed) + "_" + StyleSetName(set);
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
   bool specimens = false;
   std::string styles;
   bool page_traits = false;
+  bool keystone = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool has_value = i + 1 < argc;
@@ -160,6 +164,8 @@ int main(int argc, char** argv) {
       styles = argv[++i];
     else if (a == "--page-traits")
       page_traits = true;
+    else if (a == "--keystone")
+      keystone = true;
     else if (out.empty() && a.rfind("--", 0) != 0)
       out = a;
     else
@@ -184,10 +190,10 @@ int main(int argc, char** argv) {
   if (!styles.empty()) {
     const auto set = StyleSetFromName(styles);
     if (out.empty() || kinds.empty() || !set) {
-      std::fprintf(stderr, "usage: %s OUT --styles tuning|held-out|real-tuning|real-held-out [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|all] [--page-traits]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s OUT --styles tuning|held-out|real-tuning|real-held-out [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|all] [--page-traits] [--keystone]\n", argv[0]);
       return 2;
     }
-    return RenderStyled(out, seeds, first, kinds, *set, page_traits);
+    return RenderStyled(out, seeds, first, kinds, *set, page_traits, keystone);
   }
   std::vector<Variant> variants;
   if (variant == "all")

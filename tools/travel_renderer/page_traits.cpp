@@ -119,6 +119,50 @@ Canvas HeldOverDesk(const Canvas& c, double degrees, std::mt19937_64& rng, int* 
   return out;
 }
 
+namespace {
+
+// The scale at source column u of a picture `width` wide, and where u
+// lands: the integral of the scale from 0 to u.
+double ScaleAt(double u, int width, double share) { return 1.0 - share * u / width; }
+double LandedAt(double u, int width, double share) { return u - share * u * u / (2.0 * width); }
+
+}  // namespace
+
+int KeystonedColumn(int x, int width, double share) { return static_cast<int>(std::lround(LandedAt(x, width, share))); }
+
+Canvas Keystoned(const Canvas& c, double share, float paper) {
+  const int w = c.width(), h = c.height();
+  Canvas out(w, h, paper);
+  const double middle = (h - 1) / 2.0;
+  for (int x = 0; x < w; ++x) {
+    // The source column landing on x: the root of LandedAt(u) = x.
+    const double root = 1.0 - 2.0 * share * x / w;
+    if (root < 0) continue;
+    const double u = (1.0 - std::sqrt(root)) * w / share;
+    if (u > w - 1) continue;
+    const double scale = ScaleAt(u, w, share);
+    const int u0 = static_cast<int>(u);
+    const int u1 = std::min(u0 + 1, w - 1);
+    const double fu = u - u0;
+    for (int y = 0; y < h; ++y) {
+      const double v = middle + (y - middle) / scale;
+      if (v < 0 || v > h - 1) continue;
+      const int v0 = static_cast<int>(v);
+      const int v1 = std::min(v0 + 1, h - 1);
+      const double fv = v - v0;
+      const double top = c.At(u0, v0) * (1 - fu) + c.At(u1, v0) * fu;
+      const double bottom = c.At(u0, v1) * (1 - fu) + c.At(u1, v1) * fu;
+      out.At(x, y) = static_cast<float>(top * (1 - fv) + bottom * fv);
+    }
+  }
+  return out;
+}
+
+double RandomKeystone(bool held_out, std::uint64_t seed) {
+  std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 0x6Bull);
+  return held_out ? Uniform(rng, 0.06, 0.10) : Uniform(rng, 0.02, 0.06);
+}
+
 void Dim(Canvas& c, double share) {
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x) c.At(x, y) *= static_cast<float>(share);

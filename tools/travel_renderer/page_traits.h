@@ -54,4 +54,17 @@ cardrender::Canvas HeldOverDesk(const cardrender::Canvas& c, double degrees, std
 // Every level scaled by `share` of the light.
 void Dim(cardrender::Canvas& c, double share);
 
+// The picture as a camera at an angle takes it, the picture's plane turned
+// about an upright axis: its height shrinks from the left edge to the right
+// to `share` less, about its middle row, and its columns crowd in step (a
+// column's width is its height's share), so that a line's pitch shrinks
+// along it. What falls outside the source is `paper`. The column a source
+// column lands on is KeystonedColumn's.
+cardrender::Canvas Keystoned(const cardrender::Canvas& c, double share, float paper);
+int KeystonedColumn(int x, int width, double share);
+
+// A keystone for document `seed`: the held-out part draws 6-10 %, the
+// tuning part 2-6 %.
+double RandomKeystone(bool held_out, std::uint64_t seed);
+
 }  // namespace mirrit::travelrender

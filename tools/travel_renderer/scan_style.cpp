@@ -223,6 +223,7 @@ std::string FormatScanStyle(const ScanStyle& s) {
   if (s.page_trait != PageTrait::kNone)
     o << "style_page_trait=" << PageTraitName(s.page_trait) << "\n"
       << "style_trait_amount=" << s.trait_amount << "\n";
+  if (s.keystone > 0) o << "style_keystone=" << s.keystone << "\n";
   return o.str();
 }
 
@@ -273,6 +274,13 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
     const cardrender::PixelBox& first = boxes.front();
     DrawStampRing(c, first.left + style.stamp_at * first.Width(), (first.top + first.bottom) / 2.0,
                   2.4 * style.ocrb_size, 1.5 * style.ocrb_size, style.stamp_ink);
+  }
+  if (style.keystone > 0) {
+    c = Keystoned(c, style.keystone, style.paper);
+    for (cardrender::PixelBox& box : boxes) {
+      box.left = KeystonedColumn(box.left, c.width(), style.keystone);
+      box.right = KeystonedColumn(box.right, c.width(), style.keystone);
+    }
   }
   int shift_x = style.offset_x, shift_y = style.offset_y;
   if (style.page_trait == PageTrait::kOtherSide) {

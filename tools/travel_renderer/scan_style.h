@@ -85,6 +85,10 @@ struct ScanStyle {
   // A trait of whole pages (page_traits.h), drawn only when asked for.
   PageTrait page_trait = PageTrait::kNone;
   double trait_amount = 0;
+  // Taken by a camera at an angle (page_traits.h, Keystoned): the right
+  // end of the picture this share smaller than its left (no set draws it;
+  // tests do). 0: none.
+  double keystone = 0;
 };
 
 // The style with the page trait of document `seed` (page_traits.h) drawn
