@@ -175,6 +175,49 @@ void LengthenPageDates(TravelDocSlots* slots) {
 
 namespace {
 
+// The locator's answers for one straightened page, kept while an object of
+// this class lives on the thread: a page read again with its own code lines
+// after its first reading left it too empty is located once. The answer
+// depends only on the page and the pass (first or retry); other pages (a
+// copy turned round to be looked at) are located as before.
+class KeptLayouts {
+ public:
+  KeptLayouts(const uint8_t* page, int width, int height) : page_(page), width_(width), height_(height), outer_(t_kept) {
+    t_kept = this;
+  }
+  ~KeptLayouts() { t_kept = outer_; }
+  KeptLayouts(const KeptLayouts&) = delete;
+  KeptLayouts& operator=(const KeptLayouts&) = delete;
+
+  static int Locate(const uint8_t* page, int width, int height, PassportRegionBoxes* out, int retry) {
+    KeptLayouts* kept = t_kept;
+    if (kept == nullptr || page != kept->page_ || width != kept->width_ || height != kept->height_ || retry < 0 ||
+        retry > 1)
+      return LocatePassportRegions(page, width, height, out, retry);
+    Answer& answer = kept->answers_[retry];
+    if (!answer.known) {
+      answer.result = LocatePassportRegions(page, width, height, &answer.regions, retry);
+      answer.known = true;
+    }
+    *out = answer.regions;
+    return answer.result;
+  }
+
+ private:
+  struct Answer {
+    bool known = false;
+    int result = 0;
+    PassportRegionBoxes regions;
+  };
+  static thread_local KeptLayouts* t_kept;
+  const uint8_t* page_;
+  int width_, height_;
+  Answer answers_[2];
+  KeptLayouts* outer_;
+};
+
+thread_local KeptLayouts* KeptLayouts::t_kept = nullptr;
+
 // A page whose layout is found only after a half turn lies upside down
 // (the text rows above its code lines are not found the other way).
 bool LaysOutTurned(const uint8_t* page, int width, int height) {
@@ -217,7 +260,7 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
                          int retry, const TravelDocSlots* code_lines, bool turned_first, int* labelled) {
   if (labelled != nullptr) *labelled = -1;
   PassportRegionBoxes regions;
-  const int located = LocatePassportRegions(page, width, height, &regions, retry);
+  const int located = KeptLayouts::Locate(page, width, height, &regions, retry);
   const bool lines_known = HeldCodeLines(code_lines);
   if (located == kPageCodeLinesMissing) {
     // Most such pages lie upside down, and reading all their pieces by
@@ -322,8 +365,10 @@ int ReadStraight(const uint8_t* page, int width, int height, int input_height, T
                  const char* box_image_path, const char* page_image_path, const TravelDocSlots* code_lines,
                  bool turned_first) {
   // Every reading of this page below (the hanzi probe, the labels and
-  // values, the readings again) reads a piece once.
+  // values, the readings again) reads a piece once and locates the page's
+  // regions once for each pass.
   const KeptPieceReadings kept(page, width, height);
+  const KeptLayouts layouts(page, width, height);
   ClearTravelDocSlots(slots, kPageClearedSlots);
   if (!HeldCodeLines(code_lines)) code_lines = nullptr;
   int labelled = -1;
