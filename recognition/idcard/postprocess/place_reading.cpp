@@ -26,10 +26,11 @@ int NextRank(const PlaceCell& cell, std::string_view character, int max_rank) {
 }
 
 // Whether the cells from `at` spell `name` under the level's rule; with
-// `short_names`, a name too short for the rule's changes may take one
-// (the caller then asks the next place to vouch for it).
+// `vouched`, a name too short for the rule's changes may take one, and the
+// unit word may be the one (the caller then asks the next place to vouch
+// for it).
 bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, const PlaceLevelRule& rule,
-            Spelling* out, bool short_names = false) {
+            Spelling* out, bool vouched = false) {
   if (!AllHanzi(name)) return false;
   const std::size_t length = name.size() / 2;
   if (at + length > cells.size()) return false;
@@ -37,8 +38,9 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
   for (std::size_t j = 0; j < length; ++j) {
     const std::string_view character = name.substr(2 * j, 2);
     if (cells[at + j].text == character) continue;
-    // The unit word is read as printed, or this is no such place.
-    if (j + 1 == length) return false;
+    // The unit word is read as printed, or this is no such place unless
+    // the next place vouches for it.
+    if (j + 1 == length && !vouched) return false;
     const int rank = NextRank(cells[at + j], character, rule.max_rank);
     if (rank < 0) return false;
     cost += rank + 1;
@@ -46,7 +48,7 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
   }
   const int body = static_cast<int>(length) - 1;
   const bool too_short = body < rule.min_body_for_change || changes >= body;
-  if (changes > 0 && ((too_short && !(short_names && changes == 1)) || changes > (body >= 4 ? 2 : 1))) return false;
+  if (changes > 0 && ((too_short && !(vouched && changes == 1)) || changes > (body >= 4 ? 2 : 1))) return false;
   out->length = length;
   out->cost = cost;
   out->changes = changes;
@@ -84,8 +86,10 @@ bool BestSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, co
   return true;
 }
 
-// A place too short for its level's rule to change (威县 read 戚县) whose
-// one changed character the next place vouches for: the cells after it spell, as read, a place listed under it.
+// A place too short for its level's rule to change (威县 read 戚县), or
+// one whose unit word is read as a look-alike (福建省 read 福建舍, 自治州 read
+// 自治川), whose one changed character the next place vouches for: the
+// cells after it spell, as read, a place listed under it.
 // Provinces, cities and districts only, and only when one name is so
 // vouched for.
 bool VouchedSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, const std::vector<PlaceCell>& cells,

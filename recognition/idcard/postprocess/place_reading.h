@@ -5,7 +5,9 @@
 //
 // The list corrects only what the cells allow: a character is replaced only
 // by one of its cell's next candidates, the place's unit word (省 市 区 县 镇
-// 乡 道 村 …, its last character) must be read as printed, and the reading
+// 乡 道 村 …, its last character) must be read as printed (for a province,
+// city or district, unless it is the one character changed and the place
+// after it is read exactly as one listed under it), and the reading
 // stops at the first place the cells do not spell. A road, an estate or a
 // house number after the places is never looked at, and a town or village
 // absent from the list is left as read: towns are put right only in long

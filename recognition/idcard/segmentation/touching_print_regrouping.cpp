@@ -194,6 +194,15 @@ bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, b
   return false;
 }
 
+// A hanzi read poorly just before what a number ends with may be the
+// number's digits joined (11号 read 竹号: a hanzi's width, read at 144).
+bool PoorBeforeNumberForm(const CharRecordList& list, int i) {
+  if (i + 1 >= list.count) return false;
+  const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+  return IsHanziClass(r.classes[0]) && r.scores[0] >= kSuspectScore &&
+         IsNumberForm(list.records[static_cast<std::size_t>(i + 1)].classes[0]);
+}
+
 // Where the line's listed words (a place, a bureau's word) break off, the
 // records just after, read poorly or narrow, may be touching print no
 // wider than a hanzi: they are cut again, and kept only where the line
@@ -225,7 +234,7 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
   int changed = 0;
   for (int i = 0; i < ctx.line.records.count; ++i) {
     const CharRecord r = ctx.line.records.records[static_cast<std::size_t>(i)];
-    if (!Triggers(r, hw)) continue;
+    if (!Triggers(r, hw) && !PoorBeforeNumberForm(ctx.line.records, i)) continue;
     const int before = ctx.line.records.count;
     if (RegroupAround(ctx, segment_count, hw, i, true)) {
       ++changed;

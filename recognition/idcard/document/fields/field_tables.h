@@ -70,4 +70,8 @@ const char* ProvinceSecondChars(int province);
 // or -1.
 int ProvinceAtStart(const char* text);
 
+// What follows a house number in an address (UTF-8): 号, a building, a
+// unit, a room, a floor, a group, a lane, a block.
+inline constexpr const char* kAfterNumberWords[] = {"号", "幢", "栋", "单", "室", "楼", "层", "组", "弄", "巷", "座"};
+
 }  // namespace mirrit::idcard

@@ -227,6 +227,23 @@ std::string AddressWordCharacter(const CardLineRecord& l, int k) {
 }
 
 // Cell k's next candidates (two bytes each), best first.
+std::vector<std::string> NextCandidates(const CardLineRecord& l, int k);
+
+// What cell k stands for when it follows a house number's digit (the
+// address's last character, on this line or the one before) and is neither a digit nor a word that
+// follows one (幢 read 幅 or 帽, 室 read 富 where heavy ink fills their
+// strokes): the best of its next candidates that is such a word, as the
+// newer fronts' addresses read; "" when none is.
+std::string AfterNumberWord(const CardLineRecord& l, int k, bool after_digit) {
+  if (!l.Wide(k) || !after_digit) return "";
+  for (const char* word : kAfterNumberWords)
+    if (l.Is(k, G(word))) return "";
+  for (const std::string& next : NextCandidates(l, k))
+    for (const char* word : kAfterNumberWords)
+      if (next == G(word)) return next;
+  return "";
+}
+
 std::vector<std::string> NextCandidates(const CardLineRecord& l, int k) {
   std::vector<std::string> next;
   for (int a = 0; k >= 0 && k < kMaxLineCharacters && a < kCellAlternatives; ++a) {
@@ -318,8 +335,13 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       text += "11";
       continue;
     }
+    const std::string& last = text.empty() ? before : text;
+    const bool after_digit = !last.empty() && last.back() >= '0' && last.back() <= '9';
     if (const char digit = DigitReadAsHanzi(l, k); digit != '\0') {
       text += digit;
+    } else if (const std::string word = AfterNumberWord(l, k, after_digit); !word.empty()) {
+      text += word;
+      add_cells(&l, k);
     } else if (const std::string district = DistrictCharacter(before + text, l, k); !district.empty()) {
       text += district;
       add_cells(&l, k);

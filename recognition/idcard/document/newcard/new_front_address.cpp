@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/shared/text_helpers.h"
 
@@ -184,13 +185,11 @@ void NumberSignHalves(AddressCells& a) {
   }
 }
 
-// What follows a house number: 号, a building, a unit, a room, a floor
-// (幢 read 幅, 室 read 萱 or 富). A character after a digit that is none of
-// them, and no digit, takes the best candidate that is one.
-constexpr const char* kAfterNumber[] = {"号", "幢", "栋", "单", "室", "楼", "层", "组", "弄", "巷", "座"};
-
+// What follows a house number (kAfterNumberWords: 幢 read 幅, 室 read 萱
+// or 富). A character after a digit that is none of them, and no digit,
+// takes the best candidate that is one.
 bool IsAfterNumber(const std::string& cell) {
-  for (const char* c : kAfterNumber)
+  for (const char* c : kAfterNumberWords)
     if (cell == G(c)) return true;
   return false;
 }
@@ -200,7 +199,7 @@ void AfterNumbers(AddressCells& a) {
     if (!DigitAt(a, j - 1) || IsDigitCell(a[j].text) || IsAfterNumber(a[j].text)) continue;
     const char* best = nullptr;
     int best_rank = kNewCellCandidates;
-    for (const char* c : kAfterNumber) {
+    for (const char* c : kAfterNumberWords) {
       const int rank = CandidateRank(*a[j].candidates, G(c), kNewCellCandidates);
       if (rank > 0 && rank < best_rank) {
         best = c;

@@ -771,6 +771,30 @@ TEST(FieldLocationTest, AddressWordFromTheCellsCandidates) {
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
 
+// A hanzi after a house number's digit that is no word following a number
+// (幢 read 幅, 室 read 富 where heavy ink fills their strokes) takes the
+// first of its candidates that is one.
+TEST(FieldLocationTest, AfterNumberWordFromTheCellsCandidates) {
+  const auto line = [](const char* before, const char* read, const char* alternatives, const char* after) {
+    std::vector<Cell> cells = Cells(before, 532);
+    const int32_t left = cells.back().right + 4;
+    cells.push_back({read, left, left + 36, 0, 0, '\0', alternatives});
+    return Join(cells, Cells(after, left + 40));
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"幢 read 幅 between digits", line("东村8", "幅", "帽幢", "4单元"), "北京市海淀区中关村大街东村8幢4单元"},
+      {"室 read 富 last", line("单元1247", "富", "室宣", ""), "北京市海淀区中关村大街单元1247室"},
+      {"a word read as printed", line("小区3", "幢", "幅", "2单元"), "北京市海淀区中关村大街小区3幢2单元"},
+      {"no such word among its candidates", line("东村8", "幅", "帽帼", "4单元"), "北京市海淀区中关村大街东村8幅4单元"},
+      {"after no digit", line("东村", "幅", "幢", "4单元"), "北京市海淀区中关村大街东村幅4单元"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
 // A unit's 单 before 元 read as another hanzi, alone behind the unit's
 // number or joined to its serifed 1 into one wide hanzi behind 楼; the 元
 // on the line or first on the next.

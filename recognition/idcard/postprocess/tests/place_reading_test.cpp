@@ -104,9 +104,10 @@ TEST(PlaceReadingTest, InventsNoPlace) {
 }
 
 // A place too short for its level's rule to change (a county of two
-// characters) takes its one changed character where the place after it is
+// characters), or one whose unit word is read as a look-alike (福建省 read
+// 福建舍), takes its one changed character where the place after it is
 // read, as printed, among its own.
-TEST(PlaceReadingTest, AShortPlaceChangesOnlyWhereThePlaceAfterItVouches) {
+TEST(PlaceReadingTest, AShortPlaceOrAUnitWordChangesOnlyWhereThePlaceAfterItVouches) {
   const idcard::PlaceList list =
       SamplePlaces().Add("河北省/邢台市/威县/侯贯镇/东村").Add("河北省/邢台市/成安县/侯庄镇/西村").List();
   const std::vector<ReadingCase> cases = {
@@ -118,6 +119,13 @@ TEST(PlaceReadingTest, AShortPlaceChangesOnlyWhereThePlaceAfterItVouches) {
       {"no town after it", "河北省邢台市戚县友谊小区", {{6, "威咸"}}, "河北省邢台市戚县友谊小区", 2},
       {"a town of another county after it", "河北省邢台市戚县侯庄镇", {{6, "威咸"}}, "河北省邢台市戚县侯庄镇", 2},
       {"no candidate of it", "河北省邢台市戚县侯贯镇", {}, "河北省邢台市戚县侯贯镇", 2},
+      {"省 read 舍 before its own city", "海南舍三亚市吉阳区", {{2, "含省"}}, "海南省三亚市吉阳区", 3},
+      {"省 read 舍, no city after it", "海南舍", {{2, "含省"}}, "海南舍", 0},
+      {"省 read 舍 before another province's city", "海南舍邢台市", {{2, "含省"}}, "海南舍邢台市", 0},
+      {"省 read 舍 without 省 among its candidates", "海南舍三亚市", {{2, "含舌"}}, "海南舍三亚市", 0},
+      {"县 read for 区 before its own street", "海南省三亚市吉阳县河东街道", {{8, "区"}},
+       "海南省三亚市吉阳区河东街道", 4},
+      {"a unit word and another character changed", "海南舍三亚币", {{2, "省"}, {5, "市"}}, "海南舍三亚币", 0},
   };
   for (const ReadingCase& c : cases) {
     std::vector<PlaceCell> cells = Cells(c.read, c.candidates);

@@ -111,6 +111,40 @@ TEST(TouchingPrintRegroupingTest, DigitJoinedToTheHanziAfterItIsCutWhereTheForms
   }
 }
 
+// A number's two 1s joined by spread ink and read as one hanzi before 号
+// (11号 read 竹号): stems at 125-131 and 133-139 joined by a two-row
+// joint at 132, read poorly as a whole, then the frame of what follows.
+TEST(TouchingPrintRegroupingTest, PoorHanziBeforeANumberFormIsCutIntoDigits) {
+  const int hao = Class("号"), zhu = Class("竹"), mu = Class("木");
+  struct Case {
+    std::string what;
+    int whole_score, after;
+    bool cut;
+  } cases[] = {
+      {"11号 read 竹号", 150, hao, true},
+      {"the whole read well", 120, hao, false},
+      {"before a hanzi no number ends with", 150, mu, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.line.Box(f.segments, 125, kTop, 131, kBottom);
+    f.line.Box(f.segments, 132, kBottom - 1, 132, kBottom);
+    f.line.Box(f.segments, 133, kTop, 139, kBottom);
+    f.AddRecord(125, 139, zhu, c.whole_score);
+    ++f.segments;
+    f.Frame(f.segments, 150, 185);
+    f.AddRecord(150, 185, c.after, 50);
+    ++f.segments;
+    f.classifier.Answer(125, 132, {{DigitClass(1)}, {80}});
+    f.classifier.Answer(133, 139, {{DigitClass(1)}, {80}});
+    EXPECT_EQ(RegroupTouchingPrint(f.ctx, f.segments), c.cut ? 1 : 0) << c.what;
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(1), 125}, {DigitClass(1), 133}, {c.after, 150}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{zhu, 125}, {c.after, 150}})) << c.what;
+  }
+}
+
 // Three hanzi joined by their ink into two records (站前街 read 蝣鞲): the
 // frames at 125-160, 164-199 and 203-238, joined along their foot; the
 // records end inside the second hanzi.
