@@ -184,9 +184,12 @@ void LocateFields(CardLineRecord* lines, int n, IdCardFields& fields, CardReadin
   // name to be read all the same; one found as the first line does not.
   if (b != 0 && a > 0 && c != 0 && d != 0) FindNameLine(f, d);
   AssembleAddress(f, c, b);
-  const std::string span = Load(fields.valid_span);
-  if (!span.empty() && !FindByteText(span.c_str() + 1, G("个月")) && !ContainsGbk(span, G("长期")))
-    Store(fields.valid_span, span + G("年"));
+  Store(fields.valid_span, SpanAsPrinted(Load(fields.valid_span)));
+}
+
+std::string SpanAsPrinted(const std::string& span) {
+  if (!span.empty() && !FindByteText(span.c_str() + 1, G("个月")) && !ContainsGbk(span, G("长期"))) return span + G("年");
+  return span;
 }
 
 }  // namespace mirrit::idcard

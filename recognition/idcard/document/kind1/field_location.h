@@ -47,6 +47,9 @@ int ParseValidityLine(FieldLocator& f, int a);
 bool ReadsDottedDate(const CardLineRecord& l);
 bool ReadsYearMark(const CardLineRecord& l);
 int FindValidityLine(FieldLocator& f, int a);
+// A span as the validity line reads it ("10", "6个月", "长期") as the card
+// prints it: years with their 年.
+std::string SpanAsPrinted(const std::string& span);
 // Whether cell k reads as one of the hanzi a serifed "1" is read as (士,
 // 土, 工, 卫, 上, seen on the independently drawn cards of documents
 // 1-600), which no date holds.

@@ -18,35 +18,26 @@ void ClearColumn(int16_t* labels, int32_t width, int32_t height, int32_t x) {
     labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = 0;
 }
 
-// Cuts columns first .. last (14 tenths of a digit wide and wider) into
-// as many digits as their width holds, each cut at the column pair of
-// least ink within a quarter digit of where the even division puts it (the
-// middle of a 0 or an 8 holds little ink too, but lies half a digit from
-// any such place). Answers the number of cuts.
-int CutRun(int16_t* labels, int32_t width, int32_t height, int32_t first, int32_t last, int32_t digit) {
+}  // namespace
+
+std::vector<int32_t> DigitCuts(const std::vector<int32_t>& ink, int32_t first, int32_t last, int32_t digit) {
+  std::vector<int32_t> cuts;
   const int32_t w = last - first + 1;
-  if (10 * w < 14 * digit) return 0;
+  if (digit <= 0 || first < 0 || last >= static_cast<int32_t>(ink.size()) || 10 * w < 14 * digit) return cuts;
   const int32_t pieces = std::max<int32_t>(2, (w + digit / 2) / digit), reach = std::max<int32_t>(2, digit / 4);
-  int cuts = 0;
+  const auto at = [&ink](int32_t x) { return ink[static_cast<std::size_t>(x)]; };
   for (int32_t k = 1; k < pieces; ++k) {
-    const int32_t at = first + k * w / pieces;
+    const int32_t even = first + k * w / pieces;
     int32_t best = -1, least = 0;
-    for (int32_t x = std::max(first + 1, at - reach); x + 1 <= std::min(last - 1, at + reach); ++x) {
-      const int32_t ink = InkOfColumn(labels, width, height, x) + InkOfColumn(labels, width, height, x + 1);
-      if (best < 0 || ink < least) {
+    for (int32_t x = std::max(first + 1, even - reach); x + 1 <= std::min(last - 1, even + reach); ++x)
+      if (best < 0 || at(x) + at(x + 1) < least) {
         best = x;
-        least = ink;
+        least = at(x) + at(x + 1);
       }
-    }
-    if (best < 0) continue;
-    ClearColumn(labels, width, height, best);
-    ClearColumn(labels, width, height, best + 1);
-    ++cuts;
+    if (best >= 0) cuts.push_back(best);
   }
   return cuts;
 }
-
-}  // namespace
 
 int32_t DigitWidthOf(std::vector<int32_t> widths) {
   if (widths.size() < 3) return 0;
@@ -58,10 +49,16 @@ int32_t DigitWidthOf(std::vector<int32_t> widths) {
 int CutTouchingDigits(int16_t* labels, int32_t width, int32_t height, const std::vector<ColumnSpan>& spans,
                       int32_t digit_width) {
   if (digit_width <= 0) return 0;
+  std::vector<int32_t> ink(static_cast<std::size_t>(std::max<int32_t>(width, 0)));
+  for (int32_t x = 0; x < width; ++x) ink[static_cast<std::size_t>(x)] = InkOfColumn(labels, width, height, x);
   int cuts = 0;
   for (const ColumnSpan& s : spans) {
     const int32_t first = std::max<int32_t>(s.first, 0), last = std::min<int32_t>(s.last, width - 1);
-    if (first < last) cuts += CutRun(labels, width, height, first, last, digit_width);
+    for (int32_t x : DigitCuts(ink, first, last, digit_width)) {
+      ClearColumn(labels, width, height, x);
+      ClearColumn(labels, width, height, x + 1);
+      ++cuts;
+    }
   }
   return cuts;
 }

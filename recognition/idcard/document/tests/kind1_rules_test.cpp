@@ -10,6 +10,7 @@
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/kind1/card_lines.h"
 #include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/idcard/document/kind1/validity_reread.h"
 #include "recognition/idcard/document/kind1/line_box_cleanup.h"
 #include "recognition/idcard/document/kind1/plausibility.h"
 #include "recognition/idcard/document/tests/field_test_support.h"
@@ -963,6 +964,23 @@ TEST(PlausibilityTest, ScoresTheShapeOfEachField) {
   SetUtf8(f.address, "北京");
   SetUtf8(f.nation, "汉族汉族汉族汉族");  // seven characters or more score nothing
   EXPECT_EQ(PlausibilityScore(f), 2);
+}
+
+// A start date as the field rules store it names a day of the calendar, or
+// is what joined digits leave of one (a month or day 0, a year 1200 or of
+// two digits): only then is the validity line read again with its joined
+// digits cut apart.
+TEST(ValidityRereadTest, StartDatesThatNameADay) {
+  const struct {
+    const char* date;
+    bool day;
+  } cases[] = {
+      {"2004/05/28", true}, {"1995/2/23", true},  {"995/02/23", true},  {"003/11/1", true},
+      {"", false},          {"2004/02/0", false}, {"96/0/0", false},    {"72/04/01", false},
+      {"1200/05/8", false}, {"2004/13/01", false}, {"2004/05/32", false}, {"2004/05/28x", false},
+      {"970/2/10", true},  // a misread year of three digits stays a date: the reread does not mend it
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadsAsCalendarDate(c.date), c.day) << c.date;
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "recognition/idcard/document/kind1/validity_reread.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/idcard/document/kind1/span_reread.h"
+#include "recognition/idcard/document/newcard/date_digit_cutting.h"
+#include "recognition/image/image_buffer.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// The words a validity line holds besides digits: no digits joined.
+bool DateWord(const CardLineRecord& l, int k) {
+  for (const char* word : {"年", "月", "日", "目", "长", "期"})
+    if (l.Is(k, G(word))) return true;
+  return false;
+}
+
+// The record of the line right above the number line (the straightened
+// page's rows count from its foot); -1 when there is none.
+int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number) {
+  if (number.bottom <= number.top) return -1;
+  int above = -1;
+  for (int i = 0; i < n; ++i)
+    if (records[i].top > number.bottom && (above < 0 || records[i].top < records[above].top)) above = i;
+  return above;
+}
+
+// The first column of the span: right of the widest gap between two cells
+// behind the line's first digit (the date ends there).
+int32_t SpanStart(const CardLineRecord& l) {
+  int first_digit = -1;
+  for (int k = 0; l.Has(k) && first_digit < 0; ++k)
+    if (l.DigitCell(k)) first_digit = k;
+  int32_t widest = -1, start = l.right + 1;
+  for (int k = std::max(first_digit, 0) + 1; first_digit >= 0 && l.Has(k); ++k)
+    if (l.Gap(k) > widest) {
+      widest = l.Gap(k);
+      start = l.L(k);
+    }
+  return start;
+}
+
+}  // namespace
+
+bool ReadsAsCalendarDate(const char* date) {
+  int year = 0, month = 0, day = 0, year_digits = 0, used = 0;
+  if (std::sscanf(date, "%d%n/%d/%d%n", &year, &year_digits, &month, &day, &used) != 3 || date[used] != '\0')
+    return false;
+  // Four digits of this century or the last, or the three a year keeps
+  // when its first was lost (995 for 1995, 003 for 2003).
+  const bool year_ok = (year_digits == 4 && year >= 1900 && year <= 2099) ||
+                       (year_digits == 3 && (year >= 900 || (date[0] == '0' && year <= 99)));
+  return year_ok && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                          const CardLineRecord* records, int n, IdCardFields& fields) {
+  if (ReadsAsCalendarDate(fields.valid_from)) return;
+  const int v = LineAboveNumber(records, n, fields.id_number_line);
+  if (v < 0) return;
+  const CardLineRecord& l = records[v];
+  std::vector<int32_t> widths;
+  for (int k = 0; l.Has(k); ++k)
+    if (l.DigitCell(k) && !l.Is(k, "1")) widths.push_back(l.W(k));
+  const int32_t digit = DigitWidthOf(widths);
+  const int32_t span = SpanStart(l), top = std::max<int32_t>(l.top, 0), bottom = std::min<int32_t>(l.bottom, height - 1);
+  if (digit <= 0 || bottom <= top) return;
+  // The line's ink per column (darkness summed over its rows), and the
+  // cuts of each joined run.
+  const std::size_t stride = static_cast<std::size_t>(ImageStride(width, 8));
+  std::vector<int32_t> ink(static_cast<std::size_t>(width), 0);
+  for (int32_t y = top; y <= bottom; ++y)
+    for (int32_t x = 0; x < width; ++x) ink[static_cast<std::size_t>(x)] += 255 - pixels[static_cast<std::size_t>(y) * stride + x];
+  std::vector<int32_t> cuts;
+  for (int k = 0; l.Has(k); ++k) {
+    if (!l.Wide(k) || DateWord(l, k) || l.R(k) >= span || l.L(k) < 0 || l.R(k) >= width) continue;
+    for (int32_t x : DigitCuts(ink, l.L(k), l.R(k), digit)) cuts.push_back(x);
+  }
+  if (cuts.empty()) return;
+  std::vector<uint8_t> page(pixels, pixels + stride * static_cast<std::size_t>(height));
+  for (int32_t x : cuts)
+    for (int32_t y = top; y <= bottom; ++y)
+      for (int32_t c = x; c <= x + 1; ++c) page[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(c)] = 255;
+  CardLineRecord again[1] = {};
+  if (!ReadSpanAlone(ctx, page.data(), width, height, {l.left, l.right, l.top, l.bottom}, again[0])) return;
+  IdCardFields read{};
+  CardReadingState state{};
+  FieldLocator f{again, 1, read, state};
+  if (ParseValidityLine(f, 1) < 0 || !ReadsAsCalendarDate(read.valid_from)) return;
+  Store(fields.valid_from, Load(read.valid_from));
+  fields.validity_line = read.validity_line;
+  // A span read the first time stays (the cuts can break its digits too).
+  if (fields.valid_span[0] == '\0' && read.valid_span[0] != '\0') {
+    Store(fields.valid_span, SpanAsPrinted(Load(read.valid_span)));
+    fields.validity_span = read.validity_span;
+  }
+}
+
+}  // namespace mirrit::idcard

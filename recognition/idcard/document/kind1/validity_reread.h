@@ -1,0 +1,28 @@
+// Reading the kind-1 validity line again with its digits joined side by
+// side cut apart: print set close, or ink spread, joins a start date's
+// digits into runs that read as hanzi (1995年2月23日 with 1995 as one
+// cell), and the date is then no date.
+#pragma once
+
+#include <cstdint>
+
+#include "recognition/idcard/document/card_line_record.h"
+#include "recognition/idcard/document/idcard_engine_state.h"
+#include "recognition/idcard/document/idcard_fields.h"
+
+namespace mirrit::idcard {
+
+// Whether a start date as the field rules store it ("YYYY/M/D", the year
+// of three or four digits while read) names a day of the calendar.
+bool ReadsAsCalendarDate(const char* date);
+
+// When the validity start of `fields` names no day: the line above the
+// number (of `records`, n lines read from the straightened page W x H) is
+// read again from a copy of the page whose cells of that line read as a
+// hanzi other than the date's and span's words, 1.4 digits wide or wider
+// and left of the span, are cut into digits, and its start and span are
+// taken when its start names a day.
+void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                          const CardLineRecord* records, int n, IdCardFields& fields);
+
+}  // namespace mirrit::idcard
