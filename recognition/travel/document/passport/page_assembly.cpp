@@ -178,11 +178,17 @@ namespace {
 // The locator's answers for one straightened page, kept while an object of
 // this class lives on the thread: a page read again with its own code lines
 // after its first reading left it too empty is located once. The answer
-// depends only on the page and the pass (first or retry); other pages (a
-// copy turned round to be looked at) are located as before.
+// depends only on the page and the pass (first or retry). The page turned
+// round is kept too, with its layout's answer: a page that lays out turned
+// round is then read turned without being turned and located again. Other
+// pages are located as before.
 class KeptLayouts {
  public:
   KeptLayouts(const uint8_t* page, int width, int height) : page_(page), width_(width), height_(height), outer_(t_kept) {
+    // The page turned round by the reading of the page outside, located there.
+    if (outer_ != nullptr && outer_->turned_.pixels && outer_->turned_.pixels.get() == page &&
+        outer_->turned_.width == width && outer_->turned_.height == height)
+      answers_[0] = outer_->turned_answer_;
     t_kept = this;
   }
   ~KeptLayouts() { t_kept = outer_; }
@@ -203,6 +209,24 @@ class KeptLayouts {
     return answer.result;
   }
 
+  // The page turned round and its first pass's answer (`located`), made
+  // once; null when the page is not the kept one or no copy can be made.
+  static const WorkImage* Turned(const uint8_t* page, int width, int height, int* located) {
+    KeptLayouts* kept = t_kept;
+    if (kept == nullptr || page != kept->page_ || width != kept->width_ || height != kept->height_) return nullptr;
+    if (!kept->turned_.pixels) {
+      WorkImage turned;
+      if (!CopyInto(page, width, height, 8, &turned)) return nullptr;
+      HalfTurnImage(turned.pixels.get(), turned.width, turned.height);
+      Answer& answer = kept->turned_answer_;
+      answer.result = LocatePassportRegions(turned.pixels.get(), turned.width, turned.height, &answer.regions, 0);
+      answer.known = true;
+      kept->turned_ = std::move(turned);
+    }
+    *located = kept->turned_answer_.result;
+    return &kept->turned_;
+  }
+
  private:
   struct Answer {
     bool known = false;
@@ -213,6 +237,8 @@ class KeptLayouts {
   const uint8_t* page_;
   int width_, height_;
   Answer answers_[2];
+  WorkImage turned_;
+  Answer turned_answer_;
   KeptLayouts* outer_;
 };
 
@@ -221,6 +247,8 @@ thread_local KeptLayouts* KeptLayouts::t_kept = nullptr;
 // A page whose layout is found only after a half turn lies upside down
 // (the text rows above its code lines are not found the other way).
 bool LaysOutTurned(const uint8_t* page, int width, int height) {
+  int located = kPageNoLayout;
+  if (KeptLayouts::Turned(page, width, height, &located) != nullptr) return located == kPageRegionsFound;
   WorkImage turned;
   if (!CopyInto(page, width, height, 8, &turned)) return false;
   HalfTurnImage(turned.pixels.get(), turned.width, turned.height);
@@ -351,6 +379,13 @@ int ReadStraight(const uint8_t* page, int width, int height, int input_height, T
 // the caller would have had), 10 sending the caller to the turned reading.
 int ReadTurnedFirst(const uint8_t* page, int width, int height, int input_height, TravelDocSlots* slots,
                     const char* box_image_path, const char* page_image_path, const TravelDocSlots* code_lines) {
+  int located = kPageNoLayout;
+  if (const WorkImage* kept = KeptLayouts::Turned(page, width, height, &located)) {
+    if (ReadStraight(kept->pixels.get(), kept->width, kept->height, input_height, slots, box_image_path,
+                     page_image_path, code_lines, false) == kPageRead)
+      return kPageRead;
+    return ReadStraight(page, width, height, input_height, slots, box_image_path, page_image_path, code_lines, false);
+  }
   WorkImage turned;
   if (CopyInto(page, width, height, 8, &turned)) {
     HalfTurnImage(turned.pixels.get(), turned.width, turned.height);
@@ -368,7 +403,7 @@ int ReadStraight(const uint8_t* page, int width, int height, int input_height, T
   // values, the readings again) reads a piece once and locates the page's
   // regions once for each pass.
   const KeptPieceReadings kept(page, width, height);
-  const KeptLayouts layouts(page, width, height);
+  KeptLayouts layouts(page, width, height);
   ClearTravelDocSlots(slots, kPageClearedSlots);
   if (!HeldCodeLines(code_lines)) code_lines = nullptr;
   int labelled = -1;
