@@ -32,15 +32,21 @@ namespace {
 // under the personal number's label as digits, a name's hanzi widened by
 // its pinyin.
 std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, const CodeNames& names,
-                                    PageLayout& layout, RegionTextLines* read, int contrast_share) {
+                                    PageLayout& layout, RegionTextLines* read, int contrast_share,
+                                    std::vector<Piece>* cut = nullptr) {
   const int width = layout.width, height = layout.height;
-  BinariseFaintInk(layout, a, contrast_share);
   const NameSpeller speller{page, &layout, read, names};
   std::vector<Piece> pieces;
-  // From the top of the page downwards: labels are met before their values.
-  std::vector<FlagRun> lines = LineRuns(layout, a);
-  std::reverse(lines.begin(), lines.end());
-  for (const FlagRun& line : lines) CutLine(layout, a, line, pieces);
+  if (cut != nullptr) {
+    // Cut so already, the layout's ink with it.
+    pieces = std::move(*cut);
+  } else {
+    BinariseFaintInk(layout, a, contrast_share);
+    // From the top of the page downwards: labels are met before their values.
+    std::vector<FlagRun> lines = LineRuns(layout, a);
+    std::reverse(lines.begin(), lines.end());
+    for (const FlagRun& line : lines) CutLine(layout, a, line, pieces);
+  }
   // A line whose first piece is no label holds values only: its other
   // pieces are read whole at once.
   int value_line_first = -1, value_line_last = -1;
@@ -106,6 +112,9 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   layout.grey = page;
   layout.width = width;
   layout.height = height;
+  // The hanzi probe's cut of this area, when it made one.
+  std::vector<Piece> cut;
+  const bool cut_kept = TakeKeptCut(page, width, height, a, &layout.work, &cut);
   try {
     layout.work.resize(static_cast<std::size_t>(width) * height);  // the area's rows set by each cut
   } catch (const std::bad_alloc&) {
@@ -114,7 +123,8 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   std::unique_ptr<RegionTextLines> read(new (std::nothrow) RegionTextLines());
   if (!read) return 0;
   const CodeNames names = NamesOfCodeLine(known.line1);
-  std::vector<Piece> pieces = CutAndReadPieces(page, a, names, layout, read.get(), kInkContrastShare);
+  std::vector<Piece> pieces =
+      CutAndReadPieces(page, a, names, layout, read.get(), kInkContrastShare, cut_kept ? &cut : nullptr);
   // Labels printed paler than the page's usual ones fall below the ink
   // cut and leave next to no label while the values read (a date among
   // them; a page upside down reads none): the cut again with the least

@@ -131,6 +131,14 @@ std::vector<FlagRun> LineRuns(const PageLayout& layout, const PageTextArea& area
 void CutLine(const PageLayout& layout, const PageTextArea& area, const FlagRun& line, std::vector<Piece>& pieces);
 void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p);
 bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p);
+// The area's ink cut at the usual contrast by the hanzi probe and its
+// pieces as cut (none read), kept for the labelled reading of the same
+// page and area while the page's readings are kept; taking it moves it
+// out (false when none is kept).
+void KeepCut(const uint8_t* page, int width, int height, const PageTextArea& area, LabelPlane&& work,
+             std::vector<Piece>&& pieces);
+bool TakeKeptCut(const uint8_t* page, int width, int height, const PageTextArea& area, LabelPlane* work,
+                 std::vector<Piece>* pieces);
 
 // page_value_text.cpp
 bool NamesProvince(const std::string& text);

@@ -39,6 +39,13 @@ struct KeptPieceReadings::Kept {
     RecogFlags flags;
   };
   std::vector<Reading> readings;
+  // The probe's cut of the fields' area at the usual contrast.
+  struct Cut {
+    bool kept = false;
+    PageTextArea area;
+    LabelPlane work;
+    std::vector<Piece> pieces;
+  } cut;
 
   bool Holds(const uint8_t* other, int other_width, int other_height) const {
     return other == page && other_width == width && other_height == height;
@@ -285,6 +292,31 @@ bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* 
   return TakeSureLabel(part, p);
 }
 
+namespace {
+bool SameArea(const PageTextArea& a, const PageTextArea& b) {
+  return a.left == b.left && a.right == b.right && a.first == b.first && a.last == b.last;
+}
+}  // namespace
+void KeepCut(const uint8_t* page, int width, int height, const PageTextArea& area, LabelPlane&& work,
+             std::vector<Piece>&& pieces) {
+  KeptPieceReadings::Kept* kept = t_kept_pieces;
+  if (kept == nullptr || !kept->Holds(page, width, height)) return;
+  kept->cut.kept = true;
+  kept->cut.area = area;
+  kept->cut.work = std::move(work);
+  kept->cut.pieces = std::move(pieces);
+}
+bool TakeKeptCut(const uint8_t* page, int width, int height, const PageTextArea& area, LabelPlane* work,
+                 std::vector<Piece>* pieces) {
+  KeptPieceReadings::Kept* kept = t_kept_pieces;
+  if (kept == nullptr || !kept->Holds(page, width, height) || !kept->cut.kept || !SameArea(kept->cut.area, area))
+    return false;
+  *work = std::move(kept->cut.work);
+  *pieces = std::move(kept->cut.pieces);
+  kept->cut = {};
+  return true;
+}
+
 }  // namespace mirrit::travel::labelled
 
 namespace mirrit::travel {
@@ -337,6 +369,14 @@ bool AreaShowsHanzi(const uint8_t* page, int width, int height, const PageTextAr
     std::reverse(lines.begin(), lines.end());
     std::vector<Piece> pieces;
     for (const FlagRun& line : lines) CutLine(layout, a, line, pieces);
+    // The labelled reading that follows a page showing hanzi cuts the area
+    // at the usual contrast as here: it takes this cut.
+    std::vector<Piece> cut;
+    if (contrast_share == kInkContrastShare) cut = pieces;
+    const auto shows_hanzi = [&] {
+      if (contrast_share == kInkContrastShare) KeepCut(page, width, height, a, std::move(layout.work), std::move(cut));
+      return true;
+    };
     for (Piece& p : pieces) {
       if (read_already(p)) continue;
       read_pieces.push_back(p);
@@ -348,12 +388,12 @@ bool AreaShowsHanzi(const uint8_t* page, int width, int height, const PageTextAr
       switch (ReadFirstColumns(page, width, height, read.get(), p, lead, part)) {
         case FirstColumns::kWholePiece:
           ReadPiece(page, width, height, read.get(), p);
-          if (holds_hanzi(p)) return true;
+          if (holds_hanzi(p)) return shows_hanzi();
           break;
         case FirstColumns::kLead:
           break;
         case FirstColumns::kPart:
-          if (holds_hanzi(part)) return true;
+          if (holds_hanzi(part)) return shows_hanzi();
           break;
       }
     }
@@ -362,7 +402,7 @@ bool AreaShowsHanzi(const uint8_t* page, int width, int height, const PageTextAr
 }
 
 KeptPieceReadings::KeptPieceReadings(const uint8_t* page, int width, int height)
-    : kept_(new (std::nothrow) Kept{page, width, height, {}}), outer_(t_kept) {
+    : kept_(new (std::nothrow) Kept{page, width, height, {}, {}}), outer_(t_kept) {
   t_kept = this;
   t_kept_pieces = kept_.get();
 }
