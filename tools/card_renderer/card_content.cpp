@@ -215,4 +215,50 @@ void FillCardFacts(CardContent& c, int kind, const Province& province, const std
 
 }  // namespace
 
+const char* NameSetName(NameSet set) {
+  switch (set) {
+    case NameSet::kLong: return "long";
+    case NameSet::kLookAlikeSurnames: return "look-alike-surnames";
+    default: return "drawn";
+  }
+}
+
+bool NameSetFromName(const std::string& name, NameSet* set) {
+  for (const NameSet s : {NameSet::kDrawn, NameSet::kLong, NameSet::kLookAlikeSurnames}) {
+    if (name != NameSetName(s)) continue;
+    *set = s;
+    return true;
+  }
+  return false;
+}
+
+std::string NameOfSet(NameSet set, std::uint64_t seed) {
+  // A stream of its own, so that the rest of the card stays what its seed
+  // draws.
+  SeededRandom rng(seed ^ 0x5A3E1D0Bull);
+  std::string name;
+  switch (set) {
+    case NameSet::kLong: {
+      const int form = rng.Below(10);
+      // Four hanzi with a two-character surname, three with one, or a
+      // one-character surname and two given.
+      if (form < 5) {
+        name = PickFrom(rng, LongNameCompoundSurnames()) + PickFrom(rng, GivenNameChars()) +
+               PickFrom(rng, GivenNameChars());
+      } else if (form < 7) {
+        name = PickFrom(rng, LongNameCompoundSurnames()) + PickFrom(rng, GivenNameChars());
+      } else {
+        name = PickFrom(rng, Surnames()) + PickFrom(rng, GivenNameChars()) + PickFrom(rng, GivenNameChars());
+      }
+      break;
+    }
+    case NameSet::kLookAlikeSurnames:
+      name = PickFrom(rng, LookAlikeSurnames());
+      for (int i = rng.Chance(60) ? 2 : 1; i > 0; --i) name += PickFrom(rng, GivenNameChars());
+      break;
+    default: break;
+  }
+  return name;
+}
+
 }  // namespace mirrit::cardrender

@@ -61,6 +61,15 @@ CardContent MakeCardContent(int kind, std::uint64_t seed);
 // and authorities with a district's branch.
 CardContent MakeVariedCardContent(int kind, std::uint64_t seed);
 
+// Which names a card prints: those its content draws, long ones (three or
+// four hanzi, half of them with a two-character surname: 欧阳 司马 诸葛 公孙
+// …) or ones whose surname has a look-alike (佘 余 丛 从 曲 牟 车 …).
+enum class NameSet { kDrawn, kLong, kLookAlikeSurnames };
+const char* NameSetName(NameSet set);  // "drawn", "long", "look-alike-surnames"
+bool NameSetFromName(const std::string& name, NameSet* set);
+// The name of `set` for the card of `seed` (UTF-8); empty for kDrawn.
+std::string NameOfSet(NameSet set, std::uint64_t seed);
+
 // An address cut into the lines a card prints (11 characters a line, never
 // a single character left alone on the last).
 std::vector<std::string> WrapAddress(const std::string& address);

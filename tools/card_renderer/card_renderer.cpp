@@ -149,6 +149,7 @@ std::optional<RenderedCard> RenderCard(TextDrawer& drawer, const RenderRequest& 
                                                  : MakeCardContent(FaceKind(request.face), request.seed);
   if (!request.content && request.places != nullptr && !request.places->empty())
     DrawListedAddress(content, *request.places, request.seed);
+  if (!request.content && request.names != NameSet::kDrawn) content.name = NameOfSet(request.names, request.seed);
   CardDrawing drawing = LayOutFace(drawer, request.face, content, scan, request.print, request.seed);
   ApplyTone(drawing.card, request.gamma, request.contrast);
   if (request.blur) Blur(drawing.card);

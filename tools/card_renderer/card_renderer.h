@@ -58,6 +58,8 @@ struct RenderRequest {
   bool colour = false;          // saved as a 24-bit colour scan (labels blue)
   // What the card prints, in place of the seed's content.
   std::optional<CardContent> content;
+  // The name printed when no content is given (card_content.h).
+  NameSet names = NameSet::kDrawn;
   // When set (and no content is given), the address and authority are
   // drawn from this place list (listed_addresses.h).
   const idcard::PlaceList* places = nullptr;

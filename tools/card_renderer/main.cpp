@@ -2,6 +2,7 @@
 //                              [--face kind1|kind2-front|kind2-back|all]
 //                              [--variant NAME|all] [--lines]
 //                              [--style SET|preset:NAME] [--places DATA]
+//                              [--names drawn|long|look-alike-surnames]
 // Renders synthetic ID-card scans with their truth files into OUT_DIR.
 // --style SET (tuning, heldout, tuning-touching, heldout-touching, ming,
 // tuning-serif)
@@ -11,6 +12,7 @@
 // relies on (a varied card's are only printed: finding them is its use).
 // --places DATA draws the addresses and authorities from the country's
 // place list of a recognition data folder (or its places.dat).
+// --names draws the names from a set of their own (card_content.h).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
   bool lines = false;
   std::optional<cr::StyleSet> styled;
   std::optional<mirrit::idcard::PlaceList> places;
+  cr::NameSet names = cr::NameSet::kDrawn;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--seeds" && i + 1 < argc)
@@ -82,6 +85,9 @@ int main(int argc, char** argv) {
         variant = style.substr(7);
       else if (!(styled = cr::StyleSetFromName(style)))
         return Usage();
+    }
+    else if (a == "--names" && i + 1 < argc) {
+      if (!cr::NameSetFromName(argv[++i], &names)) return Usage();
     }
     else if (a == "--places" && i + 1 < argc) {
       if (!(places = cr::ReadPlaceList(argv[++i]))) {
@@ -117,6 +123,7 @@ int main(int argc, char** argv) {
       }
       for (cr::RenderRequest& request : requests) {
         if (places) request.places = &*places;
+        request.names = names;
         const auto card = cr::RenderCard(*drawer, request);
         if (!card) {
           std::fprintf(stderr, "cannot open a font of the card (scripts/install-deps.sh installs them)\n");

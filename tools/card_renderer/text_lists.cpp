@@ -79,6 +79,17 @@ const std::vector<std::string>& CompoundSurnames() {
   return list;
 }
 
+const std::vector<std::string>& LongNameCompoundSurnames() {
+  static const std::vector<std::string> list =
+      Split("欧阳 司马 诸葛 公孙 上官 东方 慕容 令狐 皇甫 尉迟 夏侯 司徒 端木 长孙 宇文 钟离 南宫 西门");
+  return list;
+}
+
+const std::vector<std::string>& LookAlikeSurnames() {
+  static const std::vector<std::string> list = Characters("佘余丛从曲蔺牟车牛于王汪江曾鲁晏苟隋迟邝麦佟阳");
+  return list;
+}
+
 const std::vector<Province>& MoreProvinces() {
   static const std::vector<Province> list = {
       {"北京市", "11", Split("东城区 西城区 朝阳区 海淀区 丰台区 石景山区 通州区 顺义区 昌平区 大兴区")},

@@ -31,6 +31,14 @@ const std::vector<Province>& Provinces();
 
 // Two-character surnames (names of four characters carry one).
 const std::vector<std::string>& CompoundSurnames();
+// Two-character surnames of the long-name cards: CompoundSurnames() and
+// more (公孙 司徒 端木 …).
+const std::vector<std::string>& LongNameCompoundSurnames();
+// Surnames whose hanzi have a look-alike that is a surname too or a common
+// character (佘 and 余, 丛 and 从, 曲 and 蔺, 牟 and 车; both of a pair where
+// both are surnames), among them common surnames that are no part of the
+// engine's surname table.
+const std::vector<std::string>& LookAlikeSurnames();
 // Provinces and municipalities the varied cards add to Provinces(): a
 // municipality's places are its districts.
 const std::vector<Province>& MoreProvinces();

@@ -5,6 +5,7 @@
 //                                heldout-touching|ming|tuning-serif]
 //                       [--misses N]
 //                       [--places DATA] [--keep DIR]
+//                       [--names drawn|long|look-alike-surnames]
 // Renders N cards of each face chosen (the renderer's preset variants in
 // turn, or with --style each card's own variation of that set, card_style.h:
 // touching print and the Ming face among them; both scanner sizes), or reads every image of DIR that has a .truth file
@@ -15,6 +16,8 @@
 // tesseract with chi_sim is installed, the same for it, side by side.
 // --places DATA draws the rendered cards' addresses and authorities from
 // the country's place list of a data folder.
+// --names draws the rendered cards' names from a set of their own
+// (card_content.h: long names, surnames with look-alikes).
 // --keep DIR draws the cards into DIR and leaves them there (with their
 // .truth files), so that a miss can be read again with --folder.
 // --misses sets how many of the engine's missed fields are listed per face
@@ -71,6 +74,7 @@ struct Options {
   std::optional<cr::StyleSet> style;  // none: the preset variants
   std::string places;                 // a data folder whose place list draws the addresses
   std::string keep;                   // where the drawn cards stay; empty: a temporary folder
+  cr::NameSet names = cr::NameSet::kDrawn;
 };
 
 // One card to read: the image file and its truth.
@@ -130,7 +134,8 @@ int Usage() {
                "                             [--data DIR] [--folder DIR] [--no-tesseract] [--dump FILE]\n"
                "                             [--style preset|tuning|heldout|tuning-touching|heldout-touching|ming|\n"
                "                                      tuning-serif]\n"
-               "                             [--misses N] [--places DATA] [--keep DIR]\n");
+               "                             [--misses N] [--places DATA] [--keep DIR]\n"
+               "                             [--names drawn|long|look-alike-surnames]\n");
   return 2;
 }
 
@@ -157,6 +162,9 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.keep = argv[++i];
     else if (a == "--no-tesseract")
       o.tesseract = false;
+    else if (a == "--names" && has_value) {
+      if (!cr::NameSetFromName(argv[++i], &o.names)) return std::nullopt;
+    }
     else if (a == "--style" && has_value) {
       const std::string style = argv[++i];
       if (style != "preset" && !(o.style = cr::StyleSetFromName(style))) return std::nullopt;
@@ -199,6 +207,7 @@ std::vector<Card> RenderCards(const Options& o, const fs::path& dir) {
       cr::RenderRequest request =
           o.style ? cr::StyledRequest(f.face, ida3, *o.style, seed) : cr::VariantRequest(f.face, ida3, v, seed);
       if (places) request.places = &*places;
+      request.names = o.names;
       auto card = cr::RenderCard(*drawer, request);
       if (!card) {
         std::fprintf(stderr, "cannot draw a card: a font is missing (scripts/install-deps.sh installs them)\n");
