@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "recognition/idcard/postprocess/builtin_texts.h"
+#include "recognition/idcard/postprocess/surname_weighing.h"
 
 namespace mirrit::idcard {
 using shared::DigitClass;
@@ -192,7 +193,7 @@ Outcome StrokeBeforeNumber(const LineCursor& x) {
 Outcome CourtesyName(const LineCursor& x) {
   if (!IsChar(x.t(), "字") || !IsChar(x.u(), "宇") || x.self().scores[0] != x.self().scores[1] || x.m == 0)
     return Outcome::kNoMatch;
-  if (x.state.line_index <= 1 && TextHoldsClass(SurnameList(), x.prev())) x.exchange();
+  if (x.state.line_index <= 1 && IsOneCharacterSurname(x.prev())) x.exchange();
   return Outcome::kDecided;
 }
 
@@ -253,10 +254,10 @@ constexpr Rule kFirstRules[] = {
 // ---- Pass 1, rules 20-21: they may change the best class, and go on. ----
 
 void SurnameAfterLabel(const LineCursor& x) {
-  if (x.m != 2 || !IsChar(x.prev(), "名") || !IsHanziClass(x.t())) return;
-  for (int j = 0; j < 4; ++j) {
+  if (x.m != 2 || !IsChar(x.prev(), "名") || !IsHanziClass(x.t()) || IsSurnameClass(x.t())) return;
+  for (int j = 1; j < 4; ++j) {
     const int c = x.self().classes[static_cast<std::size_t>(j)];
-    if (TextHoldsClass(SurnameList(), c) || TextHoldsClass(CompoundSurnameList(), c)) {
+    if (CandidateMayBeSurname(c, x.next())) {
       x.set_t(c);
       return;
     }

@@ -10,6 +10,7 @@
 #include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/postprocess/builtin_texts.h"
+#include "recognition/idcard/postprocess/surname_weighing.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
 #include "recognition/idcard/segmentation/touching_print_regrouping.h"
 #include "recognition/idcard/segmentation/touching_print_words.h"
@@ -252,10 +253,6 @@ int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int
   ctx.line.classifications = 0;
   RecogIdLineRecords(ctx, page, width, height, left, top, right, bottom, prepare, mend_heavy_print);
   return AcceptIdLine(ctx.line.records, left, bottom, record);
-}
-
-bool IsSurnameClass(int cls) {
-  return TextHoldsClass(SurnameList(), cls) || TextHoldsClass(CompoundSurnameList(), cls);
 }
 
 int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record) {

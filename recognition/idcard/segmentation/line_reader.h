@@ -81,8 +81,4 @@ int FindInkBands(const int32_t profile[kRowProfileSize], int32_t width, int32_t 
 int LastInkedRowPair(const int32_t profile[kRowProfileSize]);
 void ClearRightEdgeMark(const LineReadingState& line, uint8_t* image, int32_t width, int32_t height);
 
-// Whether the class is a single-character surname or a character of a
-// compound surname.
-bool IsSurnameClass(int cls);
-
 }  // namespace mirrit::idcard

@@ -8,6 +8,7 @@
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/postprocess/surname_weighing.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/text_helpers.h"
 
@@ -38,19 +39,35 @@ int FindNameLine(const NewLineRecords& records, int count) {
 namespace {
 
 // A name's first character read as a hanzi that is no surname (吕 read 昌,
-// 吴 read 昊) takes the best of its next candidates that is one.
+// 吴 read 昊) takes the best of its next candidates that may be one beside
+// the cell after it (`next`, -1 when none). Answers the class taken.
 constexpr int kSurnameCandidates = 4;
 
-void SurnameFromCandidates(const CellCandidates& cell, std::string& text) {
-  if (cell.count < 2 || IsSurnameClass(cell.classes[0])) return;
+int SurnameFromCandidates(const CellCandidates& cell, int next) {
+  const int read = cell.classes[0];
+  if (cell.count < 2 || IsSurnameClass(read)) return read;
   for (int k = 1; k < std::min(cell.count, kSurnameCandidates); ++k) {
     const int cls = cell.classes[static_cast<std::size_t>(k)];
-    const std::string t = ClassText(cls);
-    if (IsSurnameClass(cls) && t.size() == 2) {
-      text = t;
-      return;
-    }
+    if (CandidateMayBeSurname(cls, next) && ClassText(cls).size() == 2) return cls;
   }
+  return read;
+}
+
+// A name of four hanzi all but always starts with a two-character surname:
+// where its first character begins one (钟 of 钟离, 南 of 南宫) and its
+// second is read as another character (离 read 高, 宫 read 富), the second
+// takes the best of its next candidates that completes the surname.
+// Answers the class taken.
+constexpr int kCompoundSurnameHanzi = 4;
+
+int CompoundSurnameSecondHalf(int first, const CellCandidates& cell) {
+  const int read = cell.classes[0];
+  if (cell.count < 2 || SpellsCompoundSurname(first, read)) return read;
+  for (int k = 1; k < std::min(cell.count, kSurnameCandidates); ++k) {
+    const int cls = cell.classes[static_cast<std::size_t>(k)];
+    if (SpellsCompoundSurname(first, cls) && ClassText(cls).size() == 2) return cls;
+  }
+  return read;
 }
 
 // Given-name characters heavy print turns into look-alikes rare in names:
@@ -93,17 +110,24 @@ void LocateName(const NewLineRecord& record, const LineView& v, int32_t value_co
   if (start >= v.cells - 2) start = 0;
   while (value_column > 0 && start < v.cells - 2 && (v.left(start) + v.right(start)) / 2 < value_column) ++start;
   std::string cells(v.cell(start), static_cast<std::size_t>(2 * (v.cells - start)));
-  bool surname = true;
+  int hanzi = 0;
+  for (int c = start; c < v.cells; ++c) hanzi += v.wide(c) ? 1 : 0;
+  int seen = 0, surname = -1;
   for (int c = start; c < v.cells; ++c) {
     if (!v.wide(c)) continue;
     std::string text(v.cell(c), 2);
     const CellCandidates& candidates = record.candidates[static_cast<std::size_t>(c)];
-    if (surname)
-      SurnameFromCandidates(candidates, text);
-    else
+    if (candidates.count > 0 && seen == 0) {
+      const CellCandidates* next = c + 1 < v.cells ? &record.candidates[static_cast<std::size_t>(c + 1)] : nullptr;
+      surname = SurnameFromCandidates(candidates, next != nullptr && next->count > 0 ? next->classes[0] : -1);
+      text = ClassText(surname);
+    } else if (seen > 0) {
+      if (candidates.count > 0 && seen == 1 && hanzi == kCompoundSurnameHanzi)
+        text = ClassText(CompoundSurnameSecondHalf(surname, candidates));
       GivenNameFromCandidates(candidates, text);
-    surname = false;
-    cells.replace(static_cast<std::size_t>(2 * (c - start)), 2, text);
+    }
+    ++seen;
+    if (text.size() == 2) cells.replace(static_cast<std::size_t>(2 * (c - start)), 2, text);
   }
   KeepGbkOnly(cells.data());
   cells.resize(std::strlen(cells.c_str()));

@@ -67,7 +67,8 @@ TEST(BuiltinTextsTest, ClassesAreFoundAtCharacterBoundariesOnly) {
   EXPECT_TRUE(TextHoldsClass(idcard::SurnameList(), CharClass("张")));
   EXPECT_TRUE(TextHoldsClass(idcard::SurnameList(), CharClass("鞠")));
   EXPECT_FALSE(TextHoldsClass(idcard::SurnameList(), CharClass("的")));
-  // Surnames the card list leaves out are for the passport page's names only.
+  // Common surnames the card list leaves out are added where names are
+  // weighed (the passport page's, surname_weighing.h).
   EXPECT_FALSE(TextHoldsClass(idcard::SurnameList(), CharClass("牟")));
   EXPECT_TRUE(TextHoldsClass(shared::PageSurnameList(), CharClass("牟")));
   EXPECT_TRUE(TextHoldsClass(idcard::UnitAfterDigitList(), 976));   // 号

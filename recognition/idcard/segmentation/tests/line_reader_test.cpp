@@ -241,12 +241,5 @@ TEST(SplitLineEvenlyTest, StopsAtTheSubLineRoom) {
   EXPECT_EQ(SplitLineEvenly(line, img.data(), 300, 199, out), 1);
 }
 
-TEST(SurnameTest, SingleAndCompoundLists) {
-  EXPECT_TRUE(IsSurnameClass(Class("欧")));
-  EXPECT_TRUE(IsSurnameClass(Class("鞠")));
-  EXPECT_TRUE(IsSurnameClass(Class("澹")));  // of a compound surname only
-  EXPECT_FALSE(IsSurnameClass(Class("啊")));
-}
-
 }  // namespace
 }  // namespace mirrit::idcard::testing
