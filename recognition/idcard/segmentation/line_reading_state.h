@@ -35,6 +35,9 @@ struct LineReadingState {
   int last_line_index = 0;
   int accepted_lines = 0;
   int line_height_estimate = 0;
+  // Whether the line read is where a front prints its name: touching print
+  // there is also cut at the name's pitch.
+  bool name_line = false;
 
   // Label image of the current sub-line (borrowed; 1-pixel border).
   const int16_t* labels = nullptr;

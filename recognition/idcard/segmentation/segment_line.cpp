@@ -37,19 +37,30 @@ void FillGaps(SegmentTable& t, int count) {
   for (int i = count; i < count + 3; ++i) t.gap[i] = 255;
 }
 
-// A line of one segment is read only when it looks like a character.
+// The card's first line, its pale label lost, holding a name of two to
+// four hanzi that touch: one segment as wide as that many of its heights,
+// give or take a fifth of its height for each join (two: 91-96 px wide,
+// 46-49 high on the independently drawn cards of documents 1-1000; four
+// narrow hanzi of a newer front: 116 by 31).
+constexpr int kFewestTouchingNameHanzi = 2, kMostTouchingNameHanzi = 4;
+
+bool TouchingName(const LineReadingState& line, int w, int h) {
+  if (line.line_index != 0) return false;
+  for (int k = kFewestTouchingNameHanzi; k <= kMostTouchingNameHanzi; ++k)
+    if (5 * std::abs(w - k * h) <= (k - 1) * h) return true;
+  return false;
+}
+
+// A line of one segment is read only when it looks like a character or a
+// name of touching hanzi.
 bool GiveUpSingleSegment(const SegmentationContext& ctx, int count) {
   const int w = ctx.segments.width[0], h = ctx.segments.height[0];
   const LineReadingState& line = ctx.line;
+  if (TouchingName(line, w, h)) return false;
   if (w < 3 * h && (std::abs(w - h) > 10 || w < 30)) {
     const bool late_line =
         (line.line_index == 4 || line.line_index == 5) && line.line_index == line.last_line_index - 2 && 2 * w >= 3 * h;
-    // The card's first line, its pale label lost, holding a name of two
-    // hanzi that touch: one segment twice as wide as high, give or take a
-    // fifth of its height (91-96 px wide, 46-49 high on the independently
-    // drawn cards of documents 1-1000).
-    const bool touching_pair = line.line_index == 0 && 5 * std::abs(w - 2 * h) <= h;
-    if (!late_line && !touching_pair) return true;
+    if (!late_line) return true;
   }
   return count == 1 && w >= 200;
 }

@@ -1,6 +1,7 @@
 #include "recognition/idcard/segmentation/touching_print_regrouping.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,19 @@ constexpr std::size_t kScoredSpans = 4;
 constexpr int kNearWordsReach = 2;
 constexpr int kNearWordsRecords = 4;
 
+// On a name line a span as wide as several hanzi is also cut at their
+// pitch: where heavy ink joins them (文 into 梅) the least ink need not lie
+// between them.
+void AddNamePitchColumns(const Span& span, int hw, std::vector<int>& cuts) {
+  const int width = span.right - span.left + 1;
+  const int hanzi = hw > 0 ? (width + hw / 2) / hw : 0;
+  for (int k = 1; k < hanzi; ++k) {
+    const int x = span.left + (k * width + hanzi / 2) / hanzi - 1;
+    if (std::none_of(cuts.begin(), cuts.end(), [x](int c) { return std::abs(c - x) < 2; })) cuts.push_back(x);
+  }
+  std::sort(cuts.begin(), cuts.end());
+}
+
 // Records first..last cut again as one span: the cuttings whose cells are
 // all good, best read first, and how far each makes the line spell listed
 // words (weighed on demand).
@@ -61,8 +75,10 @@ class SpanProposal {
       current_ += r.scores[0];
     }
     if (10 * (span_.right - span_.left + 1) > kWidestSpanTenths * hw) return;
+    std::vector<int> cuts = CutColumns(ctx, span_, hw, kMostCuts);
+    if (ctx.line.name_line) AddNamePitchColumns(span_, hw, cuts);
     span_.starts.push_back(span_.left);
-    for (int x : CutColumns(ctx, span_, hw, kMostCuts)) span_.starts.push_back(x + 1);
+    for (int x : cuts) span_.starts.push_back(x + 1);
     span_.starts.push_back(span_.right + 1);
     cutter_ = std::make_unique<SpanCutter>(ctx, segment_count, span_, hw);
     cuttings_ = cutter_->All();

@@ -283,9 +283,11 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     CardLineRecord& record = records[s.accepted];
     record = CardLineRecord{};
     const LineRead now{j, line.line_height_estimate};
-    if (ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line) != 0 ||
-        IsPatternLine(line.records))
-      continue;
+    // The card's first line is its name.
+    line.name_line = s.accepted == 0;
+    const int accepted = ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line);
+    line.name_line = false;
+    if (accepted != 0 || IsPatternLine(line.records)) continue;
     // A piece grown to the line's height (a lone last character) can take
     // in marks below or above it (a 号 read 号黼): only what reaches the
     // piece's own rows is of the line.

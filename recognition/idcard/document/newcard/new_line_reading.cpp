@@ -177,8 +177,12 @@ int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t wi
     // The text lines keep a serif face's pale hairlines; the number line
     // is printed in a face without them.
     const FieldStrokes strokes = i > 0 ? FieldStrokes::kKeepPaleHairlines : FieldStrokes::kPlain;
-    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], i == 0, i > 0, strokes))
-      return 0;
+    // The name is the first line after the number (read first).
+    ctx.line.name_line = i == 1;
+    const bool read =
+        ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], i == 0, i > 0, strokes);
+    ctx.line.name_line = false;
+    if (!read) return 0;
   }
   return count;
 }

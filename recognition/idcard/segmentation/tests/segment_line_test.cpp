@@ -56,15 +56,17 @@ TEST(SegmentLineTest, SingleSegmentLines) {
   EXPECT_EQ(none.Run(), 0);  // a line without segments
 }
 
-// A line of one segment twice as wide as high is two touching hanzi of a
-// name when it is the card's first line (its pale label lost); on another
-// line it is given up.
-TEST(SegmentLineTest, TouchingPairReadOnTheFirstLineOnly) {
+// A line of one segment two to four times as wide as high is the touching
+// hanzi of a name when it is the card's first line (its pale label lost);
+// on another line, or of a width between, it is given up.
+TEST(SegmentLineTest, TouchingNameReadOnTheFirstLineOnly) {
   struct Case {
     int line_index;
     int w, h;
     bool read;
-  } cases[] = {{0, 96, 49, true}, {0, 91, 46, true}, {2, 96, 49, false}, {0, 70, 49, false}, {0, 130, 49, false}};
+  } cases[] = {{0, 96, 49, true},  {0, 91, 46, true},   {2, 96, 49, false},  {0, 70, 49, false},
+               {0, 122, 49, false}, {0, 100, 35, true}, {0, 90, 31, true},   {2, 100, 35, false},
+               {0, 210, 52, true},  {2, 210, 52, false}, {0, 240, 50, false}};
   for (const Case& c : cases) {
     Fixture f(300, 60);
     f.ctx.line.line_index = c.line_index;
