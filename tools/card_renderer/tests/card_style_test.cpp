@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "common/testing/temp_dir.h"
@@ -188,12 +189,39 @@ TEST(VariedContentTest, NamesNationsAndAddressLinesSpanTheirRanges) {
   EXPECT_EQ(nations.size(), Nations().size());
 }
 
+// The name sets draw names of their own lengths and surnames, the rest of
+// the card as its seed draws it.
+TEST(NameSetTest, LongAndLookAlikeNames) {
+  std::set<std::size_t> long_lengths, look_alike_lengths;
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    long_lengths.insert(NameOfSet(NameSet::kLong, seed).size() / 3);
+    const std::string name = NameOfSet(NameSet::kLookAlikeSurnames, seed);
+    look_alike_lengths.insert(name.size() / 3);
+    EXPECT_NE(std::find(LookAlikeSurnames().begin(), LookAlikeSurnames().end(), name.substr(0, 3)),
+              LookAlikeSurnames().end())
+        << name;
+  }
+  EXPECT_EQ(long_lengths, (std::set<std::size_t>{3, 4}));
+  EXPECT_EQ(look_alike_lengths, (std::set<std::size_t>{2, 3}));
+  EXPECT_EQ(NameOfSet(NameSet::kDrawn, 7), "");
+  for (const NameSet set : {NameSet::kDrawn, NameSet::kLong, NameSet::kLookAlikeSurnames}) {
+    NameSet parsed = NameSet::kDrawn;
+    ASSERT_TRUE(NameSetFromName(NameSetName(set), &parsed));
+    EXPECT_EQ(parsed, set);
+  }
+  NameSet unchanged = NameSet::kLong;
+  EXPECT_FALSE(NameSetFromName("short", &unchanged));
+  EXPECT_EQ(unchanged, NameSet::kLong);
+}
+
 // Every character of the varied content is one the classifier can propose.
 TEST(VariedContentTest, EveryCharacterIsProposable) {
   const std::set<int> excluded(idcard::ExcludedClassList().begin(), idcard::ExcludedClassList().end());
   // The number label is not read: it may hold characters never proposed.
   std::vector<std::string> texts = {"单元室"};
   texts.insert(texts.end(), CompoundSurnames().begin(), CompoundSurnames().end());
+  texts.insert(texts.end(), LongNameCompoundSurnames().begin(), LongNameCompoundSurnames().end());
+  texts.insert(texts.end(), LookAlikeSurnames().begin(), LookAlikeSurnames().end());
   texts.insert(texts.end(), Nations().begin(), Nations().end());
   for (const Province& p : MoreProvinces()) {
     texts.push_back(p.name);
