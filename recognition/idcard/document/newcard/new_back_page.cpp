@@ -177,6 +177,15 @@ int BackLayout(uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxe
   return BackLayoutBelow(pixels, width, height, *title, boxes, save_back_path);
 }
 
+namespace {
+// How far right of the title's left the window of a long bureau reaches,
+// how far it stays from the card image's right edge, and how near the
+// window's edge a line's box must end to be read again.
+constexpr int32_t kBackWindowReach = 600;
+constexpr int32_t kBackEdgeMargin = 40;
+constexpr int32_t kEdgeTouch = 3;
+}  // namespace
+
 int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, PixelWindow* boxes,
                     const char* save_back_path) {
   // The side test has turned the card upright.
@@ -193,7 +202,20 @@ int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGr
     MeanFilter3x3(pixels, width, height, window);
   }
   if (!inside) return 0;
-  return BackLineBoxes(pixels, width, height, window, boxes) == 2 ? 2 : 0;
+  if (BackLineBoxes(pixels, width, height, window, boxes) != 2) return 0;
+  // A bureau whose name runs into the window's right edge (a development
+  // zone's: 湘潭市公安局湘潭九华示范分局 ends 545 columns right of the
+  // title's left) is found again in a window reaching further, short of
+  // the card's edge; the lines of others stay as found.
+  const PixelWindow wider{window.left, std::min(width - kBackEdgeMargin, title.left + kBackWindowReach), window.top,
+                          window.bottom};
+  if (boxes[0].right < window.right - kEdgeTouch || wider.right <= window.right) return 2;
+  if (save_back_path == nullptr)
+    MeanFilter3x3(pixels, width, height, {window.right + 1, wider.right, wider.top, wider.bottom});
+  PixelWindow again[2];
+  if (BackLineBoxes(pixels, width, height, wider, again) != 2) return 2;
+  std::copy_n(again, 2, boxes);
+  return 2;
 }
 
 

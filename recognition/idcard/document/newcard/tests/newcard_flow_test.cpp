@@ -261,6 +261,23 @@ TEST_F(NewCardFlowTest, AuthorityHanziJoinedToTheNextRegrouped) {
   EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(records[0])), "成都市公安局");
 }
 
+// A development zone's bureau prints further right than other bureaus
+// (15 hanzi): its line is found whole, on both scanner sizes.
+TEST_F(NewCardFlowTest, LongBureauReadToItsEnd) {
+  for (const bool ida3 : {false, true}) {
+    cr::RenderRequest request = cr::VariantRequest(cr::Face::kKind2Back, ida3, cr::Variant::kStraight, 840001);
+    cr::CardContent content = cr::MakeCardContent(2, 840001);
+    content.authority = "湘潭市公安局湘潭九华示范分局";
+    request.content = content;
+    const auto card = cr::RenderCard(Drawer(), request);
+    ASSERT_TRUE(card);
+    const std::string image = Save(*card, ida3 ? "long_bureau_ida3" : "long_bureau");
+    IdCardSlots slots{};
+    ASSERT_EQ(RecogIdCardFile(image.c_str(), kCardKind2, nullptr, nullptr, &slots), 0) << ida3;
+    EXPECT_EQ(Misses(card->truth, slots), std::vector<std::string>{}) << ida3;
+  }
+}
+
 // Field exactness over 200 cards of each face from seeds no tuning has
 // seen, with the renderer's variants in turn and both scanner sizes. The
 // touching-digit print only changes the front's number line, so the back
