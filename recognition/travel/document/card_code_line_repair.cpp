@@ -152,6 +152,9 @@ int RepairCardCodeLines(TravelDocSlots* slots) {
   const CodeLine line1 = LineOf(slots, kSlotCodeLine1Of3);
   if (line1.length != 30) return 0;
   char* l1 = line1.text;
+  // Its number's look-alike letters may hold the check as well as the
+  // digits do (two O's weighing 7 and 3 add 240): line 2's copy decides.
+  if (IsPermitLine1(line1) && Holds(l1, 5, 21, 26)) PermitNumberDigits(slots);
   if (!Holds(l1, 5, 21, 26)) {
     bool repaired = false;
     for (int p = 5; p <= 20 && !repaired; ++p) {

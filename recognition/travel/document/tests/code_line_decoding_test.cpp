@@ -575,6 +575,31 @@ TEST(CardCodeLines, OneOInLine1IsRepaired) {
   EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3), good);
 }
 
+// A permit's number read with two O's for zeros where they hold the check
+// too (24 x 7 + 24 x 3 = 240) takes the digits line 2 repeats; without
+// that copy the letters stay.
+TEST(CardCodeLines, PermitNumberLettersHoldingTheCheckTakeLineTwosDigits) {
+  CardLines permit;
+  permit.line1_field = "C67003188<<<<<<<<<<<<";
+  permit.number = "H67003188<";
+  const std::string good = permit.Line1();
+  std::string misread = good;
+  misread[8] = misread[9] = 'O';
+  std::string other_copy = permit.Line2();
+  other_copy[19] = '9';
+  const struct {
+    const char* what;
+    std::string l2, line1_after;
+  } cases[] = {
+      {"line 2 repeats the digits", permit.Line2(), good},
+      {"line 2 repeats other digits", other_copy, misread},
+  };
+  for (const auto& c : cases) {
+    const TravelDocSlots slots = DecodeThree(misread, c.l2, permit.Line3());
+    EXPECT_EQ(SlotText(slots, kSlotCodeLine1Of3), c.line1_after) << c.what;
+  }
+}
+
 // The ICAO card (the specimen's): a look-alike in the number and a
 // composite check read as a letter or another digit are mended by the
 // checks.
