@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/fonts/font_face.h"
+#include "tools/model_generator/print_degradation.h"
 
 namespace mirrit::modelgen {
 
@@ -17,10 +18,12 @@ using fonts::HanziFont;
 using fonts::LatinFont;
 using fonts::RenderStyle;
 
-// One drawing: style plus the coverage threshold of the binarisation.
+// One drawing: style plus the coverage threshold of the binarisation, and
+// what another printer and a soft scan make of it (none by default).
 struct Variant {
   RenderStyle style;
   int threshold;
+  PrintDegradation print{};
 };
 
 // Sizes around the 32 px of the newer card and the 45 px of the

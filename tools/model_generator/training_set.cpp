@@ -31,9 +31,12 @@ bool RenderOne(const CharacterSource& source, const std::vector<Variant>& varian
     FontFace* face = faces.Get(source.fonts[f]);
     if (face == nullptr) return false;
     for (std::size_t v = 0; v < variants.size(); ++v) {
-      const auto bitmap = face->Render(source.codepoint, variants[v].style);
+      const Variant& variant = variants[v];
+      const auto bitmap = face->Render(source.codepoint, variant.style);
       if (!bitmap) continue;
-      const auto sample = sampler(*bitmap, variants[v].threshold);
+      const auto sample = variant.print.Neutral()
+                              ? sampler(*bitmap, variant.threshold)
+                              : sampler(DegradePrint(*bitmap, variant.print, variant.style.pixel_size), variant.threshold);
       if (!sample) continue;
       out.features.push_back(sample->features);
       out.widths.push_back(sample->box_width);

@@ -26,8 +26,9 @@ TravelMeasurement MeasureTravelLatin(const std::vector<Variant>& variants) {
     if (!IsCodeLineClass(c)) continue;
     const char32_t cp = TravelLatinSource(c).codepoint;
     for (const Variant& v : variants) {
-      const auto bitmap = face->Render(cp, v.style);
+      auto bitmap = face->Render(cp, v.style);
       if (!bitmap) continue;
+      if (!v.print.Neutral()) bitmap = DegradePrint(*bitmap, v.print, v.style.pixel_size);
       const int width = bitmap->width + 2, height = bitmap->height + 2;
       std::vector<std::int16_t> labels(static_cast<std::size_t>(width) * height, 0);
       int left = width, right = -1, top = height, bottom = -1;

@@ -57,12 +57,54 @@ CharacterSource TravelLatinSource(int c) {
   return {utf8 ? DecodeUtf8(*utf8) : 0, {HanziFont()}};
 }
 
-std::vector<Variant> TravelTrainingVariants() {
+namespace {
+
+std::vector<Variant> CleanVariants() {
   std::vector<Variant> variants;
   for (int size : {22, 28, 34, 40, 48, 56})
     for (int embolden : {0, 40})
       for (int threshold : {96, 160})
         for (int shift : {0, 32}) variants.push_back({{size, embolden, shift, shift}, threshold});
+  return variants;
+}
+
+}  // namespace
+
+int TravelCleanVariantCount() { return static_cast<int>(CleanVariants().size()); }
+
+std::vector<Variant> TravelTrainingVariants() {
+  std::vector<Variant> variants = CleanVariants();
+  // OCR-B as other printers print it and soft scans show it: blurred and
+  // taken at a low threshold (strokes swollen until a T's bar and stem
+  // run together) or a high one (thinned), and scanned at a third to a
+  // half of the resolution and enlarged, narrower or wider than the font.
+  int i = 0;
+  for (int size : {24, 32, 42})
+    for (int embolden : {0, 48})
+      for (const auto& [blur, threshold] : {std::pair{0.04, 88}, {0.04, 176}, {0.06, 112}, {0.06, 160}}) {
+        const double squeeze = i++ % 2 == 0 ? 0.92 : 1.06;
+        variants.push_back({{size, embolden, 0, 0}, threshold, {squeeze, 0, blur}});
+      }
+  for (int size : {26, 36})
+    for (int embolden : {-16, 32})
+      for (double soften : {0.35, 0.5})
+        for (int threshold : {96, 160}) {
+          const double squeeze = i++ % 2 == 0 ? 0.95 : 1.04;
+          variants.push_back({{size, embolden, 32, 0}, threshold, {squeeze, soften, 0.02}});
+        }
+  return variants;
+}
+
+std::vector<Variant> TravelDegradedMeasurementVariants() {
+  std::vector<Variant> variants;
+  int i = 0;
+  for (int size : {27, 38})
+    for (int embolden : {20, 60})
+      for (const auto& [blur, threshold] : {std::pair{0.05, 100}, {0.05, 168}, {0.07, 136}}) {
+        const double squeeze = i % 2 == 0 ? 0.9 : 1.1;
+        const double soften = i++ % 3 == 0 ? 0.42 : 0;
+        variants.push_back({{size, embolden, 16, 48}, threshold, {squeeze, soften, blur}});
+      }
   return variants;
 }
 

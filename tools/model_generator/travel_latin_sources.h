@@ -16,8 +16,14 @@ CharacterSource TravelLatinSource(int c);
 bool IsCodeLineClass(int c);
 
 // The travel model's drawing variants, and the sizes and weights the
-// measurement uses that training never does.
+// measurement uses that training never does. The first
+// TravelCleanVariantCount() draw the font as it is; the others as other
+// printers and soft scans show it.
 std::vector<Variant> TravelTrainingVariants();
+int TravelCleanVariantCount();
 std::vector<Variant> TravelMeasurementVariants();
+// Prints of other printers and soft scans the training never draws:
+// stronger blur, narrower and wider glyphs, heavier strokes.
+std::vector<Variant> TravelDegradedMeasurementVariants();
 
 }  // namespace mirrit::modelgen

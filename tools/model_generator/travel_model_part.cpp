@@ -27,6 +27,7 @@
 #include "tools/model_generator/travel_hanzi_tables.h"
 #include "tools/model_generator/travel_latin_measurement.h"
 #include "tools/model_generator/travel_latin_sources.h"
+#include "tools/model_generator/travel_latin_subs.h"
 
 namespace mirrit::modelgen {
 using shared::ClassCodeTable;
@@ -40,6 +41,8 @@ using Bytes = std::vector<std::uint8_t>;
 using LatinWeights = std::vector<std::array<std::int8_t, travel::kLatinFeatures>>;
 
 constexpr int kWithinSamplesPerCharacter = 8;
+// Sub-prototypes of a code-line class drawn from its degraded prints.
+constexpr int kDegradedSubs = 4;
 constexpr int kExtraClasses[travel::kExtraLatinCount] = {18, 44, 19, 54, 45, 22, 56, 56, 15, 45};
 // SymbolPrototypes: the Latin class of each entry, or -1 for the special
 // classes whose shape nothing draws.
@@ -153,6 +156,23 @@ bool FillSymbols(TravelModel& model, const std::vector<std::vector<Prototype>>& 
   return true;
 }
 
+// The drawings of variants before `clean_variants` (the font as rendered).
+std::vector<CharacterSamples> CleanDrawings(const std::vector<CharacterSamples>& samples, int clean_variants) {
+  std::vector<CharacterSamples> out;
+  for (const CharacterSamples& s : samples) {
+    CharacterSamples& c = out.emplace_back();
+    c.codepoint = s.codepoint;
+    for (std::size_t i = 0; i < s.features.size(); ++i) {
+      if (s.variant_of[i] >= clean_variants) continue;
+      c.features.push_back(s.features[i]);
+      c.widths.push_back(s.widths[i]);
+      c.font_of.push_back(s.font_of[i]);
+      c.variant_of.push_back(s.variant_of[i]);
+    }
+  }
+  return out;
+}
+
 // Puts the model into the engine's tables, as the loaders would.
 void LoadIntoEngine(const TravelModel& model) {
   travel::OcrTables& t = travel::MutableOcrTables();
@@ -218,22 +238,39 @@ bool GenerateTravelModel(const GeneratorOptions& options, ModelOutput& output, s
 
   // One projection for both: the Latin classes, far fewer, weigh as much
   // as the hanzi together so that the code-line characters stay apart.
-  std::vector<double> weights(samples.size(),
-                              std::max(1.0, static_cast<double>(hanzi_samples.size()) / samples.size()));
-  weights.resize(samples.size() + hanzi_samples.size(), 1.0);
-  samples.insert(samples.end(), hanzi_samples.begin(), hanzi_samples.end());
+  // The projection is fitted on the font's own drawings: the prints of
+  // other printers and soft scans join the prototypes only, so that they
+  // neither stretch its scale nor blur the clean characters' separation.
+  const int clean_variants = TravelCleanVariantCount();
+  std::vector<CharacterSamples> fitted = CleanDrawings(samples, clean_variants);
+  std::vector<double> weights(fitted.size(),
+                              std::max(1.0, static_cast<double>(hanzi_samples.size()) / fitted.size()));
+  weights.resize(fitted.size() + hanzi_samples.size(), 1.0);
+  fitted.insert(fitted.end(), hanzi_samples.begin(), hanzi_samples.end());
   TravelModel model;
-  model.weights = TravelWeights(FitProjection(samples, kWithinSamplesPerCharacter, weights).weight_bytes);
-  samples.resize(travel::kLatinClassCount);
+  model.weights = TravelWeights(FitProjection(fitted, kWithinSamplesPerCharacter, weights).weight_bytes);
+  fitted.clear();
   ReportProgress(options, "travel: projection fitted over Latin and hanzi classes");
+  // A class's prototype, its second shapes and the special symbols'
+  // distances come from the font's own drawings; a code-line class keeps
+  // a few sub-prototypes for its prints by other printers and soft scans.
   std::vector<std::vector<Prototype>> projected;
   std::vector<Prototype> means;
-  for (const CharacterSamples& s : samples) {
-    projected.push_back(Project(model.weights, s.features));
+  std::vector<LatinClassDrawings> drawings(samples.size());
+  for (std::size_t c = 0; c < samples.size(); ++c) {
+    const CharacterSamples& s = samples[c];
+    std::vector<shared::FeatureBlock> clean, degraded;
+    for (std::size_t i = 0; i < s.features.size(); ++i)
+      (s.variant_of[i] < clean_variants ? clean : degraded).push_back(s.features[i]);
+    projected.push_back(Project(model.weights, clean));
     means.push_back(MeanPrototype(projected.back()));
     Append(model.latin, means.back());
-    for (const Prototype& p : SubPrototypes(projected.back(), travel::kLatinSubPerClass)) Append(model.latin_subs, p);
+    drawings[c].code = travel::LatinClassCode(static_cast<int>(c));
+    drawings[c].clean = projected.back();
+    if (IsCodeLineClass(static_cast<int>(c))) drawings[c].degraded = Project(model.weights, degraded);
   }
+  for (const auto& subs : LatinSubPrototypes(drawings, travel::kLatinSubPerClass, kDegradedSubs))
+    for (const Prototype& p : subs) Append(model.latin_subs, p);
   // Second shapes: the drawing farthest from its class's prototype, the
   // next farthest for a class named again.
   int seen[travel::kLatinClassCount] = {};
@@ -269,6 +306,10 @@ bool GenerateTravelModel(const GeneratorOptions& options, ModelOutput& output, s
   std::snprintf(line, sizeof line,
                 "travel: ClassifyLatinGlyph top-1 in code mode %.2f%% of %d unseen glyphs; model scale %.3f",
                 100.0 * m.TopOne(), m.glyphs, scale / 1000.0);
+  ReportProgress(options, line);
+  const TravelMeasurement degraded = MeasureTravelLatin(TravelDegradedMeasurementVariants());
+  std::snprintf(line, sizeof line, "travel: code-line glyphs of other printers and soft scans, top-1 %.2f%% of %d",
+                100.0 * degraded.TopOne(), degraded.glyphs);
   ReportProgress(options, line);
   travel::MutableOcrTables().trained.model_scale = scale;
   const MixedMeasurement mixed = MeasureMixedCells(hanzi_classes, TravelHanziMeasurementVariants());

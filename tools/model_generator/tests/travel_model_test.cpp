@@ -34,6 +34,7 @@ class TravelModelTest : public ::testing::Test {
     options.progress = [](const std::string& step) {
       if (step.find("ClassifyLatinGlyph top-1") != std::string::npos) measured_ = step;
       if (step.find("RecogMixedCell top-1") != std::string::npos) mixed_ = step;
+      if (step.find("other printers and soft scans") != std::string::npos) degraded_ = step;
     };
     std::string error;
     generated_ = GenerateModel(options, &error);
@@ -52,12 +53,14 @@ class TravelModelTest : public ::testing::Test {
   static bool generated_;
   static std::string measured_;
   static std::string mixed_;
+  static std::string degraded_;
 };
 
 TempDir* TravelModelTest::folder_ = nullptr;
 bool TravelModelTest::generated_ = false;
 std::string TravelModelTest::measured_;
 std::string TravelModelTest::mixed_;
+std::string TravelModelTest::degraded_;
 
 TEST_F(TravelModelTest, EveryTravelFileLoads) {
   EXPECT_EQ(travel::LoadTravelTrainedTables(Path()), 0);
@@ -102,6 +105,19 @@ TEST_F(TravelModelTest, LatinClassifierReadsUnseenCodeLineGlyphs) {
   // Measured on these drawings: 1776 of 1776 glyphs.
   EXPECT_TRUE(MeetsAccuracyFloor("unseen code-line glyphs, top 1", m.correct, m.glyphs, {1776, 1776}));
   EXPECT_NE(measured_.find("of " + std::to_string(m.glyphs) + " unseen glyphs"), std::string::npos) << measured_;
+}
+
+// Code-line glyphs as other printers and soft scans give them (blurred and
+// taken at low and high thresholds, narrower and wider, heavier), in
+// degradations the training never draws.
+TEST_F(TravelModelTest, LatinClassifierReadsSoftAndOtherPrints) {
+  ASSERT_EQ(travel::LoadTravelTrainedTables(Path()), 0);
+  ASSERT_EQ(travel::LoadClassifierTables(Path()), 0);
+  const TravelMeasurement m = MeasureTravelLatin(TravelDegradedMeasurementVariants());
+  EXPECT_GE(m.glyphs, 400);
+  // Measured on these drawings: 394 of 444 glyphs.
+  EXPECT_TRUE(MeetsAccuracyFloor("soft and other prints, top 1", m.correct, m.glyphs, {394, 444}));
+  EXPECT_NE(degraded_.find("of " + std::to_string(m.glyphs)), std::string::npos) << degraded_;
 }
 
 TEST_F(TravelModelTest, MixedReaderReadsUnseenHanziDigitsAndCapitals) {

@@ -1,0 +1,112 @@
+#include "tools/model_generator/print_degradation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace mirrit::modelgen {
+namespace {
+
+// A float plane of coverage, 0 paper to 255 ink.
+struct Plane {
+  int width = 0;
+  int height = 0;
+  std::vector<float> v;
+  Plane(int w, int h) : width(w), height(h), v(static_cast<std::size_t>(w) * h, 0.0f) {}
+  float& At(int x, int y) { return v[static_cast<std::size_t>(y) * width + x]; }
+  float Get(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
+    return v[static_cast<std::size_t>(y) * width + x];
+  }
+  // Bilinear sample at a point given in pixel centres.
+  float Sample(double x, double y) const {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const auto fx = static_cast<float>(x - x0), fy = static_cast<float>(y - y0);
+    const float top = Get(x0, y0) * (1 - fx) + Get(x0 + 1, y0) * fx;
+    const float bottom = Get(x0, y0 + 1) * (1 - fx) + Get(x0 + 1, y0 + 1) * fx;
+    return top * (1 - fy) + bottom * fy;
+  }
+};
+
+// The bitmap on a margin, its width scaled by `squeeze` about its centre.
+Plane Widened(const fonts::GreyBitmap& b, double squeeze, int margin) {
+  const int width = std::max(1, static_cast<int>(std::lround(b.width * squeeze)));
+  Plane src(b.width, b.height);
+  for (std::size_t i = 0; i < b.pixels.size(); ++i) src.v[i] = b.pixels[i];
+  Plane out(width + 2 * margin, b.height + 2 * margin);
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < width; ++x)
+      out.At(x + margin, y + margin) = src.Sample((x + 0.5) / squeeze - 0.5, y);
+  return out;
+}
+
+// Area-averaged down to `fraction` of the resolution, interpolated back up.
+Plane Softened(const Plane& p, double fraction) {
+  const int sw = std::max(1, static_cast<int>(p.width * fraction));
+  const int sh = std::max(1, static_cast<int>(p.height * fraction));
+  const double step_x = static_cast<double>(p.width) / sw, step_y = static_cast<double>(p.height) / sh;
+  Plane small(sw, sh);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      const int x0 = static_cast<int>(x * step_x), x1 = std::max(x0 + 1, static_cast<int>((x + 1) * step_x));
+      const int y0 = static_cast<int>(y * step_y), y1 = std::max(y0 + 1, static_cast<int>((y + 1) * step_y));
+      double sum = 0;
+      int n = 0;
+      for (int yy = y0; yy < y1 && yy < p.height; ++yy)
+        for (int xx = x0; xx < x1 && xx < p.width; ++xx, ++n) sum += p.Get(xx, yy);
+      small.At(x, y) = n > 0 ? static_cast<float>(sum / n) : 0.0f;
+    }
+  Plane out(p.width, p.height);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) out.At(x, y) = small.Sample((x + 0.5) / step_x - 0.5, (y + 0.5) / step_y - 0.5);
+  return out;
+}
+
+// A separable Gaussian blur of standard deviation `sigma` pixels.
+Plane Blurred(const Plane& p, double sigma) {
+  const int radius = static_cast<int>(std::ceil(3 * sigma));
+  std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
+  float total = 0;
+  for (int k = -radius; k <= radius; ++k) {
+    kernel[static_cast<std::size_t>(k + radius)] = static_cast<float>(std::exp(-0.5 * k * k / (sigma * sigma)));
+    total += kernel[static_cast<std::size_t>(k + radius)];
+  }
+  for (float& k : kernel) k /= total;
+  Plane across(p.width, p.height), out(p.width, p.height);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      float s = 0;
+      for (int k = -radius; k <= radius; ++k) s += kernel[static_cast<std::size_t>(k + radius)] * p.Get(x + k, y);
+      across.At(x, y) = s;
+    }
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      float s = 0;
+      for (int k = -radius; k <= radius; ++k) s += kernel[static_cast<std::size_t>(k + radius)] * across.Get(x, y + k);
+      out.At(x, y) = s;
+    }
+  return out;
+}
+
+}  // namespace
+
+fonts::GreyBitmap DegradePrint(const fonts::GreyBitmap& bitmap, const PrintDegradation& d, int em) {
+  if (d.Neutral() || bitmap.width <= 0 || bitmap.height <= 0) return bitmap;
+  const double squeeze = std::clamp(d.squeeze, 0.7, 1.3);
+  const double sigma = std::clamp(d.blur, 0.0, 0.2) * std::max(em, 1);
+  const double fraction = d.soften > 0 ? std::clamp(d.soften, 0.2, 1.0) : 1.0;
+  // Room for the blur and for one enlarged pixel of the soft scan.
+  const int margin = static_cast<int>(std::ceil(3 * sigma + 1 / fraction)) + 1;
+  Plane p = Widened(bitmap, squeeze, margin);
+  if (fraction < 1.0) p = Softened(p, fraction);
+  if (sigma > 0) p = Blurred(p, sigma);
+  fonts::GreyBitmap out = bitmap;
+  out.width = p.width;
+  out.height = p.height;
+  out.pixels.resize(p.v.size());
+  for (std::size_t i = 0; i < p.v.size(); ++i)
+    out.pixels[i] = static_cast<std::uint8_t>(std::clamp(std::lround(p.v[i]), 0L, 255L));
+  return out;
+}
+
+}  // namespace mirrit::modelgen
