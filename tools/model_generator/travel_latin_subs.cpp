@@ -11,7 +11,7 @@ namespace {
 // A degraded drawing is kept when a clean drawing of its own character is
 // this many times nearer to it (squared distance) than every clean drawing
 // of another character.
-constexpr long kOwnSideFactor = 2;
+constexpr long kOwnSideFactor = 3;
 
 int Distance(const Prototype& a, const Prototype& b) { return shared::VectorDistance(a.data(), b.data(), 64); }
 

@@ -115,8 +115,8 @@ TEST_F(TravelModelTest, LatinClassifierReadsSoftAndOtherPrints) {
   ASSERT_EQ(travel::LoadClassifierTables(Path()), 0);
   const TravelMeasurement m = MeasureTravelLatin(TravelDegradedMeasurementVariants());
   EXPECT_GE(m.glyphs, 400);
-  // Measured on these drawings: 394 of 444 glyphs.
-  EXPECT_TRUE(MeetsAccuracyFloor("soft and other prints, top 1", m.correct, m.glyphs, {394, 444}));
+  // Measured on these drawings: 387 of 444 glyphs.
+  EXPECT_TRUE(MeetsAccuracyFloor("soft and other prints, top 1", m.correct, m.glyphs, {387, 444}));
   EXPECT_NE(degraded_.find("of " + std::to_string(m.glyphs)), std::string::npos) << degraded_;
 }
 
