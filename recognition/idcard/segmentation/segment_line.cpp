@@ -39,15 +39,16 @@ void FillGaps(SegmentTable& t, int count) {
 
 // The card's first line, its pale label lost, holding a name of two to
 // four hanzi that touch: one segment as wide as that many of its heights,
-// give or take a fifth of its height for each join (two: 91-96 px wide,
-// 46-49 high on the independently drawn cards of documents 1-1000; four
-// narrow hanzi of a newer front: 116 by 31).
+// give or take a quarter of its height for each join (two: 91-96 px wide,
+// 46-49 high on the independently drawn cards of documents 1-1000, 64 by
+// 29 where a short 玉 follows 袁; four narrow hanzi of a newer front: 116
+// by 31).
 constexpr int kFewestTouchingNameHanzi = 2, kMostTouchingNameHanzi = 4;
 
 bool TouchingName(const LineReadingState& line, int w, int h) {
   if (line.line_index != 0) return false;
   for (int k = kFewestTouchingNameHanzi; k <= kMostTouchingNameHanzi; ++k)
-    if (5 * std::abs(w - k * h) <= (k - 1) * h) return true;
+    if (4 * std::abs(w - k * h) <= (k - 1) * h) return true;
   return false;
 }
 

@@ -66,7 +66,8 @@ TEST(SegmentLineTest, TouchingNameReadOnTheFirstLineOnly) {
     bool read;
   } cases[] = {{0, 96, 49, true},  {0, 91, 46, true},   {2, 96, 49, false},  {0, 70, 49, false},
                {0, 122, 49, false}, {0, 100, 35, true}, {0, 90, 31, true},   {2, 100, 35, false},
-               {0, 210, 52, true},  {2, 210, 52, false}, {0, 240, 50, false}};
+               {0, 210, 52, true},  {2, 210, 52, false}, {0, 240, 50, false}, {0, 64, 29, true},
+               {2, 64, 29, false}};
   for (const Case& c : cases) {
     Fixture f(300, 60);
     f.ctx.line.line_index = c.line_index;
