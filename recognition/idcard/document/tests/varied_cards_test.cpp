@@ -125,8 +125,8 @@ struct SetCase {
 };
 
 const SetCase kTouchingAndMing[] = {
-    {cr::StyleSet::kHeldOutTouching, "kind-1 front", cr::Face::kKind1Front, {95, kCardsPerFace}},
-    {cr::StyleSet::kHeldOutTouching, "newer front", cr::Face::kKind2Front, {96, kCardsPerFace}},
+    {cr::StyleSet::kHeldOutTouching, "kind-1 front", cr::Face::kKind1Front, {98, kCardsPerFace}},
+    {cr::StyleSet::kHeldOutTouching, "newer front", cr::Face::kKind2Front, {98, kCardsPerFace}},
     {cr::StyleSet::kHeldOutTouching, "newer back", cr::Face::kKind2Back, {98, kCardsPerFace}},
     {cr::StyleSet::kMing, "kind-1 front", cr::Face::kKind1Front, {96, kCardsPerFace}},
     {cr::StyleSet::kMing, "newer front", cr::Face::kKind2Front, {93, kCardsPerFace}},
