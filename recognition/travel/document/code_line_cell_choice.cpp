@@ -162,6 +162,12 @@ bool LettersAfterNames(const std::string& text, const char* layout) {
   return false;
 }
 
+bool SexWritten(const std::string& text, const char* layout) {
+  for (std::size_t k = 0; k < text.size() && layout[k] != '\0'; ++k)
+    if (layout[k] == 's' && text[k] != 'M' && text[k] != 'F' && text[k] != '<') return false;
+  return true;
+}
+
 bool IsStateCodeAt(const std::string& text, int at) {
   if (at < 0 || static_cast<std::size_t>(at) + 3 > text.size()) return false;
   const std::string code = text.substr(static_cast<std::size_t>(at), 3);

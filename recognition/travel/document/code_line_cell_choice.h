@@ -68,6 +68,10 @@ void FillErasedCells(const PitchLine* const* lines, const CodeFormat& format, st
 // letter after three fillers, which names never do.
 bool LettersAfterNames(const std::string& text, const char* layout);
 
+// True when the sex of `text` (its 's' positions in the layout) is M, F or
+// a filler.
+bool SexWritten(const std::string& text, const char* layout);
+
 // True when the three characters at `at` of `text` are a state's code (or
 // the standard's: UTO, D<<, XXA ...).
 bool IsStateCodeAt(const std::string& text, int at);

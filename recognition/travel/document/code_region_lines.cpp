@@ -103,6 +103,16 @@ int KnownStates(const TravelDocSlots& slots, int first_slot, const CodeFormat& f
   return known;
 }
 
+// Whether the sex places of the lines in `slots` hold M, F or a filler. A
+// cell there whose candidates hold none of them is read as its best, and a
+// reading that gives a sex of another letter is no reading of the lines,
+// whatever checks hold (the sex has none).
+bool SexOfLinesWritten(const TravelDocSlots& slots, int first_slot, const CodeFormat& format) {
+  for (int i = 0; i < format.lines; ++i)
+    if (!SexWritten(slots.slot[first_slot + i].text, format.layout[i])) return false;
+  return true;
+}
+
 // Whether a reading with lines read at the pitch may replace the first
 // reading (its checks `read`, `read_states` of its state codes known):
 // when more checks hold, only when every one of its own held as the cells
@@ -245,7 +255,7 @@ CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, Tr
       }
       // A line first read short or long of the format, or with letters
       // after its names, is read again.
-      if (!whole) continue;
+      if (!whole || !SexOfLinesWritten(*trial, first_slot, *format)) continue;
       const CodeChecks as_read = CountCodeChecks(trial.get(), line_count);
       const bool composite_as_read = CompositeHolds(*trial, line_count);
       AssembleCodeRegionFields(trial.get(), line_count);

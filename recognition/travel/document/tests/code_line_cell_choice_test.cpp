@@ -84,6 +84,19 @@ TEST(CodeLineCellChoiceTest, LettersAfterNames) {
   EXPECT_FALSE(LettersAfterNames("I<<<<ANNA", "caaaannnn"));
 }
 
+TEST(CodeLineCellChoiceTest, SexWritten) {
+  const CodeFormat* card = FormatsOfLines(3)[0];
+  ASSERT_EQ(card->chars, 30);
+  const char* line2 = card->layout[1];
+  EXPECT_TRUE(SexWritten("8001014F2501017ESP<<<<<<<<<<<7", line2));
+  EXPECT_TRUE(SexWritten("8001014M2501017ESP<<<<<<<<<<<7", line2));
+  EXPECT_TRUE(SexWritten("8001014<2501017ESP<<<<<<<<<<<7", line2));
+  // A soft F read as another letter: no check covers it.
+  EXPECT_FALSE(SexWritten("8001014I2501017ESP<<<<<<<<<<<7", line2));
+  // Letters elsewhere are not the sex's; a line without a sex place always holds.
+  EXPECT_TRUE(SexWritten("I<ESPBAA000589<99999999R<<<<<<", card->layout[0]));
+}
+
 TEST(CodeLineCellChoiceTest, OneErasedCellOfAFieldTakesTheOneCandidateItsCheckAllows) {
   // A passport's line 2 whose number's first glyph a ring crossed: read
   // "Q", its candidates ranked as the ring left them. The check (7) gives
