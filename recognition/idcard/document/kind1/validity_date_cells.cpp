@@ -1,0 +1,252 @@
+// The cells of a validity line as the date parses read them.
+#include "recognition/idcard/document/kind1/validity_date_cells.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/kind1/field_location.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// Whether hanzi cell k, with no digit among its first candidates, stands
+// between two digit cells as high as they are and at most three quarters
+// as wide as the narrower: a 1, the one narrow digit (a serifed 1 read 五,
+// 17 px wide beside digits of 23-25 and as high, on document 642 of the
+// independently drawn cards).
+bool NarrowOneBetweenDigits(const CardLineRecord& l, int k) {
+  if (k < 1 || !l.Wide(k) || !l.Has(k + 1) || !l.DigitCell(k - 1) || !l.DigitCell(k + 1)) return false;
+  const int32_t w = std::min(l.W(k - 1), l.W(k + 1)), h = std::min(l.H(k - 1), l.H(k + 1));
+  return 4 * l.W(k) <= 3 * w && 10 * l.H(k) >= 9 * h;
+}
+
+}  // namespace
+
+char DigitOf(const CardLineRecord& l, int k) {
+  if (l.DigitCell(k)) return l.Byte(k, 0);
+  if (ReadsAsSerifedOne(l, k)) return '1';
+  // A hanzi in a digit's box (digits stand 0.4-0.65 as wide as high,
+  // hanzi about square) is the digit among its first candidates (丁, 了
+  // for 7 on the independently drawn cards of documents 1-1000).
+  if (l.Wide(k) && 4 * l.W(k) <= 3 * l.H(k) && k < kMaxLineCharacters && l.line.digit[static_cast<std::size_t>(k)])
+    return l.line.digit[static_cast<std::size_t>(k)];
+  if (NarrowOneBetweenDigits(l, k)) return '1';
+  return '\0';
+}
+
+namespace {
+
+// The cell of a date's "年": the first "年" with four narrow cells in
+// front of it, whatever follows; -1 when there is none.
+int YearWordMark(const CardLineRecord& l) {
+  for (int k = 4; l.Has(k); ++k)
+    if (l.Is(k, G("年")) && l.Ascii(k - 1) && l.Ascii(k - 2) && l.Ascii(k - 3) && l.Ascii(k - 4)) return k;
+  return -1;
+}
+
+// Whether cell k is a serifed "1" read as a hanzi in a digit's box (digits
+// stand 0.4-0.65 as wide as high, hanzi about square).
+bool SerifedOneCell(const CardLineRecord& l, int k) {
+  return l.Wide(k) && 4 * l.W(k) <= 3 * l.H(k) && DigitOf(l, k) == '1';
+}
+
+// The "年" of a year whose 1 is read as a hanzi ("上994年" on documents
+// 10001-11000 of the independently drawn cards, where 上 stands 17-18 px
+// wide beside digits of 21-23 and as high): the first "年" with four cells
+// in front, each narrow or such a 1, one of them a 1 so read; -1 when
+// there is none.
+int YearMarkOfSerifedOnes(const CardLineRecord& l) {
+  for (int k = 4; l.Has(k); ++k) {
+    if (!l.Is(k, G("年"))) continue;
+    bool year = true, serifed = false;
+    for (int t = k - 4; t < k && year; ++t) {
+      serifed = serifed || SerifedOneCell(l, t);
+      year = l.Ascii(t) || SerifedOneCell(l, t);
+    }
+    if (year && serifed) return k;
+  }
+  return -1;
+}
+
+// The line with the hanzi a serifed "1" is read as (see DigitOf) written
+// "1" in the year in front of its "年" and from there up to the day's
+// "日", where a date printed with words holds only digits and its marks:
+// the walk below reads digits by their bytes.
+CardLineRecord WithSerifedOnes(const CardLineRecord& l) {
+  CardLineRecord out = l;
+  int mark = YearWordMark(l);
+  if (mark < 0) mark = YearMarkOfSerifedOnes(l);
+  if (mark < 0) return out;
+  for (int k = mark - 4; k < mark; ++k) {
+    if (SerifedOneCell(l, k)) {
+      out.line.text[static_cast<std::size_t>(2 * k)] = '1';
+      out.line.text[static_cast<std::size_t>(2 * k + 1)] = '1';
+    }
+  }
+  for (int k = mark + 1; l.Has(k) && !l.Is(k, G("日")) && !l.Is(k, G("目")); ++k) {
+    if (l.Wide(k) && DigitOf(l, k) == '1') {
+      out.line.text[static_cast<std::size_t>(2 * k)] = '1';
+      out.line.text[static_cast<std::size_t>(2 * k + 1)] = '1';
+    }
+  }
+  return out;
+}
+
+// Whether cell k stands apart from the cell before it by the room of a
+// dot, beside the pitch from cell k to the next: its gap 8 px wider (on the
+// tuning cards and the independently drawn ones of seed 1, 15 px or more
+// beside 2-6 px within a pair), or, where a narrow "1" makes the gaps
+// uneven, the distance of the cells' middles 6 px longer (a dot adds some
+// 9-11 px to a pitch of 25 on the independently drawn cards of seed 1).
+bool DotRoom(const CardLineRecord& l, int k, int32_t gap, int32_t pitch) {
+  constexpr int32_t kDotGap = 8, kDotPitch = 6;
+  const auto middle2 = [&l](int c) { return l.L(c) + l.R(c); };  // twice the middle
+  return l.Gap(k) >= gap + kDotGap || middle2(k) - middle2(k - 1) >= 2 * (pitch + kDotPitch);
+}
+
+// Pitch from cell k - 1 to cell k, middle to middle, rounded down.
+int32_t Pitch(const CardLineRecord& l, int k) { return (l.L(k) + l.R(k) - l.L(k - 1) - l.R(k - 1)) / 2; }
+
+}  // namespace
+
+int DottedDate(const CardLineRecord& l, std::string& date) {
+  for (int j = 0; l.Has(j + 7); ++j) {
+    bool digits = true;
+    for (int t = 0; t < 8 && digits; ++t) digits = DigitOf(l, j + t) != '\0';
+    if (!digits) continue;
+    if (!DotRoom(l, j + 4, l.Gap(j + 5), Pitch(l, j + 5)) || !DotRoom(l, j + 6, l.Gap(j + 7), Pitch(l, j + 7)))
+      continue;
+    const int32_t year_gap = std::min({l.Gap(j + 1), l.Gap(j + 2), l.Gap(j + 3)});
+    const int32_t year_pitch = std::min({Pitch(l, j + 1), Pitch(l, j + 2), Pitch(l, j + 3)});
+    if (!DotRoom(l, j + 4, year_gap, year_pitch)) continue;
+    date.clear();
+    for (int t = 0; t < 8; ++t) {
+      if (t == 4 || t == 6) date += '/';
+      date += DigitOf(l, j + t);
+    }
+    return j + 8;
+  }
+  return -1;
+}
+
+namespace {
+
+// The line without the cells a date's dot is read as on its own: a
+// narrow cell between digits, a quarter as wide as the narrower of them or
+// less, or half as high as the lower of them or less (on the independently
+// drawn cards of documents 1-1000 dots read "1" 4 px wide beside digits
+// 18-23 wide, or 9 px high beside digits of 33; a 1 stands 15 wide or
+// wider and as high as the other digits).
+CardLineRecord WithoutDotCells(const CardLineRecord& l) {
+  CardLineRecord out = l;
+  KeepCells(out, [&l](int k) {
+    const bool between_digits = l.Ascii(k) && DigitOf(l, k - 1) != '\0' && DigitOf(l, k + 1) != '\0';
+    const bool thin = 4 * l.W(k) <= std::min(l.W(k - 1), l.W(k + 1));
+    const bool low = 2 * l.H(k) <= std::min(l.H(k - 1), l.H(k + 1));
+    return !(between_digits && (thin || low));
+  });
+  return out;
+}
+
+// Median width of the year's four digit cells from `first` on.
+int32_t YearDigitWidth(const CardLineRecord& l, int first) {
+  std::array<int32_t, 4> w{};
+  for (int t = 0; t < 4; ++t) w[static_cast<std::size_t>(t)] = l.W(first + t);
+  std::sort(w.begin(), w.end());
+  return w[2];
+}
+
+// Whether cell k, no digit, is as wide as a pair of serifed 1s printed side
+// by side: a quarter wider than the year's digits at least, at most two of
+// them and their gap. On the independently drawn cards of documents 1-1000
+// such a pair read as one hanzi (且, 萁, 直, 置) stands 31-40 px wide beside
+// year digits of 21-25 (a lone 1 of 13-18).
+bool PairOfOnesBox(const CardLineRecord& l, int k, int32_t digit) {
+  if (!l.Wide(k) || DigitOf(l, k) != '\0' || digit <= 0) return false;
+  return 4 * l.W(k) >= 5 * digit && l.W(k) <= 2 * digit + 10;
+}
+
+// The cell of the month's or the day's pair read as one hanzi: in a date of
+// words a cell between 年 and 月 or between 月 and 日 (the year's 年 with its
+// four digits in front); in a dotted date the cell right after the year's
+// four digits, set apart from them and from the day's two digits behind it
+// by the room of a dot (a gap 8 px wider than the year's and the day's own,
+// as DotRoom measures it), or the cell after the month's two digits set
+// apart from them so. -1 when there is none.
+int MergedPairOfOnes(const CardLineRecord& l) {
+  const int mark = YearWordMark(l);
+  if (mark >= 0) {
+    const int32_t digit = YearDigitWidth(l, mark - 4);
+    for (int k = mark + 1; l.Has(k + 1) && k <= mark + 4; ++k) {
+      const bool month = l.Is(k - 1, G("年")) && l.Is(k + 1, G("月"));
+      const bool day = l.Is(k - 1, G("月")) && (l.Is(k + 1, G("日")) || l.Is(k + 1, G("目")));
+      if ((month || day) && PairOfOnesBox(l, k, digit)) return k;
+    }
+  }
+  constexpr int32_t kDotGap = 8;
+  for (int j = 0; l.Has(j + 6); ++j) {
+    // A year of this century or the last: pieces of a pale label read as
+    // four 1s before a hanzi are none (documents 40 and 994 of the
+    // independently drawn cards).
+    const bool century = (DigitOf(l, j) == '1' && DigitOf(l, j + 1) == '9') ||
+                         (DigitOf(l, j) == '2' && DigitOf(l, j + 1) == '0');
+    if (!century || DigitOf(l, j + 2) == '\0' || DigitOf(l, j + 3) == '\0') continue;
+    const int32_t digit = YearDigitWidth(l, j);
+    const int32_t year_gap = std::max({l.Gap(j + 1), l.Gap(j + 2), l.Gap(j + 3)});
+    const bool month_apart = l.Gap(j + 4) >= year_gap + kDotGap;
+    // The month's pair merged, the day's two digits behind.
+    if (month_apart && PairOfOnesBox(l, j + 4, digit) && DigitOf(l, j + 5) != '\0' && DigitOf(l, j + 6) != '\0' &&
+        l.Gap(j + 5) >= l.Gap(j + 6) + kDotGap)
+      return j + 4;
+    // The month's two digits, the day's pair merged behind them.
+    if (month_apart && DigitOf(l, j + 4) != '\0' && DigitOf(l, j + 5) != '\0' && PairOfOnesBox(l, j + 6, digit) &&
+        l.Gap(j + 6) >= l.Gap(j + 5) + kDotGap)
+      return j + 6;
+  }
+  return -1;
+}
+
+// The line with a month's or day's "11" read as one hanzi (see
+// MergedPairOfOnes) written as two 1s, each in its half of the cell.
+CardLineRecord WithMergedOnes(const CardLineRecord& l) {
+  const int k = MergedPairOfOnes(l);
+  const int cells = l.Cells();
+  if (k < 0 || cells + 1 > kMaxLineCharacters || 2 * (cells + 1) >= kLineTextSize) return l;
+  CardLineRecord out = l;
+  auto& text = out.line.text;
+  auto& boxes = out.line.boxes;
+  auto& digit = out.line.digit;
+  const auto at = static_cast<std::size_t>(k);
+  const auto end = static_cast<std::size_t>(cells);
+  std::copy_backward(l.line.text.begin() + static_cast<std::ptrdiff_t>(2 * at),
+                     l.line.text.begin() + static_cast<std::ptrdiff_t>(2 * end),
+                     text.begin() + static_cast<std::ptrdiff_t>(2 * end + 2));
+  std::copy_backward(l.line.boxes.begin() + static_cast<std::ptrdiff_t>(4 * at),
+                     l.line.boxes.begin() + static_cast<std::ptrdiff_t>(4 * end),
+                     boxes.begin() + static_cast<std::ptrdiff_t>(4 * end + 4));
+  std::copy_backward(l.line.digit.begin() + static_cast<std::ptrdiff_t>(at),
+                     l.line.digit.begin() + static_cast<std::ptrdiff_t>(end),
+                     digit.begin() + static_cast<std::ptrdiff_t>(end + 1));
+  constexpr std::ptrdiff_t kA = 2 * kCellAlternatives;
+  std::copy_backward(l.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(at),
+                     l.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(end),
+                     out.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(end + 1));
+  const int32_t left = l.L(k), right = l.R(k), half = (right - left - 2) / 2;
+  for (std::size_t c = at; c <= at + 1; ++c) {
+    text[2 * c] = '1';
+    text[2 * c + 1] = '1';
+    digit[c] = '1';
+    std::fill_n(out.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(c), kA, 0);
+  }
+  boxes[4 * at + 1] = left + half;
+  boxes[4 * at + 4] = right - half;
+  return out;
+}
+
+}  // namespace
+
+CardLineRecord DateCells(const CardLineRecord& l) { return WithMergedOnes(WithoutDotCells(WithSerifedOnes(l))); }
+
+}  // namespace mirrit::idcard

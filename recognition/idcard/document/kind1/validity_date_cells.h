@@ -1,0 +1,27 @@
+// The cells of a validity line as the date parses read them: a serifed 1
+// read as a hanzi written "1", a date's dots read as cells of their own
+// dropped, a month's or day's "11" read as one hanzi written as two 1s.
+#pragma once
+
+#include <string>
+
+#include "recognition/idcard/document/kind1/card_lines.h"
+
+namespace mirrit::idcard {
+
+// The digit of cell k: its own byte, or "1" for the hanzi a serifed "1"
+// is read as (ReadsAsSerifedOne), which a date or a span never holds; 0
+// for any other cell.
+char DigitOf(const CardLineRecord& l, int k);
+
+// A date printed "2001.11.24": its dots are dropped by the line reader, so
+// it is read as eight digits, the month's and the day's pair each set apart
+// from what is before it by the room of a dot. The first such run of the
+// line, wherever pieces of the label leave it; answers the cell after it,
+// -1 when there is none.
+int DottedDate(const CardLineRecord& l, std::string& date);
+
+// The line as the date parses read it.
+CardLineRecord DateCells(const CardLineRecord& l);
+
+}  // namespace mirrit::idcard
