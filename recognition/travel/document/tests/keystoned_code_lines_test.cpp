@@ -26,7 +26,6 @@ namespace {
 
 using travelrender::DocKind;
 using travelrender::StyleSet;
-using travelrender::TravelDocument;
 
 constexpr std::uint64_t kFirstSeed = 1380000;  // reserved for this test
 constexpr int kDocuments = 60;
@@ -40,30 +39,8 @@ class KeystonedCodeLinesTest : public StyledDocumentTest {
     return style;
   }
 
-  bool ReadsExactly(DocKind kind, std::uint64_t seed, korvan::testing::Fingerprint* fingerprint) {
-    const TravelDocument doc = travelrender::RandomVariedDocument(kind, seed, travelrender::TodayYear());
-    TravelDocSlots slots{};
-    const int result = RenderSaveAndRead(*drawer_, doc, KeystonedStyle(kind, seed), seed,
-                                         files_.File("doc" + std::to_string(seed)), &slots, fingerprint);
-    bool exact = result == 0;
-    const int first = doc.lines.size() == 3 ? 13 : 14;
-    for (std::size_t l = 0; l < doc.lines.size() && exact; ++l) exact = slots.slot[first + l].text == doc.lines[l];
-    if (!exact)
-      std::printf("  %s %llu: answer %d, %s / %s\n", travelrender::DocKindName(kind),
-                  static_cast<unsigned long long>(seed), result, slots.slot[first].text, slots.slot[first + 1].text);
-    return exact;
-  }
-
   void Judge(DocKind kind, korvan::testing::MeasuredFigure measured) {
-    korvan::testing::Fingerprint fingerprint;
-    int exact = 0;
-    for (int i = 0; i < kDocuments; ++i)
-      exact += ReadsExactly(kind, kFirstSeed + static_cast<std::uint64_t>(i), &fingerprint);
-    fingerprint.Print(std::string("keystoned code lines ") + travelrender::DocKindName(kind));
-    std::printf("keystoned code lines, %s: %d of %d exact\n", travelrender::DocKindName(kind), exact, kDocuments);
-    EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(
-        std::string("keystoned code lines, ") + travelrender::DocKindName(kind) + ", code lines exact", exact,
-        kDocuments, measured));
+    JudgeCodeLinesRead(*drawer_, kind, KeystonedStyle, kFirstSeed, kDocuments, files_, "keystoned code lines", measured);
   }
 
   korvan::testing::TempDir files_{"travel-keystoned-code-lines"};

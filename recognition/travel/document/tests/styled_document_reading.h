@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "common/testing/accuracy_floor.h"
 #include "common/testing/fingerprint.h"
+#include "common/testing/temp_dir.h"
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/travel/document/travel_doc_engine.h"
@@ -61,6 +64,39 @@ inline int RenderSaveAndRead(cardrender::TextDrawer& drawer, const travelrender:
   fingerprint->Add(std::to_string(result));
   for (const TravelDocSlot& slot : slots->slot) fingerprint->Add(slot.text);
   return result;
+}
+
+// The scan style a test draws document `seed` of `kind` in.
+using StyleOfDocument = travelrender::ScanStyle (*)(travelrender::DocKind kind, std::uint64_t seed);
+
+// Draws the varied documents `first_seed` to `first_seed + documents - 1`
+// of `kind` in the styles `style_of` gives, saves each in `files` and reads
+// it back; one counts when the answer is 0 and every code line is exact
+// (the others are printed). The count is held to the floor of `measured`;
+// `what` names the set where it is printed.
+inline void JudgeCodeLinesRead(cardrender::TextDrawer& drawer, travelrender::DocKind kind, StyleOfDocument style_of,
+                               std::uint64_t first_seed, int documents, korvan::testing::TempDir& files,
+                               const std::string& what, korvan::testing::MeasuredFigure measured) {
+  korvan::testing::Fingerprint fingerprint;
+  const std::string set = what + ", " + travelrender::DocKindName(kind);
+  int exact = 0;
+  for (int i = 0; i < documents; ++i) {
+    const std::uint64_t seed = first_seed + static_cast<std::uint64_t>(i);
+    const travelrender::TravelDocument doc = travelrender::RandomVariedDocument(kind, seed, travelrender::TodayYear());
+    TravelDocSlots slots{};
+    const int result = RenderSaveAndRead(drawer, doc, style_of(kind, seed), seed,
+                                         files.File("doc" + std::to_string(seed)), &slots, &fingerprint);
+    bool read = result == 0;
+    const int first = doc.lines.size() == 3 ? 13 : 14;
+    for (std::size_t l = 0; l < doc.lines.size() && read; ++l) read = slots.slot[first + l].text == doc.lines[l];
+    if (!read)
+      std::printf("  %s %llu: answer %d, %s / %s\n", travelrender::DocKindName(kind),
+                  static_cast<unsigned long long>(seed), result, slots.slot[first].text, slots.slot[first + 1].text);
+    exact += read;
+  }
+  fingerprint.Print(what + " " + travelrender::DocKindName(kind));
+  std::printf("%s: %d of %d exact\n", set.c_str(), exact, documents);
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(set + ", code lines exact", exact, documents, measured));
 }
 
 }  // namespace mirrit::travel
