@@ -1,0 +1,646 @@
+// Where the kind-1 field rules find each field on hand-made read lines, and
+// what they make of misread cells.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/idcard/document/tests/field_test_support.h"
+#include "recognition/idcard/document/tests/kind1_card_lines_support.h"
+
+namespace mirrit::idcard::testing {
+namespace {
+
+// Pieces of the pale label 出生 read as "1"s before the year, short and set
+// apart from it, are no digits of the date; a date read whole stays.
+TEST(FieldLocationTest, BirthLabelPiecesBeforeTheYear) {
+  struct Case {
+    const char* name;
+    std::vector<Cell> label;
+    const char* birth;
+  } cases[] = {
+      {"two pieces", {{"1", 402, 408, 499, 519}, {"1", 440, 446, 503, 519}}, "1920/7/1"},
+      {"one piece", {{"1", 440, 446, 503, 519}}, "1920/7/1"},
+      {"the label whole", Cells("出生", 412), "1920/7/1"},
+  };
+  for (const Case& c : cases) {
+    auto lines = Card(113);
+    lines[2] = Line(Join(c.label, Cells("1920年7月1日", 512)), 489, 526);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.birth_date), c.birth) << c.name;
+  }
+}
+
+TEST(FieldLocationTest, FieldsOfACleanCard) {
+  auto lines = Card(113);
+  IdCardFields f{};
+  CardReadingState state;
+  LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+  EXPECT_EQ(Utf8Of(f.id_number), "110105198002151232");
+  EXPECT_EQ(Utf8Of(f.birth_date), "1980/2/15");
+  EXPECT_EQ(Utf8Of(f.valid_from), "2005/03/01");
+  EXPECT_EQ(Utf8Of(f.valid_span), "20年");
+  EXPECT_EQ(Utf8Of(f.sex), "男");
+  EXPECT_EQ(Utf8Of(f.nation), "汉");
+  EXPECT_EQ(Utf8Of(f.name), "张三丰");
+  EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
+  EXPECT_EQ(f.name_line.left, 532);
+}
+
+TEST(FieldLocationTest, LineVariants) {
+  {
+    // A number line whose top is at 360 is not the number line.
+    auto lines = Card(360);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.id_number), "");
+  }
+  {
+    // A validity line ending in "长期".
+    auto lines = Card(113);
+    lines[5] = Line(Join(Join(Cells("有效期限", 412), Cells("2005年03月01日", 572)), Cells("长期", 956)), 199, 236);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.valid_span), "长期");
+    EXPECT_EQ(Utf8Of(f.valid_from), "2005/03/01");
+  }
+  {
+    // The same without a number line: the line is found by its words, and
+    // the day before "长期" is no span.
+    auto lines = Card(360);
+    lines[5] = Line(Join(Join(Cells("有效期限", 412), Cells("2005年03月11日", 572)), Cells("长期", 956)), 199, 236);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.valid_span), "长期");
+    EXPECT_EQ(Utf8Of(f.valid_from), "2005/03/11");
+  }
+  {
+    // A name after a 25-pixel gap behind the label starts there.
+    auto lines = Card(113);
+    lines[0] = Line(Join(Cells("姓名", 412), Cells("李四", 412 + 76 + 25)), 618, 656);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.name), "李四");
+  }
+  {
+    // A dotted date whose day's two digits are read as one character, the
+    // date walk taking it and 长 for the day: the span is still 长期.
+    auto lines = Card(113);
+    lines[5] = Line(Join(Join(Join(Cells("有效期限", 380), Cells("1998", 582, 48, 4)),
+                              Join(Cells("05", 707, 48, 4), Cells("斟", 783))),
+                         Cells("长期", 894)),
+                    199, 236);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.valid_span), "长期");
+  }
+  {
+    // A validity line whose date cannot be read (pairs of digits merged
+    // into characters): the name is read all the same, and 长期 at the
+    // line's end is the span.
+    auto lines = Card(113);
+    lines[5] = Line(Join(Join(Cells("拶", 555), Cells("8509", 599, 46, 4)), Join(Cells("豆", 730), Cells("长期", 856))),
+                    199, 236);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.name), "张三丰");
+    EXPECT_EQ(Utf8Of(f.valid_span), "长期");
+    EXPECT_EQ(Utf8Of(f.valid_from), "");
+  }
+  {
+    // What is left of a pale label (pieces read as "1"s, its last
+    // character read as another) stands a label's gap before the name.
+    struct Case {
+      const char* what;
+      std::vector<Cell> cells;
+      const char* name;
+    } cases[] = {
+        {"1s and 竹", Join(Join(Cells("11", 383, 12, 2), Cells("竹", 424, 26)), Cells("徐凯", 516, 46)), "徐凯"},
+        {"1s and 名", Join(Join(Cells("11", 394, 12, 6), Cells("名", 436, 28)), Cells("郝勇荣", 528, 40)), "郝勇荣"},
+        {"a name with no label", Cells("郝勇荣", 528, 40), "郝勇荣"},
+    };
+    for (Case& c : cases) {
+      auto lines = Card(113);
+      lines[0] = Line(c.cells, 618, 656);
+      IdCardFields f{};
+      CardReadingState state;
+      LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+      EXPECT_EQ(Utf8Of(f.name), c.name) << c.what;
+    }
+  }
+  {
+    // Pale labels of the sex line broken into strokes read as a row of
+    // "1"s: the line is no birth line, and the address does not start
+    // with the birth date's tail.
+    auto lines = Card(113);
+    lines[1] = Line(
+        Join(Join(Cells("111111", 372, 8, 8), Cells("男", 532)), Join(Cells("11111", 648, 8, 6), Cells("汉", 741))),
+        554, 592);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.birth_date), "1980/2/15");
+    EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
+  }
+  {
+    // The sex line's pale labels read "19" then 男, and "14C1" before the
+    // nation: no year (no third digit behind the "19"), so no birth line.
+    auto lines = Card(113);
+    lines[1] =
+        Line(Join(Join(Cells("19", 372, 16, 8), Cells("男", 532)), Join(Cells("14C1", 648, 16, 6), Cells("布朗", 741))),
+             554, 592);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.birth_date), "1980/2/15");
+    EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
+  }
+  {
+    // A birth date of serif print, the year's 1 and the day's read 上 in a
+    // digit's box: five digit cells left, yet a birth line.
+    auto lines = Card(113);
+    lines[2] = Line(Join(Join(Cells("出生", 412), {{"上", 537, 555}}),
+                         Join(Cells("977年9月", 559), Join({{"上", 727, 745}}, Cells("8日", 749)))),
+                    489, 526);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.birth_date), "1977/9/18");
+    EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
+  }
+  {
+    // A birth date whose month's 1 reads 卫 and day's 11 reads 重: four
+    // digits and a 1 are narrow, yet the year and its month make it the
+    // birth line, and the address keeps its first line (its pale label
+    // lost, one place unit only: 区).
+    auto lines = Card(113);
+    lines[2] = Line(
+        Join(Join(Cells("出生", 412), Cells("1933年", 537)), Join({{"卫", 647, 665}}, Cells("月重日", 669))), 489, 526);
+    lines[3] = Line(Cells("新疆维吾尔自治区乌鲁木", 532), 424, 463);
+    lines[4] = Line(Cells("齐市天山区柳河镇后李村", 532), 368, 406);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.address), "新疆维吾尔自治区乌鲁木齐市天山区柳河镇后李村");
+  }
+  {
+    // Without any line the fields stay empty.
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(nullptr, 0, f, state);
+    EXPECT_EQ(f.name[0], '\0');
+  }
+}
+
+// Validity lines as heavy print and other date forms leave them: the start
+// date and the span found in each.
+TEST(FieldLocationTest, ValidityLineForms) {
+  // The day's "0" before a "日" read "目" (taller than the digits).
+  std::vector<Cell> day_ten = Cells("2008年03月10", 572);
+  day_ten.push_back({"目", day_ten.back().right + 4, day_ten.back().right + 40, 193, 236});
+  // The same day before a serif "日" read 口, nearly as wide as the 月; and
+  // a day's 1 before a broken "日" whose left piece reads 0, its right
+  // piece a narrow hanzi.
+  std::vector<Cell> day_ten_square = Cells("2008年03月10", 572);
+  day_ten_square.push_back({"口", day_ten_square.back().right + 6, day_ten_square.back().right + 36, 193, 236});
+  std::vector<Cell> day_one_broken = Cells("2008年03月10", 572);
+  day_one_broken.push_back({"卩", day_one_broken.back().right + 1, day_one_broken.back().right + 17, 193, 236});
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* from;
+    const char* span;
+  } cases[] = {
+      {"pieces of the label read as hanzi and a digit before the year",
+       Join(Join(Cells("谰1赢雪", 412), Cells("2005年06月05日", 572)), Cells("10年", 956)), "2005/06/05", "10年"},
+      {"digits of the label right before the year",
+       Join(Join(Cells("量4", 412), Cells("1112013年03月25日", 500)), Cells("10年", 956)), "2013/03/25", "10年"},
+      {"a dotted date, its dots lost",
+       Join(Join(Join(Cells("有效期限", 412), Cells("1998", 572)), Join(Cells("11", 674), Cells("28", 732))),
+            Cells("长期", 880)),
+       "1998/11/28", "长期"},
+      {"a dotted date, a serifed 1 of the month read 上",
+       Join(Join(Join(Cells("有效期限", 412), Cells("2004", 572)),
+                 Join({{"1", 674, 692}, {"上", 696, 714}}, Cells("28", 732))),
+            Cells("20年", 880)),
+       "2004/11/28", "20年"},
+      {"a dotted date, the day's serifed 1 read 五 with no digit among its candidates, narrower than a digit",
+       Join(Join(Join(Cells("有效期限", 412), Cells("2003", 572)),
+                 Join(Cells("05", 674), {{"五", 732, 744}, {"7", 748, 766}})),
+            Cells("长期", 880)),
+       "2003/05/17", "长期"},
+      {"长期 read 民1明, its 期 cut in two",
+       Join(Join(Join(Cells("有效期限", 412), Cells("1997", 572)), Join(Cells("02", 674), Cells("04", 732))),
+            {{"民", 880, 916}, {"1", 920, 930}, {"明", 934, 962}}),
+       "1997/02/04", "长期"},
+      {"a dotted date behind a piece of the label, a serifed 1 read 士",
+       Join(Join(Join(Cells("1", 400), Cells("士987", 572)), Join(Cells("02", 692), Cells("士7", 750))),
+            Cells("20年", 880)),
+       "1987/02/17", "20年"},
+      {"the tenth of the month before 目", Join(Join(Cells("有效期限", 412), day_ten), Cells("20年", 956)),
+       "2008/03/10", "20年"},
+      {"the tenth of the month before 日 read 口",
+       Join(Join(Cells("有效期限", 412), day_ten_square), Cells("20年", 956)), "2008/03/10", "20年"},
+      {"the first of the month before a broken 日 whose left piece reads 0",
+       Join(Join(Cells("有效期限", 412), day_one_broken), Cells("20年", 956)), "2008/03/1", "20年"},
+      {"a dotted date whose narrow 1s leave the gaps uneven",
+       Join(Join(Cells("有效期限", 380), {{"1", 553, 564},
+                                          {"9", 574, 594},
+                                          {"9", 599, 618},
+                                          {"0", 622, 643},
+                                          {"1", 660, 672},
+                                          {"0", 682, 703},
+                                          {"2", 718, 738},
+                                          {"5", 742, 762}}),
+            Cells("长期", 856)),
+       "1990/10/25", "长期"},
+      {"a dotted date, a 7 read 丁 in a digit's box, its 7 among the candidates",
+       Join(Join(Join(Cells("有效期限", 412), Cells("1999", 572)),
+                 Join({{"0", 674, 692}, {"丁", 696, 714, 0, 0, '7'}}, Cells("03", 732))),
+            Cells("20年", 880)),
+       "1999/07/03", "20年"},
+      {"a dotted date, its first dot read as a narrow 1",
+       Join(Join(Join(Cells("有效期限", 412), Cells("2003", 572)),
+                 Join({{"1", 664, 668}, {"0", 674, 692}, {"7", 696, 714}}, Cells("26", 732))),
+            Cells("20年", 880)),
+       "2003/07/26", "20年"},
+      {"a dotted date, its first dot read as a 1 a quarter as high as the digits",
+       Join(Join(Join(Cells("有效期限", 412), Cells("2001", 572)),
+                 Join({{"1", 662, 671, 227, 236}, {"0", 674, 692}, {"3", 696, 714}}, Cells("17", 732))),
+            Cells("20年", 880)),
+       "2001/03/17", "20年"},
+      {"a date in words, the month's serifed 1 read 卫",
+       Join(Join(Cells("有效期限", 380), Cells("1990年卫2月01日", 572)), Cells("长期", 956)), "1990/12/01", "长期"},
+      {"a date in words, the month's serifed 1 read 土",
+       Join(Join(Cells("有效期限", 380), Cells("2004年1土月27日", 572)), Cells("20年", 956)), "2004/11/27", "20年"},
+      {"a dotted date, the month's 11 read as one hanzi",
+       Join(Join(Join(Cells("有效期限", 380), Cells("1993", 561, 48, 4)),
+                 Join({{"萁", 685, 725}}, Cells("12", 745, 48, 4))),
+            Cells("10年", 875)),
+       "1993/11/12", "10年"},
+      {"a dotted date, the day's 11 read as one hanzi",
+       Join(Join(Join(Cells("有效期限", 380), Cells("2003", 561, 48, 4)),
+                 Join(Cells("07", 685, 48, 4), {{"萁", 757, 797}})),
+            Cells("长期", 878)),
+       "2003/07/11", "长期"},
+      {"a dotted date behind pieces of the label, the month's 11 read as one hanzi",
+       Join(
+           Join(Join(Cells("1复1", 388), Cells("2001", 563, 48, 4)), Join({{"且", 687, 726}}, Cells("12", 746, 48, 4))),
+           Cells("长期", 878)),
+       "2001/11/12", "长期"},
+      {"a date in words, the month's 11 read as one hanzi",
+       Join(Join(Join(Cells("有效期限", 380), Cells("1986年", 561, 48, 4)),
+                 Join({{"置", 725, 765}}, Cells("月28日", 770))),
+            Cells("10年", 946)),
+       "1986/11/28", "10年"},
+      {"a date in words, the day's 11 read as one hanzi",
+       Join(Join(Join(Cells("有效期限", 380), Cells("1986年08月", 561, 48, 4)),
+                 Join({{"置", 835, 875}}, Cells("日", 880))),
+            Cells("10年", 946)),
+       "1986/08/11", "10年"},
+      {"a dotted date behind pieces of the label read as four 1s and a hanzi, which are no year",
+       Join(Join({{"1", 477, 481}, {"1", 486, 494}, {"1", 494, 499}, {"1", 503, 507}, {"晏", 526, 543}},
+                 Join(Cells("2001", 574, 48, 3), Join(Cells("01", 697, 44, 4), Cells("19", 763, 44, 4)))),
+            Cells("长期", 882)),
+       "2001/01/19", "长期"},
+      {"a date in words, a month's hanzi no wider than a digit is no pair of 1s",
+       Join(Join(Join(Cells("有效期限", 380), Cells("1986年", 561, 48, 4)),
+                 Join({{"且", 725, 748}}, Cells("月28日", 752))),
+            Cells("10年", 946)),
+       "1986/0/28", "10年"},
+      {"a date in words, the year's serifed 1 read 上 in a digit's box",
+       Join(Join(Cells("有效期限", 380), Join({{"上", 572, 590}}, Cells("994年02月06日", 594))), Cells("10年", 956)),
+       "1994/02/06", "10年"},
+      {"长期 with its 期 misread", Join(Join(Cells("有效期限", 412), Cells("2017年12月10日", 572)), Cells("长朔", 956)),
+       "2017/12/10", "长期"},
+  };
+  for (Case& c : cases) {
+    auto lines = Card(113);
+    lines[5] = Line(c.cells, 199, 236);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.valid_from), c.from) << c.what;
+    EXPECT_EQ(Utf8Of(f.valid_span), c.span) << c.what;
+  }
+}
+
+// The nation behind the sex, with and without its pale label.
+// Digits of an address read as hanzi standing in a digit's box: a serifed
+// 1 read 土 or 上, a 7 read 丁 with its 7 among the candidates; a hanzi
+// of a hanzi's box is kept, and so is one of a digit's box with no digit.
+TEST(FieldLocationTest, AddressDigitsReadAsHanzi) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"a 1 read 土 before 单", Join(Join(Cells("27号", 532), {{"土", 616, 634}}), Cells("单元", 638)),
+       "北京市海淀区中关村大街27号1单元"},
+      {"a 1 read 上 before digits", Join(Cells("27号", 532), Join({{"上", 616, 634}}, Cells("306室", 638))),
+       "北京市海淀区中关村大街27号1306室"},
+      {"a 7 read 丁 between digits", Join(Cells("27号1", 532), Join({{"丁", 638, 656, 0, 0, '7'}}, Cells("0室", 660))),
+       "北京市海淀区中关村大街27号170室"},
+      {"a 1 read 土 last on its line", Join(Cells("27号", 532), {{"土", 616, 634}}), "北京市海淀区中关村大街27号1"},
+      {"a hanzi of a hanzi's box", Join(Cells("27号", 532), Join(Cells("上", 616), Cells("306室", 656))),
+       "北京市海淀区中关村大街27号上306室"},
+      {"a hanzi of a digit's box without a digit",
+       Join(Cells("27号", 532), Join({{"刁", 616, 634}}, Cells("306室", 638))), "北京市海淀区中关村大街27号刁306室"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// A village's group number whose serifed 1 joins the 组 after it: read as
+// 丝 and 且, or the pair read as one wide hanzi.
+TEST(FieldLocationTest, VillageGroupOneJoinedToItsUnit) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"1组 read 丝且", Join(Cells("红星村", 532), Cells("丝且", 652)), "北京市海淀区中关村大街红星村1组"},
+      {"11组 read 1丝且", Join(Cells("红星村1", 532), Cells("丝且", 672)), "北京市海淀区中关村大街红星村11组"},
+      {"1组 read as one wide hanzi", Join(Cells("后李村", 532), {{"瑚", 652, 706}}), "北京市海淀区中关村大街后李村1组"},
+      {"11组 read 1 and one wide hanzi", Join(Cells("东方村1", 532), {{"盥", 672, 726}}),
+       "北京市海淀区中关村大街东方村11组"},
+      {"a hanzi of the line's width", Join(Cells("后李村", 532), {{"瑚", 652, 692}}), "北京市海淀区中关村大街后李村瑚"},
+      {"a wide hanzi after no village", Join(Cells("胜利路1", 532), {{"瑚", 672, 726}}),
+       "北京市海淀区中关村大街胜利路1瑚"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// What heavy print makes of a 号 behind a number's digits, and a speck
+// read as a digit between two characters.
+TEST(FieldLocationTest, NumberMarkLookAlikes) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"考 last", Join(Cells("胜利路296", 532), Cells("考", 718)), "北京市海淀区中关村大街胜利路296号"},
+      {"琴 before 楼", Join(Cells("小区22", 532), Cells("琴楼", 656)), "北京市海淀区中关村大街小区22号楼"},
+      {"导 after a 1 read 土", Join(Cells("单元211", 532), Join({{"土", 678, 696}}, Cells("导", 700))),
+       "北京市海淀区中关村大街单元2111号"},
+      {"号 cut into 1 and 圭", Join(Cells("光明路149", 532), {{"1", 718, 730, 380, 406}, {"圭", 733, 755}}),
+       "北京市海淀区中关村大街光明路149号"},
+      {"1 and 圭 wider than a hanzi", Join(Cells("光明路149", 532), {{"1", 718, 730}, {"圭", 742, 778}}),
+       "北京市海淀区中关村大街光明路1491圭"},
+      {"考 after no digit", Cells("胜利路考", 532), "北京市海淀区中关村大街胜利路考"},
+      {"考 in a digit's box", Join(Cells("胜利路29", 532), {{"考", 696, 714}}), "北京市海淀区中关村大街胜利路29考"},
+      {"a speck read 1 between a digit and 号",
+       Join(Cells("长江街8", 532), Join({{"4", 674, 692}, {"1", 693, 700, 390, 395}}, Cells("号", 702))),
+       "北京市海淀区中关村大街长江街84号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// A house number's two serifed 1s read as one hanzi of a digit's height
+// beside a digit; hanzi of the line's height, beside no digit or wider than
+// two digits are kept.
+TEST(FieldLocationTest, PairOfOnesReadAsOneHanzi) {
+  const Cell two{"2", 694, 712, 369, 406};
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"直 before a digit", Join(Cells("黄河路", 532), Join({{"直", 652, 690, 370, 406}, two}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路112号"},
+      {"且 after a digit",
+       Join(Cells("黄河路", 532), Join({{"2", 652, 670, 369, 406}, {"且", 674, 712, 370, 406}}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路211号"},
+      {"a hanzi higher than the digit",
+       Join(Cells("黄河路", 532), Join({{"直", 652, 690, 362, 406}, two}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路直2号"},
+      {"a hanzi wider than two digits",
+       Join(Cells("黄河路", 532), Join({{"直", 632, 690, 370, 406}, two}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路直2号"},
+      {"beside no digit", Cells("正直路8号", 532), "北京市海淀区中关村大街正直路8号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// A district one character from several of its city's: the one whose
+// character is among the misread cell's next candidates.
+TEST(FieldLocationTest, DistrictFromTheCellsCandidates) {
+  const auto address = [](const std::vector<Cell>& cells) {
+    auto lines = Card(113);
+    lines[3] = Line(Join(Cells("住址", 412), cells), 424, 463);
+    lines[4] = Line(Cells("53号", 532), 368, 406);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    return Utf8Of(f.address);
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"西 among 南's candidates", WithCandidates("天津市河", "南", "两雨眄西", "区胜利路"), "天津市河西区胜利路53号"},
+      {"the first character", WithCandidates("天津市", "两", "雨河南", "西区胜利路"), "天津市河西区胜利路53号"},
+      {"no district's character among them", WithCandidates("天津市河", "南", "两雨眄", "区胜利路"),
+       "天津市河南区胜利路53号"},
+      {"two districts' characters", WithCandidates("天津市河", "南", "两东西", "区胜利路"), "天津市河南区胜利路53号"},
+      {"a district read right", WithCandidates("天津市", "南", "两西", "开区胜利路"), "天津市南开区胜利路53号"},
+      {"no 区 behind", WithCandidates("天津市河", "南", "两西", "路"), "天津市河南路53号"},
+      {"no city of the table before", WithCandidates("河北省保定市河", "南", "西", "区胜利路"),
+       "河北省保定市河南区胜利路53号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(address(c.cells), c.address) << c.what;
+}
+
+// A character of 建设 or 街道 read as a look-alike beside the word's other
+// character takes the word's when its candidates hold it.
+TEST(FieldLocationTest, AddressWordFromTheCellsCandidates) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"设 read 没", WithCandidates("建", "没", "投设", "路8号"), "北京市海淀区中关村大街建设路8号"},
+      {"建 read 健", WithCandidates("", "健", "建", "设路8号"), "北京市海淀区中关村大街建设路8号"},
+      {"道 read 遭", WithCandidates("人民街", "遭", "遇道", "8号"), "北京市海淀区中关村大街人民街道8号"},
+      {"没 without 设 among its candidates", WithCandidates("建", "没", "投", "路8号"),
+       "北京市海淀区中关村大街建没路8号"},
+      {"no 建 before", WithCandidates("新", "没", "设", "路8号"), "北京市海淀区中关村大街新没路8号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// A hanzi after a house number's digit that is no word following a number
+// (幢 read 幅, 室 read 富 where heavy ink fills their strokes) takes the
+// first of its candidates that is one.
+TEST(FieldLocationTest, AfterNumberWordFromTheCellsCandidates) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"幢 read 幅 between digits", WithCandidates("东村8", "幅", "帽幢", "4单元"),
+       "北京市海淀区中关村大街东村8幢4单元"},
+      {"室 read 富 last", WithCandidates("单元1247", "富", "室宣", ""), "北京市海淀区中关村大街单元1247室"},
+      {"a word read as printed", WithCandidates("小区3", "幢", "幅", "2单元"), "北京市海淀区中关村大街小区3幢2单元"},
+      {"no such word among its candidates", WithCandidates("东村8", "幅", "帽帼", "4单元"),
+       "北京市海淀区中关村大街东村8幅4单元"},
+      {"after no digit", WithCandidates("东村", "幅", "幢", "4单元"), "北京市海淀区中关村大街东村幅4单元"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// A unit's 单 before 元 read as another hanzi, alone behind the unit's
+// number or joined to its serifed 1 into one wide hanzi behind 楼; the 元
+// on the line or first on the next.
+TEST(FieldLocationTest, UnitWordReadAsAnotherHanzi) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> second, third;
+    const char* address;
+  } cases[] = {
+      {"挚 behind the unit's number", Cells("33号楼1挚元", 532), Cells("2386号", 532),
+       "北京市海淀区中关村大街33号楼1单元2386号"},
+      {"1单 read as one wide hanzi, 元 on the next line", Join(Cells("19号楼", 532), {{"弹", 656, 710}}),
+       Cells("元230号", 532), "北京市海淀区中关村大街19号楼1单元230号"},
+      {"a hanzi of the line's width behind 楼", Join(Cells("19号楼", 532), {{"弹", 656, 692}}), Cells("元230号", 532),
+       "北京市海淀区中关村大街19号楼弹元230号"},
+      {"a wide hanzi behind 楼 before no 元", Join(Cells("19号楼", 532), {{"弹", 656, 710}}), Cells("门230号", 532),
+       "北京市海淀区中关村大街19号楼弹门230号"},
+      {"a hanzi behind a digit before no 元", Cells("33号楼1挚", 532), Cells("2386号", 532),
+       "北京市海淀区中关村大街33号楼1挚2386号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithLines(c.second, c.third), c.address) << c.what;
+}
+
+// The left stroke of a unit's 单 cut off and read "1" behind the unit's
+// number: short and reaching into the rest of 单 (read as it or as a
+// look-alike) it is no digit; a 1 of its number's height, or one set
+// apart from the 单, stays.
+TEST(FieldLocationTest, UnitWordStrokeReadAsOne) {
+  struct Case {
+    const char* what;
+    Cell one, rest;
+    const char* address;
+  } cases[] = {
+      {"the rest read 节", {"1", 672, 684, 382, 406}, {"节", 680, 712}, "北京市海淀区中关村大街光明路3单元537室"},
+      {"the rest read 单", {"1", 672, 684, 382, 406}, {"单", 680, 712}, "北京市海淀区中关村大街光明路3单元537室"},
+      {"a 1 of the digits' height", {"1", 672, 684}, {"单", 680, 712}, "北京市海淀区中关村大街光明路31单元537室"},
+      {"a short 1 apart from the 单",
+       {"1", 672, 684, 382, 406},
+       {"单", 688, 720},
+       "北京市海淀区中关村大街光明路31单元537室"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AddressWithSecondLine(Join(Join(Cells("光明路3", 532), {c.one, c.rest}), Cells("元537室", 724))),
+              c.address)
+        << c.what;
+}
+
+TEST(FieldLocationTest, NationOfTheSexLine) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* nation;
+  } cases[] = {
+      {"label lost, first character misread", Join(Cells("男", 537), Cells("撤拉", 747)), "撒拉"},
+      {"label lost, a nation of one character", Join(Cells("男", 537), Cells("苗", 747)), "苗"},
+      {"label kept, one character of four misread",
+       Join(Join(Cells("男", 532), Cells("民族", 644)), Cells("柯尔克牧", 741)), "柯尔克孜"},
+      {"label kept, a listed nation", Join(Join(Cells("女", 532), Cells("民族", 644)), Cells("赫哲", 741)), "赫哲"},
+      {"label lost, 土 read 士", Join(Cells("男", 537), Cells("士", 747)), "土"},
+      {"label lost, 苗 read 菡", Join(Cells("男", 537), Cells("菡", 747)), "苗"},
+      {"label lost but a piece of it read as a character",
+       Join(Join(Cells("男", 537), Cells("够", 707)), Cells("撤拉", 799)), "撒拉"},
+      {"a hanzi broken into a part and a digit",
+       Join(Join(Cells("男", 532), Cells("民族", 644)), Cells("号5伦春", 741)), "鄂伦春"},
+      {"the label's 族 right of its place, a piece read as a digit",
+       Join(Join(Join(Cells("女", 507), Cells("民族", 647)), Cells("6", 775)), Cells("牧拉", 796)), "撒拉"},
+  };
+  for (Case& c : cases) {
+    auto lines = Card(113);
+    lines[1] = Line(c.cells, 554, 592);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.nation), c.nation) << c.what;
+  }
+}
+
+// Pieces of a heavy label 编号 read as digits before the number.
+TEST(FieldLocationTest, NumberLineBehindLabelPieces) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* number;
+  };
+  std::vector<Case> cases = {
+      {"three pieces apart from fifteen digits", Join(Cells("189", 394, 24, 4), Cells("110105491113097", 468, 24, 4)),
+       "110105491113097"},
+      {"eighteen digits evenly spaced", Cells("110105198002151232", 468, 24, 4), "110105198002151232"},
+      {"a gap no wider than the number's own, eighteen cells failing their check: an older number behind",
+       Join(Cells("189", 394, 24, 4), Cells("110105491113097", 446, 24, 12)), "110105491113097"},
+      {"a gap no wider than the number's own, no date where an older number has it",
+       Join(Cells("189", 394, 24, 4), Cells("110105491199097", 446, 24, 12)), "189110105491199097"},
+      {"three pieces of smaller print a little apart from fifteen digits",
+       Join({{"1", 403, 412, 113, 143}, {"8", 414, 432, 113, 143}, {"9", 439, 466, 113, 143}},
+            Cells("310115520207080", 494, 48, 12)),
+       "310115520207080"},
+  };
+  // Serifed 1s of the number read as hanzi in their digits' boxes.
+  std::vector<Cell> serifed = Cells("210102197111177327", 468, 48, 4);
+  const std::vector<std::pair<std::size_t, const char*>> ones = {{3, "工"},  {6, "土"},  {9, "土"},
+                                                                 {10, "王"}, {11, "土"}, {12, "土"}};
+  for (const auto& [k, read] : ones) serifed[k].utf8 = read;
+  cases.push_back({"six serifed 1s read 工, 土 and 王", serifed, "210102197111177327"});
+  // An X read as a hanzi (火) last, 26 columns wide in the line's 40 rows.
+  const auto hanzi_last = [](const char* digits, int32_t width) {
+    std::vector<Cell> cells = Cells(digits, 468, 48, 4);
+    cells.push_back({"火", cells.back().right + 4, cells.back().right + 4 + width});
+    return cells;
+  };
+  cases.push_back(
+      {"an X read 火 where X is the check character", hanzi_last("62010219751116613", 26), "62010219751116613X"});
+  cases.push_back(
+      {"a hanzi last where the check character is 2", hanzi_last("11010519800215123", 26), "11010519800215123"});
+  cases.push_back({"a square hanzi last", hanzi_last("62010219751116613", 40), "62010219751116613"});
+  for (Case& c : cases) {
+    auto lines = Card(113);
+    lines[6] = Line(c.cells, 113, 153);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.id_number), c.number) << c.what;
+  }
+}
+
+TEST(FieldLocationTest, LabelEnd) {
+  struct Case {
+    std::vector<Cell> cells;
+    int end;
+  } cases[] = {
+      {Join(Cells("姓名", 412), Cells("张三丰", 532)), 2},
+      {Cells("北京市海淀区中关村大街", 532), 0},
+      {Join(Cells("住址", 412), Cells("河南省", 532)), 2},
+  };
+  for (Case& c : cases) {
+    CardLineRecord line = Line(c.cells, 100, 140);
+    EXPECT_EQ(LabelEnd(line), c.end);
+  }
+  // A damaged first character standing apart from "龙江省".
+  CardLineRecord dragon = Line(Join(Cells("口", 480), Cells("龙江省哈尔滨市", 532)), 100, 140);
+  EXPECT_EQ(LabelEnd(dragon), 0);
+  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(dragon.Text()), "黑龙江省哈尔滨市");
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing

@@ -1,0 +1,223 @@
+// The kind-1 line boxes on hand-made boxes and lines: box ordering and
+// cleaning, where each line box is read, and which read lines are text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/kind1/card_lines.h"
+#include "recognition/idcard/document/kind1/line_box_cleanup.h"
+#include "recognition/idcard/document/tests/kind1_card_lines_support.h"
+
+namespace mirrit::idcard::testing {
+namespace {
+
+bool Same(const FieldBox& a, const FieldBox& b) {
+  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
+}
+
+TEST(LineBoxCleanupTest, SortKeepsTwentyByDecreasingTop) {
+  std::vector<FieldBox> boxes;
+  for (int i = 0; i < 25; ++i) boxes.push_back({i, 500, 100 + 10 * (i % 20), 130 + 10 * (i % 20)});
+  ASSERT_EQ(SortLineBoxes(boxes.data(), 25), 20);
+  for (int i = 1; i < 20; ++i)
+    EXPECT_GE(boxes[static_cast<std::size_t>(i - 1)].top, boxes[static_cast<std::size_t>(i)].top);
+  // Boxes 20 to 24 took no part; equal tops keep their order.
+  for (const FieldBox& b : std::vector<FieldBox>(boxes.begin(), boxes.begin() + 20)) EXPECT_LT(b.left, 20);
+  std::vector<FieldBox> ties = {{1, 500, 100, 130}, {2, 500, 200, 230}, {3, 500, 100, 130}};
+  SortLineBoxes(ties.data(), 3);
+  EXPECT_EQ(ties[0].left, 2);
+  EXPECT_EQ(ties[1].left, 1);
+  EXPECT_EQ(ties[2].left, 3);
+}
+
+TEST(LineBoxCleanupTest, LabelBoxJoinsTheLineBesideIt) {
+  FieldBox boxes[2] = {{180, 300, 500, 560}, {340, 940, 505, 540}};
+  MergeLabelBox(boxes, 2);
+  EXPECT_TRUE(Same(boxes[1], {180, 940, 500, 560}));
+  EXPECT_EQ(boxes[0].right, boxes[0].left);
+  EXPECT_EQ(boxes[0].top, boxes[0].bottom);
+  // Too far apart: nothing changes; a single box is left alone.
+  FieldBox apart[2] = {{180, 300, 500, 560}, {400, 940, 505, 540}};
+  MergeLabelBox(apart, 2);
+  EXPECT_TRUE(Same(apart[1], {400, 940, 505, 540}));
+  FieldBox one[1] = {{180, 300, 500, 560}};
+  MergeLabelBox(one, 1);
+  EXPECT_TRUE(Same(one[0], {180, 300, 500, 560}));
+}
+
+TEST(LineBoxCleanupTest, FilterJoinsPiecesAndDropsStrays) {
+  std::vector<FieldBox> boxes = {
+      {410, 670, 618, 656},                          // name
+      {410, 600, 554, 592},                          // sex: two pieces end to end
+      {640, 840, 555, 590},   {700, 760, 560, 585},  // inside the sex line
+      {412, 895, 489, 525},                          // birth
+      {1050, 1090, 420, 460},                        // right of column 1000
+      {411, 1008, 424, 463},                         // address
+      {411, 1070, 113, 154},                         // number
+  };
+  const int n = FilterLineBoxes(boxes.data(), static_cast<int>(boxes.size()));
+  ASSERT_EQ(n, 5);
+  EXPECT_TRUE(Same(boxes[1], {410, 840, 554, 592}));
+  EXPECT_TRUE(Same(boxes[2], {412, 895, 489, 525}));
+  EXPECT_EQ(boxes[3].left, 411);
+  std::vector<FieldBox> few = {{1, 2, 3, 4}, {1050, 1090, 420, 460}, {5, 6, 7, 8}};
+  EXPECT_EQ(FilterLineBoxes(few.data(), 3), 3);
+  EXPECT_EQ(few[1].left, 1050);
+}
+
+// The box line j is read through, for the boxes of a card of `count` lines.
+struct Placement {
+  std::vector<FieldBox> boxes;
+  std::vector<CardLineRecord> records = std::vector<CardLineRecord>(kMaxCardLines);
+  int accepted = 0;
+  int32_t label_column = -1;
+
+  bool Place(int j, FieldBox* out) const {
+    const CardLineLayout layout{nullptr,        1110,     780,         boxes.data(), static_cast<int>(boxes.size()),
+                                records.data(), accepted, label_column};
+    return PlaceLineBox(layout, j, out);
+  }
+};
+
+TEST(CardLinesTest, LineBoxesAreCorrectedByTheLayout) {
+  FieldBox out{};
+  Placement p;
+  p.boxes = std::vector<FieldBox>(7, FieldBox{410, 900, 300, 340});
+  p.accepted = 2;
+  p.records[1].right = 900;
+  p.boxes[2] = {450, 600, 300, 320};
+  EXPECT_FALSE(p.Place(2, &out)) << "150 wide, 20 high";
+  p.boxes[2] = {450, 600, 300, 330};
+  ASSERT_TRUE(p.Place(2, &out)) << "150 wide, 30 high";
+  EXPECT_EQ(out.left, 450);
+
+  // With the label column at 210: box 3 from 400 is read from the column, a
+  // middle box low on the card from 120 further left.
+  p = Placement{};
+  p.boxes = std::vector<FieldBox>(8, FieldBox{210, 900, 400, 440});
+  p.label_column = 210;
+  p.accepted = 3;
+  p.records[2].right = 920;
+  p.boxes[3] = {400, 900, 400, 440};
+  ASSERT_TRUE(p.Place(3, &out));
+  EXPECT_EQ(out.left, 210);
+  p.boxes[4] = {400, 900, 180, 220};
+  ASSERT_TRUE(p.Place(4, &out));
+  EXPECT_EQ(out.left, 280);
+
+  // The first box of a 7-box card ending at 540 with left 400 is widened.
+  p = Placement{};
+  p.boxes = std::vector<FieldBox>(7, FieldBox{410, 900, 300, 340});
+  p.boxes[0] = {400, 540, 618, 656};
+  ASSERT_TRUE(p.Place(0, &out));
+  EXPECT_EQ(out.right, 690);
+
+  // Without a label column, later lines keep their own left edges (minus
+  // 10 beyond 520).
+  p = Placement{};
+  p.boxes = std::vector<FieldBox>(7, FieldBox{410, 900, 300, 340});
+  p.accepted = 1;
+  p.records[0].right = 920;
+  p.boxes[1] = {530, 900, 300, 340};
+  ASSERT_TRUE(p.Place(1, &out));
+  EXPECT_EQ(out.left, 520);
+  p.boxes[1] = {450, 900, 300, 340};
+  ASSERT_TRUE(p.Place(1, &out));
+  EXPECT_EQ(out.left, 450);
+}
+
+// A 号 wrapped alone below the last address line, found as a box of its
+// upper strokes only, is read through a box of the line's height; the same
+// piece far right of the address text, or below the birth line, is not.
+TEST(CardLinesTest, LoneLastAddressCharacterIsReadAtTheLineHeight) {
+  FieldBox out{};
+  Placement p;
+  p.boxes = {{384, 626, 609, 652}, {383, 878, 526, 571}, {384, 898, 443, 487}, {385, 1023, 360, 405},
+             {516, 558, 301, 326}, {388, 961, 158, 203}, {382, 998, 73, 113}};
+  p.accepted = 4;
+  CardLineRecord& address = p.records[3];
+  address.left = 385;
+  address.top = 360;
+  address.right = 1043;
+  address.bottom = 405;
+  ASSERT_TRUE(p.Place(4, &out));
+  EXPECT_TRUE(Same(out, {506, 568, 277, 350}));
+
+  // Of heavy print the piece stands 29 rows high below a 50-row line; a
+  // whole character of that line would stand 40.
+  address.bottom = 410;
+  p.boxes[4] = {516, 560, 326, 355};
+  ASSERT_TRUE(p.Place(4, &out));
+  EXPECT_EQ(out.bottom - out.top, 56) << "a heavy piece";
+  p.boxes[4] = {516, 560, 316, 356};
+  ASSERT_TRUE(p.Place(4, &out));
+  EXPECT_EQ(out.bottom - out.top, 40) << "a whole character";
+  address.bottom = 405;
+
+  p.boxes[4] = {900, 942, 301, 326};
+  EXPECT_FALSE(p.Place(4, &out)) << "far right of the address text";
+  p.boxes[4] = {516, 558, 301, 326};
+  p.accepted = 3;
+  p.records[2] = address;
+  EXPECT_FALSE(p.Place(4, &out)) << "below the birth line";
+}
+
+// A lone 号 read through a box grown to the line's height: a mark below
+// it (read 黼) and one above are no part of the line; cells reaching the
+// piece's rows (270..296) keep their order.
+TEST(CardLinesTest, GrownBoxKeepsTheCellsOfThePiecesRows) {
+  CardLineRecord r = Line(
+      {{"黼", 497, 562, 248, 268}, {"号", 508, 552, 269, 313}, {"一", 560, 570, 300, 321}, {"室", 575, 610, 290, 320}},
+      245, 321);
+  KeepCellsOfRows(r, 270, 296);
+  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(r.Text()), "号室");
+  EXPECT_EQ(r.L(0), 508);
+  EXPECT_EQ(r.L(1), 575);
+  EXPECT_EQ(r.L(2), 0);
+}
+
+// Scores of lines read on the independently drawn cards: pieces of the
+// background pattern read as hanzi (all 81 or worse) are no line; a heavy
+// print name read poorly, a line of pale label pieces beside well-read
+// characters and short lines are lines.
+TEST(CardLinesTest, LinesReadWithNoGoodCharacterAreNoText) {
+  struct Case {
+    const char* what;
+    std::vector<int> scores;
+    bool pattern;
+  };
+  const Case cases[] = {
+      {"pattern below an address", {107, 116, 106, 111, 105, 92}, true},
+      {"pattern beside the portrait", {109, 81, 97, 99}, true},
+      {"three pieces at the limit", {70, 70, 70}, true},
+      {"heavy-print name", {75, 53, 52, 61, 79, 80}, false},
+      {"one character read well", {101, 86, 109, 104, 69}, false},
+      {"two poor characters", {110, 77}, false},
+      {"no character", {}, false},
+  };
+  for (const Case& c : cases) {
+    CharRecordList list;
+    for (int score : c.scores) {
+      CharRecord r;
+      r.scores[0] = static_cast<int16_t>(score);
+      list.records[static_cast<std::size_t>(list.count++)] = r;
+    }
+    EXPECT_EQ(IsPatternLine(list), c.pattern) << c.what;
+  }
+}
+
+// Removed cells take their best digits with them.
+TEST(CardLinesTest, KeptCellsKeepTheirDigits) {
+  CardLineRecord r = Line({{"1", 500, 518}, {"丁", 522, 540, 0, 0, '7'}, {"年", 544, 580}, {"3", 584, 602}}, 200, 236);
+  KeepCells(r, [](int k) { return k != 0 && k != 2; });
+  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(r.Text()), "丁33");
+  EXPECT_EQ(r.line.digit[0], '7');
+  EXPECT_EQ(r.line.digit[1], '3');
+  EXPECT_EQ(r.line.digit[2], '\0');
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing
