@@ -45,8 +45,8 @@ DrawnDocument DrawDocument(FontCatalogue& fonts, const std::string& kind, std::u
   if (kind == "kind1") return DrawKind1Front(fonts, random, variety);
   if (kind == "kind2-front") return DrawKind2Front(fonts, random, variety);
   if (kind == "kind2-back") return DrawKind2Back(fonts, random, variety);
-  if (kind == "td3") return DrawForeignPage(fonts, random);
-  if (kind == "chinese-page") return DrawChinesePage(fonts, random);
+  if (kind == "td3") return DrawForeignPage(fonts, random, variety);
+  if (kind == "chinese-page") return DrawChinesePage(fonts, random, variety);
   return DrawCodeStrip(fonts, random);
 }
 

@@ -24,14 +24,15 @@ bool IsKindName(const std::string& name);
 // its seed draws.
 PrintVariety DocumentVariety(const std::string& kind, std::uint64_t seed, bool varied);
 
-// Draws document `seed` of `kind` (unscanned); the ID cards' print strays
-// as `variety` says.
+// Draws document `seed` of `kind` (unscanned); the print of ID cards and of
+// the data pages' fields strays as `variety` says.
 DrawnDocument DrawDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed,
                            const PrintVariety& variety = NoVariety());
 
 // Draws, scans and saves document `seed` of `kind` into `folder`/`kind`; answers
 // the image path, empty on failure. `varied` draws the document's print
-// variety (a card's print and every kind's dark scan).
+// variety (the print of a card or of a page's fields, and every kind's
+// dark scan).
 std::string WriteDocument(FontCatalogue& fonts, const std::string& kind, std::uint64_t seed, const std::string& folder,
                           bool varied = false);
 

@@ -7,10 +7,11 @@
 // country's place list of a recognition data folder (or its places.dat).
 // --value-face NAME prints every document's values in that installed face
 // (noto-serif-cjk, arphic-uming, ...) instead of the one its seed picks.
-// --varied-print strays each card's print further from a clean one (ink
-// spread so neighbours touch, weight, condensed or wide glyphs, character,
-// column and line spacing) and darkens some scans, from a random stream of
-// its own: without it every seed draws the document it always drew.
+// --varied-print strays the print of each card and page further from a
+// clean one (ink spread so neighbours touch, weight, condensed or wide
+// glyphs, character, column and line spacing, a page's values against its
+// labels) and darkens some scans, from a random stream of its own: without
+// it every seed draws the document it always drew.
 // Its drawing shares nothing with the project's other renderers: layouts
 // come from real documents, faces and print from the installed Debian
 // fonts, so the engines meet documents they were not tuned on.

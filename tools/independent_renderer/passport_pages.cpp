@@ -107,31 +107,65 @@ PagePrint RandomPagePrint(FontCatalogue& fonts, RandomSource& random) {
   return p;
 }
 
-// Where a page lies in the window, jittered by up to 1.5 mm.
+// The print strayed as the document's variety says (nothing when it is
+// off): the values, hanzi and Latin alike, spread, weighted, condensed or
+// widened and spaced; the labels spread and weighted.
+void ApplyVariety(PagePrint& p, const PrintVariety& v) {
+  if (!v.on) return;
+  for (TextStyle* value : {&p.value, &p.latin_value}) {
+    value->spread = v.value_spread;
+    value->embolden_64 += v.value_weight_64;
+    value->width = v.value_width;
+    value->tracking = v.value_tracking * value->pixel_size;
+  }
+  p.label.spread = v.label_spread;
+  p.label.embolden_64 += v.label_weight_64;
+}
+
+// Where a page lies in the window, jittered by up to 1.5 mm, and where its
+// values stand against their labels: the labels are preprinted, the values
+// printed later over them, a little off in either direction, and the rows
+// closer or further apart from the first.
 struct PageFrame {
   int x = 0;
   int y = 0;
+  double value_dx = 0;    // mm the values stand right of their labels
+  double value_drop = 4.6;  // mm from a label's baseline to its value's
+  double row_scale = 1.0;   // of the distance of a row from the first
+  double first_row = 5.5;
   int X(double mm) const { return x + Mm(mm); }
   int Y(double mm) const { return y + Mm(mm); }
+  double Row(double mm) const { return first_row + (mm - first_row) * row_scale; }
 };
+
+PageFrame PlacePage(RandomSource& random, const PrintVariety& v) {
+  PageFrame f{Mm(random.Real(-1.5, 1.5)), Mm(random.Real(-1.5, 1.5))};
+  if (!v.on) return f;
+  f.value_dx = v.value_column_mm / 2;
+  f.value_drop -= v.value_rise_mm;
+  f.row_scale = v.line_pitch;
+  return f;
+}
 
 void Field(Sheet& s, const PagePrint& p, const PageFrame& f, const std::string& label, const std::string& value,
            double x, double y, bool latin) {
-  DrawText(s, p.label, label, f.X(x), f.Y(y));
-  DrawText(s, latin ? p.latin_value : p.value, value, f.X(x), f.Y(y + 4.6));
+  const double row = f.Row(y);
+  DrawText(s, p.label, label, f.X(x), f.Y(row));
+  DrawText(s, latin ? p.latin_value : p.value, value, f.X(x + f.value_dx), f.Y(row + f.value_drop));
 }
 
 }  // namespace
 
-DrawnDocument DrawChinesePage(FontCatalogue& fonts, RandomSource& random) {
+DrawnDocument DrawChinesePage(FontCatalogue& fonts, RandomSource& random, const PrintVariety& variety) {
   DrawnDocument doc;
   doc.window = Sheet(1500, 900, RandomLid(random));
   Sheet& s = doc.window;
-  const PageFrame f{Mm(random.Real(-1.5, 1.5)), Mm(random.Real(-1.5, 1.5))};
+  const PageFrame f = PlacePage(random, variety);
   DrawPaper(s, f.x - Mm(3), f.y - Mm(14), Mm(133), Mm(94), 0, RandomPaper(random));
   DrawGuilloche(s, 0, 0, s.width(), s.height(), Rgb{200, 215, 235}, random.Real(0.1, 0.35), random);
   DrawPortrait(s, f.X(6), f.Y(8), Mm(32), Mm(42), false, random);
-  const PagePrint p = RandomPagePrint(fonts, random);
+  PagePrint p = RandomPagePrint(fonts, random);
+  ApplyVariety(p, variety);
 
   const ChineseName name = RandomChineseName(random);
   const bool male = random.Chance(0.5);
@@ -200,17 +234,18 @@ DrawnDocument DrawChinesePage(FontCatalogue& fonts, RandomSource& random) {
   return doc;
 }
 
-DrawnDocument DrawForeignPage(FontCatalogue& fonts, RandomSource& random) {
+DrawnDocument DrawForeignPage(FontCatalogue& fonts, RandomSource& random, const PrintVariety& variety) {
   DrawnDocument doc;
   doc.window = Sheet(1500, 900, RandomLid(random));
   Sheet& s = doc.window;
-  const PageFrame f{Mm(random.Real(-1.5, 1.5)), Mm(random.Real(-1.5, 1.5))};
+  const PageFrame f = PlacePage(random, variety);
   DrawPaper(s, f.x - Mm(3), f.y - Mm(14), Mm(133), Mm(94), 0, RandomPaper(random));
   DrawGuilloche(s, 0, 0, s.width(), s.height(), Rgb{225, 205, 215}, random.Real(0.1, 0.35), random);
   DrawPortrait(s, f.X(6), f.Y(8), Mm(32), Mm(42), false, random);
   PagePrint p = RandomPagePrint(fonts, random);
   p.value = p.latin_value;
   p.label.face = &fonts.Latin();
+  ApplyVariety(p, variety);
 
   const ForeignHolder h = RandomForeignHolder(random);
   const bool male = random.Chance(0.5);

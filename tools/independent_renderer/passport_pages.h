@@ -6,16 +6,18 @@
 #pragma once
 
 #include "tools/independent_renderer/document.h"
+#include "tools/independent_renderer/print_variety.h"
 #include "tools/independent_renderer/random_source.h"
 #include "tools/independent_renderer/typeset.h"
 
 namespace mirrit::indep {
 
-// A foreign data page: labels in English and French, values in capitals.
-DrawnDocument DrawForeignPage(FontCatalogue& fonts, RandomSource& random);
+// A foreign data page: labels in English and French, values in capitals;
+// the printed fields (not the code lines) strayed as `variety` says.
+DrawnDocument DrawForeignPage(FontCatalogue& fonts, RandomSource& random, const PrintVariety& variety);
 // A Chinese data page: bilingual labels, names in hanzi and pinyin, the
-// personal number.
-DrawnDocument DrawChinesePage(FontCatalogue& fonts, RandomSource& random);
+// personal number; the printed fields strayed as `variety` says.
+DrawnDocument DrawChinesePage(FontCatalogue& fonts, RandomSource& random, const PrintVariety& variety);
 DrawnDocument DrawCodeStrip(FontCatalogue& fonts, RandomSource& random);
 
 }  // namespace mirrit::indep

@@ -8,9 +8,9 @@ std::string PrintVariety::Describe() const {
   if (!on) return "none";
   char b[256];
   std::snprintf(b, sizeof b,
-                "spread=%.2f/%.2f weight=%+d/%+d width=%.2f tracking=%+.3f column=%+.1f pitch=%.2f/%.2f dark=%d",
+                "spread=%.2f/%.2f weight=%+d/%+d width=%.2f tracking=%+.3f column=%+.1f rise=%+.1f pitch=%.2f/%.2f dark=%d",
                 value_spread, label_spread, value_weight_64, label_weight_64, value_width, value_tracking,
-                value_column_mm, line_pitch, address_pitch, dark_scan ? 1 : 0);
+                value_column_mm, value_rise_mm, line_pitch, address_pitch, dark_scan ? 1 : 0);
   return b;
 }
 
@@ -38,6 +38,8 @@ PrintVariety RandomVariety(RandomSource& random) {
     v.dark_white = random.Real(150, 205);
     v.dark_gamma = random.Real(1.1, 1.7);
   }
+  // Drawn last, so the cards' variety stays what each seed drew before.
+  v.value_rise_mm = random.Chance(0.5) ? random.Real(-1.0, 1.0) : 0.0;
   return v;
 }
 

@@ -5,9 +5,12 @@
 // page handed to the code-line fallback compared in that column. One set
 // whose values are printed in whatever face each seed picks, one forced
 // into Noto Serif CJK Bold, a face the engine's own renderers never print
-// values in. The share of pages with every field exact must not fall
-// significantly below what was measured on these seeds (documents
-// 10001-11000, the renderer's diagnosis range).
+// values in, and one in the varied print (ink spread, weight, condensed or
+// wide glyphs, spacing, values shifted against their labels, dark scans).
+// The share of pages with every field exact must not fall significantly
+// below what was measured on these seeds (documents 10001-11000, the
+// renderer's diagnosis range, and 21001-21030 of the varied print, whose
+// misreads were not looked at).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,6 +36,7 @@ using korvan::testing::MeasuredFigure;
 constexpr int kPages = 30;
 constexpr std::uint64_t kEveryFaceSeed = 10001;  // pages 10001-10030
 constexpr std::uint64_t kSerifBoldSeed = 10501;  // pages 10501-10530, forced into serif bold
+constexpr std::uint64_t kVariedSeed = 21001;     // pages 21001-21030 in the varied print
 
 // Pages with every field exact of kPages, measured with the model the test
 // fixture generates when the floors were set; each floor is the lower bound
@@ -41,6 +45,8 @@ constexpr std::uint64_t kSerifBoldSeed = 10501;  // pages 10501-10530, forced in
 constexpr MeasuredFigure kEveryFaceMeasured{29, kPages};
 // 29/30 = 96.7 % (83.3-99.4), floor 83.3 %
 constexpr MeasuredFigure kSerifBoldMeasured{29, kPages};
+// 23/30 = 76.7 % (59.1-88.2), floor 59.1 %
+constexpr MeasuredFigure kVariedMeasured{23, kPages};
 
 struct SetFigure {
   long pages = 0;
@@ -58,15 +64,17 @@ class IndependentPagesTest : public ::testing::Test {
 
   // Draws and reads one set of Chinese data pages (0 pages when the set
   // could not be drawn).
-  SetFigure ReadSet(std::uint64_t first, const std::string& face) {
+  SetFigure ReadSet(std::uint64_t first, const std::string& face, bool varied = false) {
     SetFigure figure;
     auto fonts = FontCatalogue::Open();
     if (!fonts) {
       ADD_FAILURE() << "no CJK face or no OCR-B installed (scripts/install-deps.sh)";
       return figure;
     }
-    const std::string what = std::string("chinese-page") + (face.empty() ? " every face" : " " + face);
-    const std::vector<std::string> paths = WriteSet(*fonts, "chinese-page", first, kPages, face, dir_.path().string());
+    const std::string what =
+        std::string("chinese-page") + (face.empty() ? " every face" : " " + face) + (varied ? " varied print" : "");
+    const std::vector<std::string> paths =
+        WriteSet(*fonts, "chinese-page", first, kPages, face, dir_.path().string(), varied);
     if (paths.empty()) {
       ADD_FAILURE() << what << ": the set cannot be drawn (a face missing: scripts/install-deps.sh)";
       return figure;
@@ -152,6 +160,12 @@ TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInNotoSerifCjkBold) 
   const SetFigure f = ReadSet(kSerifBoldSeed, kSerifBold);
   EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in serif bold all exact", f.exact, f.pages,
                                                  kSerifBoldMeasured));
+}
+
+TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInVariedPrint) {
+  const SetFigure f = ReadSet(kVariedSeed, "", true);
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in the varied print all exact", f.exact,
+                                                 f.pages, kVariedMeasured));
 }
 
 }  // namespace

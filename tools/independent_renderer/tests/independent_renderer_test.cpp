@@ -114,10 +114,11 @@ TEST(IndependentRendererTest, AForcedValueFaceChangesThePrintOnly) {
   ASSERT_TRUE(fonts->ForceValueFace(""));
 }
 
-// A card drawn with its print variety holds the holder its seed draws
-// without it (the variety comes from a stream of its own), records the
-// variety in its truth, and strays from the plain print; without the
-// variety nothing is recorded and the drawing is the seed's plain one.
+// A card or data page drawn with its print variety holds the holder its
+// seed draws without it (the variety comes from a stream of its own),
+// records the variety in its truth, and strays from the plain print;
+// without the variety nothing is recorded and the drawing is the seed's
+// plain one.
 TEST(IndependentRendererTest, PrintVarietyChangesThePrintOnly) {
   auto fonts = FontCatalogue::Open();
   if (!fonts) {
@@ -128,7 +129,18 @@ TEST(IndependentRendererTest, PrintVarietyChangesThePrintOnly) {
       if (k == key) return v;
     return std::string();
   };
-  for (const std::string kind : {"kind1", "kind2-front", "kind2-back"}) {
+  struct KindCase {
+    std::string kind;
+    std::vector<const char*> keys;  // truth the variety must leave alone
+  };
+  const KindCase cases[] = {
+      {"kind1", {"slot1", "slot3", "slot5", "slot6", "slot8", "print"}},
+      {"kind2-front", {"slot1", "slot3", "slot4", "slot8", "print"}},
+      {"kind2-back", {"slot5", "slot6", "slot9", "print"}},
+      {"chinese-page", {"slot0", "slot2", "slot5", "slot6", "slot7", "slot9", "slot12", "line1", "line2", "print"}},
+      {"td3", {"line1", "line2", "surname", "birth", "expiry", "print"}},
+  };
+  for (const auto& [kind, keys] : cases) {
     int strayed = 0;
     for (std::uint64_t seed = 20001; seed <= 20004; ++seed) {
       SCOPED_TRACE(kind + " " + std::to_string(seed));
@@ -137,8 +149,8 @@ TEST(IndependentRendererTest, PrintVarietyChangesThePrintOnly) {
       ASSERT_TRUE(variety.on);
       const DrawnDocument plain = DrawDocument(*fonts, kind, seed);
       const DrawnDocument varied = DrawDocument(*fonts, kind, seed, variety);
-      for (const char* key : {"slot1", "slot3", "slot5", "slot6", "slot8", "slot9", "print"})
-        EXPECT_EQ(value_of(varied, key), value_of(plain, key)) << key;
+      for (const char* key : keys) ASSERT_FALSE(value_of(plain, key).empty()) << key;
+      for (const char* key : keys) EXPECT_EQ(value_of(varied, key), value_of(plain, key)) << key;
       if (varied.window.data() != plain.window.data()) ++strayed;
     }
     EXPECT_GE(strayed, 3) << kind;
