@@ -154,8 +154,9 @@ void ValidityDigitCandidates(NewLineRecord& record) {
   }
 }
 
-ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells) {
+ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells, bool span_mended) {
   ValidityReading r;
+  r.span_mended = span_mended;
   const auto field = [&](int slot) {
     return std::string(slots.Slot(slot), strnlen(slots.Slot(slot), IdCardSlots::SlotSize(slot)));
   };
@@ -175,10 +176,15 @@ ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells) {
 bool RereadTaken(const ValidityReading& first, const ValidityReading& again) {
   if (!again.whole) return false;
   if (first.whole && first.card_span && !again.card_span) return false;
+  // A first reading of nothing but digits that runs a card's span as read
+  // has nothing left to put right; a second reading whose end had its
+  // month and day taken from the start read one of them otherwise.
+  if (first.whole && first.card_span && !first.span_mended && (first.unread_cells == 0 || again.span_mended))
+    return false;
   return !first.whole || again.unread_cells == 0 || again.unread_cells < first.unread_cells;
 }
 
-void FillValiditySlots(const char* cells, IdCardSlots* slots) {
+bool FillValiditySlots(const char* cells, IdCardSlots* slots) {
   const std::size_t length = strnlen(cells, kLineTextSize);
   char* from = slots->Slot(kSlotValidFrom);
   char* to = slots->Slot(kSlotValidTo);
@@ -187,16 +193,20 @@ void FillValiditySlots(const char* cells, IdCardSlots* slots) {
   if (ValidityByDigits(cells, length, long_term, from, to)) {
     // A card runs 5, 10 or 20 whole years: the end keeps the start's month
     // and day.
+    bool mended = false;
     if (!long_term) {
       const int span = std::atoi(std::string(to, 4).c_str()) - std::atoi(std::string(from, 4).c_str());
-      if (span == 5 || span == 10 || span == 20) std::memcpy(to + 4, from + 4, 6);
+      if (span == 5 || span == 10 || span == 20) {
+        mended = std::memcmp(to + 4, from + 4, 6) != 0;
+        std::memcpy(to + 4, from + 4, 6);
+      }
     }
-    return;
+    return mended;
   }
   if (const auto dates = ValidityWithUnreadDigits(cells, length, long_term)) {
     korvan::text::CopyGbkField(from, IdCardSlots::SlotSize(kSlotValidFrom), dates->from);
     korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), long_term ? long_term_text : dates->to);
-    return;
+    return false;
   }
   if (length > 14) {
     const char start[] = {cells[0],  cells[2], cells[4],  cells[6],  '-', cells[8],
@@ -214,9 +224,9 @@ void FillValiditySlots(const char* cells, IdCardSlots* slots) {
   }
   if (long_term) {
     korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo), long_term_text);
-    return;
+    return false;
   }
-  if (length < 30) return;
+  if (length < 30) return false;
   std::string end;
   int digits = 0;
   for (std::size_t i = 16; i < length; i += 2) {
@@ -229,24 +239,29 @@ void FillValiditySlots(const char* cells, IdCardSlots* slots) {
   bool shaped = end.size() >= 10;
   for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
     if (shaped && !IsDigit(end[i])) shaped = false;
-  if (!shaped) return;
+  if (!shaped) return false;
   end.resize(10);
   if (end[0] == '1' && end[1] == '0') end[0] = '2';
   // A card runs 5, 10 or 20 whole years: past a start read whole, the end
   // keeps the start's month and day.
+  bool mended = false;
   if (from[0] != '\0') {
     const int span = std::atoi(end.substr(0, 4).c_str()) - std::atoi(std::string(from, 4).c_str());
-    if (span == 5 || span == 10 || span == 20) end.replace(4, 6, from + 4, 6);
+    if (span == 5 || span == 10 || span == 20) {
+      mended = end.compare(4, 6, from + 4, 6) != 0;
+      end.replace(4, 6, from + 4, 6);
+    }
   }
   korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo),
                              CardDate(end.substr(0, 4) + end.substr(5, 2) + end.substr(8, 2)));
+  return mended;
 }
 
 void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
                       NewLineRecord& record, IdCardSlots* slots) {
   ValidityNarrowOnes(record);
   ValidityDigitCandidates(record);
-  FillValiditySlots(record.line.text.data(), slots);
+  const bool first_mended = FillValiditySlots(record.line.text.data(), slots);
   // A cell that may hold a date's digits but stands for none is mostly a
   // dot joined to a digit (or taken with one): the line is read again with
   // its dots and dash cut off, and that reading taken as RereadTaken tells.
@@ -258,9 +273,10 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
     IdCardSlots reread{};
     ValidityNarrowOnes(again);
     ValidityDigitCandidates(again);
-    FillValiditySlots(again.line.text.data(), &reread);
+    const bool again_mended = FillValiditySlots(again.line.text.data(), &reread);
     const auto unread = [&](const NewLineRecord& r) { return static_cast<int>(CellsOfNoDigit(r, long_term).size()); };
-    if (RereadTaken(ValidityReadingOf(*slots, unread(record)), ValidityReadingOf(reread, unread(again)))) {
+    if (RereadTaken(ValidityReadingOf(*slots, unread(record), first_mended),
+                    ValidityReadingOf(reread, unread(again), again_mended))) {
       korvan::text::CopyGbkField(slots->Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom),
                                  reread.Slot(kSlotValidFrom));
       korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),

@@ -20,16 +20,19 @@ void ValidityNarrowOnes(NewLineRecord& record);
 void ValidityDigitCandidates(NewLineRecord& record);
 
 // A reading of the validity line: both dates given, their span one a card
-// runs (5, 10 or 20 whole years, the month and day kept, or 长期), and the
-// line's cells that stand for no digit (CellsOfNoDigit).
+// runs (5, 10 or 20 whole years, the month and day kept, or 长期), the
+// line's cells that stand for no digit (CellsOfNoDigit), and whether the
+// end's month and day were taken from the start where the line read them
+// otherwise (FillValiditySlots).
 struct ValidityReading {
   bool whole = false;
   bool card_span = false;
   int unread_cells = 0;
+  bool span_mended = false;
 };
 
 // The reading of the validity slots of `slots`.
-ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells);
+ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells, bool span_mended = false);
 
 // Whether the second reading of the validity line, its dots and dash cut
 // off the digits, replaces the first: when it gives both dates, unless it
@@ -39,11 +42,17 @@ ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells);
 // renderer's backs of seeds 1-1000 a first reading of four such cells
 // ("2021.07." read 202丘0孔) paired a month 10 in both dates that the
 // second, with one, read 07; the second reading's one misread digit (a
-// start 2013 beside an end 2021) was kept out by the span.
+// start 2013 beside an end 2021) was kept out by the span. A first reading
+// that runs a span as read stays where it read every cell as a digit, or
+// where the second's span was mended: cutting the dash off a 4 that
+// touches it took the 4's bar too (2016.04.04 read 2016.04.01 beside a
+// first reading of every digit right).
 bool RereadTaken(const ValidityReading& first, const ValidityReading& again);
 
-// Slots 5 and 6 from the validity line's cell text.
-void FillValiditySlots(const char* cells, IdCardSlots* slots);
+// Slots 5 and 6 from the validity line's cell text. True when the dates
+// run 5, 10 or 20 years but the end's month and day, read otherwise, were
+// taken from the start's.
+bool FillValiditySlots(const char* cells, IdCardSlots* slots);
 
 // Slots 5 and 6 from the validity line read into `record` from `box` of
 // the upright back (W x H): its cells as FillValiditySlots reads them, the

@@ -206,15 +206,23 @@ int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGr
   // A bureau whose name runs into the window's right edge (a development
   // zone's: 湘潭市公安局湘潭九华示范分局 ends 545 columns right of the
   // title's left) is found again in a window reaching further, short of
-  // the card's edge; the lines of others stay as found.
+  // the card's edge; the lines of others stay as found. So is a validity
+  // line set wider than usual (widened glyphs, characters spaced apart),
+  // whose end date's last digits stand past the window; its bureau then
+  // keeps the box first found.
   const PixelWindow wider{window.left, std::min(width - kBackEdgeMargin, title.left + kBackWindowReach), window.top,
                           window.bottom};
-  if (boxes[0].right < window.right - kEdgeTouch || wider.right <= window.right) return 2;
+  const bool bureau_cut = boxes[0].right >= window.right - kEdgeTouch;
+  const bool dates_cut = boxes[1].right >= window.right - kEdgeTouch;
+  if ((!bureau_cut && !dates_cut) || wider.right <= window.right) return 2;
   if (save_back_path == nullptr)
     MeanFilter3x3(pixels, width, height, {window.right + 1, wider.right, wider.top, wider.bottom});
   PixelWindow again[2];
   if (BackLineBoxes(pixels, width, height, wider, again) != 2) return 2;
-  std::copy_n(again, 2, boxes);
+  if (bureau_cut)
+    std::copy_n(again, 2, boxes);
+  else
+    boxes[1] = again[1];
   return 2;
 }
 

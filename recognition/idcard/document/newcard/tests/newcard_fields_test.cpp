@@ -668,6 +668,7 @@ TEST(RereadTakenTest, TheSecondReadingWhenItGuessesLessAndKeepsTheSpan) {
     std::string from2, to2;
     int unread2;
     bool taken;
+    bool mended2 = false;  // the second's end had its month and day from its start
   } cases[] = {
       {"the first left a date open", "", "2025-03-12", 1, "2015-03-12", "2025-03-12", 1, true},
       {"every cell of the second a digit", "2015-03-12", "2025-03-12", 1, "2015-03-12", "2025-03-12", 0, true},
@@ -679,6 +680,12 @@ TEST(RereadTakenTest, TheSecondReadingWhenItGuessesLessAndKeepsTheSpan) {
       {"the second parts month and day", "2011-02-01", "2021-02-01", 1, "2011-02-01", "2021-02-07", 0, false},
       {"the first keeps no span either", "2011-02-01", "2022-02-01", 1, "2013-02-01", "2021-02-01", 0, true},
       {"a long-term card keeps its span", "2011-02-01", "长期", 1, "2011-02-07", "长期", 0, true},
+      // A first reading of nothing but digits that keeps a span stays.
+      {"every cell of the first a digit", "2016-04-04", "长期", 0, "2016-04-01", "长期", 0, false},
+      {"every cell of the first a digit, no span", "2016-04-04", "2020-04-04", 0, "2016-04-04", "2026-04-04", 0, true},
+      {"the second's span mended", "2010-02-04", "2020-02-04", 1, "2010-02-01", "2020-02-01", 0, false, true},
+      {"the second's span as read", "2010-02-04", "2020-02-04", 1, "2010-02-01", "2020-02-01", 0, true, false},
+      {"the second's span mended, the first's open", "2010-02-04", "", 1, "2010-02-01", "2020-02-01", 0, true, true},
   };
   for (const Case& k : cases) {
     IdCardSlots first{}, again{};
@@ -686,7 +693,8 @@ TEST(RereadTakenTest, TheSecondReadingWhenItGuessesLessAndKeepsTheSpan) {
     korvan::text::CopyGbkField(first.Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo), Gbk(k.to1));
     korvan::text::CopyGbkField(again.Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom), Gbk(k.from2));
     korvan::text::CopyGbkField(again.Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo), Gbk(k.to2));
-    EXPECT_EQ(RereadTaken(ValidityReadingOf(first, k.unread1), ValidityReadingOf(again, k.unread2)), k.taken)
+    EXPECT_EQ(RereadTaken(ValidityReadingOf(first, k.unread1), ValidityReadingOf(again, k.unread2, k.mended2)),
+              k.taken)
         << k.what;
   }
 }
@@ -745,6 +753,7 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
   struct Case {
     std::string cells;  // one byte a cell: doubled when stored
     std::string from, to;
+    bool mended = false;  // the end's month and day taken from the start's
   } cases[] = {
       {"20150312-20250312", "2015-03-12", "2025-03-12"},
       {"20150312-长期", "2015-03-12", "长期"},
@@ -764,7 +773,9 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"20201018-图1", "2020-10-18", ""},                  // a digit past the start
       {"20080926反1明", "2008-09-26", "长期"},             // 期 cut into a 1 and a character
       {"20080926反1明2", "2008-09-26", ""},
-      {"20150312-20250317", "2015-03-12", "2025-03-12"},  // whole years: the start's month and day
+      {"20150312-20250317", "2015-03-12", "2025-03-12", true},  // whole years: the start's month and day
+      {"20150312-20250312", "2015-03-12", "2025-03-12", false},  // read alike: nothing mended
+      {"20150312-2025-03-17", "2015-03-12", "2025-03-12", true},  // dashes among the end's digits too
       {"20150312-20240317", "2015-03-12", "2024-03-17"},  // not a card's span: as read
       {"2015出0312-2025出0312", "2015-03-12", "2025-03-12"},  // dots read as characters
       {"2015出0312一长期", "2015-03-12", "长期"},
@@ -820,7 +831,7 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       }
     }
     IdCardSlots slots{};
-    FillValiditySlots(text.c_str(), &slots);
+    EXPECT_EQ(FillValiditySlots(text.c_str(), &slots), k.mended) << k.cells;
     EXPECT_EQ(korvan::text::GbkToUtf8Lossy(slots.Slot(kSlotValidFrom)), k.from) << k.cells;
     EXPECT_EQ(korvan::text::GbkToUtf8Lossy(slots.Slot(kSlotValidTo)), k.to) << k.cells;
   }

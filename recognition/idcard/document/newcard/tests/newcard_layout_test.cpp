@@ -1,6 +1,7 @@
 // The newer card's layout steps on small synthetic images and component
 // lists: masks, line grouping, the card window, the line boxes and the
 // back's title.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -427,6 +428,33 @@ TEST(BackTitleTest, ValueLinesStartingCloseToTheTitlesLeft) {
     EXPECT_NEAR(boxes[0].left, value_left, 1) << value_left;
     EXPECT_NEAR(boxes[1].left, value_left, 1) << value_left;
     EXPECT_NEAR(boxes[0].top, 150, 1) << value_left;
+  }
+}
+
+TEST(BackTitleTest, ValueLinesRunningPastTheUsualWindow) {
+  // A long bureau, or a validity line set wide (widened glyphs, characters
+  // spaced apart), runs past the window the lines are first found in: that
+  // line is found again reaching further right, the other stays as found.
+  struct Case {
+    int32_t bureau_end, dates_end;  // the last ink column of each line
+  } cases[] = {{629, 669}, {629, 869}, {869, 669}, {869, 869}};
+  for (const Case& c : cases) {
+    Page page(1050, 660);
+    for (int i = 0; i < 5; ++i) page.Block(320 + i * 95, 359 + i * 95, 400, 485);
+    const auto line = [&](int32_t top, int32_t end) {
+      page.Block(230, 300, top, top + 24);
+      for (int32_t left = 400; left + 29 <= end; left += 40) page.Block(left, left + 29, top, top + 29);
+    };
+    line(150, c.bureau_end);
+    line(90, c.dates_end);
+    PixelWindow boxes[2] = {};
+    ASSERT_EQ(BackLayout(page.pixels.data(), page.width, page.height, boxes, nullptr), 2);
+    EXPECT_NEAR(boxes[0].top, 150, 1);
+    // A box reaches a few columns past its last ink (the line's margin).
+    EXPECT_THAT(boxes[0].right, ::testing::AllOf(::testing::Ge(c.bureau_end), ::testing::Le(c.bureau_end + 6)))
+        << c.bureau_end << " " << c.dates_end;
+    EXPECT_THAT(boxes[1].right, ::testing::AllOf(::testing::Ge(c.dates_end), ::testing::Le(c.dates_end + 6)))
+        << c.bureau_end << " " << c.dates_end;
   }
 }
 
