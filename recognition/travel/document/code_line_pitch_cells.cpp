@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "recognition/travel/document/line_light.h"
 #include "recognition/travel/ocr/latin_cell_reader.h"
 #include "recognition/travel/ocr/latin_class_codes.h"
 #include "recognition/travel/ocr/region_binarisation.h"
@@ -13,6 +14,17 @@ namespace mirrit::travel {
 namespace {
 
 inline constexpr int kLeastCellWidth = 4;
+// Lines as a camera takes them: the last cell up to a quarter wider or
+// narrower than the first (a line photographed at an angle), glyphs up to
+// two cells beyond the located lines (the print under the brightest light,
+// lighter than the rest, left out when they were located), and each cell
+// read at the thresholds at which the four cells either side of it read
+// best (the light and the focus change along the line).
+inline constexpr double kMostPhotographedBend = 0.12;
+inline constexpr int kPhotographedMarginCells = 2;
+inline constexpr int kNearCells = 4;
+// A column with this many ink pixels holds a stroke.
+inline constexpr int kInkColumnPixels = 2;
 inline constexpr int kUnreadCellDistance = 3000;
 // A cell read this far from its nearest class holds no glyph the classes
 // know at that threshold, however much farther: a mark drawn across it (a
@@ -49,24 +61,11 @@ struct LineInk {
   bool At(int x, int y, int threshold) const { return grey[static_cast<std::size_t>(y) * width + x] <= threshold; }
 };
 
-bool TakeLine(const uint8_t* grey, int width, int height, const CodeLineBox& box, int left, int right, LineInk* line) {
+bool TakeLine(const uint8_t* grey, int width, int height, const CodeLineBox& box, int left, int right, bool even,
+              LineInk* line) {
   const int top = std::max(box.top, 0), bottom = std::min(box.bottom, height - 1);
   if (bottom - top < 4 || right - left < 8) return false;
   const std::size_t stride = GreyStrideOf(width);
-  int histogram[256] = {};
-  long pixels = 0;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = std::max(box.left, left); x <= std::min(box.right, right); ++x, ++pixels)
-      ++histogram[grey[stride * static_cast<std::size_t>(y) + x]];
-  const int threshold = HistogramOtsuThreshold(histogram, 0, 255);
-  // The print's darkest level: the level of the darkest 2 % of the box.
-  int darkest = 0;
-  for (long seen = 0; darkest < threshold; ++darkest) {
-    seen += histogram[darkest];
-    if (seen * 50 >= pixels) break;
-  }
-  for (int t = 0; t < kThresholds; ++t)
-    line->thresholds[t] = darkest + static_cast<int>(std::lround(kThresholdSteps[t] * (threshold - darkest)));
   line->left = left;
   line->width = right - left + 1;
   line->height = bottom - top + 1;
@@ -78,24 +77,68 @@ bool TakeLine(const uint8_t* grey, int width, int height, const CodeLineBox& box
   }
   for (int r = 0; r < line->height; ++r) {
     const uint8_t* row = grey + stride * static_cast<std::size_t>(bottom - r);
-    for (int x = 0; x < line->width; ++x) {
-      line->grey[static_cast<std::size_t>(r) * line->width + x] = row[left + x];
-      line->columns[static_cast<std::size_t>(x)] += row[left + x] <= threshold;
-    }
+    std::copy(row + left, row + right + 1, line->grey.begin() + static_cast<std::ptrdiff_t>(r) * line->width);
   }
+  if (even && !EvenLineLight(line->grey.data(), line->width, line->height)) return false;
+  int histogram[256] = {};
+  long pixels = 0;
+  const int box_from = std::max(box.left, left) - left, box_to = std::min(box.right, right) - left;
+  for (int r = 0; r < line->height; ++r)
+    for (int x = box_from; x <= box_to; ++x, ++pixels)
+      ++histogram[line->grey[static_cast<std::size_t>(r) * line->width + x]];
+  const int threshold = HistogramOtsuThreshold(histogram, 0, 255);
+  // The print's darkest level: the level of the darkest 2 % of the box.
+  int darkest = 0;
+  for (long seen = 0; darkest < threshold; ++darkest) {
+    seen += histogram[darkest];
+    if (seen * 50 >= pixels) break;
+  }
+  for (int t = 0; t < kThresholds; ++t)
+    line->thresholds[t] = darkest + static_cast<int>(std::lround(kThresholdSteps[t] * (threshold - darkest)));
+  for (int r = 0; r < line->height; ++r)
+    for (int x = 0; x < line->width; ++x)
+      line->columns[static_cast<std::size_t>(x)] +=
+          line->grey[static_cast<std::size_t>(r) * line->width + x] <= threshold;
   return true;
 }
 
-// The grid: cell k spans columns origin + k * pitch up to the next.
+// A line's ink beyond its box: from column `edge` of `columns` (ink pixels
+// per column) outwards (`step` -1 to the left, 1 to the right), the last
+// column of the glyphs that follow one another with gaps of less than
+// kGlyphGapCells of a cell, up to kPhotographedMarginCells cells on; a
+// glyph at least a quarter of a cell wide.
+inline constexpr double kGlyphGapCells = 0.6;
+int GlyphsReach(const std::vector<int>& columns, int edge, int step, double cell) {
+  const int n = static_cast<int>(columns.size());
+  const int most_gap = std::max(1, static_cast<int>(kGlyphGapCells * cell));
+  const int wide = std::max(1, static_cast<int>(cell / 4));
+  int reach = edge, run = 0, gap = 0;
+  for (int x = edge + step; x >= 0 && x < n && std::abs(x - edge) <= kPhotographedMarginCells * cell; x += step) {
+    if (columns[static_cast<std::size_t>(x)] < kInkColumnPixels) {
+      run = 0;
+      if (++gap >= most_gap) break;
+      continue;
+    }
+    gap = 0;
+    if (++run >= wide) reach = x;
+  }
+  return reach;
+}
+
+// The grid: cell k spans columns origin + k * pitch + k * k * bend up to
+// the next.
 struct Grid {
   double origin = 0;
   double pitch = 0;
-  int Border(int k) const { return static_cast<int>(std::lround(origin + k * pitch)); }
+  double bend = 0;
+  int Border(int k) const { return static_cast<int>(std::lround(origin + k * pitch + k * k * bend)); }
 };
 
 // The pitch and left edge putting the least ink on the cells' borders and
-// outside the cells, over every line's columns summed.
-Grid FitGrid(const std::vector<int>& columns, int first_ink, int last_ink, int chars) {
+// outside the cells, over every line's columns summed; with a bend, the
+// last cell up to `most_bend` times twice the first's width wider or
+// narrower than the first (steps of a hundredth).
+Grid FitGrid(const std::vector<int>& columns, int first_ink, int last_ink, int chars, double most_bend) {
   const int n = static_cast<int>(columns.size());
   std::vector<long> before(static_cast<std::size_t>(n) + 1, 0);  // ink of columns < x
   for (int x = 0; x < n; ++x)
@@ -106,15 +149,23 @@ Grid FitGrid(const std::vector<int>& columns, int first_ink, int last_ink, int c
   const double estimate = (last_ink - first_ink + 1) / (chars - 0.25);
   Grid best{first_ink - estimate / 8, estimate};
   long best_cost = -1;
-  for (double pitch = 0.95 * estimate; pitch <= 1.05 * estimate; pitch += 0.05) {
-    for (double origin = first_ink - 0.6 * pitch; origin <= first_ink + 0.4 * pitch; origin += 0.5) {
-      const Grid grid{origin, pitch};
-      const int start = grid.Border(0), end = grid.Border(chars);
-      long cost = ink_before(start) + (ink_before(n) - ink_before(end));
-      for (int k = 0; k <= chars; ++k) cost += at(grid.Border(k));
-      if (best_cost < 0 || cost < best_cost) {
-        best_cost = cost;
-        best = grid;
+  const int bends = static_cast<int>(std::lround(most_bend * 100));
+  for (int b = -bends; b <= bends; ++b) {
+    // The share of the first cell's width the last is wider by, halved;
+    // the cells' mean width stays near the estimate.
+    const double share = b / 100.0;
+    const double first_pitch = estimate / (1 + share);
+    const double bend = share * first_pitch / chars;
+    for (double pitch = 0.95 * first_pitch; pitch <= 1.05 * first_pitch; pitch += 0.05) {
+      for (double origin = first_ink - 0.6 * pitch; origin <= first_ink + 0.4 * pitch; origin += 0.5) {
+        const Grid grid{origin, pitch, bend};
+        const int start = grid.Border(0), end = grid.Border(chars);
+        long cost = ink_before(start) + (ink_before(n) - ink_before(end));
+        for (int k = 0; k <= chars; ++k) cost += at(grid.Border(k));
+        if (best_cost < 0 || cost < best_cost) {
+          best_cost = cost;
+          best = grid;
+        }
       }
     }
   }
@@ -208,11 +259,16 @@ CellInk CellOf(const LineInk& line, int from, int to, int threshold) {
 // from every class while at another it does not (a mark lighter than the
 // print drawn across the glyph, ink at the lighter thresholds only); at a
 // threshold whose ten nearest do not hold a character, it counts the
-// tenth's distance and as much again.
+// tenth's distance and as much again. `sums` are the line's sums, or, of a
+// photographed line, those of the cells around the cell; and of such a
+// line, the thresholds at which the cell's nearest class is no code-line
+// character are left out when at another it is one.
 inline constexpr double kNearThresholdShare = 1.25;
 
+bool CodeLineCharacter(int code) { return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') || code == '<'; }
+
 CellReading RankOverThresholds(const std::vector<CandidateList>& reads, const std::vector<bool>& inked,
-                               const long* sums, long best_sum, int chars, int k, bool* any_ink) {
+                               const long* sums, long best_sum, int chars, int k, bool photographed, bool* any_ink) {
   struct Total {
     char code;
     long distance;
@@ -232,6 +288,12 @@ CellReading RankOverThresholds(const std::vector<CandidateList>& reads, const st
   if (nearest >= 0 && nearest <= kFarCellDistance)
     std::erase_if(used,
                   [&](int t) { return reads[static_cast<std::size_t>(t) * chars + k].score[0] > kFarCellDistance; });
+  // A glyph whose nearest class is no code-line character (a dot) is a
+  // blob or a stroke's piece at that threshold, when at another it is one.
+  auto junk = [&](int t) {
+    return !CodeLineCharacter(LatinClassCode(reads[static_cast<std::size_t>(t) * chars + k].cls[0]));
+  };
+  if (photographed && !std::all_of(used.begin(), used.end(), junk)) std::erase_if(used, junk);
   for (const int t : used) {
     const std::size_t at = static_cast<std::size_t>(t) * chars + k;
     for (int i = 0; i < kCandidateCount; ++i) {
@@ -268,7 +330,7 @@ CellReading RankOverThresholds(const std::vector<CandidateList>& reads, const st
 }  // namespace
 
 bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLineBox* boxes, int count, int chars,
-                      PitchLine* lines) {
+                      PitchWay way, PitchLine* lines) {
   if (grey == nullptr || count < 1 || count > kMostPitchLines || chars < 1 || chars > kMostPitchCells) return false;
   int first_ink = width, last_ink = -1;
   for (int i = 0; i < count; ++i) {
@@ -277,7 +339,9 @@ bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLine
     last_ink = std::max(last_ink, boxes[i].right);
   }
   if ((last_ink - first_ink + 1) < kLeastCellWidth * chars) return false;
-  const int margin = (last_ink - first_ink + 1) / chars;
+  const bool photographed = way == PitchWay::kPhotographed;
+  const double cell = static_cast<double>(last_ink - first_ink + 1) / chars;
+  const int margin = static_cast<int>(cell) * (photographed ? kPhotographedMarginCells : 1);
   const int left = std::max(first_ink - margin, 0), right = std::min(last_ink + margin, width - 1);
   std::vector<LineInk> inks(static_cast<std::size_t>(count));
   std::vector<int> columns;
@@ -288,10 +352,18 @@ bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLine
   }
   for (int i = 0; i < count; ++i) {
     LineInk& ink = inks[static_cast<std::size_t>(i)];
-    if (!TakeLine(grey, width, height, boxes[i], left, right, &ink)) return false;
+    if (!TakeLine(grey, width, height, boxes[i], left, right, photographed, &ink)) return false;
     for (std::size_t x = 0; x < columns.size(); ++x) columns[x] += ink.columns[x];
   }
-  const Grid grid = FitGrid(columns, first_ink - left, last_ink - left, chars);
+  if (photographed) {
+    for (int i = 0; i < count; ++i) {
+      const LineInk& ink = inks[static_cast<std::size_t>(i)];
+      first_ink = std::min(first_ink, left + GlyphsReach(ink.columns, boxes[i].left - left, -1, cell));
+      last_ink = std::max(last_ink, left + GlyphsReach(ink.columns, boxes[i].right - left, 1, cell));
+    }
+  }
+  const double most_bend = photographed ? kMostPhotographedBend : 0.0;
+  const Grid grid = FitGrid(columns, first_ink - left, last_ink - left, chars, most_bend);
   for (int i = 0; i < count; ++i) {
     const LineInk& ink = inks[static_cast<std::size_t>(i)];
     PitchLine& line = lines[i];
@@ -301,6 +373,7 @@ bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLine
     std::vector<CandidateList> reads(static_cast<std::size_t>(kThresholds) * chars);
     std::vector<bool> inked(reads.size(), false);
     long sums[kThresholds] = {};
+    std::vector<long> cell_sums(reads.size(), 0);  // a cell's share of its line's sum at a threshold
     for (int t = 0; t < kThresholds; ++t) {
       for (int k = 0; k < chars; ++k) {
         const std::size_t at = static_cast<std::size_t>(t) * chars + k;
@@ -313,12 +386,25 @@ bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLine
         const bool read = inked[at] && !(candidates.cls[0] == 0 && candidates.score[0] == kLatinRejectScore);
         // Every position of a code line is printed: a cell left without a
         // glyph at a threshold counts as far from every class.
-        sums[t] += read ? std::min<int>(candidates.score[0], kFarCellDistance) : kUnreadCellDistance;
+        cell_sums[at] = read ? std::min<int>(candidates.score[0], kFarCellDistance) : kUnreadCellDistance;
+        sums[t] += cell_sums[at];
       }
     }
     const long best_sum = *std::min_element(sums, sums + kThresholds);
-    for (int k = 0; k < chars; ++k)
-      line.readings[k] = RankOverThresholds(reads, inked, sums, best_sum, chars, k, &line.inked[k]);
+    for (int k = 0; k < chars; ++k) {
+      if (photographed) {
+        // A photo's light and focus change along the line: the thresholds
+        // are those at which the cells around this one read best.
+        long near[kThresholds] = {};
+        for (int t = 0; t < kThresholds; ++t)
+          for (int j = std::max(0, k - kNearCells); j <= std::min(chars - 1, k + kNearCells); ++j)
+            near[t] += cell_sums[static_cast<std::size_t>(t) * chars + j];
+        const long best_near = *std::min_element(near, near + kThresholds);
+        line.readings[k] = RankOverThresholds(reads, inked, near, best_near, chars, k, true, &line.inked[k]);
+      } else {
+        line.readings[k] = RankOverThresholds(reads, inked, sums, best_sum, chars, k, false, &line.inked[k]);
+      }
+    }
   }
   return true;
 }

@@ -33,6 +33,13 @@ struct PitchLine {
   CellReading readings[kMostPitchCells] = {};
 };
 
+// How the lines are taken: as they lie, the cells of one width; or as a
+// camera takes them, the light evened along each line (a photo lights a
+// line unevenly: print under the brighter part is lighter) and the cells
+// let grow or shrink along the lines (a line photographed at an angle, its
+// nearer end larger).
+enum class PitchWay { kFlat, kPhotographed };
+
 // Reads `count` (1-3) located line boxes of a grey engine image as lines of
 // `chars` (1-44) cells each, at one pitch and left edge for all of them:
 // those that put the least ink on the cells' borders while the cells hold
@@ -45,6 +52,6 @@ struct PitchLine {
 // when at another it does not. false when the boxes are empty or too short
 // for the cells (less than 4 pixels a cell), or out of memory.
 bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLineBox* boxes, int count, int chars,
-                      PitchLine* lines);
+                      PitchWay way, PitchLine* lines);
 
 }  // namespace mirrit::travel

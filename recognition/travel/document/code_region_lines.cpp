@@ -200,6 +200,99 @@ bool CodeLinesWritten(const TravelDocSlots& slots, int line_count) {
   return NationalCardCodeLines(const_cast<TravelDocSlots*>(&slots)) || written(line2, 10);
 }
 
+namespace {
+
+// What rereading the lines at the pitch shares: the lines, the first
+// reading, the trial copy of the slots and the best reading so far.
+struct PitchRereading {
+  const uint8_t* grey;
+  int width;
+  int height;
+  const CodeLineBox* boxes;
+  int line_count;
+  int cleared_slots;
+  CodeChecks read;
+  TravelDocSlots* slots;
+  const TravelDocSlots* first;
+  TravelDocSlots* trial;
+  PitchLine* cells;
+  Reading best;
+};
+
+// The texts of the lines read at the pitch (in `cells`) chosen in the
+// format's layout, their state codes mended and erased cells filled in.
+void ChooseTexts(const PitchRereading& r, const CodeFormat& format, std::string* texts) {
+  // The boxes lie last line first, as the rows are stored.
+  const PitchLine* in_text_order[kMostPitchLines] = {};
+  for (int i = 0; i < r.line_count; ++i) {
+    const PitchLine& line = r.cells[static_cast<std::size_t>(r.line_count - 1 - i)];
+    in_text_order[i] = &line;
+    texts[i] = ChooseLineText(line, format.layout[i]);
+    MendStateCode(line, format.state_at[i], &texts[i]);
+  }
+  FillErasedCells(in_text_order, format, texts);
+}
+
+// Assembles every choice of the lines read at the pitch (`texts`), the
+// others as first read, and keeps the best that may replace the first
+// reading.
+void TryChoices(PitchRereading& r, const CodeFormat& format, std::string* texts) {
+  const int first_slot = FirstLineSlot(r.line_count);
+  const int first_states = KnownStates(*r.first, first_slot, format);
+  for (unsigned taken = 1; taken < (1U << r.line_count); ++taken) {
+    *r.trial = *r.first;
+    ClearTravelDocSlots(r.trial, r.cleared_slots);
+    int pitch_lines = 0;
+    bool whole = true;
+    for (int i = 0; i < r.line_count; ++i) {
+      TravelDocSlot& slot = r.trial->slot[first_slot + i];
+      if ((taken >> i & 1U) == 0) {
+        slot = r.first->slot[first_slot + i];
+        const std::string text(slot.text);
+        whole = whole && text.size() == static_cast<std::size_t>(format.chars) &&
+                !LettersAfterNames(text, format.layout[i]);
+        continue;
+      }
+      ++pitch_lines;
+      const std::size_t n = std::min(texts[i].size(), static_cast<std::size_t>(kMaxCodeLineChars));
+      texts[i].copy(slot.text, n);
+      slot.text[n] = '\0';
+      const CodeLineBox& box = r.boxes[r.line_count - 1 - i];
+      slot.left = box.left;
+      slot.top = box.top;
+      slot.right = box.right;
+      slot.bottom = box.bottom;
+    }
+    // A line first read short or long of the format, or with letters
+    // after its names, is read again.
+    if (!whole || !SexOfLinesWritten(*r.trial, first_slot, format)) continue;
+    const CodeChecks as_read = CountCodeChecks(r.trial, r.line_count);
+    const bool composite_as_read = CompositeHolds(*r.trial, r.line_count);
+    AssembleCodeRegionFields(r.trial, r.line_count);
+    const Reading reading{CountCodeChecks(r.trial, r.line_count), KnownStates(*r.trial, first_slot, format),
+                          pitch_lines, as_read, composite_as_read};
+    if (!Improves(reading, r.read, first_states) || !Ahead(reading, r.best)) continue;
+    *r.slots = *r.trial;
+    r.best = reading;
+  }
+}
+
+// Reads the lines at the pitch taken the given way, once for each format.
+void ReadFormatsAtPitch(PitchRereading& r, const std::vector<const CodeFormat*>& formats, PitchWay way) {
+  int read_chars = 0;  // the characters of the format last read at its pitch
+  for (const CodeFormat* format : formats) {
+    if (format->chars != read_chars &&
+        !ReadLinesByPitch(r.grey, r.width, r.height, r.boxes, r.line_count, format->chars, way, r.cells))
+      continue;
+    read_chars = format->chars;
+    std::string texts[kMostPitchLines];
+    ChooseTexts(r, *format, texts);
+    TryChoices(r, *format, texts);
+  }
+}
+
+}  // namespace
+
 CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
                                   const CodeLineBox* boxes, int line_count, int cleared_slots, CodeChecks read) {
   const std::vector<const CodeFormat*> formats = FormatsOfLines(line_count);
@@ -209,64 +302,14 @@ CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, Tr
   const std::unique_ptr<TravelDocSlots> trial(new (std::nothrow) TravelDocSlots);
   const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
   if (!cells || !trial || !first) return read;
-  const int first_slot = FirstLineSlot(line_count);
-  Reading best{read, 0, 0, read, false};
-  int read_chars = 0;  // the characters of the format last read at its pitch
-  for (const CodeFormat* format : formats) {
-    if (format->chars != read_chars &&
-        !ReadLinesByPitch(grey, width, height, boxes, line_count, format->chars, cells.get()))
-      continue;
-    read_chars = format->chars;
-    // The boxes lie last line first, as the rows are stored.
-    std::string texts[kMostPitchLines];
-    for (int i = 0; i < line_count; ++i) {
-      const PitchLine& line = cells[static_cast<std::size_t>(line_count - 1 - i)];
-      texts[i] = ChooseLineText(line, format->layout[i]);
-      MendStateCode(line, format->state_at[i], &texts[i]);
-    }
-    const PitchLine* in_text_order[kMostPitchLines] = {};
-    for (int i = 0; i < line_count; ++i) in_text_order[i] = &cells[static_cast<std::size_t>(line_count - 1 - i)];
-    FillErasedCells(in_text_order, *format, texts);
-    const int first_states = KnownStates(*first, first_slot, *format);
-    // Every choice of lines read at the pitch, the others as first read.
-    for (unsigned taken = 1; taken < (1U << line_count); ++taken) {
-      *trial = *first;
-      ClearTravelDocSlots(trial.get(), cleared_slots);
-      int pitch_lines = 0;
-      bool whole = true;
-      for (int i = 0; i < line_count; ++i) {
-        TravelDocSlot& slot = trial->slot[first_slot + i];
-        if ((taken >> i & 1U) == 0) {
-          slot = first->slot[first_slot + i];
-          const std::string text(slot.text);
-          whole = whole && text.size() == static_cast<std::size_t>(format->chars) &&
-                  !LettersAfterNames(text, format->layout[i]);
-          continue;
-        }
-        ++pitch_lines;
-        const std::size_t n = std::min(texts[i].size(), static_cast<std::size_t>(kMaxCodeLineChars));
-        texts[i].copy(slot.text, n);
-        slot.text[n] = '\0';
-        const CodeLineBox& box = boxes[line_count - 1 - i];
-        slot.left = box.left;
-        slot.top = box.top;
-        slot.right = box.right;
-        slot.bottom = box.bottom;
-      }
-      // A line first read short or long of the format, or with letters
-      // after its names, is read again.
-      if (!whole || !SexOfLinesWritten(*trial, first_slot, *format)) continue;
-      const CodeChecks as_read = CountCodeChecks(trial.get(), line_count);
-      const bool composite_as_read = CompositeHolds(*trial, line_count);
-      AssembleCodeRegionFields(trial.get(), line_count);
-      const Reading reading{CountCodeChecks(trial.get(), line_count), KnownStates(*trial, first_slot, *format),
-                            pitch_lines, as_read, composite_as_read};
-      if (!Improves(reading, read, first_states) || !Ahead(reading, best)) continue;
-      *slots = *trial;
-      best = reading;
-    }
-  }
-  return best.checks;
+  PitchRereading r{grey, width, height,      boxes,       line_count,  cleared_slots,
+                   read, slots, first.get(), trial.get(), cells.get(), Reading{read, 0, 0, read, false}};
+  ReadFormatsAtPitch(r, formats, PitchWay::kFlat);
+  // Lines of which no reading holds every check may be a photo's: read
+  // again with the light evened and cells that grow along the lines.
+  if (r.best.checks.held < r.best.checks.total || r.best.checks.total == 0)
+    ReadFormatsAtPitch(r, formats, PitchWay::kPhotographed);
+  return r.best.checks;
 }
 
 }  // namespace mirrit::travel
