@@ -106,6 +106,14 @@ bool DotRoom(const CardLineRecord& l, int k, int32_t gap, int32_t pitch) {
   return l.Gap(k) >= gap + kDotGap || middle2(k) - middle2(k - 1) >= 2 * (pitch + kDotPitch);
 }
 
+// Median width of the year's four digit cells from `first` on.
+int32_t YearDigitWidth(const CardLineRecord& l, int first) {
+  std::array<int32_t, 4> w{};
+  for (int t = 0; t < 4; ++t) w[static_cast<std::size_t>(t)] = l.W(first + t);
+  std::sort(w.begin(), w.end());
+  return w[2];
+}
+
 // Pitch from cell k - 1 to cell k, middle to middle, rounded down.
 int32_t Pitch(const CardLineRecord& l, int k) { return (l.L(k) + l.R(k) - l.L(k - 1) - l.R(k - 1)) / 2; }
 
@@ -116,11 +124,24 @@ int DottedDate(const CardLineRecord& l, std::string& date) {
     bool digits = true;
     for (int t = 0; t < 8 && digits; ++t) digits = DigitOf(l, j + t) != '\0';
     if (!digits) continue;
-    if (!DotRoom(l, j + 4, l.Gap(j + 5), Pitch(l, j + 5)) || !DotRoom(l, j + 6, l.Gap(j + 7), Pitch(l, j + 7)))
+    // A dot joined to the digit after it (print set close, spread ink)
+    // leaves no room but widens that digit's cell: ".2" stood 33 px wide
+    // beside year digits of 23-25 (document 20347 of the varied
+    // independently drawn cards). Only after a year of this century or the
+    // last: pieces of a pale label read as narrow 1s make any digit after
+    // them look wide.
+    const int32_t digit = YearDigitWidth(l, j);
+    const bool century = (DigitOf(l, j) == '1' && DigitOf(l, j + 1) == '9') ||
+                         (DigitOf(l, j) == '2' && DigitOf(l, j + 1) == '0');
+    const auto dot_joined = [&](int k) { return century && 4 * l.W(k) >= 5 * digit; };
+    const auto dot_before = [&](int k, int32_t gap, int32_t pitch) {
+      return DotRoom(l, k, gap, pitch) || dot_joined(k);
+    };
+    if (!dot_before(j + 4, l.Gap(j + 5), Pitch(l, j + 5)) || !dot_before(j + 6, l.Gap(j + 7), Pitch(l, j + 7)))
       continue;
     const int32_t year_gap = std::min({l.Gap(j + 1), l.Gap(j + 2), l.Gap(j + 3)});
     const int32_t year_pitch = std::min({Pitch(l, j + 1), Pitch(l, j + 2), Pitch(l, j + 3)});
-    if (!DotRoom(l, j + 4, year_gap, year_pitch)) continue;
+    if (!dot_before(j + 4, year_gap, year_pitch)) continue;
     date.clear();
     for (int t = 0; t < 8; ++t) {
       if (t == 4 || t == 6) date += '/';
@@ -148,14 +169,6 @@ CardLineRecord WithoutDotCells(const CardLineRecord& l) {
     return !(between_digits && (thin || low));
   });
   return out;
-}
-
-// Median width of the year's four digit cells from `first` on.
-int32_t YearDigitWidth(const CardLineRecord& l, int first) {
-  std::array<int32_t, 4> w{};
-  for (int t = 0; t < 4; ++t) w[static_cast<std::size_t>(t)] = l.W(first + t);
-  std::sort(w.begin(), w.end());
-  return w[2];
 }
 
 // Whether cell k, no digit, is as wide as a pair of serifed 1s printed side
@@ -245,8 +258,52 @@ CardLineRecord WithMergedOnes(const CardLineRecord& l) {
   return out;
 }
 
+// The median height of the line's digit cells; 0 when it has fewer than
+// four.
+int32_t DigitHeight(const CardLineRecord& l) {
+  std::array<int32_t, kMaxLineCharacters> heights{};
+  std::size_t n = 0;
+  for (int k = 0; l.Has(k) && n < heights.size(); ++k)
+    if (l.DigitCell(k)) heights[n++] = l.H(k);
+  if (n < 4) return 0;
+  std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(n / 2),
+                   heights.begin() + static_cast<std::ptrdiff_t>(n));
+  return heights[n / 2];
+}
+
+// The line without the pieces of its pale label read in front of the
+// date: heavy or dark labels leave strokes of 有效期限 read as 1s and
+// digits (各复1出1 before 20040327, 有1女88限 before 2004年, heights
+// 18-31 beside digits of 32-38 on the varied independently drawn cards),
+// and the year was taken from them. The date starts at the first cell set
+// apart from the one before it by half the digit height or more (the label
+// stood 18-42 px before it) with a year from it on: four digits of the
+// line's height, of this century or the last, set closer than that (a
+// narrow 1 stood 13 px from digits of 37). A day 19 or 20 after its dot
+// is no such year: the room before the span follows it. A line with no
+// such cell stays as it is.
+CardLineRecord WithoutLabelPieces(const CardLineRecord& l) {
+  const int32_t height = DigitHeight(l);
+  if (height <= 0) return l;
+  const auto year_digit = [&](int k) { return DigitOf(l, k) != '\0' && 10 * l.H(k) >= 9 * height; };
+  const auto close = [&](int k) { return 2 * l.Gap(k) < height; };
+  for (int k = 1; l.Has(k + 3); ++k) {
+    if (2 * l.Gap(k) < height) continue;
+    if (!(year_digit(k) && year_digit(k + 1) && year_digit(k + 2) && year_digit(k + 3))) continue;
+    const char c0 = DigitOf(l, k), c1 = DigitOf(l, k + 1);
+    if (!((c0 == '1' && c1 == '9') || (c0 == '2' && c1 == '0'))) continue;
+    if (!(close(k + 1) && close(k + 2) && close(k + 3))) continue;
+    CardLineRecord out = l;
+    KeepCells(out, [k](int c) { return c >= k; });
+    return out;
+  }
+  return l;
+}
+
 }  // namespace
 
-CardLineRecord DateCells(const CardLineRecord& l) { return WithMergedOnes(WithoutDotCells(WithSerifedOnes(l))); }
+CardLineRecord DateCells(const CardLineRecord& l) {
+  return WithMergedOnes(WithoutDotCells(WithSerifedOnes(WithoutLabelPieces(l))));
+}
 
 }  // namespace mirrit::idcard

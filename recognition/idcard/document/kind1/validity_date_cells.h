@@ -1,6 +1,7 @@
-// The cells of a validity line as the date parses read them: a serifed 1
-// read as a hanzi written "1", a date's dots read as cells of their own
-// dropped, a month's or day's "11" read as one hanzi written as two 1s.
+// The cells of a validity line as the date parses read them: pieces of the
+// label set apart before the year dropped, a serifed 1 read as a hanzi
+// written "1", a date's dots read as cells of their own dropped, a month's
+// or day's "11" read as one hanzi written as two 1s.
 #pragma once
 
 #include <string>
@@ -16,9 +17,10 @@ char DigitOf(const CardLineRecord& l, int k);
 
 // A date printed "2001.11.24": its dots are dropped by the line reader, so
 // it is read as eight digits, the month's and the day's pair each set apart
-// from what is before it by the room of a dot. The first such run of the
-// line, wherever pieces of the label leave it; answers the cell after it,
-// -1 when there is none.
+// from what is before it by the room of a dot (or, after a year 19xx or
+// 20xx, its first cell a quarter wider than the year's digits: the dot
+// joined to it). The first such run of the line, wherever pieces of the
+// label leave it; answers the cell after it, -1 when there is none.
 int DottedDate(const CardLineRecord& l, std::string& date);
 
 // The line as the date parses read it.
