@@ -119,10 +119,10 @@ class IndependentPagesTest : public ::testing::Test {
 
   // The fields of document `seed` read otherwise than its truth says
   // ("field: want > got"); one entry when it cannot be drawn or read.
-  std::vector<std::string> MissesOf(std::uint64_t seed) {
+  std::vector<std::string> MissesOf(std::uint64_t seed, bool varied = false) {
     auto fonts = FontCatalogue::Open();
     if (!fonts) return {"no CJK face or no OCR-B installed (scripts/install-deps.sh)"};
-    const std::vector<std::string> paths = WriteSet(*fonts, "chinese-page", seed, 1, "", dir_.path().string());
+    const std::vector<std::string> paths = WriteSet(*fonts, "chinese-page", seed, 1, "", dir_.path().string(), varied);
     if (paths.empty()) return {"the page cannot be drawn"};
     const auto truth = travelbench::ReadTruth(paths[0] + ".truth");
     if (!truth) return {"no readable truth"};
@@ -147,6 +147,33 @@ TEST_F(IndependentPagesTest, NameHanziTakeTheSyllableTheirPinyinGives) {
   for (const std::uint64_t seed : {3067ULL, 3078ULL}) {
     const std::vector<std::string> misses = MissesOf(seed);
     EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Pages of the varied print whose fields were read wrong before, every
+// field exact now. Names whose hanzi part and slash the reader lost whole,
+// only their Latin letters read (莫/MO read MO, 军/JUN read 4UN; 曹/CAO
+// read /CAO; 杜/DU read VDU; 明淑/MINGSHU read "A MINGSHU"): the ink
+// before the letters is cut into the hanzi their pinyin has syllables,
+// each given the nearest hanzi read so. Places read as no province,
+// neither in hanzi nor in Latin (青海 read 膏/QINGH, 陕西 read 峡/S矗儿):
+// the province whose hanzi lie clearly nearest the glyphs before the slash.
+TEST_F(IndependentPagesTest, VariedPagesNamesLostWholeAndPlacesByTheirGlyphs) {
+  struct Case {
+    std::uint64_t seed;
+    const char* what;
+  };
+  const Case cases[] = {
+      {20037, "surname and given name read as Latin letters alone"},
+      {20162, "surname read as its slash and letters"},
+      {20076, "surname read with a mark before its letters"},
+      {20189, "given names read with a letter and a blank before their letters"},
+      {20021, "place of issue read as no province"},
+      {20024, "both places read as no province"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> misses = MissesOf(c.seed, true);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
   }
 }
 

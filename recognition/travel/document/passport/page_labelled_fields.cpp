@@ -86,7 +86,10 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
     // Again after the hanzi part was read alone: a value read first with
     // its hanzi lost ("/ZHANG") or a hanzi taken for a letter ("松B/SONGGUO")
     // shows its Latin part only now.
-    const std::string name = name_of(p);
+    // A value read as Latin letters alone, its hanzi part and slash lost,
+    // is the name its letters end in.
+    std::string name = name_of(p);
+    if (name.empty()) name = CodeNameOfLatinOnly(p, names);
     if (!name.empty()) SpellNameHanzi(speller, p, name);
   }
   return pieces;

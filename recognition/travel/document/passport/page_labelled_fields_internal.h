@@ -177,4 +177,13 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
 std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const PageLayout& layout);
 std::vector<bool> RegroupNameHanzi(Piece& p, const std::string& name, const PageLayout& layout);
 
+// page_lost_hanzi_part.cpp
+// The code line's name (surname first) whose letters end a piece that
+// reads no hanzi, one misread letter allowed in three; empty when none.
+std::string CodeNameOfLatinOnly(const Piece& p, const CodeNames& names);
+std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const PageLayout& layout);
+
+// page_place_glyphs.cpp
+int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p);
+
 }  // namespace mirrit::travel::labelled

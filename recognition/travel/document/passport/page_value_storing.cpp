@@ -115,12 +115,24 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, cons
   if (!slash) split = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
   const std::string before = SpelledHanzi(field, p, static_cast<std::size_t>(split - p.chars.begin()), known);
   std::string after;
+  const auto latin = slash ? split + 1 : split;
+  if (split != p.chars.end())
+    for (auto it = latin; it != p.chars.end(); ++it) Append(after, it->first);
+  // A place naming no province as read, neither in hanzi nor in Latin:
+  // the province its hanzi glyphs lie clearly nearest.
+  if ((field == PageField::kBirthPlace || field == PageField::kIssuePlace) && slash && !NamesProvince(before) &&
+      !NamesProvince(LettersOf(after))) {
+    const int province = ProvinceOfPlaceGlyphs(speller, p);
+    if (province >= 0) {
+      WriteSlot(slots->slot[slot], ProvinceNames()[province].chinese, p.left, split->second, p.first, p.last);
+      WriteSlot(slots->slot[slot + 1], ProvinceNames()[province].pinyin, latin->second, p.right, p.first, p.last);
+      return;
+    }
+  }
   if (split == p.chars.end()) {
     WriteSlot(slots->slot[slot], before, p.left, p.right, p.first, p.last);
     return;
   }
-  const auto latin = slash ? split + 1 : split;
-  for (auto it = latin; it != p.chars.end(); ++it) Append(after, it->first);
   WriteSlot(slots->slot[slot], before, p.left, split->second, p.first, p.last);
   if (latin != p.chars.end()) WriteSlot(slots->slot[slot + 1], after, latin->second, p.right, p.first, p.last);
 }

@@ -1,0 +1,143 @@
+// A name value read with its hanzi part and slash lost whole: only its
+// Latin letters (and a mark or two where the hanzi stood) came back.
+#include "recognition/travel/document/passport/page_labelled_fields_internal.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "recognition/travel/document/passport/pinyin_syllables.h"
+
+namespace mirrit::travel::labelled {
+namespace {
+
+// The piece's characters other than blanks.
+std::vector<std::size_t> PrintedChars(const Piece& p) {
+  std::vector<std::size_t> at;
+  for (std::size_t k = 0; k < p.chars.size(); ++k)
+    if (p.chars[k].first != ' ') at.push_back(k);
+  return at;
+}
+
+// Where `name`'s letters start among the piece's characters when its last
+// characters are they, one misread letter allowed in a name of three
+// letters or more (J of JUN read 4); the piece's size when they are not.
+std::size_t NameLettersStart(const Piece& p, const std::string& name) {
+  const std::vector<std::size_t> printed = PrintedChars(p);
+  if (name.size() < 2 || printed.size() < name.size()) return p.chars.size();
+  const std::size_t from = printed.size() - name.size();
+  std::size_t misread = 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (p.chars[printed[from + i]].first != static_cast<unsigned char>(name[i])) ++misread;
+  const std::size_t allowed = name.size() >= 3 ? 1 : 0;
+  return misread <= allowed ? printed[from] : p.chars.size();
+}
+
+bool ReadsNoHanzi(const Piece& p) {
+  return !p.chars.empty() && std::all_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+}
+
+// The hanzi part and its slash are this many glyph heights wide at least
+// and at most per hanzi, beside the slash's: hanzi about as wide as high,
+// condensed print to 0.6, a slash from a quarter glyph to two thirds.
+constexpr int kLeastHanziTenths = 6, kMostHanziTenths = 13;
+constexpr int kLeastSlashTenths = 2, kMostSlashTenths = 7;
+
+}  // namespace
+
+std::string CodeNameOfLatinOnly(const Piece& p, const CodeNames& names) {
+  if (!ReadsNoHanzi(p)) return {};
+  // The surname first: the given names end with it less often than it
+  // ends them.
+  for (const std::string* name : {&names.surname, &names.given}) {
+    const std::size_t start = NameLettersStart(p, *name);
+    if (start < p.chars.size() && start < p.boxes.size() && p.boxes[start].left - p.left > 0) return *name;
+  }
+  return {};
+}
+
+// The name's hanzi part lost whole: the piece reads no hanzi, its last
+// letters are the name's pinyin (the code line's), and before them lies
+// ink as wide as the pinyin's syllables' hanzi and a slash. That ink,
+// from its first column to the palest column before the slash, is cut
+// into as many hanzi as the pinyin has syllables, each at the palest
+// column within a quarter glyph of its share; the rest is the slash. The
+// characters before the name's letters go (marks read where the hanzi
+// stood), the letters read take the name's. Each hanzi is one of no
+// candidates for WidenName to give it the nearest its syllable calls for.
+// All places put back (none when the piece is not so read).
+std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const PageLayout& layout) {
+  if (!ReadsNoHanzi(p) || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
+  const std::size_t start = NameLettersStart(p, name);
+  const int syllables = FewestPinyinSyllables(name);
+  if (start >= p.chars.size() || syllables <= 0 || syllables > kLongestRegroupedName) return {};
+  const int left = p.left, right = p.boxes[start].left - 2;
+  if (right - left < 4) return {};
+  const std::vector<int> ink = layout.ColumnInks(layout.work, left, right, p.first, p.last);
+  const auto inked = [](int v) { return v > 0; };
+  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
+  if (first_ink == ink.end()) return {};
+  const int c0 = left + static_cast<int>(first_ink - ink.begin());
+  const int c1 = left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
+  int top = p.last, bottom = p.first;
+  for (int y = p.first; y <= p.last; ++y) {
+    if (layout.RowInk(layout.work, y, c0, c1) == 0) continue;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  const int glyph = bottom - top + 1, span = c1 - c0 + 1;
+  if (glyph < 8) return {};
+  if (10 * span < (kLeastHanziTenths * syllables + kLeastSlashTenths) * glyph ||
+      10 * span > (kMostHanziTenths * syllables + kMostSlashTenths) * glyph)
+    return {};
+  // The slash: right of the palest column (the rightmost of them) from two
+  // thirds of a glyph to a fifth before the ink's end.
+  const int from = std::max(c0 + glyph / 2, c1 - 3 * glyph / 4), to = c1 - glyph / 5;
+  if (to <= from) return {};
+  const std::vector<int> slash_ink = layout.ColumnInks(layout.work, from, to, p.first, p.last);
+  const int palest = *std::min_element(slash_ink.begin(), slash_ink.end());
+  int hanzi_end = to;
+  while (hanzi_end > from && slash_ink[static_cast<std::size_t>(hanzi_end - from)] != palest) --hanzi_end;
+  const int hanzi_span = hanzi_end - c0;
+  std::vector<int> cuts{c0 - 2};
+  for (int k = 1; k < syllables; ++k) {
+    const int at = c0 + hanzi_span * k / syllables;
+    const int lo = std::max(cuts.back() + 2, at - glyph / 4), hi = std::min(hanzi_end - 2, at + glyph / 4);
+    if (hi <= lo) return {};
+    const std::vector<int> cells = layout.ColumnInks(layout.work, lo, hi, p.first, p.last);
+    cuts.push_back(lo + static_cast<int>(std::min_element(cells.begin(), cells.end()) - cells.begin()));
+  }
+  cuts.push_back(hanzi_end + 1);
+  std::vector<std::pair<uint16_t, int>> chars;
+  std::vector<HanziCandidates> candidates;
+  std::vector<RegionBox> boxes;
+  RegionBox box = p.boxes[start];
+  box.top = static_cast<int16_t>(top);
+  box.bottom = static_cast<int16_t>(bottom);
+  for (int k = 0; k < syllables; ++k) {
+    box.left = static_cast<int16_t>(cuts[static_cast<std::size_t>(k)] + 2);
+    box.right = static_cast<int16_t>(cuts[static_cast<std::size_t>(k) + 1] - 1);
+    chars.emplace_back(kUnknownHanzi, box.left);
+    candidates.push_back(HanziCandidates{});
+    boxes.push_back(box);
+  }
+  box.left = static_cast<int16_t>(hanzi_end + 1);
+  box.right = static_cast<int16_t>(c1);
+  chars.emplace_back('/', box.left);
+  candidates.push_back(HanziCandidates{});
+  boxes.push_back(box);
+  std::size_t letter = 0;
+  for (std::size_t k = start; k < p.chars.size(); ++k) {
+    if (p.chars[k].first == ' ') continue;
+    chars.emplace_back(static_cast<unsigned char>(name[letter++]), p.chars[k].second);
+    candidates.push_back(p.candidates[k]);
+    boxes.push_back(p.boxes[k]);
+  }
+  p.chars = std::move(chars);
+  p.candidates = std::move(candidates);
+  p.boxes = std::move(boxes);
+  p.text.clear();
+  for (const auto& c : p.chars) Append(p.text, c.first);
+  return std::vector<bool>(static_cast<std::size_t>(syllables), true);
+}
+
+}  // namespace mirrit::travel::labelled
