@@ -114,6 +114,8 @@ int OutputClass(int cls) {
 
 }  // namespace
 
+int HanziClassDistance(const GlyphVector& vector, int cls) { return SubPrototypeDistance(vector, cls); }
+
 void KeepNearest(int* distances, int* classes, int n, int keep) {
   if (n <= keep || keep <= 0) return;
   // The keep-th smallest distance, from a copy: the entries keep their order.

@@ -44,6 +44,11 @@ void ClassifyCardHanzi(const shared::GlyphVector& vector, int classes[10], int s
 void ClassifyShortlistedHanzi(const HanziShortlist& shortlist, const shared::GlyphVector& vector, int classes[10],
                               int scores[10], int width, const ClassifierContext& context);
 
+// The distance of a glyph vector to hanzi class `cls` before any
+// adjustment: the nearest of its sub-prototypes and (weighed a little
+// farther) its serif prototypes.
+int HanziClassDistance(const shared::GlyphVector& vector, int cls);
+
 // Of the n entries (distances and classes), keeps the `keep` nearest in
 // their order at the front (of equal distances the first ones) when there
 // are more. The last narrowing pass keeps whole distance buckets, and the

@@ -25,28 +25,45 @@ int NextRank(const PlaceCell& cell, std::string_view character, int max_rank) {
   return -1;
 }
 
+// A look-alike weighed by its glyph costs more than any candidate replaced.
+constexpr int kLookAlikeCost = 100;
+
 // Whether the cells from `at` spell `name` under the level's rule; with
 // `vouched`, a name too short for the rule's changes may take one, and the
 // unit word may be the one (the caller then asks the next place to vouch
-// for it).
+// for it). With `likeness`, one character the candidates lack may be a
+// look-alike by its glyph when every other one reads as printed.
 bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, const PlaceLevelRule& rule,
-            Spelling* out, bool vouched = false) {
+            Spelling* out, bool vouched = false, const GlyphLikeness* likeness = nullptr) {
   if (!AllHanzi(name)) return false;
   const std::size_t length = name.size() / 2;
   if (at + length > cells.size()) return false;
   int cost = 0, changes = 0;
+  std::size_t look_alike = length;
   for (std::size_t j = 0; j < length; ++j) {
     const std::string_view character = name.substr(2 * j, 2);
     if (cells[at + j].text == character) continue;
     // The unit word is read as printed, or this is no such place unless
-    // the next place vouches for it.
-    if (j + 1 == length && !vouched) return false;
-    const int rank = NextRank(cells[at + j], character, rule.max_rank);
-    if (rank < 0) return false;
+    // the next place vouches for it or its glyph does.
+    const int rank = j + 1 == length && !vouched ? -1 : NextRank(cells[at + j], character, rule.max_rank);
+    if (rank < 0) {
+      if (likeness == nullptr || look_alike < length) return false;
+      look_alike = j;
+      continue;
+    }
     cost += rank + 1;
     ++changes;
   }
   const int body = static_cast<int>(length) - 1;
+  if (look_alike < length) {
+    if (changes > 0 || body < 2 || rule.max_rank < 0) return false;
+    const int farther = likeness->PercentFarther(cells[at + look_alike], name.substr(2 * look_alike, 2));
+    if (farther < 0 || farther > kMaxLookAlikePercent) return false;
+    out->length = length;
+    out->cost = kLookAlikeCost + farther;
+    out->changes = 1;
+    return true;
+  }
   const bool too_short = body < rule.min_body_for_change || changes >= body;
   if (changes > 0 && ((too_short && !(vouched && changes == 1)) || changes > (body >= 4 ? 2 : 1))) return false;
   out->length = length;
@@ -56,15 +73,16 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
 }
 
 // The place among `choices` the cells from `at` spell: the longest read as
-// printed, else the one replacing the least; none when two different names
+// printed, else the one replacing the least (a candidate before a glyph's
+// look-alike, the nearer look-alike first); none when two different names
 // tie.
 bool BestSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, const std::vector<PlaceCell>& cells,
-                  std::size_t at, const PlaceLevelRule& rule, Spelling* best) {
+                  std::size_t at, const PlaceLevelRule& rule, const GlyphLikeness* likeness, Spelling* best) {
   Spelling exact, changed;
   bool tie = false;
   for (const PlaceId p : choices) {
     Spelling s;
-    if (!Spells(list.Name(p), cells, at, rule, &s)) continue;
+    if (!Spells(list.Name(p), cells, at, rule, &s, false, likeness)) continue;
     s.place = p;
     if (s.changes == 0) {
       if (exact.place == kNoPlace || s.length > exact.length) exact = s;
@@ -118,7 +136,8 @@ bool VouchedSpelling(const PlaceList& list, const std::vector<PlaceId>& choices,
 
 }  // namespace
 
-PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first) {
+PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first,
+                              const GlyphLikeness* likeness) {
   PlaceReading reading;
   reading.end = first;
   PlaceId parent = kNoPlace;
@@ -129,7 +148,7 @@ PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cel
     const int level = list.Level(choices.front());
     if (level < 0) break;
     Spelling s;
-    if (!BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], &s) &&
+    if (!BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, &s) &&
         !VouchedSpelling(list, choices, cells, at, level, &s))
       break;
     const std::string_view name = list.Name(s.place);

@@ -13,22 +13,47 @@
 // absent from the list is left as read: towns are put right only in long
 // names, villages never (they are many, and a village's name one character
 // from another's is common).
+//
+// Where the cells keep their glyphs, a place whose characters all read as
+// printed but one may also take that one where its glyph lies about as near
+// the listed character's prototypes as the read one's (棠口镇 read 巢口镇,
+// 聊城市 read 聘城市, the next candidates holding neither): only in names of
+// two characters and more before their unit word, never in a village.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "recognition/idcard/postprocess/place_list.h"
+#include "recognition/shared/glyph_types.h"
 
 namespace mirrit::idcard {
 
 // One cell as read: its text (two bytes: a hanzi, or a one-byte character
 // written twice) and its next candidates, best first (two bytes each).
+// Where the classifier measured it, also the cell's glyph vector.
 struct PlaceCell {
   std::string text;
   std::vector<std::string> next;
+  shared::GlyphVector glyph{};
+  bool has_glyph = false;
 };
+
+// How a cell's glyph weighs a character it was not read as: how many
+// percent farther the glyph lies from that character's prototypes than from
+// those of the character it was read as; -1 when the cell has no glyph or
+// either is no hanzi.
+class GlyphLikeness {
+ public:
+  virtual ~GlyphLikeness() = default;
+  virtual int PercentFarther(const PlaceCell& cell, std::string_view character) const = 0;
+};
+
+// The most a look-alike's glyph may lie farther from the listed character
+// than from the one read.
+inline constexpr int kMaxLookAlikePercent = 100;
 
 // The places read, province first, each with the cell it starts at; `end`
 // is the cell after the last place (`first` when none was read).
@@ -55,7 +80,8 @@ inline constexpr PlaceLevelRule kPlaceLevelRules[kPlaceLevels] = {
 };
 
 // Reads the places from cell `first` and writes the characters put right
-// into the cells' text.
-PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first = 0);
+// into the cells' text; `likeness`, when given, weighs the cells' glyphs.
+PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first = 0,
+                              const GlyphLikeness* likeness = nullptr);
 
 }  // namespace mirrit::idcard

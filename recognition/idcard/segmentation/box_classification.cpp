@@ -92,6 +92,8 @@ int ClassifySegmentRange(SegmentationContext& ctx, int first, int last, SegmentB
   RunClassifier(ctx, query, glyph, vector);
   ResolveNarrowCandidates(ctx, w, h, ctx.line.candidates, glyph);
   FillResult(ctx.line.candidates, result);
+  result.has_vector = query.kind == GlyphClassifierKind::kFull && ctx.line.classifier == nullptr;
+  if (result.has_vector) result.vector = vector;
   return 1;
 }
 

@@ -26,7 +26,8 @@ void NoteAppended(LineReadingState& line) {
 }
 
 CharRecord& Fill(LineReadingState& line, int left, int top, int width, int height,
-                 const std::array<int, kCandidateCount>& classes, const std::array<int, kCandidateCount>& scores) {
+                 const std::array<int, kCandidateCount>& classes, const std::array<int, kCandidateCount>& scores,
+                 const BoxResult* result) {
   CharRecord& r = line.records.records[static_cast<std::size_t>(line.records.count)];
   r.top = static_cast<uint16_t>(std::clamp(top, 0, 65535));
   r.left = static_cast<uint16_t>(std::clamp(left, 0, 65535));
@@ -36,6 +37,8 @@ CharRecord& Fill(LineReadingState& line, int left, int top, int width, int heigh
     r.classes[i] = static_cast<int16_t>(std::clamp(classes[i], -1, 32767));
     r.scores[i] = RecordScore(scores[i]);
   }
+  r.has_glyph = result != nullptr && result->has_vector;
+  r.glyph = r.has_glyph ? result->vector : shared::GlyphVector{};
   ++line.records.count;
   NoteAppended(line);
   return r;
@@ -70,7 +73,7 @@ bool AppendCharRecord(LineReadingState& line, SegmentBox box, const BoxResult& r
   const int c = result.classes[0], s = result.scores[0];
   if (!result.classified || c < 0 || line.records.Full()) return false;
   const bool label = IsFieldLabel(line.records, c);
-  Fill(line, box.left, box.top, width, height, result.classes, result.scores);
+  Fill(line, box.left, box.top, width, height, result.classes, result.scores, &result);
   LineStatistics& st = line.stats;
   if (s <= 85 && IsHanziClass(c) && c != kYi && !label) {
     hanzi_width = width;
@@ -94,7 +97,7 @@ bool AppendCodeRecord(SegmentationContext& ctx, int first, int last, SegmentBox 
   if (b.top == b.bottom || b.left == b.right) return false;
   const int width = b.right - b.left + 1, height = b.bottom - b.top + 1;
   if (width <= 6 && height <= 6) return false;
-  Fill(line, b.left, b.top, width, height, line.candidates.classes, line.candidates.scores);
+  Fill(line, b.left, b.top, width, height, line.candidates.classes, line.candidates.scores, nullptr);
   LineStatistics& st = line.stats;
   if (c == DigitClass(0)) {
     st.zero_width = width;
@@ -122,7 +125,7 @@ bool AppendTightRecord(SegmentationContext& ctx, int first, int last, const BoxR
     return false;
   }
   const bool label = IsFieldLabel(line.records, c);
-  Fill(line, b.left, b.top, W, H, result.classes, result.scores);
+  Fill(line, b.left, b.top, W, H, result.classes, result.scores, &result);
   const bool digit = c >= DigitClass(0) && c <= DigitClass(9);
   if (!digit && s < 120 && c != kYi && !label) {
     hanzi_width = W;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "recognition/shared/glyph_types.h"
+
 namespace mirrit::idcard {
 
 inline constexpr int kMaxCharRecords = 256;
@@ -22,6 +24,11 @@ struct CharRecord {
   uint16_t width = 0;
   std::array<int16_t, kCandidateCount> classes{};
   std::array<int16_t, kCandidateCount> scores{};
+  // The glyph vector the candidates were measured from, when the full
+  // classifier made one: a listed word can weigh a character the
+  // candidates lack against the glyph itself.
+  shared::GlyphVector glyph{};
+  bool has_glyph = false;
 };
 
 // The line's records in reading order. Appends stop at kMaxCharRecords.
@@ -51,6 +58,8 @@ struct BoxResult {
   std::array<int, kCandidateCount> classes{};
   std::array<int, kCandidateCount> scores{};
   bool classified = false;
+  shared::GlyphVector vector{};  // meaningful when has_vector
+  bool has_vector = false;
 };
 
 // Running statistics of the line, reset by the hub at the start of a line.

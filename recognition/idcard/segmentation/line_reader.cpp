@@ -257,9 +257,11 @@ int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int
 
 int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record) {
   const int characters = std::min(list.count, kMaxLineCharacters);
+  record.has_glyph.fill(false);
   for (int i = 0; i < characters; ++i) {
     const CharRecord& r = list.records[static_cast<std::size_t>(i)];
     TextOf(r.classes[0], &record.text[static_cast<std::size_t>(2 * i)]);
+    record.KeepGlyph(i, r.has_glyph, r.glyph);
     for (std::size_t k = 1; k <= kCellAlternatives; ++k) {
       if (r.classes[k] < 0) break;
       TextOf(r.classes[k], &record.alternatives[2 * (kCellAlternatives * static_cast<std::size_t>(i) + k - 1)]);

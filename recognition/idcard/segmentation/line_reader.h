@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "recognition/idcard/segmentation/segmentation_context.h"
+#include "recognition/shared/glyph_types.h"
 
 namespace mirrit::idcard {
 
@@ -25,12 +26,24 @@ inline constexpr int kMaxSubLines = 8;
 // Per character also the text of its next kCellAlternatives candidates
 // (two bytes each, one-byte characters doubled, zero where there is none),
 // for fields whose look-alikes only a table tells apart (河西 read 河南).
+// Per character also the glyph vector the full classifier measured, where
+// it made one, for listed words that weigh a look-alike the candidates
+// lack (聊城 read 聘城).
 inline constexpr int kCellAlternatives = 4;
 struct IdLineRecord {
   std::array<int32_t, 4 * kMaxLineCharacters> boxes{};
   std::array<char, kLineTextSize> text{};
   std::array<char, kMaxLineCharacters> digit{};
   std::array<char, 2 * kCellAlternatives * kMaxLineCharacters> alternatives{};
+  std::array<shared::GlyphVector, kMaxLineCharacters> glyphs{};
+  std::array<bool, kMaxLineCharacters> has_glyph{};
+
+  // Keeps a record's glyph, when it has one, as character i's.
+  void KeepGlyph(int i, bool has, const shared::GlyphVector& glyph) {
+    const auto k = static_cast<std::size_t>(i);
+    has_glyph[k] = has;
+    if (has) glyphs[k] = glyph;
+  }
 };
 
 // A sub-line inside the line's work image (bounds included).

@@ -82,6 +82,8 @@ CharRecord RecordOf(const SegmentBox& b, const BoxResult& result) {
     r.classes[k] = static_cast<int16_t>(result.classes[k]);
     r.scores[k] = static_cast<int16_t>(std::clamp(result.scores[k], 0, 32767));
   }
+  r.has_glyph = result.has_vector;
+  if (r.has_glyph) r.glyph = result.vector;
   return r;
 }
 

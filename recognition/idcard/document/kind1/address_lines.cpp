@@ -10,6 +10,7 @@
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/kind1/card_lines.h"
 #include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/idcard/postprocess/glyph_likeness.h"
 #include "recognition/idcard/postprocess/place_list.h"
 #include "recognition/idcard/postprocess/place_reading.h"
 
@@ -289,7 +290,7 @@ void ListedPlaces(FieldLocator& f, std::string& before, const std::vector<PlaceC
   f.address_cells = cells;
   const PlaceList& list = LoadedPlaceList();
   if (list.empty() || line.empty()) return;
-  if (ReadListedPlaces(list, cells).changed == 0) return;
+  if (ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness()).changed == 0) return;
   f.address_cells = cells;
   std::vector<PlaceCell> earlier(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(first));
   before = TextOfCells(earlier);
@@ -309,7 +310,14 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
     const std::string added = text.substr(celled);
     celled = text.size();
     if (from != nullptr && added.size() == 2 && IsWide(added[0])) {
-      cells.push_back({added, NextCandidates(*from, k)});
+      PlaceCell cell{added, NextCandidates(*from, k)};
+      // The glyph weighs look-alikes of the character it was read as only.
+      const auto at = static_cast<std::size_t>(k);
+      if (k < kMaxLineCharacters && from->line.has_glyph[at] && from->Is(k, added.c_str())) {
+        cell.glyph = from->line.glyphs[at];
+        cell.has_glyph = true;
+      }
+      cells.push_back(std::move(cell));
       return;
     }
     AddTextCells(added, cells);

@@ -265,9 +265,11 @@ void LocateAddress(const NewLineRecords& records, int first, int count, IdCardFi
     const LineView v(record.line);
     int start = 0;
     while (start < 3 && start < v.cells && f.name_line.left > 0 && v.right(start) < f.name_line.left) ++start;
-    for (int c = start; c < v.cells; ++c)
-      cells.push_back({std::string(v.cell(c), 2), v.right(c) - v.left(c), v.height(c),
-                       &record.candidates[static_cast<std::size_t>(c)]});
+    for (int c = start; c < v.cells; ++c) {
+      const auto k = static_cast<std::size_t>(c);
+      cells.push_back({std::string(v.cell(c), 2), v.right(c) - v.left(c), v.height(c), &record.candidates[k],
+                       record.line.has_glyph[k] ? &record.line.glyphs[k] : nullptr});
+    }
   }
   for (AddressRule rule : kAddressCellRules) rule(cells);
   std::string address;

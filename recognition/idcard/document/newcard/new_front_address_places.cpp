@@ -9,6 +9,7 @@
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/postprocess/glyph_likeness.h"
 #include "recognition/idcard/postprocess/place_list.h"
 #include "recognition/idcard/postprocess/place_reading.h"
 #include "recognition/shared/class_code_table.h"
@@ -187,9 +188,15 @@ void ListedPlaces(AddressCells& a) {
       std::string t = ClassText(c.candidates->classes[static_cast<std::size_t>(k)]);
       if (t.size() == 2 && t != c.text) cell.next.push_back(std::move(t));
     }
+    // The glyph weighs look-alikes of the character it was read as only.
+    if (c.glyph != nullptr && c.candidates != nullptr && c.candidates->count > 0 &&
+        ClassText(c.candidates->classes[0]) == c.text) {
+      cell.glyph = *c.glyph;
+      cell.has_glyph = true;
+    }
     cells.push_back(std::move(cell));
   }
-  if (ReadListedPlaces(list, cells).changed == 0) return;
+  if (ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness()).changed == 0) return;
   for (std::size_t j = 0; j < a.size(); ++j) a[j].text = cells[j].text;
 }
 

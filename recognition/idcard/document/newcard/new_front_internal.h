@@ -61,6 +61,8 @@ struct AddressCell {
   int32_t width = 0;
   int32_t height = 0;
   const CellCandidates* candidates = nullptr;
+  // The glyph the cell was read from, while `text` is what it was read as.
+  const shared::GlyphVector* glyph = nullptr;
 };
 using AddressCells = std::vector<AddressCell>;
 

@@ -126,9 +126,11 @@ void ReadNewLine(SegmentationContext& ctx, int16_t* labels, int32_t width, int32
   RecogNewLineRecords(ctx, labels, width, height, number_mode, mend_heavy_print);
   const CharRecordList& list = ctx.line.records;
   const int characters = std::min(list.count, kMaxLineCharacters);
+  record.line.has_glyph.fill(false);
   for (int i = 0; i < characters; ++i) {
     const CharRecord& r = list.records[static_cast<std::size_t>(i)];
     CellOf(r.classes[0], &record.line.text[static_cast<std::size_t>(2 * i)]);
+    record.line.KeepGlyph(i, r.has_glyph, r.glyph);
     CellCandidates& cell = record.candidates[static_cast<std::size_t>(i)];
     cell.count = 0;
     for (int k = 0; k < kCandidateCount && cell.count < kNewCellCandidates; ++k)

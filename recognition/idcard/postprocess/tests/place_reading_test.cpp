@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text/gbk.h"
@@ -132,6 +134,98 @@ TEST(PlaceReadingTest, AShortPlaceOrAUnitWordChangesOnlyWhereThePlaceAfterItVouc
     const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells);
     EXPECT_EQ(Text(cells), c.expected) << c.what;
     EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+}
+
+// A glyph likeness told by pairs (read, listed) -> how many percent farther
+// the glyph lies from the listed character; every other pair lies far.
+// Cells without a glyph answer -1, as the engine's do.
+class PairLikeness final : public idcard::GlyphLikeness {
+ public:
+  explicit PairLikeness(const std::vector<std::pair<std::pair<const char*, const char*>, int>>& pairs) {
+    for (const auto& [pair, percent] : pairs) percent_[{Gbk(pair.first), Gbk(pair.second)}] = percent;
+  }
+  int PercentFarther(const PlaceCell& cell, std::string_view character) const override {
+    if (!cell.has_glyph) return -1;
+    const auto found = percent_.find({cell.text, std::string(character)});
+    return found == percent_.end() ? 400 : found->second;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, int> percent_;
+};
+
+std::vector<PlaceCell> WithGlyphs(std::vector<PlaceCell> cells) {
+  for (PlaceCell& c : cells) c.has_glyph = true;
+  return cells;
+}
+
+// A place all of whose characters read as printed but one takes that one
+// where the glyph lies near the listed character's prototypes, though the
+// candidates lack it; never in a village, a name of one character before its
+// unit word, a place with another character changed, or without a glyph.
+TEST(PlaceReadingTest, AGlyphVouchesForOneLookAlikeTheCandidatesLack) {
+  const idcard::PlaceList list = SamplePlaces()
+                                     .Add("福建省/宁德市/屏南县/棠口镇/西村")
+                                     .Add("山东省/聊城市/冠县/贾镇/东村")
+                                     .Add("黑龙江省/七台河市/桃山区/桃东街道/文化社区")
+                                     .Add("黑龙江省/七台河市/桃山区/桃南街道/新华社区")
+                                     .List();
+  const PairLikeness likeness({{{"巢", "棠"}, 0},
+                               {{"聘", "聊"}, 10},
+                               {{"遭", "道"}, 84},
+                               {{"冦", "冠"}, 0},
+                               {{"楼", "桥"}, 0},
+                               {{"西", "南"}, 150}});
+  struct GlyphCase {
+    const char* what;
+    const char* read;
+    std::vector<Candidates> candidates;
+    bool glyphs;
+    const char* expected;
+    std::size_t places;
+  };
+  const std::vector<GlyphCase> cases = {
+      {"a town's first character", "福建省宁德市屏南县巢口镇人民路66号", {}, true, "福建省宁德市屏南县棠口镇人民路66号", 4},
+      {"a city's first character", "山东省聘城市冠县贾镇和平路", {}, true, "山东省聊城市冠县贾镇和平路", 4},
+      {"a street's unit word", "黑龙江省七台河市桃山区桃东街遭文化路", {}, true, "黑龙江省七台河市桃山区桃东街道文化路",
+       4},
+      {"the same cells without glyphs", "福建省宁德市屏南县巢口镇人民路", {}, false, "福建省宁德市屏南县巢口镇人民路", 3},
+      {"a glyph lying too far from the listed character", "黑龙江省七台河市桃山区桃西街道", {}, true,
+       "黑龙江省七台河市桃山区桃西街道", 3},
+      {"a look-alike beside a replaced candidate", "黑龙江省七台河市桃山区柬东街遭", {{11, "桃"}}, true,
+       "黑龙江省七台河市桃山区柬东街遭", 3},
+      {"two look-alikes in one name", "福建省宁德市屏南县巢口填", {}, true, "福建省宁德市屏南县巢口填", 3},
+      {"a name of one character before its unit word", "山东省聊城市冦县贾镇", {}, true, "山东省聊城市冦县贾镇", 2},
+      {"a village", "海南省三亚市吉阳区田独镇王楼村5组", {}, true, "海南省三亚市吉阳区田独镇王楼村5组", 4},
+  };
+  for (const GlyphCase& c : cases) {
+    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
+    if (c.glyphs) cells = WithGlyphs(std::move(cells));
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+}
+
+// Glyphs that lie near only their own look-alikes invent no place either.
+TEST(PlaceReadingTest, GlyphsInventNoPlace) {
+  const idcard::PlaceList list = SamplePlaces().List();
+  const PairLikeness likeness({{{"巢", "棠"}, 0}, {{"遭", "道"}, 20}});
+  const std::vector<ReadingCase> cases = {
+      {"a town of two characters (王庄镇, 王桥镇 listed)", "河南省周口市鹿邑县王庄镇王楼村", {}, "河南省周口市鹿邑县王庄镇王楼村",
+       3},
+      {"a road named as a listed street (建华路, 建华街道 listed)", "河南省周口市鹿邑县建华路12号", {},
+       "河南省周口市鹿邑县建华路12号", 3},
+      {"an estate after the places", "北京市东城区东华门街道幸福小区3号楼", {}, "北京市东城区东华门街道幸福小区3号楼", 3},
+      {"a street of no list after its district", "海南省三亚市吉阳区解放路88号", {}, "海南省三亚市吉阳区解放路88号", 3},
+  };
+  for (const ReadingCase& c : cases) {
+    std::vector<PlaceCell> cells = WithGlyphs(Cells(c.read, c.candidates));
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+    EXPECT_EQ(reading.changed, 0) << c.what;
   }
 }
 
