@@ -105,16 +105,23 @@ bool SplitRecord(SegmentationContext& ctx, int segment_count, const LineHanzi& l
   if (!IsHanziClass(r.classes[0]) || r.scores[0] < kFairHanziScore || 10 * r.width > 13 * hw || list.Full())
     return false;
   int first = 0, last = 0;
-  if (!SegmentsUnder(ctx, segment_count, r.left, Right(r), first, last) || last == first) return false;
+  if (!SegmentsUnder(ctx, segment_count, r.left, Right(r), first, last)) return false;
   const bool low_pair = r.scores[0] >= kPoorPairScore && 12 * static_cast<int>(r.height) <= 11 * line.height;
   const int digit_limit = low_pair ? kLowPairDigitScore : kPoorDigitScore;
-  for (int cut = first; cut < last; ++cut) {
+  std::vector<RecordCut> cuts = CutsBetweenSegments(ctx, first, last);
+  // Digits set close or with spread ink touch and make one segment (13
+  // read 重 or 置, 11 read 且): cut at the column of least ink between a
+  // quarter and three quarters of the record's width (a 1 beside a wider
+  // digit ends about two fifths in).
+  if (last == first && ctx.line.labels != nullptr && Right(r) < ctx.line.label_width) {
+    const int x = LeastInkColumn(ctx, first, first, r.left + r.width / 4, r.left + 3 * r.width / 4, r.top, Bottom(r));
+    if (x >= 0) cuts.push_back({x, first, x + 1, first});
+  }
+  for (const RecordCut& cut : cuts) {
     BoxResult a, b;
-    ClassifyDigitRange(ctx, first, cut, BoxOf(r.left, r.top, ctx.segments.right[static_cast<std::size_t>(cut)], Bottom(r)),
-                       a, 0);
+    ClassifyDigitRange(ctx, first, cut.left_last, BoxOf(r.left, r.top, cut.left_right, Bottom(r)), a, 0);
     const SegmentBox ta = ctx.tight_box;
-    ClassifyDigitRange(ctx, cut + 1, last,
-                       BoxOf(ctx.segments.left[static_cast<std::size_t>(cut + 1)], r.top, Right(r), Bottom(r)), b, 0);
+    ClassifyDigitRange(ctx, cut.right_first, last, BoxOf(cut.right_left, r.top, Right(r), Bottom(r)), b, 0);
     const SegmentBox tb = ctx.tight_box;
     if (!IsDigit(a.classes[0]) || !IsDigit(b.classes[0])) continue;
     if (10 * Width(ta) > 7 * hw || 10 * Width(tb) > 7 * hw) continue;

@@ -201,6 +201,38 @@ TEST(HeavyPrintMendsTest, TwoJoinedDigitsSplitAtTheirSegments) {
   }
 }
 
+TEST(HeavyPrintMendsTest, TwoTouchingDigitsCutInsideTheInk) {
+  // Digits set close touch in one segment (13 read 重): a 1's stem
+  // (126-135) and a wider digit (139-159) inside one frame (125-160), the
+  // least ink from a quarter to three quarters of the record first at
+  // column 136.
+  struct Case {
+    std::string what;
+    int hanzi_score;
+    int left_class, left_score, right_class, right_score;
+    bool split;
+  } cases[] = {
+      {"13 read 重, its digits touching", 270, DigitClass(1), 200, DigitClass(3), 152, true},
+      {"a hanzi read well", 150, DigitClass(1), 200, DigitClass(3), 152, false},
+      {"a part read poorly", 400, DigitClass(1), 320, DigitClass(3), 100, false},
+      {"a part not a digit", 400, DigitClass(1), 100, 101, 100, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.Frame(125, 160);
+    f.line.Box(f.segments - 1, 126, kTop, 135, kBottom);
+    f.line.Box(f.segments - 1, 139, kTop, 159, kBottom);
+    f.AddRecord(125, 160, 104, c.hanzi_score);
+    f.classifier.Answer(125, 136, {{c.left_class}, {c.left_score}});
+    f.classifier.Answer(137, 160, {{c.right_class}, {c.right_score}});
+    EXPECT_EQ(SplitJoinedDigits(f.ctx, f.segments), c.split ? 1 : 0) << c.what;
+    if (c.split)
+      EXPECT_EQ(f.Tail(), (Tail{{c.left_class, 125}, {c.right_class, 137}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{104, 125}})) << c.what;
+  }
+}
+
 TEST(HeavyPrintMendsTest, TwoJoinedHanziSplitApart) {
   // A record over two segments (125-160, 164-200), 2.1 hanzi widths wide,
   // or over one segment as wide whose least ink in its middle fifth lies
