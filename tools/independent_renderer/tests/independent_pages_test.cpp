@@ -153,26 +153,37 @@ TEST_F(IndependentPagesTest, NameHanziTakeTheSyllableTheirPinyinGives) {
 // Pages of the varied print whose fields were read wrong before, every
 // field exact now. Names whose hanzi part and slash the reader lost whole,
 // only their Latin letters read (莫/MO read MO, 军/JUN read 4UN; 曹/CAO
-// read /CAO; 杜/DU read VDU; 明淑/MINGSHU read "A MINGSHU"): the ink
-// before the letters is cut into the hanzi their pinyin has syllables,
-// each given the nearest hanzi read so. Places read as no province,
+// read /CAO; 杜/DU read VDU; 明淑/MINGSHU read "A MINGSHU"; 丁/DING read
+// /G): the ink before the letters or the slash is cut into the hanzi
+// their pinyin has syllables, each given the nearest hanzi read so; a
+// surname of no hanzi read at all (曾/ZENG read G) is the one listed
+// surname reading so. Places read as no province,
 // neither in hanzi nor in Latin (青海 read 膏/QINGH, 陕西 read 峡/S矗儿):
 // the province whose hanzi lie clearly nearest the glyphs before the slash.
 TEST_F(IndependentPagesTest, VariedPagesNamesLostWholeAndPlacesByTheirGlyphs) {
   struct Case {
     std::uint64_t seed;
     const char* what;
+    const char* field = nullptr;  // the one field that must be exact; every field when null
   };
   const Case cases[] = {
       {20037, "surname and given name read as Latin letters alone"},
       {20162, "surname read as its slash and letters"},
       {20076, "surname read with a mark before its letters"},
       {20189, "given names read with a letter and a blank before their letters"},
+      {20062, "surname read as its slash and one letter"},
+      {20065, "surname read as its last letter alone"},
+      {20173, "surname and slash boxed with the first letter (姚/YAO read MAO)", "slot0"},
+      {20171, "surname and slash boxed with the first letter (龙/LONG read MONG)", "slot0"},
       {20021, "place of issue read as no province"},
       {20024, "both places read as no province"},
   };
   for (const Case& c : cases) {
-    const std::vector<std::string> misses = MissesOf(c.seed, true);
+    std::vector<std::string> misses = MissesOf(c.seed, true);
+    if (c.field != nullptr)
+      std::erase_if(misses, [&](const std::string& m) {
+        return m.rfind(std::string(c.field) + ":", 0) != 0 && m.rfind(std::string(c.field) + " (", 0) != 0;
+      });
     EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
   }
 }

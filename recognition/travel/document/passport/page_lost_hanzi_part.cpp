@@ -41,6 +41,9 @@ bool ReadsNoHanzi(const Piece& p) {
 // condensed print to 0.6, a slash from a quarter glyph to two thirds.
 constexpr int kLeastHanziTenths = 6, kMostHanziTenths = 13;
 constexpr int kLeastSlashTenths = 2, kMostSlashTenths = 7;
+// A letter boxed this many times as wide as the name's other letters (the
+// median) holds the lost hanzi part before it.
+constexpr int kSwallowingLetters = 2;
 
 }  // namespace
 
@@ -55,22 +58,47 @@ std::string CodeNameOfLatinOnly(const Piece& p, const CodeNames& names) {
   return {};
 }
 
-// The name's hanzi part lost whole: the piece reads no hanzi, its last
-// letters are the name's pinyin (the code line's), and before them lies
-// ink as wide as the pinyin's syllables' hanzi and a slash. That ink,
-// from its first column to the palest column before the slash, is cut
-// into as many hanzi as the pinyin has syllables, each at the palest
-// column within a quarter glyph of its share; the rest is the slash. The
-// characters before the name's letters go (marks read where the hanzi
-// stood), the letters read take the name's. Each hanzi is one of no
-// candidates for WidenName to give it the nearest its syllable calls for.
-// All places put back (none when the piece is not so read).
+// The name's hanzi part lost whole: the piece reads no hanzi, and either
+// its last letters are the name's pinyin (the code line's) with ink as
+// wide as the pinyin's syllables' hanzi and a slash before them, or it
+// begins with its slash (a mark before it at most; 丁/DING read /G, the
+// letters lost too) with ink as wide as those hanzi before it. That ink,
+// from its first column to the slash (when not read, to the palest column
+// before the ink's end), is cut into as many hanzi as the pinyin has
+// syllables, each at the palest column within a quarter glyph of its
+// share. The characters before the name's letters or the slash go (marks
+// read where the hanzi stood); letters read as the name take its letters.
+// Each hanzi is one of no candidates for WidenName to give it the nearest
+// its syllable calls for. All places put back (none when the piece is not
+// so read).
 std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const PageLayout& layout) {
   if (!ReadsNoHanzi(p) || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
-  const std::size_t start = NameLettersStart(p, name);
+  std::size_t start = NameLettersStart(p, name);
+  const bool slash_read = start >= p.chars.size();
+  if (slash_read) {
+    const auto slash = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
+    start = static_cast<std::size_t>(slash - p.chars.begin());
+    if (start > 1 || start + 1 >= p.chars.size()) return {};
+  }
   const int syllables = FewestPinyinSyllables(name);
-  if (start >= p.chars.size() || syllables <= 0 || syllables > kLongestRegroupedName) return {};
-  const int left = p.left, right = p.boxes[start].left - 2;
+  if (syllables <= 0 || syllables > kLongestRegroupedName) return {};
+  const int left = p.left;
+  int right = p.boxes[start].left - 2;
+  // The name's first letter boxed with the hanzi and the slash before it
+  // (姚/YAO read MAO, its M three letters wide): the letter is as wide as
+  // the median of the others, the rest of its box the lost part's.
+  std::vector<int> widths;
+  for (std::size_t k = start + 1; k < p.chars.size(); ++k)
+    if (p.chars[k].first != ' ') widths.push_back(p.boxes[k].right - p.boxes[k].left + 1);
+  RegionBox first_letter = p.boxes[start];
+  if (!slash_read && !widths.empty()) {
+    std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+    const int letter = widths[widths.size() / 2];
+    if (first_letter.right - first_letter.left + 1 >= kSwallowingLetters * letter) {
+      right = first_letter.right - letter - 2;
+      first_letter.left = static_cast<int16_t>(right + 2);
+    }
+  }
   if (right - left < 4) return {};
   const std::vector<int> ink = layout.ColumnInks(layout.work, left, right, p.first, p.last);
   const auto inked = [](int v) { return v > 0; };
@@ -86,17 +114,21 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
   }
   const int glyph = bottom - top + 1, span = c1 - c0 + 1;
   if (glyph < 8) return {};
-  if (10 * span < (kLeastHanziTenths * syllables + kLeastSlashTenths) * glyph ||
-      10 * span > (kMostHanziTenths * syllables + kMostSlashTenths) * glyph)
+  const int least_slash = slash_read ? 0 : kLeastSlashTenths, most_slash = slash_read ? 0 : kMostSlashTenths;
+  if (10 * span < (kLeastHanziTenths * syllables + least_slash) * glyph ||
+      10 * span > (kMostHanziTenths * syllables + most_slash) * glyph)
     return {};
-  // The slash: right of the palest column (the rightmost of them) from two
-  // thirds of a glyph to a fifth before the ink's end.
-  const int from = std::max(c0 + glyph / 2, c1 - 3 * glyph / 4), to = c1 - glyph / 5;
-  if (to <= from) return {};
-  const std::vector<int> slash_ink = layout.ColumnInks(layout.work, from, to, p.first, p.last);
-  const int palest = *std::min_element(slash_ink.begin(), slash_ink.end());
-  int hanzi_end = to;
-  while (hanzi_end > from && slash_ink[static_cast<std::size_t>(hanzi_end - from)] != palest) --hanzi_end;
+  // The slash not read: right of the palest column (the rightmost of
+  // them) from two thirds of a glyph to a fifth before the ink's end.
+  int hanzi_end = c1;
+  if (!slash_read) {
+    const int from = std::max(c0 + glyph / 2, c1 - 3 * glyph / 4), to = c1 - glyph / 5;
+    if (to <= from) return {};
+    const std::vector<int> slash_ink = layout.ColumnInks(layout.work, from, to, p.first, p.last);
+    const int palest = *std::min_element(slash_ink.begin(), slash_ink.end());
+    hanzi_end = to;
+    while (hanzi_end > from && slash_ink[static_cast<std::size_t>(hanzi_end - from)] != palest) --hanzi_end;
+  }
   const int hanzi_span = hanzi_end - c0;
   std::vector<int> cuts{c0 - 2};
   for (int k = 1; k < syllables; ++k) {
@@ -120,17 +152,20 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
     candidates.push_back(HanziCandidates{});
     boxes.push_back(box);
   }
-  box.left = static_cast<int16_t>(hanzi_end + 1);
-  box.right = static_cast<int16_t>(c1);
-  chars.emplace_back('/', box.left);
-  candidates.push_back(HanziCandidates{});
-  boxes.push_back(box);
+  if (!slash_read) {
+    box.left = static_cast<int16_t>(hanzi_end + 1);
+    box.right = static_cast<int16_t>(c1);
+    chars.emplace_back('/', box.left);
+    candidates.push_back(HanziCandidates{});
+    boxes.push_back(box);
+  }
   std::size_t letter = 0;
   for (std::size_t k = start; k < p.chars.size(); ++k) {
-    if (p.chars[k].first == ' ') continue;
-    chars.emplace_back(static_cast<unsigned char>(name[letter++]), p.chars[k].second);
+    if (!slash_read && p.chars[k].first == ' ') continue;
+    const uint16_t code = slash_read ? p.chars[k].first : static_cast<unsigned char>(name[letter++]);
+    chars.emplace_back(code, k == start ? first_letter.left : p.chars[k].second);
     candidates.push_back(p.candidates[k]);
-    boxes.push_back(p.boxes[k]);
+    boxes.push_back(k == start ? first_letter : p.boxes[k]);
   }
   p.chars = std::move(chars);
   p.candidates = std::move(candidates);

@@ -67,10 +67,11 @@ std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_coun
                                                      : SpellGivenNameByPinyin(characters, latin, CommonGivenNameHanzi());
   if (!spelled) {
     // A surname none of whose candidates reads as printed, misread past
-    // them (聂 read 矗): the one surname that reads so, of as many hanzi.
+    // them (聂 read 矗): the one surname that reads so, of as many hanzi;
+    // of any number when none was read at all (曾/ZENG read G).
     if (field != PageField::kSurname) return read;
     const auto only = OnlySurnameReadAs(latin, shared::PageSurnameList(), shared::CompoundSurnameList());
-    return only && only->size() == 2 * hanzi_count ? *only : read;
+    return only && (only->size() == 2 * hanzi_count || hanzi_count == 0) ? *only : read;
   }
   std::string text;
   for (uint16_t code : *spelled) {
