@@ -1,7 +1,7 @@
 // mirrit_travel_renderer OUT [--seeds N] [--first-seed S]
 //                        [--kind td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all]
 //                        [--variant NAME|all] [--specimens] [--styles tuning|held-out|real-tuning|real-held-out]
-//                        [--page-traits] [--keystone]
+//                        [--page-traits] [--keystone] [--photographed]
 // Renders travel-document scans into OUT (created when missing), each with
 // a .truth file beside it; --specimens adds the ICAO Doc 9303 specimens in
 // every chosen variant. Chinese passport data pages (--kind chinese_page)
@@ -14,7 +14,9 @@
 // --page-traits draws a trait of whole pages (page_traits.h) over the style
 // of each data page and TD1 card; --keystone takes every document as a
 // camera at an angle does (page_traits.h, Keystoned), the held-out sets'
-// documents at the held-out keystones.
+// documents at the held-out keystones; --photographed as a camera close at
+// an angle with a glare off the document does (page_traits.h,
+// RandomPhotoTraits), the held-out sets' at the held-out ranges.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,7 +113,7 @@ int RenderCards(const std::string& out, int seeds, std::uint64_t first, const st
 }
 
 int RenderStyled(const std::string& out, int seeds, std::uint64_t first, const std::vector<DocKind>& kinds,
-                 StyleSet set, bool page_traits, bool keystone) {
+                 StyleSet set, bool page_traits, bool keystone, bool photographed) {
   auto drawer = OpenDrawerFor(out);
   if (!drawer) return 1;
   const int year = TodayYear();
@@ -122,10 +124,16 @@ int RenderStyled(const std::string& out, int seeds, std::uint64_t first, const s
       const TravelDocument doc = RandomVariedDocument(k, seed, year);
       ScanStyle style = RandomScanStyle(k, set, seed);
       if (page_traits) style = WithPageTrait(style, k, set, seed);
-      if (keystone) style.keystone = RandomKeystone(set == StyleSet::kHeldOut || set == StyleSet::kRealHeldOut, seed);
+      const bool held_out = set == StyleSet::kHeldOut || set == StyleSet::kRealHeldOut;
+      if (keystone) style.keystone = RandomKeystone(held_out, seed);
+      if (photographed) {
+        const PhotoTraits traits = RandomPhotoTraits(held_out, seed);
+        style.keystone = traits.keystone;
+        style.glare = traits.glare;
+        style.glare_reach = traits.glare_reach;
+      }
       const auto rendered = RenderStyledDocument(*drawer, doc, style, seed);
-      const std::string name =
-          out + "/" + DocKindName(k) + "_" + std::to_string(seed) + "_" + StyleSetName(set);
+      const std::string name = out + "/" + DocKindName(k) + "_" + std::to_string(seed) + "_" + StyleSetName(set);
       if (SaveStyledDocument(rendered, style, name) != 0) {
         std::fprintf(stderr, "cannot write %s\n", name.c_str());
         return 1;
@@ -147,6 +155,7 @@ int main(int argc, char** argv) {
   std::string styles;
   bool page_traits = false;
   bool keystone = false;
+  bool photographed = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool has_value = i + 1 < argc;
@@ -166,6 +175,8 @@ int main(int argc, char** argv) {
       page_traits = true;
     else if (a == "--keystone")
       keystone = true;
+    else if (a == "--photographed")
+      photographed = true;
     else if (out.empty() && a.rfind("--", 0) != 0)
       out = a;
     else
@@ -174,7 +185,8 @@ int main(int argc, char** argv) {
   if (kind == "chinese_page" && !styles.empty()) {
     const auto set = StyleSetFromName(styles);
     if (out.empty() || !set) {
-      std::fprintf(stderr, "usage: %s OUT --kind chinese_page --styles tuning|held-out [--seeds N] [--first-seed S]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s OUT --kind chinese_page --styles tuning|held-out [--seeds N] [--first-seed S]\n",
+                   argv[0]);
       return 2;
     }
     return RenderStyledChinesePages(out, seeds, first, *set);
@@ -190,10 +202,13 @@ int main(int argc, char** argv) {
   if (!styles.empty()) {
     const auto set = StyleSetFromName(styles);
     if (out.empty() || kinds.empty() || !set) {
-      std::fprintf(stderr, "usage: %s OUT --styles tuning|held-out|real-tuning|real-held-out [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|all] [--page-traits] [--keystone]\n", argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s OUT --styles tuning|held-out|real-tuning|real-held-out [--seeds N] [--first-seed S] "
+                   "[--kind td3|strip|td1|permit|all] [--page-traits] [--keystone] [--photographed]\n",
+                   argv[0]);
       return 2;
     }
-    return RenderStyled(out, seeds, first, kinds, *set, page_traits, keystone);
+    return RenderStyled(out, seeds, first, kinds, *set, page_traits, keystone, photographed);
   }
   std::vector<Variant> variants;
   if (variant == "all")
@@ -202,7 +217,8 @@ int main(int argc, char** argv) {
     variants = {*v};
   if (out.empty() || kinds.empty() || variants.empty()) {
     std::fprintf(stderr,
-                 "usage: %s OUT [--seeds N] [--first-seed S] [--kind td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all] "
+                 "usage: %s OUT [--seeds N] [--first-seed S] [--kind "
+                 "td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all] "
                  "[--variant NAME|all] [--specimens] [--styles tuning|held-out|real-tuning|real-held-out]\n",
                  argv[0]);
     return 2;

@@ -128,9 +128,24 @@ double LandedAt(double u, int width, double share) { return u - share * u * u / 
 
 }  // namespace
 
-int KeystonedColumn(int x, int width, double share) { return static_cast<int>(std::lround(LandedAt(x, width, share))); }
+int KeystonedColumn(int x, int width, double share) {
+  if (share < 0) return width - 1 - KeystonedColumn(width - 1 - x, width, -share);
+  return static_cast<int>(std::lround(LandedAt(x, width, share)));
+}
+
+namespace {
+
+Canvas Mirrored(const Canvas& c) {
+  Canvas out(c.width(), c.height(), 0.0f);
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) out.At(x, y) = c.At(c.width() - 1 - x, y);
+  return out;
+}
+
+}  // namespace
 
 Canvas Keystoned(const Canvas& c, double share, float paper) {
+  if (share < 0) return Mirrored(Keystoned(Mirrored(c), -share, paper));
   const int w = c.width(), h = c.height();
   Canvas out(w, h, paper);
   const double middle = (h - 1) / 2.0;
@@ -161,6 +176,24 @@ Canvas Keystoned(const Canvas& c, double share, float paper) {
 double RandomKeystone(bool held_out, std::uint64_t seed) {
   std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 0x6Bull);
   return held_out ? Uniform(rng, 0.06, 0.10) : Uniform(rng, 0.02, 0.06);
+}
+
+PhotoTraits RandomPhotoTraits(bool held_out, std::uint64_t seed) {
+  std::mt19937_64 rng(seed * 0xA24BAED4963EE407ull + 0x3Full);
+  PhotoTraits traits;
+  traits.keystone = held_out ? Uniform(rng, 0.14, 0.20) : Uniform(rng, 0.08, 0.14);
+  if (RandomBelow(rng, 2) == 0) traits.keystone = -traits.keystone;
+  traits.glare = held_out ? Uniform(rng, 45, 65) : Uniform(rng, 25, 45);
+  traits.glare_reach = Uniform(rng, 0.25, 0.45);
+  return traits;
+}
+
+void Glare(Canvas& c, double levels, double reach) {
+  const double fade_at = reach * c.width();
+  for (int x = 0; x < c.width() && x < fade_at; ++x) {
+    const auto lift = static_cast<float>(levels * (1.0 - x / fade_at));
+    for (int y = 0; y < c.height(); ++y) c.At(x, y) = std::min(255.0f, c.At(x, y) + lift);
+  }
 }
 
 void Dim(Canvas& c, double share) {

@@ -59,12 +59,31 @@ void Dim(cardrender::Canvas& c, double share);
 // to `share` less, about its middle row, and its columns crowd in step (a
 // column's width is its height's share), so that a line's pitch shrinks
 // along it. What falls outside the source is `paper`. The column a source
-// column lands on is KeystonedColumn's.
+// column lands on is KeystonedColumn's. A negative share shrinks it from
+// the right edge to the left instead.
 cardrender::Canvas Keystoned(const cardrender::Canvas& c, double share, float paper);
 int KeystonedColumn(int x, int width, double share);
 
 // A keystone for document `seed`: the held-out part draws 6-10 %, the
 // tuning part 2-6 %.
 double RandomKeystone(bool held_out, std::uint64_t seed);
+
+// Light a glare off the document adds: `levels` at the picture's left
+// edge, fading out (linearly) at `reach` of its width, paper and print
+// lifted alike (up to white).
+void Glare(cardrender::Canvas& c, double levels, double reach);
+
+// A camera's picture of document `seed` taken close at an angle: a
+// keystone either way (negative: the left end of the lines smaller than
+// their right, the picture mirrored about its middle column while turned)
+// and a glare over the lines' first part. The held-out part draws keystones
+// of 14-20 % and glares of 45-65 levels over 25-45 % of the width, the
+// tuning part 8-14 % and 25-45 levels.
+struct PhotoTraits {
+  double keystone = 0;
+  double glare = 0;
+  double glare_reach = 0;
+};
+PhotoTraits RandomPhotoTraits(bool held_out, std::uint64_t seed);
 
 }  // namespace mirrit::travelrender

@@ -223,7 +223,10 @@ std::string FormatScanStyle(const ScanStyle& s) {
   if (s.page_trait != PageTrait::kNone)
     o << "style_page_trait=" << PageTraitName(s.page_trait) << "\n"
       << "style_trait_amount=" << s.trait_amount << "\n";
-  if (s.keystone > 0) o << "style_keystone=" << s.keystone << "\n";
+  if (s.keystone != 0) o << "style_keystone=" << s.keystone << "\n";
+  if (s.glare > 0)
+    o << "style_glare=" << s.glare << "\n"
+      << "style_glare_reach=" << s.glare_reach << "\n";
   return o.str();
 }
 
@@ -275,13 +278,14 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
     DrawStampRing(c, first.left + style.stamp_at * first.Width(), (first.top + first.bottom) / 2.0,
                   2.4 * style.ocrb_size, 1.5 * style.ocrb_size, style.stamp_ink);
   }
-  if (style.keystone > 0) {
+  if (style.keystone != 0) {
     c = Keystoned(c, style.keystone, style.paper);
     for (cardrender::PixelBox& box : boxes) {
       box.left = KeystonedColumn(box.left, c.width(), style.keystone);
       box.right = KeystonedColumn(box.right, c.width(), style.keystone);
     }
   }
+  if (style.glare > 0) Glare(c, style.glare, style.glare_reach);
   int shift_x = style.offset_x, shift_y = style.offset_y;
   if (style.page_trait == PageTrait::kOtherSide) {
     int beside = 0;

@@ -86,9 +86,14 @@ struct ScanStyle {
   PageTrait page_trait = PageTrait::kNone;
   double trait_amount = 0;
   // Taken by a camera at an angle (page_traits.h, Keystoned): the right
-  // end of the picture this share smaller than its left (no set draws it;
-  // tests do). 0: none.
+  // end of the picture this share smaller than its left, or, negative, its
+  // left end smaller than its right (no set draws it; tests do). 0: none.
   double keystone = 0;
+  // A glare off the document (page_traits.h, Glare): the levels it adds at
+  // the picture's left edge and the share of the width it fades out at (no
+  // set draws it; tests do). 0: none.
+  double glare = 0;
+  double glare_reach = 0;
 };
 
 // The style with the page trait of document `seed` (page_traits.h) drawn

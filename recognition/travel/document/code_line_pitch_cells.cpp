@@ -16,12 +16,12 @@ namespace {
 inline constexpr int kLeastCellWidth = 4;
 // Lines as a camera takes them: the last cell up to a quarter wider or
 // narrower than the first (a line photographed at an angle), glyphs up to
-// two cells beyond the located lines (the print under the brightest light,
-// lighter than the rest, left out when they were located), and each cell
+// ten cells beyond the located lines (the print under a glare, lighter
+// than the rest, left out when they were located), and each cell
 // read at the thresholds at which the four cells either side of it read
 // best (the light and the focus change along the line).
 inline constexpr double kMostPhotographedBend = 0.12;
-inline constexpr int kPhotographedMarginCells = 2;
+inline constexpr int kPhotographedMarginCells = 10;
 inline constexpr int kNearCells = 4;
 // A column with this many ink pixels holds a stroke.
 inline constexpr int kInkColumnPixels = 2;

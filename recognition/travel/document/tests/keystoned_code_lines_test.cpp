@@ -3,10 +3,13 @@
 // turned about an upright axis, so that the right end of the lines is 6 to
 // 10 % smaller than their left (the held-out keystone; the tuning part
 // draws 2-6 %) and their pitch shrinks along them, as in a photo of a
-// document on a desk. Each document is saved and read back as the file
-// export reads it; one counts when the answer is 0 and every code line is
-// exact. The shares are held to the floor of the figures measured on
-// these seeds.
+// document on a desk. Photographed closer, the keystone is 14 to 20 %
+// either way (the tuning part draws 8-14 %) and a glare off the document
+// lifts the paper and print of the lines' first part by 45 to 65 levels
+// (tuning: 25-45), fading out at a quarter to nearly half of the width.
+// Each document is saved and read back as the file export reads it; one
+// counts when the answer is 0 and every code line is exact. The shares are
+// held to the floor of the figures measured on these seeds.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,7 +30,8 @@ namespace {
 using travelrender::DocKind;
 using travelrender::StyleSet;
 
-constexpr std::uint64_t kFirstSeed = 1380000;  // reserved for this test
+constexpr std::uint64_t kFirstSeed = 1380000;              // reserved for this test
+constexpr std::uint64_t kFirstPhotographedSeed = 1390000;  // reserved for this test
 constexpr int kDocuments = 60;
 
 class KeystonedCodeLinesTest : public StyledDocumentTest {
@@ -39,8 +43,23 @@ class KeystonedCodeLinesTest : public StyledDocumentTest {
     return style;
   }
 
+  // ... taken closer, with a glare off the document.
+  static travelrender::ScanStyle PhotographedStyle(DocKind kind, std::uint64_t seed) {
+    travelrender::ScanStyle style = travelrender::RandomScanStyle(kind, StyleSet::kRealHeldOut, seed);
+    const travelrender::PhotoTraits traits = travelrender::RandomPhotoTraits(true, seed);
+    style.keystone = traits.keystone;
+    style.glare = traits.glare;
+    style.glare_reach = traits.glare_reach;
+    return style;
+  }
+
   void Judge(DocKind kind, korvan::testing::MeasuredFigure measured) {
-    JudgeCodeLinesRead(*drawer_, kind, KeystonedStyle, kFirstSeed, kDocuments, files_, "keystoned code lines", measured);
+    JudgeCodeLinesRead(*drawer_, kind, KeystonedStyle, kFirstSeed, kDocuments, files_, "keystoned code lines",
+                       measured);
+  }
+  void JudgePhotographed(DocKind kind, korvan::testing::MeasuredFigure measured) {
+    JudgeCodeLinesRead(*drawer_, kind, PhotographedStyle, kFirstPhotographedSeed, kDocuments, files_,
+                       "photographed code lines", measured);
   }
 
   korvan::testing::TempDir files_{"travel-keystoned-code-lines"};
@@ -48,6 +67,8 @@ class KeystonedCodeLinesTest : public StyledDocumentTest {
 
 TEST_F(KeystonedCodeLinesTest, CodeStrips) { Judge(DocKind::kTd3Strip, {59, 60}); }
 TEST_F(KeystonedCodeLinesTest, Td1Cards) { Judge(DocKind::kTd1Card, {59, 60}); }
+TEST_F(KeystonedCodeLinesTest, PhotographedCodeStrips) { JudgePhotographed(DocKind::kTd3Strip, {17, 60}); }
+TEST_F(KeystonedCodeLinesTest, PhotographedTd1Cards) { JudgePhotographed(DocKind::kTd1Card, {17, 60}); }
 
 }  // namespace
 }  // namespace mirrit::travel
