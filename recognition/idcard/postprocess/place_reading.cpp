@@ -27,49 +27,65 @@ int NextRank(const PlaceCell& cell, std::string_view character, int max_rank) {
 
 // A look-alike weighed by its glyph costs more than any candidate replaced.
 constexpr int kLookAlikeCost = 100;
+// The fewest characters before its unit word of a name one glyph may put
+// right: two, and four for a village (a village's name one character from
+// another's is common only among the short ones).
+constexpr int kMinBodyForLookAlike = 2;
+constexpr int kMinVillageBodyForLookAlike = 4;
+
+// Whether the cells from `at` spell `name` by its one character `j` the
+// glyph takes for a look-alike, every other character read as printed.
+bool SpellsByGlyph(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, std::size_t j,
+                   const PlaceLevelRule& rule, const GlyphLikeness& likeness, Spelling* out) {
+  const std::size_t length = name.size() / 2;
+  const int body = static_cast<int>(length) - 1;
+  if (body < (rule.max_rank < 0 ? kMinVillageBodyForLookAlike : kMinBodyForLookAlike)) return false;
+  const int farther = likeness.PercentFarther(cells[at + j], name.substr(2 * j, 2));
+  if (farther < 0 || farther > kMaxLookAlikePercent) return false;
+  out->length = length;
+  out->cost = kLookAlikeCost + farther;
+  out->changes = 1;
+  return true;
+}
 
 // Whether the cells from `at` spell `name` under the level's rule; with
 // `vouched`, a name too short for the rule's changes may take one, and the
 // unit word may be the one (the caller then asks the next place to vouch
-// for it). With `likeness`, one character the candidates lack may be a
-// look-alike by its glyph when every other one reads as printed.
+// for it). With `likeness`, a name the candidates do not spell may still
+// be spelled by one look-alike its glyph vouches for.
 bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, const PlaceLevelRule& rule,
             Spelling* out, bool vouched = false, const GlyphLikeness* likeness = nullptr) {
   if (!AllHanzi(name)) return false;
   const std::size_t length = name.size() / 2;
   if (at + length > cells.size()) return false;
-  int cost = 0, changes = 0;
-  std::size_t look_alike = length;
+  int cost = 0, changes = 0, differing = 0;
+  std::size_t last_differing = length;
+  bool by_candidates = true;
   for (std::size_t j = 0; j < length; ++j) {
     const std::string_view character = name.substr(2 * j, 2);
     if (cells[at + j].text == character) continue;
+    ++differing;
+    last_differing = j;
     // The unit word is read as printed, or this is no such place unless
-    // the next place vouches for it or its glyph does.
+    // the next place vouches for it.
     const int rank = j + 1 == length && !vouched ? -1 : NextRank(cells[at + j], character, rule.max_rank);
     if (rank < 0) {
-      if (likeness == nullptr || look_alike < length) return false;
-      look_alike = j;
+      by_candidates = false;
       continue;
     }
     cost += rank + 1;
     ++changes;
   }
   const int body = static_cast<int>(length) - 1;
-  if (look_alike < length) {
-    if (changes > 0 || body < 2 || rule.max_rank < 0) return false;
-    const int farther = likeness->PercentFarther(cells[at + look_alike], name.substr(2 * look_alike, 2));
-    if (farther < 0 || farther > kMaxLookAlikePercent) return false;
+  const bool too_short = body < rule.min_body_for_change || changes >= body;
+  if (by_candidates &&
+      !(changes > 0 && ((too_short && !(vouched && changes == 1)) || changes > (body >= 4 ? 2 : 1)))) {
     out->length = length;
-    out->cost = kLookAlikeCost + farther;
-    out->changes = 1;
+    out->cost = cost;
+    out->changes = changes;
     return true;
   }
-  const bool too_short = body < rule.min_body_for_change || changes >= body;
-  if (changes > 0 && ((too_short && !(vouched && changes == 1)) || changes > (body >= 4 ? 2 : 1))) return false;
-  out->length = length;
-  out->cost = cost;
-  out->changes = changes;
-  return true;
+  return likeness != nullptr && differing == 1 && SpellsByGlyph(name, cells, at, last_differing, rule, *likeness, out);
 }
 
 // The place among `choices` the cells from `at` spell: the longest read as

@@ -17,8 +17,10 @@
 // Where the cells keep their glyphs, a place whose characters all read as
 // printed but one may also take that one where its glyph lies about as near
 // the listed character's prototypes as the read one's (棠口镇 read 巢口镇,
-// 聊城市 read 聘城市, the next candidates holding neither): only in names of
-// two characters and more before their unit word, never in a village.
+// 聊城市 read 聘城市, the next candidates holding neither, or holding it
+// farther down than the level allows): only in names of two characters and
+// more before their unit word, and of a village only in names of four and
+// more.
 #pragma once
 
 #include <cstddef>
@@ -76,7 +78,7 @@ inline constexpr PlaceLevelRule kPlaceLevelRules[kPlaceLevels] = {
     {3, 1},   // city
     {3, 2},   // district or county (吉阳区 read 古阳区)
     {1, 3},   // town or street: only names of three characters and more
-    {-1, 0},  // village: never replaced
+    {-1, 0},  // village: never by a candidate
 };
 
 // Reads the places from cell `first` and writes the characters put right

@@ -170,13 +170,17 @@ TEST(PlaceReadingTest, AGlyphVouchesForOneLookAlikeTheCandidatesLack) {
                                      .Add("山东省/聊城市/冠县/贾镇/东村")
                                      .Add("黑龙江省/七台河市/桃山区/桃东街道/文化社区")
                                      .Add("黑龙江省/七台河市/桃山区/桃南街道/新华社区")
+                                     .Add("宁夏回族自治区/银川市/兴庆区/掌政镇/掌政村")
+                                     .Add("上海市//松江区/小昆山镇/玉昆二村社区")
                                      .List();
   const PairLikeness likeness({{{"巢", "棠"}, 0},
                                {{"聘", "聊"}, 10},
                                {{"遭", "道"}, 84},
                                {{"冦", "冠"}, 0},
                                {{"楼", "桥"}, 0},
-                               {{"西", "南"}, 150}});
+                               {{"西", "南"}, 150},
+                               {{"拳", "掌"}, 0},
+                               {{"鼠", "昆"}, 30}});
   struct GlyphCase {
     const char* what;
     const char* read;
@@ -190,6 +194,10 @@ TEST(PlaceReadingTest, AGlyphVouchesForOneLookAlikeTheCandidatesLack) {
       {"a city's first character", "山东省聘城市冠县贾镇和平路", {}, true, "山东省聊城市冠县贾镇和平路", 4},
       {"a street's unit word", "黑龙江省七台河市桃山区桃东街遭文化路", {}, true, "黑龙江省七台河市桃山区桃东街道文化路",
        4},
+      {"a town whose character a candidate holds but the level's rule refuses", "宁夏回族自治区银川市兴庆区拳政镇人民路",
+       {{13, "拳掌"}}, true, "宁夏回族自治区银川市兴庆区掌政镇人民路", 4},
+      {"a village of four characters before its unit word", "上海市松江区小昆山镇玉鼠二村社区11号", {}, true,
+       "上海市松江区小昆山镇玉昆二村社区11号", 4},
       {"the same cells without glyphs", "福建省宁德市屏南县巢口镇人民路", {}, false, "福建省宁德市屏南县巢口镇人民路", 3},
       {"a glyph lying too far from the listed character", "黑龙江省七台河市桃山区桃西街道", {}, true,
        "黑龙江省七台河市桃山区桃西街道", 3},
