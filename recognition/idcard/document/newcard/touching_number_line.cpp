@@ -1,6 +1,8 @@
 #include "recognition/idcard/document/newcard/touching_number_line.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace mirrit::idcard {
 
@@ -16,15 +18,27 @@ bool IsTouchingNumberLine(const LineGroup& g, const std::vector<InkComponent>& c
   const double pitch = g.Width() / 18.0;
   int digits = 0;
   bool touching = false;
+  std::vector<int32_t> single_widths;
   for (int k = 0; k < g.count; ++k) {
     const auto index = static_cast<std::size_t>(g.members[static_cast<std::size_t>(k)]);
     if (index >= components.size()) return false;
     const InkComponent& c = components[index];
-    const int held = DigitsAtPitch(c.right - c.left + 1, pitch);
+    const int32_t w = c.right - c.left + 1;
+    const int held = DigitsAtPitch(w, pitch);
     touching |= held >= 2;
     digits += held;
+    if (held == 1) single_widths.push_back(w);
   }
-  return touching && digits >= 15 && digits <= 20;
+  if (!touching || digits < 15 || digits > 20) return false;
+  // As wide as the ordinary number line, the line's lone characters must
+  // be digits, narrower than its pitch: a line of hanzi, two of them
+  // touching, counts as many characters but its hanzi stand wider.
+  if (g.Width() > kTouchingLineNarrowMaxWidth && !single_widths.empty()) {
+    const auto middle = single_widths.begin() + static_cast<std::ptrdiff_t>(single_widths.size() / 2);
+    std::nth_element(single_widths.begin(), middle, single_widths.end());
+    if (*middle > pitch) return false;
+  }
+  return true;
 }
 
 }  // namespace mirrit::idcard

@@ -1,13 +1,18 @@
 // The number line printed with touching digits. At a pitch below the card's
 // own the 18 digits run together into fewer, wider components and the line
 // is narrower than the number-line test of the layout allows (501 columns
-// or more), so the layout would find no number line and fail the card.
+// or more); at the card's own pitch spread ink joins neighbours as well and
+// leaves fewer components than that test counts (13-14 over 519-545
+// columns on varied independently drawn fronts). Either way the layout
+// would find no number line and fail the card.
 //
 // Such a group is recognised only when no group passes the ordinary test:
-// it has the number line's height (29-54 rows), a width of 380-500 columns
-// (18 characters at a pitch of about 21-28), at least one component that
+// it has the number line's height (29-54 rows), a width of 380-699 columns
+// (18 characters at a pitch of about 21-39), at least one component that
 // holds two digits or more, and 15-20 characters when every component is
-// counted as the digits it holds at the line's pitch (its width over 18).
+// counted as the digits it holds at the line's pitch (its width over 18);
+// wider than 500 columns, the components holding one digit are no wider
+// than the pitch (their median).
 #pragma once
 
 #include <vector>
@@ -18,7 +23,8 @@
 namespace mirrit::idcard {
 
 inline constexpr int32_t kTouchingLineMinWidth = 380;
-inline constexpr int32_t kTouchingLineMaxWidth = 500;
+inline constexpr int32_t kTouchingLineNarrowMaxWidth = 500;
+inline constexpr int32_t kTouchingLineMaxWidth = 699;
 
 // The characters a component `width` columns wide holds at `pitch`: at
 // least one, else its width over the pitch rounded to the nearest.

@@ -186,6 +186,11 @@ TEST(CardWindowTest, NumberLineWithTouchingDigits) {
       {"18 digits at pitch 27 in 9 runs", PrintedRuns(380, 27, 28, {3, 2, 2, 2, 2, 2, 2, 2, 1}), true},
       {"15 separate characters, none wide", PrintedRuns(380, 28, 26, std::vector<int>(15, 1)), false},
       {"18 digits at pitch 20: too narrow", PrintedRuns(380, 20, 22, {2, 1, 1, 1, 1, 1, 11}), false},
+      // At the card's own pitch, spread ink joining neighbours.
+      {"18 digits at pitch 29 in 14 runs", PrintedRuns(380, 29, 26, {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), true},
+      {"18 digits at pitch 30 in 13 runs", PrintedRuns(380, 30, 28, {2, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1}), true},
+      {"13 hanzi at pitch 42, two pairs touching", PrintedRuns(380, 42, 40, {2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}),
+       false},
       {"five pairs spread over 424 columns",
        {Box(380, 49, 70, 36), Box(474, 49, 70, 36), Box(568, 49, 70, 36), Box(662, 49, 70, 36),
         Box(756, 49, 70, 36)},
