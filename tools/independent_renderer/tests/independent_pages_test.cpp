@@ -45,8 +45,8 @@ constexpr std::uint64_t kVariedSeed = 21001;     // pages 21001-21030 in the var
 constexpr MeasuredFigure kEveryFaceMeasured{29, kPages};
 // 29/30 = 96.7 % (83.3-99.4), floor 83.3 %
 constexpr MeasuredFigure kSerifBoldMeasured{29, kPages};
-// 23/30 = 76.7 % (59.1-88.2), floor 59.1 %
-constexpr MeasuredFigure kVariedMeasured{23, kPages};
+// 24/30 = 80.0 % (62.7-90.5), floor 62.7 %
+constexpr MeasuredFigure kVariedMeasured{24, kPages};
 
 struct SetFigure {
   long pages = 0;

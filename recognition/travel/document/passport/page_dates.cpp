@@ -119,7 +119,10 @@ void ParsePageDate(char* text) {
 namespace {
 
 constexpr int kCodeLineLength = 44;
-constexpr int kBirthSlot = 5, kIssueSlot = 6, kExpirySlot = 12, kLine2Slot = 16;
+constexpr int kBirthSlot = 5, kIssueSlot = 6, kPersonalSlot = 9, kExpirySlot = 12, kLine2Slot = 16;
+// Digits of a personal number's birth (YYYYMMDD at 6) read off that the
+// vouched birth puts right; more are no misreading of it.
+constexpr int kMostBirthDigitsOff = 2;
 // Code line 2's fields: number 0-8 (check 9), birth 13-18 (19), expiry
 // 21-26 (27), personal number 28-41 (42), the composite check 43.
 constexpr int kBirthAt = 13, kExpiryAt = 21;
@@ -199,6 +202,23 @@ void TakeIssueDateOfValidity(TravelDocSlots* slots, const std::string& issue_rea
   const int birth = BirthNumberOf(slots->slot[kBirthSlot].text, TodayNumber());
   const auto allowed = IssueDateOfValidity(issue_read, parsed, line.c_str() + kExpiryAt, birth);
   if (allowed) std::snprintf(issue, kTravelDocSlotTextSize, "%s", allowed->c_str());
+}
+
+void TakeVouchedBirthInPersonalNumber(TravelDocSlots* slots) {
+  if (!CodeLineTwoHolds(slots->slot[kLine2Slot].text)) return;
+  const int birth = BirthNumberOf(slots->slot[kBirthSlot].text, TodayNumber());
+  const std::string number = slots->slot[kPersonalSlot].text;
+  if (birth <= 0 || number.size() != 18 || HoldsResidentNumber(number)) return;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%08d", birth);
+  std::string mended = number;
+  int off = 0;
+  for (int k = 0; k < 8; ++k) {
+    off += mended[static_cast<std::size_t>(6 + k)] != digits[k];
+    mended[static_cast<std::size_t>(6 + k)] = digits[k];
+  }
+  if (off == 0 || off > kMostBirthDigitsOff || !HoldsResidentNumber(mended)) return;
+  std::snprintf(slots->slot[kPersonalSlot].text, kTravelDocSlotTextSize, "%s", mended.c_str());
 }
 
 }  // namespace mirrit::travel

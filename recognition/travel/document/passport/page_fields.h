@@ -87,6 +87,12 @@ bool CodeLineTwoHolds(const std::string& line);
 // it leaves a birth in the past). Dates as DD/MM/YYYY or DD/MM/YY.
 void TakeVouchedCodeDates(TravelDocSlots* slots);
 
+// Where code line 2 holds, a personal number (slot 9) whose check
+// character fails and whose birth digits (YYYYMMDD) are one or two off
+// the vouched birth (slot 5; 19850802 read 19860802) takes the birth's
+// digits when its check then holds.
+void TakeVouchedBirthInPersonalNumber(TravelDocSlots* slots);
+
 // Where code line 2 holds, an issue date (slot 6, DD/MM/YY(YY) or not a
 // date, `issue_read` as the page printed it) that the expiry and the
 // holder's age (slot 5) do not allow becomes the one they allow, when

@@ -375,6 +375,8 @@ void CheckLatinPlaces(FinishContext& c) {
 
 void CleanPersonal(FinishContext& c) { CleanPersonalNumber(c.slots); }
 
+void VouchedBirthInPersonal(FinishContext& c) { TakeVouchedBirthInPersonalNumber(c.slots); }
+
 struct FinishStep {
   const char* name;
   void (*run)(FinishContext&);
@@ -406,6 +408,7 @@ constexpr FinishStep kFinishChain[] = {
     {.name = "MatchProvinceNames", .run = MatchProvinces},
     {.name = "CheckLatinPlaces", .run = CheckLatinPlaces},
     {.name = "CleanPersonalNumber", .run = CleanPersonal},
+    {.name = "VouchedBirthInPersonalNumber", .run = VouchedBirthInPersonal},
 };
 
 }  // namespace

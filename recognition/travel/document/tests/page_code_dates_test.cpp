@@ -32,7 +32,8 @@ const std::string kLine1 = "P<CHNLI<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<";
 
 struct Page {
   TravelDocSlots slots{};
-  Page(const char* birth, const char* issue, const char* expiry, const std::string& line2) {
+  Page(const char* birth, const char* issue, const char* expiry, const std::string& line2,
+       const char* personal = "") {
     for (int s = 0; s <= 14; ++s) {
       slots.slot[s].left = 600;
       slots.slot[s].right = 800;
@@ -48,6 +49,7 @@ struct Page {
     Set(6, issue);
     Set(7, korvan::text::Gbk("北京"));
     Set(8, "BEIJING");
+    Set(9, personal);
     Set(10, korvan::text::Gbk("北京"));
     Set(11, "BEIJING");
     Set(12, expiry);
@@ -106,6 +108,34 @@ TEST(PageCodeDates, TheHeldLineWinsOverAPrintReadADigitOff) {
     EXPECT_EQ(page.Text(5), c.want_birth) << c.what;
     EXPECT_EQ(page.Text(6), c.want_issue) << c.what;
     EXPECT_EQ(page.Text(12), c.want_expiry) << c.what;
+  }
+}
+
+// A personal number whose check fails with a digit or two of its birth
+// read off takes the birth the held code line vouches for; a number whose
+// check holds, one further off, or a line whose check fails is left.
+TEST(PageCodeDates, APersonalNumberTakesTheVouchedBirthWhenItsCheckThenHolds) {
+  const std::string line = HeldLine2("850802", "290203");
+  std::string broken = line;
+  broken[19] = broken[19] == '9' ? '0' : static_cast<char>(broken[19] + 1);
+  struct Case {
+    const char* what;
+    std::string line2;
+    const char* personal;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"a year digit off", line, "440106198608024604", "440106198508024604"},
+      {"a day and a month digit off", line, "440106198509034604", "440106198508024604"},
+      {"as printed", line, "440106198508024604", "440106198508024604"},
+      {"three birth digits off", line, "440106197609024604", "440106197609024604"},
+      {"another birth whose check holds", line, "110105195509086851", "110105195509086851"},
+      {"a digit off outside the birth", line, "440106198608024605", "440106198608024605"},
+      {"the line's check fails", broken, "440106198608024604", "440106198608024604"},
+  };
+  for (const Case& c : cases) {
+    const Page page("02 AUG 1985", "04 FEB 2019", "03 FEB 2029", c.line2, c.personal);
+    EXPECT_EQ(page.Text(9), c.want) << c.what;
   }
 }
 
