@@ -8,6 +8,8 @@
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/postprocess/glyph_likeness.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/shared/text_helpers.h"
 
 namespace mirrit::idcard::new_front {
@@ -187,11 +189,30 @@ void NumberSignHalves(AddressCells& a) {
 
 // What follows a house number (kAfterNumberWords: 幢 read 幅, 室 read 萱
 // or 富). A character after a digit that is none of them, and no digit,
-// takes the best candidate that is one.
+// takes the best candidate that is one; the address's last character,
+// where no candidate is one, the word its glyph lies nearest, when about
+// as near as the character read (1163室 read 1163萱).
 bool IsAfterNumber(const std::string& cell) {
   for (const char* c : kAfterNumberWords)
     if (cell == G(c)) return true;
   return false;
+}
+
+const char* AfterNumberByGlyph(const AddressCell& cell) {
+  if (cell.glyph == nullptr || cell.candidates == nullptr || cell.candidates->count == 0 ||
+      shared::ClassText(cell.candidates->classes[0]) != cell.text)
+    return nullptr;
+  PlaceCell read{cell.text, {}, *cell.glyph, true};
+  const char* best = nullptr;
+  int best_farther = kMaxLookAlikePercent + 1;
+  for (const char* c : kAfterNumberWords) {
+    const int farther = ModelGlyphLikeness().PercentFarther(read, G(c));
+    if (farther >= 0 && farther < best_farther) {
+      best = c;
+      best_farther = farther;
+    }
+  }
+  return best;
 }
 
 void AfterNumbers(AddressCells& a) {
@@ -206,6 +227,7 @@ void AfterNumbers(AddressCells& a) {
         best_rank = rank;
       }
     }
+    if (best == nullptr && j + 1 == a.size()) best = AfterNumberByGlyph(a[j]);
     if (best != nullptr) a[j].text = G(best);
   }
 }

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "common/text/gbk.h"
+#include "recognition/idcard/classifier/tests/hand_made_model.h"
 #include "recognition/idcard/document/newcard/new_back_page.h"
 #include "recognition/idcard/document/newcard/new_front_fields.h"
+#include "recognition/idcard/segmentation/candidate_rules.h"
 #include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {
@@ -430,6 +432,39 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
     IdCardFields f;
     LocateNewFields(c.records, c.count, f);
     EXPECT_EQ(FIELD(f.address), k.want);
+  }
+}
+
+// The address's last character after a number, where none of its
+// candidates follows a number, takes the word its glyph lies nearest when
+// about as near as the character read (hand-made prototypes: the glyph is
+// the query vector, 萱's nearest sub-prototype 10^2 from it).
+TEST(LocateNewFieldsTest, TheLastWordAfterANumberByItsGlyph) {
+  testing::InstallFarModel();
+  const int xuan = HanziClassOf("萱"), shi = HanziClassOf("室");
+  struct Case {
+    const char* what;
+    std::vector<std::string> second;
+    int shi_root;  // 室's nearest sub-prototype shi_root^2 from the glyph
+    bool glyph;
+    std::string want;
+  } cases[] = {
+      {"室 44 % farther than 萱", {"3", "萱|宝|莹"}, 12, true, "单元163室"},
+      {"室 300 % farther", {"3", "萱|宝|莹"}, 20, true, "单元163萱"},
+      {"no glyph", {"3", "萱|宝|莹"}, 12, false, "单元163萱"},
+      {"not the address's last character", {"3", "萱|宝|莹", "2"}, 12, true, "单元163萱2"},
+  };
+  for (const Case& k : cases) {
+    testing::SetSubDistance(xuan, 10);
+    testing::SetSubDistance(shi, k.shi_root);
+    Card c = FrontCard("330302199001011234", "1990年1月1日");
+    c.records[4] = AddressLine({"单", "元", "1", "6"}, 400);
+    c.records[5] = AddressLine(k.second, 350);
+    c.records[5].line.has_glyph[1] = k.glyph;
+    c.records[5].line.glyphs[1] = testing::QueryVector();
+    IdCardFields f;
+    LocateNewFields(c.records, c.count, f);
+    EXPECT_EQ(FIELD(f.address), k.want) << k.what;
   }
 }
 
