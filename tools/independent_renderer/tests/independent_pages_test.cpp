@@ -159,7 +159,8 @@ TEST_F(IndependentPagesTest, NameHanziTakeTheSyllableTheirPinyinGives) {
 // surname of no hanzi read at all (曾/ZENG read G) is the one listed
 // surname reading so. Places read as no province,
 // neither in hanzi nor in Latin (青海 read 膏/QINGH, 陕西 read 峡/S矗儿):
-// the province whose hanzi lie clearly nearest the glyphs before the slash.
+// the province whose hanzi lie clearly nearest the glyphs before the slash
+// (before the Latin letters, the slash cut off, when it was not read).
 TEST_F(IndependentPagesTest, VariedPagesNamesLostWholeAndPlacesByTheirGlyphs) {
   struct Case {
     std::uint64_t seed;
@@ -177,6 +178,7 @@ TEST_F(IndependentPagesTest, VariedPagesNamesLostWholeAndPlacesByTheirGlyphs) {
       {20171, "surname and slash boxed with the first letter (龙/LONG read MONG)", "slot0"},
       {20021, "place of issue read as no province"},
       {20024, "both places read as no province"},
+      {20074, "a place read without its slash as no province (新疆 read 辙胁/NJ ANG)"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> misses = MissesOf(c.seed, true);

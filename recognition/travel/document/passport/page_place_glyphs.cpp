@@ -57,8 +57,12 @@ std::vector<RegionBox> CutCells(const PageLayout& layout, const Piece& p, int c0
 
 int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p) {
   const auto slash = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
-  const auto at = static_cast<std::size_t>(slash - p.chars.begin());
-  if (slash == p.chars.end() || at >= p.boxes.size()) return -1;
+  // The slash not read: the hanzi end where the Latin letters begin, the
+  // slash among their ink.
+  const bool slash_read = slash != p.chars.end();
+  const auto latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  const auto at = static_cast<std::size_t>((slash_read ? slash : latin) - p.chars.begin());
+  if (at == 0 || at >= p.chars.size() || at >= p.boxes.size()) return -1;
   const PageLayout& layout = *speller.layout;
   const int left = p.left, right = p.boxes[at].left - 2;
   if (right - left < 8) return -1;
@@ -67,7 +71,7 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p) {
   const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
   if (first_ink == ink.end()) return -1;
   const int c0 = left + static_cast<int>(first_ink - ink.begin());
-  const int c1 = left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
+  int c1 = left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
   int top = p.last, bottom = p.first;
   for (int y = p.first; y <= p.last; ++y) {
     if (layout.RowInk(layout.work, y, c0, c1) == 0) continue;
@@ -75,6 +79,18 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p) {
     bottom = std::max(bottom, y);
   }
   if (bottom - top < 8) return -1;
+  if (!slash_read) {
+    // The slash cut off at the rightmost palest column from two thirds of
+    // a glyph to a fifth before the ink's end.
+    const int glyph = bottom - top + 1;
+    const int from = std::max(c0 + glyph, c1 - 3 * glyph / 4), to = c1 - glyph / 5;
+    if (to <= from) return -1;
+    const std::vector<int> slash_ink = layout.ColumnInks(layout.work, from, to, p.first, p.last);
+    const int palest = *std::min_element(slash_ink.begin(), slash_ink.end());
+    int end = to;
+    while (end > from && slash_ink[static_cast<std::size_t>(end - from)] != palest) --end;
+    c1 = end - 1;
+  }
   const RegionBox region{.top = static_cast<int16_t>(p.first),
                          .left = static_cast<int16_t>(p.left),
                          .right = static_cast<int16_t>(p.right),

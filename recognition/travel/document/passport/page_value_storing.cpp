@@ -120,8 +120,8 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, cons
     for (auto it = latin; it != p.chars.end(); ++it) Append(after, it->first);
   // A place naming no province as read, neither in hanzi nor in Latin:
   // the province its hanzi glyphs lie clearly nearest.
-  if ((field == PageField::kBirthPlace || field == PageField::kIssuePlace) && slash && !NamesProvince(before) &&
-      !NamesProvince(LettersOf(after))) {
+  if ((field == PageField::kBirthPlace || field == PageField::kIssuePlace) && split != p.chars.end() &&
+      !NamesProvince(before) && !NamesProvince(LettersOf(after))) {
     const int province = ProvinceOfPlaceGlyphs(speller, p);
     if (province >= 0) {
       WriteSlot(slots->slot[slot], ProvinceNames()[province].chinese, p.left, split->second, p.first, p.last);
