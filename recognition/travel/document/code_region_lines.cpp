@@ -103,6 +103,13 @@ int KnownStates(const TravelDocSlots& slots, int first_slot, const CodeFormat& f
   return known;
 }
 
+// The places of state codes in the format's lines.
+int StatePlaces(const CodeFormat& format) {
+  int places = 0;
+  for (int i = 0; i < format.lines; ++i) places += format.state_at[i] >= 0;
+  return places;
+}
+
 // Whether the sex places of the lines in `slots` hold M, F or a filler. A
 // cell there whose candidates hold none of them is read as its best, and a
 // reading that gives a sex of another letter is no reading of the lines,
@@ -236,7 +243,7 @@ void ChooseTexts(const PitchRereading& r, const CodeFormat& format, std::string*
 // Assembles every choice of the lines read at the pitch (`texts`), the
 // others as first read, and keeps the best that may replace the first
 // reading.
-void TryChoices(PitchRereading& r, const CodeFormat& format, std::string* texts) {
+void TryChoices(PitchRereading& r, const CodeFormat& format, PitchWay way, std::string* texts) {
   const int first_slot = FirstLineSlot(r.line_count);
   const int first_states = KnownStates(*r.first, first_slot, format);
   for (unsigned taken = 1; taken < (1U << r.line_count); ++taken) {
@@ -272,6 +279,9 @@ void TryChoices(PitchRereading& r, const CodeFormat& format, std::string* texts)
     const Reading reading{CountCodeChecks(r.trial, r.line_count), KnownStates(*r.trial, first_slot, format),
                           pitch_lines, as_read, composite_as_read};
     if (!Improves(reading, r.read, first_states) || !Ahead(reading, r.best)) continue;
+    // Read so many ways, a photo's lines hold a few checks by chance: its
+    // reading is taken only when every state code in it is a state's.
+    if (way == PitchWay::kPhotographed && reading.states < StatePlaces(format)) continue;
     *r.slots = *r.trial;
     r.best = reading;
   }
@@ -287,7 +297,7 @@ void ReadFormatsAtPitch(PitchRereading& r, const std::vector<const CodeFormat*>&
     read_chars = format->chars;
     std::string texts[kMostPitchLines];
     ChooseTexts(r, *format, texts);
-    TryChoices(r, *format, texts);
+    TryChoices(r, *format, way, texts);
   }
 }
 
