@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/travel_renderer/render_random.h"
 
@@ -126,7 +127,39 @@ void DrawSqueezedCodeLines(Canvas& c, cardrender::TextDrawer& drawer, const std:
   }
 }
 
-Canvas Softened(const Canvas& c, double fraction) {
+namespace {
+
+// A separable Gaussian blur of standard deviation `sigma` pixels, the
+// picture's edge repeated beyond it.
+void GaussianBlur(Canvas& c, double sigma) {
+  const int radius = static_cast<int>(std::ceil(3 * sigma));
+  std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
+  float total = 0;
+  for (int k = -radius; k <= radius; ++k) {
+    kernel[static_cast<std::size_t>(k + radius)] = static_cast<float>(std::exp(-0.5 * k * k / (sigma * sigma)));
+    total += kernel[static_cast<std::size_t>(k + radius)];
+  }
+  for (float& k : kernel) k /= total;
+  Canvas across(c.width(), c.height(), 0.0f);
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) {
+      float sum = 0;
+      for (int k = -radius; k <= radius; ++k)
+        sum += kernel[static_cast<std::size_t>(k + radius)] * c.At(std::clamp(x + k, 0, c.width() - 1), y);
+      across.At(x, y) = sum;
+    }
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) {
+      float sum = 0;
+      for (int k = -radius; k <= radius; ++k)
+        sum += kernel[static_cast<std::size_t>(k + radius)] * across.At(x, std::clamp(y + k, 0, c.height() - 1));
+      c.At(x, y) = sum;
+    }
+}
+
+}  // namespace
+
+Canvas Softened(const Canvas& c, double fraction, double spread) {
   fraction = std::clamp(fraction, 0.2, 1.0);
   const int sw = std::max(1, static_cast<int>(c.width() * fraction));
   const int sh = std::max(1, static_cast<int>(c.height() * fraction));
@@ -145,6 +178,7 @@ Canvas Softened(const Canvas& c, double fraction) {
         }
       small.At(x, y) = n > 0 ? static_cast<float>(sum / n) : 255.0f;
     }
+  if (spread > 0) GaussianBlur(small, std::min(spread, 2.0));
   Canvas out(c.width(), c.height(), 0.0f);
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x)

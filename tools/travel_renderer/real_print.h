@@ -40,7 +40,10 @@ void DrawSqueezedCodeLines(cardrender::Canvas& c, cardrender::TextDrawer& drawer
                            double squeeze, std::vector<cardrender::PixelBox>* boxes);
 
 // The canvas as a scan at `fraction` of its resolution (0.2 to 1) shows it
-// enlarged back to its size: area-averaged down, interpolated up.
-cardrender::Canvas Softened(const cardrender::Canvas& c, double fraction);
+// enlarged back to its size: area-averaged down, interpolated up. `spread`
+// (0 to 2) blurs the low-resolution scan by that standard deviation in its
+// own pixels first, as a soft lens or a print's ink spreading does: every
+// stroke swells into its neighbours (0: no blur).
+cardrender::Canvas Softened(const cardrender::Canvas& c, double fraction, double spread = 0);
 
 }  // namespace mirrit::travelrender

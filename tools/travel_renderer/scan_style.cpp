@@ -142,6 +142,14 @@ ScanStyle RandomRealPrintStyle(DocKind kind, StyleSet set, std::uint64_t seed) {
 
 }  // namespace
 
+ScanStyle WithSoftSpread(ScanStyle style, StyleSet set, std::uint64_t seed) {
+  if (style.soften <= 0) return style;
+  std::mt19937_64 rng(seed * 0xD6E8FEB86659FD93ull + 0x5Dull);
+  const bool held_out = set == StyleSet::kHeldOut || set == StyleSet::kRealHeldOut;
+  style.spread = held_out ? Uniform(rng, 0.7, 0.9) : Uniform(rng, 0.5, 0.7);
+  return style;
+}
+
 ScanStyle RandomScanStyle(DocKind kind, StyleSet set, std::uint64_t seed) {
   if (IsRealPrintSet(set)) return RandomRealPrintStyle(kind, set, seed);
   std::mt19937_64 rng(seed * 0x2545F4914F6CDD1Dull + 0x51ull + static_cast<int>(kind));
@@ -227,6 +235,7 @@ std::string FormatScanStyle(const ScanStyle& s) {
   if (s.glare > 0)
     o << "style_glare=" << s.glare << "\n"
       << "style_glare_reach=" << s.glare_reach << "\n";
+  if (s.spread > 0) o << "style_spread=" << s.spread << "\n";
   return o.str();
 }
 
@@ -325,7 +334,7 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
     t.upside_down = true;
     c = cardrender::HalfTurned(c);
   }
-  if (style.soften > 0) c = Softened(c, style.soften);
+  if (style.soften > 0) c = Softened(c, style.soften, style.spread);
   for (int k = 0; k < style.blur; ++k) cardrender::Blur(c);
   if (style.page_trait == PageTrait::kDimLight) Dim(c, style.trait_amount);
   if (style.noise > 0) {

@@ -76,6 +76,10 @@ struct ScanStyle {
   // Real print (the real-print sets; neutral elsewhere).
   double squeeze = 1.0;  // the code glyphs' width against the font's, at the same pitch
   double soften = 0;     // scanned at this fraction of the resolution and enlarged (0: not)
+  // The low-resolution scan blurred by this standard deviation in its own
+  // pixels before it is enlarged (real_print.h, Softened): print so soft
+  // that a T's bar runs into its stem (no set draws it; tests do). 0: none.
+  double spread = 0;
   float texture = 0;     // depth of the paper's blotchy texture
   MarkAbove mark = MarkAbove::kNone;
   int mark_gap = 0;  // rows between the mark and the first code line
@@ -99,6 +103,12 @@ struct ScanStyle {
 // The style with the page trait of document `seed` (page_traits.h) drawn
 // over it: the held-out ranges for the held-out real-print set.
 ScanStyle WithPageTrait(ScanStyle style, DocKind kind, StyleSet set, std::uint64_t seed);
+
+// The style of document `seed` with its enlarged scan blurred at the low
+// resolution (ScanStyle::spread) by 0.5-0.7 of a pixel for the tuning sets
+// and 0.7-0.9 for the held-out ones; a style without an enlarged scan is
+// left as it is.
+ScanStyle WithSoftSpread(ScanStyle style, StyleSet set, std::uint64_t seed);
 
 // The current calendar year of the local clock.
 int TodayYear();
