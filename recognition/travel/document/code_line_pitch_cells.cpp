@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "recognition/travel/document/code_line_letter_shapes.h"
 #include "recognition/travel/document/line_light.h"
 #include "recognition/travel/ocr/latin_cell_reader.h"
 #include "recognition/travel/ocr/latin_class_codes.h"
@@ -57,6 +58,8 @@ struct LineInk {
   int height = 0;
   std::vector<uint8_t> grey;
   int thresholds[kThresholds] = {};
+  int paper = 255;   // the mean grey of the box's paper (above its own threshold)
+  int darkest = 0;   // the print's darkest level
   std::vector<int> columns;  // ink pixels per column at the line's own threshold
   bool At(int x, int y, int threshold) const { return grey[static_cast<std::size_t>(y) * width + x] <= threshold; }
 };
@@ -93,6 +96,13 @@ bool TakeLine(const uint8_t* grey, int width, int height, const CodeLineBox& box
     seen += histogram[darkest];
     if (seen * 50 >= pixels) break;
   }
+  long paper_sum = 0, paper_pixels = 0;
+  for (int g = threshold + 1; g < 256; ++g) {
+    paper_sum += static_cast<long>(g) * histogram[g];
+    paper_pixels += histogram[g];
+  }
+  line->paper = paper_pixels > 0 ? static_cast<int>(paper_sum / paper_pixels) : 255;
+  line->darkest = darkest;
   for (int t = 0; t < kThresholds; ++t)
     line->thresholds[t] = darkest + static_cast<int>(std::lround(kThresholdSteps[t] * (threshold - darkest)));
   for (int r = 0; r < line->height; ++r)
@@ -327,10 +337,55 @@ CellReading RankOverThresholds(const std::vector<CandidateList>& reads, const st
   return reading;
 }
 
+// The cell's grey as ink weights, 0 at the paper's level, 1 at the
+// print's darkest.
+std::vector<float> InkWeights(const LineInk& line, int from, int to, int* width) {
+  from = std::max(from, 0);
+  to = std::min(to, line.width - 1);
+  *width = std::max(to - from + 1, 0);
+  std::vector<float> ink(static_cast<std::size_t>(*width) * line.height, 0.0f);
+  const float range = static_cast<float>(std::max(line.paper - line.darkest, 1));
+  for (int y = 0; y < line.height; ++y)
+    for (int x = 0; x < *width; ++x) {
+      const float level = static_cast<float>(line.paper - line.grey[static_cast<std::size_t>(y) * line.width + from + x]);
+      ink[static_cast<std::size_t>(y) * *width + x] = std::clamp(level / range, 0.0f, 1.0f);
+    }
+  return ink;
+}
+
+// A cell read this far from its nearest class is poorly read: soft print
+// may have swollen its glyph into another letter's outline.
+inline constexpr int kPoorlyReadCell = 300;
+
+// A poorly read cell whose nearest is a letter soft print makes of
+// another (or the other way), its grey glyph showing the other's telling
+// stroke, reads as the other first, at the nearest's distance.
+void PreferLetterByShape(const LineInk& line, int from, int to, CellReading* reading) {
+  if (reading->count == 0 || reading->distance[0] < kPoorlyReadCell) return;
+  int width = 0;
+  const std::vector<float> weights = InkWeights(line, from, to, &width);
+  const char other = OtherLetterByShape(InkCell{&weights, width, line.height}, reading->code[0]);
+  if (other == 0) return;
+  const int at = static_cast<int>(std::find(reading->code, reading->code + reading->count, other) - reading->code);
+  const int last = std::min(at, kCandidateCount - 1);
+  for (int i = last; i > 0; --i) {
+    reading->code[i] = reading->code[i - 1];
+    reading->distance[i] = reading->distance[i - 1];
+  }
+  reading->code[0] = other;
+  if (at == reading->count && reading->count < kCandidateCount) ++reading->count;
+}
+
 }  // namespace
 
 bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLineBox* boxes, int count, int chars,
                       PitchWay way, PitchLine* lines) {
+  const uint64_t all[kMostPitchLines] = {~0ULL, ~0ULL, ~0ULL};
+  return ReadLinesByPitch(grey, width, height, boxes, count, chars, way, lines, all);
+}
+
+bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLineBox* boxes, int count, int chars,
+                      PitchWay way, PitchLine* lines, const uint64_t* cells_read) {
   if (grey == nullptr || count < 1 || count > kMostPitchLines || chars < 1 || chars > kMostPitchCells) return false;
   int first_ink = width, last_ink = -1;
   for (int i = 0; i < count; ++i) {
@@ -369,6 +424,8 @@ bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLine
     PitchLine& line = lines[i];
     line = PitchLine{};
     line.cells = chars;
+    const uint64_t read_here = cells_read[i];
+    if (read_here == 0) continue;
     // Each cell read at every threshold.
     std::vector<CandidateList> reads(static_cast<std::size_t>(kThresholds) * chars);
     std::vector<bool> inked(reads.size(), false);
@@ -376,6 +433,7 @@ bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLine
     std::vector<long> cell_sums(reads.size(), 0);  // a cell's share of its line's sum at a threshold
     for (int t = 0; t < kThresholds; ++t) {
       for (int k = 0; k < chars; ++k) {
+        if ((read_here >> k & 1U) == 0) continue;
         const std::size_t at = static_cast<std::size_t>(t) * chars + k;
         CandidateList& candidates = reads[at];
         candidates = CandidateList{};
@@ -392,6 +450,7 @@ bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLine
     }
     const long best_sum = *std::min_element(sums, sums + kThresholds);
     for (int k = 0; k < chars; ++k) {
+      if ((read_here >> k & 1U) == 0) continue;
       if (photographed) {
         // A photo's light and focus change along the line: the thresholds
         // are those at which the cells around this one read best.
@@ -404,6 +463,7 @@ bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLine
       } else {
         line.readings[k] = RankOverThresholds(reads, inked, sums, best_sum, chars, k, false, &line.inked[k]);
       }
+      if (line.inked[k]) PreferLetterByShape(ink, grid.Border(k), grid.Border(k + 1) - 1, &line.readings[k]);
     }
   }
   return true;

@@ -54,4 +54,11 @@ enum class PitchWay { kFlat, kPhotographed };
 bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLineBox* boxes, int count, int chars,
                       PitchWay way, PitchLine* lines);
 
+// The same, reading only the cells whose bits `cells_read[i]` sets in the
+// line of boxes[i] (bit k for cell k); the others are left without ink. The
+// pitch and left edge are still those of all the boxes' ink, and a line's
+// thresholds are judged on the cells read.
+bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLineBox* boxes, int count, int chars,
+                      PitchWay way, PitchLine* lines, const uint64_t* cells_read);
+
 }  // namespace mirrit::travel

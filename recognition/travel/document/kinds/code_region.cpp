@@ -6,6 +6,7 @@
 #include <new>
 
 #include "recognition/travel/document/code_line_decoding.h"
+#include "recognition/travel/document/code_line_soft_letters.h"
 #include "recognition/travel/document/code_lines/code_line_location.h"
 #include "recognition/travel/document/code_region_lines.h"
 #include "recognition/travel/document/image_prep.h"
@@ -41,12 +42,18 @@ CodeChecks ReadLines(const WorkImage& grey, TravelDocSlots* slots, LocatedLines 
   if (found.result != 0) return {.held = -1, .total = 0};
   ReadCodeRegionLines(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count);
   const CodeChecks checks = CountCodeChecks(slots, found.count);
-  if (HoldsAll(checks) && CodeLinesWritten(*slots, found.count)) return checks;
+  CodeChecks kept = checks;
   // Lines whose checks do not all hold, or not written as code lines are,
   // are read again at the code's pitch.
-  const CodeChecks again = RereadCodeLinesByPitch(grey.pixels.get(), grey.width, grey.height, slots, found.boxes,
-                                                  found.count, kCodeRegionClearedSlots, checks);
-  return again;
+  if (!HoldsAll(checks) || !CodeLinesWritten(*slots, found.count))
+    kept = RereadCodeLinesByPitch(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count,
+                                  kCodeRegionClearedSlots, checks);
+  // Letters no check covers (the document code's second, the names) soft
+  // print may have swollen into others with every check holding.
+  if (HoldsAll(kept))
+    RereadSoftLetters(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count,
+                      kCodeRegionClearedSlots);
+  return kept;
 }
 
 // The locator of the other way up. Found nowhere the first way, the

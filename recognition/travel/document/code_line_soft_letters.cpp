@@ -1,0 +1,113 @@
+#include "recognition/travel/document/code_line_soft_letters.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "recognition/travel/document/code_line_cell_choice.h"
+#include "recognition/travel/document/code_line_decoding.h"
+#include "recognition/travel/document/code_line_letter_shapes.h"
+#include "recognition/travel/document/code_line_pitch_cells.h"
+
+namespace mirrit::travel {
+namespace {
+
+constexpr char kSwollenLetters[] = "YMXO";
+
+// The format of lines read at these lengths: the first of their count and
+// length, the French national card's when the lines are its.
+const CodeFormat* FormatOfLines(TravelDocSlots* slots, int line_count, int first_slot) {
+  const std::size_t chars = std::strlen(slots->slot[first_slot].text);
+  const bool national = line_count == 2 && NationalCardCodeLines(slots);
+  const CodeFormat* found = nullptr;
+  for (const CodeFormat* format : FormatsOfLines(line_count)) {
+    if (static_cast<std::size_t>(format->chars) != chars) continue;
+    const bool national_format = format->layout[0][0] == 'c' && line_count == 2;
+    if (national_format == national) return format;
+    if (found == nullptr) found = format;
+  }
+  return found;
+}
+
+// Whether place k of line i is a letter no check covers: a letter or a
+// name in the layout, outside the line's state code.
+bool UncheckedLetter(const CodeFormat& format, int i, int k) {
+  const char kind = format.layout[i][k];
+  const int state = format.state_at[i];
+  return (kind == 'a' || kind == 'n') && !(state >= 0 && k >= state && k < state + 3);
+}
+
+bool SwollenAt(const CodeFormat& format, int i, const std::string& text, int k) {
+  return k < static_cast<int>(text.size()) && UncheckedLetter(format, i, k) &&
+         std::strchr(kSwollenLetters, text[static_cast<std::size_t>(k)]) != nullptr;
+}
+
+// The letter the cell at the pitch reads as instead of `read`, a letter
+// soft print swells into it: its nearest (after its shape is weighed) when
+// that is such a letter and `read` is among the cell's candidates, so that
+// the cell holds the glyph read (a cell off its glyph reads otherwise).
+char UnswollenAt(const PitchLine& line, int k, char read) {
+  if (!line.inked[k]) return 0;
+  const CellReading& r = line.readings[k];
+  if (r.count < 2 || !SwellsInto(r.code[0], read)) return 0;
+  // The classes read the capital O and the zero as one character.
+  const char alike = read == 'O' ? '0' : read;
+  const bool held = std::any_of(r.code + 1, r.code + r.count, [&](char c) { return c == read || c == alike; });
+  return held ? r.code[0] : 0;
+}
+
+}  // namespace
+
+void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const CodeLineBox* boxes,
+                       int line_count, int cleared_slots) {
+  if (line_count != 2 && line_count != 3) return;
+  const int first_slot = line_count == 3 ? kSlotCodeLine1Of3 : kSlotCodeLine1;
+  const CodeFormat* format = FormatOfLines(slots, line_count, first_slot);
+  if (format == nullptr) return;
+  std::string texts[kMostPitchLines];
+  // The cells of such letters, per box (the boxes lie last line first).
+  uint64_t cells[kMostPitchLines] = {};
+  bool swollen = false;
+  for (int i = 0; i < line_count; ++i) {
+    texts[i] = slots->slot[first_slot + i].text;
+    if (texts[i].size() != static_cast<std::size_t>(format->chars)) return;
+    for (int k = 0; k < format->chars; ++k)
+      if (SwollenAt(*format, i, texts[i], k)) {
+        cells[line_count - 1 - i] |= 1ULL << k;
+        swollen = true;
+      }
+  }
+  if (!swollen) return;
+  const std::unique_ptr<PitchLine[]> lines(new (std::nothrow) PitchLine[kMostPitchLines]);
+  const std::unique_ptr<TravelDocSlots> trial(new (std::nothrow) TravelDocSlots(*slots));
+  if (!lines || !trial || !ReadLinesByPitch(grey, width, height, boxes, line_count, format->chars, PitchWay::kFlat, lines.get(), cells))
+    return;
+  bool changed = false;
+  for (int i = 0; i < line_count; ++i) {
+    const PitchLine& line = lines[static_cast<std::size_t>(line_count - 1 - i)];
+    for (int k = 0; k < format->chars; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      if (!SwollenAt(*format, i, texts[i], k)) continue;
+      const char letter = UnswollenAt(line, k, texts[i][at]);
+      if (letter == 0) continue;
+      texts[i][at] = letter;
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  const CodeChecks before = CountCodeChecks(slots, line_count);
+  ClearTravelDocSlots(trial.get(), cleared_slots);
+  for (int i = 0; i < line_count; ++i) {
+    TravelDocSlot& slot = trial->slot[first_slot + i];
+    slot = slots->slot[first_slot + i];
+    texts[i].copy(slot.text, texts[i].size());
+    slot.text[texts[i].size()] = '\0';
+  }
+  AssembleCodeRegionFields(trial.get(), line_count);
+  if (CountCodeChecks(trial.get(), line_count).held < before.held) return;
+  *slots = *trial;
+}
+
+}  // namespace mirrit::travel

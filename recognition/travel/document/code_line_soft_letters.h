@@ -1,0 +1,27 @@
+// Letters no check digit covers, read again at the code's pitch where soft
+// print may have swollen them into others. A reading whose every check
+// holds vouches for its digits and for the letters the checks cover, not
+// for the document code's second letter or the names: there a T read as
+// Y, an N or H as M, a K as X or a U as O holds every check all the same.
+#pragma once
+
+#include <cstdint>
+
+#include "recognition/travel/document/code_region_lines.h"
+#include "recognition/travel/document/travel_doc_slots.h"
+
+namespace mirrit::travel {
+
+// Reads the `line_count` (2 or 3) located line boxes at the pitch
+// (ReadLinesByPitch, in the format of the lines' length) when a letter no
+// check covers (a layout's letters and names, the state codes left out)
+// is one soft print swells another into (SwellsInto); in each line whose
+// reading at the pitch agrees with the slot's at two thirds of its places
+// at least (the cells lie on the glyphs), such a letter read there as the
+// letter it swells from takes it. The slots' fields (the first
+// `cleared_slots` slots) are then assembled again; they are left as they
+// are when no letter changes or the checks then held are fewer.
+void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const CodeLineBox* boxes,
+                       int line_count, int cleared_slots);
+
+}  // namespace mirrit::travel
