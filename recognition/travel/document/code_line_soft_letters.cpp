@@ -64,6 +64,9 @@ void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlot
                        int line_count, int cleared_slots) {
   if (line_count != 2 && line_count != 3) return;
   const int first_slot = line_count == 3 ? kSlotCodeLine1Of3 : kSlotCodeLine1;
+  // The permit's three lines ("C<" first) are laid out as no card's.
+  const char* line1 = slots->slot[first_slot].text;
+  if (line_count == 3 && line1[0] == 'C' && line1[1] == '<') return;
   const CodeFormat* format = FormatOfLines(slots, line_count, first_slot);
   if (format == nullptr) return;
   std::string texts[kMostPitchLines];
@@ -97,7 +100,7 @@ void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlot
     }
   }
   if (!changed) return;
-  const CodeChecks before = CountCodeChecks(slots, line_count);
+  const CodeChecks before = CountCodeChecks(trial.get(), line_count);  // the slots as they are
   ClearTravelDocSlots(trial.get(), cleared_slots);
   for (int i = 0; i < line_count; ++i) {
     TravelDocSlot& slot = trial->slot[first_slot + i];

@@ -12,15 +12,16 @@
 
 namespace mirrit::travel {
 
-// Reads the `line_count` (2 or 3) located line boxes at the pitch
-// (ReadLinesByPitch, in the format of the lines' length) when a letter no
-// check covers (a layout's letters and names, the state codes left out)
-// is one soft print swells another into (SwellsInto); in each line whose
-// reading at the pitch agrees with the slot's at two thirds of its places
-// at least (the cells lie on the glyphs), such a letter read there as the
-// letter it swells from takes it. The slots' fields (the first
-// `cleared_slots` slots) are then assembled again; they are left as they
-// are when no letter changes or the checks then held are fewer.
+// Where a letter no check covers (a layout's letters and names, the state
+// codes left out) in the `line_count` (2 or 3) code-line slots is one soft
+// print swells another into (SwellsInto), reads its cell of the located
+// line boxes at the pitch (ReadLinesByPitch, the format of the lines'
+// length, those cells alone; not the permit's lines, whose line 1 begins
+// "C<"). A cell whose nearest there (its grey shape weighed) is the letter
+// the one read swells from, the letter read among its candidates (a cell
+// off its glyph reads otherwise), gives that letter. The slots' fields (the
+// first `cleared_slots` slots) are then assembled again; they are left as
+// they are when no letter changes or fewer checks then hold.
 void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const CodeLineBox* boxes,
                        int line_count, int cleared_slots);
 
