@@ -21,24 +21,44 @@ constexpr double kFineRange = 0.034906585;
 constexpr double kFineStep = 0.000872664625;  // 0.05 degree
 constexpr int kProjectionBin = 2;
 
+// The threshold the straightened image's components are grouped at: below
+// the central window's, so that light texture stays paper.
+int GroupingThreshold(int threshold) { return threshold * 5 / 6; }
+
 PixelWindow CentralWindow(int32_t width, int32_t height) {
   return {width / 4, 3 * width / 4, height / 4, 3 * height / 4};
 }
 
-// The tilt of the lines of text height; 0 when the searches find nothing.
-double FrontSkew(const uint8_t* pixels, int32_t width, int32_t height, int threshold) {
+// The tilt of the lines of text height at one threshold; nullopt when the
+// searches find nothing.
+std::optional<double> SkewAtThreshold(const uint8_t* pixels, int32_t width, int32_t height, int threshold) {
   const auto components = CollectInkComponents(pixels, width, height, threshold);
-  if (!components) return 0.0;
+  if (!components) return std::nullopt;
   const std::vector<InkComponent> kept = ComponentsOfHeight(*components, 26, 39);
   const auto coarse = ProjectionAngleSearch(kept, -kCoarseRange, kCoarseRange, kDegree, kProjectionBin);
-  if (!coarse) return 0.0;
+  if (!coarse) return std::nullopt;
   const auto fine = ProjectionAngleSearch(kept, *coarse - kFineRange, *coarse + kFineRange, kFineStep, kProjectionBin);
   return fine ? *fine : *coarse;
 }
 
-bool IsNumberLineGroup(const LineGroup& g) {
-  return g.count >= 15 && g.count <= 20 && g.Height() >= 29 && g.Height() <= 54 && g.Width() >= 501 && g.Width() <= 699;
+// The tilt of the lines of text height; 0 when the searches find nothing.
+// The threshold comes from the image's middle, where the photo's dark and
+// light areas can set it so high that the card's grey texture joins the
+// characters into blobs of no text height (a card lying small in a light
+// frame): when nothing is found at it, the lines are searched again at the
+// lower threshold their grouping uses.
+double FrontSkew(const uint8_t* pixels, int32_t width, int32_t height, int threshold) {
+  if (const auto angle = SkewAtThreshold(pixels, width, height, threshold)) return *angle;
+  return SkewAtThreshold(pixels, width, height, GroupingThreshold(threshold)).value_or(0.0);
 }
+
+bool HasNumberLineSize(const LineGroup& g) {
+  return g.Height() >= 29 && g.Height() <= 54 && g.Width() >= 501 && g.Width() <= 699;
+}
+
+bool IsNumberLineGroup(const LineGroup& g) { return g.count >= 15 && g.count <= 20 && HasNumberLineSize(g); }
+
+bool IsEighteenWide(const LineGroup& g) { return g.Width() >= 510 && g.Width() <= 550; }
 
 PixelWindow Clamped(PixelWindow w, int32_t width, int32_t height) {
   w.left = std::clamp(w.left, 0, width - 1);
@@ -76,7 +96,15 @@ CardWindow NumberLineWindow(const LineGroup& g, int32_t width, int32_t height, b
 CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t width, int32_t height,
                                 const std::vector<InkComponent>& components) {
   for (const LineGroup& g : groups)
-    if (IsNumberLineGroup(g)) return NumberLineWindow(g, width, height, g.Width() >= 510 && g.Width() <= 550);
+    if (IsNumberLineGroup(g)) return NumberLineWindow(g, width, height, IsEighteenWide(g));
+  // Heavy print joins some of the number's digits at the card's own pitch:
+  // a line of the number line's size with too few components (14 over
+  // 519-534 columns) holds 18 counted at its pitch. It comes before a
+  // narrower line of touching digits, which an address line of touching
+  // hanzi can pass for (two digits each at that pitch).
+  for (const LineGroup& g : groups)
+    if (HasNumberLineSize(g) && HoldsEighteenAtPitch(g, components))
+      return NumberLineWindow(g, width, height, IsEighteenWide(g));
   // Counted at its own pitch, a line of touching digits holds 18.
   for (const LineGroup& g : groups)
     if (IsTouchingNumberLine(g, components)) return NumberLineWindow(g, width, height, true);
@@ -121,7 +149,7 @@ int LayoutNewCard(const uint8_t* pixels, int32_t width, int32_t height, NewCardL
   ImagePixels image(RotateByAngle(pixels, width, height, angle, &w, &h, 2));
   if (!image) return 0;
   if (save_back_path != nullptr) SaveImageFile(save_back_path, image.get(), w, h, 8);
-  const auto components = CollectInkComponents(image.get(), w, h, threshold * 5 / 6);
+  const auto components = CollectInkComponents(image.get(), w, h, GroupingThreshold(threshold));
   if (!components) return 0;
   const std::vector<InkComponent> text_height = ComponentsOfHeight(*components, 21, 49);
   const std::vector<LineGroup> groups = GroupIntoLines(text_height, kMaxFrontGroups);

@@ -43,9 +43,10 @@ struct CardWindow {
 
 // Step 4 and 5 of the layout: the window from the groups of the
 // straightened image of width x height, or the central window. When no
-// group passes the number-line test, a number line printed with touching
-// digits (see touching_number_line.h; member indexes into `components`)
-// gives the window as an 18-character line.
+// group passes the number-line test, a group of the number line's size
+// whose digits touch in places, then a narrower number line printed with
+// touching digits (see touching_number_line.h; member indexes into
+// `components`), gives the window.
 CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t width, int32_t height,
                                 const std::vector<InkComponent>& components = {});
 

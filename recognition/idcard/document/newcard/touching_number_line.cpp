@@ -13,8 +13,12 @@ int DigitsAtPitch(int32_t width, double pitch) {
 }
 
 bool IsTouchingNumberLine(const LineGroup& g, const std::vector<InkComponent>& components) {
-  if (g.Height() < 29 || g.Height() > 54) return false;
   if (g.Width() < kTouchingLineMinWidth || g.Width() > kTouchingLineMaxWidth) return false;
+  return HoldsEighteenAtPitch(g, components);
+}
+
+bool HoldsEighteenAtPitch(const LineGroup& g, const std::vector<InkComponent>& components) {
+  if (g.Height() < 29 || g.Height() > 54) return false;
   const double pitch = g.Width() / 18.0;
   int digits = 0;
   bool touching = false;

@@ -34,4 +34,8 @@ int DigitsAtPitch(int32_t width, double pitch);
 // with touching digits.
 bool IsTouchingNumberLine(const LineGroup& g, const std::vector<InkComponent>& components);
 
+// Whether `g` has the number line's height and holds touching digits, 15-20
+// when its components are counted at its pitch; its width is not tested.
+bool HoldsEighteenAtPitch(const LineGroup& g, const std::vector<InkComponent>& components);
+
 }  // namespace mirrit::idcard

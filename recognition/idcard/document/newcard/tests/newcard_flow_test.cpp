@@ -26,6 +26,7 @@
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
 #include "tools/card_renderer/card_renderer.h"
+#include "tools/card_renderer/card_style.h"
 #include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::idcard {
@@ -275,6 +276,33 @@ TEST_F(NewCardFlowTest, LongBureauReadToItsEnd) {
     IdCardSlots slots{};
     ASSERT_EQ(RecogIdCardFile(image.c_str(), kCardKind2, nullptr, nullptr, &slots), 0) << ida3;
     EXPECT_EQ(Misses(card->truth, slots), std::vector<std::string>{}) << ida3;
+  }
+}
+
+// Fronts lying tilted and small in a light frame, the photo's dark and
+// light areas in the image's middle: the threshold taken there turned the
+// card's grey texture into ink joining the characters, no component was
+// of text height, the tilt was taken as none and the number line, skewed
+// over 60 rows, was not found; every field came back empty.
+TEST_F(NewCardFlowTest, TiltedFrontsSmallInALightFrame) {
+  struct Case {
+    cr::StyleSet style;
+    std::uint64_t seed;
+  } const cases[] = {
+      {cr::StyleSet::kTuning, 94},
+      {cr::StyleSet::kTuning, 189},
+      {cr::StyleSet::kTuningTouching, 94},
+      {cr::StyleSet::kTuningSerif, 189},
+  };
+  for (const Case& c : cases) {
+    const cr::RenderRequest request = cr::StyledRequest(cr::Face::kKind2Front, c.seed % 2 == 1, c.style, c.seed);
+    const auto card = cr::RenderCard(Drawer(), request);
+    ASSERT_TRUE(card);
+    const std::string image = dir_.File("tilted" + std::to_string(c.seed) + cr::RequestExtension(request));
+    ASSERT_EQ(cr::SaveRenderedCard(*card, image, cr::RequestDepth(request)), 0);
+    IdCardSlots slots{};
+    ASSERT_EQ(RecogIdCardFile(image.c_str(), kCardKind2, nullptr, nullptr, &slots), 0) << c.seed;
+    EXPECT_EQ(Misses(card->truth, slots), std::vector<std::string>{}) << cr::StyleSetName(c.style) << " " << c.seed;
   }
 }
 

@@ -208,6 +208,26 @@ TEST(CardWindowTest, NumberLineWithTouchingDigits) {
   }
 }
 
+// Heavy print joins some digits of a number line of the card's own width
+// (14 components over 519 columns), too few for the number-line test; an
+// address line of touching hanzi met first passes for a narrower line of
+// touching digits (each hanzi two digits at its pitch). The number line
+// is taken.
+TEST(CardWindowTest, NumberLineOfItsOwnWidthWithJoinedDigits) {
+  constexpr int32_t W = 1050, H = 660;
+  std::vector<InkComponent> components;
+  for (int k = 0; k < 9; ++k) components.push_back(Box(200 + 47 * k, 44, 300, 36));
+  const std::vector<InkComponent> number = PrintedRuns(380, 29, 26, {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  components.insert(components.end(), number.begin(), number.end());
+  const std::vector<LineGroup> groups = GroupIntoLines(components, kMaxFrontGroups);
+  ASSERT_EQ(groups.size(), 2u);
+  const CardWindow w = CardWindowFromGroups(groups, W, H, components);
+  EXPECT_TRUE(w.eighteen);
+  EXPECT_FALSE(w.half_turn);
+  EXPECT_EQ(w.window.left, 380 - 15);
+  EXPECT_EQ(w.window.top, 70 - 3);
+}
+
 TEST(LineBoxesTest, TextLinesFromTheTopAndTheirCount) {
   struct Case {
     int lines;
