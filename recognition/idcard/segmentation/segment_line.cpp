@@ -45,8 +45,19 @@ void FillGaps(SegmentTable& t, int count) {
 // by 31).
 constexpr int kFewestTouchingNameHanzi = 2, kMostTouchingNameHanzi = 4;
 
+// On the line the newer front's reading marks as its name, two hanzi take
+// three tenths of a height: a pair whose taller glyph stands low (王飞, 59
+// by 26: 飞 fills its width, not its height) and heavy condensed print
+// (雷鑫, 80 by 47) lie just outside a quarter. The front's other lines
+// share its line index, and a wrapped address end of that shape (154号)
+// is read otherwise.
+bool TwoTouchingNameHanzi(const LineReadingState& line, int w, int h) {
+  return line.name_line && 10 * std::abs(w - 2 * h) <= 3 * h;
+}
+
 bool TouchingName(const LineReadingState& line, int w, int h) {
   if (line.line_index != 0) return false;
+  if (TwoTouchingNameHanzi(line, w, h)) return true;
   for (int k = kFewestTouchingNameHanzi; k <= kMostTouchingNameHanzi; ++k)
     if (4 * std::abs(w - k * h) <= (k - 1) * h) return true;
   return false;

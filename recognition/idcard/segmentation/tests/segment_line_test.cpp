@@ -64,16 +64,20 @@ TEST(SegmentLineTest, TouchingNameReadOnTheFirstLineOnly) {
     int line_index;
     int w, h;
     bool read;
+    bool name_line = false;  // the newer front's name line
   } cases[] = {{0, 96, 49, true},  {0, 91, 46, true},   {2, 96, 49, false},  {0, 70, 49, false},
                {0, 122, 49, false}, {0, 100, 35, true}, {0, 90, 31, true},   {2, 100, 35, false},
                {0, 210, 52, true},  {2, 210, 52, false}, {0, 240, 50, false}, {0, 64, 29, true},
-               {2, 64, 29, false}};
+               {2, 64, 29, false}, {0, 59, 26, false},  {0, 59, 26, true, true}, {0, 80, 47, true, true},
+               {0, 79, 47, false, true}, {0, 60, 26, false, true}, {2, 59, 26, false, true}};
   for (const Case& c : cases) {
     Fixture f(300, 60);
     f.ctx.line.line_index = c.line_index;
+    f.ctx.line.name_line = c.name_line;
     f.classifier.Answer(5, {{kHanzi}, {30}});
     f.Add(5, 5, 5 + c.w - 1, 5 + c.h - 1);
-    EXPECT_EQ(f.Run() > 0, c.read) << "line " << c.line_index << ", " << c.w << "x" << c.h;
+    EXPECT_EQ(f.Run() > 0, c.read) << "line " << c.line_index << (c.name_line ? " (name)" : "") << ", " << c.w << "x"
+                                    << c.h;
   }
 }
 
