@@ -5,6 +5,7 @@
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/idcard/document/kind1/name_weighing.h"
 #include "recognition/shared/text_helpers.h"
 
 namespace mirrit::idcard {
@@ -215,7 +216,7 @@ int FindNameLine(FieldLocator& f, int d) {
   b = AdjustNameStart(f, l, b);
   b = AfterLabelGap(l, b);
   const int m = std::min(l.Cells(), kMaxLineCharacters);
-  Store(f.fields.name, b < l.Cells() ? l.Text().substr(2 * static_cast<std::size_t>(b)) : std::string());
+  Store(f.fields.name, WeighedName(l, b));
   f.fields.name_line = {l.L(b), l.right, MinTop(l.line.boxes.data(), b, m), MaxBottom(l.line.boxes.data(), b, m)};
   f.LowerFieldStart(l.L(b));
   return line;

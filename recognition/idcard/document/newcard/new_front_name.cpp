@@ -8,7 +8,9 @@
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/postprocess/builtin_texts.h"
 #include "recognition/idcard/postprocess/surname_weighing.h"
+#include "recognition/shared/common_given_name_hanzi.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/text_helpers.h"
 
@@ -88,7 +90,30 @@ constexpr int kNameLookAlikeRank = 1;
 // only further rare look-alikes (颍 颗 赖 预; 畛 轸 诊 玲; 轷 杆 秆 耔).
 constexpr NameLookAlike kRareNameLookAlikes[] = {{"颍", "颖"}, {"畛", "珍"}, {"轸", "珍"}, {"轷", "轩"}};
 
+// A given name's character read as a hanzi rare in given names whose
+// look-alike common in them lies near among its next candidates (宇 read
+// 字 at 16 beside 17, 刚 read 副 at 32 beside 33, 清 read 渭 at 23 beside
+// 23, 海 read 沟 at 43 beside 51) takes the look-alike: the classifier
+// cannot tell the two apart, the name can. A read hanzi common in given
+// names stays, and so does one whose candidates near it hold none.
+constexpr int kGivenNameCandidates = 4;
+constexpr int kGivenNameReach = 15;
+
+int CommonGivenNameFromCandidates(const CellCandidates& cell) {
+  const int read = cell.classes[0];
+  if (cell.count < 2 || ClassText(read).size() != 2 || TextHoldsClass(shared::CommonGivenNameHanzi(), read))
+    return read;
+  for (int k = 1; k < std::min(cell.count, kGivenNameCandidates); ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    if (cell.scores[at] - cell.scores[0] > kGivenNameReach) break;
+    const int cls = cell.classes[at];
+    if (ClassText(cls).size() == 2 && TextHoldsClass(shared::CommonGivenNameHanzi(), cls)) return cls;
+  }
+  return read;
+}
+
 void GivenNameFromCandidates(const CellCandidates& cell, std::string& text) {
+  if (cell.count > 0 && text == ClassText(cell.classes[0])) text = ClassText(CommonGivenNameFromCandidates(cell));
   for (const NameLookAlike& l : kNameLookAlikes)
     if (text == G(l.read) && CandidateRank(cell, G(l.meant), kNameLookAlikeRank + 1) == kNameLookAlikeRank)
       text = G(l.meant);
@@ -112,7 +137,7 @@ void LocateName(const NewLineRecord& record, const LineView& v, int32_t value_co
   std::string cells(v.cell(start), static_cast<std::size_t>(2 * (v.cells - start)));
   int hanzi = 0;
   for (int c = start; c < v.cells; ++c) hanzi += v.wide(c) ? 1 : 0;
-  int seen = 0, surname = -1;
+  int seen = 0, surname = -1, surname_cells = 1;
   for (int c = start; c < v.cells; ++c) {
     if (!v.wide(c)) continue;
     std::string text(v.cell(c), 2);
@@ -122,9 +147,14 @@ void LocateName(const NewLineRecord& record, const LineView& v, int32_t value_co
       surname = SurnameFromCandidates(candidates, next != nullptr && next->count > 0 ? next->classes[0] : -1);
       text = ClassText(surname);
     } else if (seen > 0) {
-      if (candidates.count > 0 && seen == 1 && hanzi == kCompoundSurnameHanzi)
-        text = ClassText(CompoundSurnameSecondHalf(surname, candidates));
-      GivenNameFromCandidates(candidates, text);
+      if (candidates.count > 0 && seen == 1) {
+        const int second = hanzi == kCompoundSurnameHanzi ? CompoundSurnameSecondHalf(surname, candidates)
+                                                          : candidates.classes[0];
+        if (hanzi == kCompoundSurnameHanzi) text = ClassText(second);
+        // The second half of a two-character surname is no given name.
+        if (SpellsCompoundSurname(surname, second)) surname_cells = 2;
+      }
+      if (seen >= surname_cells) GivenNameFromCandidates(candidates, text);
     }
     ++seen;
     if (text.size() == 2) cells.replace(static_cast<std::size_t>(2 * (c - start)), 2, text);

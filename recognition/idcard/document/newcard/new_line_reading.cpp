@@ -134,8 +134,10 @@ void ReadNewLine(SegmentationContext& ctx, int16_t* labels, int32_t width, int32
     CellCandidates& cell = record.candidates[static_cast<std::size_t>(i)];
     cell.count = 0;
     for (int k = 0; k < kCandidateCount && cell.count < kNewCellCandidates; ++k)
-      if (r.scores[static_cast<std::size_t>(k)] < kUnclassifiedScore && r.classes[static_cast<std::size_t>(k)] >= 0)
-        cell.classes[static_cast<std::size_t>(cell.count++)] = r.classes[static_cast<std::size_t>(k)];
+      if (r.scores[static_cast<std::size_t>(k)] < kUnclassifiedScore && r.classes[static_cast<std::size_t>(k)] >= 0) {
+        cell.classes[static_cast<std::size_t>(cell.count)] = r.classes[static_cast<std::size_t>(k)];
+        cell.scores[static_cast<std::size_t>(cell.count++)] = r.scores[static_cast<std::size_t>(k)];
+      }
     const auto b = static_cast<std::size_t>(4 * i);
     record.line.boxes[b] = left + r.left;
     record.line.boxes[b + 1] = record.line.boxes[b] + r.width;

@@ -20,10 +20,12 @@ inline constexpr int kNewCardLineRecords = 16;
 // More records than this in one line leave the line empty.
 inline constexpr int kMaxNewLineRecords = 199;
 
-// The classifier's first few candidates of one cell, best first.
+// The classifier's first few candidates of one cell, best first, with
+// their distances (lower is nearer).
 inline constexpr int kNewCellCandidates = 8;
 struct CellCandidates {
   std::array<int16_t, kNewCellCandidates> classes{};
+  std::array<int16_t, kNewCellCandidates> scores{};
   int count = 0;
 };
 

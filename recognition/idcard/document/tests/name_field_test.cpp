@@ -2,8 +2,9 @@
 // misread: long names of touching print (three hanzi joined into one
 // segment, a record as wide as three hanzi), surnames the card list left
 // out read as a listed look-alike (牟 as 车, 邝 as 郎), a character of a
-// two-character surname taken alone (曲 as the 西 of 西门) and the second
-// half of a two-character surname read as another character (钟离 as 钟高).
+// two-character surname taken alone (曲 as the 西 of 西门), the second
+// half of a two-character surname read as another character (钟离 as 钟高)
+// and given-name hanzi read as look-alikes rare in given names.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -66,6 +67,18 @@ TEST_F(NameFieldTest, NamesOnDrawnCardsAreReadWhole) {
       {cr::Face::kKind1Front, cr::StyleSet::kTuning, 104, "曲晨涛"},
       {cr::Face::kKind1Front, cr::StyleSet::kTuning, 58, "邝国敏"},
       {cr::Face::kKind2Front, cr::StyleSet::kTuning, 5, "钟离刚杰"},
+      // Two touching hanzi of which the taller stands low: 59 columns by 26
+      // rows, between the widths of two and of three hanzi.
+      {cr::Face::kKind2Front, cr::StyleSet::kTuningTouching, 24, "王飞"},
+      // Given-name hanzi read as look-alikes rare in given names, the
+      // common one among the cell's next candidates (宇 read 字, 国 read
+      // 围 with 口 and 固 between, 刚 read 副 or 别, 峰 read 嶂).
+      {cr::Face::kKind2Front, cr::StyleSet::kTuning, 13, "从清宇"},
+      {cr::Face::kKind2Front, cr::StyleSet::kTuning, 118, "端木宏国"},
+      {cr::Face::kKind2Front, cr::StyleSet::kTuningTouching, 5, "钟离刚杰"},
+      {cr::Face::kKind1Front, cr::StyleSet::kTuning, 48, "曲秀国"},
+      {cr::Face::kKind1Front, cr::StyleSet::kTuningTouching, 5, "钟离刚杰"},
+      {cr::Face::kKind1Front, cr::StyleSet::kTuningTouching, 175, "曲峰新"},
   };
   for (const Case& c : cases) {
     const bool ida3 = c.face == cr::Face::kKind2Front && c.seed % 2 == 1;

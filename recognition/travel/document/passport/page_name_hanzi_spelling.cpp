@@ -13,7 +13,7 @@
 #include "recognition/shared/chinese_surnames.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
-#include "recognition/travel/document/passport/given_name_hanzi.h"
+#include "recognition/shared/common_given_name_hanzi.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"
@@ -26,6 +26,7 @@
 #include "recognition/travel/ocr/region_recognisers.h"
 
 namespace mirrit::travel::labelled {
+using shared::CommonGivenNameHanzi;
 
 namespace {
 // A place's hanzi as the province its candidates give (湖 read 糊, with 湖

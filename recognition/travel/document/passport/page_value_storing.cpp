@@ -13,7 +13,7 @@
 #include "recognition/shared/chinese_surnames.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
-#include "recognition/travel/document/passport/given_name_hanzi.h"
+#include "recognition/shared/common_given_name_hanzi.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"

@@ -9,13 +9,14 @@
 #include "common/text/gbk.h"
 #include "recognition/shared/chinese_surnames.h"
 #include "recognition/travel/document/passport/code_name_match.h"
-#include "recognition/travel/document/passport/given_name_hanzi.h"
+#include "recognition/shared/common_given_name_hanzi.h"
 #include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/surname_readings.h"
 
 namespace mirrit::travel {
+using shared::CommonGivenNameHanzi;
 namespace {
 
 // A hanzi's GBK code, lead byte high.

@@ -2,13 +2,13 @@
 // the 1930s on: virtues, nature, seasons and jewels, and the newer names'
 // 梓, 涵, 睿, 萱. It leaves out the look-alikes the classifier takes for
 // them (肛, 颍, 篱, 挚, 甄, 蠢, 蹇) and hanzi mostly met as surnames.
-#include "recognition/travel/document/passport/given_name_hanzi.h"
+#include "recognition/shared/common_given_name_hanzi.h"
 
 #include <string>
 
 #include "common/text/gbk.h"
 
-namespace mirrit::travel {
+namespace mirrit::shared {
 namespace {
 
 // clang-format off
@@ -39,4 +39,4 @@ std::string_view CommonGivenNameHanzi() {
   return list;
 }
 
-}  // namespace mirrit::travel
+}  // namespace mirrit::shared

@@ -1,15 +1,17 @@
 // Hanzi common in given names. Look-alikes that read alike (刚 and 肛,
 // 颖 and 颍, 丽 and 篱, 振 and 甄) both spell a given name's pinyin, and
 // the classifier, on heavy or blurred print, often prefers the rare one;
-// the common one is then the better choice.
+// the common one is then the better choice. Look-alikes that do not read
+// alike (宇 and 字, 刚 and 副) are weighed by the same list where a card
+// prints a name without its pinyin.
 #pragma once
 
 #include <string_view>
 
-namespace mirrit::travel {
+namespace mirrit::shared {
 
 // The hanzi common in given names as GBK, two bytes a character, sorted
 // by code.
 std::string_view CommonGivenNameHanzi();
 
-}  // namespace mirrit::travel
+}  // namespace mirrit::shared

@@ -1,0 +1,66 @@
+#include "recognition/idcard/document/kind1/name_weighing.h"
+
+#include <cstdint>
+
+#include "recognition/idcard/postprocess/builtin_texts.h"
+#include "recognition/idcard/postprocess/surname_weighing.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/common_given_name_hanzi.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// A name of four hanzi all but always starts with a two-character surname.
+constexpr int kCompoundSurnameHanzi = 4;
+
+// The class of two GBK bytes; -1 when none holds them.
+int ClassOfBytes(const char* gbk) {
+  const auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[0]) |
+                                               (static_cast<unsigned char>(gbk[1]) << 8));
+  return code == 0 ? -1 : shared::ClassOfCode(code);
+}
+
+const char* Alternative(const CardLineRecord& l, int k, int a) {
+  return &l.line.alternatives[static_cast<std::size_t>(2 * (kCellAlternatives * k + a))];
+}
+
+bool CommonInGivenNames(int cls) { return TextHoldsClass(shared::CommonGivenNameHanzi(), cls); }
+
+}  // namespace
+
+std::string WeighedName(const CardLineRecord& l, int first) {
+  if (!l.Has(first)) return {};
+  std::string name = l.Text().substr(2 * static_cast<std::size_t>(first));
+  const int cells = l.Cells() - first;
+  if (cells < 2 || first + cells > kMaxLineCharacters) return name;
+  for (int k = first; k < first + cells; ++k)
+    if (!l.Wide(k)) return name;
+  const auto put = [&](int k, const char* gbk) {
+    name.replace(2 * static_cast<std::size_t>(k - first), 2, gbk, 2);
+  };
+  const int surname = ClassOfBytes(l.Text().c_str() + 2 * first);
+  int second = ClassOfBytes(name.c_str() + 2);
+  // The second cell completes a two-character surname with its next candidates.
+  if (cells == kCompoundSurnameHanzi && !SpellsCompoundSurname(surname, second)) {
+    for (int a = 0; a < kCellAlternatives; ++a) {
+      const int cls = ClassOfBytes(Alternative(l, first + 1, a));
+      if (cls >= 0 && SpellsCompoundSurname(surname, cls)) {
+        put(first + 1, Alternative(l, first + 1, a));
+        second = cls;
+        break;
+      }
+    }
+  }
+  // A given name's hanzi rare in given names takes its next candidate when
+  // that one is common in them: the look-alikes lie close (the kind-1 line
+  // keeps no distances, so only the next one is weighed).
+  const int given = SpellsCompoundSurname(surname, second) ? 2 : 1;
+  for (int k = first + given; k < first + cells; ++k) {
+    const int read = ClassOfBytes(name.c_str() + 2 * (k - first));
+    const int next = ClassOfBytes(Alternative(l, k, 0));
+    if (read >= 0 && next >= 0 && !CommonInGivenNames(read) && CommonInGivenNames(next)) put(k, Alternative(l, k, 0));
+  }
+  return name;
+}
+
+}  // namespace mirrit::idcard

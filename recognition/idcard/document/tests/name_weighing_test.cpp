@@ -1,0 +1,62 @@
+// A kind-1 front's name weighed by its cells' next candidates: what takes
+// a candidate's place and what stays as read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/document/kind1/name_weighing.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// A line of cells read `read` (UTF-8), each cell with its next candidates
+// (one string of hanzi per cell).
+CardLineRecord NameLine(const std::string& read, const std::vector<std::string>& alternatives) {
+  CardLineRecord r;
+  const std::string text = korvan::text::Gbk(read);
+  std::copy(text.begin(), text.end(), r.line.text.begin());
+  for (std::size_t k = 0; k < alternatives.size(); ++k) {
+    const std::string a = korvan::text::Gbk(alternatives[k]);
+    std::copy_n(a.begin(), std::min<std::size_t>(a.size(), 2 * kCellAlternatives),
+                r.line.alternatives.begin() + static_cast<std::ptrdiff_t>(2 * kCellAlternatives * k));
+  }
+  return r;
+}
+
+TEST(NameWeighingTest, CandidatesTakeTheCellsPlaceOnlyWhereTheNameTellsThem) {
+  struct Case {
+    const char* read;
+    std::vector<std::string> alternatives;
+    int first;
+    const char* want;
+  } const cases[] = {
+      // A given name's hanzi rare in given names, its next candidate common.
+      {"曲秀围", {"西", "季", "国目口日"}, 0, "曲秀国"},
+      {"钟离别杰", {"", "高", "刚副瓢削", "奏"}, 0, "钟离刚杰"},
+      {"曲嶂新", {"西", "峰蜂峄峥", "亲"}, 0, "曲峰新"},
+      // Behind the label's cells.
+      {"姓名曲秀围", {"", "", "西", "季", "国目口日"}, 2, "曲秀国"},
+      // Only the next candidate is weighed, and only for a rare read.
+      {"曲秀围", {"西", "季", "口国目日"}, 0, "曲秀围"},
+      {"王风", {"", "凤"}, 0, "王风"},
+      // The surname is no given name: a rare surname stays (丛 with 从).
+      {"丛秀", {"从", ""}, 0, "丛秀"},
+      // The second half of a two-character surname from its candidates in a
+      // name of four, and it is no given name then.
+      {"端未南杰", {"", "木末", "", ""}, 0, "端木南杰"},
+      {"诸葛辉", {"", "喜岳", ""}, 0, "诸葛辉"},
+      {"尉迟平", {"", "退运", ""}, 0, "尉迟平"},
+      {"尉退平安", {"", "迟运", "", ""}, 0, "尉迟平安"},
+      {"尉退平", {"", "迟", ""}, 0, "尉退平"},
+      // A cell no hanzi leaves the name as read.
+      {"曲秀11围", {"", "", "", "国"}, 0, "曲秀11围"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(WeighedName(NameLine(c.read, c.alternatives), c.first)), c.want) << c.read;
+}
+
+}  // namespace
+}  // namespace mirrit::idcard
