@@ -99,9 +99,9 @@ CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t wi
     if (IsNumberLineGroup(g)) return NumberLineWindow(g, width, height, IsEighteenWide(g));
   // Heavy print joins some of the number's digits at the card's own pitch:
   // a line of the number line's size with too few components (14 over
-  // 519-534 columns) holds 18 counted at its pitch. It comes before a
-  // narrower line of touching digits, which an address line of touching
-  // hanzi can pass for (two digits each at that pitch).
+  // 519-534 columns) holds 18 counted at its pitch. It is taken before a
+  // narrower line of touching digits met earlier, which an address line of
+  // touching hanzi can pass for (two digits each at that pitch).
   for (const LineGroup& g : groups)
     if (HasNumberLineSize(g) && HoldsEighteenAtPitch(g, components))
       return NumberLineWindow(g, width, height, IsEighteenWide(g));

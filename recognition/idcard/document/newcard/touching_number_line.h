@@ -35,7 +35,9 @@ int DigitsAtPitch(int32_t width, double pitch);
 bool IsTouchingNumberLine(const LineGroup& g, const std::vector<InkComponent>& components);
 
 // Whether `g` has the number line's height and holds touching digits, 15-20
-// when its components are counted at its pitch; its width is not tested.
+// when its components are counted at its pitch, its lone characters no
+// wider than the pitch when it is wider than 500 columns; its width is not
+// tested otherwise.
 bool HoldsEighteenAtPitch(const LineGroup& g, const std::vector<InkComponent>& components);
 
 }  // namespace mirrit::idcard
