@@ -227,6 +227,13 @@ std::string AddressWordCharacter(const CardLineRecord& l, int k) {
   return "";
 }
 
+// Whether cell k is the 一 of 第一 printed thin and read as a dash (an
+// address sets a dash only between digits): `last` is the address so far.
+bool OrdinalOne(const std::string& last, const CardLineRecord& l, int k) {
+  const std::string di = G("第");
+  return l.Is(k, "-") && last.size() >= 2 && last.compare(last.size() - 2, 2, di) == 0;
+}
+
 // Cell k's next candidates (two bytes each), best first.
 std::vector<std::string> NextCandidates(const CardLineRecord& l, int k);
 
@@ -355,6 +362,8 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       add_cells(&l, k);
     } else if (const std::string word = AddressWordCharacter(l, k); !word.empty()) {
       text += word;
+    } else if (OrdinalOne(last, l, k)) {
+      text += G("一");
     } else {
       text += CellText(l, k, k + 1);
       add_cells(&l, k);

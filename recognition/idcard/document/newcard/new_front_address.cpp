@@ -73,6 +73,13 @@ void AddressWords(AddressCells& a) {
   }
 }
 
+// A 一 after 第 (第一) printed thin reads as a dash, which an address sets
+// only between digits.
+void OrdinalOne(AddressCells& a) {
+  for (std::size_t j = 1; j < a.size(); ++j)
+    if (a[j - 1].text == G("第") && a[j].text == "--") a[j].text = G("一");
+}
+
 // 建设 whose 建 heavy print reads as a hanzi of the same walking radical
 // without 建 among its candidates: on independently drawn fronts (renderer
 // seeds 10001-11000, sans print) 逮 three times and 逢 once, their eight
@@ -273,7 +280,8 @@ constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCi
                                              NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
                                              RoomOneJoined,
                                              UnitWord,             BuildLookAlikes,    AddressWords,
-                                             AfterNumbers,         VillageGroup,       SpeckAfterLastWord};
+                                             OrdinalOne,           AfterNumbers,       VillageGroup,
+                                             SpeckAfterLastWord};
 
 }  // namespace
 

@@ -440,6 +440,21 @@ TEST(FieldLocationTest, NumberMarkLookAlikes) {
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
 
+// 第一 whose 一 printed thin reads as a dash: an address sets a dash only
+// between digits.
+TEST(FieldLocationTest, OrdinalOneReadAsADash) {
+  struct Case {
+    const char* what;
+    const char* cells;
+    const char* address;
+  } cases[] = {
+      {"a dash after 第", "银山路第-1号", "北京市海淀区中关村大街银山路第一1号"},
+      {"a dash between digits", "银山路1-2号", "北京市海淀区中关村大街银山路1-2号"},
+      {"a dash after another hanzi", "银山路-1号", "北京市海淀区中关村大街银山路-1号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(Cells(c.cells, 532)), c.address) << c.what;
+}
+
 // A house number's two serifed 1s read as one hanzi of a digit's height
 // beside a digit; hanzi of the line's height, beside no digit or wider than
 // two digits are kept.

@@ -419,6 +419,10 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"单", "元", "7"}, {"6", "wide:速|逮|煊|墟"}, "单元761室"},
       {{"单", "元", "7"}, {"6", "速|逮|煊|墟"}, "单元76速"},
       {{"单", "元", "7"}, {"6", "wide:速|逮|遣"}, "单元76速"},
+      // 第一 whose 一 reads as a dash; a dash between digits stays.
+      {{"山", "路", "第", "-", "1"}, {"号"}, "山路第一1号"},
+      {{"山", "路", "1", "-", "2"}, {"号"}, "山路1-2号"},
+      {{"山", "路", "-", "1"}, {"号"}, "山路-1号"},
       // A speck after the closing 号 or 室 read as a digit; a digit as high
       // as a digit stays.
       {{"街", "8", "0", "2"}, {"号", "short:1"}, "街802号"},
