@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/imaging/gaussian_blur.h"
+
 namespace mirrit::modelgen {
 namespace {
 
@@ -35,8 +37,7 @@ Plane Widened(const fonts::GreyBitmap& b, double squeeze, int margin) {
   for (std::size_t i = 0; i < b.pixels.size(); ++i) src.v[i] = b.pixels[i];
   Plane out(width + 2 * margin, b.height + 2 * margin);
   for (int y = 0; y < b.height; ++y)
-    for (int x = 0; x < width; ++x)
-      out.At(x + margin, y + margin) = src.Sample((x + 0.5) / squeeze - 0.5, y);
+    for (int x = 0; x < width; ++x) out.At(x + margin, y + margin) = src.Sample((x + 0.5) / squeeze - 0.5, y);
   return out;
 }
 
@@ -62,29 +63,13 @@ Plane Softened(const Plane& p, double fraction) {
   return out;
 }
 
-// A separable Gaussian blur of standard deviation `sigma` pixels.
+// A Gaussian blur of standard deviation `sigma` pixels, blank beyond the
+// plane's edge.
 Plane Blurred(const Plane& p, double sigma) {
-  const int radius = static_cast<int>(std::ceil(3 * sigma));
-  std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
-  float total = 0;
-  for (int k = -radius; k <= radius; ++k) {
-    kernel[static_cast<std::size_t>(k + radius)] = static_cast<float>(std::exp(-0.5 * k * k / (sigma * sigma)));
-    total += kernel[static_cast<std::size_t>(k + radius)];
-  }
-  for (float& k : kernel) k /= total;
-  Plane across(p.width, p.height), out(p.width, p.height);
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      float s = 0;
-      for (int k = -radius; k <= radius; ++k) s += kernel[static_cast<std::size_t>(k + radius)] * p.Get(x + k, y);
-      across.At(x, y) = s;
-    }
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      float s = 0;
-      for (int k = -radius; k <= radius; ++k) s += kernel[static_cast<std::size_t>(k + radius)] * across.Get(x, y + k);
-      out.At(x, y) = s;
-    }
+  Plane out(p.width, p.height);
+  tools::GaussianBlur(
+      p.width, p.height, sigma, tools::BlurEdge::kBlank, [&p](int x, int y) { return p.Get(x, y); },
+      [&out](int x, int y, float v) { out.At(x, y) = v; });
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/imaging/gaussian_blur.h"
 #include "tools/travel_renderer/render_random.h"
 
 namespace mirrit::travelrender {
@@ -129,32 +130,12 @@ void DrawSqueezedCodeLines(Canvas& c, cardrender::TextDrawer& drawer, const std:
 
 namespace {
 
-// A separable Gaussian blur of standard deviation `sigma` pixels, the
-// picture's edge repeated beyond it.
+// A Gaussian blur of standard deviation `sigma` pixels, the picture's edge
+// repeated beyond it.
 void GaussianBlur(Canvas& c, double sigma) {
-  const int radius = static_cast<int>(std::ceil(3 * sigma));
-  std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
-  float total = 0;
-  for (int k = -radius; k <= radius; ++k) {
-    kernel[static_cast<std::size_t>(k + radius)] = static_cast<float>(std::exp(-0.5 * k * k / (sigma * sigma)));
-    total += kernel[static_cast<std::size_t>(k + radius)];
-  }
-  for (float& k : kernel) k /= total;
-  Canvas across(c.width(), c.height(), 0.0f);
-  for (int y = 0; y < c.height(); ++y)
-    for (int x = 0; x < c.width(); ++x) {
-      float sum = 0;
-      for (int k = -radius; k <= radius; ++k)
-        sum += kernel[static_cast<std::size_t>(k + radius)] * c.At(std::clamp(x + k, 0, c.width() - 1), y);
-      across.At(x, y) = sum;
-    }
-  for (int y = 0; y < c.height(); ++y)
-    for (int x = 0; x < c.width(); ++x) {
-      float sum = 0;
-      for (int k = -radius; k <= radius; ++k)
-        sum += kernel[static_cast<std::size_t>(k + radius)] * across.At(x, std::clamp(y + k, 0, c.height() - 1));
-      c.At(x, y) = sum;
-    }
+  tools::GaussianBlur(
+      c.width(), c.height(), sigma, tools::BlurEdge::kRepeated, [&c](int x, int y) { return c.At(x, y); },
+      [&c](int x, int y, float v) { c.At(x, y) = v; });
 }
 
 }  // namespace
