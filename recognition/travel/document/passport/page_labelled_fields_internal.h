@@ -89,10 +89,10 @@ struct LabelChoice {
 
 struct Piece {
   int left = 0, right = 0, first = 0, last = 0;  // rows as stored
-  std::string text;                               // GBK
-  std::vector<std::pair<uint16_t, int>> chars;    // code and left column
-  std::vector<HanziCandidates> candidates;        // per char, GBK lead byte high
-  std::vector<RegionBox> boxes;                   // per char, as read
+  std::string text;                              // GBK
+  std::vector<std::pair<uint16_t, int>> chars;   // code and left column
+  std::vector<HanziCandidates> candidates;       // per char, GBK lead byte high
+  std::vector<RegionBox> boxes;                  // per char, as read
   LabelMatch label;
   mutable bool stored = false;  // taken as some field's value
   std::string named;            // the code line's name its hanzi were spelled for
@@ -172,6 +172,15 @@ std::size_t NameHanziCount(const Piece& p);
 void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::string& name, bool surname,
                const std::vector<bool>& restored);
 void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
+
+// page_even_cuts.cpp
+// The columns cutting `count` cells out of `span` columns from `origin`:
+// the first at origin - 2, then each at the column of least ink of `p`'s
+// rows within a quarter glyph of its even share, after the previous cut
+// and no further than `limit`. Empty when a share cannot be cut; the
+// caller adds the end.
+std::vector<int> EvenShareCuts(const PageLayout& layout, const Piece& p, int origin, int span, int count, int glyph,
+                               int limit);
 
 // page_lost_hanzi.cpp
 std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const PageLayout& layout);

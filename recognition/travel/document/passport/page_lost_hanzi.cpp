@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
+#include "recognition/shared/common_given_name_hanzi.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
-#include "recognition/shared/common_given_name_hanzi.h"
+#include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/page_layout.h"
-#include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/model/ocr_records.h"
@@ -167,14 +167,8 @@ std::vector<bool> RegroupNameHanzi(Piece& p, const std::string& name, const Page
   const int glyph = bottom - top + 1, span = right - left + 1;
   if (10 * span < kLeastRegroupTenths * glyph * syllables || 10 * span > kMostRegroupTenths * glyph * syllables)
     return {};
-  std::vector<int> cuts{left - 2};
-  for (int k = 1; k < syllables; ++k) {
-    const int at = left + span * k / syllables;
-    const int from = std::max(cuts.back() + 2, at - glyph / 4), to = std::min(right - 1, at + glyph / 4);
-    if (to <= from) return {};
-    const std::vector<int> ink = layout.ColumnInks(layout.work, from, to, p.first, p.last);
-    cuts.push_back(from + static_cast<int>(std::min_element(ink.begin(), ink.end()) - ink.begin()));
-  }
+  std::vector<int> cuts = EvenShareCuts(layout, p, left, span, syllables, glyph, right - 1);
+  if (cuts.empty()) return {};
   cuts.push_back(right + 2);
   std::vector<std::pair<uint16_t, int>> chars;
   std::vector<HanziCandidates> candidates;

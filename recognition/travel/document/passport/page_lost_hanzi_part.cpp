@@ -33,7 +33,8 @@ std::size_t NameLettersStart(const Piece& p, const std::string& name) {
 }
 
 bool ReadsNoHanzi(const Piece& p) {
-  return !p.chars.empty() && std::all_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  return !p.chars.empty() &&
+         std::all_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
 }
 
 // The hanzi part and its slash are this many glyph heights wide at least
@@ -130,14 +131,8 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
     while (hanzi_end > from && slash_ink[static_cast<std::size_t>(hanzi_end - from)] != palest) --hanzi_end;
   }
   const int hanzi_span = hanzi_end - c0;
-  std::vector<int> cuts{c0 - 2};
-  for (int k = 1; k < syllables; ++k) {
-    const int at = c0 + hanzi_span * k / syllables;
-    const int lo = std::max(cuts.back() + 2, at - glyph / 4), hi = std::min(hanzi_end - 2, at + glyph / 4);
-    if (hi <= lo) return {};
-    const std::vector<int> cells = layout.ColumnInks(layout.work, lo, hi, p.first, p.last);
-    cuts.push_back(lo + static_cast<int>(std::min_element(cells.begin(), cells.end()) - cells.begin()));
-  }
+  std::vector<int> cuts = EvenShareCuts(layout, p, c0, hanzi_span, syllables, glyph, hanzi_end - 2);
+  if (cuts.empty()) return {};
   cuts.push_back(hanzi_end + 1);
   std::vector<std::pair<uint16_t, int>> chars;
   std::vector<HanziCandidates> candidates;

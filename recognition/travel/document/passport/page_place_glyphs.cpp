@@ -32,14 +32,8 @@ std::vector<RegionBox> CutCells(const PageLayout& layout, const Piece& p, int c0
                                 int count) {
   const int glyph = bottom - top + 1, span = c1 - c0 + 1;
   if (10 * span < kLeastCellTenths * glyph * count || 10 * span > kMostCellTenths * glyph * count) return {};
-  std::vector<int> cuts{c0 - 2};
-  for (int k = 1; k < count; ++k) {
-    const int at = c0 + span * k / count;
-    const int lo = std::max(cuts.back() + 2, at - glyph / 4), hi = std::min(c1 - 2, at + glyph / 4);
-    if (hi <= lo) return {};
-    const std::vector<int> ink = layout.ColumnInks(layout.work, lo, hi, p.first, p.last);
-    cuts.push_back(lo + static_cast<int>(std::min_element(ink.begin(), ink.end()) - ink.begin()));
-  }
+  std::vector<int> cuts = EvenShareCuts(layout, p, c0, span, count, glyph, c1 - 2);
+  if (cuts.empty()) return {};
   cuts.push_back(c1 + 2);
   std::vector<RegionBox> cells;
   for (int k = 0; k < count; ++k) {
