@@ -1,0 +1,243 @@
+// What the kind-1 field rules make of an address's misread cells on
+// hand-made read lines: digits read as hanzi, the words after a number,
+// places and address words from the cells' candidates.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/idcard/document/tests/field_test_support.h"
+#include "recognition/idcard/document/tests/kind1_card_lines_support.h"
+
+namespace mirrit::idcard::testing {
+namespace {
+
+// Digits of an address read as hanzi standing in a digit's box: a serifed
+// 1 read 土 or 上, a 7 read 丁 with its 7 among the candidates; a hanzi
+// of a hanzi's box is kept, and so is one of a digit's box with no digit.
+TEST(FieldLocationTest, AddressDigitsReadAsHanzi) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"a 1 read 土 before 单", Join(Join(Cells("27号", 532), {{"土", 616, 634}}), Cells("单元", 638)),
+       "北京市海淀区中关村大街27号1单元"},
+      {"a 1 read 上 before digits", Join(Cells("27号", 532), Join({{"上", 616, 634}}, Cells("306室", 638))),
+       "北京市海淀区中关村大街27号1306室"},
+      {"a 7 read 丁 between digits", Join(Cells("27号1", 532), Join({{"丁", 638, 656, 0, 0, '7'}}, Cells("0室", 660))),
+       "北京市海淀区中关村大街27号170室"},
+      {"a 1 read 土 last on its line", Join(Cells("27号", 532), {{"土", 616, 634}}), "北京市海淀区中关村大街27号1"},
+      {"a hanzi of a hanzi's box", Join(Cells("27号", 532), Join(Cells("上", 616), Cells("306室", 656))),
+       "北京市海淀区中关村大街27号上306室"},
+      {"a hanzi of a digit's box without a digit",
+       Join(Cells("27号", 532), Join({{"刁", 616, 634}}, Cells("306室", 638))), "北京市海淀区中关村大街27号刁306室"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// A village's group number whose serifed 1 joins the 组 after it: read as
+// 丝 and 且, or the pair read as one wide hanzi.
+TEST(FieldLocationTest, VillageGroupOneJoinedToItsUnit) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"1组 read 丝且", Join(Cells("红星村", 532), Cells("丝且", 652)), "北京市海淀区中关村大街红星村1组"},
+      {"11组 read 1丝且", Join(Cells("红星村1", 532), Cells("丝且", 672)), "北京市海淀区中关村大街红星村11组"},
+      {"1组 read as one wide hanzi", Join(Cells("后李村", 532), {{"瑚", 652, 706}}), "北京市海淀区中关村大街后李村1组"},
+      {"11组 read 1 and one wide hanzi", Join(Cells("东方村1", 532), {{"盥", 672, 726}}),
+       "北京市海淀区中关村大街东方村11组"},
+      {"a hanzi of the line's width", Join(Cells("后李村", 532), {{"瑚", 652, 692}}), "北京市海淀区中关村大街后李村瑚"},
+      {"a wide hanzi after no village", Join(Cells("胜利路1", 532), {{"瑚", 672, 726}}),
+       "北京市海淀区中关村大街胜利路1瑚"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// What heavy print makes of a 号 behind a number's digits, and a speck
+// read as a digit between two characters.
+TEST(FieldLocationTest, NumberMarkLookAlikes) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"考 last", Join(Cells("胜利路296", 532), Cells("考", 718)), "北京市海淀区中关村大街胜利路296号"},
+      {"琴 before 楼", Join(Cells("小区22", 532), Cells("琴楼", 656)), "北京市海淀区中关村大街小区22号楼"},
+      {"导 after a 1 read 土", Join(Cells("单元211", 532), Join({{"土", 678, 696}}, Cells("导", 700))),
+       "北京市海淀区中关村大街单元2111号"},
+      {"号 cut into 1 and 圭", Join(Cells("光明路149", 532), {{"1", 718, 730, 380, 406}, {"圭", 733, 755}}),
+       "北京市海淀区中关村大街光明路149号"},
+      {"1 and 圭 wider than a hanzi", Join(Cells("光明路149", 532), {{"1", 718, 730}, {"圭", 742, 778}}),
+       "北京市海淀区中关村大街光明路1491圭"},
+      {"考 after no digit", Cells("胜利路考", 532), "北京市海淀区中关村大街胜利路考"},
+      {"考 in a digit's box", Join(Cells("胜利路29", 532), {{"考", 696, 714}}), "北京市海淀区中关村大街胜利路29考"},
+      {"a speck read 1 between a digit and 号",
+       Join(Cells("长江街8", 532), Join({{"4", 674, 692}, {"1", 693, 700, 390, 395}}, Cells("号", 702))),
+       "北京市海淀区中关村大街长江街84号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// 第一 whose 一 printed thin reads as a dash: an address sets a dash only
+// between digits.
+TEST(FieldLocationTest, OrdinalOneReadAsADash) {
+  struct Case {
+    const char* what;
+    const char* cells;
+    const char* address;
+  } cases[] = {
+      {"a dash after 第", "银山路第-1号", "北京市海淀区中关村大街银山路第一1号"},
+      {"a dash between digits", "银山路1-2号", "北京市海淀区中关村大街银山路1-2号"},
+      {"a dash after another hanzi", "银山路-1号", "北京市海淀区中关村大街银山路-1号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(Cells(c.cells, 532)), c.address) << c.what;
+}
+
+// A house number's two serifed 1s read as one hanzi of a digit's height
+// beside a digit; hanzi of the line's height, beside no digit or wider than
+// two digits are kept.
+TEST(FieldLocationTest, PairOfOnesReadAsOneHanzi) {
+  const Cell two{"2", 694, 712, 369, 406};
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"直 before a digit", Join(Cells("黄河路", 532), Join({{"直", 652, 690, 370, 406}, two}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路112号"},
+      {"且 after a digit",
+       Join(Cells("黄河路", 532), Join({{"2", 652, 670, 369, 406}, {"且", 674, 712, 370, 406}}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路211号"},
+      {"a hanzi higher than the digit",
+       Join(Cells("黄河路", 532), Join({{"直", 652, 690, 362, 406}, two}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路直2号"},
+      {"a hanzi wider than two digits",
+       Join(Cells("黄河路", 532), Join({{"直", 632, 690, 370, 406}, two}, Cells("号", 716))),
+       "北京市海淀区中关村大街黄河路直2号"},
+      {"beside no digit", Cells("正直路8号", 532), "北京市海淀区中关村大街正直路8号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// A district one character from several of its city's: the one whose
+// character is among the misread cell's next candidates.
+TEST(FieldLocationTest, DistrictFromTheCellsCandidates) {
+  const auto address = [](const std::vector<Cell>& cells) {
+    auto lines = Card(113);
+    lines[3] = Line(Join(Cells("住址", 412), cells), 424, 463);
+    lines[4] = Line(Cells("53号", 532), 368, 406);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    return Utf8Of(f.address);
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"西 among 南's candidates", WithCandidates("天津市河", "南", "两雨眄西", "区胜利路"), "天津市河西区胜利路53号"},
+      {"the first character", WithCandidates("天津市", "两", "雨河南", "西区胜利路"), "天津市河西区胜利路53号"},
+      {"no district's character among them", WithCandidates("天津市河", "南", "两雨眄", "区胜利路"),
+       "天津市河南区胜利路53号"},
+      {"two districts' characters", WithCandidates("天津市河", "南", "两东西", "区胜利路"), "天津市河南区胜利路53号"},
+      {"a district read right", WithCandidates("天津市", "南", "两西", "开区胜利路"), "天津市南开区胜利路53号"},
+      {"no 区 behind", WithCandidates("天津市河", "南", "两西", "路"), "天津市河南路53号"},
+      {"no city of the table before", WithCandidates("河北省保定市河", "南", "西", "区胜利路"),
+       "河北省保定市河南区胜利路53号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(address(c.cells), c.address) << c.what;
+}
+
+// A character of 建设 or 街道 read as a look-alike beside the word's other
+// character takes the word's when its candidates hold it.
+TEST(FieldLocationTest, AddressWordFromTheCellsCandidates) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"设 read 没", WithCandidates("建", "没", "投设", "路8号"), "北京市海淀区中关村大街建设路8号"},
+      {"建 read 健", WithCandidates("", "健", "建", "设路8号"), "北京市海淀区中关村大街建设路8号"},
+      {"道 read 遭", WithCandidates("人民街", "遭", "遇道", "8号"), "北京市海淀区中关村大街人民街道8号"},
+      {"没 without 设 among its candidates", WithCandidates("建", "没", "投", "路8号"),
+       "北京市海淀区中关村大街建没路8号"},
+      {"no 建 before", WithCandidates("新", "没", "设", "路8号"), "北京市海淀区中关村大街新没路8号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// A hanzi after a house number's digit that is no word following a number
+// (幢 read 幅, 室 read 富 where heavy ink fills their strokes) takes the
+// first of its candidates that is one.
+TEST(FieldLocationTest, AfterNumberWordFromTheCellsCandidates) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* address;
+  } cases[] = {
+      {"幢 read 幅 between digits", WithCandidates("东村8", "幅", "帽幢", "4单元"),
+       "北京市海淀区中关村大街东村8幢4单元"},
+      {"室 read 富 last", WithCandidates("单元1247", "富", "室宣", ""), "北京市海淀区中关村大街单元1247室"},
+      {"a word read as printed", WithCandidates("小区3", "幢", "幅", "2单元"), "北京市海淀区中关村大街小区3幢2单元"},
+      {"no such word among its candidates", WithCandidates("东村8", "幅", "帽帼", "4单元"),
+       "北京市海淀区中关村大街东村8幅4单元"},
+      {"after no digit", WithCandidates("东村", "幅", "幢", "4单元"), "北京市海淀区中关村大街东村幅4单元"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
+}
+
+// A unit's 单 before 元 read as another hanzi, alone behind the unit's
+// number or joined to its serifed 1 into one wide hanzi behind 楼; the 元
+// on the line or first on the next.
+TEST(FieldLocationTest, UnitWordReadAsAnotherHanzi) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> second, third;
+    const char* address;
+  } cases[] = {
+      {"挚 behind the unit's number", Cells("33号楼1挚元", 532), Cells("2386号", 532),
+       "北京市海淀区中关村大街33号楼1单元2386号"},
+      {"1单 read as one wide hanzi, 元 on the next line", Join(Cells("19号楼", 532), {{"弹", 656, 710}}),
+       Cells("元230号", 532), "北京市海淀区中关村大街19号楼1单元230号"},
+      {"a hanzi of the line's width behind 楼", Join(Cells("19号楼", 532), {{"弹", 656, 692}}), Cells("元230号", 532),
+       "北京市海淀区中关村大街19号楼弹元230号"},
+      {"a wide hanzi behind 楼 before no 元", Join(Cells("19号楼", 532), {{"弹", 656, 710}}), Cells("门230号", 532),
+       "北京市海淀区中关村大街19号楼弹门230号"},
+      {"a hanzi behind a digit before no 元", Cells("33号楼1挚", 532), Cells("2386号", 532),
+       "北京市海淀区中关村大街33号楼1挚2386号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithLines(c.second, c.third), c.address) << c.what;
+}
+
+// The left stroke of a unit's 单 cut off and read "1" behind the unit's
+// number: short and reaching into the rest of 单 (read as it or as a
+// look-alike) it is no digit; a 1 of its number's height, or one set
+// apart from the 单, stays.
+TEST(FieldLocationTest, UnitWordStrokeReadAsOne) {
+  struct Case {
+    const char* what;
+    Cell one, rest;
+    const char* address;
+  } cases[] = {
+      {"the rest read 节", {"1", 672, 684, 382, 406}, {"节", 680, 712}, "北京市海淀区中关村大街光明路3单元537室"},
+      {"the rest read 单", {"1", 672, 684, 382, 406}, {"单", 680, 712}, "北京市海淀区中关村大街光明路3单元537室"},
+      {"a 1 of the digits' height", {"1", 672, 684}, {"单", 680, 712}, "北京市海淀区中关村大街光明路31单元537室"},
+      {"a short 1 apart from the 单",
+       {"1", 672, 684, 382, 406},
+       {"单", 688, 720},
+       "北京市海淀区中关村大街光明路31单元537室"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AddressWithSecondLine(Join(Join(Cells("光明路3", 532), {c.one, c.rest}), Cells("元537室", 724))),
+              c.address)
+        << c.what;
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing
