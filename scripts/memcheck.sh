@@ -66,6 +66,12 @@ excluded=(
   IndependentCardsTest.EveryFieldExactInNotoSerifCjkBold
   IndependentPagesTest.ChineseDataPagesEveryFieldExactInEveryFace
   IndependentPagesTest.ChineseDataPagesEveryFieldExactInNotoSerifCjkBold
+  # The photographed code-line sets (60 strips or cards each, most read a
+  # second time by the camera pass): one takes 25 minutes or more under
+  # valgrind. The photographed strips ran under it once when the camera
+  # pass was written, with no error; the keystoned sets still run here.
+  KeystonedCodeLinesTest.PhotographedCodeStrips
+  KeystonedCodeLinesTest.PhotographedTd1Cards
 )
 
 if [[ ! -f $build/CTestTestfile.cmake ]]; then
