@@ -13,24 +13,17 @@
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
+#include "recognition/idcard/document/tests/engine_on_generated_model.h"
 #include "tools/card_renderer/card_content.h"
 #include "tools/card_renderer/card_style.h"
-#include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::idcard {
 namespace {
 
 namespace cr = cardrender;
 
-class NameFieldTest : public ::testing::Test {
+class NameFieldTest : public testing::EngineOnGeneratedModelTest {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    const std::string folder = testing::GeneratedModelFolder(&error);
-    ASSERT_FALSE(folder.empty()) << error;
-    ASSERT_EQ(InitIdCardEngine(folder.c_str()), 0);
-  }
-
   // The name read from the card of `request` (UTF-8); "(not drawn)" when
   // the card cannot be drawn.
   std::string ReadName(const cr::RenderRequest& request) {

@@ -12,9 +12,9 @@
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/kind1/name_reread.h"
 #include "recognition/idcard/document/kind1/nation_reread.h"
+#include "recognition/idcard/document/tests/engine_on_generated_model.h"
 #include "tools/card_renderer/canvas.h"
 #include "tools/card_renderer/text_drawing.h"
-#include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -30,15 +30,7 @@ cr::TextStyle HeavyValueStyle() {
   return style;
 }
 
-class SpanRereadTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    const std::string folder = testing::GeneratedModelFolder(&error);
-    ASSERT_FALSE(folder.empty()) << error;
-    ASSERT_EQ(InitIdCardEngine(folder.c_str()), 0);
-  }
-};
+class SpanRereadTest : public testing::EngineOnGeneratedModelTest {};
 
 TEST_F(SpanRereadTest, NationOutsideTheListIsReadAgainInTheSexRows) {
   struct Case {

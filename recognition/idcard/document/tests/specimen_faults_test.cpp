@@ -12,23 +12,16 @@
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
+#include "recognition/idcard/document/tests/engine_on_generated_model.h"
 #include "tools/card_renderer/card_renderer.h"
-#include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::idcard {
 namespace {
 
 namespace cr = cardrender;
 
-class SpecimenFaultsTest : public ::testing::Test {
+class SpecimenFaultsTest : public testing::EngineOnGeneratedModelTest {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    const std::string folder = testing::GeneratedModelFolder(&error);
-    ASSERT_FALSE(folder.empty()) << error;
-    ASSERT_EQ(InitIdCardEngine(folder.c_str()), 0);
-  }
-
   // The slots read from the card of `request` (UTF-8), and its truth's;
   // empty when the card cannot be drawn.
   struct Reading {
@@ -92,8 +85,9 @@ TEST_F(SpecimenFaultsTest, ALabelsPieceIsNoPartOfTheName) {
 // line breaks before it, after it or further on. (The name's own hanzi may
 // be misread: 紫 is read 繁 on some cards.)
 TEST_F(SpecimenFaultsTest, TheSignAfterAHouseNumberIsKept) {
-  const std::vector<std::vector<std::string>> breaks = {
-      {"北京市东城区景山前街4", "号紫禁城"}, {"北京市东城区景山前街4号", "紫禁城"}, {"北京市东城区景山前街4号紫", "禁城"}};
+  const std::vector<std::vector<std::string>> breaks = {{"北京市东城区景山前街4", "号紫禁城"},
+                                                        {"北京市东城区景山前街4号", "紫禁城"},
+                                                        {"北京市东城区景山前街4号紫", "禁城"}};
   for (const cr::Face face : {cr::Face::kKind2Front, cr::Face::kKind1Front}) {
     for (const std::uint64_t seed : {51u, 52u, 53u}) {
       for (const std::vector<std::string>& lines : breaks) {

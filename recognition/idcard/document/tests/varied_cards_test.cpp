@@ -19,8 +19,8 @@
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
+#include "recognition/idcard/document/tests/engine_on_generated_model.h"
 #include "tools/card_renderer/card_style.h"
-#include "tools/model_generator/testing/generated_model.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -46,15 +46,8 @@ const FaceCase kFaces[] = {
     {"newer back", cr::Face::kKind2Back, {100, kCardsPerFace}},
 };
 
-class VariedCardsTest : public ::testing::Test {
+class VariedCardsTest : public testing::EngineOnGeneratedModelTest {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    const std::string folder = testing::GeneratedModelFolder(&error);
-    ASSERT_FALSE(folder.empty()) << error;
-    ASSERT_EQ(InitIdCardEngine(folder.c_str()), 0);
-  }
-
   // Reads one card; whether every field the face fills is exact. Adds the
   // card and the answer to the fingerprints.
   bool ReadExact(cr::TextDrawer& drawer, const cr::RenderRequest& request, korvan::testing::Fingerprint& input,
@@ -110,7 +103,7 @@ TEST_F(VariedCardsTest, HeldOutStylesEveryFieldExact) {
   for (const FaceCase& f : kFaces) {
     const long exact = ExactCards(cr::StyleSet::kHeldOut, f);
     EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor(std::string(f.name) + " held-out cards all exact", exact,
-                                                   kCardsPerFace, f.measured));
+                                                    kCardsPerFace, f.measured));
   }
 }
 
@@ -153,7 +146,8 @@ TEST_F(VariedCardsTest, ACardReadsTheSameWhateverWasReadBefore) {
     IdCardSlots slots{};
     const int code = RecogIdCardFile(path.c_str(), kind, nullptr, nullptr, &slots);
     std::string text = std::to_string(code);
-    for (int s = 0; s <= 9; ++s) text += "|" + std::string(slots.Slot(s), strnlen(slots.Slot(s), IdCardSlots::SlotSize(s)));
+    for (int s = 0; s <= 9; ++s)
+      text += "|" + std::string(slots.Slot(s), strnlen(slots.Slot(s), IdCardSlots::SlotSize(s)));
     return text;
   };
   for (const cr::Face face : {cr::Face::kKind1Front, cr::Face::kKind2Front, cr::Face::kKind2Back}) {
@@ -162,8 +156,8 @@ TEST_F(VariedCardsTest, ACardReadsTheSameWhateverWasReadBefore) {
       const cr::RenderRequest request = cr::StyledRequest(face, false, cr::StyleSet::kTuning, seed);
       const auto card = cr::RenderCard(*drawer, request);
       ASSERT_TRUE(card);
-      const std::string path = dir_.File("alone" + std::to_string(static_cast<int>(face)) + "_" +
-                                         std::to_string(seed) + cr::RequestExtension(request));
+      const std::string path = dir_.File("alone" + std::to_string(static_cast<int>(face)) + "_" + std::to_string(seed) +
+                                         cr::RequestExtension(request));
       ASSERT_EQ(cr::SaveRenderedCard(*card, path, cr::RequestDepth(request)), 0);
       cards.emplace_back(path, card->truth.kind);
     }
