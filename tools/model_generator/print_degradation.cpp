@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/imaging/area_average.h"
 #include "tools/imaging/gaussian_blur.h"
 
 namespace mirrit::modelgen {
@@ -43,23 +44,14 @@ Plane Widened(const fonts::GreyBitmap& b, double squeeze, int margin) {
 
 // Area-averaged down to `fraction` of the resolution, interpolated back up.
 Plane Softened(const Plane& p, double fraction) {
-  const int sw = std::max(1, static_cast<int>(p.width * fraction));
-  const int sh = std::max(1, static_cast<int>(p.height * fraction));
-  const double step_x = static_cast<double>(p.width) / sw, step_y = static_cast<double>(p.height) / sh;
-  Plane small(sw, sh);
-  for (int y = 0; y < sh; ++y)
-    for (int x = 0; x < sw; ++x) {
-      const int x0 = static_cast<int>(x * step_x), x1 = std::max(x0 + 1, static_cast<int>((x + 1) * step_x));
-      const int y0 = static_cast<int>(y * step_y), y1 = std::max(y0 + 1, static_cast<int>((y + 1) * step_y));
-      double sum = 0;
-      int n = 0;
-      for (int yy = y0; yy < y1 && yy < p.height; ++yy)
-        for (int xx = x0; xx < x1 && xx < p.width; ++xx, ++n) sum += p.Get(xx, yy);
-      small.At(x, y) = n > 0 ? static_cast<float>(sum / n) : 0.0f;
-    }
+  const tools::AreaGrid g = tools::AreaGridAt(p.width, p.height, fraction);
+  Plane small(g.width, g.height);
+  tools::AreaAverage(
+      p.width, p.height, g, 0.0f, [&p](int x, int y) { return p.Get(x, y); },
+      [&small](int x, int y, float v) { small.At(x, y) = v; });
   Plane out(p.width, p.height);
   for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) out.At(x, y) = small.Sample((x + 0.5) / step_x - 0.5, (y + 0.5) / step_y - 0.5);
+    for (int x = 0; x < p.width; ++x) out.At(x, y) = small.Sample((x + 0.5) / g.step_x - 0.5, (y + 0.5) / g.step_y - 0.5);
   return out;
 }
 

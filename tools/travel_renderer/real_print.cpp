@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/imaging/area_average.h"
 #include "tools/imaging/gaussian_blur.h"
 #include "tools/travel_renderer/render_random.h"
 
@@ -142,28 +143,16 @@ void GaussianBlur(Canvas& c, double sigma) {
 
 Canvas Softened(const Canvas& c, double fraction, double spread) {
   fraction = std::clamp(fraction, 0.2, 1.0);
-  const int sw = std::max(1, static_cast<int>(c.width() * fraction));
-  const int sh = std::max(1, static_cast<int>(c.height() * fraction));
-  Canvas small(sw, sh, 0.0f);
-  const double step_x = static_cast<double>(c.width()) / sw, step_y = static_cast<double>(c.height()) / sh;
-  for (int y = 0; y < sh; ++y)
-    for (int x = 0; x < sw; ++x) {
-      const int x0 = static_cast<int>(x * step_x), x1 = std::max(x0 + 1, static_cast<int>((x + 1) * step_x));
-      const int y0 = static_cast<int>(y * step_y), y1 = std::max(y0 + 1, static_cast<int>((y + 1) * step_y));
-      double sum = 0;
-      int n = 0;
-      for (int yy = y0; yy < y1 && yy < c.height(); ++yy)
-        for (int xx = x0; xx < x1 && xx < c.width(); ++xx) {
-          sum += c.At(xx, yy);
-          ++n;
-        }
-      small.At(x, y) = n > 0 ? static_cast<float>(sum / n) : 255.0f;
-    }
+  const tools::AreaGrid g = tools::AreaGridAt(c.width(), c.height(), fraction);
+  Canvas small(g.width, g.height, 0.0f);
+  tools::AreaAverage(
+      c.width(), c.height(), g, 255.0f, [&c](int x, int y) { return c.At(x, y); },
+      [&small](int x, int y, float v) { small.At(x, y) = v; });
   if (spread > 0) GaussianBlur(small, std::min(spread, 2.0));
   Canvas out(c.width(), c.height(), 0.0f);
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x)
-      out.At(x, y) = Sample(small, (x + 0.5) / step_x - 0.5, (y + 0.5) / step_y - 0.5);
+      out.At(x, y) = Sample(small, (x + 0.5) / g.step_x - 0.5, (y + 0.5) / g.step_y - 0.5);
   return out;
 }
 

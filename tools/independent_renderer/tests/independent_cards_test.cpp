@@ -22,6 +22,7 @@
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
+#include "recognition/idcard/document/tests/engine_on_generated_model.h"
 #include "tools/card_renderer/card_truth.h"
 #include "tools/idcard_bench/card_scoring.h"
 #include "tools/independent_renderer/tests/drawn_sets.h"
@@ -61,15 +62,8 @@ const FaceCase kFaces[] = {
     {"kind2-back", {30, kCards}, {28, kCards}, {28, kCards}},
 };
 
-class IndependentCardsTest : public ::testing::Test {
+class IndependentCardsTest : public idcard::testing::EngineOnGeneratedModelTest {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    const std::string folder = mirrit::testing::GeneratedModelFolder(&error);
-    ASSERT_FALSE(folder.empty()) << error;
-    ASSERT_EQ(idcard::InitIdCardEngine(folder.c_str()), 0);
-  }
-
   // Draws and reads one set; the tally of its cards (0 cards when the set
   // could not be drawn).
   idcardbench::Tally ReadSet(const FaceCase& f, std::uint64_t first, const std::string& face, bool varied = false) {

@@ -23,6 +23,7 @@
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/newcard/new_back_page.h"
+#include "recognition/idcard/document/tests/engine_on_generated_model.h"
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
 #include "tools/card_renderer/card_renderer.h"
@@ -48,15 +49,8 @@ cr::TextDrawer& Drawer() {
   return *drawer;
 }
 
-class NewCardFlowTest : public ::testing::Test {
+class NewCardFlowTest : public testing::EngineOnGeneratedModelTest {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    const std::string folder = testing::GeneratedModelFolder(&error);
-    ASSERT_FALSE(folder.empty()) << error;
-    ASSERT_EQ(InitIdCardEngine(folder.c_str()), 0);
-  }
-
   // Renders and saves a card; the path of its image.
   std::string Save(const cr::RenderedCard& card, const std::string& name, cr::Variant v = cr::Variant::kStraight) {
     const std::string path = dir_.File(name + cr::VariantExtension(v));
@@ -349,7 +343,7 @@ TEST_F(NewCardFlowTest, FieldAccuracyOnUnseenCards) {
     for (const auto& [slot, n] : exact) std::printf("  slot %d exact on %.1f%%\n", slot, 100.0 * n / kCards);
     for (const std::string& m : first_misses) std::printf("  miss %s\n", m.c_str());
     std::string error;
-    korvan::testing::PrintFolderFingerprints("model", testing::GeneratedModelFolder(&error));
+    korvan::testing::PrintFolderFingerprints("model", mirrit::testing::GeneratedModelFolder(&error));
     rendered.Print("newer card " + name + " rendered");
     results.Print("newer card " + name + " results");
     ASSERT_GT(fields, 0);
