@@ -190,6 +190,29 @@ TEST_F(IndependentPagesTest, VariedPagesNamesLostWholeAndPlacesByTheirGlyphs) {
   }
 }
 
+// Places of the varied print read too poorly to name a province as read,
+// every field exact now: a place whose hanzi were read as Latin marks
+// before its pinyin ("98 ANHU1" of 安徽/ANHUI); two places whose labels
+// were read as marks, their Latin print ("PIOCO OISSU") cut apart from
+// their hanzi, told apart by that print, not by their rows (the issue's
+// printed above the birth's); and the one value left under an unread
+// label that the provinces' matching takes for a place (重庆 read 量庆).
+TEST_F(IndependentPagesTest, VariedPagesPlacesReadPoorlyAreTheirProvinces) {
+  struct Case {
+    std::uint64_t seed;
+    const char* what;
+  };
+  const Case cases[] = {
+      {20071, "place of issue whose hanzi were read as Latin marks"},
+      {20155, "places whose labels' Latin print tells them apart"},
+      {20134, "place of issue under an unread label, naming no province as read"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> misses = MissesOf(c.seed, true);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInEveryFace) {
   const SetFigure f = ReadSet(kEveryFaceSeed, "");
   EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in every face all exact", f.exact, f.pages,

@@ -105,6 +105,10 @@ bool HasNonChineseText(const char* text);
 // Province names: a Chinese place fills in its pinyin, a pinyin place
 // (but "SHANXI", which names two provinces) its Chinese name.
 void MatchProvinceNames(TravelDocSlots* slots);
+// The province MatchProvinceNames would take a place read as `text`
+// ("量庆/C OIG ING": its hanzi before the slash, its Latin after) for,
+// -1 when none lies nearer than the others. GBK text.
+int ProvinceNearestRead(const std::string& text);
 
 // Personal number: look-alike letters read as digits (round ones as 0),
 // spaces dropped, "x" as "X"; anything else left makes it "?".

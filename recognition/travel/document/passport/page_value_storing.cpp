@@ -5,6 +5,7 @@
 #include "recognition/travel/document/passport/page_labelled_fields.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -225,24 +226,53 @@ int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSl
   return stored;
 }
 // Which place the text over a value names, read too poorly to be its
-// label: 1 the birth's (出, 生 of 出生地点), -1 the issue's (签, 发 of
-// 签发地点), 0 neither or both.
+// label: 1 the birth's (出, 生 of 出生地点, or "BIRTH" of its Latin print),
+// -1 the issue's (签, 发 of 签发地点, or "ISSUE"), 0 neither or both. The
+// label's line may be cut into several pieces, its Latin print apart from
+// its hanzi: every piece of the nearest line above whose columns meet the
+// value's is looked at.
 int PlaceLeaning(const std::vector<Piece>& pieces, const Piece& value) {
-  const Piece* over = nullptr;
-  for (const Piece& p : pieces) {
-    if (&p == &value || p.stored || p.text.empty()) continue;
+  const auto over_value = [&](const Piece& p) {
+    if (&p == &value || p.stored || p.text.empty()) return false;
     const int distance = p.first - value.last;
-    if (distance < 0 || distance > kLabelReach * value.Height() || std::abs(p.left - value.left) > kColumnSlack) continue;
-    if (over == nullptr || p.first < over->first) over = &p;
-  }
+    if (distance < 0 || distance > kLabelReach * value.Height()) return false;
+    return std::abs(p.left - value.left) <= kColumnSlack || (p.left < value.right && p.right > value.left);
+  };
+  const Piece* over = nullptr;
+  for (const Piece& p : pieces)
+    if (over_value(p) && (over == nullptr || p.first < over->first)) over = &p;
   if (over == nullptr) return 0;
-  const std::vector<uint16_t> units = Units(over->text.c_str(), false);
+  std::vector<uint16_t> units;
+  std::string letters;
+  for (const Piece& p : pieces) {
+    if (!over_value(p) || p.last < over->first || p.first > over->last) continue;
+    const std::vector<uint16_t> more = Units(p.text.c_str(), false);
+    units.insert(units.end(), more.begin(), more.end());
+    for (const auto& c : p.chars)
+      if (IsAscii(c.first) && std::isalpha(c.first & 0xFF)) letters += static_cast<char>(std::toupper(c.first & 0xFF));
+  }
   const auto holds = [&](const char* hanzi) {
     const std::vector<uint16_t> wanted = Units(hanzi, false);
     return std::any_of(units.begin(), units.end(),
                        [&](uint16_t u) { return std::find(wanted.begin(), wanted.end(), u) != wanted.end(); });
   };
-  return (holds("\xB3\xF6\xC9\xFA") ? 1 : 0) - (holds("\xC7\xA9\xB7\xA2") ? 1 : 0);  // 出生, 签发
+  const auto spells = [&](std::initializer_list<const char*> parts) {
+    return std::any_of(parts.begin(), parts.end(), [&](const char* part) { return letters.find(part) != std::string::npos; });
+  };
+  const bool birth = holds("\xB3\xF6\xC9\xFA") || spells({"BIR", "IRTH"});  // 出生
+  const bool issue = holds("\xC7\xA9\xB7\xA2") || spells({"ISS", "SSU"});   // 签发
+  return (birth ? 1 : 0) - (issue ? 1 : 0);
+}
+// A value the provinces' matching takes for a place though it names none
+// as read: two or three hanzi first, a province nearest them and its
+// Latin part, and no name of the code line.
+bool ReadsAsPlace(const Piece& p, const CodeNames& names) {
+  const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  const auto hanzi = first_latin - p.chars.begin();
+  if (hanzi < 2 || hanzi > 3) return false;
+  const std::string latin = LatinNamePart(p);
+  if (!latin.empty() && (latin == names.surname || latin == names.given)) return false;
+  return ProvinceNearestRead(p.text) >= 0;
 }
 }  // namespace
 // Values whose label was not read, by their own text: the sex (男 or 女
@@ -295,6 +325,15 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
         place = &p;
         ++places;
       }
+    // None names one as read: the one value left of two or three hanzi
+    // that the provinces' matching takes for one ("量庆/C OIG ING" of
+    // 重庆/CHONGQING in heavy print), not a name of the code line.
+    if (places == 0)
+      for (const Piece& p : pieces)
+        if (!p.label.is_label && !p.stored && ReadsAsPlace(p, speller.names)) {
+          place = &p;
+          ++places;
+        }
     if (places == 1) store(birth_place ? PageField::kIssuePlace : PageField::kBirthPlace, *place);
   }
   // Neither place's label read: two values naming provinces, told apart

@@ -23,8 +23,20 @@ constexpr int kBirthPlaceHanzi = 7, kBirthPlaceLatin = 8, kIssuePlaceHanzi = 10,
 // its letters off), when no other scores as well; of those that do, the
 // one whose pinyin lies nearest the read Latin however far (江 of 江苏 and
 // 江西 with "II GS"); -1 when none is nearer than the others.
+// The letters of a place read with no hanzi at all are its hanzi misread
+// as Latin ("98 ANHU1" of 安徽/ANHUI) before its pinyin: the pinyin is
+// measured against the read letters' end, their lead dropped.
+int PinyinEdits(const std::string& latin, const std::string& pinyin, bool hanzi_read) {
+  int edits = LetterEdits(latin, pinyin);
+  if (hanzi_read) return edits;
+  for (std::size_t lead = 1; lead < latin.size(); ++lead)
+    edits = std::min(edits, LetterEdits(latin.substr(lead), pinyin));
+  return edits;
+}
+
 int NearestProvince(const char* hanzi, const char* latin) {
   const ProvinceName* rows = ProvinceNames();
+  const bool hanzi_read = hanzi[0] != '\0' && hanzi[0] != '?';
   int best = -1, best_score = 0, best_distance = 0, ties = 0;
   for (int i = 0; i < kProvinceCount; ++i) {
     const std::string chinese = rows[i].chinese, pinyin = rows[i].pinyin;
@@ -40,7 +52,7 @@ int NearestProvince(const char* hanzi, const char* latin) {
       for (std::size_t k = 0; k + 1 < chinese.size(); k += 2) same += std::strncmp(hanzi + k, chinese.c_str() + k, 2) == 0;
       common = std::max(common, same);
     }
-    const int distance = latin[0] != '\0' && latin[0] != '?' ? LetterEdits(latin, pinyin) : 99;
+    const int distance = latin[0] != '\0' && latin[0] != '?' ? PinyinEdits(latin, pinyin, hanzi_read) : 99;
     const bool latin_near = distance * 4 <= static_cast<int>(pinyin.size());
     if (common == 0 && !latin_near) continue;
     const int score = 4 * common + (latin_near ? 3 * static_cast<int>(pinyin.size()) - 4 * distance : 0);
@@ -78,6 +90,15 @@ std::string PlaceLetters(const char* latin) {
 }
 
 }  // namespace
+
+int ProvinceNearestRead(const std::string& text) {
+  std::string hanzi, latin;
+  std::size_t k = 0;
+  for (; k + 1 < text.size() && static_cast<uint8_t>(text[k]) >= 0x80; k += 2) hanzi.append(text, k, 2);
+  if (k < text.size() && text[k] == '/') ++k;
+  latin = text.substr(k);
+  return NearestProvince(hanzi.c_str(), PlaceLetters(latin.c_str()).c_str());
+}
 
 void MatchProvinceNames(TravelDocSlots* slots) {
   const ProvinceName* rows = ProvinceNames();

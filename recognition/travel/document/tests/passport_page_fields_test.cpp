@@ -669,7 +669,12 @@ TEST(PassportPageFields, MisreadProvincesGoToTheNearest) {
                        // an H broken into a blank and an I, and 广西 as
                        // 两 beside the serif I of its pinyin read as a
                        // hanzi. Blanks are no letters, a hanzi one unread.
-                       Case{"¨", "S IANXI", "山西", "SHANXI"}, Case{"两", "GUANGX量", "广西", "GUANGXI"}}) {
+                       Case{"¨", "S IANXI", "山西", "SHANXI"}, Case{"两", "GUANGX量", "广西", "GUANGXI"},
+                       // No hanzi read at all: they were read as Latin
+                       // marks before the pinyin, whose end is measured.
+                       Case{"", "98 ANHU1", "安徽", "ANHUI"}, Case{"?", "C8 HUNAN", "湖南", "HUNAN"},
+                       // With hanzi read, the whole Latin text counts.
+                       Case{"乱", "98 ANHU1", "乱", "98 ANHU1"}}) {
     PageSlots p;
     p.Set(7, G(c.hanzi));
     p.Set(8, G(c.latin));
@@ -677,6 +682,22 @@ TEST(PassportPageFields, MisreadProvincesGoToTheNearest) {
     EXPECT_EQ(p.Text(7), G(c.want_hanzi)) << c.hanzi;
     EXPECT_EQ(p.Text(8), c.want_latin) << c.hanzi;
   }
+}
+
+// A value the provinces' matching takes for a place, as read (its hanzi
+// before the slash, its Latin after): its province's row, or -1.
+TEST(PassportPageFields, AReadValueIsThePlaceItsHanziAndPinyinComeNearest) {
+  const ProvinceName* rows = ProvinceNames();
+  const auto nearest = [&](const char* text) {
+    const int i = ProvinceNearestRead(G(text));
+    return i < 0 ? std::string("none") : korvan::text::GbkToUtf8(rows[i].chinese).value_or("?");
+  };
+  EXPECT_EQ(nearest("量庆/C OIG ING"), "重庆");
+  EXPECT_EQ(nearest("湖北/HUBE"), "湖北");
+  EXPECT_EQ(nearest("ANHU1"), "安徽");
+  EXPECT_EQ(nearest("中国/CHINESE"), "none");
+  EXPECT_EQ(nearest("海/HAI"), "海南");  // why a name of the code line is never taken so
+  EXPECT_EQ(nearest("江/JIANG"), "none");
 }
 
 }  // namespace
