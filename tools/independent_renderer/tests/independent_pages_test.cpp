@@ -197,6 +197,10 @@ TEST_F(IndependentPagesTest, VariedPagesNamesLostWholeAndPlacesByTheirGlyphs) {
 // their hanzi, told apart by that print, not by their rows (the issue's
 // printed above the birth's); and the one value left under an unread
 // label that the provinces' matching takes for a place (重庆 read 量庆).
+// Places whose hanzi the reader boxed one by one but read as others, their
+// pinyin read as hanzi or lost into them: those boxes measured against the
+// provinces' hanzi, the nearest taken when a tenth nearer than the others
+// or, of those about as near, the one the Latin letters read lie nearest.
 TEST_F(IndependentPagesTest, VariedPagesPlacesReadPoorlyAreTheirProvinces) {
   struct Case {
     std::uint64_t seed;
@@ -206,6 +210,9 @@ TEST_F(IndependentPagesTest, VariedPagesPlacesReadPoorlyAreTheirProvinces) {
       {20071, "place of issue whose hanzi were read as Latin marks"},
       {20155, "places whose labels' Latin print tells them apart"},
       {20134, "place of issue under an unread label, naming no province as read"},
+      {20086, "place of birth whose pinyin was read as hanzi too (湖南 read 潞南厕斛)"},
+      {20156, "place of issue whose slash went into a hanzi's box (湖北 read 湘协UBE)"},
+      {20055, "place of birth read without its slash (陕西 read 峡西矗▲ANXI)"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> misses = MissesOf(c.seed, true);

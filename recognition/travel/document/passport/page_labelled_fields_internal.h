@@ -193,6 +193,9 @@ std::string CodeNameOfLatinOnly(const Piece& p, const CodeNames& names);
 std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const PageLayout& layout);
 
 // page_place_glyphs.cpp
-int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p);
+// The province whose hanzi lie clearly nearest the glyphs of a place read
+// as none, -1 when none does. With `unmatched` (the provinces' matching
+// takes the place as read for none either) a nearer margin will do.
+int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched);
 
 }  // namespace mirrit::travel::labelled

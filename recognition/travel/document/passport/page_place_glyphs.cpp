@@ -3,9 +3,11 @@
 #include "recognition/travel/document/passport/page_labelled_fields_internal.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "recognition/travel/document/passport/letter_edits.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/ocr/hanzi_glyph_choice.h"
 #include "recognition/travel/ocr/latin_glyph.h"
@@ -21,6 +23,12 @@ constexpr int kLeastCellTenths = 6, kMostCellTenths = 14;
 // and no further than this mean.
 constexpr int32_t kNearerFifths = 4;
 constexpr int32_t kFarthestPlaceMean = 900;
+// A place the provinces' matching would not take for any province as read
+// is left to its glyphs sooner: its nearest province a tenth nearer than
+// every other (in tenths of the next's mean), or the one of those about as
+// near that the Latin letters read (this many at least) lie nearest.
+constexpr int32_t kNearerTenths = 9;
+constexpr std::size_t kLeastTellingLetters = 2;
 
 uint16_t CodeAt(std::string_view chinese, std::size_t k) {
   return static_cast<uint16_t>(static_cast<uint8_t>(chinese[2 * k]) << 8 | static_cast<uint8_t>(chinese[2 * k + 1]));
@@ -47,62 +55,87 @@ std::vector<RegionBox> CutCells(const PageLayout& layout, const Piece& p, int c0
   return cells;
 }
 
-}  // namespace
-
-int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p) {
+// The ink before the slash (before the Latin letters, the slash cut off,
+// when it was not read) from its first to its last inked column, and its
+// inked rows; false when there is none to cut.
+bool HanziInk(const PageLayout& layout, const Piece& p, int* c0, int* c1, int* top, int* bottom) {
   const auto slash = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
-  // The slash not read: the hanzi end where the Latin letters begin, the
-  // slash among their ink.
   const bool slash_read = slash != p.chars.end();
   const auto latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
   const auto at = static_cast<std::size_t>((slash_read ? slash : latin) - p.chars.begin());
-  if (at == 0 || at >= p.chars.size() || at >= p.boxes.size()) return -1;
-  const PageLayout& layout = *speller.layout;
+  if (at == 0 || at >= p.chars.size() || at >= p.boxes.size()) return false;
   const int left = p.left, right = p.boxes[at].left - 2;
-  if (right - left < 8) return -1;
+  if (right - left < 8) return false;
   const std::vector<int> ink = layout.ColumnInks(layout.work, left, right, p.first, p.last);
   const auto inked = [](int v) { return v > 0; };
   const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
-  if (first_ink == ink.end()) return -1;
-  const int c0 = left + static_cast<int>(first_ink - ink.begin());
-  int c1 = left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
-  int top = p.last, bottom = p.first;
+  if (first_ink == ink.end()) return false;
+  *c0 = left + static_cast<int>(first_ink - ink.begin());
+  *c1 = left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
+  *top = p.last;
+  *bottom = p.first;
   for (int y = p.first; y <= p.last; ++y) {
-    if (layout.RowInk(layout.work, y, c0, c1) == 0) continue;
-    top = std::min(top, y);
-    bottom = std::max(bottom, y);
+    if (layout.RowInk(layout.work, y, *c0, *c1) == 0) continue;
+    *top = std::min(*top, y);
+    *bottom = std::max(*bottom, y);
   }
-  if (bottom - top < 8) return -1;
+  if (*bottom - *top < 8) return false;
   if (!slash_read) {
     // The slash cut off at the rightmost palest column from two thirds of
     // a glyph to a fifth before the ink's end.
-    const int glyph = bottom - top + 1;
-    const int from = std::max(c0 + glyph, c1 - 3 * glyph / 4), to = c1 - glyph / 5;
-    if (to <= from) return -1;
+    const int glyph = *bottom - *top + 1;
+    const int from = std::max(*c0 + glyph, *c1 - 3 * glyph / 4), to = *c1 - glyph / 5;
+    if (to <= from) return false;
     const std::vector<int> slash_ink = layout.ColumnInks(layout.work, from, to, p.first, p.last);
     const int palest = *std::min_element(slash_ink.begin(), slash_ink.end());
     int end = to;
     while (end > from && slash_ink[static_cast<std::size_t>(end - from)] != palest) --end;
-    c1 = end - 1;
+    *c1 = end - 1;
   }
+  return true;
+}
+
+// The reader's own boxes of the piece's first `count` characters when
+// they are hanzi about a glyph wide each: the cells a place whose pinyin
+// was read as hanzi too (潞南厕斛 of 湖南/HUNAN) or whose slash went into a
+// hanzi's box was cut into. Empty otherwise.
+std::vector<RegionBox> ReadHanziCells(const Piece& p, int count) {
+  if (p.chars.size() < static_cast<std::size_t>(count) || p.boxes.size() < static_cast<std::size_t>(count)) return {};
+  const int glyph = p.Height() - 6;  // the piece's rows reach three past its ink
+  std::vector<RegionBox> cells;
+  for (int k = 0; k < count; ++k) {
+    const RegionBox& box = p.boxes[static_cast<std::size_t>(k)];
+    const int wide = box.right - box.left + 1;
+    if (IsAscii(p.chars[static_cast<std::size_t>(k)].first) || 10 * wide < kLeastCellTenths * glyph / 2 ||
+        10 * wide > kMostCellTenths * glyph)
+      return {};
+    cells.push_back(box);
+  }
+  return cells;
+}
+
+}  // namespace
+
+int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched) {
+  const PageLayout& layout = *speller.layout;
+  int c0 = 0, c1 = 0, top = 0, bottom = 0;
+  const bool ink = HanziInk(layout, p, &c0, &c1, &top, &bottom);
   const RegionBox region{.top = static_cast<int16_t>(p.first),
                          .left = static_cast<int16_t>(p.left),
                          .right = static_cast<int16_t>(p.right),
                          .bottom = static_cast<int16_t>(p.last),
                          .tag = 0};
   const ProvinceName* rows = ProvinceNames();
-  int best = -1, second = -1;
-  int32_t best_mean = 0, second_mean = 0;
-  for (int count = 2; count <= 3; ++count) {
-    const std::vector<RegionBox> cells = CutCells(layout, p, c0, c1, top, bottom, count);
-    if (cells.empty()) continue;
+  // Each province's nearest mean over the ways its hanzi were cut.
+  std::vector<int32_t> means(kProvinceCount, -1);
+  const auto measure = [&](const std::vector<RegionBox>& cells) {
+    const int count = static_cast<int>(cells.size());
     std::vector<std::vector<uint8_t>> vectors;
     for (const RegionBox& cell : cells) {
       std::vector<uint8_t> vector(kLatinVectorSize, 0);
-      if (!TextCharGlyphVector(speller.page, layout.width, layout.height, region, cell, vector.data())) break;
+      if (!TextCharGlyphVector(speller.page, layout.width, layout.height, region, cell, vector.data())) return;
       vectors.push_back(std::move(vector));
     }
-    if (vectors.size() != cells.size()) continue;
     for (int i = 0; i < kProvinceCount; ++i) {
       const std::string_view chinese = rows[i].chinese;
       if (chinese.size() != 2 * static_cast<std::size_t>(count)) continue;
@@ -119,19 +152,57 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p) {
       }
       if (!measured) continue;
       const int32_t mean = total / count;
-      if (best < 0 || mean < best_mean) {
-        second = best;
-        second_mean = best_mean;
-        best = i;
-        best_mean = mean;
-      } else if (second < 0 || mean < second_mean) {
-        second = i;
-        second_mean = mean;
-      }
+      if (means[static_cast<std::size_t>(i)] < 0 || mean < means[static_cast<std::size_t>(i)])
+        means[static_cast<std::size_t>(i)] = mean;
+    }
+  };
+  for (int count = 2; count <= 3; ++count) {
+    if (ink) {
+      const std::vector<RegionBox> cells = CutCells(layout, p, c0, c1, top, bottom, count);
+      if (!cells.empty()) measure(cells);
+    }
+    const std::vector<RegionBox> cells = ReadHanziCells(p, count);
+    if (!cells.empty()) measure(cells);
+  }
+  int best = -1, second = -1;
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const int32_t mean = means[static_cast<std::size_t>(i)];
+    if (mean < 0) continue;
+    if (best < 0 || mean < means[static_cast<std::size_t>(best)]) {
+      second = best;
+      best = i;
+    } else if (second < 0 || mean < means[static_cast<std::size_t>(second)]) {
+      second = i;
     }
   }
-  if (best < 0 || best_mean > kFarthestPlaceMean) return -1;
-  return second < 0 || kNearerFifths * second_mean >= 5 * best_mean ? best : -1;
+  if (best < 0 || means[static_cast<std::size_t>(best)] > kFarthestPlaceMean) return -1;
+  const auto mean_of = [&](int i) { return means[static_cast<std::size_t>(i)]; };
+  if (second < 0 || kNearerFifths * mean_of(second) >= 5 * mean_of(best)) return best;
+  if (!unmatched) return -1;
+  // Provinces whose glyphs lie about as near (a quarter further at most)
+  // are told apart by the Latin letters read after the hanzi, when one
+  // lies nearest them alone (湖北 and 湖南 of 湘协UBE: UBE two letters
+  // off HUBEI); without such letters the nearest is taken when a tenth
+  // nearer than every other.
+  std::string letters;
+  for (const auto& c : p.chars)
+    if (IsAscii(c.first) && c.first >= 'A' && c.first <= 'Z') letters += static_cast<char>(c.first);
+  if (letters.size() >= kLeastTellingLetters) {
+    int nearest = -1, nearest_edits = 0, ties = 0;
+    for (int i = 0; i < kProvinceCount; ++i) {
+      if (mean_of(i) < 0 || kNearerFifths * mean_of(i) > 5 * mean_of(best)) continue;
+      const int edits = LetterEdits(letters, rows[i].pinyin);
+      if (nearest < 0 || edits < nearest_edits) {
+        nearest = i;
+        nearest_edits = edits;
+        ties = 0;
+      } else if (edits == nearest_edits) {
+        ++ties;
+      }
+    }
+    return ties == 0 ? nearest : -1;
+  }
+  return kNearerTenths * mean_of(second) >= 10 * mean_of(best) ? best : -1;
 }
 
 }  // namespace mirrit::travel::labelled

@@ -121,12 +121,16 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, cons
     for (auto it = latin; it != p.chars.end(); ++it) Append(after, it->first);
   // A place naming no province as read, neither in hanzi nor in Latin:
   // the province its hanzi glyphs lie clearly nearest.
-  if ((field == PageField::kBirthPlace || field == PageField::kIssuePlace) && split != p.chars.end() &&
-      !NamesProvince(before) && !NamesProvince(LettersOf(after))) {
-    const int province = ProvinceOfPlaceGlyphs(speller, p);
+  // A place read as hanzi alone (its pinyin read as hanzi too, 潞南厕斛 of
+  // 湖南/HUNAN) is measured by the reader's boxes of its first hanzi.
+  if ((field == PageField::kBirthPlace || field == PageField::kIssuePlace) && !NamesProvince(before) &&
+      !NamesProvince(LettersOf(after))) {
+    const int province = ProvinceOfPlaceGlyphs(speller, p, ProvinceNearestRead(p.text) < 0);
     if (province >= 0) {
-      WriteSlot(slots->slot[slot], ProvinceNames()[province].chinese, p.left, split->second, p.first, p.last);
-      WriteSlot(slots->slot[slot + 1], ProvinceNames()[province].pinyin, latin->second, p.right, p.first, p.last);
+      const int middle = split != p.chars.end() ? split->second : p.right;
+      WriteSlot(slots->slot[slot], ProvinceNames()[province].chinese, p.left, middle, p.first, p.last);
+      WriteSlot(slots->slot[slot + 1], ProvinceNames()[province].pinyin, latin != p.chars.end() ? latin->second : middle,
+                p.right, p.first, p.last);
       return;
     }
   }
