@@ -34,6 +34,7 @@ struct Cell {
   int32_t left = 0;
   int32_t right = 0;  // one past the last column
   const CellCandidates* candidates = nullptr;
+  PlaceCell glyph;  // the cell's text and glyph vector, for the likeness
 };
 
 // The cells standing in one character's place of the line.
@@ -42,7 +43,7 @@ using Position = std::vector<const Cell*>;
 struct Price {
   int cost = 0;
   bool guess = false;  // a place's character not read
-  bool read = false;   // a place's character read or among the candidates
+  bool read = false;   // a place's character read, among the candidates or vouched for by the glyph
 };
 
 bool IsHanziCell(const Cell& c) { return static_cast<unsigned char>(c.text[0]) >= 0x81; }
@@ -51,12 +52,21 @@ bool Whole(const Position& p, int32_t pitch) {
   return p.size() == 1 && IsHanziCell(*p[0]) && 10 * (p[0]->right - p[0]->left) >= kWholeCellTenths * pitch;
 }
 
-// The price of one place character `gbk` (two bytes) at position `p`.
-Price PlaceCharacter(const Position& p, const char* gbk, int32_t pitch) {
+// The price of one place character `gbk` (two bytes) at position `p`. A
+// whole hanzi without it among its candidates whose glyph lies about as
+// near its prototypes as the read character's (kMaxLookAlikePercent) is a
+// guess that counts as read: heavy print reads 扎囊 扎曩 and 囊谦 襄谦, the
+// candidates holding neither. It stays a guess: a glyph near two listed
+// cities' characters (爪 near 重 and 肇 before 庆) vouches for neither.
+Price PlaceCharacter(const Position& p, const char* gbk, int32_t pitch, const GlyphLikeness* likeness) {
   if (p.size() == 1 && p[0]->text.compare(0, 2, gbk, 2) == 0) return {0, false, true};
   if (!Whole(p, pitch)) return {kGuessCost, true, false};
   const int rank = CandidateRank(*p[0]->candidates, gbk, kRanks);
   if (rank >= 0) return {rank, false, true};
+  if (likeness != nullptr) {
+    const int farther = likeness->PercentFarther(p[0]->glyph, std::string_view(gbk, 2));
+    if (farther >= 0 && farther <= kMaxLookAlikePercent) return {kGuessCost, true, true};
+  }
   return {kMismatchCost, true, false};
 }
 
@@ -211,10 +221,11 @@ struct Tally {
 };
 
 // The place `name` over positions [from, from + its length).
-Tally PriceOfPlace(const std::vector<Position>& positions, std::size_t from, const std::string& name, int32_t pitch) {
+Tally PriceOfPlace(const std::vector<Position>& positions, std::size_t from, const std::string& name, int32_t pitch,
+                   const GlyphLikeness* likeness) {
   Tally t;
   for (int j = 0; j < CharacterCount(name); ++j)
-    t.Add(PlaceCharacter(positions[from + static_cast<std::size_t>(j)], name.c_str() + 2 * j, pitch));
+    t.Add(PlaceCharacter(positions[from + static_cast<std::size_t>(j)], name.c_str() + 2 * j, pitch, likeness));
   return t;
 }
 
@@ -225,7 +236,7 @@ Tally PriceOfPlace(const std::vector<Position>& positions, std::size_t from, con
 // 素谦县 must hold 囊 among 素's candidates). Empty when the cells read a
 // listed county as it stands, or none or two qualify.
 std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, int32_t start, int32_t pitch, int before,
-                                        const std::string& bureau_word) {
+                                        const std::string& bureau_word, const GlyphLikeness* likeness) {
   if (before < 2 || before > kLongestCounty) return std::nullopt;
   const std::vector<Position> county = Place(cells, 0, g, start, pitch, before);
   const Position& unit = county.back();
@@ -236,7 +247,7 @@ std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, i
   std::string best;
   for (const std::string& name : listing.counties) {
     if (CharacterCount(name) != before || name.compare(name.size() - 2, 2, unit[0]->text) != 0) continue;
-    const Tally t = PriceOfPlace(county, 0, name, pitch);
+    const Tally t = PriceOfPlace(county, 0, name, pitch, likeness);
     if (t.cost == 0) return std::nullopt;
     if (t.guesses > 1 || (t.guesses == 1 && t.reads < 3)) continue;
     if (best_cost < 0 || t.cost < best_cost) {
@@ -253,7 +264,7 @@ std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, i
 
 }  // namespace
 
-std::optional<std::string> AuthorityOffice(const NewLineRecord& record) {
+std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const GlyphLikeness* likeness) {
   using korvan::text::Gbk;
   static const std::string gong = Gbk("公"), an = Gbk("安"), shi = Gbk("市"), ju = Gbk("局"), fen = Gbk("分");
   // 市 read as the look-alikes its heavy print is read as.
@@ -264,7 +275,10 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record) {
   for (int i = 0; i < n; ++i) {
     const auto k = static_cast<std::size_t>(i);
     cells[k] = {std::string(text + 2 * i, 2), record.line.boxes[4 * k], record.line.boxes[4 * k + 1],
-                &record.candidates[k]};
+                &record.candidates[k], {}};
+    cells[k].glyph.text = cells[k].text;
+    cells[k].glyph.has_glyph = record.line.has_glyph[k];
+    if (cells[k].glyph.has_glyph) cells[k].glyph.glyph = record.line.glyphs[k];
   }
   int g = 1;
   while (g + 2 < n && !(cells[static_cast<std::size_t>(g)].text == gong && cells[static_cast<std::size_t>(g) + 1].text == an))
@@ -281,7 +295,7 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record) {
   const int last = static_cast<int>(
       std::lround(static_cast<double>(cells[static_cast<std::size_t>(n) - 1].right - bureau.left) / pitch));
   if (last == 1)
-    if (std::optional<std::string> county = CountyOffice(cells, g, start, pitch, before, gong + an + ju)) return county;
+    if (std::optional<std::string> county = CountyOffice(cells, g, start, pitch, before, gong + an + ju, likeness)) return county;
   const int city_length = before - 1;
   if (city_length < 2 || city_length > 4) return std::nullopt;
   const int after =
@@ -339,7 +353,7 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record) {
       std::count_if(listing.cities.begin(), listing.cities.end(), has_district) == 1;
   for (const ListedCity& c : listing.cities) {
     if (CharacterCount(c.name) != city_length || (city_listed && c.name != city_read)) continue;
-    const Tally place = PriceOfPlace(city, 0, c.name, pitch);
+    const Tally place = PriceOfPlace(city, 0, c.name, pitch, likeness);
     if (named_by_district && has_district(c)) {
       Tally t = place;
       t.reads += district_length;
@@ -366,7 +380,7 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record) {
     for (const std::string& d : c.districts) {
       if (CharacterCount(d) != district_length) continue;
       Tally t = place;
-      const Tally of_district = PriceOfPlace(rest, 1, d, pitch);
+      const Tally of_district = PriceOfPlace(rest, 1, d, pitch, likeness);
       t.cost += of_district.cost;
       t.guesses += of_district.guesses;
       t.reads += of_district.reads;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "recognition/idcard/document/newcard/new_line_reading.h"
+#include "recognition/idcard/postprocess/place_reading.h"
 
 namespace mirrit::idcard {
 
@@ -20,11 +21,13 @@ namespace mirrit::idcard {
 // as read: among the listed cities (with their districts when a branch is
 // printed), the one that costs least, where a character costs nothing as
 // read, its rank among the cell's first five candidates, and more as a
-// guess (a place whose cells are pieces, a half or no candidate of it). At
+// guess (a place whose cells are pieces, a half or no candidate of it; a
+// guess on a whole cell whose glyph `likeness` finds as near the place's
+// character as the one read also counts as read). At
 // most one character of the places is guessed, against at least two read,
 // and no other office costs as little. Empty when the cells read a listed
 // office, hold no 公安 with a city of two to four characters and 市 before
 // it, or no office qualifies.
-std::optional<std::string> AuthorityOffice(const NewLineRecord& record);
+std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const GlyphLikeness* likeness = nullptr);
 
 }  // namespace mirrit::idcard

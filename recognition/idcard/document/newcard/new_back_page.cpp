@@ -180,8 +180,13 @@ int BackLayout(uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxe
 namespace {
 // How far right of the title's left the window of a long bureau reaches,
 // how far it stays from the card image's right edge, and how near the
-// window's edge a line's box must end to be read again.
-constexpr int32_t kBackWindowReach = 600;
+// window's edge a line's box must end to be read again. Print set wide
+// carries the longest bureaus (三沙市公安局中沙群岛的岛礁及其海分局, a
+// development zone's) to 650 columns right of the title's left; a reach of
+// 600 lost their last characters (9 of 1000 independently drawn backs
+// with varied print, renderer seeds 20001-21000). The card's edge lies
+// about 700 columns right of it.
+constexpr int32_t kBackWindowReach = 680;
 constexpr int32_t kBackEdgeMargin = 40;
 constexpr int32_t kEdgeTouch = 3;
 }  // namespace
@@ -387,9 +392,9 @@ void RestoreBureauWords(NewLineRecord& record) {
   }
 }
 
-std::string AuthorityText(NewLineRecord& record) {
+std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness) {
   RestoreBureauWords(record);
-  if (std::optional<std::string> office = AuthorityOffice(record)) return std::move(*office);
+  if (std::optional<std::string> office = AuthorityOffice(record, likeness)) return std::move(*office);
   RestoreAuthorityCity(record);
   const char* authority = record.line.text.data();
   const int cells = static_cast<int>(strnlen(authority, kLineTextSize)) / 2;

@@ -10,6 +10,7 @@
 #include "recognition/idcard/document/newcard/back_validity.h"
 #include "recognition/idcard/document/newcard/line_grouping.h"
 #include "recognition/idcard/document/newcard/new_line_reading.h"
+#include "recognition/idcard/postprocess/glyph_likeness.h"
 
 namespace mirrit::idcard {
 
@@ -61,7 +62,8 @@ void RestoreBureauWords(NewLineRecord& record);
 // The issuing authority's text (GBK) from its read line, its 公安 put
 // right first (RestoreBureauWords): the office its places spell
 // (AuthorityOffice), else its cells with the city (RestoreAuthorityCity)
-// and the words (RestoreAuthorityWords) put right.
-std::string AuthorityText(NewLineRecord& record);
+// and the words (RestoreAuthorityWords) put right. `likeness` weighs the
+// cells' glyphs against the places' characters (the model's by default).
+std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness = &ModelGlyphLikeness());
 
 }  // namespace mirrit::idcard

@@ -9,6 +9,7 @@
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/newcard/new_back_page.h"
+#include "recognition/idcard/postprocess/place_reading.h"
 #include "recognition/idcard/postprocess/tests/loaded_place_list.h"
 #include "recognition/shared/class_code_table.h"
 
@@ -155,6 +156,65 @@ TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
   for (const Case& c : cases) {
     NewLineRecord record = Authority(c.read, c.candidates);
     EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
+  }
+}
+
+// How far a cell's glyph lies from a character it was not read as, by
+// pairs (read, other); every other pair lies far (400 % farther).
+class PairLikeness final : public GlyphLikeness {
+ public:
+  explicit PairLikeness(const std::map<std::pair<std::string, std::string>, int>& pairs) {
+    for (const auto& [pair, percent] : pairs)
+      percent_[{korvan::text::Gbk(pair.first), korvan::text::Gbk(pair.second)}] = percent;
+  }
+  int PercentFarther(const PlaceCell& cell, std::string_view character) const override {
+    if (!cell.has_glyph) return -1;
+    const auto found = percent_.find({cell.text, std::string(character)});
+    return found == percent_.end() ? 400 : found->second;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, int> percent_;
+};
+
+// A place's character that heavy print reads as a look-alike the cell's
+// candidates lack is taken where the cell's glyph lies about as near the
+// listed character as the one read, in a city's and a county's name.
+TEST(AuthorityOfficeTest, AGlyphVouchesForALookAlikeTheCandidatesLack) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("安徽省/亳州市/谯城区/花戏楼街道/钓鱼台社区")
+                                                 .Add("江苏省/镇江市/句容市/华阳街道/华阳村")
+                                                 .Add("西藏自治区/山南市/扎囊县/扎塘镇/扎塘村")
+                                                 .Add("青海省/玉树藏族自治州/囊谦县/香达镇/香达村")
+                                                 .Add("重庆市//渝北区/龙溪街道/龙溪社区")
+                                                 .Add("广东省/肇庆市/端州区/城东街道/城东社区"));
+  ASSERT_TRUE(places.loaded());
+  const PairLikeness likeness({{{"亭", "亳"}, 20},
+                               {{"甸", "句"}, 60},
+                               {{"曩", "囊"}, 40},
+                               {{"襄", "囊"}, 150},
+                               {{"爪", "重"}, 30},
+                               {{"爪", "肇"}, 30}});
+  struct Case {
+    std::string what, read;
+    bool glyphs;
+    std::string want;
+  } cases[] = {
+      {"亳州 read 亭州", "亭州市公安局谯城分局", true, "亳州市公安局谯城分局"},
+      {"句容 read 甸容", "甸容市公安局", true, "句容市公安局"},
+      {"扎囊 read 扎曩", "扎曩县公安局", true, "扎囊县公安局"},
+      {"a glyph lying far from the listed character", "襄谦县公安局", true, "襄谦县公安局"},
+      {"cells without glyphs", "甸容市公安局", false, "甸容市公安局"},
+      {"a look-alike no listed place has", "甸阳市公安局", true, "甸阳市公安局"},
+      // Near two cities' characters, the glyph vouches for neither: the
+      // branch names its city.
+      {"重庆 read 爪庆, 肇庆 as near", "爪庆市公安局", true, "爪庆市公安局"},
+      {"重庆 read 爪庆 before its own branch", "爪庆市公安局渝北分局", true, "重庆市公安局渝北分局"},
+  };
+  for (const Case& c : cases) {
+    NewLineRecord record = Authority(c.read);
+    record.line.has_glyph.fill(c.glyphs);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, &likeness)), c.want) << c.what;
   }
 }
 

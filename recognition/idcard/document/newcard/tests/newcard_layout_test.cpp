@@ -462,7 +462,7 @@ TEST(BackTitleTest, ValueLinesRunningPastTheUsualWindow) {
   // line is found again reaching further right, the other stays as found.
   struct Case {
     int32_t bureau_end, dates_end;  // the last ink column of each line
-  } cases[] = {{629, 669}, {629, 869}, {869, 669}, {869, 869}};
+  } cases[] = {{629, 669}, {629, 869}, {869, 669}, {869, 869}, {949, 669}};
   for (const Case& c : cases) {
     Page page(1050, 660);
     for (int i = 0; i < 5; ++i) page.Block(320 + i * 95, 359 + i * 95, 400, 485);
