@@ -213,11 +213,23 @@ TEST_F(IndependentPagesTest, VariedPagesPlacesReadPoorlyAreTheirProvinces) {
       {20086, "place of birth whose pinyin was read as hanzi too (湖南 read 潞南厕斛)"},
       {20156, "place of issue whose slash went into a hanzi's box (湖北 read 湘协UBE)"},
       {20055, "place of birth read without its slash (陕西 read 峡西矗▲ANXI)"},
+      {20032, "place of issue whose two hanzi the reader boxed as one (新疆 read 锹川啪)"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> misses = MissesOf(c.seed, true);
     EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
   }
+}
+
+// A dark, skewed page whose text rows were found as its last row of
+// fields alone (the rows above cleaned away as a header), that row
+// printing in the first column of fields only: the fields' area ended
+// there, the second column (nationality, places of issue, expiry) and the
+// personal number were lost, and the page was handed to the code-line
+// fallback. The area now reaches the last column its rows print in.
+TEST_F(IndependentPagesTest, AFieldsAreaFoundOnOneRowReachesItsOtherColumns) {
+  const std::vector<std::string> misses = MissesOf(20053, true);
+  EXPECT_TRUE(misses.empty()) << (misses.empty() ? "" : misses.front());
 }
 
 TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInEveryFace) {

@@ -1,6 +1,7 @@
 // The two layout passes of the passport page locator.
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "recognition/travel/document/passport/page_layout.h"
 #include "recognition/travel/document/passport/page_regions.h"
@@ -9,6 +10,10 @@ namespace mirrit::travel {
 namespace {
 
 constexpr int kAreaTopMargin = 8;
+// Ink pixels a column of the fields' area holds at least to count as inked.
+constexpr int kLeastAreaColumnInk = 2;
+// The page's last columns, where a scan's border can lie.
+constexpr int kPageEdgeColumns = 50;
 
 void ClampBox(const PageLayout& page, int32_t* box) {
   box[0] = std::clamp(box[0], 0, page.width - 1);
@@ -54,6 +59,24 @@ void RemapFieldLines(const PageLayout& page, int lines, PassportRegionBoxes* out
   CopyBox(take18 ? box18 : box17, out->box[9]);
 }
 
+// The right end of the fields' area over rows first..last. The text rows
+// the photo column was split on can be a single row of fields (the gap
+// they were found at lying between two rows of fields, the rows above
+// cleaned away as a header): when they are less than half the area's
+// rows, their columns can end at the first column of fields, and the area
+// ends at the last column its rows print in as binarised, short of the
+// page's edge (the last columns, where a scan's dark border lies) and of
+// columns inked along half the rows (a border's).
+int AreaRight(const PageLayout& page, int first, int last) {
+  const int right = page.text_area[1];
+  const int edge = page.width - 1 - kPageEdgeColumns;
+  if (2 * (page.end_row - page.start_row) >= last - first || right >= edge) return right;
+  const std::vector<int> ink = page.ColumnInks(page.pristine, right + 1, edge, first, last);
+  const auto printed = [&](int v) { return v > kLeastAreaColumnInk && 2 * v < last - first; };
+  const auto inked = std::find_if(ink.rbegin(), ink.rend(), printed);
+  return inked == ink.rend() ? right : right + static_cast<int>(ink.rend() - inked);
+}
+
 int PassportLayoutFirst(PageLayout& page, PassportRegionBoxes* out) {
   if (!FindTextRows(page, false) || !SplitPhotoColumn(page)) return kPageNoLayout;
   if (FindCodeLineRows(page) < 2) {
@@ -86,7 +109,7 @@ int PassportLayoutFirst(PageLayout& page, PassportRegionBoxes* out) {
   const int area_last = page.height - 1 - kAreaTopMargin;
   if (page.text_area[1] - page.text_area[0] >= 200 && area_last - area_first >= 200) {
     out->text_area[0] = page.text_area[0];
-    out->text_area[1] = page.text_area[1];
+    out->text_area[1] = AreaRight(page, area_first, area_last);
     out->text_area[2] = area_first;
     out->text_area[3] = area_last;
   }

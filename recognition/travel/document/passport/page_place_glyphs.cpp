@@ -163,6 +163,15 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
     }
     const std::vector<RegionBox> cells = ReadHanziCells(p, count);
     if (!cells.empty()) measure(cells);
+    // The reader's first box holding the place's hanzi together (新疆 boxed
+    // as one, read 锹).
+    if (!p.boxes.empty() && !p.chars.empty() && !IsAscii(p.chars[0].first)) {
+      const RegionBox& joined = p.boxes[0];
+      const std::vector<RegionBox> parts =
+          CutCells(layout, p, joined.left, joined.right, std::min(joined.top, joined.bottom),
+                   std::max(joined.top, joined.bottom), count);
+      if (!parts.empty()) measure(parts);
+    }
   }
   int best = -1, second = -1;
   for (int i = 0; i < kProvinceCount; ++i) {
