@@ -113,12 +113,17 @@ bool ValidityByDigits(const char* cells, std::size_t length, bool long_term, cha
 // independently drawn backs (renderer seeds 10001-11000, Noto Sans CJK
 // Bold) 王 and 工 measured 17x27 beside digits of 17-19x27; the line's
 // hanzi (长期, a "1" joined with its dot) stand 27-39 wide. Nothing but
-// digits, dots, the dash and 长期 is printed on the line.
+// digits, dots, the dash and 长期 is printed on the line. Heavy print whose
+// ink spreads while the vertical stays thin reads the serifs as bars: 二
+// and 丑, 18-21 wide beside digits of 17-21 and 29-32 high (8 of 1000
+// independently drawn backs with varied print, renderer seeds
+// 20001-21000).
 void ValidityNarrowOnes(NewLineRecord& record) {
   static const std::string look_alikes[] = {korvan::text::Gbk("王"), korvan::text::Gbk("工"),
                                             korvan::text::Gbk("上"), korvan::text::Gbk("土"),
                                             korvan::text::Gbk("士"), korvan::text::Gbk("卫"),
-                                            korvan::text::Gbk("玉")};
+                                            korvan::text::Gbk("玉"), korvan::text::Gbk("二"),
+                                            korvan::text::Gbk("丑")};
   char* text = record.line.text.data();
   const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
   for (int i = 0; i < cells; ++i) {

@@ -180,6 +180,10 @@ TEST(ValidityNarrowOnesTest, HanziOfAVerticalAndBarsAsNarrowAsADigitReadAsOne) {
        "2016-11-12",
        "2021-11-12"},
       {{"2", "0", "上", "4", "0", "9", "1", "5", "-", "长", "期"}, "2014-09-15", "长期"},
+      // Its foot and head serifs spread into bars, the vertical thinned
+      // (varied print): read 二 or 丑.
+      {{"2", "0", "1", "9", "0", "5", "二", "4", "-", "长", "期"}, "2019-05-14", "长期"},
+      {{"2", "0", "丑", "9", "1", "0", "二", "0", "-", "长", "期"}, "2019-10-10", "长期"},
       // As wide as a hanzi: not a digit's place (the start left open).
       {{"2", "0", "wide:王", "4", "0", "9", "1", "5", "-", "2", "0", "2", "4", "0", "9", "1", "5"}, "", "2024-09-15"},
   };
