@@ -28,6 +28,9 @@ constexpr int kMismatchCost = 10;
 constexpr int kWholeCellTenths = 6;
 // The longest county's name, its unit word included (循化撒拉族自治县).
 constexpr int kLongestCounty = 12;
+// The fewest characters of a branch's district that, read whole before the
+// line's end, name the branch whose 分局 was lost.
+constexpr int kMinCutBranch = 4;
 
 struct Cell {
   std::string text;  // two bytes, a one-byte character written twice
@@ -390,6 +393,24 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
   // Nothing to change when the cells read an office as it stands.
   if (best_cost <= 0 || tie) return std::nullopt;
   return best;
+}
+
+std::optional<std::string> CutBranchOffice(const std::string& text) {
+  using korvan::text::Gbk;
+  static const std::string bureau = Gbk("市公安局"), fen = Gbk("分"), ju = Gbk("局");
+  const std::size_t at = text.find(bureau);
+  if (at == std::string::npos || at % 2 != 0) return std::nullopt;
+  const std::string city = text.substr(0, at);
+  std::string rest = text.substr(at + bureau.size());
+  // Pieces of the character the edge cut, then a 分 left without its 局.
+  while (!rest.empty() && static_cast<unsigned char>(rest.back()) < 0x80) rest.pop_back();
+  if (rest.size() % 2 != 0) return std::nullopt;
+  if (EndsWith(rest, fen)) rest.resize(rest.size() - fen.size());
+  if (CharacterCount(rest) < kMinCutBranch) return std::nullopt;
+  for (const ListedCity& c : Listed().cities)
+    if (c.name == city && std::find(c.districts.begin(), c.districts.end(), rest) != c.districts.end())
+      return city + bureau + rest + fen + ju;
+  return std::nullopt;
 }
 
 }  // namespace mirrit::idcard

@@ -30,4 +30,13 @@ namespace mirrit::idcard {
 // it, or no office qualifies.
 std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const GlyphLikeness* likeness = nullptr);
 
+// The branch office (GBK) a read authority names whose end was lost: a
+// development zone's branch printed wide runs past the card's edge or the
+// scan's (唐山市公安局唐山高新技术产业开发分局 read to 开发, or to 开发分
+// and pieces of 局). When the text, less pieces and a lone 分 at its end,
+// reads CITY市公安局DISTRICT with a district of four characters or more
+// listed for that city, the office is CITY市公安局DISTRICT分局; else
+// empty.
+std::optional<std::string> CutBranchOffice(const std::string& text);
+
 }  // namespace mirrit::idcard

@@ -402,6 +402,7 @@ std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness) 
   CellsToText(authority, cells, text.data());
   text.resize(strnlen(text.data(), text.size()));
   RestoreAuthorityWords(&text);
+  if (std::optional<std::string> office = CutBranchOffice(text)) return std::move(*office);
   return text;
 }
 

@@ -218,5 +218,28 @@ TEST(AuthorityOfficeTest, AGlyphVouchesForALookAlikeTheCandidatesLack) {
   }
 }
 
+// A branch printed past the card's edge, read up to its district: its
+// 分局 is put back when the district is one of the city's listed ones.
+TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("河北省/唐山市/唐山高新技术产业开发区/龙泉街道/龙泉社区")
+                                                 .Add("河北省/唐山市/路南区/学院南路街道/学院社区")
+                                                 .Add("河北省/石家庄市/长安区/建北街道/建北社区"));
+  ASSERT_TRUE(places.loaded());
+  struct Case {
+    std::string what, read, want;
+  } cases[] = {
+      {"read to the district's end", "唐山市公安局唐山高新技术产业开发", "唐山市公安局唐山高新技术产业开发分局"},
+      {"分 and pieces of 局", "唐山市公安局唐山高新技术产业开发分[1|1]", "唐山市公安局唐山高新技术产业开发分局"},
+      {"a district cut short stays", "唐山市公安局唐山高新技术产业", "唐山市公安局唐山高新技术产业"},
+      {"a short district stays", "唐山市公安局路南", "唐山市公安局路南"},
+      {"another city's district stays", "石家庄市公安局唐山高新技术产业开发", "石家庄市公安局唐山高新技术产业开发"},
+  };
+  for (const Case& c : cases) {
+    NewLineRecord record = Authority(c.read);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::idcard
