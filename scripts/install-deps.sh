@@ -15,7 +15,7 @@ packages=(
   postgresql
   libcurl4-openssl-dev libcpp-httplib-dev libxml2-dev libxml2-utils libssl-dev
   qt6-base-dev qt6-translations-l10n
-  libfreetype-dev libeigen3-dev fonts-wqy-zenhei fonts-wqy-microhei fonts-noto-cjk fonts-droid-fallback fonts-arphic-gbsn00lp fonts-ocr-b fonts-dejavu-core python3-jieba
+  libfreetype-dev libeigen3-dev fonts-wqy-zenhei fonts-wqy-microhei fonts-noto-cjk fonts-droid-fallback fonts-arphic-gbsn00lp fonts-ocr-b fonts-dejavu-core fonts-liberation2 python3-jieba
 )
 for group in "$@"; do
   case $group in

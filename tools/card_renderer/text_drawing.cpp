@@ -131,7 +131,11 @@ std::unique_ptr<TextDrawer> TextDrawer::Open() {
 }
 
 TextDrawer::TextDrawer(std::unique_ptr<fonts::FontFace> hanzi, std::unique_ptr<fonts::FontFace> ascii)
-    : hanzi_(fonts::CjkFaces().size()), tried_(fonts::CjkFaces().size(), false), ascii_(std::move(ascii)) {
+    : hanzi_(fonts::CjkFaces().size()),
+      tried_(fonts::CjkFaces().size(), false),
+      ascii_(std::move(ascii)),
+      code_faces_(fonts::CodeLineFaces().size()),
+      code_tried_(fonts::CodeLineFaces().size(), false) {
   hanzi_[0] = std::move(hanzi);
   tried_[0] = true;
 }
@@ -148,6 +152,19 @@ fonts::FontFace* TextDrawer::HanziFace(int index) {
 }
 
 bool TextDrawer::HasHanziFace(int index) { return HanziFace(index) != nullptr; }
+
+fonts::FontFace& TextDrawer::AsciiFace(int code_face) {
+  // Face 0 is OCR-B, opened with the drawer; a face that cannot be opened
+  // draws as OCR-B.
+  if (code_face <= 0 || code_face >= static_cast<int>(code_faces_.size())) return *ascii_;
+  const auto i = static_cast<std::size_t>(code_face);
+  if (!code_tried_[i]) {
+    code_tried_[i] = true;
+    const fonts::FontSpec& spec = fonts::CodeLineFaces()[i].spec;
+    code_faces_[i] = fonts::FontFace::Open(spec.path, spec.index);
+  }
+  return code_faces_[i] ? *code_faces_[i] : *ascii_;
+}
 
 void TextDrawer::SetPlacement(const PrintPlacement& placement) {
   placement_ = placement;
@@ -184,7 +201,7 @@ DrawnText TextDrawer::Draw(Canvas& canvas, const std::string& text, int x, int b
       drawn.chars.push_back({});
       continue;
     }
-    fonts::FontFace& face = ascii ? *ascii_ : *hanzi;
+    fonts::FontFace& face = ascii ? AsciiFace(style.code_face) : *hanzi;
     const int size = ascii && style.ascii_size > 0 ? style.ascii_size : style.pixel_size;
     auto bm = face.Render(cp, {size, style.embolden_64, 0, 0});
     if (!bm) {

@@ -1,6 +1,7 @@
 // Draws UTF-8 text onto a canvas with the system fonts: hanzi from one of
 // the CJK faces (WenQuanYi Zen Hei unless a style picks another), digits,
-// capitals and punctuation from OCR-B.
+// capitals and punctuation from OCR-B (or another code-line face a style
+// picks).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct TextStyle {
   // Cuts a two-pixel white gap through the middle of every hanzi.
   bool broken = false;
   int hanzi_face = 0;  // index in fonts::CjkFaces()
+  int code_face = 0;   // the ASCII face: index in fonts::CodeLineFaces() (0: OCR-B)
   // Ink spread (a worn ribbon, a soaking paper, a dark scan): every glyph's
   // ink grows by this radius in 1/64 pixel, so that close neighbours touch;
   // digits are then set tight (without their right bearing).
@@ -78,9 +80,12 @@ class TextDrawer {
  private:
   TextDrawer(std::unique_ptr<fonts::FontFace> hanzi, std::unique_ptr<fonts::FontFace> ascii);
   fonts::FontFace* HanziFace(int index);
+  fonts::FontFace& AsciiFace(int code_face);
   std::vector<std::unique_ptr<fonts::FontFace>> hanzi_;  // by CjkFaces() index, opened on use
   std::vector<bool> tried_;
   std::unique_ptr<fonts::FontFace> ascii_;
+  std::vector<std::unique_ptr<fonts::FontFace>> code_faces_;  // by CodeLineFaces() index, opened on use
+  std::vector<bool> code_tried_;
   PrintPlacement placement_;
   std::uint64_t jitter_state_ = 0;
 };

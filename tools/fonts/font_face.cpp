@@ -86,4 +86,29 @@ int CjkFaceIndex(const std::string& name) {
   return -1;
 }
 
+const std::vector<CodeLineFace>& CodeLineFaces() {
+  // New faces go at the end: the renderers' styles name faces by index.
+  static const std::vector<CodeLineFace> faces = {
+      {"ocrb", DigitFont(), false},
+      {"dejavu-mono", {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 0}, false},
+      {"dejavu-mono-bold", {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", 0}, false},
+      // Noto Sans Mono CJK SC: its Latin is narrow, half an em wide.
+      {"noto-mono", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 7}, false},
+      {"noto-mono-bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 7}, false},
+      {"liberation-mono", {"/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", 0}, false},
+      {"liberation-mono-bold", {"/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf", 0}, false},
+      // WenQuanYi Micro Hei Mono: nothing trains on it and nothing is tuned
+      // on it.
+      {"microhei-mono", {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 1}, true},
+  };
+  return faces;
+}
+
+int CodeLineFaceIndex(const std::string& name) {
+  const std::vector<CodeLineFace>& faces = CodeLineFaces();
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    if (name == faces[i].name) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace mirrit::fonts

@@ -76,4 +76,17 @@ const std::vector<CjkFace>& CjkFaces();
 // Index of the face called `name` in CjkFaces(), -1 when there is none.
 int CjkFaceIndex(const std::string& name);
 
+// The monospaced faces code lines may be printed in: OCR-B (index 0) and
+// faces of other printers, each from a Debian package
+// (scripts/install-deps.sh). The faces not held out may be drawn to train
+// or tune the engine; a held-out face is only ever drawn to judge it.
+struct CodeLineFace {
+  const char* name;  // short name used on command lines and in truth files
+  FontSpec spec;
+  bool held_out;
+};
+const std::vector<CodeLineFace>& CodeLineFaces();
+// Index of the face called `name` in CodeLineFaces(), -1 when there is none.
+int CodeLineFaceIndex(const std::string& name);
+
 }  // namespace mirrit::fonts

@@ -18,9 +18,9 @@ int TravelMeasurement::ScoreQuantile(double share) const {
   return correct_scores[i];
 }
 
-TravelMeasurement MeasureTravelLatin(const std::vector<Variant>& variants) {
+TravelMeasurement MeasureTravelLatin(const std::vector<Variant>& variants, const FontSpec& spec) {
   TravelMeasurement m;
-  auto face = FontFace::Open(DigitFont().path, DigitFont().index);
+  auto face = FontFace::Open(spec.path, spec.index);
   if (!face) return m;
   for (int c = 0; c < travel::kLatinClassCount; ++c) {
     if (!IsCodeLineClass(c)) continue;

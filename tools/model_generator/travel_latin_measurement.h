@@ -1,7 +1,8 @@
 // Measures the travel engine's Latin classifier as loaded: renders the
-// code-line characters (digits, capitals, "<") from OCR-B at sizes and
-// weights the generator never trained on and counts how often the best
-// class of ClassifyLatinGlyph in code mode reads the right character.
+// code-line characters (digits, capitals, "<") from OCR-B (or another face)
+// at sizes and weights the generator never trained on and counts how often
+// the best class of ClassifyLatinGlyph in code mode reads the right
+// character.
 #pragma once
 
 #include <vector>
@@ -19,6 +20,6 @@ struct TravelMeasurement {
   int ScoreQuantile(double share) const;
 };
 
-TravelMeasurement MeasureTravelLatin(const std::vector<Variant>& variants);
+TravelMeasurement MeasureTravelLatin(const std::vector<Variant>& variants, const FontSpec& face = DigitFont());
 
 }  // namespace mirrit::modelgen

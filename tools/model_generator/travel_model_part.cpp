@@ -311,6 +311,15 @@ bool GenerateTravelModel(const GeneratorOptions& options, ModelOutput& output, s
   std::snprintf(line, sizeof line, "travel: code-line glyphs of other printers and soft scans, top-1 %.2f%% of %d",
                 100.0 * degraded.TopOne(), degraded.glyphs);
   ReportProgress(options, line);
+  for (const fonts::CodeLineFace& face : fonts::CodeLineFaces()) {
+    if (!face.held_out) continue;
+    const TravelMeasurement held = MeasureTravelLatin(TravelMeasurementVariants(), face.spec);
+    const TravelMeasurement soft = MeasureTravelLatin(TravelDegradedMeasurementVariants(), face.spec);
+    std::snprintf(line, sizeof line,
+                  "travel: code-line glyphs in %s, a face never trained on, top-1 %.2f%% of %d, soft prints %.2f%% of %d",
+                  face.name, 100.0 * held.TopOne(), held.glyphs, 100.0 * soft.TopOne(), soft.glyphs);
+    ReportProgress(options, line);
+  }
   travel::MutableOcrTables().trained.model_scale = scale;
   const MixedMeasurement mixed = MeasureMixedCells(hanzi_classes, TravelHanziMeasurementVariants());
   std::snprintf(line, sizeof line,

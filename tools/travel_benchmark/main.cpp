@@ -1,6 +1,6 @@
 // mirrit_travel_benchmark DATA_FOLDER [--documents N] [--show N] [--only KIND]
 //                         [--folder DIR] [--styles tuning|held-out|real-tuning|real-held-out] [--first N]
-//                         [--page-traits]
+//                         [--page-traits] [--code-face NAME]
 // Renders N documents of each kind (code strips and data pages of TD3
 // passports, TD1 cards, permit code sides) at OCR-B sizes, weights and scan
 // variants the model never saw, reads each whole image on one thread as
@@ -35,7 +35,9 @@
 // draw further ones than a run of the first N. --page-traits draws a trait
 // of whole pages over each styled data page and TD1 card
 // (tools/travel_renderer/page_traits.h, the held-out ranges for the
-// held-out sets).
+// held-out sets). --code-face NAME prints the styled code-line documents'
+// lines in that face of fonts::CodeLineFaces() instead of OCR-B
+// (microhei-mono is one no model trains on).
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +50,7 @@
 
 #include "common/testing/fingerprint.h"
 #include "recognition/travel/document/travel_doc_engine.h"
+#include "tools/fonts/font_face.h"
 #include "tools/travel_benchmark/figures.h"
 #include "tools/travel_benchmark/folder_documents.h"
 #include "tools/travel_benchmark/measured_sets.h"
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
   int first = 0;  // the first styled code-line document drawn
   bool times = false;  // --folder: each document's time as it is read
   bool no_tesseract = false;  // --folder on real pictures: the engine alone
-  bool page_traits = false;  // --styles: a trait of whole pages over each style
+  StyledDrawing drawing;  // --styles: a trait of whole pages over each style, the code lines' face
   std::string styles;  // tuning or held-out: styled documents instead of the presets
   std::string only;  // a kind name (strip, page, td1, permit, chinese_page, front, taiwan, card6-card9) or "tesseract"
   for (int i = 1; i < argc; ++i) {
@@ -87,13 +90,20 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--no-tesseract") == 0)
       no_tesseract = true;
     else if (std::strcmp(argv[i], "--page-traits") == 0)
-      page_traits = true;
+      drawing.page_traits = true;
+    else if (std::strcmp(argv[i], "--code-face") == 0 && i + 1 < argc) {
+      drawing.code_face = fonts::CodeLineFaceIndex(argv[++i]);
+      if (drawing.code_face < 0) {
+        std::fprintf(stderr, "--code-face: no code-line face %s\n", argv[i]);
+        return 2;
+      }
+    }
     else
       folder = argv[i];
   }
   if (folder.empty()) {
     std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND] [--folder DIR] "
-                 "[--styles tuning|held-out|real-tuning|real-held-out] [--first N] [--page-traits] [--times] "
+                 "[--styles tuning|held-out|real-tuning|real-held-out] [--first N] [--page-traits] [--code-face NAME] [--times] "
                  "[--no-tesseract]\n", argv[0]);
     return 2;
   }
@@ -133,7 +143,7 @@ int main(int argc, char** argv) {
     for (const auto& [kind, name] : kinds) {
       if (!only.empty() && only != DocKindName(kind)) continue;
       Figures tess;
-      const Figures f = RunStyled(*drawer, kind, *set, page_traits, first, count, show, work, tesseract ? &tess : nullptr);
+      const Figures f = RunStyled(*drawer, kind, *set, drawing, first, count, show, work, tesseract ? &tess : nullptr);
       PrintWithInterval((std::string(name) + ", " + styles).c_str(), f);
       f.inputs.Print(std::string(DocKindName(kind)) + " " + styles + " documents");
       f.answers.Print(std::string(DocKindName(kind)) + " " + styles + " answers");

@@ -38,11 +38,18 @@ Figures RunTesseractPermits(cardrender::TextDrawer& drawer, bool taiwan, int cou
 Figures RunCards(cardrender::TextDrawer& drawer, int kind, int count, int show);
 Figures RunTesseractCards(cardrender::TextDrawer& drawer, int kind, int count, const std::filesystem::path& folder);
 
-// Styled code-line documents, with a trait of whole pages drawn over each
-// style when `page_traits`; Tesseract's figures go to `tesseract` when it
-// is not null.
+// How styled code-line documents are drawn beyond their set: a trait of
+// whole pages over each style, and the face their code lines are printed
+// in (an index in fonts::CodeLineFaces(), 0 for OCR-B).
+struct StyledDrawing {
+  bool page_traits = false;
+  int code_face = 0;
+};
+
+// Styled code-line documents drawn as `drawing` asks; Tesseract's figures
+// go to `tesseract` when it is not null.
 Figures RunStyled(cardrender::TextDrawer& drawer, travelrender::DocKind kind, travelrender::StyleSet set,
-                  bool page_traits, int first, int count, int show, const std::filesystem::path& work,
+                  const StyledDrawing& drawing, int first, int count, int show, const std::filesystem::path& work,
                   Figures* tesseract);
 
 }  // namespace mirrit::travelbench

@@ -26,12 +26,13 @@ struct StyledScan {
 };
 
 std::optional<StyledScan> StyledDocument(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, int i,
-                                         bool page_traits, const std::filesystem::path& work) {
+                                         const StyledDrawing& drawing, const std::filesystem::path& work) {
   const std::uint64_t seed = StyleSeedBase(set) + static_cast<std::uint64_t>(i);
   StyledScan scan;
   scan.doc = RandomVariedDocument(kind, seed, TodayYear());
   ScanStyle style = RandomScanStyle(kind, set, seed);
-  if (page_traits) style = WithPageTrait(style, kind, set, seed);
+  if (drawing.page_traits) style = WithPageTrait(style, kind, set, seed);
+  style.code_face = drawing.code_face;
   scan.trait = style.page_trait;
   const RenderedDocument rendered = RenderStyledDocument(drawer, scan.doc, style, seed);
   if (SaveStyledDocument(rendered, style, (work / "styled").string(), &scan.path) != 0) return std::nullopt;
@@ -61,11 +62,12 @@ bool CodeFieldsExact(const TravelDocument& d, const travel::TravelDocSlots& slot
 
 }  // namespace
 
-Figures RunStyled(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, bool page_traits, int first, int count,
-                  int show, const std::filesystem::path& work, Figures* tesseract) {
+Figures RunStyled(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, const StyledDrawing& drawing, int first,
+                  int count, int show, const std::filesystem::path& work, Figures* tesseract) {
+  const bool page_traits = drawing.page_traits;
   Figures f;
   for (int i = first; i < first + count; ++i) {
-    const std::optional<StyledScan> scan = StyledDocument(drawer, kind, set, i, page_traits, work);
+    const std::optional<StyledScan> scan = StyledDocument(drawer, kind, set, i, drawing, work);
     if (!scan) continue;
     const TravelDocument& doc = scan->doc;
     travel::TravelDocSlots slots{};
@@ -106,7 +108,7 @@ Figures RunStyled(cardrender::TextDrawer& drawer, DocKind kind, StyleSet set, bo
   // interleaved, 13 ms alone, on one pinned core).
   if (tesseract == nullptr) return f;
   for (int i = first; i < first + count; ++i) {
-    const std::optional<StyledScan> scan = StyledDocument(drawer, kind, set, i, page_traits, work);
+    const std::optional<StyledScan> scan = StyledDocument(drawer, kind, set, i, drawing, work);
     if (!scan) continue;
     const double t0 = ChildSeconds();
     const std::string out = Tesseract(scan->path, (work / "styled_tess").string());

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "recognition/image/image_file_io.h"
+#include "tools/fonts/font_face.h"
 #include "tools/travel_renderer/real_print.h"
 #include "tools/travel_renderer/render_random.h"
 #include "tools/travel_renderer/wavy_lines.h"
@@ -236,6 +237,8 @@ std::string FormatScanStyle(const ScanStyle& s) {
     o << "style_glare=" << s.glare << "\n"
       << "style_glare_reach=" << s.glare_reach << "\n";
   if (s.spread > 0) o << "style_spread=" << s.spread << "\n";
+  if (s.code_face > 0 && s.code_face < static_cast<int>(fonts::CodeLineFaces().size()))
+    o << "style_code_face=" << fonts::CodeLineFaces()[static_cast<std::size_t>(s.code_face)].name << "\n";
   return o.str();
 }
 
@@ -272,7 +275,8 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
                        .ascii_size = style.ocrb_size,
                        .ink = style.ink,
                        .ascii_pitch = kPitch,
-                       .embolden_64 = style.embolden_64};
+                       .embolden_64 = style.embolden_64,
+                       .code_face = style.code_face};
   std::vector<cardrender::PixelBox> boxes;
   if (style.squeeze != 1.0) {
     DrawSqueezedCodeLines(c, drawer, doc.lines, g.left, g.first_baseline, g.line_spacing, code, style.squeeze, &boxes);

@@ -98,6 +98,10 @@ struct ScanStyle {
   // set draws it; tests do). 0: none.
   double glare = 0;
   double glare_reach = 0;
+  // The face the code lines are printed in: an index in
+  // fonts::CodeLineFaces(), 0 for OCR-B (no set draws another; tests and
+  // the benchmark's --code-face do).
+  int code_face = 0;
 };
 
 // The style with the page trait of document `seed` (page_traits.h) drawn

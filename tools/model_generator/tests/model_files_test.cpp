@@ -51,7 +51,7 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayoutInAFolderItCreates) {
   ASSERT_TRUE(Generate(made.string(), 2, &steps));
   auto file = [&made](const char* name) { return (made / name).string(); };
   // Every step is reported, the files last.
-  ASSERT_EQ(steps.size(), 16u);
+  ASSERT_EQ(steps.size(), 17u);
   EXPECT_EQ(steps[0].rfind("idcard: rendering ", 0), 0u) << steps[0];
   EXPECT_NE(steps[1].find("characters rendered and printed"), std::string::npos) << steps[1];
   EXPECT_EQ(steps[2].rfind("idcard: projection fitted, gain factor ", 0), 0u) << steps[2];
@@ -66,9 +66,11 @@ TEST(ModelFilesTest, SmallModelHasTheEngineLayoutInAFolderItCreates) {
   EXPECT_EQ(steps[10], "travel: Latin and hanzi classes fitted");
   EXPECT_EQ(steps[11].rfind("travel: ClassifyLatinGlyph top-1 in code mode ", 0), 0u) << steps[11];
   EXPECT_EQ(steps[12].rfind("travel: code-line glyphs of other printers and soft scans, top-1 ", 0), 0u) << steps[12];
-  EXPECT_EQ(steps[13].rfind("travel: RecogMixedCell top-1 ", 0), 0u) << steps[13];
-  EXPECT_EQ(steps[14], "travel: hitking.dat, dragon.dat, catftr.dat, catleg.dat and legindex.dat written");
-  EXPECT_EQ(steps[15], "trained.dat written");
+  EXPECT_EQ(steps[13].rfind("travel: code-line glyphs in microhei-mono, a face never trained on, top-1 ", 0), 0u)
+      << steps[13];
+  EXPECT_EQ(steps[14].rfind("travel: RecogMixedCell top-1 ", 0), 0u) << steps[14];
+  EXPECT_EQ(steps[15], "travel: hitking.dat, dragon.dat, catftr.dat, catleg.dat and legindex.dat written");
+  EXPECT_EQ(steps[16], "trained.dat written");
   EXPECT_EQ(std::filesystem::file_size(file("idcdic.dat")), idcard::kIdcDictionarySize);
   EXPECT_EQ(std::filesystem::file_size(file("Dst1.dat")), idcard::kPairFileSize);
   EXPECT_EQ(std::filesystem::file_size(file("Dst2.dat")), idcard::kPairFileSize);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "tools/card_renderer/text_drawing.h"
+#include "tools/fonts/font_face.h"
 #include "tools/travel_renderer/travel_documents.h"
 
 namespace mirrit::travelrender {
@@ -86,6 +88,29 @@ TEST(ScanStyle, RealPrintHeldOutAndTuningStylesDoNotOverlap) {
 // the right check digits, no birth after today or after the expiry, no
 // expiry more than ten years ahead, and a birth whose two-digit year has
 // come round again only on a document that expired before it did.
+// A style's code-line face: OCR-B unless it names another, which then
+// prints the lines (other pixels, the same line boxes' rows) and is named
+// in the style's lines of the truth file.
+TEST(ScanStyle, CodeLinesInTheFaceTheStyleNames) {
+  auto drawer = cardrender::TextDrawer::Open();
+  ASSERT_NE(drawer, nullptr);
+  const int face = fonts::CodeLineFaceIndex("microhei-mono");
+  ASSERT_GT(face, 0);
+  const TravelDocument doc = RandomVariedDocument(DocKind::kTd1Card, 3, 2024);
+  ScanStyle style = RandomScanStyle(DocKind::kTd1Card, StyleSet::kTuning, 3);
+  style.skew_degrees = 0;
+  EXPECT_EQ(style.code_face, 0);
+  const RenderedDocument ocrb = RenderStyledDocument(*drawer, doc, style, 3);
+  EXPECT_EQ(FormatScanStyle(style).find("style_code_face"), std::string::npos);
+  style.code_face = face;
+  const RenderedDocument other = RenderStyledDocument(*drawer, doc, style, 3);
+  EXPECT_NE(FormatScanStyle(style).find("style_code_face=microhei-mono\n"), std::string::npos);
+  EXPECT_NE(ocrb.image.pixels, other.image.pixels);
+  ASSERT_EQ(ocrb.truth.line_boxes.size(), other.truth.line_boxes.size());
+  for (std::size_t i = 0; i < ocrb.truth.line_boxes.size(); ++i)
+    EXPECT_NEAR(ocrb.truth.line_boxes[i].bottom, other.truth.line_boxes[i].bottom, 3) << i;
+}
+
 TEST(RandomVariedDocument, DatesAndLinesAreConsistent) {
   constexpr int kYear = 2026;
   int letters_in_numbers = 0, two_part_surnames = 0, old_births = 0;
