@@ -34,17 +34,25 @@ int LineStart(FieldLocator& f, CardLineRecord& l) {
   return start;
 }
 
+// A digit's box: at most this percent as wide as high. Glyphs widened by
+// 1.08 with spread ink set a serifed 1 read 土 or 上 in a box 26-28 wide
+// and 34-35 high (0.76-0.80; varied print, documents 20001-21000), where
+// the line's hanzi stand about square.
+constexpr int kDigitBoxPercent = 82;
+
 // The digit cell k of an address line stands for when it is a digit read
-// as a hanzi, else '\0': a hanzi in a digit's box (digits stand 0.4-0.65
-// as wide as high, hanzi about square), one a serifed 1 is read as (土,
-// 上, 工, 士, 卫) or one with a digit among its first candidates (a 7 read
-// 丁), beside a digit, before the unit a number is printed with or last on
-// its line, the unit wrapped onto the next (seen on the independently
-// drawn cards of documents 1-1000).
+// as a hanzi, else '\0': a hanzi in a digit's box (kDigitBoxPercent;
+// digits stand 0.4-0.65 as wide as high, hanzi about square), one a
+// serifed 1 is read as (土, 上, 工, 士, 卫; with spread ink and a thin
+// vertical also 二, 丑, 王, 玉 as on the backs' dates) or one with a digit
+// among its first candidates (a 7 read 丁), beside a digit, before the
+// unit a number is printed with or last on its line, the unit wrapped onto
+// the next (seen on the independently drawn cards of documents 1-1000 and,
+// varied print, 20001-21000).
 char DigitReadAsHanzi(const CardLineRecord& l, int k) {
-  if (!l.Wide(k) || 4 * l.W(k) > 3 * l.H(k) || k >= kMaxLineCharacters) return '\0';
+  if (!l.Wide(k) || 100 * l.W(k) > kDigitBoxPercent * l.H(k) || k >= kMaxLineCharacters) return '\0';
   char digit = l.line.digit[static_cast<std::size_t>(k)];
-  for (const char* one : {"土", "上", "工", "士", "卫"})
+  for (const char* one : {"土", "上", "工", "士", "卫", "二", "丑", "王", "玉"})
     if (l.Is(k, G(one))) digit = '1';
   if (digit == '\0') return '\0';
   bool beside = l.DigitCell(k - 1) || l.DigitCell(k + 1) || !l.Has(k + 1);
