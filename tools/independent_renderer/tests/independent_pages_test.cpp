@@ -150,6 +150,23 @@ TEST_F(IndependentPagesTest, NameHanziTakeTheSyllableTheirPinyinGives) {
   }
 }
 
+// Pages of the varied print whose names were read with their slash and
+// pinyin as hanzi (no Latin part read, more hanzi than syllables) and the
+// name's own hanzi wrong: 刘/LIU read 熨卿, 宇/YU read 字州, 史/SHI read
+// 耶皿 (史 boxed with the slash) beside 波德/BODE read 波懒皿, 珍/ZHEN read
+// 殄皿尉, 袁/YUAN read 聊崩. The first hanzi, one per syllable, the last
+// cut off the slash, spell the code line's name. Every name field exact.
+TEST_F(IndependentPagesTest, VariedPagesNamesWithTheirPinyinReadAsHanzi) {
+  for (const std::uint64_t seed : {20149ULL, 20201ULL, 20292ULL, 20396ULL, 20436ULL}) {
+    std::vector<std::string> misses = MissesOf(seed, true);
+    // The name slots 0-3 (a page handed to the fallback compared there too).
+    std::erase_if(misses, [](const std::string& m) {
+      return !(m.size() > 5 && m.rfind("slot", 0) == 0 && m[4] >= '0' && m[4] <= '3' && (m[5] == ':' || m[5] == ' '));
+    });
+    EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Pages of the varied print whose fields were read wrong before, every
 // field exact now. Names whose hanzi part and slash the reader lost whole,
 // only their Latin letters read (莫/MO read MO, 军/JUN read 4UN; 曹/CAO

@@ -173,6 +173,17 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
                const std::vector<bool>& restored);
 void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
 
+// page_name_latin_tail.cpp
+// A name value read as hanzi alone, more of them than its pinyin (`name`,
+// the code line's) has syllables, as its first hanzi, one per syllable
+// (the rest its slash and pinyin read as hanzi): the last cut off where a
+// hanzi ends when boxed with the slash, the part read again alone; false,
+// `p` untouched, when the value is not so read.
+bool CutOffLatinReadAsHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
+// True when the value, hanzi alone, spells `name` by its candidates: a
+// surname (`surname`) by a listed surname, single or compound.
+bool HanziSpellName(const Piece& p, const std::string& name, bool surname);
+
 // page_even_cuts.cpp
 // The columns cutting `count` cells out of `span` columns from `origin`:
 // the first at origin - 2, then each at the column of least ink of `p`'s

@@ -95,6 +95,18 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, cons
       RereadHanziPart(speller.page, speller.layout->width, speller.layout->height, speller.read, spelled, name);
     SpellNameHanzi(speller, spelled, name);
   }
+  if (!spell && !name.empty() && value.named != name) {
+    // The slash and pinyin read as hanzi after the name's (宇/YU read 字州):
+    // its first hanzi, one per syllable, when they spell the name.
+    Piece cut = value;
+    if (CutOffLatinReadAsHanzi(speller, cut, name)) {
+      SpellNameHanzi(speller, cut, name);
+      if (HanziSpellName(cut, name, field == PageField::kSurname)) {
+        spelled = std::move(cut);
+        spell = true;
+      }
+    }
+  }
   if (!spell && (field == PageField::kBirthPlace || field == PageField::kIssuePlace)) {
     spelled = value;
     spell = WidenPlace(speller, spelled);
