@@ -249,6 +249,17 @@ TEST_F(IndependentPagesTest, AFieldsAreaFoundOnOneRowReachesItsOtherColumns) {
   EXPECT_TRUE(misses.empty()) << (misses.empty() ? "" : misses.front());
 }
 
+// Personal numbers of the varied print read a digit short or long, every
+// field exact now: the birth the held code line vouches for anchors the
+// number's digits, and the one number holding its check with that birth
+// in place, a digit put back or taken out, is taken.
+TEST_F(IndependentPagesTest, VariedPagesPersonalNumbersADigitShortOrLong) {
+  for (const std::uint64_t seed : {20459ULL, 20461ULL}) {
+    const std::vector<std::string> misses = MissesOf(seed, true);
+    EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInEveryFace) {
   const SetFigure f = ReadSet(kEveryFaceSeed, "");
   EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in every face all exact", f.exact, f.pages,

@@ -208,9 +208,14 @@ void TakeVouchedBirthInPersonalNumber(TravelDocSlots* slots) {
   if (!CodeLineTwoHolds(slots->slot[kLine2Slot].text)) return;
   const int birth = BirthNumberOf(slots->slot[kBirthSlot].text, TodayNumber());
   const std::string number = slots->slot[kPersonalSlot].text;
-  if (birth <= 0 || number.size() != 18 || HoldsResidentNumber(number)) return;
+  if (birth <= 0) return;
   char digits[16];
   std::snprintf(digits, sizeof digits, "%08d", birth);
+  if (const std::string mended = NumberWithOneDigitMended(number, digits); !mended.empty()) {
+    std::snprintf(slots->slot[kPersonalSlot].text, kTravelDocSlotTextSize, "%s", mended.c_str());
+    return;
+  }
+  if (number.size() != 18 || HoldsResidentNumber(number)) return;
   std::string mended = number;
   int off = 0;
   for (int k = 0; k < 8; ++k) {

@@ -90,7 +90,8 @@ void TakeVouchedCodeDates(TravelDocSlots* slots);
 // Where code line 2 holds, a personal number (slot 9) whose check
 // character fails and whose birth digits (YYYYMMDD) are one or two off
 // the vouched birth (slot 5; 19850802 read 19860802) takes the birth's
-// digits when its check then holds.
+// digits when its check then holds; one read a digit short or long takes
+// NumberWithOneDigitMended by the vouched birth.
 void TakeVouchedBirthInPersonalNumber(TravelDocSlots* slots);
 
 // Where code line 2 holds, an issue date (slot 6, DD/MM/YY(YY) or not a
@@ -115,6 +116,13 @@ int ProvinceNearestRead(const std::string& text);
 void CleanPersonalNumber(TravelDocSlots* slots);
 // That cleaning of a read number's text ("?" when something else is left).
 std::string CleanedPersonalNumber(const std::string& text);
+// A personal number read with a digit lost or one too many (17 or 19
+// characters) whose birth digits YYYYMMDD are known: the one number of 18
+// that holds its check and the birth at its place, made by putting one
+// digit back or taking one out; of several, the one whose digit stands
+// beside its twin (a 5 lost of 555, a 1 doubled of 11). Empty when there
+// is none or no one alone.
+std::string NumberWithOneDigitMended(const std::string& number, const std::string& birth);
 // True when the text is a resident number: 17 digits and the check
 // character their ISO 7064 MOD 11-2 sum calls for.
 bool HoldsResidentNumber(const std::string& number);

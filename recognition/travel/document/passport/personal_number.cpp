@@ -60,6 +60,42 @@ std::string PersonalNumberWithoutSlivers(const std::vector<std::string>& chars, 
   return dropped && HoldsResidentNumber(CleanedPersonalNumber(kept)) ? kept : read;
 }
 
+std::string NumberWithOneDigitMended(const std::string& number, const std::string& birth) {
+  if ((number.size() != 17 && number.size() != 19) || birth.size() != 8) return {};
+  if (!std::all_of(number.begin(), number.end() - 1, IsDigit)) return {};
+  struct Mended {
+    std::string text;
+    bool twin;  // the digit put back or taken out stands beside its twin
+  };
+  std::vector<Mended> found;
+  const auto consider = [&](std::string text, bool twin) {
+    if (text.compare(6, 8, birth) != 0 || !HoldsResidentNumber(text)) return;
+    for (Mended& m : found)
+      if (m.text == text) {
+        m.twin = m.twin || twin;
+        return;
+      }
+    found.push_back({std::move(text), twin});
+  };
+  if (number.size() == 19)
+    for (std::size_t at = 0; at < number.size(); ++at) {
+      const bool twin =
+          (at > 0 && number[at - 1] == number[at]) || (at + 1 < number.size() && number[at + 1] == number[at]);
+      consider(number.substr(0, at) + number.substr(at + 1), twin);
+    }
+  else
+    for (std::size_t at = 0; at <= number.size(); ++at)
+      for (char digit : std::string("0123456789X")) {
+        if (digit == 'X' && at != number.size()) continue;
+        const bool twin = (at > 0 && number[at - 1] == digit) || (at < number.size() && number[at] == digit);
+        consider(number.substr(0, at) + digit + number.substr(at), twin);
+      }
+  if (found.size() == 1) return found[0].text;
+  const auto twins = std::count_if(found.begin(), found.end(), [](const Mended& m) { return m.twin; });
+  if (twins != 1) return {};
+  return std::find_if(found.begin(), found.end(), [](const Mended& m) { return m.twin; })->text;
+}
+
 std::string CleanedPersonalNumber(const std::string& text) {
   std::string out;
   for (const char* p = text.c_str(); *p != '\0'; ++p) {

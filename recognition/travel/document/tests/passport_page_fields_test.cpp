@@ -700,5 +700,32 @@ TEST(PassportPageFields, AReadValueIsThePlaceItsHanziAndPinyinComeNearest) {
   EXPECT_EQ(nearest("江/JIANG"), "none");
 }
 
+// A personal number read a digit short or long, its birth known from the
+// code line: the one number holding its check and that birth, the digit
+// beside its twin when several do.
+TEST(PassportPageFields, APersonalNumberADigitShortOrLongIsMendedByItsBirth) {
+  struct Case {
+    const char* read;
+    const char* birth;
+    const char* want;
+  };
+  for (const Case c : {
+           // A 5 lost of 555 (other digits put back hold the check too).
+           Case{"11010819660818755", "19660818", "110108196608187555"},
+           // A 1 doubled.
+           Case{"1501102194901240853", "19490124", "150102194901240853"},
+           // A birth digit lost: the birth puts it back.
+           Case{"46010619011190163", "19701119", "460106197011190163"},
+           // A 2 lost between unlike digits: several numbers hold, none by a twin.
+           Case{"13060619720111843", "19720111", ""},
+           // Another birth: nothing.
+           Case{"11010819660818755", "19660819", ""},
+           // Whole numbers and other lengths are left alone.
+           Case{"110108196608187555", "19660818", ""}, Case{"1101081966081875", "19660818", ""},
+       }) {
+    EXPECT_EQ(NumberWithOneDigitMended(c.read, c.birth), c.want) << c.read;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::travel
