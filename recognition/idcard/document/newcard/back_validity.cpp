@@ -1,5 +1,6 @@
 #include "recognition/idcard/document/newcard/back_validity.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,6 +31,10 @@ bool CellIs(const char* cell, const char* gbk) { return cell[0] == gbk[0] && cel
 // such cell with a digit candidate was a dash's piece.
 constexpr int kDigitCellTenths = 8;
 constexpr int kDigitCandidateRanks = 2;
+// How far down a digit cell's candidates another digit may stand to give
+// the dates a card's span (an end year's 3 read 8, the 3 the cell's third
+// candidate, 巳 its second: 2022.04.06-2082.04.06).
+constexpr int kSpanDigitRanks = 2;
 
 // The end of a validity line is "长期" when, past the start date's eight
 // cells, one of its two characters was read and fewer than four digits
@@ -262,6 +267,35 @@ bool FillValiditySlots(const char* cells, IdCardSlots* slots) {
   return mended;
 }
 
+bool SpanByDigitCandidates(const NewLineRecord& record, IdCardSlots* slots) {
+  const ValidityReading as_read = ValidityReadingOf(*slots, 0);
+  if (!as_read.whole || as_read.card_span) return false;
+  const int cells = std::min(static_cast<int>(strnlen(record.line.text.data(), kLineTextSize)) / 2,
+                             kMaxLineCharacters);
+  std::string from, to;
+  for (int i = 0; i < cells; ++i) {
+    if (!IsDigit(record.line.text[static_cast<std::size_t>(2 * i)])) continue;
+    const CellCandidates& c = record.candidates[static_cast<std::size_t>(i)];
+    for (int r = 1; r <= kSpanDigitRanks && r < c.count; ++r) {
+      const std::string t = shared::ClassText(c.classes[static_cast<std::size_t>(r)]);
+      if (t.size() != 1 || !IsDigit(t[0])) continue;
+      std::array<char, kLineTextSize> text = record.line.text;
+      text[static_cast<std::size_t>(2 * i)] = text[static_cast<std::size_t>(2 * i + 1)] = t[0];
+      IdCardSlots changed{};
+      FillValiditySlots(text.data(), &changed);
+      if (!ValidityReadingOf(changed, 0).card_span) continue;
+      const std::string f(changed.Slot(kSlotValidFrom)), e(changed.Slot(kSlotValidTo));
+      if (!from.empty() && (f != from || e != to)) return false;
+      from = f;
+      to = e;
+    }
+  }
+  if (from.empty()) return false;
+  korvan::text::CopyGbkField(slots->Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom), from);
+  korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo), to);
+  return true;
+}
+
 void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
                       NewLineRecord& record, IdCardSlots* slots) {
   ValidityNarrowOnes(record);
@@ -273,6 +307,7 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
   static const std::string long_term_text = korvan::text::Gbk("长期");
   const bool long_term = long_term_text == slots->Slot(kSlotValidTo);
   NewLineRecord again{};
+  const NewLineRecord* used = &record;  // the reading the slots hold
   if (RereadWithDotsSplit(IdCardEngine().context.segmentation, pixels, width, height, box, record, long_term,
                           again)) {
     IdCardSlots reread{};
@@ -286,6 +321,7 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
                                  reread.Slot(kSlotValidFrom));
       korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),
                                  reread.Slot(kSlotValidTo));
+      used = &again;
     }
   }
   // Dates still not read whole to a card's span: digits joined side by side
@@ -293,6 +329,9 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
   // reading taken only where it gives both dates a card's span (the cuts
   // can make digits of a 长期 too).
   if (ValidityReadingOf(*slots, 0).card_span) return;
+  // Both dates read, but apart by no span a card runs: one digit misread
+  // as another its candidates hold.
+  if (SpanByDigitCandidates(*used, slots)) return;
   NewLineRecord cut{};
   if (RereadWithDigitsCut(IdCardEngine().context.segmentation, pixels, width, height, box, record, long_term,
                           cut)) {

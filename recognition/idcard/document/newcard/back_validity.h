@@ -54,6 +54,13 @@ bool RereadTaken(const ValidityReading& first, const ValidityReading& again);
 // taken from the start's.
 bool FillValiditySlots(const char* cells, IdCardSlots* slots);
 
+// Slots 5 and 6 of `slots`, both dates read but apart by no span a card
+// runs (5, 10 or 20 years, or 长期), put right where replacing one digit
+// cell of `record` (the reading they were filled from) by a digit among
+// its next two candidates gives the dates a card's span, every such
+// replacement the same dates. False, the slots as they were, otherwise.
+bool SpanByDigitCandidates(const NewLineRecord& record, IdCardSlots* slots);
+
 // Slots 5 and 6 from the validity line read into `record` from `box` of
 // the upright back (W x H): its cells as FillValiditySlots reads them, the
 // line read again with its dots cut off (taken as RereadTaken tells), and,

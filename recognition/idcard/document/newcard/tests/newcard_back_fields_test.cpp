@@ -235,6 +235,26 @@ TEST(RereadTakenTest, TheSecondReadingWhenItGuessesLessAndKeepsTheSpan) {
   }
 }
 
+// Cells `candidates` names get their reading as their first candidate and
+// the given ones after it ("wide:" as in ValidityLine).
+void GiveCandidates(const std::vector<std::string>& cells, const std::map<int, std::vector<std::string>>& candidates,
+                    NewLineRecord& r) {
+  for (const auto& [at, more] : candidates) {
+    CellCandidates& c = r.candidates[static_cast<std::size_t>(at)];
+    std::string read = cells[static_cast<std::size_t>(at)];
+    if (read.rfind("wide:", 0) == 0) read = read.substr(5);
+    const auto own = shared::ClassesOfText(read);
+    ASSERT_TRUE(own && own->size() == 1);
+    c.classes[0] = static_cast<int16_t>((*own)[0]);
+    c.count = 1;
+    for (const std::string& m : more) {
+      const auto cls = shared::ClassesOfText(m);
+      ASSERT_TRUE(cls && cls->size() == 1) << m;
+      c.classes[static_cast<std::size_t>(c.count++)] = static_cast<int16_t>((*cls)[0]);
+    }
+  }
+}
+
 // A validity line whose cells give their own candidates after their
 // reading: "wide:" as in ValidityLine.
 TEST(ValidityDigitCandidatesTest, NarrowHanziWithADigitAmongTheNextCandidates) {
@@ -254,20 +274,7 @@ TEST(ValidityDigitCandidatesTest, NarrowHanziWithADigitAmongTheNextCandidates) {
   };
   for (const Case& k : cases) {
     NewLineRecord r = ValidityLine(k.cells);
-    for (const auto& [at, more] : k.candidates) {
-      CellCandidates& c = r.candidates[static_cast<std::size_t>(at)];
-      std::string read = k.cells[static_cast<std::size_t>(at)];
-      if (read.rfind("wide:", 0) == 0) read = read.substr(5);
-      const auto own = shared::ClassesOfText(read);
-      ASSERT_TRUE(own && own->size() == 1);
-      c.classes[0] = static_cast<int16_t>((*own)[0]);
-      c.count = 1;
-      for (const std::string& m : more) {
-        const auto cls = shared::ClassesOfText(m);
-        ASSERT_TRUE(cls && cls->size() == 1) << m;
-        c.classes[static_cast<std::size_t>(c.count++)] = static_cast<int16_t>((*cls)[0]);
-      }
-    }
+    GiveCandidates(k.cells, k.candidates, r);
     ValidityDigitCandidates(r);
     std::string got = korvan::text::GbkToUtf8Lossy(r.line.text.data());
     // One-byte characters are stored twice.
@@ -282,6 +289,32 @@ TEST(ValidityDigitCandidatesTest, NarrowHanziWithADigitAmongTheNextCandidates) {
       }
     }
     EXPECT_EQ(shown, k.want) << k.want;
+  }
+}
+
+// Dates read whole but apart by no card's span: one digit cell's next
+// candidates give the span, or the dates stay as read.
+TEST(SpanByDigitCandidatesTest, OneDigitsCandidateGivesTheCardsSpan) {
+  const std::vector<std::string> line = {"2", "0", "2", "2", "0", "4", "0", "6", "-",
+                                         "2", "0", "8", "2", "0", "4", "0", "6"};
+  struct Case {
+    std::string what;
+    std::map<int, std::vector<std::string>> candidates;
+    std::string from, to;
+  } cases[] = {
+      {"the end's 3 read 8, third among its candidates", {{11, {"巳", "3"}}}, "2022-04-06", "2032-04-06"},
+      {"no digit among the candidates", {{11, {"巳", "已"}}}, "2022-04-06", "2082-04-06"},
+      {"the digit further down", {{11, {"巳", "已", "3"}}}, "2022-04-06", "2082-04-06"},
+      {"two digits giving other spans", {{11, {"3", "4"}}}, "2022-04-06", "2082-04-06"},
+  };
+  for (const Case& k : cases) {
+    NewLineRecord r = ValidityLine(line);
+    GiveCandidates(line, k.candidates, r);
+    IdCardSlots slots{};
+    FillValiditySlots(r.line.text.data(), &slots);
+    SpanByDigitCandidates(r, &slots);
+    EXPECT_EQ(Field(slots.Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom)), k.from) << k.what;
+    EXPECT_EQ(Field(slots.Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo)), k.to) << k.what;
   }
 }
 
