@@ -41,8 +41,8 @@ constexpr std::uint64_t kVariedSeed = 21001;     // pages 21001-21030 in the var
 // Pages with every field exact of kPages, measured with the model the test
 // fixture generates when the floors were set; each floor is the lower bound
 // of the figure's 95 % interval.
-// 29/30 = 96.7 % (83.3-99.4), floor 83.3 %
-constexpr MeasuredFigure kEveryFaceMeasured{29, kPages};
+// 30/30 = 100 % (88.6-100), floor 88.6 %
+constexpr MeasuredFigure kEveryFaceMeasured{30, kPages};
 // 29/30 = 96.7 % (83.3-99.4), floor 83.3 %
 constexpr MeasuredFigure kSerifBoldMeasured{29, kPages};
 // 24/30 = 80.0 % (62.7-90.5), floor 62.7 %
