@@ -22,10 +22,12 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Byte i of s, or 0 past its end.
 inline char At(const std::string& s, std::size_t i) { return i < s.size() ? s[i] : '\0'; }
 
-// Whether the GBK text `gbk` stands at byte `at` of s.
+// Whether the GBK text `gbk` stands at byte `at` of s (never past its end,
+// however large `at`: a position one before the start wraps to the
+// largest).
 inline bool HasAt(const std::string& s, std::size_t at, const char* gbk) {
   const std::size_t n = std::strlen(gbk);
-  return at + n <= s.size() && s.compare(at, n, gbk) == 0;
+  return at <= s.size() && n <= s.size() - at && s.compare(at, n, gbk) == 0;
 }
 inline bool StartsWith(const std::string& s, const char* gbk) { return HasAt(s, 0, gbk); }
 

@@ -123,6 +123,17 @@ TEST(FixAddressTest, CityAndDistrictOfTheDistrictTable) {
   for (const Case& c : cases) EXPECT_EQ(FixedAddress(c.in), c.out) << c.in;
 }
 
+// An address whose first cell is one byte (a stroke of a split character
+// read as a digit) puts a city one byte in: the look behind the city for
+// 省 or 区 must stay inside the text.
+TEST(FixAddressTest, ACityOneByteInIsLookedBehindWithinTheText) {
+  for (const char* in : {"1北京市平谷区文化小区", "1重庆市巴南区莲花街道", "1上海市青浦区盈浦街道"}) {
+    std::string out;
+    EXPECT_NO_THROW(out = FixedAddress(in)) << in;
+    EXPECT_EQ(out, in) << in;
+  }
+}
+
 TEST(FixAddressTest, CountySearchVisitsTheFirst128NamesOfARow) {
   // 汶川 and 松潘, the last two of the 130 names of the Sichuan row, are
   // never matched; 芦山 before them is.
