@@ -63,12 +63,21 @@ bool TouchingName(const LineReadingState& line, int w, int h) {
   return false;
 }
 
-// A line of one segment is read only when it looks like a character or a
-// name of touching hanzi.
+// A newer front's address wrapped after all but its last characters: a
+// house number's last digit and 号 with spread ink come as one segment
+// (9号 50 by 33, 0号 alike; a digit stands about 0.6 as wide as high, a
+// hanzi 1.0), up to two digits and 号 or two hanzi, as high as the line's
+// print (a speck or a stray stroke is lower).
+bool WrappedAddressEnd(const LineReadingState& line, int w, int h) {
+  return line.address_line && 3 * h >= 2 * (line.label_height - 2) && 10 * w >= 14 * h && 10 * w <= 26 * h;
+}
+
+// A line of one segment is read only when it looks like a character, a
+// name of touching hanzi or an address's wrapped end.
 bool GiveUpSingleSegment(const SegmentationContext& ctx, int count) {
   const int w = ctx.segments.width[0], h = ctx.segments.height[0];
   const LineReadingState& line = ctx.line;
-  if (TouchingName(line, w, h)) return false;
+  if (TouchingName(line, w, h) || WrappedAddressEnd(line, w, h)) return false;
   if (w < 3 * h && (std::abs(w - h) > 10 || w < 30)) {
     const bool late_line =
         (line.line_index == 4 || line.line_index == 5) && line.line_index == line.last_line_index - 2 && 2 * w >= 3 * h;

@@ -93,14 +93,14 @@ struct Edges {
   int32_t left = 0;
   int32_t right = 0;
 };
-Edges CommonEdges(const DarkMask& mask, int32_t top, int32_t bottom, int32_t left_margin = 5) {
-  const std::vector<int16_t> white = WhiteColumns(mask, 0, mask.width - 1, top, bottom);
+Edges CommonEdges(const DarkMask& mask, int32_t top, int32_t bottom, int32_t left_margin = 5, int32_t first = 0) {
+  const std::vector<int16_t> white = WhiteColumns(mask, first, mask.width - 1, top, bottom);
   const std::vector<Run> runs = RunsOf(white);
-  Edges e{0, mask.width - 1};
+  Edges e{first, mask.width - 1};
   const Run lead = LeadingRun(runs);
-  e.left = lead.length > 150 ? 0 : lead.length;
-  const Run half = LongestRunWithin(white, mask.width / 2);
-  if (half.length >= 30) e.left = half.end() - left_margin;
+  e.left = first + (lead.length > 150 ? 0 : lead.length);
+  const Run half = LongestRunWithin(white, (mask.width - first) / 2);
+  if (half.length >= 30) e.left = first + half.end() - left_margin;
   const Run trail = TrailingRun(runs, mask.width);
   if (trail.length >= 5 && trail.length <= 100) e.right = std::min(mask.width - 1, mask.width - trail.length + 3);
   return e;
@@ -204,6 +204,20 @@ std::vector<Run> SplitMergedRuns(const DarkMask& mask, const std::vector<Run>& r
 
 bool WindowUsable(const PixelWindow& w) { return w.right >= w.left && w.bottom >= w.top; }
 
+// The front's lines' common edges where the values usually begin
+// `values_from` columns into the window; lines whose first character
+// reaches left of there (ink in that column on every line's rows) start
+// 5 columns before the white gap that precedes it within the window.
+Edges ValueEdges(const DarkMask& mask, int32_t top, int32_t bottom, int32_t values_from) {
+  const Edges usual = CommonEdges(mask, top, bottom, 5, values_from);
+  if (values_from <= 0 || usual.left != values_from) return usual;
+  const std::vector<int16_t> white = WhiteColumns(mask, 0, values_from, top, bottom);
+  if (white.back() != 0) return usual;
+  for (int32_t c = values_from - 1; c >= 0; --c)
+    if (white[static_cast<std::size_t>(c)] != 0) return {std::max(0, c + 1 - 5), usual.right};
+  return usual;
+}
+
 }  // namespace
 
 PixelWindow NumberLineBox(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& window) {
@@ -226,7 +240,8 @@ PixelWindow NumberLineBox(const uint8_t* pixels, int32_t width, int32_t height, 
   return {window.left + left, window.left + right, window.top + top, window.top + bottom};
 }
 
-int TextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& window, PixelWindow* boxes) {
+int TextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& window, PixelWindow* boxes,
+                  int32_t values_from) {
   if (!WindowUsable(window)) return -1;
   const int threshold = WindowLowerOtsu(pixels, width, height, window);
   DarkMask mask;
@@ -241,7 +256,7 @@ int TextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const Pi
   MaskOf(pixels, width, height, window, threshold, true, &mask);
   // Rows from the fifth line (the last on a card of four lines) to the first.
   const Run& fifth = runs[static_cast<std::size_t>(std::min(count, 5) - 1)];
-  const Edges common = CommonEdges(mask, fifth.start, runs.front().end() - 1);
+  const Edges common = ValueEdges(mask, fifth.start, runs.front().end() - 1, values_from);
   for (int i = 0; i < count; ++i) {
     const Run& r = runs[static_cast<std::size_t>(i)];
     boxes[i] = ToImage(window, RefineLine(mask, common, r.start, r.end() - 1, i == 4), r);

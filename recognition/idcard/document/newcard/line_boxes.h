@@ -24,8 +24,12 @@ PixelWindow NumberLineBox(const uint8_t* pixels, int32_t width, int32_t height, 
 // The text lines inside `window` into boxes[0 ..]: runs of more than 10 ink
 // rows, the card's topmost line first (the highest buffer rows); at most
 // kMaxNewCardBoxes - 1 lines (the topmost kept when there are more). The
-// number of lines, or -1 when there are not more than 3.
-int TextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& window, PixelWindow* boxes);
+// number of lines, or -1 when there are not more than 3. The lines' left
+// edge is looked for from `values_from` columns into the window, where the
+// values usually begin, and further left only for a first character that
+// reaches left of there.
+int TextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& window, PixelWindow* boxes,
+                  int32_t values_from = 0);
 
 // The two lines of the back inside `window` into boxes[0] (the upper) and
 // boxes[1]: the number of ink-row runs longer than 10 rows found, -1 below

@@ -132,13 +132,36 @@ CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t wi
 // The window ends 9 rows above the number's ink instead, clear of its
 // label, which stands no higher than the digits.
 constexpr int32_t kTextAboveNumberWindow = 6;
+// The values usually start about 180 columns left of the number line's
+// first digit, and on cards set with the value column nearer its labels up
+// to 3 mm (35 columns) further left: a window starting at 180 cut off the
+// left of every line's first character there (北 read 1已, 9号 lost its 9).
+// The window reaches that far; the lines' left edge is looked for from the
+// usual column on (TextLineBoxes).
+constexpr int32_t kUsualValuesBeforeNumber = 180;
+constexpr int32_t kValuesNearerLabels = 35;
+
+namespace {
+
+int32_t UsualValueLeft(const PixelWindow& win) {
+  return win.left < kUsualValuesBeforeNumber + 10 ? 10 : win.left - kUsualValuesBeforeNumber;
+}
+
+}  // namespace
 
 PixelWindow FrontTextWindow(const CardWindow& card, const PixelWindow& photo, int32_t height) {
   const PixelWindow& win = card.window;
   if (!card.eighteen) return {win.left + 10, photo.left - 5, photo.top, height - 10};
-  return {win.left < 190 ? 10 : win.left - 180, photo.left - 5,
+  return {std::max(10, UsualValueLeft(win) - kValuesNearerLabels), photo.left - 5,
           std::max(0, std::min(photo.top - 5, win.bottom + kTextAboveNumberWindow)),
           std::min(height - 1, std::max(height - 10, win.bottom + 460))};
+}
+
+int FrontTextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const CardWindow& card,
+                       const PixelWindow& photo, PixelWindow* boxes) {
+  const PixelWindow text = FrontTextWindow(card, photo, height);
+  const int32_t values_from = card.eighteen ? UsualValueLeft(card.window) - text.left : 0;
+  return TextLineBoxes(pixels, width, height, text, boxes, values_from);
 }
 
 int LayoutNewCard(const uint8_t* pixels, int32_t width, int32_t height, NewCardLayout* layout,
@@ -177,8 +200,7 @@ int LayoutNewCard(const uint8_t* pixels, int32_t width, int32_t height, NewCardL
 
   layout->boxes.fill({});
   layout->boxes[0] = NumberLineBox(image.get(), w, h, number);
-  const PixelWindow text = FrontTextWindow(card, photo, h);
-  const int lines = TextLineBoxes(image.get(), w, h, text, &layout->boxes[1]);
+  const int lines = FrontTextLineBoxes(image.get(), w, h, card, photo, &layout->boxes[1]);
   if (lines < 0) return 0;
   layout->pixels = std::move(image);
   layout->width = w;

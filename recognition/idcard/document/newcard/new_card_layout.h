@@ -55,6 +55,13 @@ CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t wi
 // the card was found by it, else the photo's top).
 PixelWindow FrontTextWindow(const CardWindow& card, const PixelWindow& photo, int32_t height);
 
+// The front's text lines in that window into boxes[0 ..] (TextLineBoxes),
+// their left edge looked for from where the values usually begin (180
+// columns left of the number line's window), further left only for a first
+// character reaching past it.
+int FrontTextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const CardWindow& card,
+                       const PixelWindow& photo, PixelWindow* boxes);
+
 // Lays out the front: the number of line boxes (box 0 and the text lines),
 // 0 when the layout is not found. With a `save_back_path` the straightened
 // image is saved there at 8 bits (before a half turn).

@@ -183,9 +183,11 @@ int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t wi
     const FieldStrokes strokes = i > 0 ? FieldStrokes::kKeepPaleHairlines : FieldStrokes::kPlain;
     // The name is the first line after the number (read first).
     ctx.line.name_line = i == 1;
+    ctx.line.address_line = i >= kFirstAddressBox;
     const bool read =
         ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], i == 0, i > 0, strokes);
     ctx.line.name_line = false;
+    ctx.line.address_line = false;
     if (!read) return 0;
   }
   return count;

@@ -17,6 +17,9 @@
 namespace mirrit::idcard {
 
 inline constexpr int kNewCardLineRecords = 16;
+// The front's boxes: the number line, the name, the sex and nation, the
+// birth, then the address lines.
+inline constexpr int kFirstAddressBox = 4;
 // More records than this in one line leave the line empty.
 inline constexpr int kMaxNewLineRecords = 199;
 

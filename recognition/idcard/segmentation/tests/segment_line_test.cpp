@@ -58,6 +58,27 @@ TEST(SegmentLineTest, TouchingNameReadOnTheFirstLineOnly) {
   }
 }
 
+// A newer front's address wrapped after all but its house number's last
+// digit and 号, run together by spread ink into one segment 1.4 to 2.6 as
+// wide as high, is read on an address line when as high as the line's
+// print; elsewhere, lower, or wider, such a segment is given up.
+TEST(SegmentLineTest, AnAddressLinesWrappedEndOfOneSegmentIsRead) {
+  struct Case {
+    bool address_line;
+    int w, h;
+    bool read;
+  } cases[] = {{true, 50, 33, true},   {false, 50, 33, false}, {true, 47, 33, true},  {true, 85, 33, true},
+               {true, 45, 33, false},  {true, 88, 33, false},  {true, 40, 22, false}, {false, 85, 33, false}};
+  for (const Case& c : cases) {
+    Fixture f(300, 40);
+    f.ctx.line.line_index = 2;
+    f.ctx.line.address_line = c.address_line;
+    f.classifier.Answer(5, {{kHanzi}, {30}});
+    f.Add(5, 3, 5 + c.w - 1, 3 + c.h - 1);
+    EXPECT_EQ(f.Run() > 0, c.read) << (c.address_line ? "address " : "") << c.w << "x" << c.h;
+  }
+}
+
 TEST(SegmentLineTest, WideSegmentEmptiesTheLineAndRecordsStopPastAHundred) {
   Fixture f(900, 50);
   for (int i = 0; i < 3; ++i) {

@@ -365,6 +365,40 @@ TEST(LineBoxesTest, LastLineCloseAboveTheNumberLineIsWhole) {
   }
 }
 
+// The values usually start 180 columns left of the number line's window;
+// cards set with the value column nearer the labels start them up to 35
+// further left. Lines starting there keep their first character whole,
+// and a last line holding one character at the value column is found;
+// lines starting where they usually do keep their edges as ever (a white
+// lead of 30 columns and more ends 5 columns before the ink).
+TEST(LineBoxesTest, ValuesSetNearerTheLabelsKeepTheirFirstCharacter) {
+  struct Case {
+    int32_t values;  // the lines' first ink column
+    bool labels;     // labels printed left of the values
+    int32_t left;    // the boxes' left edge
+  } cases[] = {{235, false, 230}, {235, true, 230}, {220, true, 220}, {180, false, 175}, {180, true, 175}, {195, true, 190}};
+  for (const Case& c : cases) {
+    Page page(1000, 700);
+    const int32_t number_top = 100, number_bottom = 140;
+    page.Block(400, 930, number_top, number_bottom);
+    const int32_t last = number_bottom + 46;
+    page.Block(c.values, c.values + 32, last, last + 36);  // 号 alone on the last address line
+    for (int i = 1; i < 6; ++i) {
+      page.Block(c.values, 600, last + 55 * i, last + 36 + 55 * i);
+      if (c.labels) page.Block(90, 150, last + 55 * i + 4, last + 32 + 55 * i);
+    }
+    CardWindow card;
+    card.eighteen = true;
+    card.window = {400 - 15, 930 + 15, number_top - 3, number_bottom + 3};
+    const PixelWindow photo{card.window.left + 280, card.window.left + 610, card.window.top + 98,
+                            card.window.top + 470};
+    PixelWindow boxes[kMaxNewCardBoxes] = {};
+    ASSERT_EQ(FrontTextLineBoxes(page.pixels.data(), page.width, page.height, card, photo, boxes), 6) << c.values;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(boxes[i].left, c.left) << c.values << (c.labels ? " labels" : "") << " line " << i;
+    EXPECT_EQ(boxes[5].top, last) << c.values;
+  }
+}
+
 TEST(LineBoxesTest, BackLinesAndTheNumberLine) {
   Page page(600, 300);
   page.Block(100, 400, 40, 70);
