@@ -135,6 +135,16 @@ class IndependentPagesTest : public ::testing::Test {
     return misses;
   }
 
+  // The misses of the varied-print document `seed` in the name slots 0-3
+  // (a page handed to the fallback compared there too).
+  std::vector<std::string> NameMissesOf(std::uint64_t seed) {
+    std::vector<std::string> misses = MissesOf(seed, true);
+    std::erase_if(misses, [](const std::string& m) {
+      return !(m.size() > 5 && m.rfind("slot", 0) == 0 && m[4] >= '0' && m[4] <= '3' && (m[5] == ':' || m[5] == ' '));
+    });
+    return misses;
+  }
+
   korvan::testing::TempDir dir_{"mirrit-indep-pages"};
 };
 
@@ -158,11 +168,18 @@ TEST_F(IndependentPagesTest, NameHanziTakeTheSyllableTheirPinyinGives) {
 // cut off the slash, spell the code line's name. Every name field exact.
 TEST_F(IndependentPagesTest, VariedPagesNamesWithTheirPinyinReadAsHanzi) {
   for (const std::uint64_t seed : {20149ULL, 20201ULL, 20292ULL, 20396ULL, 20436ULL}) {
-    std::vector<std::string> misses = MissesOf(seed, true);
-    // The name slots 0-3 (a page handed to the fallback compared there too).
-    std::erase_if(misses, [](const std::string& m) {
-      return !(m.size() > 5 && m.rfind("slot", 0) == 0 && m[4] >= '0' && m[4] <= '3' && (m[5] == ':' || m[5] == ' '));
-    });
+    const std::vector<std::string> misses = NameMissesOf(seed);
+    EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Given names read without their slash, a hanzi lost in the gap before
+// the Latin letters (宁凯晓/NINGKAIXIAO read 宁凯VNING1 AIXIAO, 凤林斌 read
+// 凤林XFENGNBW, 慧飞 read 慧HUIFE): the gap, a hanzi wide and inked, is put
+// back as a hanzi its syllable gives. Every name field exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziLostBeforeTheirUnslashedPinyin) {
+  for (const std::uint64_t seed : {20227ULL, 20371ULL, 20498ULL}) {
+    const std::vector<std::string> misses = NameMissesOf(seed);
     EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
   }
 }

@@ -33,7 +33,8 @@ namespace mirrit::travel::labelled {
 // the slash's forty columns apart) or reads one as a Latin letter (雪 as
 // Q). The name then has fewer hanzi than its pinyin (the code line's) has
 // syllables, and inked columns a hanzi wide lie unread before its first
-// box, between two of its boxes or between its last and the slash. Each
+// box, between two of its boxes or between its last and the slash (the
+// first Latin letter when no slash was read). Each
 // such gap goes back as a hanzi of no candidates, and a letter a hanzi
 // wide before the slash as one too, for WidenName to give them those their
 // pinyin calls for, when that makes the name's hanzi as many as its
@@ -68,9 +69,13 @@ std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const Page
     boxes.push_back(box);
     restored.push_back(true);
   };
+  // Without a slash read, the gap before the first Latin letter counts
+  // too: a hanzi lost there (新英/XINYING read 新WINYNG) leaves the slash's
+  // place and its own unread.
+  const bool latin_after = end < p.chars.size();
   int from = p.left;
   for (std::size_t k = 0; k <= end; ++k) {
-    if (k == end && !slash) break;
+    if (k == end && !slash && !latin_after) break;
     const RegionBox& box = p.boxes[k];
     const int lost = lost_in(from, box.left - 2);
     if (lost < 0) return {};
