@@ -92,6 +92,8 @@ struct ListedCity {
 struct Listing {
   std::vector<ListedCity> cities;
   std::set<std::string> districts;  // every district of every city
+  // The cities the loaded place list names (empty when none is loaded).
+  std::set<std::string> in_place_list;
   // The listed counties and banners (县, 旗, 自治县 …: neither 区 nor 市),
   // whose bureaus print COUNTY公安局.
   std::set<std::string> counties;
@@ -174,7 +176,10 @@ Listing MakeListing(const PlaceList& places) {
     for (int p = kBeijing; p <= kChongqing; ++p) add(ProvinceName(p));
     for (int row = 0; row < kProvinceCount; ++row)
       for (int k = 0; CountyName(row, k) != nullptr; ++k) add(CountyName(row, k));
-    AddListedPlaces(places, add);
+    AddListedPlaces(places, [&](const std::string& name) -> ListedCity& {
+      l.in_place_list.insert(name);
+      return add(name);
+    });
   }
   for (const ListedCity& c : l.cities) l.districts.insert(c.districts.begin(), c.districts.end());
   AddListedCounties(places, l.counties);
@@ -341,8 +346,12 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
     city_read = Whole(p, pitch) ? city_read + p[0]->text : "";
     if (city_read.empty()) break;
   }
-  const bool city_listed = std::any_of(listing.cities.begin(), listing.cities.end(),
-                                       [&](const ListedCity& c) { return c.name == city_read; });
+  // A city the built-in tables alone list, some with a look-alike (毫州 for
+  // 亳州, 旬容 for 句容), while a place list is loaded that lacks it, does
+  // not stand as read: it is weighed against the list's cities.
+  const bool only_built_in = !listing.in_place_list.empty() && listing.in_place_list.count(city_read) == 0;
+  const bool city_listed = !only_built_in && std::any_of(listing.cities.begin(), listing.cities.end(),
+                                                         [&](const ListedCity& c) { return c.name == city_read; });
   const bool district_listed = listing.districts.count(district_read) != 0;
   // A district read whole that one listed city alone has names that city
   // when the city's cells read none: heavy print can break both of its
@@ -356,6 +365,7 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
       std::count_if(listing.cities.begin(), listing.cities.end(), has_district) == 1;
   for (const ListedCity& c : listing.cities) {
     if (CharacterCount(c.name) != city_length || (city_listed && c.name != city_read)) continue;
+    if (only_built_in && listing.in_place_list.count(c.name) == 0) continue;
     const Tally place = PriceOfPlace(city, 0, c.name, pitch, likeness);
     if (named_by_district && has_district(c)) {
       Tally t = place;

@@ -193,6 +193,7 @@ TEST(AuthorityOfficeTest, AGlyphVouchesForALookAlikeTheCandidatesLack) {
                                {{"甸", "句"}, 60},
                                {{"曩", "囊"}, 40},
                                {{"襄", "囊"}, 150},
+                               {{"毫", "亳"}, 20},
                                {{"爪", "重"}, 30},
                                {{"爪", "肇"}, 30}});
   struct Case {
@@ -206,6 +207,10 @@ TEST(AuthorityOfficeTest, AGlyphVouchesForALookAlikeTheCandidatesLack) {
       {"a glyph lying far from the listed character", "襄谦县公安局", true, "襄谦县公安局"},
       {"cells without glyphs", "甸容市公安局", false, "甸容市公安局"},
       {"a look-alike no listed place has", "甸阳市公安局", true, "甸阳市公安局"},
+      // A city the built-in tables alone list (with a look-alike), the
+      // loaded list lacking it.
+      {"亳州 read 毫州", "毫州市公安局", true, "亳州市公安局"},
+      {"a city of the built-in tables alone, no look-alike listed", "漂阳市公安局", true, "漂阳市公安局"},
       // Near two cities' characters, the glyph vouches for neither: the
       // branch names its city.
       {"重庆 read 爪庆, 肇庆 as near", "爪庆市公安局", true, "爪庆市公安局"},
