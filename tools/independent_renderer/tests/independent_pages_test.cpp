@@ -261,9 +261,15 @@ TEST_F(IndependentPagesTest, VariedPagesPlacesReadPoorlyAreTheirProvinces) {
 // there, the second column (nationality, places of issue, expiry) and the
 // personal number were lost, and the page was handed to the code-line
 // fallback. The area now reaches the last column its rows print in.
+// A page whose header cut took all its rows of fields but the last (the
+// cut made at a blank between two rows of fields, in their lower third)
+// showed no area at all and went to the fallback too: the cut is no
+// longer made there.
 TEST_F(IndependentPagesTest, AFieldsAreaFoundOnOneRowReachesItsOtherColumns) {
-  const std::vector<std::string> misses = MissesOf(20053, true);
-  EXPECT_TRUE(misses.empty()) << (misses.empty() ? "" : misses.front());
+  for (const std::uint64_t seed : {20053ULL, 20445ULL}) {
+    const std::vector<std::string> misses = MissesOf(seed, true);
+    EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
 }
 
 // Personal numbers of the varied print read a digit short or long, every

@@ -107,6 +107,9 @@ void ClearOutsideWindow(PageLayout& page, int left, int first, int right, int la
   }
 }
 
+// The text rows a header cut leaves are a third of them at least.
+constexpr int kHeaderCutThirds = 3;
+
 // Step 6 of the text rows: the rows above the data area (the page's
 // header) are cut off at the longest blank stretch right of the photo.
 void CutHeaderRows(PageLayout& page, bool refine) {
@@ -120,6 +123,10 @@ void CutHeaderRows(PageLayout& page, bool refine) {
     const FlagRun upper = LongestWithin(blank, cut.End() + 1, page.end_row);
     if (upper.length > 0) o = upper.start;
   }
+  // A header is a band above the fields: a blank found in their lower
+  // third lies between two rows of fields (a page whose last row prints in
+  // its first column only), and cutting there would leave one row.
+  if (kHeaderCutThirds * (o - page.start_row) < page.end_row - page.start_row) return;
   ClearRows(page, o, page.height - 1);
   page.end_row = o;
 }
