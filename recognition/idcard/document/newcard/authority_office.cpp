@@ -405,6 +405,8 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
   return best;
 }
 
+bool InPlaceList(const std::string& city) { return Listed().in_place_list.count(city) != 0; }
+
 std::optional<std::string> CutBranchOffice(const std::string& text) {
   using korvan::text::Gbk;
   static const std::string bureau = Gbk("市公安局"), fen = Gbk("分"), ju = Gbk("局");

@@ -30,6 +30,10 @@ namespace mirrit::idcard {
 // it, or no office qualifies.
 std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const GlyphLikeness* likeness = nullptr);
 
+// Whether the loaded place list names `city` (GBK, without its 市) among
+// its cities; false when no list is loaded.
+bool InPlaceList(const std::string& city);
+
 // The branch office (GBK) a read authority names whose end was lost: a
 // development zone's branch printed wide runs past the card's edge or the
 // scan's (唐山市公安局唐山高新技术产业开发分局 read to 开发, or to 开发分

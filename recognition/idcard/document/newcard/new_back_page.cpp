@@ -359,6 +359,8 @@ void RestoreAuthorityCity(NewLineRecord& record) {
   if (std::none_of(std::begin(city_word), std::end(city_word),
                    [&](const std::string& w) { return CellIs(text + 2 * length, w.c_str()); }))
     return;
+  // A city the loaded place list names stands as read.
+  if (InPlaceList(std::string(text, static_cast<std::size_t>(2 * length)))) return;
   const char* city = CityFromCandidates(record, length);
   if (city == nullptr) return;
   std::memcpy(record.line.text.data(), city, static_cast<std::size_t>(2 * length));

@@ -49,7 +49,9 @@ void RestoreAuthorityWords(std::string* text);
 // start, put right from the cells' candidates when they do not read a
 // listed city or municipality: the listed name each of whose characters
 // the cells read or hold among their first five candidates, the earliest
-// in sum (none on a tie).
+// in sum (none on a tie). A city the loaded place list names stands as
+// read (达州 and 台州, absent from the built-in tables, were read 达川 and
+// 合川 from their candidates).
 void RestoreAuthorityCity(NewLineRecord& record);
 
 // The words 公安 between the city's 市 (or a look-alike of it) and 局, two

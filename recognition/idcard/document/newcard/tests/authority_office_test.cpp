@@ -246,5 +246,21 @@ TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
   }
 }
 
+// A city of the loaded place list read as printed keeps its reading where
+// its cells' candidates spell a city of the built-in tables; without the
+// list, those candidates put the city right as before.
+TEST(AuthorityOfficeTest, ACityOfThePlaceListReadAsPrintedStands) {
+  const std::map<int, std::vector<std::string>> candidates = {{0, {"合"}}, {1, {"川"}}};
+  {
+    NewLineRecord record = Authority("台州市公安局", candidates);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), "合川市公安局");
+  }
+  const mirrit::testing::LoadedPlaces places(
+      mirrit::testing::PlaceListBuilder().Add("浙江省/台州市/路桥区/路桥街道/路桥社区"));
+  ASSERT_TRUE(places.loaded());
+  NewLineRecord record = Authority("台州市公安局", candidates);
+  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), "台州市公安局");
+}
+
 }  // namespace
 }  // namespace mirrit::idcard
