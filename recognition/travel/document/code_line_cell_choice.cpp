@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "recognition/travel/characters/check_digits.h"
 #include "recognition/travel/document/country_names.h"
@@ -246,6 +247,91 @@ void FillErasedCells(const PitchLine* const* lines, const CodeFormat& format, st
       }
     }
     text[static_cast<std::size_t>(erased)] = fills == 1 ? fill : read;
+  }
+}
+
+namespace {
+
+// A character a cell may read as instead of the one chosen, and how much
+// farther it lies.
+struct CloseChange {
+  int k;
+  char code;
+  long cost;
+};
+
+// The candidates of the cells of `field` (and of its check) that lie
+// within kCloseCandidateShare of the distance of the character chosen,
+// as the positions take them. Fillers chosen stay: they are told by their
+// place and height, not their likeness to a class.
+std::vector<CloseChange> CloseChanges(const PitchLine& line, const char* layout, const CheckedField& field,
+                                      const std::string& text) {
+  std::vector<CloseChange> changes;
+  auto add_cell = [&](int k) {
+    const char chosen = text[static_cast<std::size_t>(k)];
+    if (!line.inked[k] || chosen == '<') return;
+    const char kind = KindAt(layout, k);
+    const CellReading& r = line.readings[k];
+    long chosen_distance = -1;
+    for (int i = 0; i < r.count && chosen_distance < 0; ++i)
+      if (AsTaken(kind, r.code[i]) == chosen) chosen_distance = r.distance[i];
+    if (chosen_distance < 0) return;
+    for (int i = 0; i < r.count; ++i) {
+      const int taken = AsTaken(kind, r.code[i]);
+      if (taken == 0 || taken == '<' || taken == chosen) continue;
+      if (r.distance[i] > kCloseCandidateShare * static_cast<double>(chosen_distance)) continue;
+      if (std::any_of(changes.begin(), changes.end(),
+                      [&](const CloseChange& c) { return c.k == k && c.code == taken; }))
+        continue;
+      changes.push_back({k, static_cast<char>(taken), r.distance[i] - chosen_distance});
+    }
+  };
+  for (int k = field.from; k < field.from + field.length; ++k) add_cell(k);
+  add_cell(field.check);
+  return changes;
+}
+
+}  // namespace
+
+void ChooseCloseCandidatesByChecks(const PitchLine* const* lines, const CodeFormat& format, std::string* texts) {
+  for (int f = 0; f < format.checked_count; ++f) {
+    const CheckedField& field = format.checked[f];
+    std::string& text = texts[field.line];
+    const PitchLine& line = *lines[field.line];
+    if (text.size() <= static_cast<std::size_t>(field.check) || field.check >= line.cells) continue;
+    auto holds = [&] { return CodeCheckDigit(text.c_str() + field.from, field.length) == text[field.check]; };
+    if (holds()) continue;
+    const std::vector<CloseChange> changes = CloseChanges(line, format.layout[field.line], field, text);
+    // The changes of one cell or two that make the check hold: the
+    // cheapest is taken when no other costs as little.
+    long best = -1, second = -1;
+    std::size_t best_a = 0, best_b = 0;
+    auto consider = [&](std::size_t a, std::size_t b) {
+      const CloseChange& x = changes[a];
+      const CloseChange& y = changes[b];
+      if (a != b && x.k == y.k) return;
+      const char was_x = text[static_cast<std::size_t>(x.k)], was_y = text[static_cast<std::size_t>(y.k)];
+      text[static_cast<std::size_t>(x.k)] = x.code;
+      text[static_cast<std::size_t>(y.k)] = y.code;
+      const bool held = holds();
+      text[static_cast<std::size_t>(y.k)] = was_y;
+      text[static_cast<std::size_t>(x.k)] = was_x;
+      if (!held) return;
+      const long cost = x.cost + (a != b ? y.cost : 0);
+      if (best < 0 || cost < best) {
+        second = best;
+        best = cost;
+        best_a = a;
+        best_b = b;
+      } else if (second < 0 || cost < second) {
+        second = cost;
+      }
+    };
+    for (std::size_t a = 0; a < changes.size(); ++a)
+      for (std::size_t b = a; b < changes.size(); ++b) consider(a, b);
+    if (best < 0 || second == best) continue;
+    text[static_cast<std::size_t>(changes[best_a].k)] = changes[best_a].code;
+    text[static_cast<std::size_t>(changes[best_b].k)] = changes[best_b].code;
   }
 }
 

@@ -64,6 +64,17 @@ bool ErasedCell(const PitchLine& line, int k);
 // it is.
 void FillErasedCells(const PitchLine* const* lines, const CodeFormat& format, std::string* texts);
 
+// The texts chosen in a format's layout with each checked field whose
+// check fails mended from close candidates: of the changes of one or two
+// of its cells (its check among them) to a candidate lying within
+// kCloseCandidateShare of the distance of the character chosen there, the
+// one adding the least distance that makes the check hold, when no other
+// adds as little. A photo's blur leaves a glyph nearly as near a
+// look-alike (S and 5, a 4 and a W), and the check tells them apart.
+// Fillers chosen are kept.
+inline constexpr double kCloseCandidateShare = 1.3;
+void ChooseCloseCandidatesByChecks(const PitchLine* const* lines, const CodeFormat& format, std::string* texts);
+
 // True when the names of `text` (its 'n' positions in the layout) hold a
 // letter after three fillers, which names never do.
 bool LettersAfterNames(const std::string& text, const char* layout);

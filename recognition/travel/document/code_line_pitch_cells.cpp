@@ -7,6 +7,7 @@
 
 #include "recognition/travel/document/code_line_letter_shapes.h"
 #include "recognition/travel/document/line_light.h"
+#include "recognition/travel/document/line_sharpening.h"
 #include "recognition/travel/ocr/latin_cell_reader.h"
 #include "recognition/travel/ocr/latin_class_codes.h"
 #include "recognition/travel/ocr/region_binarisation.h"
@@ -24,6 +25,11 @@ inline constexpr int kLeastCellWidth = 4;
 inline constexpr double kMostPhotographedBend = 0.12;
 inline constexpr int kPhotographedMarginCells = 10;
 inline constexpr int kNearCells = 4;
+// A photo's print is sharpened before it is binarised (the glyphs out of
+// focus): unsharp masking spread over this share of the line's height, the
+// difference from the blur added once.
+inline constexpr double kSharpenSpread = 0.12;
+inline constexpr double kSharpenAmount = 1.0;
 // A column with this many ink pixels holds a stroke.
 inline constexpr int kInkColumnPixels = 2;
 inline constexpr int kUnreadCellDistance = 3000;
@@ -58,8 +64,8 @@ struct LineInk {
   int height = 0;
   std::vector<uint8_t> grey;
   int thresholds[kThresholds] = {};
-  int paper = 255;   // the mean grey of the box's paper (above its own threshold)
-  int darkest = 0;   // the print's darkest level
+  int paper = 255;           // the mean grey of the box's paper (above its own threshold)
+  int darkest = 0;           // the print's darkest level
   std::vector<int> columns;  // ink pixels per column at the line's own threshold
   bool At(int x, int y, int threshold) const { return grey[static_cast<std::size_t>(y) * width + x] <= threshold; }
 };
@@ -83,6 +89,8 @@ bool TakeLine(const uint8_t* grey, int width, int height, const CodeLineBox& box
     std::copy(row + left, row + right + 1, line->grey.begin() + static_cast<std::ptrdiff_t>(r) * line->width);
   }
   if (even && !EvenLineLight(line->grey.data(), line->width, line->height)) return false;
+  if (even && !SharpenLine(line->grey.data(), line->width, line->height, kSharpenSpread * line->height, kSharpenAmount))
+    return false;
   int histogram[256] = {};
   long pixels = 0;
   const int box_from = std::max(box.left, left) - left, box_to = std::min(box.right, right) - left;
@@ -347,7 +355,8 @@ std::vector<float> InkWeights(const LineInk& line, int from, int to, int* width)
   const float range = static_cast<float>(std::max(line.paper - line.darkest, 1));
   for (int y = 0; y < line.height; ++y)
     for (int x = 0; x < *width; ++x) {
-      const float level = static_cast<float>(line.paper - line.grey[static_cast<std::size_t>(y) * line.width + from + x]);
+      const float level =
+          static_cast<float>(line.paper - line.grey[static_cast<std::size_t>(y) * line.width + from + x]);
       ink[static_cast<std::size_t>(y) * *width + x] = std::clamp(level / range, 0.0f, 1.0f);
     }
   return ink;
@@ -373,6 +382,46 @@ void PreferLetterByShape(const LineInk& line, int from, int to, CellReading* rea
     reading->distance[i] = reading->distance[i - 1];
   }
   reading->code[0] = other;
+  if (at == reading->count && reading->count < kCandidateCount) ++reading->count;
+}
+
+// A filler is the one code-line character shorter than the others: a
+// photo's blur and foreshortening smudge its chevron into a blob or a dash
+// the classes take for anything, and its height tells it. A cell whose ink
+// at its line's own threshold spans less than this share of the lines'
+// glyph height is a filler.
+inline constexpr double kFillerHeightShare = 0.75;
+// The lines' glyph height: the height this share of the cells' ink at
+// their lines' own thresholds reaches (letters and digits outnumber the
+// fillers of any code).
+inline constexpr double kGlyphHeightRank = 0.8;
+
+int GlyphHeight(const std::vector<LineInk>& inks, const Grid& grid, int chars, const uint64_t* cells_read) {
+  std::vector<int> heights;
+  for (std::size_t i = 0; i < inks.size(); ++i)
+    for (int k = 0; k < chars; ++k) {
+      if ((cells_read[i] >> k & 1U) == 0) continue;
+      const CellInk cell = CellOf(inks[i], grid.Border(k), grid.Border(k + 1) - 1, inks[i].thresholds[0]);
+      if (cell.top >= 0) heights.push_back(cell.bottom - cell.top + 1);
+    }
+  if (heights.empty()) return 0;
+  const std::size_t at = std::min(heights.size() - 1, static_cast<std::size_t>(kGlyphHeightRank * heights.size()));
+  std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(at), heights.end());
+  return heights[at];
+}
+
+// The cell reads as a filler first, at its nearest's distance.
+void PreferFiller(CellReading* reading) {
+  if (reading->count > 0 && reading->code[0] == '<') return;
+  const int at = static_cast<int>(std::find(reading->code, reading->code + reading->count, '<') - reading->code);
+  const int last = std::min(at, kCandidateCount - 1);
+  const int32_t nearest = reading->count > 0 ? reading->distance[0] : 0;
+  for (int i = last; i > 0; --i) {
+    reading->code[i] = reading->code[i - 1];
+    reading->distance[i] = reading->distance[i - 1];
+  }
+  reading->code[0] = '<';
+  reading->distance[0] = nearest;
   if (at == reading->count && reading->count < kCandidateCount) ++reading->count;
 }
 
@@ -419,6 +468,7 @@ bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLine
   }
   const double most_bend = photographed ? kMostPhotographedBend : 0.0;
   const Grid grid = FitGrid(columns, first_ink - left, last_ink - left, chars, most_bend);
+  const int glyph_height = photographed ? GlyphHeight(inks, grid, chars, cells_read) : 0;
   for (int i = 0; i < count; ++i) {
     const LineInk& ink = inks[static_cast<std::size_t>(i)];
     PitchLine& line = lines[i];
@@ -464,6 +514,11 @@ bool ReadLinesByPitch(const uint8_t* grey, int width, int height, const CodeLine
         line.readings[k] = RankOverThresholds(reads, inked, sums, best_sum, chars, k, false, &line.inked[k]);
       }
       if (line.inked[k]) PreferLetterByShape(ink, grid.Border(k), grid.Border(k + 1) - 1, &line.readings[k]);
+      if (photographed && line.inked[k] && glyph_height > 0) {
+        const CellInk own = CellOf(ink, grid.Border(k), grid.Border(k + 1) - 1, ink.thresholds[0]);
+        if (own.top >= 0 && own.bottom - own.top + 1 < kFillerHeightShare * glyph_height)
+          PreferFiller(&line.readings[k]);
+      }
     }
   }
   return true;

@@ -35,9 +35,12 @@ struct PitchLine {
 
 // How the lines are taken: as they lie, the cells of one width; or as a
 // camera takes them, the light evened along each line (a photo lights a
-// line unevenly: print under the brighter part is lighter) and the cells
+// line unevenly: print under the brighter part is lighter), the print
+// sharpened (a camera out of focus blurs the glyphs into blobs), the cells
 // let grow or shrink along the lines (a line photographed at an angle, its
-// nearer end larger).
+// nearer end larger) and a cell whose ink is much shorter than the lines'
+// glyphs read as a filler first (blur and foreshortening smudge the
+// chevron the classes know).
 enum class PitchWay { kFlat, kPhotographed };
 
 // Reads `count` (1-3) located line boxes of a grey engine image as lines of

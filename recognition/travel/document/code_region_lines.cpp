@@ -227,8 +227,10 @@ struct PitchRereading {
 };
 
 // The texts of the lines read at the pitch (in `cells`) chosen in the
-// format's layout, their state codes mended and erased cells filled in.
-void ChooseTexts(const PitchRereading& r, const CodeFormat& format, std::string* texts) {
+// format's layout, their state codes mended and erased cells filled in;
+// of a photo's lines, whose blur leaves glyphs nearly as near a look-alike,
+// checked fields mended from close candidates.
+void ChooseTexts(const PitchRereading& r, const CodeFormat& format, PitchWay way, std::string* texts) {
   // The boxes lie last line first, as the rows are stored.
   const PitchLine* in_text_order[kMostPitchLines] = {};
   for (int i = 0; i < r.line_count; ++i) {
@@ -238,6 +240,7 @@ void ChooseTexts(const PitchRereading& r, const CodeFormat& format, std::string*
     MendStateCode(line, format.state_at[i], &texts[i]);
   }
   FillErasedCells(in_text_order, format, texts);
+  if (way == PitchWay::kPhotographed) ChooseCloseCandidatesByChecks(in_text_order, format, texts);
 }
 
 // Assembles every choice of the lines read at the pitch (`texts`), the
@@ -296,7 +299,7 @@ void ReadFormatsAtPitch(PitchRereading& r, const std::vector<const CodeFormat*>&
       continue;
     read_chars = format->chars;
     std::string texts[kMostPitchLines];
-    ChooseTexts(r, *format, texts);
+    ChooseTexts(r, *format, way, texts);
     TryChoices(r, *format, way, texts);
   }
 }

@@ -139,6 +139,66 @@ TEST(CodeLineCellChoiceTest, OneErasedCellOfAFieldTakesTheOneCandidateItsCheckAl
   }
 }
 
+// A cell whose glyph reads as `codes` at the given distances.
+CellReading ReadsAt(const std::string& codes, const std::vector<int>& distances) {
+  CellReading r;
+  for (std::size_t i = 0; i < codes.size() && i < distances.size(); ++i) {
+    r.code[r.count] = codes[i];
+    r.distance[r.count] = distances[i];
+    ++r.count;
+  }
+  return r;
+}
+
+TEST(CodeLineCellChoiceTest, AFailingCheckChoosesAmongCloseCandidates) {
+  // A passport's line 2 whose optional field (28-41, check 42) a blur left
+  // nearly as near a look-alike: the check of 5188L2V is 4, of S188L2V 5.
+  const std::string printed = "C193895647AZE9408148M28081525188L2V<<<<<<<42";
+  const CodeFormat* passport = FormatsOfLines(2)[0];
+  struct Cell {
+    int k;
+    const char* codes;
+    std::vector<int> distances;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    std::string chosen;  // the text as chosen from the cells' first fitting candidates
+    std::string mended;
+  };
+  const std::string with_s = "C193895647AZE9408148M2808152S188L2V<<<<<<<42";
+  const std::string with_s_and_6 = "C193895647AZE9408148M2808152S188L2V<<<<<<<62";
+  const Case cases[] = {
+      {"the 5 close behind the S", {{28, "S5", {475, 588}}}, with_s, printed},
+      {"and the check read 6 (a G) before a 4: two cells change",
+       {{28, "S5", {475, 588}}, {42, "WG4", {1387, 1513, 1590}}},
+       with_s_and_6,
+       printed},
+      {"the 5 far behind the S", {{28, "S5", {475, 700}}}, with_s, with_s},
+      {"the 5 and a 5 for the check alike close: neither",
+       {{28, "S5", {475, 500}}, {42, "45", {300, 325}}},
+       with_s,
+       with_s},
+      {"a filler chosen stays, however close an X that would hold",
+       {{28, "S5", {475, 900}}, {35, "<X", {400, 400}}},
+       with_s,
+       with_s},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> cells;
+    for (const char ch : printed) cells.emplace_back(1, ch);
+    PitchLine line2 = LineOf(cells);
+    for (const Cell& cell : c.cells) line2.readings[cell.k] = ReadsAt(cell.codes, cell.distances);
+    const PitchLine line1 = LineOf(std::vector<std::string>(44, "<"));
+    const PitchLine* lines[] = {&line1, &line2};
+    std::string texts[2] = {std::string(44, '<'), c.chosen};
+    ASSERT_EQ(ChooseLineText(line2, passport->layout[1]), c.chosen) << c.what;
+    ChooseCloseCandidatesByChecks(lines, *passport, texts);
+    EXPECT_EQ(texts[1], c.mended) << c.what;
+    EXPECT_EQ(texts[0], std::string(44, '<')) << c.what;
+  }
+}
+
 TEST(CodeLineCellChoiceTest, FormatsByLineCount) {
   EXPECT_EQ(FormatsOfLines(3).size(), 1U);
   for (const CodeFormat* f : FormatsOfLines(2)) {
