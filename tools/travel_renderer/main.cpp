@@ -1,7 +1,7 @@
 // mirrit_travel_renderer OUT [--seeds N] [--first-seed S]
 //                        [--kind td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all]
 //                        [--variant NAME|all] [--specimens] [--styles tuning|held-out|real-tuning|real-held-out]
-//                        [--page-traits] [--keystone] [--photographed]
+//                        [--page-traits] [--keystone] [--photographed] [--low-light]
 // Renders travel-document scans into OUT (created when missing), each with
 // a .truth file beside it; --specimens adds the ICAO Doc 9303 specimens in
 // every chosen variant. Chinese passport data pages (--kind chinese_page)
@@ -16,7 +16,9 @@
 // camera at an angle does (page_traits.h, Keystoned), the held-out sets'
 // documents at the held-out keystones; --photographed as a camera close at
 // an angle with a glare off the document does (page_traits.h,
-// RandomPhotoTraits), the held-out sets' at the held-out ranges.
+// RandomPhotoTraits), the held-out sets' at the held-out ranges; --low-light
+// as a camera in low light does, dim, out of focus and foreshortened
+// (low_light.h), the held-out sets' at the held-out ranges.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +28,7 @@
 
 #include "tools/travel_renderer/chinese_passport_page.h"
 #include "tools/travel_renderer/eight_region_card.h"
+#include "tools/travel_renderer/low_light.h"
 #include "tools/travel_renderer/scan_style.h"
 #include "tools/travel_renderer/seven_region_card.h"
 #include "tools/travel_renderer/six_region_card.h"
@@ -113,7 +116,7 @@ int RenderCards(const std::string& out, int seeds, std::uint64_t first, const st
 }
 
 int RenderStyled(const std::string& out, int seeds, std::uint64_t first, const std::vector<DocKind>& kinds,
-                 StyleSet set, bool page_traits, bool keystone, bool photographed) {
+                 StyleSet set, bool page_traits, bool keystone, bool photographed, bool low_light) {
   auto drawer = OpenDrawerFor(out);
   if (!drawer) return 1;
   const int year = TodayYear();
@@ -131,6 +134,12 @@ int RenderStyled(const std::string& out, int seeds, std::uint64_t first, const s
         style.keystone = traits.keystone;
         style.glare = traits.glare;
         style.glare_reach = traits.glare_reach;
+      }
+      if (low_light) {
+        const LowLightTraits traits = RandomLowLightTraits(held_out, seed);
+        style.light = traits.light;
+        style.camera_blur = traits.blur;
+        style.height_share = traits.height_share;
       }
       const auto rendered = RenderStyledDocument(*drawer, doc, style, seed);
       const std::string name = out + "/" + DocKindName(k) + "_" + std::to_string(seed) + "_" + StyleSetName(set);
@@ -156,6 +165,7 @@ int main(int argc, char** argv) {
   bool page_traits = false;
   bool keystone = false;
   bool photographed = false;
+  bool low_light = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool has_value = i + 1 < argc;
@@ -177,6 +187,8 @@ int main(int argc, char** argv) {
       keystone = true;
     else if (a == "--photographed")
       photographed = true;
+    else if (a == "--low-light")
+      low_light = true;
     else if (out.empty() && a.rfind("--", 0) != 0)
       out = a;
     else
@@ -204,11 +216,11 @@ int main(int argc, char** argv) {
     if (out.empty() || kinds.empty() || !set) {
       std::fprintf(stderr,
                    "usage: %s OUT --styles tuning|held-out|real-tuning|real-held-out [--seeds N] [--first-seed S] "
-                   "[--kind td3|strip|td1|permit|all] [--page-traits] [--keystone] [--photographed]\n",
+                   "[--kind td3|strip|td1|permit|all] [--page-traits] [--keystone] [--photographed] [--low-light]\n",
                    argv[0]);
       return 2;
     }
-    return RenderStyled(out, seeds, first, kinds, *set, page_traits, keystone, photographed);
+    return RenderStyled(out, seeds, first, kinds, *set, page_traits, keystone, photographed, low_light);
   }
   std::vector<Variant> variants;
   if (variant == "all")

@@ -9,6 +9,7 @@
 
 #include "recognition/image/image_file_io.h"
 #include "tools/fonts/font_face.h"
+#include "tools/travel_renderer/low_light.h"
 #include "tools/travel_renderer/real_print.h"
 #include "tools/travel_renderer/render_random.h"
 #include "tools/travel_renderer/wavy_lines.h"
@@ -239,6 +240,9 @@ std::string FormatScanStyle(const ScanStyle& s) {
   if (s.spread > 0) o << "style_spread=" << s.spread << "\n";
   if (s.code_face > 0 && s.code_face < static_cast<int>(fonts::CodeLineFaces().size()))
     o << "style_code_face=" << fonts::CodeLineFaces()[static_cast<std::size_t>(s.code_face)].name << "\n";
+  if (s.height_share < 1) o << "style_height_share=" << s.height_share << "\n";
+  if (s.camera_blur > 0) o << "style_camera_blur=" << s.camera_blur << "\n";
+  if (s.light > 0) o << "style_light=" << s.light << "\n";
   return o.str();
 }
 
@@ -298,6 +302,17 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
       box.right = KeystonedColumn(box.right, c.width(), style.keystone);
     }
   }
+  if (style.height_share < 1) {
+    c = Foreshortened(c, style.height_share);
+    for (cardrender::PixelBox& box : boxes) {
+      box.top = ForeshortenedRow(box.top, style.height_share);
+      box.bottom = ForeshortenedRow(box.bottom, style.height_share);
+    }
+    if (!t.photo.Empty()) {
+      t.photo.top = ForeshortenedRow(t.photo.top, style.height_share);
+      t.photo.bottom = ForeshortenedRow(t.photo.bottom, style.height_share);
+    }
+  }
   if (style.glare > 0) Glare(c, style.glare, style.glare_reach);
   int shift_x = style.offset_x, shift_y = style.offset_y;
   if (style.page_trait == PageTrait::kOtherSide) {
@@ -341,6 +356,8 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
   if (style.soften > 0) c = Softened(c, style.soften, style.spread);
   for (int k = 0; k < style.blur; ++k) cardrender::Blur(c);
   if (style.page_trait == PageTrait::kDimLight) Dim(c, style.trait_amount);
+  CameraBlur(c, style.camera_blur);
+  if (style.light > 0) Dim(c, style.light);
   if (style.noise > 0) {
     std::normal_distribution<float> n(0.0f, static_cast<float>(style.noise));
     for (int y = 0; y < c.height(); ++y)

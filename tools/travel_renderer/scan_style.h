@@ -80,7 +80,7 @@ struct ScanStyle {
   // pixels before it is enlarged (real_print.h, Softened): print so soft
   // that a T's bar runs into its stem (no set draws it; tests do). 0: none.
   double spread = 0;
-  float texture = 0;     // depth of the paper's blotchy texture
+  float texture = 0;  // depth of the paper's blotchy texture
   MarkAbove mark = MarkAbove::kNone;
   int mark_gap = 0;  // rows between the mark and the first code line
   // A stamp's ring over the first code line (no set draws it; tests do).
@@ -102,6 +102,12 @@ struct ScanStyle {
   // fonts::CodeLineFaces(), 0 for OCR-B (no set draws another; tests and
   // the benchmark's --code-face do).
   int code_face = 0;
+  // Taken in low light (low_light.h; no set draws it; tests do): the share
+  // of its height the picture keeps (1: all), the camera's blur (0: none)
+  // and the share of the light every level keeps (0: all).
+  double height_share = 1;
+  double camera_blur = 0;
+  double light = 0;
 };
 
 // The style with the page trait of document `seed` (page_traits.h) drawn

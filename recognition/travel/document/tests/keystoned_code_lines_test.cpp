@@ -7,6 +7,10 @@
 // either way (the tuning part draws 8-14 %) and a glare off the document
 // lifts the paper and print of the lines' first part by 45 to 65 levels
 // (tuning: 25-45), fading out at a quarter to nearly half of the width.
+// Taken in low light, the picture keeps 38 to 48 % of the light, a camera
+// out of focus blurs it by 2.4 to 3 pixels and, looked at from below, its
+// height is foreshortened to 62-70 % (the tuning part: 48-60 %, 1.6-2.4
+// pixels, 70-80 %): the fillers' chevrons smudge into blobs.
 // Each document is saved and read back as the file export reads it; one
 // counts when the answer is 0 and every code line is exact. The shares are
 // held to the floor of the figures measured on these seeds.
@@ -21,6 +25,7 @@
 #include "recognition/travel/document/tests/styled_document_reading.h"
 #include "recognition/travel/document/travel_doc_engine.h"
 #include "tools/card_renderer/text_drawing.h"
+#include "tools/travel_renderer/low_light.h"
 #include "tools/travel_renderer/page_traits.h"
 #include "tools/travel_renderer/scan_style.h"
 
@@ -32,6 +37,7 @@ using travelrender::StyleSet;
 
 constexpr std::uint64_t kFirstSeed = 1380000;              // reserved for this test
 constexpr std::uint64_t kFirstPhotographedSeed = 1390000;  // reserved for this test
+constexpr std::uint64_t kFirstLowLightSeed = 1400000;      // reserved for this test
 constexpr int kDocuments = 60;
 
 class KeystonedCodeLinesTest : public StyledDocumentTest {
@@ -53,6 +59,16 @@ class KeystonedCodeLinesTest : public StyledDocumentTest {
     return style;
   }
 
+  // ... taken in low light, out of focus and foreshortened.
+  static travelrender::ScanStyle LowLightStyle(DocKind kind, std::uint64_t seed) {
+    travelrender::ScanStyle style = travelrender::RandomScanStyle(kind, StyleSet::kRealHeldOut, seed);
+    const travelrender::LowLightTraits traits = travelrender::RandomLowLightTraits(true, seed);
+    style.light = traits.light;
+    style.camera_blur = traits.blur;
+    style.height_share = traits.height_share;
+    return style;
+  }
+
   void Judge(DocKind kind, korvan::testing::MeasuredFigure measured) {
     JudgeCodeLinesRead(*drawer_, kind, KeystonedStyle, kFirstSeed, kDocuments, files_, "keystoned code lines",
                        measured);
@@ -62,6 +78,11 @@ class KeystonedCodeLinesTest : public StyledDocumentTest {
                        "photographed code lines", measured);
   }
 
+  void JudgeLowLight(DocKind kind, korvan::testing::MeasuredFigure measured) {
+    JudgeCodeLinesRead(*drawer_, kind, LowLightStyle, kFirstLowLightSeed, kDocuments, files_, "low-light code lines",
+                       measured);
+  }
+
   korvan::testing::TempDir files_{"travel-keystoned-code-lines"};
 };
 
@@ -69,6 +90,8 @@ TEST_F(KeystonedCodeLinesTest, CodeStrips) { Judge(DocKind::kTd3Strip, {59, 60})
 TEST_F(KeystonedCodeLinesTest, Td1Cards) { Judge(DocKind::kTd1Card, {59, 60}); }
 TEST_F(KeystonedCodeLinesTest, PhotographedCodeStrips) { JudgePhotographed(DocKind::kTd3Strip, {16, 60}); }
 TEST_F(KeystonedCodeLinesTest, PhotographedTd1Cards) { JudgePhotographed(DocKind::kTd1Card, {17, 60}); }
+TEST_F(KeystonedCodeLinesTest, LowLightCodeStrips) { JudgeLowLight(DocKind::kTd3Strip, {10, 60}); }
+TEST_F(KeystonedCodeLinesTest, LowLightTd1Cards) { JudgeLowLight(DocKind::kTd1Card, {8, 60}); }
 
 }  // namespace
 }  // namespace mirrit::travel
