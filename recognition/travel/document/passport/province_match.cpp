@@ -107,9 +107,15 @@ void MatchProvinceNames(TravelDocSlots* slots) {
     char* hanzi = slots->slot[hanzi_slot].text;
     char* latin = slots->slot[latin_slot].text;
     if (HasNonChineseText(hanzi)) std::strcpy(hanzi, "?");
+    // A pinyin that alone does not tell its province (SHAANXI and SHANXI
+    // differ by a letter a reading can double or lose) leaves hanzi read
+    // as none to the nearest province (陕/SHAANXI of 陕西, its 西 lost);
+    // with no hanzi read it stays as read.
+    const bool hanzi_read = hanzi[0] != '\0' && hanzi[0] != '?';
     bool exact = false;
     for (int i = 0; i < kProvinceCount; ++i)
-      exact = exact || std::strcmp(hanzi, rows[i].chinese) == 0 || std::strcmp(latin, rows[i].pinyin) == 0;
+      exact = exact || std::strcmp(hanzi, rows[i].chinese) == 0 ||
+              ((rows[i].from_pinyin || !hanzi_read) && std::strcmp(latin, rows[i].pinyin) == 0);
     const int nearest = exact ? -1 : NearestProvince(hanzi, PlaceLetters(latin).c_str());
     if (nearest >= 0) {
       std::strcpy(hanzi, rows[nearest].chinese);

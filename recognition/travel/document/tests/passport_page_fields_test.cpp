@@ -674,7 +674,10 @@ TEST(PassportPageFields, MisreadProvincesGoToTheNearest) {
                        // marks before the pinyin, whose end is measured.
                        Case{"", "98 ANHU1", "安徽", "ANHUI"}, Case{"?", "C8 HUNAN", "湖南", "HUNAN"},
                        // With hanzi read, the whole Latin text counts.
-                       Case{"乱", "98 ANHU1", "乱", "98 ANHU1"}}) {
+                       Case{"乱", "98 ANHU1", "乱", "98 ANHU1"},
+                       // A pinyin naming its province only with its hanzi:
+                       // the hanzi read decide (陕西 with its 西 lost).
+                       Case{"陕", "SHAANXI", "陕西", "SHAANXI"}, Case{"山", "SHANXI", "山西", "SHANXI"}}) {
     PageSlots p;
     p.Set(7, G(c.hanzi));
     p.Set(8, G(c.latin));
