@@ -20,10 +20,11 @@ namespace {
 using korvan::text::Gbk;
 
 // A "1" of a CJK face (a bar with a foot) read as a hanzi of one vertical
-// stroke and bars (王 工 土 士 上 卫): the cell is as narrow as a digit (at
-// most seven tenths of its height; a hanzi is about as wide as high) and
-// stands beside a digit.
-constexpr const char* kOneLookAlikes[] = {"王", "工", "土", "士", "上", "卫"};
+// stroke and bars (王 工 土 士 上 卫, and 玉 where a speck of spread ink
+// sits beside the stroke: 1851号 read 185玉号): the cell is as narrow as a
+// digit (at most seven tenths of its height; a hanzi is about as wide as
+// high) and stands beside a digit.
+constexpr const char* kOneLookAlikes[] = {"王", "工", "土", "士", "上", "卫", "玉"};
 
 void NarrowOnesBesideDigits(AddressCells& a) {
   for (std::size_t j = 0; j < a.size(); ++j) {

@@ -298,11 +298,13 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       // No candidate that fits: the reading stays.
       {{"新", "村", "6", "挚|革", "兀"}, {"1", "室"}, "新村6挚兀1室"},
       {{"南", "街", "遭|遣"}, {"2", "3|号", "号"}, "南街遭23号"},  // a digit after a digit stays
-      // A "1" as narrow as a digit read 王, 工, 上 or 土 beside a digit, over
+      // A "1" as narrow as a digit read 王, 工, 上, 土 or 玉 beside a digit, over
       // the line break too; a hanzi as wide as high stays.
       {{"街", "narrow:王", "1", "2", "号"}, {"2", "narrow:工", "5", "室"}, "街112号215室"},
       {{"单", "元", "narrow:上", "7", "室"}, {"1", "narrow:土"}, "单元17室11"},
       {{"路", "narrow:土"}, {"5", "6", "号"}, "路156号"},
+      {{"元", "1", "8"}, {"5", "narrow:玉", "号"}, "元1851号"},
+      {{"元", "narrow:玉", "4"}, {"5", "4", "室"}, "元1454室"},
       {{"路", "土"}, {"5", "6", "号"}, "路土56号"},
       {{"路", "narrow:土", "号"}, {"5", "号"}, "路土号5号"},  // no digit beside it
       // 建设 read 建没, 设 the second candidate.
