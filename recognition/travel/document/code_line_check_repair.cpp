@@ -58,11 +58,13 @@ struct Exchange {
 // field on: a passport's number mostly begins with letters, read as such,
 // while after them the reader leans to digits; a card's number has letters
 // and digits anywhere.
-std::vector<Exchange> ExchangesOf(const char* line, int from, int to, int check, int skipped) {
+template <std::size_t N>
+std::vector<Exchange> ExchangesOf(const char* line, int from, int to, int check, int skipped,
+                                  const LookAlike (&pairs)[N]) {
   std::vector<Exchange> out;
   for (int p = from + skipped; p <= check; ++p) {
     if (p >= to && p != check) continue;
-    for (const LookAlike& pair : kLookAlikes) {
+    for (const LookAlike& pair : pairs) {
       if (line[p] == pair.letter) out.push_back({p, pair.digit});
       if (line[p] == pair.digit && p != check) out.push_back({p, pair.letter});
     }
@@ -70,8 +72,17 @@ std::vector<Exchange> ExchangesOf(const char* line, int from, int to, int check,
   return out;
 }
 
+// A Q printed with a short tail, as faces other than OCR-B print it, reads
+// as a zero. OCR-B's Q is seldom taken so, and an exchange more holds a
+// check by chance, so it is tried only where no single exchange of the
+// common look-alikes holds, and before two of them: one misread Q is likelier
+// than two O's read as zeros that hold the check together ("79R54Q006" read
+// "79R540006" is that, not "79R54O0O6").
+constexpr LookAlike kShortTailedQ[] = {{'0', 'Q'}};
+
 // A field whose check fails is mended by the fewest look-alike exchanges
-// that make it hold (one, else two), none in its first `skipped`
+// that make it hold (one, else one zero read for a short-tailed Q, else
+// two), none in its first `skipped`
 // characters; when more than one set of that size does, the field is left
 // as read, since nothing tells them apart.
 // Of several single exchanges that make a number's check hold, the only
@@ -96,7 +107,7 @@ bool SingleLetterToDigit(char* line, const std::vector<Exchange>& options, Holds
 namespace code_line_internal {
 
 bool LookAlikeExchange(char* line, int from, int length, int check, int skipped, bool prefer_digits) {
-  const std::vector<Exchange> options = ExchangesOf(line, from, from + length, check, skipped);
+  const std::vector<Exchange> options = ExchangesOf(line, from, from + length, check, skipped, kLookAlikes);
   const std::size_t n = options.size();
   auto holds_with = [&](std::initializer_list<const Exchange*> set) {
     char work[44];
@@ -116,6 +127,19 @@ bool LookAlikeExchange(char* line, int from, int length, int check, int skipped,
     return true;
   }
   if (singles > 1) return prefer_digits && SingleLetterToDigit(line, options, holds_with);
+  // One zero that is a short-tailed Q.
+  const std::vector<Exchange> qs = ExchangesOf(line, from, from + length, check, skipped, kShortTailedQ);
+  const Exchange* q = nullptr;
+  int q_singles = 0;
+  for (const Exchange& e : qs)
+    if (holds_with({&e})) {
+      q = &e;
+      ++q_singles;
+    }
+  if (q_singles == 1) {
+    line[q->at] = q->to;
+    return true;
+  }
   // Two exchanges at different positions.
   int first = -1, second = -1, pairs = 0;
   for (std::size_t i = 0; i < n; ++i)

@@ -240,6 +240,7 @@ TEST(CardCodeLines, IcaoCardNumberLookAlikesAtAnyPosition) {
       {"0 read as O first", "0329L0U2L", "O329L0U2L", "0329L0U2L"},
       {"I read as 1 second", "XI7473947", "X17473947", "XI7473947"},
       {"S read as 5 further on", "D23145890", "D2314S890", "D23145890"},
+      {"a short-tailed Q read as 0", "D2Q145897", "D20145897", "D2Q145897"},
   };
   for (const auto& c : cases) {
     IcaoCard card;

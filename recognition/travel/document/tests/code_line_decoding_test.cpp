@@ -189,6 +189,10 @@ TEST(PassportCodeLines, LookAlikeExchangesMendTheDocumentNumber) {
       // Three single exchanges hold (0 to D, 1 to I, I to 1): the only one
       // that turns a letter among digits into a digit is taken.
       {"a 1 read as I among digits", "A2040611<", "A204061I<", "A2040611", "A"},
+      // A zero that a short-tailed Q alone makes hold is that Q, though two
+      // O's (at 5 and 7) hold as well; where an O alone holds, the O.
+      {"a Q read as 0", "79R54Q006", "79R540006", "79R54Q006", "A"},
+      {"an O read as 0, not a 0 as Q", "AB3O56X04", "AB3056X04", "AB3O56X04", "A"},
   };
   for (const auto& c : cases) {
     PassportLine2 truth;

@@ -6,7 +6,8 @@
 // on the shapes these share with it, and a reading still has to hold its
 // checks. The misreadings left are mostly a zero and an O taken for each
 // other in document numbers and an M read as H in names, where no check
-// or a check of equal value decides. Each document is saved and read back
+// or a check of equal value decides (a Q read as a zero is mended where
+// its number's check fails). Each document is saved and read back
 // as the file export reads it; one counts when the answer is 0 and every
 // code line is exact. The shares are held to the floor of the figures
 // measured on these seeds.
@@ -58,7 +59,7 @@ TEST_F(OtherCodeFacesTest, HeldOutStyles) {
   const struct {
     DocKind kind;
     korvan::testing::MeasuredFigure measured;
-  } cases[] = {{DocKind::kTd3Strip, {73, 80}}, {DocKind::kTd1Card, {70, 80}}};
+  } cases[] = {{DocKind::kTd3Strip, {75, 80}}, {DocKind::kTd1Card, {71, 80}}};
   for (const auto& c : cases)
     JudgeCodeLinesRead(*drawer_, c.kind, HeldOutStyle, kFirstSeed, kDocuments, files_, "another face, held-out styles",
                        c.measured);
@@ -68,7 +69,7 @@ TEST_F(OtherCodeFacesTest, RealPrintHeldOutStyles) {
   const struct {
     DocKind kind;
     korvan::testing::MeasuredFigure measured;
-  } cases[] = {{DocKind::kTd3Strip, {62, 80}}, {DocKind::kTd1Card, {58, 80}}};
+  } cases[] = {{DocKind::kTd3Strip, {63, 80}}, {DocKind::kTd1Card, {58, 80}}};
   for (const auto& c : cases)
     JudgeCodeLinesRead(*drawer_, c.kind, RealHeldOutStyle, kFirstSeed, kDocuments, files_,
                        "another face, real-print held-out styles", c.measured);
