@@ -50,6 +50,24 @@ void MouthSplitIntoOnes(AddressCells& a) {
   }
 }
 
+// Two 1s of a house, unit or room number run together by spread ink read
+// as 且 (11号 read 且号, 1148室 read 且48室, 311号 read 3且号): a 且 beside
+// a digit or before what follows a number is the two 1s. 且 stands in
+// place names (且末县), never beside a number.
+void ElevenReadAsQie(AddressCells& a) {
+  for (std::size_t j = 0; j < a.size(); ++j) {
+    if (a[j].text != G("且")) continue;
+    bool number = DigitAt(a, j + 1) || (j > 0 && DigitAt(a, j - 1));
+    for (const char* word : kAfterNumberWords)
+      number = number || (j + 1 < a.size() && a[j + 1].text == G(word));
+    if (!number) continue;
+    a[j].text = "11";
+    a[j].width /= 2;
+    a.insert(a.begin() + static_cast<std::ptrdiff_t>(j) + 1, a[j]);
+    ++j;
+  }
+}
+
 // Address words whose characters heavy print turns into look-alikes (街道
 // read 街遭, 单元 read 辇元, 建设 read 建没): the cell beside the word's
 // other character takes the word's character when its candidates hold it.
@@ -269,7 +287,7 @@ void VillageGroup(AddressCells& a) {
 
 // The address rules in order: a split 口 first, so that the city sees it;
 // the listed places once the tables have put the province and its city
-// right; a 号 cut in two before the narrow "1"s, whose look-alikes its right half
+// right; a 号 cut in two before the 1s read 且 and the narrow "1"s, whose look-alikes its right half
 // may read as; digits before the words after a number, so that those see
 // them; a 号 put right before the search among the candidates of what
 // follows a number; a unit's joined 1 put before the unit word, which then
@@ -278,7 +296,7 @@ void VillageGroup(AddressCells& a) {
 // 设 beside it; the speck last, once 号 and 室 are read.
 using AddressRule = void (*)(AddressCells&);
 constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCity,    ListedPlaces,       NumberSignHalves,
-                                             NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
+                                             ElevenReadAsQie,      NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
                                              RoomOneJoined,
                                              UnitWord,             BuildLookAlikes,    AddressWords,
                                              OrdinalOne,           AfterNumbers,       VillageGroup,

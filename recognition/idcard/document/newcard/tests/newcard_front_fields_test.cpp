@@ -304,6 +304,12 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"单", "元", "narrow:上", "7", "室"}, {"1", "narrow:土"}, "单元17室11"},
       {{"路", "narrow:土"}, {"5", "6", "号"}, "路156号"},
       {{"元", "1", "8"}, {"5", "narrow:玉", "号"}, "元1851号"},
+      // Two 1s run together read 且 beside a digit or before 号, 室 or 楼;
+      // 且 of a place name stays.
+      {{"街", "且", "号"}, {"2", "室"}, "街11号2室"},
+      {{"街", "3", "且"}, {"号"}, "街311号"},
+      {{"单", "元", "且", "4"}, {"8", "室"}, "单元1148室"},
+      {{"县", "且", "末"}, {"县", "9", "号"}, "县且末县9号"},
       {{"元", "narrow:玉", "4"}, {"5", "4", "室"}, "元1454室"},
       {{"路", "土"}, {"5", "6", "号"}, "路土56号"},
       {{"路", "narrow:土", "号"}, {"5", "号"}, "路土号5号"},  // no digit beside it
