@@ -9,11 +9,13 @@
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/postprocess/tests/place_list_fixture.h"
+#include "recognition/idcard/postprocess/tests/pair_likeness.h"
 
 namespace mirrit::testing {
 namespace {
 
 using idcard::PlaceCell;
+using idcard::testing::PairLikeness;
 using korvan::text::Gbk;
 
 // Cells of a read address: `read` (UTF-8, digits as one-byte cells), with
@@ -136,24 +138,6 @@ TEST(PlaceReadingTest, AShortPlaceOrAUnitWordChangesOnlyWhereThePlaceAfterItVouc
     EXPECT_EQ(reading.places.size(), c.places) << c.what;
   }
 }
-
-// A glyph likeness told by pairs (read, listed) -> how many percent farther
-// the glyph lies from the listed character; every other pair lies far.
-// Cells without a glyph answer -1, as the engine's do.
-class PairLikeness final : public idcard::GlyphLikeness {
- public:
-  explicit PairLikeness(const std::vector<std::pair<std::pair<const char*, const char*>, int>>& pairs) {
-    for (const auto& [pair, percent] : pairs) percent_[{Gbk(pair.first), Gbk(pair.second)}] = percent;
-  }
-  int PercentFarther(const PlaceCell& cell, std::string_view character) const override {
-    if (!cell.has_glyph) return -1;
-    const auto found = percent_.find({cell.text, std::string(character)});
-    return found == percent_.end() ? 400 : found->second;
-  }
-
- private:
-  std::map<std::pair<std::string, std::string>, int> percent_;
-};
 
 std::vector<PlaceCell> WithGlyphs(std::vector<PlaceCell> cells) {
   for (PlaceCell& c : cells) c.has_glyph = true;

@@ -11,10 +11,13 @@
 #include "recognition/idcard/document/newcard/new_back_page.h"
 #include "recognition/idcard/postprocess/place_reading.h"
 #include "recognition/idcard/postprocess/tests/loaded_place_list.h"
+#include "recognition/idcard/postprocess/tests/pair_likeness.h"
 #include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {
 namespace {
+
+using testing::PairLikeness;
 
 constexpr int32_t kPitch = 37;
 constexpr int32_t kLineLeft = 400;
@@ -158,24 +161,6 @@ TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
     EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
   }
 }
-
-// How far a cell's glyph lies from a character it was not read as, by
-// pairs (read, other); every other pair lies far (400 % farther).
-class PairLikeness final : public GlyphLikeness {
- public:
-  explicit PairLikeness(const std::map<std::pair<std::string, std::string>, int>& pairs) {
-    for (const auto& [pair, percent] : pairs)
-      percent_[{korvan::text::Gbk(pair.first), korvan::text::Gbk(pair.second)}] = percent;
-  }
-  int PercentFarther(const PlaceCell& cell, std::string_view character) const override {
-    if (!cell.has_glyph) return -1;
-    const auto found = percent_.find({cell.text, std::string(character)});
-    return found == percent_.end() ? 400 : found->second;
-  }
-
- private:
-  std::map<std::pair<std::string, std::string>, int> percent_;
-};
 
 // A place's character that heavy print reads as a look-alike the cell's
 // candidates lack is taken where the cell's glyph lies about as near the

@@ -1,0 +1,34 @@
+// Test support: a glyph likeness told by pairs (read, other) -> how many
+// percent farther the cell's glyph lies from the other character than from
+// the one read; every other pair lies far (400 % farther), and cells
+// without a glyph answer -1, as the engine's do.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/text/gbk.h"
+#include "recognition/idcard/postprocess/place_reading.h"
+
+namespace mirrit::idcard::testing {
+
+class PairLikeness final : public GlyphLikeness {
+ public:
+  explicit PairLikeness(const std::vector<std::pair<std::pair<const char*, const char*>, int>>& pairs) {
+    for (const auto& [pair, percent] : pairs)
+      percent_[{korvan::text::Gbk(pair.first), korvan::text::Gbk(pair.second)}] = percent;
+  }
+  int PercentFarther(const PlaceCell& cell, std::string_view character) const override {
+    if (!cell.has_glyph) return -1;
+    const auto found = percent_.find({cell.text, std::string(character)});
+    return found == percent_.end() ? 400 : found->second;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, int> percent_;
+};
+
+}  // namespace mirrit::idcard::testing
