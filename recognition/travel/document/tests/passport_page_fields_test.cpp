@@ -1,5 +1,5 @@
 // The finishing chain of a read passport page, the page dates, the photo
-// crop and the province table, on slots filled as the region reader would.
+// crop and the labels, on slots filled as the region reader would.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,56 +13,15 @@
 #include "recognition/travel/document/passport/page_labelled_fields.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
+#include "recognition/travel/document/tests/passport_page_slots.h"
 
 namespace mirrit::travel {
 namespace {
 
-std::string G(const char* utf8) { return korvan::text::Gbk(utf8); }
-
-// Code line 2 of a Chinese passport: number, CHN, birth, sex, expiry,
-// optional data (check digits are not examined by the chain).
-std::string CodeLine2(const std::string& number = "E12345678", const std::string& birth = "850315",
-                      char sex = 'M', const std::string& expiry = "290101") {
-  std::string line = number + "4CHN" + birth + "1" + sex + expiry + "5NGKELNPMMAFOA";
-  line.resize(42, '<');
-  return line + "00";
-}
-
-const std::string kLine1 = "P<CHNLI<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<";
-
-struct PageSlots {
-  TravelDocSlots slots{};
-  PageSlots() {
-    for (int s = 0; s <= 14; ++s) {
-      TravelDocSlot& slot = slots.slot[s];
-      slot.left = 600;
-      slot.right = 800;
-      slot.top = 300;
-      slot.bottom = 330;
-    }
-    Set(0, G("李"));
-    Set(1, "LI");
-    Set(2, G("伟"));
-    Set(3, "WEI");
-    Set(4, G("男"));
-    Set(5, "15 MAR 1985");
-    Set(6, "02 APR 2019");
-    Set(7, G("北京"));
-    Set(8, "BEIJING");
-    Set(9, "110101198503151234");
-    Set(10, G("北京"));
-    Set(11, "BEIJING");
-    Set(12, "01 JAN 2029");
-    Set(13, kLine1);
-    Set(14, CodeLine2());
-  }
-  void Set(int s, const std::string& text) {
-    std::memset(slots.slot[s].text, 0, kTravelDocSlotTextSize);
-    std::memcpy(slots.slot[s].text, text.data(), text.size());
-  }
-  std::string Text(int s) const { return slots.slot[s].text; }
-  void Finish(int retry = 0) { FinishPassportFields(&slots, retry); }
-};
+using testing::CodeLine2;
+using testing::G;
+using testing::kLine1;
+using testing::PageSlots;
 
 TEST(PassportPageFields, AReadChinesePageKeepsItsFieldsAndGainsTheCodeFields) {
   PageSlots p;
@@ -287,100 +246,6 @@ TEST(PassportPageFields, IssueMonthFromTheExpiry) {
   }
 }
 
-TEST(PassportPageFields, PlacesMatchTheProvinceTable) {
-  struct Case {
-    std::string hanzi, latin, want_hanzi, want_latin;
-  };
-  const Case cases[] = {
-      {G("北京"), "BEIJNG", G("北京"), "BEIJING"},
-      {G("山西"), "SHANX1", G("山西"), "SHANXI"},
-      {"?", "SHANXI", "?", "SHANXI"},  // SHANXI names two provinces
-      {"?", "HEILONGJIANG", G("黑龙江"), "HEILONGJIANG"},
-      {G("黑龙江"), "HELONGJIANG", G("黑龙江"), "HEILONGJIANG"},
-      {G("陕西"), "SHANXI", G("陕西"), "SHAANXI"},
-      {"BJ", "BEIJING", G("北京"), "BEIJING"},
-      {G("江苏"), "J1ANGSU", G("江苏"), "JIANGSU"},
-      // The first hanzi misread, the Latin too: the others in their places.
-      {G("贽州"), "GOO", G("贵州"), "GUIZHOU"},
-      {G("熏龙江"), "B ONG IANG", G("黑龙江"), "HEILONGJIANG"},
-      {G("糊北"), "I", G("糊北"), "I"},  // 湖北 or 河北: left as read
-      // Serif capitals read as digits are measured as the letters they look like.
-      {G("河"), "8881", G("河北"), "HEBEI"},
-  };
-  for (const Case& c : cases) {
-    PageSlots p;
-    p.Set(7, c.hanzi);
-    p.Set(8, c.latin);
-    p.Finish();
-    EXPECT_EQ(p.Text(7), c.want_hanzi) << c.latin;
-    EXPECT_EQ(p.Text(8), c.want_latin) << c.latin;
-  }
-}
-
-TEST(PassportPageFields, PersonalNumberReadsLookAlikesAsDigits) {
-  struct Case {
-    const char* read;
-    const char* want;
-  };
-  // A serif X read as the hanzi it resembles.
-  const std::string x_as_cha = "65010219720301325" + G("叉"), x_as_you = "15010219570714810" + G("又");
-  for (const Case c : {Case{x_as_cha.c_str(), "65010219720301325X"}, Case{x_as_you.c_str(), "15010219570714810X"},
-                       Case{"11O1O119850315123x", "11010119850315123X"}, Case{"44010619530714025O", "440106195307140250"},
-                       Case{"4401061953D7140Q5I", "440106195307140051"}, Case{"1101 0119850315 1234", "110101198503151234"},
-                       Case{"S1G2T3B4A5g6", "516273844596"}, Case{"110101-1985", "?"}, Case{"", "?"},
-                       // A check X dropped or misread, a check read as no
-                       // digit: from the 17 digits before it.
-                       Case{"12010320010617346", "12010320010617346X"}, Case{"65010219720301325K", "65010219720301325X"},
-                       Case{"21010219150806900#", "210102191508069001"},
-                       Case{"11010119850315123", "11010119850315123"}}) {  // its check is 5: a digit was lost
-    PageSlots p;
-    p.Set(9, c.read);
-    p.Finish();
-    EXPECT_EQ(p.Text(9), c.want) << c.read;
-  }
-}
-
-// A personal number whose reading cut slivers off its glyphs (the serif
-// 1's foot read as another 1 or as a dot, the tips of a blurred 3 as two
-// 1s) loses them when that makes it hold its check; a number that holds
-// as read, or holds without them no better, is left as read.
-TEST(PassportPageFields, PersonalNumberSliversAreDropped) {
-  struct Case {
-    const char* what;
-    std::vector<std::pair<std::string, int>> read;  // characters and box widths
-    std::string want;
-  };
-  // Digits nineteen columns wide, a serif 1 ten.
-  const auto digits = [](const std::string& text) {
-    std::vector<std::pair<std::string, int>> chars;
-    for (char ch : text) chars.emplace_back(std::string(1, ch), ch == '1' ? 10 : 19);
-    return chars;
-  };
-  const auto with = [](std::vector<std::pair<std::string, int>> chars, std::size_t at, const std::string& ch,
-                       int width) {
-    chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(at), {ch, width});
-    return chars;
-  };
-  const Case cases[] = {
-      {"a serif 1's foot read as a 1", with(digits("37010219650109042X"), 7, "1", 3), "37010219650109042X"},
-      {"a foot as a 1 and one as a dot", with(with(digits("210102191508069001"), 7, "1", 4), 19, G("●"), 3),
-       "210102191508069001"},
-      {"a 3's tips as two 1s", with(with(digits("340104196304035867"), 13, "1", 2), 14, "1", 5), "340104196304035867"},
-      {"a foot as a 1, the narrow X lost", with(digits("23010319690523662"), 4, "1", 4), "23010319690523662"},
-      {"holding as read", digits("210102191508069001"), "210102191508069001"},
-      {"not holding without them either", with(digits("210102191508069002"), 7, "1", 3), "2101021191508069002"},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> chars;
-    std::vector<int> widths;
-    for (const auto& [ch, width] : c.read) {
-      chars.push_back(ch);
-      widths.push_back(width);
-    }
-    EXPECT_EQ(PersonalNumberWithoutSlivers(chars, widths), c.want) << c.what;
-  }
-}
-
 TEST(PassportPageFields, NamesAndSexAreCheckedForTheirKindOfText) {
   PageSlots p;
   p.Set(0, G("土"));
@@ -447,25 +312,6 @@ TEST(PassportPageFields, PhotoCropIsWidenedToThePhotosPlace) {
     PassportPhotoCrop(c.box, c.height, crop);
     EXPECT_EQ(std::vector<int32_t>(crop, crop + 4), std::vector<int32_t>(c.want, c.want + 4)) << c.box[0];
   }
-}
-
-TEST(ProvinceNames, RowsAreGbkOfTheirNames) {
-  const ProvinceName* rows = ProvinceNames();
-  int from_pinyin = 0;
-  for (int i = 0; i < kProvinceCount; ++i) {
-    const auto utf8 = korvan::text::GbkToUtf8(rows[i].chinese);
-    ASSERT_TRUE(utf8.has_value()) << rows[i].pinyin;
-    EXPECT_EQ(korvan::text::Utf8ToGbk(*utf8), std::string(rows[i].chinese));
-    from_pinyin += rows[i].from_pinyin;
-  }
-  EXPECT_EQ(from_pinyin, kProvinceCount - 2);
-  EXPECT_EQ(std::string(rows[1].chinese), *korvan::text::Utf8ToGbk("北京"));
-  EXPECT_EQ(std::string(rows[12].chinese), *korvan::text::Utf8ToGbk("黑龙江"));
-  EXPECT_STREQ(rows[12].pinyin, "HEILONGJIANG");
-  EXPECT_EQ(std::string(rows[30].chinese), *korvan::text::Utf8ToGbk("陕西"));
-  EXPECT_STREQ(rows[30].pinyin, "SHAANXI");
-  EXPECT_EQ(std::string(rows[29].chinese), *korvan::text::Utf8ToGbk("山西"));
-  EXPECT_STREQ(rows[29].pinyin, "SHANXI");
 }
 
 }  // namespace
@@ -648,85 +494,6 @@ TEST(PassportPageFields, PageDatesForgiveOneMarkInTheMonth) {
     std::strcpy(text, c.read);
     ParsePageDate(text);
     EXPECT_STREQ(text, c.want) << c.read;
-  }
-}
-
-// A misread province goes to the one its hanzi and pinyin come nearest.
-TEST(PassportPageFields, MisreadProvincesGoToTheNearest) {
-  struct Case {
-    const char* hanzi;
-    const char* latin;
-    const char* want_hanzi;
-    const char* want_latin;
-  };
-  for (const Case c : {Case{"天", "TIANIIN", "天津", "TIANJIN"}, Case{"海南凡缸觑", "?", "海南", "HAINAN"},
-                       Case{"湖", "?", "湖", "?"},
-                       // 江苏 and 江西, 河北 and 河南 alike by their hanzi:
-                       // the nearer pinyin, however far, decides.
-                       Case{"江", "II GS", "江苏", "JIANGSU"}, Case{"河", "BBBI", "河北", "HEBEI"},
-                       Case{"河", "?", "河", "?"},
-                       // Heavy serif print: 山西 read as one symbol beside
-                       // an H broken into a blank and an I, and 广西 as
-                       // 两 beside the serif I of its pinyin read as a
-                       // hanzi. Blanks are no letters, a hanzi one unread.
-                       Case{"¨", "S IANXI", "山西", "SHANXI"}, Case{"两", "GUANGX量", "广西", "GUANGXI"},
-                       // No hanzi read at all: they were read as Latin
-                       // marks before the pinyin, whose end is measured.
-                       Case{"", "98 ANHU1", "安徽", "ANHUI"}, Case{"?", "C8 HUNAN", "湖南", "HUNAN"},
-                       // With hanzi read, the whole Latin text counts.
-                       Case{"乱", "98 ANHU1", "乱", "98 ANHU1"},
-                       // A pinyin naming its province only with its hanzi:
-                       // the hanzi read decide (陕西 with its 西 lost).
-                       Case{"陕", "SHAANXI", "陕西", "SHAANXI"}, Case{"山", "SHANXI", "山西", "SHANXI"}}) {
-    PageSlots p;
-    p.Set(7, G(c.hanzi));
-    p.Set(8, G(c.latin));
-    MatchProvinceNames(&p.slots);
-    EXPECT_EQ(p.Text(7), G(c.want_hanzi)) << c.hanzi;
-    EXPECT_EQ(p.Text(8), c.want_latin) << c.hanzi;
-  }
-}
-
-// A value the provinces' matching takes for a place, as read (its hanzi
-// before the slash, its Latin after): its province's row, or -1.
-TEST(PassportPageFields, AReadValueIsThePlaceItsHanziAndPinyinComeNearest) {
-  const ProvinceName* rows = ProvinceNames();
-  const auto nearest = [&](const char* text) {
-    const int i = ProvinceNearestRead(G(text));
-    return i < 0 ? std::string("none") : korvan::text::GbkToUtf8(rows[i].chinese).value_or("?");
-  };
-  EXPECT_EQ(nearest("量庆/C OIG ING"), "重庆");
-  EXPECT_EQ(nearest("湖北/HUBE"), "湖北");
-  EXPECT_EQ(nearest("ANHU1"), "安徽");
-  EXPECT_EQ(nearest("中国/CHINESE"), "none");
-  EXPECT_EQ(nearest("海/HAI"), "海南");  // why a name of the code line is never taken so
-  EXPECT_EQ(nearest("江/JIANG"), "none");
-}
-
-// A personal number read a digit short or long, its birth known from the
-// code line: the one number holding its check and that birth, the digit
-// beside its twin when several do.
-TEST(PassportPageFields, APersonalNumberADigitShortOrLongIsMendedByItsBirth) {
-  struct Case {
-    const char* read;
-    const char* birth;
-    const char* want;
-  };
-  for (const Case c : {
-           // A 5 lost of 555 (other digits put back hold the check too).
-           Case{"11010819660818755", "19660818", "110108196608187555"},
-           // A 1 doubled.
-           Case{"1501102194901240853", "19490124", "150102194901240853"},
-           // A birth digit lost: the birth puts it back.
-           Case{"46010619011190163", "19701119", "460106197011190163"},
-           // A 2 lost between unlike digits: several numbers hold, none by a twin.
-           Case{"13060619720111843", "19720111", ""},
-           // Another birth: nothing.
-           Case{"11010819660818755", "19660819", ""},
-           // Whole numbers and other lengths are left alone.
-           Case{"110108196608187555", "19660818", ""}, Case{"1101081966081875", "19660818", ""},
-       }) {
-    EXPECT_EQ(NumberWithOneDigitMended(c.read, c.birth), c.want) << c.read;
   }
 }
 
