@@ -213,6 +213,19 @@ void MendStateCode(const PitchLine& line, int at, std::string* text) {
   if (best_distance >= 0) text->replace(static_cast<std::size_t>(at), 3, best);
 }
 
+namespace {
+
+// Whether the line's text and cells reach the field's check digit.
+bool FieldInReach(const PitchLine& line, const std::string& text, const CheckedField& field) {
+  return text.size() > static_cast<std::size_t>(field.check) && field.check < line.cells;
+}
+
+bool FieldCheckHolds(const std::string& text, const CheckedField& field) {
+  return CodeCheckDigit(text.c_str() + field.from, field.length) == text[static_cast<std::size_t>(field.check)];
+}
+
+}  // namespace
+
 bool ErasedCell(const PitchLine& line, int k) {
   return k >= 0 && k < line.cells && line.inked[k] && line.readings[k].nearest > kErasedCellDistance;
 }
@@ -222,8 +235,8 @@ void FillErasedCells(const PitchLine* const* lines, const CodeFormat& format, st
     const CheckedField& field = format.checked[f];
     std::string& text = texts[field.line];
     const PitchLine& line = *lines[field.line];
-    if (text.size() <= static_cast<std::size_t>(field.check) || field.check >= line.cells) continue;
-    auto holds = [&] { return CodeCheckDigit(text.c_str() + field.from, field.length) == text[field.check]; };
+    if (!FieldInReach(line, text, field)) continue;
+    auto holds = [&] { return FieldCheckHolds(text, field); };
     if (holds() || ErasedCell(line, field.check)) continue;
     int erased = -1, count = 0;
     for (int k = field.from; k < field.from + field.length; ++k)
@@ -298,8 +311,8 @@ void ChooseCloseCandidatesByChecks(const PitchLine* const* lines, const CodeForm
     const CheckedField& field = format.checked[f];
     std::string& text = texts[field.line];
     const PitchLine& line = *lines[field.line];
-    if (text.size() <= static_cast<std::size_t>(field.check) || field.check >= line.cells) continue;
-    auto holds = [&] { return CodeCheckDigit(text.c_str() + field.from, field.length) == text[field.check]; };
+    if (!FieldInReach(line, text, field)) continue;
+    auto holds = [&] { return FieldCheckHolds(text, field); };
     if (holds()) continue;
     const std::vector<CloseChange> changes = CloseChanges(line, format.layout[field.line], field, text);
     // The changes of one cell or two that make the check hold: the

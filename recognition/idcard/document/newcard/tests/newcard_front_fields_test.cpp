@@ -118,6 +118,15 @@ NewLineRecord SexLine(const std::vector<std::string>& cells) {
   return r;
 }
 
+// The name a front reads when its sex line holds these cells.
+std::string NameOfCells(const std::vector<std::string>& cells) {
+  Card c = FrontCard("330302199001011234", "1990年1月1日");
+  c.records[1] = SexLine(cells);
+  IdCardFields f;
+  LocateNewFields(c.records, c.count, f);
+  return FIELD(f.name);
+}
+
 TEST(LocateNewFieldsTest, FirstNameCharacterThatIsNoSurnameTakesASurnameCandidate) {
   struct Case {
     std::vector<std::string> cells;  // the name line, candidates as in SexLine
@@ -132,13 +141,7 @@ TEST(LocateNewFieldsTest, FirstNameCharacterThatIsNoSurnameTakesASurnameCandidat
       {{"宁", "昌|吕"}, "宁昌"},                                     // only the first character
       {{"small:姓|吕", "small:名", "昊|吴", "宇", "轩"}, "吴宇轩"},  // after the label
   };
-  for (const Case& k : cases) {
-    Card c = FrontCard("330302199001011234", "1990年1月1日");
-    c.records[1] = SexLine(k.cells);
-    IdCardFields f;
-    LocateNewFields(c.records, c.count, f);
-    EXPECT_EQ(FIELD(f.name), k.want) << k.want;
-  }
+  for (const Case& k : cases) EXPECT_EQ(NameOfCells(k.cells), k.want) << k.want;
 }
 
 // A given name's 风 whose second candidate is 凤 (the look-alike far more
@@ -161,13 +164,7 @@ TEST(LocateNewFieldsTest, GivenNameLookAlikeFromCandidates) {
       {{"卢", "轷|杆"}, "卢轩"},
       {{"轸", "颍"}, "轸颖"},
   };
-  for (const Case& k : cases) {
-    Card c = FrontCard("330302199001011234", "1990年1月1日");
-    c.records[1] = SexLine(k.cells);
-    IdCardFields f;
-    LocateNewFields(c.records, c.count, f);
-    EXPECT_EQ(FIELD(f.name), k.want) << k.want;
-  }
+  for (const Case& k : cases) EXPECT_EQ(NameOfCells(k.cells), k.want) << k.want;
 }
 
 TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
