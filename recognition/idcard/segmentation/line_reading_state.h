@@ -38,6 +38,9 @@ struct LineReadingState {
   // Whether the line read is where a front prints its name: touching print
   // there is also cut at the name's pitch.
   bool name_line = false;
+  // Whether the line read is a newer front's sex line, the nation at its
+  // end.
+  bool nation_line = false;
   // Whether the line read is one of a newer front's address lines, whose
   // wrapped end may be a house number and its 号 run together.
   bool address_line = false;

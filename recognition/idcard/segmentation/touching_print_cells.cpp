@@ -92,6 +92,21 @@ std::vector<int> CutColumns(const SegmentationContext& ctx, const Span& s, int h
   return cuts;
 }
 
+void StartsAtInkAndPitch(const SegmentationContext& ctx, int hw, int most_cuts, Span& span) {
+  const int width = span.right - span.left + 1;
+  std::vector<int> cuts = CutColumns(ctx, span, hw, most_cuts);
+  const int about = (width + hw / 2) / hw;
+  for (int n = std::max(2, about - 1); n <= about + 1; ++n)
+    for (int k = 1; k < n; ++k) {
+      const int x = span.left + (k * width + n / 2) / n - 1;
+      if (std::none_of(cuts.begin(), cuts.end(), [x](int c) { return std::abs(c - x) < 2; })) cuts.push_back(x);
+    }
+  std::sort(cuts.begin(), cuts.end());
+  span.starts.push_back(span.left);
+  for (const int x : cuts) span.starts.push_back(x + 1);
+  span.starts.push_back(span.right + 1);
+}
+
 SpanCutter::SpanCutter(SegmentationContext& ctx, int segment_count, const Span& span, int hw)
     : ctx_(ctx), segment_count_(segment_count), span_(span), hw_(hw),
       cells_(span.starts.size() * span.starts.size()) {}
@@ -160,7 +175,7 @@ const Cell& SpanCutter::Read(int p, int q) {
   if (IsHanziClass(c.cls())) {
     c.fair = c.score() < kFairHanziScore && 10 * w >= kHanziLowTenths * hw_ && 10 * w <= kHanziHighTenths * hw_;
     c.good = c.fair && c.score() < kGoodHanziScore;
-  } else if (IsDigit(c.cls())) {
+  } else if (!hanzi_only_ && IsDigit(c.cls())) {
     c.fair = c.good = c.score() < kGoodDigitScore && 10 * w <= kDigitHighTenths * hw_;
   }
   return c;

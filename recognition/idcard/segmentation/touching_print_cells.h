@@ -73,9 +73,20 @@ struct Span {
 // span's ends (a 1 is a fifth of a hanzi wide).
 std::vector<int> CutColumns(const SegmentationContext& ctx, const Span& s, int hw, int most_cuts);
 
+// Fills the span's cell boundaries: its columns of least ink (at most
+// `most_cuts`) and the columns cutting it at an even pitch, for about as
+// many hanzi as the span is wide, one fewer and one more (hanzi are set at
+// one pitch, and where spread ink joins two the column between need hold
+// no least ink).
+void StartsAtInkAndPitch(const SegmentationContext& ctx, int hw, int most_cuts, Span& span);
+
 class SpanCutter {
  public:
   SpanCutter(SegmentationContext& ctx, int segment_count, const Span& span, int hw);
+
+  // Cells read as anything but a hanzi are no fair cells (a name's value);
+  // set before any cutting is looked for.
+  void HanziOnly() { hanzi_only_ = true; }
 
   // A cutting: its cells' boundary indexes and their scores' total; `good`
   // when every cell is good, not only fair.
@@ -107,6 +118,7 @@ class SpanCutter {
   int segment_count_;
   const Span& span_;
   int hw_;
+  bool hanzi_only_ = false;
   std::vector<Cell> cells_;
   std::vector<Cutting> cuttings_;
 };

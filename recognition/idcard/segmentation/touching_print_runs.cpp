@@ -113,30 +113,13 @@ bool RunOf(const SegmentationContext& ctx, int hw, const std::vector<RunItem>& i
   return true;
 }
 
-// The span's cell boundaries: its columns of least ink and the columns
-// cutting it at an even pitch.
-void StartsOf(const SegmentationContext& ctx, int hw, Span& span) {
-  const int width = span.right - span.left + 1;
-  std::vector<int> cuts = CutColumns(ctx, span, hw, kCutsPerHanzi * width / hw + kExtraCuts);
-  const int about = (width + hw / 2) / hw;
-  for (int n = std::max(2, about - 1); n <= about + 1; ++n)
-    for (int k = 1; k < n; ++k) {
-      const int x = span.left + (k * width + n / 2) / n - 1;
-      if (std::none_of(cuts.begin(), cuts.end(), [x](int c) { return std::abs(c - x) < 2; })) cuts.push_back(x);
-    }
-  std::sort(cuts.begin(), cuts.end());
-  span.starts.push_back(span.left);
-  for (const int x : cuts) span.starts.push_back(x + 1);
-  span.starts.push_back(span.right + 1);
-}
-
 bool RecutRun(SegmentationContext& ctx, int segment_count, int hw, const std::vector<RunItem>& items, std::size_t a,
               std::size_t b) {
   RunReading run;
   if (!RunOf(ctx, hw, items, a, b, &run)) return false;
-  StartsOf(ctx, hw, run.span);
-  SpanCutter cutter(ctx, segment_count, run.span, hw);
   const int width = run.span.right - run.span.left + 1;
+  StartsAtInkAndPitch(ctx, hw, kCutsPerHanzi * width / hw + kExtraCuts, run.span);
+  SpanCutter cutter(ctx, segment_count, run.span, hw);
   const int most_cells = std::min(kMaxCharRecords / 4, 10 * width / (kHanziLowTenths * hw) + 1);
   const std::vector<SpanCutter::Cutting> cuttings = cutter.LeastByCells(most_cells);
   if (cuttings.empty()) return false;

@@ -11,6 +11,7 @@
 #include "common/text/gbk.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
+#include "recognition/idcard/segmentation/hanzi_value_recut.h"
 #include "recognition/idcard/segmentation/touching_print_regrouping.h"
 #include "recognition/idcard/segmentation/touching_print_words.h"
 #include "recognition/idcard/segmentation/line_checks.h"
@@ -101,6 +102,8 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
       MendHeavyPrint(ctx, count);
       RegroupHanziPairs(ctx, count);
       RegroupTouchingPrint(ctx, count);
+      if (line.name_line) RecutNameValue(ctx, count);
+      if (line.nation_line) RecutNationValue(ctx, count);
     }
   }
   if (!number_mode) KeepLineForWords(line);
@@ -183,10 +186,12 @@ int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t wi
     const FieldStrokes strokes = i > 0 ? FieldStrokes::kKeepPaleHairlines : FieldStrokes::kPlain;
     // The name is the first line after the number (read first).
     ctx.line.name_line = i == 1;
+    ctx.line.nation_line = i == 2;
     ctx.line.address_line = i >= kFirstAddressBox;
     const bool read =
         ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], i == 0, i > 0, strokes);
     ctx.line.name_line = false;
+    ctx.line.nation_line = false;
     ctx.line.address_line = false;
     if (!read) return 0;
   }

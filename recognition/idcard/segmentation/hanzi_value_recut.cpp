@@ -1,0 +1,104 @@
+#include "recognition/idcard/segmentation/hanzi_value_recut.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "recognition/idcard/segmentation/record_mend_helpers.h"
+#include "recognition/idcard/segmentation/touching_print_cells.h"
+#include "recognition/shared/class_numbers.h"
+
+namespace mirrit::idcard {
+using shared::IsHanziClass;
+
+namespace {
+using namespace mends;     // NOLINT(google-build-using-namespace): the mends' own helpers
+using namespace touching;  // NOLINT(google-build-using-namespace): the cutting's own parts
+
+// A record shorter than this (tenths of the tallest) before the value is
+// the smaller label's.
+constexpr int kValueTallTenths = 8;
+// Names of two to six hanzi, nations of one to six.
+constexpr int kNameHanzi = 2, kNationHanzi = 1, kMostHanzi = 6;
+constexpr int kCutsPerHanzi = 3, kExtraCuts = 6;
+// The cutting's cells must read below this on average.
+constexpr int kValueMeanScore = 180;
+
+// A record no hanzi of the value reads as: a digit or sign, or a hanzi far
+// narrower or wider than the value's hanzi, or less than half as high (兰
+// read 一 above 骛).
+bool Piece(const CharRecord& r, int hw) {
+  if (!IsHanziClass(r.classes[0])) return true;
+  return 10 * r.width < kNarrowTenths * hw || 10 * r.width > kHanziHighTenths * hw || 2 * r.height < hw;
+}
+
+// The line's tallest record: a whole hanzi of the value (pieces are no
+// taller, and a hanzi is about as wide as high).
+int Tallest(const CharRecordList& list) {
+  int tallest = 0;
+  for (int i = 0; i < list.count; ++i)
+    tallest = std::max(tallest, static_cast<int>(list.records[static_cast<std::size_t>(i)].height));
+  return tallest;
+}
+
+bool SmallerThanValue(const CharRecord& r, int tallest) { return 10 * r.height < kValueTallTenths * tallest; }
+
+// Records first..count-1 cut again into `fewest` to kMostHanzi hanzi of
+// width about `hw` when one of them is a piece.
+bool RecutValue(SegmentationContext& ctx, int segment_count, int first, int hw, int fewest) {
+  CharRecordList& list = ctx.line.records;
+  if (first < 0 || first >= list.count || hw <= 0) return false;
+  Span span;
+  span.first_record = first;
+  span.last_record = list.count - 1;
+  span.left = span.top = 1 << 20;
+  int pieces = 0;
+  for (int i = first; i < list.count; ++i) {
+    const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+    span.left = std::min(span.left, static_cast<int>(r.left));
+    span.right = std::max(span.right, Right(r));
+    span.top = std::min(span.top, static_cast<int>(r.top));
+    span.bottom = std::max(span.bottom, Bottom(r));
+    pieces += Piece(r, hw) ? 1 : 0;
+  }
+  const int width = span.right - span.left + 1;
+  if (pieces == 0 || 10 * width < fewest * kHanziLowTenths * hw || width > kMostHanzi * hw) return false;
+  StartsAtInkAndPitch(ctx, hw, kCutsPerHanzi * width / hw + kExtraCuts, span);
+  SpanCutter cutter(ctx, segment_count, span, hw);
+  cutter.HanziOnly();
+  const std::vector<SpanCutter::Cutting> cuttings = cutter.LeastByCells(kMostHanzi);
+  const auto best = std::find_if(cuttings.begin(), cuttings.end(),
+                                 [fewest](const SpanCutter::Cutting& c) { return c.cells() >= fewest; });
+  if (best == cuttings.end() || best->total >= kValueMeanScore * best->cells()) return false;
+  return ApplyCutting(ctx, span, cutter, *best);
+}
+
+}  // namespace
+
+bool RecutNameValue(SegmentationContext& ctx, int segment_count) {
+  const CharRecordList& list = ctx.line.records;
+  if (ctx.line.labels == nullptr || segment_count <= 0) return false;
+  const int tallest = Tallest(list);
+  int first = 0;
+  while (first < list.count && SmallerThanValue(list.records[static_cast<std::size_t>(first)], tallest)) ++first;
+  return RecutValue(ctx, segment_count, first, tallest, kNameHanzi);
+}
+
+bool RecutNationValue(SegmentationContext& ctx, int segment_count) {
+  const CharRecordList& list = ctx.line.records;
+  if (ctx.line.labels == nullptr || segment_count <= 0 || list.count < 1) return false;
+  const int tallest = Tallest(list);
+  int first = list.count - 1;
+  int left = list.records[static_cast<std::size_t>(first)].left;
+  while (first > 0) {
+    const CharRecord& before = list.records[static_cast<std::size_t>(first - 1)];
+    if (2 * (left - Right(before) - 1) >= tallest) break;
+    if (IsHanziClass(before.classes[0]) && SmallerThanValue(before, tallest) && before.scores[0] < kSuspectScore) break;
+    --first;
+    left = std::min(left, static_cast<int>(before.left));
+  }
+  // The sex stands first on the line, a wide gap before the label.
+  if (first == 0) return false;
+  return RecutValue(ctx, segment_count, first, tallest, kNationHanzi);
+}
+
+}  // namespace mirrit::idcard

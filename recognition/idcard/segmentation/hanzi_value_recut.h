@@ -1,0 +1,25 @@
+// The name and the nation are hanzi only, set at one pitch. Heavy,
+// condensed or tightly set print breaks their hanzi into pieces read as
+// digits or narrow hanzi (陆桂 read 1111 and 融, 邹琳宁 read 刍随门产, 鄂温克
+// read 鄂11甓克) or joins two into one record (蒙古 read 黠); such a value is
+// cut again as a whole into hanzi alone, at its columns of least ink and at
+// its pitch, and the cutting whose cells all read fairly as hanzi of the
+// value's width replaces its records.
+#pragma once
+
+#include "recognition/idcard/segmentation/segmentation_context.h"
+
+namespace mirrit::idcard {
+
+// Works on ctx.line.records (label-image coordinates) of a name line over
+// segments 0..segment_count-1 of ctx.segments and ctx.line.labels; answers
+// whether the value was cut again. The value is the run of records from the
+// first as tall as the tallest (a smaller label before it is left alone).
+bool RecutNameValue(SegmentationContext& ctx, int segment_count);
+
+// The same for the nation at the end of the sex line: the run of records
+// at the line's end whose gaps are narrower than half a hanzi, back to a
+// smaller hanzi read well (the label 民族 before it).
+bool RecutNationValue(SegmentationContext& ctx, int segment_count);
+
+}  // namespace mirrit::idcard

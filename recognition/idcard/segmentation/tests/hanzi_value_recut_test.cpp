@@ -1,0 +1,167 @@
+#include "recognition/idcard/segmentation/hanzi_value_recut.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "recognition/idcard/segmentation/tests/scripted_line.h"
+#include "recognition/shared/class_numbers.h"
+
+namespace mirrit::idcard::testing {
+using shared::DigitClass;
+
+namespace {
+
+constexpr int kLabel = 200;  // the smaller label's record
+constexpr int kTop = 5, kBottom = 40;
+constexpr int kValue[] = {30, 70, 110};  // the name's three hanzi, 36 columns wide
+
+// A name line: a label hanzi 19 columns wide and 24 high at column 2, then
+// three hanzi 36 columns wide and high, each its own segment drawn as a
+// frame, which cut at their gaps read as 301-303 at `cell_score`. Shifted
+// by `shift` columns, with a hanzi of the value's size (the sex) before
+// the label when `sex`.
+struct Fixture {
+  explicit Fixture(int cell_score, int shift = 0, bool sex = false) : line(300, 50) {
+    line.Attach(ctx, classifier);
+    if (sex) {
+      Frame(2, kTop, 37, kBottom);
+      AddRecord(2, 37, kTop, kBottom, kSex, 30);
+    }
+    Frame(shift + 2, 16, shift + 20, kBottom);
+    AddRecord(shift + 2, shift + 20, 16, kBottom, kLabel, 60);
+    for (int k = 0; k < 3; ++k) {
+      Frame(shift + kValue[k], kTop, shift + kValue[k] + 35, kBottom);
+      classifier.Answer(shift + kValue[k], shift + kValue[k] + 35, {{301 + k}, {cell_score}});
+    }
+  }
+  static constexpr int kSex = 210;
+  SegmentationContext ctx;
+  ScriptedClassifier classifier;
+  LabelLine line;
+  int segments = 0;
+
+  void Frame(int l, int t, int r, int b) {
+    line.Segment(ctx, segments++, l, t, r, b);
+    for (int y = t + 1; y < b; ++y)
+      for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
+  }
+  void AddRecord(int l, int r, int t, int b, int cls, int score) {
+    CharRecord& c = ctx.line.records.records[static_cast<std::size_t>(ctx.line.records.count++)];
+    c = CharRecord{};
+    c.left = static_cast<uint16_t>(l);
+    c.top = static_cast<uint16_t>(t);
+    c.width = static_cast<uint16_t>(r - l + 1);
+    c.height = static_cast<uint16_t>(b - t + 1);
+    c.classes.fill(-1);
+    c.scores.fill(kUnclassifiedScore);
+    c.classes[0] = static_cast<int16_t>(cls);
+    c.scores[0] = static_cast<int16_t>(score);
+  }
+  std::vector<std::pair<int, int>> Read() const {
+    std::vector<std::pair<int, int>> out;
+    for (int i = 0; i < ctx.line.records.count; ++i) {
+      const CharRecord& r = ctx.line.records.records[static_cast<std::size_t>(i)];
+      out.emplace_back(r.classes[0], r.left);
+    }
+    return out;
+  }
+};
+
+using Records = std::vector<std::pair<int, int>>;
+const Records kName = {{kLabel, 2}, {301, 30}, {302, 70}, {303, 110}};
+
+// Records of the name's value as the line reader left them: left, right,
+// top, bottom, class.
+struct Rec {
+  int l, r, t, b, cls;
+};
+
+// A name's hanzi broken into pieces read as 1s (陆 read 1111 beside 融), a
+// narrow piece and its rest joined to the next hanzi (邹琳 read 刍随), or a
+// low stroke read alone above the rest (兰 read 一 over 骛): the value is cut
+// again into hanzi alone, the smaller label before it left as it is. A
+// value read as whole hanzi, or whose cells read poorly, stays.
+TEST(HanziValueRecutTest, AValueReadAsPiecesIsCutAgainIntoHanzi) {
+  const int one = DigitClass(1);
+  struct Case {
+    std::string what;
+    std::vector<Rec> records;
+    int cell_score;
+    bool cut;
+  } cases[] = {
+      {"a hanzi read as four 1s",
+       {{30, 36, kTop, kBottom, one},
+        {38, 44, kTop, kBottom, one},
+        {46, 52, kTop, kBottom, one},
+        {54, 65, kTop, kBottom, one},
+        {70, 105, kTop, kBottom, 402},
+        {110, 145, kTop, kBottom, 403}},
+       80,
+       true},
+      {"a narrow piece, its rest joined to the next hanzi",
+       {{30, 45, kTop, kBottom, 401}, {46, 105, kTop, kBottom, 402}, {110, 145, kTop, kBottom, 403}},
+       80,
+       true},
+      {"a low stroke read alone above the rest",
+       {{30, 65, kTop, kBottom, 401},
+        {70, 105, kTop, kTop + 5, 404},
+        {70, 105, kTop, kBottom, 402},
+        {110, 145, kTop, kBottom, 403}},
+       80,
+       true},
+      {"pieces whose cells read poorly",
+       {{30, 45, kTop, kBottom, 401}, {46, 105, kTop, kBottom, 402}, {110, 145, kTop, kBottom, 403}},
+       200,
+       false},
+      {"every record a whole hanzi",
+       {{30, 65, kTop, kBottom, 401}, {70, 105, kTop, kBottom, 402}, {110, 145, kTop, kBottom, 403}},
+       80,
+       false},
+  };
+  for (const Case& c : cases) {
+    Fixture f(c.cell_score);
+    Records before = {{kLabel, 2}};
+    for (const Rec& r : c.records) {
+      f.AddRecord(r.l, r.r, r.t, r.b, r.cls, 120);
+      before.emplace_back(r.cls, r.l);
+    }
+    EXPECT_EQ(RecutNameValue(f.ctx, f.segments), c.cut) << c.what;
+    EXPECT_EQ(f.Read(), c.cut ? kName : before) << c.what;
+  }
+}
+
+// The nation at the end of the sex line, after the sex and the smaller
+// label: three hanzi read as two joined records (蒙古 read 黠, 鄂温克 read
+// 鄂11甓克) are cut again, the sex and the label left alone; a value read
+// whole stays.
+TEST(HanziValueRecutTest, TheNationAfterTheSexAndLabelIsCutAgainIntoHanzi) {
+  constexpr int kShift = 60;
+  const Records nation = {{Fixture::kSex, 2}, {kLabel, kShift + 2}, {301, kShift + 30}, {302, kShift + 70},
+                          {303, kShift + 110}};
+  struct Case {
+    std::string what;
+    std::vector<Rec> records;
+    bool cut;
+  } cases[] = {
+      {"joined into two records", {{30, 95, kTop, kBottom, 401}, {96, 145, kTop, kBottom, 402}}, true},
+      {"read whole",
+       {{30, 65, kTop, kBottom, 401}, {70, 105, kTop, kBottom, 402}, {110, 145, kTop, kBottom, 403}},
+       false},
+  };
+  for (const Case& c : cases) {
+    Fixture f(80, kShift, true);
+    Records before = {{Fixture::kSex, 2}, {kLabel, kShift + 2}};
+    for (const Rec& r : c.records) {
+      f.AddRecord(kShift + r.l, kShift + r.r, r.t, r.b, r.cls, 120);
+      before.emplace_back(r.cls, kShift + r.l);
+    }
+    EXPECT_EQ(RecutNationValue(f.ctx, f.segments), c.cut) << c.what;
+    EXPECT_EQ(f.Read(), c.cut ? nation : before) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing
