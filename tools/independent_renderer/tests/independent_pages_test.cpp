@@ -45,8 +45,8 @@ constexpr std::uint64_t kVariedSeed = 21001;     // pages 21001-21030 in the var
 constexpr MeasuredFigure kEveryFaceMeasured{30, kPages};
 // 29/30 = 96.7 % (83.3-99.4), floor 83.3 %
 constexpr MeasuredFigure kSerifBoldMeasured{29, kPages};
-// 24/30 = 80.0 % (62.7-90.5), floor 62.7 %
-constexpr MeasuredFigure kVariedMeasured{24, kPages};
+// 25/30 = 83.3 % (66.4-92.7), floor 66.4 %
+constexpr MeasuredFigure kVariedMeasured{25, kPages};
 
 struct SetFigure {
   long pages = 0;
@@ -280,6 +280,29 @@ TEST_F(IndependentPagesTest, VariedPagesPersonalNumbersADigitShortOrLong) {
   for (const std::uint64_t seed : {20459ULL, 20461ULL}) {
     const std::vector<std::string> misses = MissesOf(seed, true);
     EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Values of heavy or spread print whose glyphs touch, read as one box
+// each pair (a personal number's "6627" read "667", "SHANDONG" read
+// "S NG"), failing their field's checks: read again in the dark core of
+// their ink, where the blur joining the glyphs falls away, and taken when
+// that reading passes the checks.
+TEST_F(IndependentPagesTest, VariedPagesValuesOfTouchingGlyphsReadInTheirInksCore) {
+  struct Case {
+    std::uint64_t seed;
+    const char* what;
+  };
+  const Case cases[] = {
+      {20045, "personal number read a digit short, place of issue 山东 read 山树S NG"},
+      {20139, "personal number with a look-alike digit in its region code (320508 read 320608)"},
+      {20212, "place of issue 广东/GUANGDONG read 崩戴"},
+      {20322, "place of birth 海南/HAINAN read 潭甫"},
+      {20654, "place of issue 湖北 read 渊卿噩, personal number read three digits short"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> misses = MissesOf(c.seed, true);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
   }
 }
 

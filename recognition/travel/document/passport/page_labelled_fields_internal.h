@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +150,16 @@ std::string LatinNamePart(const Piece& p);
 CodeNames NamesOfCodeLine(const char* line1);
 std::string CodeNameOfExactLatin(const std::string& latin, const CodeNames& names);
 std::string NumberWithoutSlivers(const Piece& p);
+
+// page_core_reread.cpp
+// A value whose reading fails the checks of its field (a personal number's
+// check, a printed date, a place whose hanzi and pinyin name one province)
+// read again with only the darker core of its ink: the reading that passes
+// them furthest, when further than the value as read; none otherwise, for
+// every other field, and for the birth and the expiry when `lines_vouched`
+// (code lines whose checks hold give those).
+std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
+                                               PageField field, const Piece& value, bool lines_vouched);
 
 // page_value_storing.cpp
 int SlotOf(PageField field);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
@@ -80,8 +81,14 @@ const Piece* LabelAbove(const std::vector<Piece>& pieces, const Piece& value) {
 // whose hanzi were not spelled by its code line's pinyin yet (its Latin
 // part lost or misread: stored by its label, its place or its hanzi) is
 // spelled so first.
-void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, const KnownCodeLines& known,
+void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value, const KnownCodeLines& known,
                 const NameSpeller& speller) {
+  // A value failing its field's checks as read (touching glyphs of heavy
+  // print read as one) is read again in its ink's core.
+  const std::optional<Piece> core =
+      CoreReadingOfFailingValue(speller.page, speller.layout->width, speller.layout->height, speller.read, field,
+                                read_value, known.line2 != nullptr);
+  const Piece& value = core ? *core : read_value;
   const std::string& name = CodeNameOfField(speller.names, field);
   Piece spelled;
   // Only with no more hanzi than the pinyin's fewest syllables: a hanzi

@@ -1,0 +1,138 @@
+// A value read again in the dark core of its ink when its reading fails
+// the checks of its field: heavy or spread print joins a value's Latin
+// letters and digits where their edges blur into each other ("19 AUG 1951"
+// read "19 G 1951", a number's "6627" read "667"), and the reader boxes
+// the joined glyphs as one. The blur between them is paler than the
+// strokes, so the value's ink cut nearer the strokes' own grey parts them.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/passport/page_labelled_fields_internal.h"
+#include "recognition/travel/document/passport/province_names.h"
+#include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/region_binarisation.h"
+
+namespace mirrit::travel::labelled {
+namespace {
+
+int Stride(int width) { return (width + 3) / 4 * 4; }
+
+// Where between the strokes' mean grey (0) and the piece's ink cut
+// (Otsu's, 100) the core's cut is tried, in turn: the nearer the strokes,
+// the more a join parts, and the more a thin stroke breaks. On the tuning
+// pages 30 parted most, 15 most of the joins left.
+constexpr int kCoreShares[] = {30, 15};
+
+// A copy of the page whose piece box keeps only its ink's core: every grey
+// paler than the core's cut becomes the paper's mean. False when the box
+// shows no ink apart from its paper or the copy cannot be made.
+bool CoreInkCopy(const uint8_t* page, int width, int height, const Piece& p, int share, std::vector<uint8_t>* copy) {
+  const int stride = Stride(width);
+  const int left = std::clamp(p.left, 0, width - 1), right = std::clamp(p.right, 0, width - 1);
+  const int first = std::clamp(p.first, 0, height - 1), last = std::clamp(p.last, 0, height - 1);
+  if (right <= left || last <= first) return false;
+  int histogram[256] = {};
+  for (int y = first; y <= last; ++y)
+    for (int x = left; x <= right; ++x) ++histogram[page[static_cast<std::size_t>(y) * stride + x]];
+  const int cut = HistogramOtsuThreshold(histogram, 0, 255);
+  long long ink = 0, ink_count = 0, paper = 0, paper_count = 0;
+  for (int v = 0; v < 256; ++v) {
+    if (v < cut) {
+      ink += static_cast<long long>(v) * histogram[v];
+      ink_count += histogram[v];
+    } else {
+      paper += static_cast<long long>(v) * histogram[v];
+      paper_count += histogram[v];
+    }
+  }
+  if (ink_count == 0 || paper_count == 0) return false;
+  const int ink_mean = static_cast<int>(ink / ink_count), paper_mean = static_cast<int>(paper / paper_count);
+  const int core = ink_mean + (cut - ink_mean) * share / 100;
+  if (core <= ink_mean) return false;
+  try {
+    copy->assign(page, page + static_cast<std::size_t>(stride) * height);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int y = first; y <= last; ++y)
+    for (int x = left; x <= right; ++x) {
+      uint8_t& v = (*copy)[static_cast<std::size_t>(y) * stride + x];
+      if (v >= core) v = static_cast<uint8_t>(paper_mean);
+    }
+  return true;
+}
+
+// Whether a place value tells its province as read: its hanzi before the
+// first Latin character are a province's name, or its letters are the
+// pinyin of one province alone (the finishing of the fields then writes
+// the other part).
+bool TellsProvince(const std::string& text) {
+  std::string hanzi;
+  std::size_t k = 0;
+  for (; k + 1 < text.size() && static_cast<uint8_t>(text[k]) >= 0x80; k += 2) hanzi.append(text, k, 2);
+  const std::string latin = LettersOf(text.substr(k));
+  const ProvinceName* rows = ProvinceNames();
+  for (int i = 0; i < kProvinceCount; ++i)
+    if (hanzi == rows[i].chinese || (rows[i].from_pinyin && latin == rows[i].pinyin)) return true;
+  return false;
+}
+
+// Whether the hanzi a place value begins with are a province's whole name
+// (河南 of "河南般尉崩", its slash and pinyin read as hanzi too).
+bool BeginsWithProvince(const std::string& text) {
+  const ProvinceName* rows = ProvinceNames();
+  for (int i = 0; i < kProvinceCount; ++i)
+    if (text.rfind(rows[i].chinese, 0) == 0) return true;
+  return false;
+}
+
+// How far a value read as `p` passes the checks of its field: wholly; a
+// place 2 when its pinyin lies a letter off a province's, 1 when it begins
+// with a province's hanzi; 0 otherwise.
+constexpr int kWholly = 3;
+int FieldHold(PageField field, const Piece& p) {
+  switch (field) {
+    case PageField::kPersonalNumber:
+      return HoldsResidentNumber(CleanedPersonalNumber(NumberWithoutSlivers(p))) ? kWholly : 0;
+    case PageField::kBirthDate:
+    case PageField::kIssueDate:
+    case PageField::kExpiryDate: return PrintedDateNumber(p.text) > 0 ? kWholly : 0;
+    case PageField::kBirthPlace:
+    case PageField::kIssuePlace:
+      return TellsProvince(p.text) ? kWholly : NamesProvince(p.text) ? 2 : BeginsWithProvince(p.text) ? 1 : 0;
+    default: return kWholly;
+  }
+}
+
+}  // namespace
+
+std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
+                                               PageField field, const Piece& value, bool lines_vouched) {
+  // Vouched code lines give the birth and the expiry whatever the print.
+  if (lines_vouched && (field == PageField::kBirthDate || field == PageField::kExpiryDate)) return std::nullopt;
+  int best = FieldHold(field, value);
+  if (best == kWholly) return std::nullopt;
+  std::optional<Piece> taken;
+  std::vector<uint8_t> copy;
+  for (int share : kCoreShares) {
+    if (!CoreInkCopy(page, width, height, value, share, &copy)) break;
+    Piece core = value;
+    EngineFlags().DigitFieldFlag = field == PageField::kPersonalNumber ? 1 : 0;
+    ReadPiece(copy.data(), width, height, lines, core);
+    EngineFlags().DigitFieldFlag = 0;
+    const int held = FieldHold(field, core);
+    if (held <= best) continue;
+    best = held;
+    taken = std::move(core);
+    if (best == kWholly) break;
+  }
+  return taken;
+}
+
+}  // namespace mirrit::travel::labelled
