@@ -19,7 +19,7 @@ void Exchange(int* distances, int* classes, int a, int b) {
   std::swap(classes[a], classes[b]);
 }
 
-int Partition(int* distances, int* classes, int low, int high) {
+int ScanningPartition(int* distances, int* classes, int low, int high) {
   const int pivot = distances[low];
   int i = low + 1, j = high;
   for (;;) {
@@ -30,6 +30,45 @@ int Partition(int* distances, int* classes, int low, int high) {
   }
   Exchange(distances, classes, low, j);
   return j;
+}
+
+// The ranges ListedPartition takes: shorter ones cost little either way,
+// longer ones would need more room than the stack lists hold.
+constexpr int kShortestListed = 24;
+constexpr int kLongestListed = 512;
+
+// The same exchanges as ScanningPartition without its scans' hard-to-guess
+// stops. The scan from the left stops at the entries above the pivot in
+// their order, the scan from the right at those not above it from the
+// right (the pivot's own place last); the k-th of each are exchanged while
+// the first lies left of the second, and the pivot then goes after the
+// entries not above it. Both lists are made without branches.
+int ListedPartition(int* distances, int* classes, int low, int high) {
+  const int pivot = distances[low];
+  int above[kLongestListed + 1];
+  int not_above[kLongestListed + 1];
+  int n_above = 0;
+  for (int k = low + 1; k <= high; ++k) {
+    above[n_above] = k;
+    n_above += distances[k] > pivot ? 1 : 0;
+  }
+  above[n_above] = high + 1;  // the left scan's end
+  int n_not_above = 0;
+  for (int k = high; k >= low; --k) {
+    not_above[n_not_above] = k;
+    n_not_above += distances[k] <= pivot ? 1 : 0;
+  }
+  // not_above ends at low, left of every entry of above: the walk stops.
+  for (int s = 0; above[s] < not_above[s]; ++s) Exchange(distances, classes, above[s], not_above[s]);
+  const int j = low + n_not_above - 1;
+  Exchange(distances, classes, low, j);
+  return j;
+}
+
+int Partition(int* distances, int* classes, int low, int high) {
+  const int n = high - low + 1;
+  if (n >= kShortestListed && n <= kLongestListed) return ListedPartition(distances, classes, low, high);
+  return ScanningPartition(distances, classes, low, high);
 }
 
 // The quicksort of SortByDistance; ranges starting at `prefix` or later

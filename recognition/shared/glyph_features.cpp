@@ -83,6 +83,35 @@ std::uint64_t RowInk(const std::uint8_t* row) {
 
 // Transposes a 64 x 64 bit matrix in place: bit c of word r goes to bit r
 // of word c (blocks of 32, 16, ... exchanged across the diagonal).
+#if defined(__SSE2__)
+// Two words at a time: the pairs k, k + j of a level lie in runs of j
+// words, and for j = 1 the two words of a pair share one register.
+void Transpose64(std::uint64_t* a) {
+  std::uint64_t mask = 0x00000000FFFFFFFFull;
+  for (int j = 32; j > 1; j >>= 1, mask ^= mask << j) {
+    const __m128i m = _mm_set1_epi64x(static_cast<long long>(mask));
+    const __m128i shift = _mm_cvtsi32_si128(j);
+    for (int base = 0; base < kGlyphSide; base += 2 * j)
+      for (int k = base; k < base + j; k += 2) {
+        auto* low = reinterpret_cast<__m128i*>(a + k);
+        auto* high = reinterpret_cast<__m128i*>(a + k + j);
+        const __m128i x = _mm_loadu_si128(low), y = _mm_loadu_si128(high);
+        const __m128i t = _mm_and_si128(_mm_xor_si128(_mm_srl_epi64(x, shift), y), m);
+        _mm_storeu_si128(low, _mm_xor_si128(x, _mm_sll_epi64(t, shift)));
+        _mm_storeu_si128(high, _mm_xor_si128(y, t));
+      }
+  }
+  // j = 1: words k and k + 1 in the low and high lane.
+  const __m128i m = _mm_set1_epi64x(static_cast<long long>(mask));
+  for (int k = 0; k < kGlyphSide; k += 2) {
+    auto* pair = reinterpret_cast<__m128i*>(a + k);
+    const __m128i v = _mm_loadu_si128(pair);
+    const __m128i swapped = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
+    const __m128i t = _mm_and_si128(_mm_xor_si128(_mm_srli_epi64(v, 1), swapped), m);  // low lane
+    _mm_storeu_si128(pair, _mm_xor_si128(v, _mm_unpacklo_epi64(_mm_slli_epi64(t, 1), t)));
+  }
+}
+#else
 void Transpose64(std::uint64_t* a) {
   std::uint64_t mask = 0x00000000FFFFFFFFull;
   for (int j = 32; j != 0; j >>= 1, mask ^= mask << j) {
@@ -93,6 +122,7 @@ void Transpose64(std::uint64_t* a) {
     }
   }
 }
+#endif
 
 // The four families from the rows by bit-matrix transposes. For the two
 // diagonal families each row is first shifted into a 128-bit row so that

@@ -225,6 +225,29 @@ TEST(SortByDistanceTest, LeavesTiedClassesWhereThePlainQuicksortDoes) {
   }
 }
 
+// Long ranges as the classifiers sort them (some hundreds of members, a
+// thousand and more), with many ties, few ties and many excluded classes.
+TEST(SortByDistanceTest, LeavesLongRangesWhereThePlainQuicksortDoes) {
+  std::mt19937 rng(17);
+  for (int round = 0; round < 300; ++round) {
+    const int n = 20 + static_cast<int>(rng() % 1300);
+    const int spread = round % 3 == 0 ? 5 : round % 3 == 1 ? 1000000 : 300;
+    const int excluded_share = round % 4 == 0 ? 60 : static_cast<int>(rng() % 10);
+    std::vector<int> d(n), c(n);
+    for (int i = 0; i < n; ++i) {
+      d[i] = static_cast<int>(rng() % 100) < excluded_share ? 100000000 : static_cast<int>(rng() % spread);
+      c[i] = i;
+    }
+    if (round % 5 == 1) std::sort(d.begin(), d.end());  // already in order
+    if (round % 5 == 2) std::sort(d.rbegin(), d.rend());  // in the reverse order
+    std::vector<int> want_d = d, want_c = c;
+    PlainQuicksort(want_d.data(), want_c.data(), 0, n - 1);
+    SortByDistance(d.data(), c.data(), 0, n - 1);
+    ASSERT_EQ(d, want_d) << round;
+    ASSERT_EQ(c, want_c) << round;
+  }
+}
+
 // The first entries as the full sort leaves them at once, the rest after
 // SortRestByDistance, classes renamed in between included; prefixes from
 // none to the whole range.
