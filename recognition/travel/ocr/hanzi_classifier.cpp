@@ -106,16 +106,20 @@ bool ClusterCandidates(const uint8_t* vector, Candidates& out) {
     const int c = cluster[n];
     const int from = std::min<int>(start[c], kClusterPrototypeCount);
     const int to = std::min<int>(start[c + 1], kClusterPrototypeCount);
+    // Without branches: whether a member's class is new is not to be
+    // guessed. Each member is written to the next place, which it keeps
+    // only when its class is new (and a class at all).
     for (int m = from; m < to; ++m) {
       const int cls = t.trained.cluster_members[m];
-      if (cls < 0 || cls >= kHanziClassLimit) continue;
-      uint64_t& word = seen[static_cast<std::size_t>(cls) >> 6];
-      const uint64_t bit = uint64_t{1} << (cls & 63);
-      if ((word & bit) != 0) continue;
+      const bool valid = static_cast<unsigned>(cls) < static_cast<unsigned>(kHanziClassLimit);
+      const int place = valid ? cls : 0;
+      uint64_t& word = seen[static_cast<std::size_t>(place) >> 6];
+      const uint64_t bit = static_cast<uint64_t>(valid) << (place & 63);
+      const bool fresh = (word & bit) != 0 ? false : valid;
       word |= bit;
       picked[count] = m;
       out.cls[count] = cls;
-      ++count;
+      count += fresh ? 1 : 0;
     }
   }
   out.count = count;
@@ -128,9 +132,17 @@ bool ClusterCandidates(const uint8_t* vector, Candidates& out) {
 // 128 (all buckets when it never does, the last candidate then dropped),
 // sorted, as a list of 100 padded with the filler.
 void BucketList(Candidates& c, int* dist, int* cls) {
+  static_assert(kLastBucket + 1 == mirrit::shared::kDistanceBucketCount);
   const int n = c.count;
-  int count[kLastBucket + 1] = {};
-  for (int k = 0; k < n; ++k) ++count[std::min(c.dist[k] >> kBucketShift, kLastBucket)];
+  // Four counts in turn, so that runs of one bucket do not wait on each
+  // other's additions.
+  int parts[4][kLastBucket + 1] = {};
+  int k = 0;
+  for (; k + 4 <= n; k += 4)
+    for (int part = 0; part < 4; ++part) ++parts[part][mirrit::shared::DistanceBucket(c.dist[k + part], kBucketShift)];
+  for (; k < n; ++k) ++parts[0][mirrit::shared::DistanceBucket(c.dist[k], kBucketShift)];
+  int count[kLastBucket + 1];
+  for (int b = 0; b <= kLastBucket; ++b) count[b] = parts[0][b] + parts[1][b] + parts[2][b] + parts[3][b];
   int limit = n;
   int running = count[0];
   for (int b = 1; b <= kLastBucket; ++b) {
@@ -140,13 +152,9 @@ void BucketList(Candidates& c, int* dist, int* cls) {
       break;
     }
   }
-  int kept = 0;
-  for (int k = 0; k < n; ++k)
-    if (std::min(c.dist[k] >> kBucketShift, kLastBucket) <= limit) {
-      c.dist[kept] = c.dist[k];
-      c.cls[kept] = c.cls[k];
-      ++kept;
-    }
+  // The entries up to the limit's bucket, in their order (the place after
+  // them is overwritten below).
+  int kept = mirrit::shared::KeepUpToBucket(c.dist, c.cls, n, limit, kBucketShift);
   if (kept == n && kept > 0) --kept;
   c.count = kept;
   c.dist[kept] = kSentinel;  // the room after the members holds the end mark
