@@ -13,12 +13,21 @@ constexpr int kLocalMargin = 5;
 
 int Stride(int width) { return (width + 3) / 4 * 4; }
 
-uint8_t At(const GreyRegion& r, int x, int y) { return r.pixels[static_cast<std::size_t>(y) * Stride(r.width) + x]; }
+const uint8_t* Row(const GreyRegion& r, int y) { return r.pixels + static_cast<std::size_t>(y) * Stride(r.width); }
 
 void Histogram(const GreyRegion& r, int* histogram) {
-  std::fill(histogram, histogram + 256, 0);
-  for (int y = r.top; y <= r.bottom; ++y)
-    for (int x = r.left; x <= r.right; ++x) ++histogram[At(r, x, y)];
+  // Four counts in turn, so that runs of one grey do not wait on each
+  // other's additions.
+  int parts[4][256] = {};
+  const int n = r.right - r.left + 1;
+  for (int y = r.top; y <= r.bottom; ++y) {
+    const uint8_t* row = Row(r, y) + r.left;
+    int x = 0;
+    for (; x + 4 <= n; x += 4)
+      for (int k = 0; k < 4; ++k) ++parts[k][row[x + k]];
+    for (; x < n; ++x) ++parts[0][row[x]];
+  }
+  for (int v = 0; v < 256; ++v) histogram[v] = parts[0][v] + parts[1][v] + parts[2][v] + parts[3][v];
 }
 
 int RoundedMean(long long sum, long long count) {
@@ -29,12 +38,13 @@ void Binarise(const GreyRegion& r, int16_t* labels, bool reversed, bool field) {
   int histogram[256];
   Histogram(r, histogram);
   const int t = HistogramOtsuThreshold(histogram, 0, 255);
-  const double ratio = EdgeRatio(r, t);
   const int width = r.right - r.left + 1;
   int threshold = t;
+  // The edge ratio lowers the threshold of fields and of wide text only:
+  // narrower text needs no count of its edges.
   if (field) {
-    if (ratio <= 0.42) threshold = t - 15;
-  } else if (width >= 1001 && ratio <= 0.3) {
+    if (EdgeRatio(r, t) <= 0.42) threshold = t - 15;
+  } else if (width >= 1001 && EdgeRatio(r, t) <= 0.3) {
     threshold = t - 10;
   }
   const int spread = HistogramSpread(histogram, threshold);
@@ -42,22 +52,27 @@ void Binarise(const GreyRegion& r, int16_t* labels, bool reversed, bool field) {
     const int row = reversed ? r.bottom - y : y - r.top;
     return labels[static_cast<std::size_t>(row) * width + (x - r.left)];
   };
-  for (int y = r.top; y <= r.bottom; ++y)
+  for (int y = r.top; y <= r.bottom; ++y) {
+    const uint8_t* row = Row(r, y);
+    const int first_row = std::max(r.top, y - kWindowRadius), last_row = std::min(r.bottom, y + kWindowRadius);
     for (int x = r.left; x <= r.right; ++x) {
-      const int v = At(r, x, y);
+      const int v = row[x];
       if (v < threshold) {
         label(x, y) = 1;
         continue;
       }
       if (v > threshold + spread) continue;
-      long long sum = 0, count = 0;
-      for (int yy = std::max(r.top, y - kWindowRadius); yy <= std::min(r.bottom, y + kWindowRadius); ++yy)
-        for (int xx = std::max(r.left, x - kWindowRadius); xx <= std::min(r.right, x + kWindowRadius); ++xx) {
-          sum += At(r, xx, yy);
-          ++count;
-        }
+      const int first_column = std::max(r.left, x - kWindowRadius), last_column = std::min(r.right, x + kWindowRadius);
+      long long sum = 0;
+      for (int yy = first_row; yy <= last_row; ++yy) {
+        const uint8_t* window = Row(r, yy);
+        for (int xx = first_column; xx <= last_column; ++xx) sum += window[xx];
+      }
+      const long long count =
+          static_cast<long long>(last_row - first_row + 1) * static_cast<long long>(last_column - first_column + 1);
       if (v < RoundedMean(sum, count) - kLocalMargin) label(x, y) = 1;
     }
+  }
 }
 
 }  // namespace
@@ -94,15 +109,18 @@ int RestrictedOtsuThreshold(const int* histogram, int first, int last, double sh
 
 double EdgeRatio(const GreyRegion& r, int threshold) {
   long dark = 0, inner = 0;
-  for (int y = r.top; y <= r.bottom; ++y)
-    for (int x = r.left; x <= r.right; ++x) {
-      const int v = At(r, x, y);
-      if (v < threshold) ++dark;
-      const bool inside = y > r.top && y < r.bottom && x > r.left && x < r.right;
-      if (inside && v <= threshold && At(r, x - 1, y) < threshold && At(r, x + 1, y) < threshold &&
-          At(r, x, y - 1) < threshold && At(r, x, y + 1) < threshold)
-        ++inner;
-    }
+  for (int y = r.top; y <= r.bottom; ++y) {
+    const uint8_t* row = Row(r, y);
+    for (int x = r.left; x <= r.right; ++x) dark += row[x] < threshold ? 1 : 0;
+    // Pixels inside the box: not above the threshold, their four
+    // neighbours below it.
+    if (y == r.top || y == r.bottom) continue;
+    const uint8_t* above = Row(r, y - 1);
+    const uint8_t* below = Row(r, y + 1);
+    for (int x = r.left + 1; x < r.right; ++x)
+      inner += (row[x] <= threshold) & (row[x - 1] < threshold) & (row[x + 1] < threshold) & (above[x] < threshold) &
+               (below[x] < threshold);
+  }
   if (dark < kMinDarkPixels) return 2.0;
   return static_cast<double>(dark - inner) / static_cast<double>(dark + 1);
 }
