@@ -141,5 +141,30 @@ TEST_F(IndependentCardsTest, EveryFieldExactInVariedPrint) {
   }
 }
 
+
+// Backs of the varied print whose validity lines run together (digits,
+// dots, the dash and the word joined by spread ink or close setting; the
+// renderer's tuning documents 20070, 20083 and 20208): no cell reading,
+// nor the readings with the dots or the digits cut apart, gave their
+// dates; the line fitted to its shape as a whole does.
+TEST_F(IndependentCardsTest, BackValidityRunTogetherReadByItsShape) {
+  auto fonts = FontCatalogue::Open();
+  ASSERT_TRUE(fonts) << "no CJK face or no OCR-B installed (scripts/install-deps.sh)";
+  for (const std::uint64_t seed : {20070, 20083, 20208}) {
+    const std::vector<std::string> paths =
+        WriteSet(*fonts, "kind2-back", seed, 1, "", (dir_.path() / "run-together").string(), true);
+    ASSERT_EQ(paths.size(), 1U) << seed;
+    const auto truth = cardrender::ReadTruthFile(paths[0] + ".truth");
+    ASSERT_TRUE(truth) << seed;
+    idcard::IdCardSlots slots{};
+    ASSERT_EQ(idcard::RecogIdCardFile(paths[0].c_str(), truth->kind, nullptr, nullptr, &slots), 0) << seed;
+    for (const int s : {idcard::kSlotValidFrom, idcard::kSlotValidTo})
+      EXPECT_EQ(korvan::text::GbkToUtf8Lossy(
+                    std::string(korvan::text::FieldText(slots.Slot(s), idcard::IdCardSlots::SlotSize(s)))),
+                truth->slots[static_cast<std::size_t>(s)])
+          << seed << " slot " << s;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

@@ -8,6 +8,7 @@
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
+#include "recognition/idcard/document/newcard/validity_shape_reading.h"
 #include "recognition/idcard/document/newcard/validity_span_mend.h"
 #include "recognition/idcard/document/newcard/validity_unread_digits.h"
 #include "recognition/shared/class_code_table.h"
@@ -296,6 +297,18 @@ bool SpanByDigitCandidates(const NewLineRecord& record, IdCardSlots* slots) {
   return true;
 }
 
+namespace {
+
+// The dates into slots 5 and 6 (an empty end is 长期).
+void TakeDates(const ValidityDates& dates, IdCardSlots* slots) {
+  static const std::string long_term_text = korvan::text::Gbk("长期");
+  korvan::text::CopyGbkField(slots->Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom), dates.from);
+  korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),
+                             dates.to.empty() ? long_term_text : dates.to);
+}
+
+}  // namespace
+
 void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
                       NewLineRecord& record, IdCardSlots* slots) {
   ValidityNarrowOnes(record);
@@ -344,8 +357,13 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
                                  reread.Slot(kSlotValidFrom));
       korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),
                                  reread.Slot(kSlotValidTo));
+      return;
     }
   }
+  // Still no dates of a card's span: the line fitted to its shape as a
+  // whole (validity_shape_reading.h).
+  if (const std::optional<ValidityDates> dates = ReadValidityByShape(pixels, width, height, box))
+    TakeDates(*dates, slots);
 }
 
 }  // namespace mirrit::idcard

@@ -65,7 +65,8 @@ bool SpanByDigitCandidates(const NewLineRecord& record, IdCardSlots* slots);
 // the upright back (W x H): its cells as FillValiditySlots reads them, the
 // line read again with its dots cut off (taken as RereadTaken tells), and,
 // while the dates do not run a card's span, read again with its digits
-// joined side by side cut apart (taken only when that reading runs one).
+// joined side by side cut apart (taken only when that reading runs one),
+// then read by the line's shape (ReadValidityByShape).
 void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
                       NewLineRecord& record, IdCardSlots* slots);
 

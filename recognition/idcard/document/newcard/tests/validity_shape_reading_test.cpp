@@ -1,0 +1,201 @@
+// The back's validity line fitted to its shape: drawn lines whose digits,
+// dots, dash and word run together, read by a scripted digit reader that
+// knows where each digit was drawn; and the dates a fit gives.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "recognition/idcard/document/newcard/validity_shape_reading.h"
+
+namespace mirrit::idcard {
+namespace {
+
+constexpr int32_t kHeight = 44;
+constexpr int32_t kDigitTop = 10;
+constexpr int32_t kBase = 35;  // digits stand on this row, 26 rows high
+
+// A line image drawn column by column, remembering where each digit went.
+class DrawnLine {
+ public:
+  void Gap(int32_t columns) {
+    for (int32_t k = 0; k < columns; ++k) Column(-1, -1);
+  }
+  // A digit 12 columns wide: its outer columns inked top to bottom, the
+  // inner ones at its top and bottom rows.
+  void Digit(char d) {
+    const int32_t left = Width();
+    for (int32_t k = 0; k < 12; ++k) {
+      if (k == 0 || k == 11)
+        Column(kDigitTop, kBase);
+      else
+        Column(kDigitTop, kBase, true);
+    }
+    drawn_[{left, Width() - 1}] = d;
+  }
+  // Two columns inked on one middle row: neighbouring digits run together.
+  void Bridge() {
+    for (int32_t k = 0; k < 2; ++k) Column(22, 22);
+  }
+  void Dot() {
+    for (int32_t k = 0; k < 4; ++k) Column(kBase - 4, kBase);
+  }
+  void Dash() {
+    for (int32_t k = 0; k < 8; ++k) Column(20, 23);
+  }
+  // Two hanzi standing taller than the digits and below their baseline.
+  void Word() {
+    for (int32_t k = 0; k < 64; ++k) Column(k % 32 < 2 ? -1 : kDigitTop - 5, kBase + 4);
+  }
+  // Digits of a date "YYYY.MM.DD" with each dot joined to the digit after
+  // it, and the digits of each group bridged.
+  void Date(const std::string& digits) {
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      if (i == 4 || i == 6) {
+        Gap(1);
+        Dot();
+      } else if (i > 0) {
+        Bridge();
+      }
+      Digit(digits[i]);
+    }
+  }
+
+  LineInk Ink() const {
+    std::vector<int16_t> image(static_cast<std::size_t>(Width() * kHeight), 0);
+    for (int32_t x = 0; x < Width(); ++x) {
+      const auto& c = columns_[static_cast<std::size_t>(x)];
+      if (c.top < 0) continue;
+      for (int32_t y = c.top; y <= c.bottom; ++y)
+        if (!c.hollow || y <= c.top + 1 || y >= c.bottom - 1)
+          image[static_cast<std::size_t>(y * Width() + x)] = 1;
+    }
+    return InkOfLine(image.data(), Width(), kHeight);
+  }
+
+  // Reads the drawn digit whose columns the range holds, give or take the
+  // two columns of a bridge on either side; any other range reads as an 8
+  // far off.
+  DigitReader Reader() const {
+    return [this](int32_t first, int32_t last) -> std::optional<DigitGuess> {
+      for (const auto& [columns, digit] : drawn_)
+        if (columns.first >= first && columns.first <= first + 2 && columns.second <= last &&
+            columns.second >= last - 2)
+          return DigitGuess{digit, 40, digit == '1' ? '7' : '1', 300};
+      return DigitGuess{'8', 900, '3', 950};
+    };
+  }
+
+ private:
+  struct Drawn {
+    int32_t top, bottom;
+    bool hollow;
+  };
+  int32_t Width() const { return static_cast<int32_t>(columns_.size()); }
+  void Column(int32_t top, int32_t bottom, bool hollow = false) { columns_.push_back({top, bottom, hollow}); }
+
+  std::vector<Drawn> columns_;
+  std::map<std::pair<int32_t, int32_t>, char> drawn_;
+};
+
+TEST(ValidityShapeTest, DigitsDotsAndDashRunTogetherAreFittedToTwoDates) {
+  DrawnLine line;
+  line.Gap(3);
+  line.Date("20171224");
+  line.Dash();  // joined to the last digit of the start and the first of the end
+  line.Date("20371224");
+  line.Gap(3);
+  const LineInk ink = line.Ink();
+  EXPECT_EQ(ink.base, kBase);
+  EXPECT_EQ(LongTermWordStart(ink), -1);
+  const auto fit = FitValidityShape(ink, line.Reader(), false);
+  ASSERT_TRUE(fit);
+  EXPECT_EQ(fit->digits, "2017122420371224");
+  const auto dates = DatesOfFit(*fit);
+  ASSERT_TRUE(dates);
+  EXPECT_EQ(dates->from, "2017-12-24");
+  EXPECT_EQ(dates->to, "2037-12-24");
+}
+
+TEST(ValidityShapeTest, AStartBeforeTheWordIsFittedWhetherOrNotTheWordStandsTaller) {
+  for (const bool taller : {true, false}) {
+    DrawnLine line;
+    line.Gap(2);
+    line.Date("20051220");
+    line.Dash();
+    if (taller) {
+      line.Word();
+    } else {
+      // A box cut to the digits' height: the word's hanzi no taller.
+      for (int k = 0; k < 3; ++k) line.Digit('0');
+      line.Gap(24);
+    }
+    line.Gap(2);
+    const LineInk ink = line.Ink();
+    EXPECT_EQ(LongTermWordStart(ink) >= 0, taller);
+    const auto fit = FitValidityShape(ink, line.Reader(), true);
+    ASSERT_TRUE(fit) << taller;
+    EXPECT_TRUE(fit->long_term);
+    EXPECT_EQ(fit->digits, "20051220") << taller;
+    const auto dates = DatesOfFit(*fit);
+    ASSERT_TRUE(dates) << taller;
+    EXPECT_EQ(dates->from, "2005-12-20");
+    EXPECT_EQ(dates->to, "");
+  }
+}
+
+TEST(ValidityShapeTest, TooFewColumnsForTheShapeFitNothing) {
+  DrawnLine line;
+  line.Date("2017");
+  EXPECT_FALSE(FitValidityShape(line.Ink(), line.Reader(), false));
+  EXPECT_FALSE(FitValidityShape(line.Ink(), line.Reader(), true));
+  EXPECT_FALSE(FitValidityShape(LineInk{}, line.Reader(), false));
+}
+
+ShapeFit FitOf(const std::string& digits, bool long_term, std::map<std::size_t, char> seconds = {}) {
+  ShapeFit fit;
+  fit.digits = digits;
+  fit.long_term = long_term;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    DigitGuess g{digits[i], 50, 0, 0};
+    if (const auto s = seconds.find(i); s != seconds.end()) g.second = s->second;
+    fit.guesses.push_back(g);
+  }
+  return fit;
+}
+
+TEST(ValidityShapeTest, DatesOfAFit) {
+  struct Case {
+    ShapeFit fit;
+    std::string from, to;  // both empty: no dates
+  } cases[] = {
+      {FitOf("2017122420371224", false), "2017-12-24", "2037-12-24"},
+      {FitOf("2006122820111228", false), "2006-12-28", "2011-12-28"},
+      // The end of a start on 29 February falls on the 28th.
+      {FitOf("2012022920170228", false), "2012-02-29", "2017-02-28"},
+      {FitOf("2012022920170301", false), "", ""},
+      // No span a card runs, and no calendar date.
+      {FitOf("2017122420301224", false), "", ""},
+      {FitOf("2017132420371324", false), "", ""},
+      // The end's 3 read 8, a 3 its second guess.
+      {FitOf("2022041420820414", false, {{10, '3'}}), "2022-04-14", "2032-04-14"},
+      // Two second guesses that give other dates: none taken.
+      {FitOf("2022041420820414", false, {{10, '3'}, {2, '7'}}), "", ""},
+      {FitOf("20051220", true), "2005-12-20", ""},
+      {FitOf("20051320", true), "", ""},
+      {FitOf("2005122", true), "", ""},
+  };
+  for (const Case& c : cases) {
+    const auto dates = DatesOfFit(c.fit);
+    EXPECT_EQ(dates.has_value(), !c.from.empty()) << c.fit.digits;
+    if (!dates || c.from.empty()) continue;
+    EXPECT_EQ(dates->from, c.from) << c.fit.digits;
+    EXPECT_EQ(dates->to, c.to) << c.fit.digits;
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::idcard
