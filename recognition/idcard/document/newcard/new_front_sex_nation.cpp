@@ -9,6 +9,7 @@
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/postprocess/glyph_likeness.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/text_helpers.h"
 
@@ -170,10 +171,40 @@ int NationByCandidatePlaces(const NewLineRecord& record, const std::vector<int>&
   return tie ? -1 : best;
 }
 
+// Else the nation of as many characters whose characters the cells' glyphs
+// lie nearest, each at most kMaxLookAlikePercent farther than from the
+// character read (a lone 畲 of touching print read 亩, its eight candidates
+// 亩 富 窗 言 育 官 宙 甯, fell to 汉); none where a cell was read as pieces or
+// has no glyph, or where two nations lie equally near.
+int NationByGlyphs(const NewLineRecord& record, const LineView& v, const std::vector<int>& cells) {
+  std::vector<PlaceCell> read;
+  for (int i : cells) {
+    const auto at = static_cast<std::size_t>(i);
+    if (i == kUnknownCell || !v.wide(i) || !record.line.has_glyph[at]) return -1;
+    read.push_back({std::string(v.cell(i), 2), {}, record.line.glyphs[at], true});
+  }
+  LeastCostName least;
+  for (int k = 0; k < kNationSpellingCount; ++k) {
+    const char* name = NationSpelling(k);
+    if (name == nullptr || std::strlen(name) != 2 * read.size()) continue;
+    int cost = 0;
+    for (std::size_t j = 0; j < read.size() && cost >= 0; ++j) {
+      const std::string character(name + 2 * j, 2);
+      const int farther = character == read[j].text ? 0 : ModelGlyphLikeness().PercentFarther(read[j], character);
+      cost = farther < 0 || farther > kMaxLookAlikePercent ? -1 : cost + farther;
+    }
+    if (cost < 0) continue;
+    // Two spellings of one nation equally near are no tie.
+    if (least.best >= 0 && cost == least.best_cost && NationOfSpelling(k) == NationOfSpelling(least.best)) continue;
+    least.Offer(k, cost);
+  }
+  return least.Answer();
+}
+
 // The nation from the value cells: the name they read, else the name their
 // candidates hold, else the name they agree with in most places (a
 // character read as pieces agreeing with none), first by what they read,
-// then by their candidates.
+// then by their candidates, else the name their glyphs lie nearest.
 int NationFromValueCells(const NewLineRecord& record, const LineView& v) {
   const std::vector<int> cells = NationValueCells(v);
   if (cells.empty() || cells.size() > 4) return -1;
@@ -184,7 +215,9 @@ int NationFromValueCells(const NewLineRecord& record, const LineView& v) {
   const int by_candidates = NationFromCandidates(record, cells);
   if (by_candidates >= 0) return by_candidates;
   const int by_place = NationByPlace(read);
-  return by_place >= 0 ? by_place : NationByCandidatePlaces(record, cells);
+  if (by_place >= 0) return by_place;
+  const int by_candidate_places = NationByCandidatePlaces(record, cells);
+  return by_candidate_places >= 0 ? by_candidate_places : NationByGlyphs(record, v, cells);
 }
 
 }  // namespace

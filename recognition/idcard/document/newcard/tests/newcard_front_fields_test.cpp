@@ -227,6 +227,36 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
   }
 }
 
+// A value that spells no nation, nor do its candidates, takes the nation
+// its glyphs lie nearest when each lies about as near as the character read
+// (hand-made prototypes: the glyph is the query vector, 亩's nearest
+// sub-prototype 10^2 from it); else it falls to 汉 as before.
+TEST(LocateNewFieldsTest, ANationTheCandidatesLackByItsGlyph) {
+  testing::InstallFarModel();
+  const int mu = HanziClassOf("亩"), she = HanziClassOf("畲");
+  struct Case {
+    const char* what;
+    int she_root;  // 畲's nearest sub-prototype she_root^2 from the glyph
+    bool glyph;
+    std::string want;
+  } cases[] = {
+      {"畲 44 % farther than 亩", 12, true, "畲族"},
+      {"畲 300 % farther", 20, true, "汉族"},
+      {"no glyph", 12, false, "汉族"},
+  };
+  for (const Case& k : cases) {
+    testing::SetSubDistance(mu, 10);
+    testing::SetSubDistance(she, k.she_root);
+    Card c = FrontCard("330302199001011234", "1990年1月1日");
+    c.records[2] = SexLine({"男", "small:民", "small:族", "gap:亩|富|窗|言|育|官|宙|甯"});
+    c.records[2].line.has_glyph[3] = k.glyph;
+    c.records[2].line.glyphs[3] = testing::QueryVector();
+    IdCardFields f;
+    LocateNewFields(c.records, c.count, f);
+    EXPECT_EQ(FIELD(f.nation), k.want) << k.what;
+  }
+}
+
 // An address line as read, each cell's candidates after its text as in
 // SexLine (all cells 30 rows high and 28 columns wide, a cell marked
 // "narrow:" 16 wide as a digit is, one marked "thin:" 8 wide as a stroke).
