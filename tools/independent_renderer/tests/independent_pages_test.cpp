@@ -287,7 +287,9 @@ TEST_F(IndependentPagesTest, VariedPagesPersonalNumbersADigitShortOrLong) {
 // each pair (a personal number's "6627" read "667", "SHANDONG" read
 // "S NG"), failing their field's checks: read again in the dark core of
 // their ink, where the blur joining the glyphs falls away, and taken when
-// that reading passes the checks.
+// that reading passes the checks further. A place whose label was not
+// read and whose value names no province is the one value left whose
+// core reading names one.
 TEST_F(IndependentPagesTest, VariedPagesValuesOfTouchingGlyphsReadInTheirInksCore) {
   struct Case {
     std::uint64_t seed;
@@ -299,6 +301,9 @@ TEST_F(IndependentPagesTest, VariedPagesValuesOfTouchingGlyphsReadInTheirInksCor
       {20212, "place of issue 广东/GUANGDONG read 崩戴"},
       {20322, "place of birth 海南/HAINAN read 潭甫"},
       {20654, "place of issue 湖北 read 渊卿噩, personal number read three digits short"},
+      {20214, "place of birth 重庆/CHONGQING read C ONGQ G, read 重/C ONGQWG in the core"},
+      {20919, "place of issue 河南/HENAN under an unread label, read as no province"},
+      {20829, "place of issue under an unread label, 贵州/GUIZHOU read as no province"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> misses = MissesOf(c.seed, true);

@@ -83,19 +83,11 @@ bool TellsProvince(const std::string& text) {
   return false;
 }
 
-// Whether the hanzi a place value begins with are a province's whole name
-// (河南 of "河南般尉崩", its slash and pinyin read as hanzi too).
-bool BeginsWithProvince(const std::string& text) {
-  const ProvinceName* rows = ProvinceNames();
-  for (int i = 0; i < kProvinceCount; ++i)
-    if (text.rfind(rows[i].chinese, 0) == 0) return true;
-  return false;
-}
-
 // How far a value read as `p` passes the checks of its field: wholly; a
-// place 2 when its pinyin lies a letter off a province's, 1 when it begins
-// with a province's hanzi; 0 otherwise.
-constexpr int kWholly = 3;
+// place 2 when its pinyin lies a letter off a province's, 1 when the
+// provinces' matching takes it for one (重/C ONGQWG, or 河南般尉崩 whose
+// slash and pinyin were read as hanzi); 0 otherwise.
+constexpr int kWholly = 3, kNamesProvince = 2;
 int FieldHold(PageField field, const Piece& p) {
   switch (field) {
     case PageField::kPersonalNumber:
@@ -105,7 +97,7 @@ int FieldHold(PageField field, const Piece& p) {
     case PageField::kExpiryDate: return PrintedDateNumber(p.text) > 0 ? kWholly : 0;
     case PageField::kBirthPlace:
     case PageField::kIssuePlace:
-      return TellsProvince(p.text) ? kWholly : NamesProvince(p.text) ? 2 : BeginsWithProvince(p.text) ? 1 : 0;
+      return TellsProvince(p.text) ? kWholly : NamesProvince(p.text) ? kNamesProvince : ProvinceNearestRead(p.text) >= 0 ? 1 : 0;
     default: return kWholly;
   }
 }
@@ -133,6 +125,15 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
     if (best == kWholly) break;
   }
   return taken;
+}
+
+std::optional<Piece> CoreReadingNamingProvince(const uint8_t* page, int width, int height, RegionTextLines* lines,
+                                              const Piece& value) {
+  if (FieldHold(PageField::kIssuePlace, value) >= kNamesProvince) return std::nullopt;
+  std::optional<Piece> core =
+      CoreReadingOfFailingValue(page, width, height, lines, PageField::kIssuePlace, value, false);
+  if (!core || FieldHold(PageField::kIssuePlace, *core) < kNamesProvince) return std::nullopt;
+  return core;
 }
 
 }  // namespace mirrit::travel::labelled

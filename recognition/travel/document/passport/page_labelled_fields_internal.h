@@ -160,6 +160,11 @@ std::string NumberWithoutSlivers(const Piece& p);
 // (code lines whose checks hold give those).
 std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
                                                PageField field, const Piece& value, bool lines_vouched);
+// A value naming no province as read whose reading in its ink's core
+// does (its hanzi a province's name, or its pinyin within a letter of
+// one's); none otherwise.
+std::optional<Piece> CoreReadingNamingProvince(const uint8_t* page, int width, int height, RegionTextLines* lines,
+                                              const Piece& value);
 
 // page_value_storing.cpp
 int SlotOf(PageField field);

@@ -357,7 +357,29 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
           place = &p;
           ++places;
         }
-    if (places == 1) store(birth_place ? PageField::kIssuePlace : PageField::kBirthPlace, *place);
+    // Nor that: the one value left whose reading in its ink's core names
+    // a province (西藏/XIZANG read 西G, 湖北/HUBEI read MW BE in heavy
+    // print whose glyphs touch).
+    std::optional<Piece> core;
+    if (places == 0)
+      for (const Piece& p : pieces) {
+        if (p.label.is_label || p.stored || p.text.empty() || PrintedDateNumber(p.text) > 0) continue;
+        std::optional<Piece> reread = CoreReadingNamingProvince(speller.page, speller.layout->width,
+                                                                speller.layout->height, speller.read, p);
+        if (!reread) continue;
+        place = &p;
+        core = std::move(reread);
+        ++places;
+      }
+    if (places == 1) {
+      const PageField field = birth_place ? PageField::kIssuePlace : PageField::kBirthPlace;
+      if (core) {
+        place->stored = true;
+        store(field, *core);
+      } else {
+        store(field, *place);
+      }
+    }
   }
   // Neither place's label read: two values naming provinces, told apart
   // by what their unread labels still show (出 or 生 over the birth's, 签
