@@ -81,6 +81,7 @@ CardWindow NumberLineWindow(const LineGroup& g, int32_t width, int32_t height, b
   const int32_t top = out.half_turn ? height - 1 - g.bottom : g.top;
   const int32_t bottom = out.half_turn ? height - 1 - g.top : g.bottom;
   out.window = {left - left_reach, right + right_reach, top - 3, bottom + 3};
+  out.number_right = right;
   if (!out.eighteen) {
     out.window.left = std::max(0, out.window.left);
     out.window.right = std::min(width - 1, out.window.right);
@@ -149,6 +150,21 @@ int32_t UsualValueLeft(const PixelWindow& win) {
 
 }  // namespace
 
+// A number line wider than 18 characters usually are (digits set at a
+// wider pitch, 551-699 columns) leaves the window's offsets short of its
+// end: its last digit lost its right part (a 7 read 1). The window reaches
+// kNumberRightReach columns past the line's last column, as it does around
+// an 18-character line.
+constexpr int32_t kNumberRightReach = 20;
+
+PixelWindow NumberWindow(const CardWindow& card, int32_t width, int32_t height) {
+  const PixelWindow& win = card.window;
+  if (card.eighteen) return {win.left, std::min(width - 10, win.right + 5), win.top, std::min(height - 1, win.bottom + 5)};
+  int32_t right = win.left + 900;
+  if (card.number_right >= 0) right = std::max(right, std::min(width - 10, card.number_right + kNumberRightReach));
+  return {win.left + 10, right, win.top, win.top + 88};
+}
+
 PixelWindow FrontTextWindow(const CardWindow& card, const PixelWindow& photo, int32_t height) {
   const PixelWindow& win = card.window;
   if (!card.eighteen) return {win.left + 10, photo.left - 5, photo.top, height - 10};
@@ -181,16 +197,15 @@ int LayoutNewCard(const uint8_t* pixels, int32_t width, int32_t height, NewCardL
   MeanFilter3x3(image.get(), w, h);
 
   const PixelWindow& win = card.window;
-  PixelWindow photo, number;
+  PixelWindow photo;
   if (card.eighteen) {
     photo.left = std::min(w - 1, win.left + 280);
     photo.right = std::min(w - 1, photo.left + 330);
-    number = {win.left, std::min(w - 10, win.right + 5), win.top, std::min(h - 1, win.bottom + 5)};
   } else {
     photo.left = win.left + 620;
     photo.right = win.left + 930;
-    number = {win.left + 10, win.left + 900, win.top, win.top + 88};
   }
+  const PixelWindow number = NumberWindow(card, w, h);
   photo.top = win.top + 98;
   photo.bottom = win.top + 470;
   if (photo.left < 10 || photo.left > w - 10 || photo.right < photo.left || photo.right > w - 1 || photo.top < 10 ||

@@ -39,6 +39,9 @@ struct CardWindow {
   PixelWindow window;
   bool eighteen = false;   // the number line counted 18 characters
   bool half_turn = false;  // the card lies upside down
+  // The number line's last column in the image turned upright, -1 when no
+  // line of the number's size gave the window.
+  int32_t number_right = -1;
 };
 
 // Step 4 and 5 of the layout: the window from the groups of the
@@ -49,6 +52,12 @@ struct CardWindow {
 // `components`), gives the window.
 CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t width, int32_t height,
                                 const std::vector<InkComponent>& components = {});
+
+// The window the number line's box is looked for in, in the image turned
+// upright (width x height): around an 18-character line, else at the
+// layout's offsets from the window's left, reaching past the number line's
+// last column however wide the line is printed.
+PixelWindow NumberWindow(const CardWindow& card, int32_t width, int32_t height);
 
 // The window of the front's text lines, left of the photo: from the card's
 // top down to just above the number line (the number line's window when

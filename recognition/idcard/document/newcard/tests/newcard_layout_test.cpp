@@ -163,6 +163,30 @@ TEST(CardWindowTest, FromTheNumberLineTwoGroupsOrTheCentre) {
   }
 }
 
+// The number line's box is looked for around an 18-character line, else at
+// the layout's offsets from the window's left; a line printed wider than
+// those offsets reach (digits at a wider pitch, 583 columns) keeps its last
+// digit whole: the window reaches 20 columns past its last column.
+TEST(CardWindowTest, TheNumberWindowReachesPastAWideNumberLine) {
+  constexpr int32_t W = 1050, H = 660;
+  struct Case {
+    const char* what;
+    LineGroup group;
+    int32_t left, right;
+  } cases[] = {
+      {"18 characters", Group(18, 380, 900, 70, 104), 365, 920},
+      {"a narrower line", Group(16, 380, 885, 70, 104), 29, 919},
+      {"a line set wide", Group(18, 380, 963, 70, 104), 29, 983},
+      {"a line set wide to the image's edge", Group(18, 440, 1035, 70, 104), 89, W - 10},
+  };
+  for (const Case& c : cases) {
+    const CardWindow card = CardWindowFromGroups({c.group}, W, H);
+    const PixelWindow number = NumberWindow(card, W, H);
+    EXPECT_EQ(number.left, c.left) << c.what;
+    EXPECT_EQ(number.right, c.right) << c.what;
+  }
+}
+
 // Components of one line from (left, digits held) runs printed at `pitch`:
 // a run of n touching digits is one component n - 1 pitches plus a digit
 // wide.
