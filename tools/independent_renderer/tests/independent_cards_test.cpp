@@ -142,17 +142,15 @@ TEST_F(IndependentCardsTest, EveryFieldExactInVariedPrint) {
 }
 
 
-// Backs of the varied print whose validity lines run together (digits,
-// dots, the dash and the word joined by spread ink or close setting; the
-// renderer's tuning documents 20070, 20083 and 20208): no cell reading,
-// nor the readings with the dots or the digits cut apart, gave their
-// dates; the line fitted to its shape as a whole does.
-TEST_F(IndependentCardsTest, BackValidityRunTogetherReadByItsShape) {
-  auto fonts = FontCatalogue::Open();
-  ASSERT_TRUE(fonts) << "no CJK face or no OCR-B installed (scripts/install-deps.sh)";
-  for (const std::uint64_t seed : {20070, 20083, 20208}) {
+class BackValidityTest : public IndependentCardsTest {
+ protected:
+  // Draws back `seed` of the varied print; expects its validity slots read
+  // as its truth holds them.
+  void ExpectValidityRead(std::uint64_t seed) {
+    auto fonts = FontCatalogue::Open();
+    ASSERT_TRUE(fonts) << "no CJK face or no OCR-B installed (scripts/install-deps.sh)";
     const std::vector<std::string> paths =
-        WriteSet(*fonts, "kind2-back", seed, 1, "", (dir_.path() / "run-together").string(), true);
+        WriteSet(*fonts, "kind2-back", seed, 1, "", (dir_.path() / "validity").string(), true);
     ASSERT_EQ(paths.size(), 1U) << seed;
     const auto truth = cardrender::ReadTruthFile(paths[0] + ".truth");
     ASSERT_TRUE(truth) << seed;
@@ -164,6 +162,23 @@ TEST_F(IndependentCardsTest, BackValidityRunTogetherReadByItsShape) {
                 truth->slots[static_cast<std::size_t>(s)])
           << seed << " slot " << s;
   }
+};
+
+// Backs of the varied print whose validity lines run together (digits,
+// dots, the dash and the word joined by spread ink or close setting; the
+// renderer's tuning documents 20070, 20083 and 20208): no cell reading,
+// nor the readings with the dots or the digits cut apart, gave their
+// dates; the line fitted to its shape as a whole does.
+TEST_F(BackValidityTest, LinesRunTogetherReadByTheirShape) {
+  for (const std::uint64_t seed : {20070, 20083, 20208}) ExpectValidityRead(seed);
+}
+
+// Long-term backs whose start was read from cells in doubt (tuning
+// documents 20105 and 20173: 2019.09.28 read 2011-09-28, 2021.05.18 read
+// 2021-05-16), which the calendar alone checks: the start fitted to the
+// line's shape is taken.
+TEST_F(BackValidityTest, LongTermStartsInDoubtReadByTheLinesShape) {
+  for (const std::uint64_t seed : {20105, 20173}) ExpectValidityRead(seed);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
+#include "recognition/idcard/document/newcard/date_digit_cutting.h"
 #include "recognition/idcard/document/newcard/validity_shape_reading.h"
 #include "recognition/idcard/document/newcard/validity_span_mend.h"
 #include "recognition/idcard/document/newcard/validity_unread_digits.h"
@@ -307,13 +308,38 @@ void TakeDates(const ValidityDates& dates, IdCardSlots* slots) {
                              dates.to.empty() ? long_term_text : dates.to);
 }
 
+// A start's last digit a tenth wider than the line's digits, with no dash
+// read, holds the dash joined to it ("6-" read 0, "4-" read 1 once the
+// dash was cut off with the 4's bar).
+constexpr int kJoinedDashPercent = 110;
+
 }  // namespace
+
+bool StartInDoubt(const NewLineRecord& record) {
+  static const std::string yi = korvan::text::Gbk("一");
+  if (!CellsOfNoDigit(record, true).empty()) return true;
+  const char* text = record.line.text.data();
+  const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
+  std::vector<int32_t> widths;
+  int32_t eighth = 0;
+  for (int i = 0, digits = 0; i < cells; ++i) {
+    if (text[2 * i] == '-' || CellIs(text + 2 * i, yi.c_str())) return false;
+    if (!IsDigit(text[2 * i])) continue;
+    const auto k = static_cast<std::size_t>(4 * i);
+    const int32_t w = record.line.boxes[k + 1] - record.line.boxes[k];
+    if (++digits == 8) eighth = w;
+    if (text[2 * i] != '1' && digits <= 8) widths.push_back(w);
+  }
+  const int32_t digit = DigitWidthOf(widths);
+  return digit > 0 && 100 * eighth >= kJoinedDashPercent * digit;
+}
 
 void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
                       NewLineRecord& record, IdCardSlots* slots) {
   ValidityNarrowOnes(record);
   ValidityDigitCandidates(record);
   const bool first_mended = FillValiditySlots(record.line.text.data(), slots);
+  const bool start_in_doubt = StartInDoubt(record);
   // A cell that may hold a date's digits but stands for none is mostly a
   // dot joined to a digit (or taken with one): the line is read again with
   // its dots and dash cut off, and that reading taken as RereadTaken tells.
@@ -341,7 +367,14 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
   // (print set close, spread ink) read as one hanzi are cut apart, and the
   // reading taken only where it gives both dates a card's span (the cuts
   // can make digits of a 长期 too).
-  if (ValidityReadingOf(*slots, 0).card_span) return;
+  if (ValidityReadingOf(*slots, 0).card_span) {
+    // A long-term card's start is checked by the calendar alone: one read
+    // from cells in doubt is the line's shape's where that reads well.
+    if (start_in_doubt && long_term_text == slots->Slot(kSlotValidTo))
+      if (const std::optional<ValidityDates> dates = ReadValidityByShape(pixels, width, height, box))
+        TakeDates(*dates, slots);
+    return;
+  }
   // Both dates read, but apart by no span a card runs: one digit misread
   // as another its candidates hold.
   if (SpanByDigitCandidates(*used, slots)) return;

@@ -61,12 +61,19 @@ bool FillValiditySlots(const char* cells, IdCardSlots* slots);
 // replacement the same dates. False, the slots as they were, otherwise.
 bool SpanByDigitCandidates(const NewLineRecord& record, IdCardSlots* slots);
 
+// Whether the start of a long-term card as read into `record` is in
+// doubt: a cell of it stands for no digit (CellsOfNoDigit), or, with no
+// dash read, its eighth digit stands a tenth wider than its other digits
+// but 1s (the dash joined to it).
+bool StartInDoubt(const NewLineRecord& record);
+
 // Slots 5 and 6 from the validity line read into `record` from `box` of
 // the upright back (W x H): its cells as FillValiditySlots reads them, the
 // line read again with its dots cut off (taken as RereadTaken tells), and,
 // while the dates do not run a card's span, read again with its digits
 // joined side by side cut apart (taken only when that reading runs one),
-// then read by the line's shape (ReadValidityByShape).
+// then read by the line's shape (ReadValidityByShape), which also gives a
+// long-term card's start where StartInDoubt.
 void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
                       NewLineRecord& record, IdCardSlots* slots);
 

@@ -167,6 +167,21 @@ NewLineRecord ValidityLine(const std::vector<std::string>& cells) {
   return r;
 }
 
+TEST(StartInDoubtTest, ACellOfNoDigitOrADashJoinedToTheStartsLastDigit) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> cells;
+    bool doubt;
+  } cases[] = {
+      {"every cell a digit, the dash read", {"2", "0", "1", "7", "1", "2", "2", "4", "-", "长", "期"}, false},
+      {"a cell of no digit", {"2", "0", "1", "7", "wide:崖", "4", "长", "期"}, true},
+      {"no dash, the eighth digit wide", {"2", "0", "1", "7", "1", "2", "2", "wide:0", "长", "期"}, true},
+      {"no dash, the eighth digit as wide as the others", {"2", "0", "1", "7", "1", "2", "2", "4", "长", "期"}, false},
+      {"the dash read, the eighth digit wide", {"2", "0", "1", "7", "1", "2", "2", "wide:0", "-", "长", "期"}, false},
+  };
+  for (const Case& k : cases) EXPECT_EQ(StartInDoubt(ValidityLine(k.cells)), k.doubt) << k.what;
+}
+
 TEST(ValidityNarrowOnesTest, HanziOfAVerticalAndBarsAsNarrowAsADigitReadAsOne) {
   struct Case {
     std::vector<std::string> cells;
