@@ -180,7 +180,8 @@ ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells, bo
     r.card_span = true;
   } else if (to.size() == 10) {
     const int span = std::atoi(to.substr(0, 4).c_str()) - std::atoi(from.substr(0, 4).c_str());
-    r.card_span = (span == 5 || span == 10 || span == 20) && from.compare(4, 6, to, 4, 6) == 0;
+    r.card_span = (span == 5 || span == 10 || span == 20) &&
+                  to.compare(4, 6, EndMonthDay(from.substr(4, 6), std::atoi(to.substr(0, 4).c_str()))) == 0;
   }
   return r;
 }
@@ -209,8 +210,9 @@ bool FillValiditySlots(const char* cells, IdCardSlots* slots) {
     if (!long_term) {
       const int span = std::atoi(std::string(to, 4).c_str()) - std::atoi(std::string(from, 4).c_str());
       if (span == 5 || span == 10 || span == 20) {
-        mended = std::memcmp(to + 4, from + 4, 6) != 0;
-        std::memcpy(to + 4, from + 4, 6);
+        const std::string month_day = EndMonthDay(std::string(from + 4, 6), std::atoi(std::string(to, 4).c_str()));
+        mended = std::memcmp(to + 4, month_day.data(), 6) != 0;
+        std::memcpy(to + 4, month_day.data(), 6);
       }
     }
     return mended;
@@ -261,7 +263,7 @@ bool FillValiditySlots(const char* cells, IdCardSlots* slots) {
     const int span = std::atoi(end.substr(0, 4).c_str()) - std::atoi(std::string(from, 4).c_str());
     if (span == 5 || span == 10 || span == 20) {
       mended = end.compare(4, 6, from + 4, 6) != 0;
-      end.replace(4, 6, from + 4, 6);
+      end.replace(4, 6, EndMonthDay(std::string(from + 4, 6), std::atoi(end.substr(0, 4).c_str())));
     }
   }
   korvan::text::CopyGbkField(to, IdCardSlots::SlotSize(kSlotValidTo),

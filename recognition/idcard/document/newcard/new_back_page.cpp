@@ -189,6 +189,10 @@ namespace {
 constexpr int32_t kBackWindowReach = 680;
 constexpr int32_t kBackEdgeMargin = 40;
 constexpr int32_t kEdgeTouch = 3;
+// A validity line set wide can end its last in-window character before
+// the window's edge with the rest past it: a dot and the room beside it
+// (2032.04 found, .14 past the edge) stand up to this many columns.
+constexpr int32_t kDatesEdgeReach = 40;
 }  // namespace
 
 int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, PixelWindow* boxes,
@@ -218,7 +222,7 @@ int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGr
   const PixelWindow wider{window.left, std::min(width - kBackEdgeMargin, title.left + kBackWindowReach), window.top,
                           window.bottom};
   const bool bureau_cut = boxes[0].right >= window.right - kEdgeTouch;
-  const bool dates_cut = boxes[1].right >= window.right - kEdgeTouch;
+  const bool dates_cut = boxes[1].right >= window.right - kDatesEdgeReach;
   if ((!bureau_cut && !dates_cut) || wider.right <= window.right) return 2;
   if (save_back_path == nullptr)
     MeanFilter3x3(pixels, width, height, {window.right + 1, wider.right, wider.top, wider.bottom});

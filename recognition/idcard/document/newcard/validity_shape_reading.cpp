@@ -12,6 +12,7 @@
 #include "recognition/idcard/classifier/glyph_sampling.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
+#include "recognition/idcard/document/newcard/validity_span_mend.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/box_classifier.h"
 #include "recognition/shared/class_numbers.h"
@@ -306,10 +307,9 @@ std::optional<ValidityDates> DatesOfDigits(const std::string& digits, bool long_
   if (start.empty()) return std::nullopt;
   if (long_term) return ValidityDates{start, ""};
   const std::string end = DashedDate(digits.substr(8, 8));
-  // The end keeps the start's month and day; a start on 29 February ends
-  // on the 28th of a year that has no 29th.
-  const bool leap_end = start.compare(4, 6, "-02-29") == 0 && end.compare(4, 6, "-02-28") == 0;
-  if (end.empty() || (start.compare(4, 6, end, 4, 6) != 0 && !leap_end)) return std::nullopt;
+  // The end keeps the start's month and day (EndMonthDay).
+  if (end.empty() || end.compare(4, 6, EndMonthDay(start.substr(4, 6), std::atoi(end.substr(0, 4).c_str()))) != 0)
+    return std::nullopt;
   const int span = std::atoi(end.substr(0, 4).c_str()) - std::atoi(start.substr(0, 4).c_str());
   if (span != 5 && span != 10 && span != 20) return std::nullopt;
   return ValidityDates{start, end};

@@ -67,4 +67,9 @@ std::optional<std::array<std::string, 2>> ValidityMendedBySpan(std::string start
   return found;
 }
 
+std::string EndMonthDay(const std::string& start, int year) {
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return start == "-02-29" && !leap ? "-02-28" : start;
+}
+
 }  // namespace mirrit::idcard

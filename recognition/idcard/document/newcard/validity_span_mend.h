@@ -19,4 +19,9 @@ namespace mirrit::idcard {
 // pair does as well. Nothing otherwise.
 std::optional<std::array<std::string, 2>> ValidityMendedBySpan(std::string start, std::string end);
 
+// The end's month and day ("-MM-DD") of a card whose start's are `start`
+// ("-MM-DD"), ending in `year`: the start's, but a start on 29 February
+// ends on the 28th of a year that has no 29th.
+std::string EndMonthDay(const std::string& start, int year);
+
 }  // namespace mirrit::idcard

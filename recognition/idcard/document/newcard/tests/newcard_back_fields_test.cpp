@@ -361,6 +361,10 @@ TEST(FillValiditySlotsTest, DatesAndLongTerm) {
       {"20150312-20250312", "2015-03-12", "2025-03-12", false},   // read alike: nothing mended
       {"20150312-2025-03-17", "2015-03-12", "2025-03-12", true},  // dashes among the end's digits too
       {"20150312-20240317", "2015-03-12", "2024-03-17"},          // not a card's span: as read
+      // A start on 29 February ends on the 28th of a year without a 29th.
+      {"20120229-20170229", "2012-02-29", "2017-02-28", true},
+      {"20120229-20170228", "2012-02-29", "2017-02-28", false},
+      {"20120229-20320228", "2012-02-29", "2032-02-29", true},
       {"2015出0312-2025出0312", "2015-03-12", "2025-03-12"},      // dots read as characters
       {"2015出0312一长期", "2015-03-12", "长期"},
       {"1998郎17一民期", "", "长期"},                     // a month merged with its dot

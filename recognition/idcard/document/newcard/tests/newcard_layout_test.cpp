@@ -541,6 +541,31 @@ TEST(BackTitleTest, ValueLinesRunningPastTheUsualWindow) {
   }
 }
 
+TEST(BackTitleTest, AValidityLineWhoseGapStraddlesTheWindowsEdge) {
+  // The window first ends 850 columns in. A validity line set wide whose
+  // last character inside it ends short of that edge, a dot's room on,
+  // with more past the edge ("2032.04" found, ".14" beyond), is found
+  // again reaching further; one ending well inside stays as found.
+  struct Case {
+    int32_t last_inside, past;  // the end of the last block inside; the block past the edge (0: none)
+    int32_t right;              // where the dates' box ends
+  } cases[] = {{829, 862, 891}, {809, 842, 871}, {729, 0, 729}};
+  for (const Case& c : cases) {
+    Page page(1050, 660);
+    for (int i = 0; i < 5; ++i) page.Block(320 + i * 95, 359 + i * 95, 400, 485);
+    page.Block(230, 300, 150, 174);
+    for (int32_t left = 400; left + 29 <= 629; left += 40) page.Block(left, left + 29, 150, 179);
+    page.Block(230, 300, 90, 114);
+    for (int32_t left = 400 + (c.last_inside - 29 - 400) % 40; left + 29 <= c.last_inside; left += 40)
+      page.Block(left, left + 29, 90, 119);
+    if (c.past > 0) page.Block(c.past, c.past + 29, 90, 119);
+    PixelWindow boxes[2] = {};
+    ASSERT_EQ(BackLayout(page.pixels.data(), page.width, page.height, boxes, nullptr), 2);
+    EXPECT_THAT(boxes[1].right, ::testing::AllOf(::testing::Ge(c.right), ::testing::Le(c.right + 6))) << c.last_inside;
+    EXPECT_THAT(boxes[0].right, ::testing::AllOf(::testing::Ge(629), ::testing::Le(635))) << c.last_inside;
+  }
+}
+
 TEST(BackTitleTest, TheValueLinesTellTheWayUp) {
   // A back lying low in the scanner window, or tilted, has its title on
   // either half of the buffer: the two value lines below the title (lower

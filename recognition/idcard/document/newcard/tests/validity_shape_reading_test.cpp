@@ -177,6 +177,8 @@ TEST(ValidityShapeTest, DatesOfAFit) {
       // The end of a start on 29 February falls on the 28th.
       {FitOf("2012022920170228", false), "2012-02-29", "2017-02-28"},
       {FitOf("2012022920170301", false), "", ""},
+      {FitOf("2012022920320229", false), "2012-02-29", "2032-02-29"},
+      {FitOf("2012022920320228", false), "", ""},
       // No span a card runs, and no calendar date.
       {FitOf("2017122420301224", false), "", ""},
       {FitOf("2017132420371324", false), "", ""},
