@@ -95,7 +95,11 @@ std::vector<int32_t> CutColumns(const LineInk& ink, int32_t first, int32_t end) 
     const bool change = KindOf(ink, x) != KindOf(ink, x - 1);
     const bool thin = 100 * count(x) <= kCutInkPercent * ink.digit_height && count(x) <= count(x - 1) &&
                       (x + 1 >= end || count(x) <= count(x + 1));
-    if (empty || change || thin) cuts.push_back(x);
+    // Heavy print joins digits by thick necks: the least ink of its five
+    // columns.
+    bool neck = true;
+    for (int32_t k = std::max(first, x - 2); k <= std::min(end - 1, x + 2); ++k) neck = neck && count(x) <= count(k);
+    if (empty || change || thin || neck) cuts.push_back(x);
   }
   cuts.push_back(end);
   return cuts;
@@ -333,6 +337,48 @@ std::optional<ValidityDates> DatesOfFit(const ShapeFit& fit) {
   return found;
 }
 
+namespace {
+
+// Columns left .. right of the binarised line read as one digit by the
+// model's digit classifier: its best digit and the next, with their
+// distances.
+std::optional<DigitGuess> ReadDigit(const LabelView& labels, const LineInk& ink, int32_t left, int32_t right) {
+  int32_t top = labels.height, bottom = -1;
+  for (int32_t x = left; x <= right; ++x) {
+    const ShapeColumn& c = ink.columns[static_cast<std::size_t>(x)];
+    if (c.top < 0) continue;
+    top = std::min(top, c.top);
+    bottom = std::max(bottom, c.bottom);
+  }
+  shared::Glyph glyph{};
+  if (bottom < top || SampleGlyph(labels, 0, 0, left, top, right, bottom, glyph) == 0) return std::nullopt;
+  GlyphQuery query;
+  query.kind = GlyphClassifierKind::kAlnum;
+  query.box = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+               static_cast<int16_t>(bottom)};
+  shared::GlyphVector vector{};
+  CandidateBlock candidates{};
+  const ClassifierContext context{};
+  ModelBoxClassifier().Classify(query, glyph, vector, candidates, context);
+  DigitGuess g;
+  for (std::size_t k = 0; k < candidates.classes.size(); ++k) {
+    const int cls = candidates.classes[k];
+    if (cls < DigitClass(0) || cls > DigitClass(9)) continue;
+    const char d = static_cast<char>('0' + (cls - DigitClass(0)));
+    if (g.digit == 0) {
+      g.digit = d;
+      g.cost = candidates.scores[k];
+    } else if (g.second == 0 && d != g.digit) {
+      g.second = d;
+      g.second_cost = candidates.scores[k];
+    }
+  }
+  if (g.digit == 0) return std::nullopt;
+  return g;
+}
+
+}  // namespace
+
 std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t width, int32_t height,
                                                  const PixelWindow& box) {
   const int32_t w = box.right - box.left + 1, h = box.bottom - box.top + 1;
@@ -347,39 +393,12 @@ std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t 
   for (int16_t& p : rows) p = p != 0 ? 1 : 0;
   const LineInk ink = InkOfLine(rows.data(), w, h);
   const LabelView labels{rows.data(), w, h};
-  const ClassifierContext context{};
+  // Each column range is read once for both shapes.
+  std::map<std::pair<int32_t, int32_t>, std::optional<DigitGuess>> known;
   const DigitReader read = [&](int32_t left, int32_t right) -> std::optional<DigitGuess> {
-    int32_t top = h, bottom = -1;
-    for (int32_t x = left; x <= right; ++x) {
-      const ShapeColumn& c = ink.columns[static_cast<std::size_t>(x)];
-      if (c.top < 0) continue;
-      top = std::min(top, c.top);
-      bottom = std::max(bottom, c.bottom);
-    }
-    shared::Glyph glyph{};
-    if (bottom < top || SampleGlyph(labels, 0, 0, left, top, right, bottom, glyph) == 0) return std::nullopt;
-    GlyphQuery query;
-    query.kind = GlyphClassifierKind::kAlnum;
-    query.box = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
-                 static_cast<int16_t>(bottom)};
-    shared::GlyphVector vector{};
-    CandidateBlock candidates{};
-    ModelBoxClassifier().Classify(query, glyph, vector, candidates, context);
-    DigitGuess g;
-    for (std::size_t k = 0; k < candidates.classes.size(); ++k) {
-      const int cls = candidates.classes[k];
-      if (cls < DigitClass(0) || cls > DigitClass(9)) continue;
-      const char d = static_cast<char>('0' + (cls - DigitClass(0)));
-      if (g.digit == 0) {
-        g.digit = d;
-        g.cost = candidates.scores[k];
-      } else if (g.second == 0 && d != g.digit) {
-        g.second = d;
-        g.second_cost = candidates.scores[k];
-      }
-    }
-    if (g.digit == 0) return std::nullopt;
-    return g;
+    const auto key = std::make_pair(left, right);
+    if (const auto found = known.find(key); found != known.end()) return found->second;
+    return known[key] = ReadDigit(labels, ink, left, right);
   };
   std::optional<ShapeFit> fit = FitValidityShape(ink, read, false);
   std::optional<ValidityDates> dates;

@@ -25,20 +25,22 @@ class DrawnLine {
     for (int32_t k = 0; k < columns; ++k) Column(-1, -1);
   }
   // A digit 12 columns wide: its outer columns inked top to bottom, the
-  // inner ones at its top and bottom rows.
-  void Digit(char d) {
+  // inner ones at its top and bottom rows (or, `solid`, every column top
+  // to bottom, as heavy print inks them).
+  void Digit(char d, bool solid = false) {
     const int32_t left = Width();
     for (int32_t k = 0; k < 12; ++k) {
-      if (k == 0 || k == 11)
+      if (k == 0 || k == 11 || solid)
         Column(kDigitTop, kBase);
       else
         Column(kDigitTop, kBase, true);
     }
     drawn_[{left, Width() - 1}] = d;
   }
-  // Two columns inked on one middle row: neighbouring digits run together.
-  void Bridge() {
-    for (int32_t k = 0; k < 2; ++k) Column(22, 22);
+  // Two columns inked on one middle row: neighbouring digits run together;
+  // `thick`, from the middle down to the baseline: a neck of heavy print.
+  void Bridge(bool thick = false) {
+    for (int32_t k = 0; k < 2; ++k) Column(thick ? 18 : 22, thick ? kBase : 22);
   }
   void Dot() {
     for (int32_t k = 0; k < 4; ++k) Column(kBase - 4, kBase);
@@ -51,16 +53,17 @@ class DrawnLine {
     for (int32_t k = 0; k < 64; ++k) Column(k % 32 < 2 ? -1 : kDigitTop - 5, kBase + 4);
   }
   // Digits of a date "YYYY.MM.DD" with each dot joined to the digit after
-  // it, and the digits of each group bridged.
-  void Date(const std::string& digits) {
+  // it, and the digits of each group bridged (`heavy`: solid digits joined
+  // by thick necks).
+  void Date(const std::string& digits, bool heavy = false) {
     for (std::size_t i = 0; i < digits.size(); ++i) {
       if (i == 4 || i == 6) {
         Gap(1);
         Dot();
       } else if (i > 0) {
-        Bridge();
+        Bridge(heavy);
       }
-      Digit(digits[i]);
+      Digit(digits[i], heavy);
     }
   }
 
@@ -102,22 +105,25 @@ class DrawnLine {
 };
 
 TEST(ValidityShapeTest, DigitsDotsAndDashRunTogetherAreFittedToTwoDates) {
-  DrawnLine line;
-  line.Gap(3);
-  line.Date("20171224");
-  line.Dash();  // joined to the last digit of the start and the first of the end
-  line.Date("20371224");
-  line.Gap(3);
-  const LineInk ink = line.Ink();
-  EXPECT_EQ(ink.base, kBase);
-  EXPECT_EQ(LongTermWordStart(ink), -1);
-  const auto fit = FitValidityShape(ink, line.Reader(), false);
-  ASSERT_TRUE(fit);
-  EXPECT_EQ(fit->digits, "2017122420371224");
-  const auto dates = DatesOfFit(*fit);
-  ASSERT_TRUE(dates);
-  EXPECT_EQ(dates->from, "2017-12-24");
-  EXPECT_EQ(dates->to, "2037-12-24");
+  // Light print joins digits by hairlines, heavy print by thick necks.
+  for (const bool heavy : {false, true}) {
+    DrawnLine line;
+    line.Gap(3);
+    line.Date("20171224", heavy);
+    line.Dash();  // joined to the last digit of the start and the first of the end
+    line.Date("20371224", heavy);
+    line.Gap(3);
+    const LineInk ink = line.Ink();
+    EXPECT_EQ(ink.base, kBase);
+    EXPECT_EQ(LongTermWordStart(ink), -1);
+    const auto fit = FitValidityShape(ink, line.Reader(), false);
+    ASSERT_TRUE(fit) << heavy;
+    EXPECT_EQ(fit->digits, "2017122420371224") << heavy;
+    const auto dates = DatesOfFit(*fit);
+    ASSERT_TRUE(dates) << heavy;
+    EXPECT_EQ(dates->from, "2017-12-24");
+    EXPECT_EQ(dates->to, "2037-12-24");
+  }
 }
 
 TEST(ValidityShapeTest, AStartBeforeTheWordIsFittedWhetherOrNotTheWordStandsTaller) {
