@@ -184,6 +184,31 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziLostBeforeTheirUnslashedPinyin)
   }
 }
 
+// Heavy or blurred name hanzi whose gaps the binarisation filled, so that
+// the hanzi their pinyin calls for lay nearer a look-alike read alike than
+// the printed one (刚 read 钢, 静 read 景, 家 read 嘉, 姜 read 蒋, 雷 read
+// 蕾): measured with the strokes' cores too (the darkest part of the ink),
+// the printed hanzi lies nearest. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesHeavyNameHanziMeasuredByTheirStrokeCores) {
+  struct Case {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  };
+  const Case cases[] = {
+      {20373, "slot2", "刚 read 钢"},   {20222, "slot2", "静 read 景"},   {20593, "slot2", "家 read 嘉"},
+      {20366, "slot2", "振 read 震"},   {20177, "slot2", "新 read 鑫"},   {20295, "slot2", "辉刚 read 卉钢"},
+      {20190, "slot0", "姜 read 蒋"},   {20109, "slot0", "雷 read 蕾"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> misses = NameMissesOf(c.seed);
+    std::erase_if(misses, [&](const std::string& m) {
+      return m.rfind(std::string(c.field) + ":", 0) != 0 && m.rfind(std::string(c.field) + " (", 0) != 0;
+    });
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Pages of the varied print whose fields were read wrong before, every
 // field exact now. Names whose hanzi part and slash the reader lost whole,
 // only their Latin letters read (莫/MO read MO, 军/JUN read 4UN; 曹/CAO

@@ -26,6 +26,9 @@ constexpr std::size_t kMostSplits = 8;
 // that candidate's distance: on the independently drawn pages 10001-11000
 // the printed 雷 lay at 468 and 623 with 蕾 first at 338 and 548, 钱 at
 // 1049 with 钳 at 774; no page of 1-1000 nor of 400 tuning pages lost.
+// A heavy glyph is measured by the mean over its variants with the
+// strokes' cores kept (see GlyphVariants); these limits, measured on
+// glyphs as binarised, were kept.
 constexpr int32_t kFarthestNameHanzi = 460;
 // The farthest for a glyph none of whose candidates reads as a syllable
 // its place in the pinyin can take, listed surname or not: the reading is
@@ -63,10 +66,10 @@ bool ReadsAs(uint16_t code, std::string_view syllable, bool surname) {
 
 // The hanzi of `codes` nearest the glyph, and its distance; code 0 when
 // no class has one.
-std::pair<uint16_t, int32_t> NearestOf(const uint8_t* vector, const std::vector<uint16_t>& codes) {
+std::pair<uint16_t, int32_t> NearestOf(const GlyphVariants& glyph, const std::vector<uint16_t>& codes) {
   std::pair<uint16_t, int32_t> best{0, 0};
   for (const auto& [code, cls] : HanziClassesOfCodes(codes)) {
-    const int32_t measured = HanziClassDistance(vector, cls);
+    const int32_t measured = HanziClassDistance(glyph, cls);
     if (measured < 0) continue;
     const int32_t d = WeighedDistance(code, measured);
     if (best.first == 0 || d < best.second) best = {code, d};
@@ -76,13 +79,13 @@ std::pair<uint16_t, int32_t> NearestOf(const uint8_t* vector, const std::vector<
 
 // The hanzi read as `syllable` in a surname nearest the glyph, among the
 // listed surnames when some read so; code 0 when no class has one.
-std::pair<uint16_t, int32_t> NearestSurnameReadAs(const uint8_t* vector, std::string_view syllable,
+std::pair<uint16_t, int32_t> NearestSurnameReadAs(const GlyphVariants& glyph, std::string_view syllable,
                                                   std::string_view preferred) {
   std::vector<uint16_t> codes = HanziReadAs(syllable);
   std::vector<uint16_t> listed;
   for (uint16_t code : codes)
     if (InGbkList(preferred, code) && ReadsAs(code, syllable, true)) listed.push_back(code);
-  return NearestOf(vector, listed.empty() ? codes : listed);
+  return NearestOf(glyph, listed.empty() ? codes : listed);
 }
 
 // The hanzi read as `syllable` nearest the glyph, then the nearest of the
@@ -91,25 +94,25 @@ std::pair<uint16_t, int32_t> NearestSurnameReadAs(const uint8_t* vector, std::st
 // pages 10001-11000 the printed hanzi common in given names lay at
 // 400-765, a little further than a rarer look-alike read alike (篱, 夏,
 // 肛, 甄 at 309-712), and within the same reach.
-std::vector<std::pair<uint16_t, int32_t>> NearestGivenReadAs(const uint8_t* vector, std::string_view syllable,
+std::vector<std::pair<uint16_t, int32_t>> NearestGivenReadAs(const GlyphVariants& glyph, std::string_view syllable,
                                                              std::string_view preferred) {
   const std::vector<uint16_t> codes = HanziReadAs(syllable);
-  std::vector<std::pair<uint16_t, int32_t>> nearest = {NearestOf(vector, codes)};
+  std::vector<std::pair<uint16_t, int32_t>> nearest = {NearestOf(glyph, codes)};
   if (!InGbkList(preferred, nearest.front().first)) {
     std::vector<uint16_t> listed;
     for (uint16_t code : codes)
       if (InGbkList(preferred, code)) listed.push_back(code);
-    if (!listed.empty()) nearest.push_back(NearestOf(vector, listed));
+    if (!listed.empty()) nearest.push_back(NearestOf(glyph, listed));
   }
   return nearest;
 }
 
 // The distance of the glyph to the reader's first candidate; 0 when there
 // is none.
-int32_t FirstCandidateDistance(const uint8_t* vector, uint16_t code) {
+int32_t FirstCandidateDistance(const GlyphVariants& glyph, uint16_t code) {
   if (code == 0) return 0;
   const auto classes = HanziClassesOfCodes({code});
-  return classes.empty() ? 0 : std::max(0, HanziClassDistance(vector, classes.front().second));
+  return classes.empty() ? 0 : std::max(0, HanziClassDistance(glyph, classes.front().second));
 }
 
 }  // namespace
@@ -142,13 +145,13 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
       return std::any_of(splits.begin(), splits.end(),
                          [&](const auto& split) { return ReadsAs(code, split[i], surname); });
     });
-    uint8_t vector[kLatinVectorSize] = {};
-    if (!TextCharGlyphVector(page, width, height, region, boxes[i], vector)) continue;
-    const int32_t farthest = NameHanziReach(read_as_none, FirstCandidateDistance(vector, c[0]));
+    GlyphVariants glyph;
+    if (!TextCharGlyphVariants(page, width, height, region, boxes[i], &glyph)) continue;
+    const int32_t farthest = NameHanziReach(read_as_none, FirstCandidateDistance(glyph, c[0]));
     std::vector<std::pair<int32_t, uint16_t>> found;
     for (std::string_view syllable : needed) {
-      const auto nearest = surname ? std::vector{NearestSurnameReadAs(vector, syllable, preferred)}
-                                   : NearestGivenReadAs(vector, syllable, preferred);
+      const auto nearest = surname ? std::vector{NearestSurnameReadAs(glyph, syllable, preferred)}
+                                   : NearestGivenReadAs(glyph, syllable, preferred);
       for (const auto& [code, distance] : nearest) {
         if (code != 0 && (distance <= farthest || (i < restored.size() && restored[i])))
           found.emplace_back(distance, code);
