@@ -215,6 +215,16 @@ void TakeVouchedBirthInPersonalNumber(TravelDocSlots* slots) {
     std::snprintf(slots->slot[kPersonalSlot].text, kTravelDocSlotTextSize, "%s", mended.c_str());
     return;
   }
+  // A number read a digit short whose seventeen characters call for a
+  // check X by chance (1 in 11): the cleaning put that X back as a check
+  // character the reading lost, and the number holds with a birth other
+  // than the vouched one. Its seventeen are mended as a number a digit
+  // short.
+  if (number.size() == 18 && number[17] == 'X' && HoldsResidentNumber(number) && number.compare(6, 8, digits) != 0) {
+    const std::string mended = NumberWithOneDigitMended(number.substr(0, 17), digits);
+    if (!mended.empty()) std::snprintf(slots->slot[kPersonalSlot].text, kTravelDocSlotTextSize, "%s", mended.c_str());
+    return;
+  }
   if (number.size() != 18 || HoldsResidentNumber(number)) return;
   std::string mended = number;
   int off = 0;

@@ -91,7 +91,9 @@ void TakeVouchedCodeDates(TravelDocSlots* slots);
 // character fails and whose birth digits (YYYYMMDD) are one or two off
 // the vouched birth (slot 5; 19850802 read 19860802) takes the birth's
 // digits when its check then holds; one read a digit short or long takes
-// NumberWithOneDigitMended by the vouched birth.
+// NumberWithOneDigitMended by the vouched birth, and so does one ending in
+// an X that holds its check but not the vouched birth (seventeen read
+// characters that called for a check X by chance) with its first 17.
 void TakeVouchedBirthInPersonalNumber(TravelDocSlots* slots);
 
 // Where code line 2 holds, an issue date (slot 6, DD/MM/YY(YY) or not a

@@ -3,6 +3,7 @@
 // crop and the province table, on slots filled as the region reader would.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -215,6 +216,31 @@ TEST(PassportPageFields, APersonalNumberADigitShortOrLongIsMendedByItsBirth) {
            Case{"110108196608187555", "19660818", ""}, Case{"1101081966081875", "19660818", ""},
        }) {
     EXPECT_EQ(NumberWithOneDigitMended(c.read, c.birth), c.want) << c.read;
+  }
+}
+
+// Where code line 2 holds, a personal number read a digit short whose
+// seventeen characters called for a check X by chance holds its check
+// with that X, but not with the vouched birth: it is mended as a number a
+// digit short. A printed X with the vouched birth stays.
+TEST(PassportPageFields, ANumberHoldingByAnXPutBackIsMendedByTheVouchedBirth) {
+  struct Case {
+    const char* number;
+    const char* want;
+  };
+  for (const Case c : {
+           // 140105194807126947 read with its 2 lost: 17 characters whose check is X.
+           Case{"14010519480716947X", "140105194807126947"},
+           // The number as printed stays.
+           Case{"140105194807126947", "140105194807126947"},
+       }) {
+    TravelDocSlots slots{};
+    std::snprintf(slots.slot[16].text, kTravelDocSlotTextSize, "%s", "GF81883577CHN4807126F2602280A<RHM<<SVRYSY<42");
+    std::snprintf(slots.slot[5].text, kTravelDocSlotTextSize, "%s", "12/07/1948");
+    std::snprintf(slots.slot[9].text, kTravelDocSlotTextSize, "%s", c.number);
+    ASSERT_TRUE(CodeLineTwoHolds(slots.slot[16].text));
+    TakeVouchedBirthInPersonalNumber(&slots);
+    EXPECT_STREQ(slots.slot[9].text, c.want) << c.number;
   }
 }
 
