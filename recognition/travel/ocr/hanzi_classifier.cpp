@@ -115,11 +115,12 @@ bool ClusterCandidates(const uint8_t* vector, Candidates& out) {
       const int place = valid ? cls : 0;
       uint64_t& word = seen[static_cast<std::size_t>(place) >> 6];
       const uint64_t bit = static_cast<uint64_t>(valid) << (place & 63);
-      const bool fresh = (word & bit) != 0 ? false : valid;
+      // 1 when the class is a class and not taken yet, in integer steps.
+      const auto fresh = static_cast<int>((((word >> (place & 63)) & 1) ^ 1) & static_cast<uint64_t>(valid));
       word |= bit;
       picked[count] = m;
       out.cls[count] = cls;
-      count += fresh ? 1 : 0;
+      count += fresh;
     }
   }
   out.count = count;
