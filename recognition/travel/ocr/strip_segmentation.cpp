@@ -117,11 +117,14 @@ void FinishCell(CharCell& cell) {
   cell.keep = 1;
 }
 
-// Renumbers every pixel through `map` (old value -> new value, 0 erases).
+// Renumbers every pixel through `map` (old value -> new value, 0 erases;
+// `map` holds 0 for 0 first and 0 for every value past its last after
+// that), pixels below 0 kept: a lookup for every pixel instead of a guess
+// whether it is ink.
 void Renumber(int16_t* image, int pixels, const int16_t* map, int map_size) {
   for (int i = 0; i < pixels; ++i) {
     const int v = image[i];
-    if (v > 0) image[i] = v <= map_size ? map[v - 1] : 0;
+    image[i] = v < 0 ? static_cast<int16_t>(v) : map[std::min(v, map_size + 1)];
   }
 }
 
@@ -163,8 +166,9 @@ int SegmentStripCells(int16_t* image, int width, int height, CharCell* cells, in
         if (v != 0 && c->cell[c->root[v]] == 0) number(c->root[v]);
       }
   }
-  for (int i = 0; i < width * height; ++i)
-    if (image[i] != 0) image[i] = c->cell[c->root[image[i]]];
+  // Every pixel holds a label 0-labels, and label 0 is its own root with
+  // no cell: a lookup for every pixel instead of a guess whether it is ink.
+  for (int i = 0; i < width * height; ++i) image[i] = c->cell[c->root[image[i]]];
   return count;
 }
 
@@ -178,16 +182,19 @@ int DropNoiseCells(int16_t* image, int width, int height, CharCell* cells, int c
     dropped = dropped || noise;
   }
   if (!dropped) return count;
-  std::unique_ptr<int16_t[]> map(new (std::nothrow) int16_t[count]);
+  // Old cell number -> new one, 0 -> 0 first and 0 after the last.
+  std::unique_ptr<int16_t[]> map(new (std::nothrow) int16_t[static_cast<std::size_t>(count) + 2]);
   if (!map) return 0;
+  map[0] = 0;
+  map[count + 1] = 0;
   int kept = 0;
   for (int i = 0; i < count; ++i) {
     if (cells[i].keep == 0) {
-      map[i] = 0;
+      map[i + 1] = 0;
       continue;
     }
     cells[kept] = cells[i];
-    map[i] = static_cast<int16_t>(++kept);
+    map[i + 1] = static_cast<int16_t>(++kept);
   }
   Renumber(image, width * height, map.get(), count);
   return kept;
@@ -236,20 +243,21 @@ void Absorb(CharCell& c, const CharCell& n, Merge how) {
 
 int MergeCellPieces(int16_t* image, int width, int height, CharCell* cells, int count) {
   if (count <= 0) return 0;
-  std::unique_ptr<int16_t[]> map(new (std::nothrow) int16_t[count]);
+  // Old cell number -> new one, 0 -> 0 first and 0 after the last.
+  std::unique_ptr<int16_t[]> map(new (std::nothrow) int16_t[static_cast<std::size_t>(count) + 2]);
   if (!map) return 0;
-  std::fill(map.get(), map.get() + count, 0);  // cells never reached lose their ink
+  std::fill(map.get(), map.get() + count + 2, 0);  // cells never reached lose their ink
   int out = 0;
   int i = 0;
   while (i < count && out < kMaxMergedCells) {
     CharCell current = cells[i];
-    map[i] = static_cast<int16_t>(out + 1);
+    map[i + 1] = static_cast<int16_t>(out + 1);
     int j = i + 1;
     for (; j < count; ++j) {
       const Merge how = MergeRule(current, cells[j]);
       if (how == Merge::kNo) break;
       Absorb(current, cells[j], how);
-      map[j] = static_cast<int16_t>(out + 1);
+      map[j + 1] = static_cast<int16_t>(out + 1);
     }
     FinishCell(current);
     cells[out++] = current;
