@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <cstring>
 
@@ -40,6 +41,9 @@ __attribute__((target("avx2"))) int RotateRowFour(const uint8_t* grey, int width
   const __m256d one = _mm256_set1_pd(1.0), four = _mm256_set1_pd(4.0);
   const __m128i low = _mm_setzero_si128();
   const __m128i x_high = _mm_set1_epi32(width - 1), y_high = _mm_set1_epi32(height - 1);
+  // Gathers take 32-bit offsets: images whose every byte has one.
+  const bool gather = stride * static_cast<std::size_t>(height) <= static_cast<std::size_t>(INT32_MAX);
+  const __m128i row_step = _mm_set1_epi32(static_cast<int>(gather ? stride : 0));
   // X - cX of the four pixels.
   __m256d offset = _mm256_set_pd(3.0 - cX, 2.0 - cX, 1.0 - cX, static_cast<double>(-cX));
   int X = 0;
@@ -59,15 +63,28 @@ __attribute__((target("avx2"))) int RotateRowFour(const uint8_t* grey, int width
     if (mask == 0xF) {
       // All four inside (most of the page): each source pair read as one
       // 16-bit word, the four values stored as one word.
-      uint16_t top[4], bottom[4];
-      for (int k = 0; k < 4; ++k) {
-        const uint8_t* p = grey + stride * static_cast<std::size_t>(ys[k]) + xs[k];
-        std::memcpy(&top[k], p, 2);
-        std::memcpy(&bottom[k], p + stride, 2);
+      __m128i upper, lower;
+      if (gather) {
+        // The four pairs of a row gathered at once, each as the top half of
+        // the 32-bit word ending with it: a pixel inside has a row and a
+        // column before it, so no word starts before the image, and none
+        // reaches past the pair.
+        const __m128i two = _mm_set1_epi32(2);
+        const __m128i at = _mm_sub_epi32(_mm_add_epi32(_mm_mullo_epi32(yi, row_step), xi), two);
+        const auto* base = reinterpret_cast<const int*>(grey);
+        upper = _mm_srli_epi32(_mm_i32gather_epi32(base, at, 1), 16);
+        lower = _mm_srli_epi32(_mm_i32gather_epi32(base, _mm_add_epi32(at, row_step), 1), 16);
+      } else {
+        uint16_t top[4], bottom[4];
+        for (int k = 0; k < 4; ++k) {
+          const uint8_t* p = grey + stride * static_cast<std::size_t>(ys[k]) + xs[k];
+          std::memcpy(&top[k], p, 2);
+          std::memcpy(&bottom[k], p + stride, 2);
+        }
+        upper = _mm_set_epi32(top[3], top[2], top[1], top[0]);
+        lower = _mm_set_epi32(bottom[3], bottom[2], bottom[1], bottom[0]);
       }
       const __m128i byte = _mm_set1_epi32(0xFF);
-      const __m128i upper = _mm_set_epi32(top[3], top[2], top[1], top[0]);
-      const __m128i lower = _mm_set_epi32(bottom[3], bottom[2], bottom[1], bottom[0]);
       const __m256d va = _mm256_cvtepi32_pd(_mm_and_si128(upper, byte));
       const __m256d vb = _mm256_cvtepi32_pd(_mm_srli_epi32(upper, 8));
       const __m256d vd = _mm256_cvtepi32_pd(_mm_and_si128(lower, byte));

@@ -164,9 +164,10 @@ TEST(RotateImage, TheRestrictFlagKeepsSmallNegativeTurns) {
 
 // Every pixel of a turned page is the bilinear mix of its four source
 // pixels, written pixel by pixel here: the two-pixel steps must give the
-// same bytes, at both ends of odd and even rows and where the source ends.
+// same bytes, at both ends of odd and even rows and where the source ends
+// (100 columns: rows without padding, the last pixel the buffer's last).
 TEST(RotateImage, EveryPixelIsTheBilinearMixOfItsSource) {
-  for (const int width : {101, 102}) {
+  for (const int width : {100, 101, 102}) {
     const int height = 77;
     std::vector<uint8_t> grey(ImageBytes(width, height, 8));
     const std::size_t stride = ImageStride(width, 8);
