@@ -181,5 +181,11 @@ TEST_F(BackValidityTest, LongTermStartsInDoubtReadByTheLinesShape) {
   for (const std::uint64_t seed : {20105, 20173}) ExpectValidityRead(seed);
 }
 
+// A back whose dates ran a card's span only once its joined digits were
+// cut apart at even places, one digit cut wrong in both dates (tuning
+// document 20999: 2024.08.13-2029.08.13 read with the days 11): the
+// line's shape gives the dates.
+TEST_F(BackValidityTest, DatesFromDigitsCutApartAreTheShapes) { ExpectValidityRead(20999); }
+
 }  // namespace
 }  // namespace mirrit::indep::testing

@@ -392,6 +392,10 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
                                  reread.Slot(kSlotValidFrom));
       korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),
                                  reread.Slot(kSlotValidTo));
+      // Dates taken from digits cut apart at even places are a guess: the
+      // line's shape's stand where that gives dates.
+      if (const std::optional<ValidityDates> dates = ReadValidityByShape(pixels, width, height, box))
+        TakeDates(*dates, slots);
       return;
     }
   }
