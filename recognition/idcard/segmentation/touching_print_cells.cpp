@@ -30,6 +30,15 @@ const std::vector<int>& NumberFormClasses() {
   return classes;
 }
 
+// The dash between two numbers (1-2号).
+int DashClass() {
+  static const int dash = [] {
+    const auto k = shared::ClassesOfText("-");
+    return k && k->size() == 1 ? (*k)[0] : -1;
+  }();
+  return dash;
+}
+
 // Best read on average first.
 void SortByMean(std::vector<SpanCutter::Cutting>& cuttings) {
   std::stable_sort(cuttings.begin(), cuttings.end(), [](const SpanCutter::Cutting& a, const SpanCutter::Cutting& b) {
@@ -51,6 +60,17 @@ bool Suspect(const CharRecord& r, int hw) {
 bool IsNumberForm(int cls) {
   const std::vector<int>& forms = NumberFormClasses();
   return cls >= 0 && std::find(forms.begin(), forms.end(), cls) != forms.end();
+}
+
+bool NumberEndsWell(int next) { return next < 0 || IsDigit(next) || IsNumberForm(next) || next == DashClass(); }
+
+bool NumberOutOfForm(const SegmentationContext& ctx, int i) {
+  const CharRecordList& list = ctx.line.records;
+  if (!ctx.line.address_line || i < 0 || i >= list.count || !IsDigit(list.records[static_cast<std::size_t>(i)].classes[0]))
+    return false;
+  int j = i + 1;
+  while (j < list.count && IsDigit(list.records[static_cast<std::size_t>(j)].classes[0])) ++j;
+  return j < list.count && !NumberEndsWell(list.records[static_cast<std::size_t>(j)].classes[0]);
 }
 
 std::vector<int> CutColumns(const SegmentationContext& ctx, const Span& s, int hw, int most_cuts) {
@@ -176,7 +196,10 @@ const Cell& SpanCutter::Read(int p, int q) {
     c.fair = c.score() < kFairHanziScore && 10 * w >= kHanziLowTenths * hw_ && 10 * w <= kHanziHighTenths * hw_;
     c.good = c.fair && c.score() < kGoodHanziScore;
   } else if (!hanzi_only_ && IsDigit(c.cls())) {
-    c.fair = c.good = c.score() < kGoodDigitScore && 10 * w <= kDigitHighTenths * hw_;
+    // A speck read as a digit is no digit: a digit stands at least half a
+    // hanzi high.
+    const int h = c.tight.bottom - c.tight.top + 1;
+    c.fair = c.good = c.score() < kGoodDigitScore && 10 * w <= kDigitHighTenths * hw_ && 2 * h >= hw_;
   }
   return c;
 }
@@ -191,10 +214,13 @@ bool SpanCutter::FormsHold(const std::vector<int>& path) {
   std::vector<int> classes{before};
   for (std::size_t k = 0; k + 1 < path.size(); ++k) classes.push_back(Read(path[k], path[k + 1]).cls());
   classes.push_back(after);
-  // A digit stands beside a digit, or before what a number ends with.
+  // A digit stands beside a digit, or before what a number ends with; on
+  // an address line a number's last digit stands before what a number ends
+  // with or at the line's end.
   for (std::size_t k = 1; k + 1 < classes.size(); ++k) {
     if (!IsDigit(classes[k])) continue;
     if (!IsDigit(classes[k - 1]) && !IsDigit(classes[k + 1]) && !IsNumberForm(classes[k + 1])) return false;
+    if (ctx_.line.address_line && !NumberEndsWell(classes[k + 1])) return false;
   }
   return true;
 }

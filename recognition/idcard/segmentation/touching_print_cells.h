@@ -20,8 +20,8 @@ inline constexpr int kWideTenths = 13;
 inline constexpr int kPoorWideTenths = 11;
 inline constexpr int kPoorWholeScore = 160;
 // Cells: a hanzi 0.6-1.3 hanzi widths wide read below kGoodHanziScore, a
-// digit at most 0.8 wide read below kGoodDigitScore (the heavy-print
-// mends' limits).
+// digit at most 0.8 wide and at least half a hanzi high read below
+// kGoodDigitScore (the heavy-print mends' limits).
 inline constexpr int kGoodHanziScore = 210;
 // A cutting whose hanzi read below kFairHanziScore may still win by the
 // listed words it spells (a 分 read at 212 in 浦东新分局).
@@ -45,6 +45,13 @@ bool Suspect(const CharRecord& r, int hw);
 // Whether `cls` is a character a house, building, unit, room or group
 // number is followed by.
 bool IsNumberForm(int cls);
+// Whether a number may end before `next` (-1 for the line's end): a
+// digit, what a number ends with, a dash between numbers, or the end.
+bool NumberEndsWell(int next);
+// Whether record i of an address line is a digit of a number that ends
+// within the line before what no number ends with: spread ink cut a hanzi
+// and a piece of it read as a digit (解 read 1晖, 小区 read 21沤).
+bool NumberOutOfForm(const SegmentationContext& ctx, int i);
 
 // One cell of a cutting: its tight box and reading.
 struct Cell {

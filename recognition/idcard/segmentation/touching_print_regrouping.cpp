@@ -39,6 +39,9 @@ constexpr std::size_t kScoredSpans = 4;
 // cut again to as many after, of at most kNearWordsRecords records.
 constexpr int kNearWordsReach = 2;
 constexpr int kNearWordsRecords = 4;
+// A cutting whose forms hold where the records hold a number out of form
+// may read this much worse than they do on average.
+constexpr int kOutOfFormSlack = 40;
 
 // On a name line a span as wide as several hanzi is also cut at their
 // pitch: where heavy ink joins them (文 into 梅) the least ink need not lie
@@ -104,14 +107,18 @@ class SpanProposal {
   // The best read cutting when it reads, on average, kMeanMargin better
   // than the records and spells listed words no less far than they do
   // (`now`); nullptr otherwise.
-  const SpanCutter::Cutting* ByScore(int now) {
+  // With `out_of_form` (the records hold a number no address ends so)
+  // the cutting, whose forms hold, need read only no worse than
+  // kOutOfFormSlack above the records' mean.
+  const SpanCutter::Cutting* ByScore(int now, bool out_of_form) {
     const auto good =
         std::find_if(cuttings_.begin(), cuttings_.end(), [](const SpanCutter::Cutting& c) { return c.good; });
     if (good == cuttings_.end()) return nullptr;
     const SpanCutter::Cutting& best = *good;
     const int records = span_.last_record - span_.first_record + 1;
     // Mean of the cells plus the margin below the mean of the records.
-    if ((best.total + best.cells() * kMeanMargin) * records >= current_ * best.cells()) return nullptr;
+    const int margin = out_of_form ? -kOutOfFormSlack : kMeanMargin;
+    if ((best.total + best.cells() * margin) * records >= current_ * best.cells()) return nullptr;
     return Column(static_cast<std::size_t>(good - cuttings_.begin())) >= now ? &best : nullptr;
   }
 
@@ -180,7 +187,8 @@ std::vector<SpanRange> SpansAround(int i, bool near_words) {
 // span that makes them reach half a hanzi further takes its place, the one
 // reaching furthest; otherwise the spans are tried in turn by their cells'
 // reading alone.
-bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, bool by_score) {
+bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, bool by_score,
+                   bool out_of_form = false) {
   const LineWords now = WordsOfLine(ctx);
   const bool near_words = i >= now.records - 1 && i <= now.records + kBreakReach;
   const std::vector<SpanRange> spans = SpansAround(i, near_words);
@@ -206,7 +214,7 @@ bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, b
   }
   if (!by_score) return false;
   for (std::size_t k = 0; k < kScoredSpans && k < spans.size(); ++k)
-    if (const SpanCutter::Cutting* c = proposal(k).ByScore(now.column); c != nullptr) return proposal(k).Apply(*c);
+    if (const SpanCutter::Cutting* c = proposal(k).ByScore(now.column, out_of_form); c != nullptr) return proposal(k).Apply(*c);
   return false;
 }
 
@@ -250,9 +258,10 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
   int changed = 0;
   for (int i = 0; i < ctx.line.records.count; ++i) {
     const CharRecord r = ctx.line.records.records[static_cast<std::size_t>(i)];
-    if (!Triggers(r, hw) && !PoorBeforeNumberForm(ctx.line.records, i)) continue;
+    const bool out_of_form = NumberOutOfForm(ctx, i);
+    if (!Triggers(r, hw) && !PoorBeforeNumberForm(ctx.line.records, i) && !out_of_form) continue;
     const int before = ctx.line.records.count;
-    if (RegroupAround(ctx, segment_count, hw, i, true)) {
+    if (RegroupAround(ctx, segment_count, hw, i, true, out_of_form)) {
       ++changed;
       i += std::max(0, ctx.line.records.count - before);
     }

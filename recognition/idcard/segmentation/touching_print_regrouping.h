@@ -1,7 +1,9 @@
 // Touching print (ink spread by a worn ribbon, soaking paper or a dark
 // scan): neighbours joined into one record (1栋 read 琳, 12 read 复, 站前街
 // read 蝣鞲), or a hanzi cut and its rest joined to the next (北湖 read
-// 1蹦). Where a record is wider than the line's hanzi, or read poorly, the
+// 1蹦). Where a record is wider than the line's hanzi, or read poorly, or
+// on an address line is a digit of a number that ends before what no
+// number ends with (a hanzi's stem read as a 1: 解 read 1晖), the
 // span of it and its neighbour is cut again as one, two, three or four
 // cells (a digit and a hanzi, two or three hanzi), and the cutting whose
 // cells read best replaces the records when it reads clearly better than

@@ -226,6 +226,82 @@ TEST(TouchingPrintRegroupingTest, CuttingThatSpellsATwoCharacterSurnameWinsWitho
   }
 }
 
+// A hanzi of an address cut by spread ink into a stem read as a 1 and the
+// rest read as a narrower hanzi (治 read 1台): a number no address ends so.
+// The stem at 125-131, the rest a frame at 134-160, then 州 at 165-200;
+// the two read as one cell (治) replace them where the cutting reads no
+// worse than 40 above their mean.
+TEST(TouchingPrintRegroupingTest, NumberOutOfFormOnAnAddressLineIsCutAgain) {
+  const int zhi = Class("治"), tai = Class("台"), zhou = Class("州"), hao = Class("号");
+  struct Case {
+    std::string what;
+    bool address_line;
+    int rest, whole_score;
+    bool cut;
+  } cases[] = {
+      {"治 read 1台", true, tai, 60, true},
+      {"the whole reading at the slack", true, tai, 70, false},
+      {"not an address line", false, tai, 60, false},
+      {"a 1 before 号 is a number", true, hao, 60, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    f.line.Box(f.segments, 125, kTop, 131, kBottom);
+    f.AddRecord(125, 131, DigitClass(1), 54);
+    ++f.segments;
+    f.Frame(f.segments, 134, 160);
+    f.AddRecord(134, 160, c.rest, 6);
+    ++f.segments;
+    f.Frame(f.segments, 165, 200);
+    f.AddRecord(165, 200, zhou, 20);
+    ++f.segments;
+    f.classifier.Answer(125, 131, {{DigitClass(1)}, {54}});
+    f.classifier.Answer(134, 160, {{c.rest}, {6}});
+    f.classifier.Answer(125, 160, {{zhi}, {c.whole_score}});
+    f.classifier.Answer(165, 200, {{zhou}, {20}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{zhi, 125}, {zhou, 165}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(1), 125}, {c.rest, 134}, {zhou, 165}})) << c.what;
+  }
+}
+
+TEST(TouchingPrintRegroupingTest, NumbersOfAnAddressEndBeforeWhatANumberEndsWith) {
+  const int dash = Class("-");
+  for (int next : {-1, DigitClass(0), Class("号"), Class("室"), dash}) EXPECT_TRUE(touching::NumberEndsWell(next)) << next;
+  for (int next : {Class("村"), Class("台"), Class("区")}) EXPECT_FALSE(touching::NumberEndsWell(next)) << next;
+}
+
+// A speck beside a stem read as a digit is no cell of a cutting: a digit
+// stands at least half a hanzi (36) high.
+TEST(TouchingPrintRegroupingTest, DigitCellsStandAtLeastHalfAHanziHigh) {
+  struct Case {
+    const char* what;
+    int top;
+    bool fair;
+  } cases[] = {{"a speck 5 rows high", kBottom - 4, false}, {"17 rows", kBottom - 16, false}, {"18 rows", kBottom - 17, true}};
+  for (const Case& c : cases) {
+    Fixture f;
+    f.line.Box(f.segments, 125, kTop, 131, kBottom);
+    f.line.Box(f.segments, 135, c.top, 140, kBottom);
+    f.Enter(f.segments, 125, 140);
+    ++f.segments;
+    f.classifier.Answer(135, 140, {{DigitClass(1)}, {54}});
+    touching::Span span;
+    span.left = 125;
+    span.right = 140;
+    span.top = kTop;
+    span.bottom = kBottom;
+    span.starts = {125, 133, 141};
+    touching::SpanCutter cutter(f.ctx, f.segments, span, 36);
+    const touching::Cell& cell = cutter.CellAt(1, 2);
+    EXPECT_EQ(cell.cls(), DigitClass(1)) << c.what;
+    EXPECT_EQ(cell.fair, c.fair) << c.what;
+  }
+}
+
 TEST(TouchingPrintRegroupingTest, NumberFormsAreWhatHouseAndRoomNumbersEndWith) {
   for (const char* c : {"号", "栋", "幢", "单", "室", "组", "楼"}) EXPECT_TRUE(touching::IsNumberForm(Class(c))) << c;
   for (const char* c : {"村", "路", "市"}) EXPECT_FALSE(touching::IsNumberForm(Class(c))) << c;
