@@ -3,8 +3,10 @@
 // new_front_address_places.cpp).
 #include "recognition/idcard/document/newcard/new_front_internal.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
@@ -22,14 +24,38 @@ using korvan::text::Gbk;
 // A "1" of a CJK face (a bar with a foot) read as a hanzi of one vertical
 // stroke and bars (王 工 土 士 上 卫, and 玉 where a speck of spread ink
 // sits beside the stroke: 1851号 read 185玉号): the cell is as narrow as a
-// digit (at most seven tenths of its height; a hanzi is about as wide as
-// high) and stands beside a digit.
+// digit (at most seven tenths of its height, or of the address's hanzi
+// width: a hanzi is about as wide as high, and a face's flagged and footed
+// 1 as wide as its other digits, 26 columns beside hanzi of 44-46 and
+// digits 34 high) and stands beside a digit, or between what ends a
+// house number and the unit's 单 (号1单元 read 号土单元).
 constexpr const char* kOneLookAlikes[] = {"王", "工", "土", "士", "上", "卫", "玉"};
+constexpr const char* kBeforeUnitWords[] = {"号", "楼", "栋", "幢"};
+
+// The median width of the address's cells read as hanzi at least three
+// quarters as wide as high; 0 when there is none.
+int32_t HanziWidth(const AddressCells& a) {
+  std::vector<int32_t> widths;
+  for (const AddressCell& c : a)
+    if (static_cast<unsigned char>(c.text[0]) >= 0x80 && 4 * c.width >= 3 * c.height) widths.push_back(c.width);
+  if (widths.empty()) return 0;
+  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+  return widths[widths.size() / 2];
+}
+
+bool UnitNumberPlace(const AddressCells& a, std::size_t j) {
+  if (j == 0 || j + 1 >= a.size() || a[j + 1].text != G("单")) return false;
+  for (const char* word : kBeforeUnitWords)
+    if (a[j - 1].text == G(word)) return true;
+  return false;
+}
 
 void NarrowOnesBesideDigits(AddressCells& a) {
+  const int32_t hanzi = HanziWidth(a);
   for (std::size_t j = 0; j < a.size(); ++j) {
     AddressCell& c = a[j];
-    if (10 * c.width > 7 * c.height || !(DigitAt(a, j + 1) || (j > 0 && DigitAt(a, j - 1)))) continue;
+    const bool narrow = 10 * c.width <= 7 * c.height || 10 * c.width <= 7 * hanzi;
+    if (!narrow || !(DigitAt(a, j + 1) || (j > 0 && DigitAt(a, j - 1)) || UnitNumberPlace(a, j))) continue;
     for (const char* look_alike : kOneLookAlikes)
       if (c.text == G(look_alike)) c.text = "11";
   }

@@ -262,7 +262,8 @@ TEST(LocateNewFieldsTest, ANationTheCandidatesLackByItsGlyph) {
 // "narrow:" 16 wide as a digit is, one marked "thin:" 8 wide as a stroke).
 // A cell marked "half:" is 16 wide and 30 high as half a hanzi, "short:"
 // 8 wide and 18 high as a piece of one, "low:" 8 wide and 26 high as a
-// piece below a digit's height, "wide:" 46 wide.
+// piece below a digit's height, "wide:" 46 wide, "digit:" 19 wide and 24
+// high as a face's flagged and footed 1.
 NewLineRecord AddressLine(std::vector<std::string> cells, int32_t top) {
   std::vector<int32_t> width(cells.size(), 0), height(cells.size(), 30);
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -283,6 +284,9 @@ NewLineRecord AddressLine(std::vector<std::string> cells, int32_t top) {
       height[i] = 26;
     } else if (marked("wide:")) {
       width[i] = 46;
+    } else if (marked("digit:")) {
+      width[i] = 19;
+      height[i] = 24;
     }
   }
   NewLineRecord r = SexLine(cells);
@@ -340,6 +344,16 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"元", "narrow:玉", "4"}, {"5", "4", "室"}, "元1454室"},
       {{"路", "土"}, {"5", "6", "号"}, "路土56号"},
       {{"路", "narrow:土", "号"}, {"5", "号"}, "路土号5号"},  // no digit beside it
+      // A 1 as wide and high as the face's digits, not as narrow as seven
+      // tenths of its height but of the hanzi's width, read 土 beside a
+      // digit or between 号 and the unit's 单; a 土 as wide as a hanzi, or
+      // where no number stands, stays.
+      {{"元", "digit:土", "6", "3"}, {"4", "室"}, "元1634室"},
+      {{"街", "4", "6", "号", "digit:土"}, {"单", "元", "2", "室"}, "街46号1单元2室"},
+      {{"区", "5", "号", "楼", "digit:土", "单", "元"}, {"2", "室"}, "区5号楼1单元2室"},
+      {{"街", "4", "6", "号", "土"}, {"单", "元", "2", "室"}, "街46号土单元2室"},
+      {{"路", "digit:土", "村"}, {"5", "号"}, "路土村5号"},
+      {{"街", "4", "6", "号", "digit:土", "街"}, {"2", "号"}, "街46号土街2号"},
       // 建设 read 建没, 设 the second candidate.
       {{"建", "没|设", "路"}, {"1", "号"}, "建设路1号"},
       {{"建", "没|浚", "路"}, {"1", "号"}, "建没路1号"},
