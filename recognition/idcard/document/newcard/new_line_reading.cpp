@@ -10,6 +10,7 @@
 #include "recognition/idcard/document/newcard/date_dot_splitting.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/image/field_binariser.h"
+#include "recognition/idcard/segmentation/address_digit_shapes.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
 #include "recognition/idcard/segmentation/hanzi_value_recut.h"
 #include "recognition/idcard/segmentation/touching_print_regrouping.h"
@@ -109,6 +110,7 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
   if (!number_mode) KeepLineForWords(line);
   RerankLineCandidates(ctx);
   CorrectLineConfusions(ctx);
+  SettleThreesReadAsEights(ctx);
   line.labels = nullptr;
   if (line.records.count > kMaxNewLineRecords) line.records.Clear();
   for (int i = 0; i < line.records.count; ++i) {

@@ -1,0 +1,59 @@
+#include "recognition/idcard/segmentation/address_digit_shapes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "recognition/shared/class_numbers.h"
+
+namespace mirrit::idcard {
+using shared::DigitClass;
+
+LeftBays LeftBayRows(const int16_t* labels, int32_t width, int left, int top, int right, int bottom) {
+  LeftBays bays;
+  if (labels == nullptr || right < left || bottom < top) return bays;
+  const auto ink = [&](int x, int y) {
+    return labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
+  };
+  // Each row's first ink column (-1 for none), and the ink's own box.
+  std::vector<int> first(static_cast<std::size_t>(bottom - top + 1), -1);
+  int ink_left = right + 1, ink_right = left - 1, ink_top = bottom + 1, ink_bottom = top - 1;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      if (!ink(x, y)) continue;
+      if (first[static_cast<std::size_t>(y - top)] < 0) first[static_cast<std::size_t>(y - top)] = x;
+      ink_left = std::min(ink_left, x);
+      ink_right = std::max(ink_right, x);
+      ink_top = std::min(ink_top, y);
+      ink_bottom = std::max(ink_bottom, y);
+    }
+  if (ink_right < ink_left) return bays;
+  const int middle_row = (ink_top + ink_bottom) / 2;
+  for (int y = ink_top; y <= ink_bottom; ++y) {
+    const int x = first[static_cast<std::size_t>(y - top)];
+    if (x < 0 || 2 * (x - ink_left) <= ink_right - ink_left) continue;
+    ++(y < middle_row ? bays.upper : bays.lower);
+  }
+  return bays;
+}
+
+int SettleThreesReadAsEights(SegmentationContext& ctx) {
+  LineReadingState& line = ctx.line;
+  if (!line.address_line || line.labels == nullptr) return 0;
+  int changed = 0;
+  for (int i = 0; i < line.records.count; ++i) {
+    CharRecord& r = line.records.records[static_cast<std::size_t>(i)];
+    if (r.classes[0] != DigitClass(8) || r.classes[1] != DigitClass(3) || r.width == 0 || r.height == 0) continue;
+    const int right = std::min(r.left + r.width - 1, line.label_width - 1);
+    const int bottom = std::min(r.top + r.height - 1, line.label_height - 1);
+    const LeftBays bays = LeftBayRows(line.labels, line.label_width, r.left, r.top, right, bottom);
+    if (bays.upper == 0 || bays.lower == 0) continue;
+    std::swap(r.classes[0], r.classes[1]);
+    std::swap(r.scores[0], r.scores[1]);
+    ++changed;
+  }
+  return changed;
+}
+
+}  // namespace mirrit::idcard
