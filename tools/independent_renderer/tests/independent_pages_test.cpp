@@ -196,11 +196,33 @@ TEST_F(IndependentPagesTest, VariedPagesHeavyNameHanziMeasuredByTheirStrokeCores
     const char* what;
   };
   const Case cases[] = {
-      {20373, "slot2", "刚 read 钢"},   {20222, "slot2", "静 read 景"},   {20593, "slot2", "家 read 嘉"},
-      {20366, "slot2", "振 read 震"},   {20177, "slot2", "新 read 鑫"},   {20295, "slot2", "辉刚 read 卉钢"},
-      {20190, "slot0", "姜 read 蒋"},   {20109, "slot0", "雷 read 蕾"},
+      {20373, "slot2", "刚 read 钢"}, {20222, "slot2", "静 read 景"}, {20593, "slot2", "家 read 嘉"},
+      {20366, "slot2", "振 read 震"}, {20177, "slot2", "新 read 鑫"}, {20295, "slot2", "辉刚 read 卉钢"},
+      {20190, "slot0", "姜 read 蒋"}, {20109, "slot0", "雷 read 蕾"},
   };
   for (const Case& c : cases) {
+    std::vector<std::string> misses = NameMissesOf(c.seed);
+    std::erase_if(misses, [&](const std::string& m) {
+      return m.rfind(std::string(c.field) + ":", 0) != 0 && m.rfind(std::string(c.field) + " (", 0) != 0;
+    });
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// A name's last hanzi boxed with the slash after it, the pinyin read as
+// Latin letters (王/WANG read 酬ANG, 颖/YING read 狲1NG): that box cut
+// where the hanzi ends and the hanzi part read again alone. The name
+// field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWithTheSlashAreCutFromIt) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20154, "slot0", "王 read 皇"},     {20662, "slot0", "金 read 靳"},     {20656, "slot2", "成桂 read 成概"},
+      {20361, "slot2", "浩建 read 浩健"}, {20441, "slot2", "英颖 read 英影"},
+  };
+  for (const auto& c : cases) {
     std::vector<std::string> misses = NameMissesOf(c.seed);
     std::erase_if(misses, [&](const std::string& m) {
       return m.rfind(std::string(c.field) + ":", 0) != 0 && m.rfind(std::string(c.field) + " (", 0) != 0;

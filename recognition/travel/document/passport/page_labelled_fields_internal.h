@@ -196,6 +196,13 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
 // hanzi ends when boxed with the slash, the part read again alone; false,
 // `p` untouched, when the value is not so read.
 bool CutOffLatinReadAsHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
+// A name value read as hanzi and then Latin letters, no slash read, as
+// many hanzi as its pinyin (`name`, the code line's) has fewest syllables
+// and the last boxed with the slash (欣/XIN read 尉XIN): that box cut where
+// its hanzi ends and the hanzi part read again alone; false, `p`
+// untouched, when the value is not so read or the part does not read as
+// a hanzi per syllable.
+bool CutSlashOffLastHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
 // True when the value, hanzi alone, spells `name` by its candidates: a
 // surname (`surname`) by a listed surname, single or compound.
 bool HanziSpellName(const Piece& p, const std::string& name, bool surname);

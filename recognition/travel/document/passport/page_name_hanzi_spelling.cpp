@@ -270,6 +270,7 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
     // Candidates widened for another name.
     for (HanziCandidates& c : p.candidates) std::fill(c.begin() + kReadHanziCandidates, c.end(), 0);
   }
+  CutSlashOffLastHanzi(speller, p, name);
   const Piece before = p;
   std::vector<bool> restored = RestoreLostHanzi(p, name, *speller.layout);
   if (restored.empty()) restored = RegroupNameHanzi(p, name, *speller.layout);

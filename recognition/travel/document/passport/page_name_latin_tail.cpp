@@ -1,7 +1,8 @@
 // A name whose slash and pinyin were read as hanzi: heavy or close print
 // joins the slash to the letters after it (杜/DU read 桫耵, 宇/YU read 字州),
 // the value then shows no Latin part and more hanzi than its pinyin (the
-// held code line's) has syllables.
+// held code line's) has syllables. Or the last hanzi alone boxed with the
+// slash, the pinyin read as Latin letters (欣/XIN read 尉XIN).
 #include "recognition/travel/document/passport/page_labelled_fields_internal.h"
 
 #include <algorithm>
@@ -68,6 +69,54 @@ bool CutOffLatinReadAsHanzi(const NameSpeller& speller, Piece& p, const std::str
                        std::none_of(alone.chars.begin(), alone.chars.end(), [](const auto& c) { return IsAscii(c.first); });
     if (whole) part = std::move(alone);
   }
+  part.text.clear();
+  for (const auto& c : part.chars) Append(part.text, c.first);
+  part.named.clear();
+  p = std::move(part);
+  return true;
+}
+
+bool CutSlashOffLastHanzi(const NameSpeller& speller, Piece& p, const std::string& name) {
+  const std::size_t end = HanziPartEnd(p);
+  if (end == 0 || end >= p.chars.size() || p.chars[end].first == '/') return false;
+  if (p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return false;
+  if (static_cast<int>(end) != FewestPinyinSyllables(name) || end > static_cast<std::size_t>(kLongestRegroupedName))
+    return false;
+  const int glyph = NameGlyphHeight(p, end);
+  const RegionBox& last = p.boxes[end - 1];
+  if (glyph <= 0 || 10 * (last.right - last.left + 1) < kWithSlashTenths * glyph) return false;
+  // Hanzi whose candidates spell the name, a surname by listed surnames,
+  // are read right as they are.
+  const bool surname = name == speller.names.surname;
+  const std::string surnames =
+      surname ? std::string(shared::PageSurnameList()) + std::string(shared::CompoundSurnameList()) : std::string();
+  const std::vector<HanziCandidates> characters(p.candidates.begin(),
+                                                p.candidates.begin() + static_cast<std::ptrdiff_t>(end));
+  const auto spelled = SpellNameByPinyin(characters, name, surnames);
+  if (spelled && std::all_of(spelled->begin(), spelled->end(),
+                             [&](uint16_t code) { return surnames.empty() || InGbkList(surnames, code); }))
+    return false;
+  const int from = last.left + kHanziEndFromTenths * glyph / 10;
+  const int to = std::min<int>(last.left + kHanziEndToTenths * glyph / 10, last.right - 2);
+  if (to <= from) return false;
+  const std::vector<int> ink = speller.layout->ColumnInks(speller.layout->work, from, to, p.first, p.last);
+  const int right = from + static_cast<int>(std::min_element(ink.begin(), ink.end()) - ink.begin()) - 1;
+  if (right - p.left < glyph / 2) return false;
+  Piece part = p;
+  part.right = right;
+  ReadPiece(speller.page, speller.layout->width, speller.layout->height, speller.read, part);
+  // A hanzi per syllable, each of the glyph's height, as before the cut.
+  const bool whole = part.chars.size() == end && part.candidates.size() == end && part.boxes.size() == end &&
+                     std::all_of(part.boxes.begin(), part.boxes.end(),
+                                 [&](const RegionBox& b) { return 4 * (b.bottom - b.top + 1) >= 3 * glyph; }) &&
+                     std::none_of(part.chars.begin(), part.chars.end(), [](const auto& c) { return IsAscii(c.first); });
+  if (!whole) return false;
+  part.right = p.right;
+  part.chars.insert(part.chars.end(), p.chars.begin() + static_cast<std::ptrdiff_t>(end), p.chars.end());
+  part.candidates.insert(part.candidates.end(), p.candidates.begin() + static_cast<std::ptrdiff_t>(end),
+                         p.candidates.begin() + static_cast<std::ptrdiff_t>(p.chars.size()));
+  part.boxes.insert(part.boxes.end(), p.boxes.begin() + static_cast<std::ptrdiff_t>(end),
+                    p.boxes.begin() + static_cast<std::ptrdiff_t>(p.chars.size()));
   part.text.clear();
   for (const auto& c : part.chars) Append(part.text, c.first);
   part.named.clear();
