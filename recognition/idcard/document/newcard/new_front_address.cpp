@@ -97,21 +97,24 @@ void ElevenReadAsQie(AddressCells& a) {
 // Address words whose characters heavy print turns into look-alikes (街道
 // read 街遭, 单元 read 辇元, 建设 read 建没): the cell beside the word's
 // other character takes the word's character when its candidates hold it.
+// The unit's 单元 follows its number: 单 in a place name stays with what
+// follows it (单光屯 is no 单元屯).
 struct AddressWord {
   const char* first;
   const char* second;
+  bool after_number;
 };
-const AddressWord kAddressWords[] = {{"街", "道"}, {"单", "元"}, {"建", "设"}};
+const AddressWord kAddressWords[] = {{"街", "道", false}, {"单", "元", true}, {"建", "设", false}};
 
 void AddressWords(AddressCells& a) {
   for (std::size_t j = 0; j < a.size(); ++j) {
     const std::string previous = j > 0 ? a[j - 1].text : std::string();
     const std::string next = j + 1 < a.size() ? a[j + 1].text : std::string();
     for (const AddressWord& w : kAddressWords) {
-      if (previous == G(w.first) && a[j].text != G(w.second) &&
+      if (previous == G(w.first) && a[j].text != G(w.second) && (!w.after_number || (j > 1 && DigitAt(a, j - 2))) &&
           CandidateRank(*a[j].candidates, G(w.second), kNewCellCandidates) > 0)
         a[j].text = G(w.second);
-      else if (next == G(w.second) && a[j].text != G(w.first) &&
+      else if (next == G(w.second) && a[j].text != G(w.first) && (!w.after_number || (j > 0 && DigitAt(a, j - 1))) &&
                CandidateRank(*a[j].candidates, G(w.first), kNewCellCandidates) > 0)
         a[j].text = G(w.first);
     }

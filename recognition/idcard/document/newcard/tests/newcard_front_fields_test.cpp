@@ -305,8 +305,12 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
   } cases[] = {
       // 街道 read 街遭, 道 the second candidate.
       {{"城", "南", "街", "遭|道"}, {"1", "号"}, "城南街道1号"},
-      // 单元 read 辇元.
+      // 单元 read 辇元, and 单元 read 单光; 单 of a place name, after no
+      // number, keeps what follows it.
       {{"新", "村", "6", "辇|革|单", "元"}, {"1", "室"}, "新村6单元1室"},
+      {{"新", "村", "6", "单", "光|元"}, {"1", "室"}, "新村6单元1室"},
+      {{"街", "道", "单", "光|元", "屯"}, {"1", "号"}, "街道单光屯1号"},
+      {{"街", "道", "辇|单", "元", "屯"}, {"1", "号"}, "街道辇元屯1号"},
       // After a number: 幢 read 幅, the last 室 read 萱 (its fourth candidate).
       {{"东", "村", "8", "幅|幢", "2"}, {"单", "元", "9", "萱|宝|莹|室"}, "东村8幢2单元9室"},
       // Across the line break: the number ends the line above.
