@@ -94,6 +94,19 @@ void ElevenReadAsQie(AddressCells& a) {
   }
 }
 
+// A 7 of a house number read 了 (7号楼 read 了号楼, 47号 read 4了号): a 了
+// beside a digit or before what follows a number is the 7; no place name
+// sets 了 there.
+void SevenReadAsLiao(AddressCells& a) {
+  for (std::size_t j = 0; j < a.size(); ++j) {
+    if (a[j].text != G("了")) continue;
+    bool number = DigitAt(a, j + 1) || (j > 0 && DigitAt(a, j - 1));
+    for (const char* word : kAfterNumberWords)
+      number = number || (j + 1 < a.size() && a[j + 1].text == G(word));
+    if (number) a[j].text = "77";
+  }
+}
+
 // Address words whose characters heavy print turns into look-alikes (街道
 // read 街遭, 单元 read 辇元, 建设 read 建没): the cell beside the word's
 // other character takes the word's character when its candidates hold it.
@@ -316,7 +329,7 @@ void VillageGroup(AddressCells& a) {
 
 // The address rules in order: a split 口 first, so that the city sees it;
 // the listed places once the tables have put the province and its city
-// right; a 号 cut in two before the 1s read 且 and the narrow "1"s, whose look-alikes its right half
+// right; a 号 cut in two before the 1s read 且, the 7s read 了 and the narrow "1"s, whose look-alikes its right half
 // may read as; digits before the words after a number, so that those see
 // them; a 号 put right before the search among the candidates of what
 // follows a number; a unit's joined 1 put before the unit word, which then
@@ -325,7 +338,7 @@ void VillageGroup(AddressCells& a) {
 // 设 beside it; the speck last, once 号 and 室 are read.
 using AddressRule = void (*)(AddressCells&);
 constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCity,    ListedPlaces,       NumberSignHalves,
-                                             ElevenReadAsQie,      NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
+                                             ElevenReadAsQie,      SevenReadAsLiao,    NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
                                              RoomOneJoined,
                                              UnitWord,             BuildLookAlikes,    AddressWords,
                                              OrdinalOne,           AfterNumbers,       VillageGroup,
