@@ -144,13 +144,13 @@ TEST_F(IndependentCardsTest, EveryFieldExactInVariedPrint) {
 
 class BackValidityTest : public IndependentCardsTest {
  protected:
-  // Draws back `seed` of the varied print; expects its validity slots read
-  // as its truth holds them.
-  void ExpectValidityRead(std::uint64_t seed) {
+  // Draws card `seed` of `kind` (a back unless told) in the varied print;
+  // expects its validity slots read as its truth holds them.
+  void ExpectValidityRead(std::uint64_t seed, const char* kind = "kind2-back") {
     auto fonts = FontCatalogue::Open();
     ASSERT_TRUE(fonts) << "no CJK face or no OCR-B installed (scripts/install-deps.sh)";
     const std::vector<std::string> paths =
-        WriteSet(*fonts, "kind2-back", seed, 1, "", (dir_.path() / "validity").string(), true);
+        WriteSet(*fonts, kind, seed, 1, "", (dir_.path() / "validity").string(), true);
     ASSERT_EQ(paths.size(), 1U) << seed;
     const auto truth = cardrender::ReadTruthFile(paths[0] + ".truth");
     ASSERT_TRUE(truth) << seed;
@@ -186,6 +186,12 @@ TEST_F(BackValidityTest, LongTermStartsInDoubtReadByTheLinesShape) {
 // document 20999: 2024.08.13-2029.08.13 read with the days 11): the
 // line's shape gives the dates.
 TEST_F(BackValidityTest, DatesFromDigitsCutApartAreTheShapes) { ExpectValidityRead(20999); }
+
+// A kind-1 front whose dotted start ran together (tuning document 20090:
+// ".18" of 1999.08.18 read as one hanzi, the start read 1999-08-11 from
+// what was left): the start fitted to the line's shape up to its span is
+// taken.
+TEST_F(BackValidityTest, Kind1DottedStartRunTogetherReadByItsShape) { ExpectValidityRead(20090, "kind1"); }
 
 }  // namespace
 }  // namespace mirrit::indep::testing

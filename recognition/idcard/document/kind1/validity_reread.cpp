@@ -20,16 +20,6 @@ bool DateWord(const CardLineRecord& l, int k) {
   return false;
 }
 
-// The record of the line right above the number line (the straightened
-// page's rows count from its foot); -1 when there is none.
-int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number) {
-  if (number.bottom <= number.top) return -1;
-  int above = -1;
-  for (int i = 0; i < n; ++i)
-    if (records[i].top > number.bottom && (above < 0 || records[i].top < records[above].top)) above = i;
-  return above;
-}
-
 // The first column of the span: right of the widest gap between two cells
 // behind the line's first digit (the date ends there).
 int32_t SpanStart(const CardLineRecord& l) {
@@ -46,6 +36,14 @@ int32_t SpanStart(const CardLineRecord& l) {
 }
 
 }  // namespace
+
+int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number) {
+  if (number.bottom <= number.top) return -1;
+  int above = -1;
+  for (int i = 0; i < n; ++i)
+    if (records[i].top > number.bottom && (above < 0 || records[i].top < records[above].top)) above = i;
+  return above;
+}
 
 bool ReadsAsCalendarDate(const char* date) {
   int year = 0, month = 0, day = 0, year_digits = 0, used = 0;

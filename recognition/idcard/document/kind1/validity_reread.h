@@ -16,6 +16,10 @@ namespace mirrit::idcard {
 // of three or four digits while read) names a day of the calendar.
 bool ReadsAsCalendarDate(const char* date);
 
+// The record of the line right above the number line (the straightened
+// page's rows count from its foot); -1 when there is none.
+int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number);
+
 // When the validity start of `fields` names no day: the line above the
 // number (of `records`, n lines read from the straightened page W x H) is
 // read again from a copy of the page whose cells of that line read as a

@@ -209,7 +209,11 @@ int32_t LongTermWordStart(const LineInk& ink) {
   return -1;
 }
 
-std::optional<ShapeFit> FitValidityShape(const LineInk& ink, const DigitReader& read, bool long_term) {
+namespace {
+
+// The cheapest fit to the shape of two dates, of a start before 长期 or,
+// with `start_alone`, of a start ending where the line's columns end.
+std::optional<ShapeFit> FitShape(const LineInk& ink, const DigitReader& read, bool long_term, bool start_alone) {
   const int32_t dh = ink.digit_height;
   if (dh < 10 || ink.columns.empty()) return std::nullopt;
   const auto width = static_cast<int32_t>(ink.columns.size());
@@ -220,7 +224,7 @@ std::optional<ShapeFit> FitValidityShape(const LineInk& ink, const DigitReader& 
   // A long-term line's word begins where its hanzi stand past the digits,
   // or, where the line's box cuts them to the digits' height, somewhere
   // kWordMinPercent to kWordMaxPercent of the digit height before its end.
-  const int32_t word = long_term ? LongTermWordStart(ink) : -1;
+  const int32_t word = long_term && !start_alone ? LongTermWordStart(ink) : -1;
   ShapeFit fit;
   fit.long_term = long_term;
   const int32_t end = word >= 0 ? word : last + 1;
@@ -279,10 +283,11 @@ std::optional<ShapeFit> FitValidityShape(const LineInk& ink, const DigitReader& 
     if (word >= 0) return 2 * (end - x) <= dh;
     return 100 * (end - x) >= kWordMinPercent * dh && 100 * (end - x) <= kWordMaxPercent * dh;
   };
-  if (long_term)
+  const bool after_word = long_term && !start_alone;
+  if (after_word)
     for (std::size_t j = 0; j + 1 < m; ++j)
       if (word_fits(cuts[j]) && (cost[n][j] < cost[n][last_cut] || !word_fits(cuts[last_cut]))) last_cut = j;
-  if (long_term && !word_fits(cuts[last_cut])) return std::nullopt;
+  if (after_word && !word_fits(cuts[last_cut])) return std::nullopt;
   if (cost[n][last_cut] >= kNoFit) return std::nullopt;
   std::vector<std::size_t> path(n + 1, last_cut);
   for (std::size_t i = n; i > 0; --i) path[i - 1] = from[i][path[i]];
@@ -293,6 +298,16 @@ std::optional<ShapeFit> FitValidityShape(const LineInk& ink, const DigitReader& 
     fit.guesses.push_back(g);
   }
   return fit;
+}
+
+}  // namespace
+
+std::optional<ShapeFit> FitValidityShape(const LineInk& ink, const DigitReader& read, bool long_term) {
+  return FitShape(ink, read, long_term, false);
+}
+
+std::optional<ShapeFit> FitStartShape(const LineInk& ink, const DigitReader& read) {
+  return FitShape(ink, read, true, true);
 }
 
 namespace {
@@ -379,8 +394,14 @@ std::optional<DigitGuess> ReadDigit(const LabelView& labels, const LineInk& ink,
 
 }  // namespace
 
-std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t width, int32_t height,
-                                                 const PixelWindow& box) {
+namespace {
+
+// The line in `box` of the upright page (W x H) binarised, and its columns
+// fitted by `fit` with the model's digit classifier, each column range read
+// once for every shape tried.
+using ShapeFitter = std::function<std::optional<ValidityDates>(const LineInk&, const DigitReader&)>;
+std::optional<ValidityDates> FitLine(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
+                                     const ShapeFitter& fit) {
   const int32_t w = box.right - box.left + 1, h = box.bottom - box.top + 1;
   if (w <= 37 || h <= 7) return std::nullopt;
   std::vector<int16_t> rows;
@@ -393,26 +414,46 @@ std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t 
   for (int16_t& p : rows) p = p != 0 ? 1 : 0;
   const LineInk ink = InkOfLine(rows.data(), w, h);
   const LabelView labels{rows.data(), w, h};
-  // Each column range is read once for both shapes.
   std::map<std::pair<int32_t, int32_t>, std::optional<DigitGuess>> known;
   const DigitReader read = [&](int32_t left, int32_t right) -> std::optional<DigitGuess> {
     const auto key = std::make_pair(left, right);
     if (const auto found = known.find(key); found != known.end()) return found->second;
     return known[key] = ReadDigit(labels, ink, left, right);
   };
-  std::optional<ShapeFit> fit = FitValidityShape(ink, read, false);
-  std::optional<ValidityDates> dates;
-  if (fit) dates = DatesOfFit(*fit);
-  // A line whose end reads as eight digits well is no long-term card's,
-  // whatever its dates gave.
-  const auto reads_well = [](auto first, auto last) {
-    return std::all_of(first, last, [](const DigitGuess& g) { return g.cost <= kLongTermDigitCost; });
-  };
-  if (!dates && (!fit || !reads_well(fit->guesses.begin() + 8, fit->guesses.end()))) {
-    fit = FitValidityShape(ink, read, true);
-    if (fit && reads_well(fit->guesses.begin(), fit->guesses.end())) dates = DatesOfFit(*fit);
-  }
-  return dates;
+  return fit(ink, read);
+}
+
+bool ReadsWell(std::vector<DigitGuess>::const_iterator first, std::vector<DigitGuess>::const_iterator last) {
+  return std::all_of(first, last, [](const DigitGuess& g) { return g.cost <= kLongTermDigitCost; });
+}
+
+}  // namespace
+
+std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t width, int32_t height,
+                                                 const PixelWindow& box) {
+  return FitLine(pixels, width, height, box,
+                 [](const LineInk& ink, const DigitReader& read) -> std::optional<ValidityDates> {
+                   std::optional<ShapeFit> fit = FitValidityShape(ink, read, false);
+                   std::optional<ValidityDates> dates;
+                   if (fit) dates = DatesOfFit(*fit);
+                   // A line whose end reads as eight digits well is no
+                   // long-term card's, whatever its dates gave.
+                   if (!dates && (!fit || !ReadsWell(fit->guesses.begin() + 8, fit->guesses.end()))) {
+                     fit = FitValidityShape(ink, read, true);
+                     if (fit && ReadsWell(fit->guesses.begin(), fit->guesses.end())) dates = DatesOfFit(*fit);
+                   }
+                   return dates;
+                 });
+}
+
+std::optional<ValidityDates> ReadValidityStartByShape(const uint8_t* pixels, int32_t width, int32_t height,
+                                                      const PixelWindow& box) {
+  return FitLine(pixels, width, height, box,
+                 [](const LineInk& ink, const DigitReader& read) -> std::optional<ValidityDates> {
+                   const std::optional<ShapeFit> fit = FitStartShape(ink, read);
+                   if (!fit || !ReadsWell(fit->guesses.begin(), fit->guesses.end())) return std::nullopt;
+                   return DatesOfFit(*fit);
+                 });
 }
 
 }  // namespace mirrit::idcard

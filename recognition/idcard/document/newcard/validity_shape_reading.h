@@ -73,6 +73,11 @@ struct ShapeFit {
 // none when the line holds no such shape (no way to place every digit).
 std::optional<ShapeFit> FitValidityShape(const LineInk& ink, const DigitReader& read, bool long_term);
 
+// The cheapest fit of the line to the shape of a start alone
+// ("YYYY.MM.DD", its digits ending where the line's ink ends): a start
+// printed before a span of years. Read as a long-term fit's start.
+std::optional<ShapeFit> FitStartShape(const LineInk& ink, const DigitReader& read);
+
 // The dates of a fit: the start and end 5, 10 or 20 years apart with the
 // same month and day (or the start before 长期, a date of the calendar), as
 // read or with one digit taken as its second guess where that alone gives
@@ -83,5 +88,11 @@ std::optional<ValidityDates> DatesOfFit(const ShapeFit& fit);
 // by its shape with the model's digit classifier.
 std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t width, int32_t height,
                                                  const PixelWindow& box);
+
+// The start alone in `box` (a line's columns up to where its span begins),
+// read by its shape; taken only where every digit reads well and the start
+// is a date of the calendar (`to` left empty).
+std::optional<ValidityDates> ReadValidityStartByShape(const uint8_t* pixels, int32_t width, int32_t height,
+                                                      const PixelWindow& box);
 
 }  // namespace mirrit::idcard

@@ -153,6 +153,30 @@ TEST(ValidityShapeTest, AStartBeforeTheWordIsFittedWhetherOrNotTheWordStandsTall
   }
 }
 
+TEST(ValidityShapeTest, AStartAloneIsFittedUpToTheLinesEnd) {
+  // A start printed before a span of years, its columns cut off before
+  // the span.
+  for (const bool heavy : {false, true}) {
+    DrawnLine line;
+    line.Gap(2);
+    line.Date("19990818", heavy);
+    line.Gap(2);
+    const LineInk ink = line.Ink();
+    const auto fit = FitStartShape(ink, line.Reader());
+    ASSERT_TRUE(fit) << heavy;
+    EXPECT_EQ(fit->digits, "19990818") << heavy;
+    const auto dates = DatesOfFit(*fit);
+    ASSERT_TRUE(dates) << heavy;
+    EXPECT_EQ(dates->from, "1999-08-18");
+    EXPECT_EQ(dates->to, "");
+  }
+  // Four digits split into eight give no start.
+  DrawnLine short_line;
+  short_line.Date("1999");
+  const auto fit = FitStartShape(short_line.Ink(), short_line.Reader());
+  EXPECT_TRUE(!fit || !DatesOfFit(*fit));
+}
+
 TEST(ValidityShapeTest, TooFewColumnsForTheShapeFitNothing) {
   DrawnLine line;
   line.Date("2017");

@@ -1,0 +1,55 @@
+#include "recognition/idcard/document/kind1/validity_shape_reread.h"
+
+#include <optional>
+#include <string>
+
+#include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/idcard/document/kind1/validity_reread.h"
+#include "recognition/idcard/document/newcard/validity_shape_reading.h"
+
+namespace mirrit::idcard {
+namespace {
+
+// The first cell of the line read as a digit; -1 when it has none.
+int FirstDigitCell(const CardLineRecord& l) {
+  for (int k = 0; l.Has(k); ++k)
+    if (l.DigitCell(k)) return k;
+  return -1;
+}
+
+}  // namespace
+
+bool DottedStartInDoubt(const CardLineRecord& l, const char* from, int32_t span_left) {
+  const int first = FirstDigitCell(l);
+  if (first < 0) return false;
+  bool hanzi = false;
+  for (int k = first; l.Has(k) && l.R(k) < span_left; ++k) {
+    if (l.Is(k, G("年")) || l.Is(k, G("月")) || l.Is(k, G("日"))) return false;
+    hanzi |= l.Wide(k);
+  }
+  return hanzi || !ReadsAsCalendarDate(from);
+}
+
+void RereadDottedStartByShape(const uint8_t* pixels, int32_t width, int32_t height, const CardLineRecord* records,
+                              int n, IdCardFields& fields) {
+  const int v = LineAboveNumber(records, n, fields.id_number_line);
+  if (v < 0) return;
+  const CardLineRecord& l = records[v];
+  const int first = FirstDigitCell(l);
+  const int32_t span_left = fields.validity_span.left;
+  if (first < 0 || span_left <= l.L(first) || fields.valid_span[0] == '\0') return;
+  if (!DottedStartInDoubt(l, fields.valid_from, span_left)) return;
+  // The start ends with the last cell before the span.
+  int32_t right = -1;
+  for (int k = first; l.Has(k) && l.R(k) < span_left; ++k) right = l.R(k);
+  const PixelWindow box{l.L(first), right, l.top, l.bottom};
+  const std::optional<ValidityDates> dates = ReadValidityStartByShape(pixels, width, height, box);
+  if (!dates) return;
+  std::string from = dates->from;
+  for (char& c : from)
+    if (c == '-') c = '/';
+  Store(fields.valid_from, from);
+}
+
+}  // namespace mirrit::idcard
