@@ -145,6 +145,15 @@ class IndependentPagesTest : public ::testing::Test {
     return misses;
   }
 
+  // The misses of the varied-print document `seed` in the one slot `field`
+  // ("slot2: ..." or, handed to the fallback, "slot2 (fallback): ...").
+  std::vector<std::string> FieldMissesOf(std::uint64_t seed, const char* field) {
+    std::vector<std::string> misses = MissesOf(seed, true);
+    const std::string slot(field);
+    std::erase_if(misses, [&](const std::string& m) { return m.rfind(slot + ":", 0) != 0 && m.rfind(slot + " (", 0) != 0; });
+    return misses;
+  }
+
   korvan::testing::TempDir dir_{"mirrit-indep-pages"};
 };
 
@@ -201,10 +210,7 @@ TEST_F(IndependentPagesTest, VariedPagesHeavyNameHanziMeasuredByTheirStrokeCores
       {20190, "slot0", "姜 read 蒋"}, {20109, "slot0", "雷 read 蕾"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> misses = NameMissesOf(c.seed);
-    std::erase_if(misses, [&](const std::string& m) {
-      return m.rfind(std::string(c.field) + ":", 0) != 0 && m.rfind(std::string(c.field) + " (", 0) != 0;
-    });
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
     EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
   }
 }
@@ -223,10 +229,7 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWithTheSlashAreCutFromIt) 
       {20361, "slot2", "浩建 read 浩健"}, {20441, "slot2", "英颖 read 英影"},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> misses = NameMissesOf(c.seed);
-    std::erase_if(misses, [&](const std::string& m) {
-      return m.rfind(std::string(c.field) + ":", 0) != 0 && m.rfind(std::string(c.field) + " (", 0) != 0;
-    });
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
     EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
   }
 }
@@ -262,11 +265,7 @@ TEST_F(IndependentPagesTest, VariedPagesNamesLostWholeAndPlacesByTheirGlyphs) {
       {20074, "a place read without its slash as no province (新疆 read 辙胁/NJ ANG)"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> misses = MissesOf(c.seed, true);
-    if (c.field != nullptr)
-      std::erase_if(misses, [&](const std::string& m) {
-        return m.rfind(std::string(c.field) + ":", 0) != 0 && m.rfind(std::string(c.field) + " (", 0) != 0;
-      });
+    const std::vector<std::string> misses = c.field != nullptr ? FieldMissesOf(c.seed, c.field) : MissesOf(c.seed, true);
     EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
   }
 }
