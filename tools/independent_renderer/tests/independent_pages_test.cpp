@@ -45,8 +45,8 @@ constexpr std::uint64_t kVariedSeed = 21001;     // pages 21001-21030 in the var
 constexpr MeasuredFigure kEveryFaceMeasured{30, kPages};
 // 29/30 = 96.7 % (83.3-99.4), floor 83.3 %
 constexpr MeasuredFigure kSerifBoldMeasured{29, kPages};
-// 25/30 = 83.3 % (66.4-92.7), floor 66.4 %
-constexpr MeasuredFigure kVariedMeasured{25, kPages};
+// 27/30 = 90.0 % (74.4-96.5), floor 74.4 %
+constexpr MeasuredFigure kVariedMeasured{27, kPages};
 
 struct SetFigure {
   long pages = 0;
