@@ -224,6 +224,19 @@ bool FieldCheckHolds(const std::string& text, const CheckedField& field) {
   return CodeCheckDigit(text.c_str() + field.from, field.length) == text[static_cast<std::size_t>(field.check)];
 }
 
+// Calls `mend(field, line, text)` for each checked field whose check digit
+// the line reaches and whose check fails as read.
+template <class Mend>
+void ForFieldsFailingTheirChecks(const PitchLine* const* lines, const CodeFormat& format, std::string* texts,
+                                 const Mend& mend) {
+  for (int f = 0; f < format.checked_count; ++f) {
+    const CheckedField& field = format.checked[f];
+    std::string& text = texts[field.line];
+    const PitchLine& line = *lines[field.line];
+    if (FieldInReach(line, text, field) && !FieldCheckHolds(text, field)) mend(field, line, text);
+  }
+}
+
 }  // namespace
 
 bool ErasedCell(const PitchLine& line, int k) {
@@ -231,20 +244,16 @@ bool ErasedCell(const PitchLine& line, int k) {
 }
 
 void FillErasedCells(const PitchLine* const* lines, const CodeFormat& format, std::string* texts) {
-  for (int f = 0; f < format.checked_count; ++f) {
-    const CheckedField& field = format.checked[f];
-    std::string& text = texts[field.line];
-    const PitchLine& line = *lines[field.line];
-    if (!FieldInReach(line, text, field)) continue;
+  const auto fill_erased = [&](const CheckedField& field, const PitchLine& line, std::string& text) {
     auto holds = [&] { return FieldCheckHolds(text, field); };
-    if (holds() || ErasedCell(line, field.check)) continue;
+    if (ErasedCell(line, field.check)) return;
     int erased = -1, count = 0;
     for (int k = field.from; k < field.from + field.length; ++k)
       if (ErasedCell(line, k)) {
         erased = k;
         ++count;
       }
-    if (count != 1) continue;
+    if (count != 1) return;
     const char kind = KindAt(format.layout[field.line], erased);
     const char read = text[static_cast<std::size_t>(erased)];
     char fill = 0;
@@ -260,7 +269,8 @@ void FillErasedCells(const PitchLine* const* lines, const CodeFormat& format, st
       }
     }
     text[static_cast<std::size_t>(erased)] = fills == 1 ? fill : read;
-  }
+  };
+  ForFieldsFailingTheirChecks(lines, format, texts, fill_erased);
 }
 
 namespace {
@@ -307,13 +317,8 @@ std::vector<CloseChange> CloseChanges(const PitchLine& line, const char* layout,
 }  // namespace
 
 void ChooseCloseCandidatesByChecks(const PitchLine* const* lines, const CodeFormat& format, std::string* texts) {
-  for (int f = 0; f < format.checked_count; ++f) {
-    const CheckedField& field = format.checked[f];
-    std::string& text = texts[field.line];
-    const PitchLine& line = *lines[field.line];
-    if (!FieldInReach(line, text, field)) continue;
+  const auto choose_close = [&](const CheckedField& field, const PitchLine& line, std::string& text) {
     auto holds = [&] { return FieldCheckHolds(text, field); };
-    if (holds()) continue;
     const std::vector<CloseChange> changes = CloseChanges(line, format.layout[field.line], field, text);
     // The changes of one cell or two that make the check hold: the
     // cheapest is taken when no other costs as little.
@@ -342,10 +347,11 @@ void ChooseCloseCandidatesByChecks(const PitchLine* const* lines, const CodeForm
     };
     for (std::size_t a = 0; a < changes.size(); ++a)
       for (std::size_t b = a; b < changes.size(); ++b) consider(a, b);
-    if (best < 0 || second == best) continue;
+    if (best < 0 || second == best) return;
     text[static_cast<std::size_t>(changes[best_a].k)] = changes[best_a].code;
     text[static_cast<std::size_t>(changes[best_b].k)] = changes[best_b].code;
-  }
+  };
+  ForFieldsFailingTheirChecks(lines, format, texts, choose_close);
 }
 
 }  // namespace mirrit::travel
