@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string_view>
 
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/kind1/field_location.h"
@@ -22,6 +23,22 @@ bool NarrowOneBetweenDigits(const CardLineRecord& l, int k) {
   return 4 * l.W(k) <= 3 * w && 10 * l.H(k) >= 9 * h;
 }
 
+// How many of a cell's next candidates are weighed for a serifed 1.
+constexpr int kSerifedOneCandidates = 2;
+
+// Whether one of the first next candidates of hanzi cell k is a hanzi a
+// serifed "1" is read as: heavy print reads a month's or day's 1 儿 or 二
+// with 土 or 上 next and no digit among its candidates.
+bool SerifedOneAmongNext(const CardLineRecord& l, int k) {
+  if (!l.Wide(k) || k >= kMaxLineCharacters) return false;
+  for (int a = 0; a < kSerifedOneCandidates; ++a) {
+    const char* gbk = &l.line.alternatives[static_cast<std::size_t>(2 * (kCellAlternatives * k + a))];
+    for (const char* one : {"士", "土", "工", "卫", "上"})
+      if (gbk[0] != '\0' && std::string_view(gbk, 2) == G(one)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 char DigitOf(const CardLineRecord& l, int k) {
@@ -29,9 +46,12 @@ char DigitOf(const CardLineRecord& l, int k) {
   if (ReadsAsSerifedOne(l, k)) return '1';
   // A hanzi in a digit's box (digits stand 0.4-0.65 as wide as high,
   // hanzi about square) is the digit among its first candidates (丁, 了
-  // for 7 on the independently drawn cards of documents 1-1000).
-  if (l.Wide(k) && 4 * l.W(k) <= 3 * l.H(k) && k < kMaxLineCharacters && l.line.digit[static_cast<std::size_t>(k)])
-    return l.line.digit[static_cast<std::size_t>(k)];
+  // for 7 on the independently drawn cards of documents 1-1000), or a 1
+  // where no digit is among them but a serifed 1's look-alike is next.
+  if (l.Wide(k) && 4 * l.W(k) <= 3 * l.H(k) && k < kMaxLineCharacters) {
+    if (l.line.digit[static_cast<std::size_t>(k)]) return l.line.digit[static_cast<std::size_t>(k)];
+    if (SerifedOneAmongNext(l, k)) return '1';
+  }
   if (NarrowOneBetweenDigits(l, k)) return '1';
   return '\0';
 }
@@ -71,9 +91,10 @@ int YearMarkOfSerifedOnes(const CardLineRecord& l) {
 }
 
 // The line with the hanzi a serifed "1" is read as (see DigitOf) written
-// "1" in the year in front of its "年" and from there up to the day's
-// "日", where a date printed with words holds only digits and its marks:
-// the walk below reads digits by their bytes.
+// "1" in the year in front of its "年", and from there up to the day's
+// "日", where a date printed with words holds only digits and its marks,
+// every hanzi DigitOf takes for a digit written as that digit (a month's
+// 7 read 了): the walk below reads digits by their bytes.
 CardLineRecord WithSerifedOnes(const CardLineRecord& l) {
   CardLineRecord out = l;
   int mark = YearWordMark(l);
@@ -86,9 +107,10 @@ CardLineRecord WithSerifedOnes(const CardLineRecord& l) {
     }
   }
   for (int k = mark + 1; l.Has(k) && !l.Is(k, G("日")) && !l.Is(k, G("目")); ++k) {
-    if (l.Wide(k) && DigitOf(l, k) == '1') {
-      out.line.text[static_cast<std::size_t>(2 * k)] = '1';
-      out.line.text[static_cast<std::size_t>(2 * k + 1)] = '1';
+    const char digit = l.Wide(k) ? DigitOf(l, k) : '\0';
+    if (digit != '\0') {
+      out.line.text[static_cast<std::size_t>(2 * k)] = digit;
+      out.line.text[static_cast<std::size_t>(2 * k + 1)] = digit;
     }
   }
   return out;
