@@ -35,6 +35,33 @@ int32_t SpanStart(const CardLineRecord& l) {
   return start;
 }
 
+// The cell of the start's "年" with the month's one digit joined to its
+// right: a cell behind four digits and before a "月", 1.4 times as wide as
+// high or wider (年 alone stands about square; joined to a digit 68-73 px
+// wide beside a height of 41-47 on the varied independently drawn cards).
+// The month read from what is left is a guess. -1 when there is none.
+int JoinedYearMark(const CardLineRecord& l) {
+  for (int k = 4; l.Has(k + 1); ++k) {
+    if (!l.Wide(k) || !l.Is(k + 1, G("月")) || 10 * l.W(k) < 14 * l.H(k)) continue;
+    bool year = true;
+    for (int t = k - 4; t < k; ++t) year = year && l.DigitCell(t);
+    if (year) return k;
+  }
+  return -1;
+}
+
+// The column between a joined "年" (cell k) and the digit behind it: the
+// one of least ink within a few columns of a digit's width from its right.
+int32_t YearMarkCut(const CardLineRecord& l, int k, const std::vector<int32_t>& ink, int32_t digit) {
+  constexpr int32_t kReach = 4;
+  const int32_t first = l.L(k) + 1, last = l.R(k) - 2;
+  const int32_t middle = std::clamp(l.R(k) - digit, first, last);
+  int32_t best = middle;
+  for (int32_t x = std::max(first, middle - kReach); x <= std::min(last, middle + kReach); ++x)
+    if (ink[static_cast<std::size_t>(x)] < ink[static_cast<std::size_t>(best)]) best = x;
+  return best;
+}
+
 }  // namespace
 
 int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number) {
@@ -58,10 +85,11 @@ bool ReadsAsCalendarDate(const char* date) {
 
 void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                           const CardLineRecord* records, int n, IdCardFields& fields) {
-  if (ReadsAsCalendarDate(fields.valid_from)) return;
   const int v = LineAboveNumber(records, n, fields.id_number_line);
   if (v < 0) return;
   const CardLineRecord& l = records[v];
+  const int joined = JoinedYearMark(l);
+  if (ReadsAsCalendarDate(fields.valid_from) && joined < 0) return;
   std::vector<int32_t> widths;
   for (int k = 0; l.Has(k); ++k)
     if (l.DigitCell(k) && !l.Is(k, "1")) widths.push_back(l.W(k));
@@ -76,7 +104,14 @@ void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
     for (int32_t x = 0; x < width; ++x) ink[static_cast<std::size_t>(x)] += 255 - pixels[static_cast<std::size_t>(y) * stride + x];
   std::vector<int32_t> cuts;
   for (int k = 0; l.Has(k); ++k) {
-    if (!l.Wide(k) || DateWord(l, k) || l.R(k) >= span || l.L(k) < 0 || l.R(k) >= width) continue;
+    if (!l.Wide(k) || l.L(k) < 0 || l.R(k) >= width) continue;
+    // Four digits and a 月 around it place the joined 年 in the date,
+    // wherever pieces of the label put the span's start.
+    if (k == joined) {
+      cuts.push_back(YearMarkCut(l, k, ink, digit));
+      continue;
+    }
+    if (DateWord(l, k) || l.R(k) >= span) continue;
     for (int32_t x : DigitCuts(ink, l.L(k), l.R(k), digit)) cuts.push_back(x);
   }
   if (cuts.empty()) return;

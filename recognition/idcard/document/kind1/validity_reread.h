@@ -20,12 +20,14 @@ bool ReadsAsCalendarDate(const char* date);
 // page's rows count from its foot); -1 when there is none.
 int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number);
 
-// When the validity start of `fields` names no day: the line above the
-// number (of `records`, n lines read from the straightened page W x H) is
-// read again from a copy of the page whose cells of that line read as a
-// hanzi other than the date's and span's words, 1.4 digits wide or wider
-// and left of the span, are cut into digits, and its start and span are
-// taken when its start names a day.
+// When the validity start of `fields` names no day, or the line's "年" ran
+// into the month's one digit (a cell behind four digits and before "月" 1.4
+// times as wide as high or wider): the line above the number (of
+// `records`, n lines read from the straightened page W x H) is read again
+// from a copy of the page whose cells of that line read as a hanzi other
+// than the date's and span's words, 1.4 digits wide or wider and left of
+// the span, are cut into digits, and such a "年" cut from its digit, and
+// its start and span are taken when its start names a day.
 void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                           const CardLineRecord* records, int n, IdCardFields& fields);
 

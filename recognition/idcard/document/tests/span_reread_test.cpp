@@ -1,7 +1,8 @@
 // Fields read again on their own: a nation drawn beside a sex on a
 // straightened page, with the misreading and the nation box the sex line
 // left (its right end inside the nation's last hanzi, its rows reaching
-// into the print above); a name with a hanzi the line read as digits.
+// into the print above); a name with a hanzi the line read as digits; a
+// validity start whose 年 ran into the month's digit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/kind1/name_reread.h"
 #include "recognition/idcard/document/kind1/nation_reread.h"
+#include "recognition/idcard/document/kind1/validity_reread.h"
+#include "recognition/idcard/document/tests/kind1_card_lines_support.h"
 #include "recognition/idcard/document/tests/engine_on_generated_model.h"
 #include "tools/card_renderer/canvas.h"
 #include "tools/card_renderer/text_drawing.h"
@@ -99,6 +102,62 @@ TEST_F(SpanRereadTest, NameWithOneByteCharactersIsReadAgainAlone) {
                         page.height - 1 - name.box.top};
     RereadBrokenName(IdCardEngine().context, page.pixels.data(), page.width, page.height, fields);
     EXPECT_EQ(korvan::text::GbkToUtf8Lossy(Load(fields.name)), c.want) << c.what;
+  }
+}
+
+TEST_F(SpanRereadTest, StartWhoseYearMarkRanIntoTheMonthIsReadAgainCutApart) {
+  struct Case {
+    const char* what;
+    int overlap;       // columns the month's digit is drawn into the 年
+    const char* read;  // the start the line's cells gave
+    const char* want;
+  } cases[] = {
+      {"the month's digit joined to 年, the start a day of the calendar", 3, "2004/1/10", "2004/8/10"},
+      {"the month's digit joined to 年, the start no day", 3, "2004/0/10", "2004/8/10"},
+      {"年 apart from the month's digit: a start of the calendar stays", -8, "2004/3/10", "2004/3/10"},
+  };
+  auto drawer = cr::TextDrawer::Open();
+  ASSERT_NE(drawer, nullptr);
+  for (const Case& c : cases) {
+    cr::Canvas canvas(1100, 640, 235.0f);
+    const cr::TextStyle style = HeavyValueStyle();
+    const int baseline = 300;
+    const cr::DrawnText year = drawer->Draw(canvas, "2004年", 560, baseline, style);
+    const cr::DrawnText date = drawer->Draw(canvas, "8月10日", year.box.right + 1 - c.overlap, baseline, style);
+    const cr::DrawnText span = drawer->Draw(canvas, "20年", date.box.right + 40, baseline, style);
+    ASSERT_EQ(year.chars.size(), 5u);
+    ASSERT_EQ(date.chars.size(), 5u);
+    ASSERT_EQ(span.chars.size(), 3u);
+    const cr::EngineImage page = cr::ToEngineImage(canvas);
+    // The cells as the line reader left them: the 年 and the month's digit
+    // one cell read 疆 where they touch.
+    std::vector<testing::Cell> cells;
+    const auto add = [&](const char* utf8, const cr::PixelBox& box) {
+      cells.push_back({utf8, box.left, box.right, page.height - 1 - box.bottom, page.height - 1 - box.top});
+    };
+    for (std::size_t k = 0; k < 4; ++k) add(std::string(1, "2004"[k]).c_str(), year.chars[k]);
+    if (c.overlap > 0) {
+      cr::PixelBox joined = year.chars[4];
+      joined.right = date.chars[0].right;
+      joined.top = std::min(joined.top, date.chars[0].top);
+      joined.bottom = std::max(joined.bottom, date.chars[0].bottom);
+      add("疆", joined);
+    } else {
+      add("年", year.chars[4]);
+      add("3", date.chars[0]);
+    }
+    const char* rest[] = {"月", "1", "0", "日"};
+    for (std::size_t k = 0; k < 4; ++k) add(rest[k], date.chars[k + 1]);
+    const char* span_cells[] = {"2", "0", "年"};
+    for (std::size_t k = 0; k < 3; ++k) add(span_cells[k], span.chars[k]);
+    const int32_t top = page.height - 1 - std::max(date.box.bottom, span.box.bottom);
+    const int32_t bottom = page.height - 1 - std::min(year.box.top, span.box.top);
+    const CardLineRecord line = testing::Line(cells, static_cast<int16_t>(top), static_cast<int16_t>(bottom));
+    IdCardFields fields{};
+    Store(fields.valid_from, c.read);
+    fields.id_number_line = {500, 1000, top - 80, top - 40};
+    RereadJoinedValidity(IdCardEngine().context, page.pixels.data(), page.width, page.height, &line, 1, fields);
+    EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
   }
 }
 
