@@ -13,6 +13,10 @@ namespace {
 // A name of four hanzi all but always starts with a two-character surname.
 constexpr int kCompoundSurnameHanzi = 4;
 
+// How many of the first cell's next candidates may stand for a surname
+// the cell was not read as (the newer front weighs as many).
+constexpr int kSurnameAlternatives = 3;
+
 // The class of two GBK bytes; -1 when none holds them.
 int ClassOfBytes(const char* gbk) {
   const auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[0]) |
@@ -38,8 +42,21 @@ std::string WeighedName(const CardLineRecord& l, int first) {
   const auto put = [&](int k, const char* gbk) {
     name.replace(2 * static_cast<std::size_t>(k - first), 2, gbk, 2);
   };
-  const int surname = ClassOfBytes(l.Text().c_str() + 2 * first);
+  int surname = ClassOfBytes(l.Text().c_str() + 2 * first);
   int second = ClassOfBytes(name.c_str() + 2);
+  // A first cell read as a hanzi that no surname is (吕 read 昌, 吕 the
+  // next candidate) takes the first of its next candidates that may be one
+  // beside the cell after it.
+  if (surname >= 0 && !IsSurnameClass(surname)) {
+    for (int a = 0; a < kSurnameAlternatives; ++a) {
+      const int cls = ClassOfBytes(Alternative(l, first, a));
+      if (cls >= 0 && CandidateMayBeSurname(cls, second)) {
+        put(first, Alternative(l, first, a));
+        surname = cls;
+        break;
+      }
+    }
+  }
   // The second cell completes a two-character surname with its next candidates.
   if (cells == kCompoundSurnameHanzi && !SpellsCompoundSurname(surname, second)) {
     for (int a = 0; a < kCellAlternatives; ++a) {

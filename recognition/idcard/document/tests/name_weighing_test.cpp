@@ -51,6 +51,13 @@ TEST(NameWeighingTest, CandidatesTakeTheCellsPlaceOnlyWhereTheNameTellsThem) {
       {"尉迟平", {"", "退运", ""}, 0, "尉迟平"},
       {"尉退平安", {"", "迟运", "", ""}, 0, "尉迟平安"},
       {"尉退平", {"", "迟", ""}, 0, "尉退平"},
+      // A first character that no surname is takes the first of its next
+      // three candidates that is one; a surname read stays.
+      {"昌成嘉泽", {"吕目口日", "", "", ""}, 0, "吕成嘉泽"},
+      {"昌艳林", {"目晶吕出", "", ""}, 0, "吕艳林"},
+      {"姓名昌艳", {"", "", "目吕", ""}, 2, "吕艳"},
+      {"昌艳林", {"目口日吕", "", ""}, 0, "昌艳林"},
+      {"余兰", {"佘", ""}, 0, "余兰"},
       // A cell no hanzi leaves the name as read.
       {"曲秀11围", {"", "", "", "国"}, 0, "曲秀11围"},
   };
