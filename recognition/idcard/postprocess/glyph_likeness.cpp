@@ -30,6 +30,10 @@ class ModelLikeness final : public GlyphLikeness {
     const long long percent = (d_other - d_read) * 100 / d_read;
     return static_cast<int>(percent < 0 ? 0 : (percent > 1000 ? 1000 : percent));
   }
+  bool Reads(std::string_view character) const override {
+    return character.size() != 2 || static_cast<unsigned char>(character[0]) < 0x81 ||
+           HanziClassOfText(character) >= 0;
+  }
 };
 
 }  // namespace

@@ -32,6 +32,11 @@ constexpr int kLookAlikeCost = 100;
 // another's is common only among the short ones).
 constexpr int kMinBodyForLookAlike = 2;
 constexpr int kMinVillageBodyForLookAlike = 4;
+// A character the classifier cannot read costs more than any look-alike;
+// its name needs two characters before the unit word at every level, a
+// village's too: it is read as another wherever it is printed.
+constexpr int kUnreadableCost = kLookAlikeCost + kMaxLookAlikePercent + 1;
+constexpr int kMinBodyForUnreadable = 2;
 
 // Whether the cells from `at` spell `name` by its one character `j` the
 // glyph takes for a look-alike, every other character read as printed.
@@ -39,8 +44,17 @@ bool SpellsByGlyph(std::string_view name, const std::vector<PlaceCell>& cells, s
                    const PlaceLevelRule& rule, const GlyphLikeness& likeness, Spelling* out) {
   const std::size_t length = name.size() / 2;
   const int body = static_cast<int>(length) - 1;
+  const std::string_view character = name.substr(2 * j, 2);
+  if (!likeness.Reads(character)) {
+    const std::string& read = cells[at + j].text;
+    if (body < kMinBodyForUnreadable || read.size() != 2 || static_cast<unsigned char>(read[0]) < 0x81) return false;
+    out->length = length;
+    out->cost = kUnreadableCost;
+    out->changes = 1;
+    return true;
+  }
   if (body < (rule.max_rank < 0 ? kMinVillageBodyForLookAlike : kMinBodyForLookAlike)) return false;
-  const int farther = likeness.PercentFarther(cells[at + j], name.substr(2 * j, 2));
+  const int farther = likeness.PercentFarther(cells[at + j], character);
   if (farther < 0 || farther > kMaxLookAlikePercent) return false;
   out->length = length;
   out->cost = kLookAlikeCost + farther;

@@ -20,7 +20,10 @@
 // 聊城市 read 聘城市, the next candidates holding neither, or holding it
 // farther down than the level allows): only in names of two characters and
 // more before their unit word, and of a village only in names of four and
-// more.
+// more. A listed character the classifier cannot read at all (濛 of
+// 濛洲街道, read 源) is taken where every other character of a name of two
+// and more before its unit word reads as printed and its cell reads as a
+// hanzi, at any level, after any name a candidate or a glyph spells.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +54,9 @@ class GlyphLikeness {
  public:
   virtual ~GlyphLikeness() = default;
   virtual int PercentFarther(const PlaceCell& cell, std::string_view character) const = 0;
+  // Whether the classifier can read the character at all: false for a
+  // hanzi it holds no prototypes of, which print is always read as another.
+  virtual bool Reads(std::string_view /*character*/) const { return true; }
 };
 
 // The most a look-alike's glyph may lie farther from the listed character

@@ -51,5 +51,16 @@ TEST(GlyphLikenessTest, MeasuresHowMuchFartherTheListedCharacterLies) {
   }
 }
 
+// The classifier reads the hanzi of its classes and every one-byte
+// character; a hanzi outside them (埇, 萩: no GB2312 position) it cannot.
+TEST(GlyphLikenessTest, KnowsWhichCharactersTheClassifierCannotRead) {
+  const idcard::GlyphLikeness& likeness = idcard::ModelGlyphLikeness();
+  EXPECT_TRUE(likeness.Reads(Gbk("棠")));
+  EXPECT_TRUE(likeness.Reads(Gbk("桥")));
+  EXPECT_TRUE(likeness.Reads("11"));
+  EXPECT_FALSE(likeness.Reads(Gbk("埇")));
+  EXPECT_FALSE(likeness.Reads(Gbk("萩")));
+}
+
 }  // namespace
 }  // namespace mirrit::testing

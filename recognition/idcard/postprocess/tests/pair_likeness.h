@@ -1,10 +1,12 @@
 // Test support: a glyph likeness told by pairs (read, other) -> how many
 // percent farther the cell's glyph lies from the other character than from
 // the one read; every other pair lies far (400 % farther), and cells
-// without a glyph answer -1, as the engine's do.
+// without a glyph answer -1, as the engine's do. Characters given as
+// unreadable are those the classifier holds no prototypes of.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,18 +19,22 @@ namespace mirrit::idcard::testing {
 
 class PairLikeness final : public GlyphLikeness {
  public:
-  explicit PairLikeness(const std::vector<std::pair<std::pair<const char*, const char*>, int>>& pairs) {
+  explicit PairLikeness(const std::vector<std::pair<std::pair<const char*, const char*>, int>>& pairs,
+                        const std::vector<const char*>& unreadable = {}) {
     for (const auto& [pair, percent] : pairs)
       percent_[{korvan::text::Gbk(pair.first), korvan::text::Gbk(pair.second)}] = percent;
+    for (const char* c : unreadable) unreadable_.insert(korvan::text::Gbk(c));
   }
   int PercentFarther(const PlaceCell& cell, std::string_view character) const override {
     if (!cell.has_glyph) return -1;
     const auto found = percent_.find({cell.text, std::string(character)});
     return found == percent_.end() ? 400 : found->second;
   }
+  bool Reads(std::string_view character) const override { return unreadable_.count(std::string(character)) == 0; }
 
  private:
   std::map<std::pair<std::string, std::string>, int> percent_;
+  std::set<std::string> unreadable_;
 };
 
 }  // namespace mirrit::idcard::testing

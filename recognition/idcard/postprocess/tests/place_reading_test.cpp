@@ -200,6 +200,47 @@ TEST(PlaceReadingTest, AGlyphVouchesForOneLookAlikeTheCandidatesLack) {
   }
 }
 
+// A listed character the classifier cannot read at all is always read as
+// another: the list gives it where every other character of the name reads
+// as printed, in names of two characters and more before their unit word
+// at any level, a village's too; never for a cell read as no hanzi, beside
+// another character changed, in a name of one character before its unit
+// word, or where the cells spell another listed name as read.
+TEST(PlaceReadingTest, AListedCharacterTheClassifierCannotReadComesFromTheList) {
+  const idcard::PlaceList list = SamplePlaces()
+                                     .Add("福建省/莆田市/涵江区/萩芦镇/溪口村")
+                                     .Add("四川省/乐山市/夹江县/黄土镇/漹江村")
+                                     .Add("四川省/乐山市/夹江县/黄土镇/鸿江村")
+                                     .Add("安徽省/宿州市/埇桥区/道东街道/新村")
+                                     .Add("浙江省/丽水市/庆元县/濛洲街道/星光村")
+                                     .Add("浙江省/丽水市/庆元县/濛镇/东村")
+                                     .List();
+  const PairLikeness likeness({}, {"萩", "漹", "埇", "濛"});
+  const std::vector<ReadingCase> cases = {
+      {"a town", "福建省莆田市涵江区获芦镇中山路62号", {}, "福建省莆田市涵江区萩芦镇中山路62号", 4},
+      {"a village of two characters before its unit word", "福建省莆田市涵江区萩芦镇溪口村", {}, "福建省莆田市涵江区萩芦镇溪口村", 5},
+      {"a district", "安徽省宿州市埔桥区道东街道", {}, "安徽省宿州市埇桥区道东街道", 4},
+      {"a street of two characters before 街道", "浙江省丽水市庆元县源洲街道星光村23号", {},
+       "浙江省丽水市庆元县濛洲街道星光村23号", 5},
+      {"a village of the list read as printed stays", "四川省乐山市夹江县黄土镇鸿江村38号", {},
+       "四川省乐山市夹江县黄土镇鸿江村38号", 5},
+      {"a village read as another", "四川省乐山市夹江县黄土镇渴江村38号", {}, "四川省乐山市夹江县黄土镇漹江村38号", 5},
+      {"a name of one character before its unit word", "浙江省丽水市庆元县源镇东村", {}, "浙江省丽水市庆元县源镇东村", 3},
+      {"beside another character misread", "福建省莆田市涵江区获声镇", {}, "福建省莆田市涵江区获声镇", 3},
+      {"a cell read as no hanzi", "福建省莆田市涵江区1芦镇", {}, "福建省莆田市涵江区1芦镇", 3},
+  };
+  for (const ReadingCase& c : cases) {
+    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+  // Without the likeness nothing knows what the classifier cannot read.
+  std::vector<PlaceCell> cells = Cells("福建省莆田市涵江区获芦镇");
+  idcard::ReadListedPlaces(list, cells);
+  EXPECT_EQ(Text(cells), "福建省莆田市涵江区获芦镇");
+}
+
 // Glyphs that lie near only their own look-alikes invent no place either.
 TEST(PlaceReadingTest, GlyphsInventNoPlace) {
   const idcard::PlaceList list = SamplePlaces().List();
