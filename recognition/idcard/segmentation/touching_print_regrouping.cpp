@@ -77,6 +77,7 @@ class SpanProposal {
       span_.bottom = std::max(span_.bottom, Bottom(r));
       current_ += r.scores[0];
     }
+    TakeRecordsWithin(list);
     if (10 * (span_.right - span_.left + 1) > kWidestSpanTenths * hw) return;
     std::vector<int> cuts = CutColumns(ctx, span_, hw, kMostCuts);
     if (ctx.line.name_line) AddNamePitchColumns(span_, hw, cuts);
@@ -137,6 +138,31 @@ class SpanProposal {
       cells.push_back({cell.result.classes.data(), cell.tight.right});
     }
     return columns_[k] = words_->Column(cells);
+  }
+
+  // A neighbouring record whose columns lie within the span's is a piece
+  // of the span's print (the top of 省 read as a 2 above the rest of it
+  // joined to 松): the span's cells read all ink between their columns, so
+  // it is replaced with the span's records, else its ink would be read
+  // twice.
+  void TakeRecordsWithin(const CharRecordList& list) {
+    const auto within = [&](int k) {
+      const CharRecord& r = list.records[static_cast<std::size_t>(k)];
+      return r.left >= span_.left && Right(r) <= span_.right;
+    };
+    while (span_.first_record > 0 && within(span_.first_record - 1)) {
+      --span_.first_record;
+      Take(list.records[static_cast<std::size_t>(span_.first_record)]);
+    }
+    while (span_.last_record + 1 < list.count && within(span_.last_record + 1)) {
+      ++span_.last_record;
+      Take(list.records[static_cast<std::size_t>(span_.last_record)]);
+    }
+  }
+  void Take(const CharRecord& r) {
+    span_.top = std::min(span_.top, static_cast<int>(r.top));
+    span_.bottom = std::max(span_.bottom, Bottom(r));
+    current_ += r.scores[0];
   }
 
   static constexpr int kUnweighed = -2;

@@ -177,6 +177,31 @@ TEST(TouchingPrintRegroupingTest, ThreeHanziJoinedIntoTwoRecordsAreCutAgain) {
   }
 }
 
+// A piece of a hanzi read as a record of its own inside the columns of a
+// record cut again (the top of 省 read 2, listed before 省 joined to 松)
+// is replaced with it: the cutting's cells read all the ink between their
+// columns, the piece's too. The joined hanzi of the test above, the piece
+// at 128-136 listed before the record holding it; the span is cut as it
+// would be without the piece.
+TEST(TouchingPrintRegroupingTest, APieceWithinTheColumnsOfRecordsCutAgainGoesWithThem) {
+  for (const bool piece : {true, false}) {
+    Fixture f;
+    for (int l : {125, 164, 203}) f.Frame(f.segments, l, l + 35);
+    f.line.Box(f.segments, 161, kBottom, 163, kBottom);
+    f.line.Box(f.segments, 200, kBottom, 202, kBottom);
+    if (piece) f.AddRecord(128, 136, DigitClass(2), 76);
+    f.AddRecord(125, 180, 201, 260);
+    f.AddRecord(181, 238, 202, 270);
+    f.Enter(f.segments, 125, 238);
+    ++f.segments;
+    f.classifier.Answer(125, 161, {{301}, {70}});
+    f.classifier.Answer(162, 200, {{302}, {70}});
+    f.classifier.Answer(201, 238, {{303}, {70}});
+    EXPECT_EQ(RegroupTouchingPrint(f.ctx, f.segments), 1) << piece;
+    EXPECT_EQ(f.Tail(), (Tail{{301, 125}, {302, 162}, {303, 201}})) << piece;
+  }
+}
+
 // A name whose given name is joined into one record with the second
 // character of a two-character surname (夏侯桂敏 read 夏蹦): the record
 // is cut into three hanzi that read no better on average than the margin
