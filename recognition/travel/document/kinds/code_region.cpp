@@ -160,10 +160,19 @@ int ReadCodeLinesOf(WorkImage& grey, TravelDocSlots* slots, int cleared_slots) {
   return checks.Vouch() ? kFrontEndOk : kFrontEndNoCodeLines;
 }
 
+// A grey page is read deskewed first; when its lines are not read there,
+// as it lies, as a colour page is: a photo's desk or a hand beside the
+// document can lead the deskewing astray, leaving the lines more askew
+// than they came.
 int ReadGreyCodeRegion(const KindPage& page, TravelDocSlots* slots) {
   WorkImage grey;
   if (DeskewInto(page.pixels, page.width, page.height, 0, &grey) != 0) return kFrontEndNotFound;
-  const int result = ReadStraightCodeRegion(grey, slots);
+  int result = ReadStraightCodeRegion(grey, slots);
+  if (result != kFrontEndOk) {
+    if (!CopyInto(page.pixels, page.width, page.height, 8, &grey)) return kFrontEndNoMemory;
+    ClearTravelDocSlots(slots, kCodeRegionClearedSlots);
+    result = ReadStraightCodeRegion(grey, slots);
+  }
   if (result == kFrontEndOk) SaveCodeRegionImages(grey, page);
   return result;
 }

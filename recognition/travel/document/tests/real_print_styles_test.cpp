@@ -39,10 +39,10 @@ class RealPrintStylesTest : public StyledDocumentTest {
   // and every code line exact. `page_trait`: with a trait of whole pages
   // drawn over its style.
   bool ReadsExactly(DocKind kind, std::uint64_t seed, korvan::testing::Fingerprint* fingerprint,
-                    bool page_trait = false) {
+                    bool page_trait = false, StyleSet set = StyleSet::kRealHeldOut) {
     const TravelDocument doc = travelrender::RandomVariedDocument(kind, seed, travelrender::TodayYear());
-    travelrender::ScanStyle style = travelrender::RandomScanStyle(kind, StyleSet::kRealHeldOut, seed);
-    if (page_trait) style = travelrender::WithPageTrait(style, kind, StyleSet::kRealHeldOut, seed);
+    travelrender::ScanStyle style = travelrender::RandomScanStyle(kind, set, seed);
+    if (page_trait) style = travelrender::WithPageTrait(style, kind, set, seed);
     TravelDocSlots slots{};
     const int result = RenderSaveAndRead(*drawer_, doc, style, seed, files_.File("doc" + std::to_string(seed)), &slots,
                                          fingerprint);
@@ -95,7 +95,26 @@ TEST_F(RealPrintStylesTest, PassportPagesCodeLines) { Judge(DocKind::kTd3Page, {
 // Most misses are documents held askew, whose lines the page's deskewing
 // (led by the desk) leaves more askew, and colour photos of them.
 TEST_F(RealPrintStylesTest, PassportPagesWithPageTraits) { JudgeWithPageTraits(DocKind::kTd3Page, {79, 100}); }
-TEST_F(RealPrintStylesTest, Td1CardsWithPageTraits) { JudgeWithPageTraits(DocKind::kTd1Card, {77, 100}); }
+TEST_F(RealPrintStylesTest, Td1CardsWithPageTraits) { JudgeWithPageTraits(DocKind::kTd1Card, {79, 100}); }
+
+// Grey documents of the tuning part whose page deskewing, led by the desk
+// or the card's other side, turns the lines further askew than they came:
+// their lines are not read on the deskewed copy, and are as the document
+// lies.
+TEST_F(RealPrintStylesTest, GreyDocumentsTheDeskewingLeadsAstrayAreReadAsTheyLie) {
+  const struct {
+    DocKind kind;
+    std::uint64_t seed;
+  } cases[] = {
+      {DocKind::kTd1Card, 1100010},  // held askew over a desk
+      {DocKind::kTd1Card, 1100059},  // held askew over a desk
+      {DocKind::kTd3Page, 1100024},  // the card's other side scanned beside it
+  };
+  korvan::testing::Fingerprint fingerprint;
+  for (const auto& c : cases)
+    EXPECT_TRUE(ReadsExactly(c.kind, c.seed, &fingerprint, true, StyleSet::kRealTuning))
+        << travelrender::DocKindName(c.kind) << " " << c.seed;
+}
 
 }  // namespace
 }  // namespace mirrit::travel
