@@ -134,8 +134,17 @@ PageField FieldByContent(const LabelMatch& label, const std::string& value) {
       if (value.rfind(rows[i].chinese, 0) == 0) return true;
     return false;
   };
-  const bool place = NamesProvince(value) || begins_with_province();
   const bool date = PrintedDateNumber(value) > 0;
+  // A value with no digit at all is no date: one that holds Latin letters
+  // (a place's pinyin; the authority prints hanzi alone) or that the
+  // provinces' matching takes for a province is the place ("西赢/XING" of
+  // 西藏/XIZANG, "瑚GSU" of 江苏/JIANGSU under 签发 of a place label read
+  // "签发W1C O 1S88"), and does not take the issue date's slot from the
+  // date printed under the issue date's label.
+  const bool digitless = std::none_of(value.begin(), value.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  const bool lettered = std::any_of(value.begin(), value.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+  const bool place = NamesProvince(value) || begins_with_province() ||
+                     (!date && digitless && (lettered || ProvinceNearestRead(value) >= 0));
   const auto fits = [&](PageField field) {
     const bool is_place = field == PageField::kBirthPlace || field == PageField::kIssuePlace;
     const bool is_date =

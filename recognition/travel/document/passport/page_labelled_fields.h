@@ -42,8 +42,9 @@ struct LabelMatch {
 LabelMatch MatchPageLabel(const std::string& text);
 
 // Of the two fields a label names alike (`also` set), the one a value read
-// under it fits by its content: a place for a province's name, a date for
-// a printed date. kNone when it fits both or neither, or the label names
+// under it fits by its content: a place for a province's name (or for a
+// value holding no digit but Latin letters or hanzi the provinces'
+// matching takes for one), a date for a printed date. kNone when it fits both or neither, or the label names
 // one field only. GBK text.
 PageField FieldByContent(const LabelMatch& label, const std::string& value);
 

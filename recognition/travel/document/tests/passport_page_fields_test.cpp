@@ -426,7 +426,8 @@ TEST(PassportPageFields, ALabelNamingTwoFieldsAlikeNamesBoth) {
 }
 
 // Of two fields a label names alike, a value's content names the one it
-// fits: a province's name the place, a printed date the date; a value
+// fits: a province's name the place (or, holding no digit, Latin letters
+// or what the provinces' matching takes for one), a printed date the date; a value
 // fitting both or neither, or a label naming one field, leaves it open.
 TEST(PassportPageFields, AValueFitsOneOfTwoFieldsItsLabelNames) {
   struct Case {
@@ -444,6 +445,14 @@ TEST(PassportPageFields, AValueFitsOneOfTwoFieldsItsLabelNames) {
       {"a province's hanzi, its slash read as a hanzi", issue, "天津瞅NJIN", PageField::kIssuePlace},
       {"a date under it", issue, "14 NOV 2017", PageField::kIssueDate},
       {"the authority", issue, "公安部出入境管理局", PageField::kNone},
+      // No digit and no province as read: a place's pinyin, or hanzi the
+      // provinces' matching takes for one, is the place, not the date
+      // printed further down.
+      {"a place misread, no digit in it", issue, "西赢/XING", PageField::kIssuePlace},
+      {"pinyin far from every province", issue, "瑚GSU", PageField::kIssuePlace},
+      {"hanzi near a province alone", issue, "西赢", PageField::kIssuePlace},
+      {"a date misread keeps its digits", issue, "3O L 2014", PageField::kNone},
+      {"hanzi near no province", issue, "蝴姗", PageField::kNone},
       {"a date under two dates' label", dates, "14 NOV 2017", PageField::kNone},
       {"a label naming one field", one, "北京/BEIJING", PageField::kNone},
   };
