@@ -179,6 +179,26 @@ int DigitsOff(const std::string& read, const std::string& issue) {
   return off;
 }
 
+// True when the digits of the read text ("0G路": 0) stand in the order of
+// the day's and the year's digits of `date` (DD/MM/YYYY), others lost
+// between them: none of them was read as another.
+bool DigitsReadInOrder(const std::string& read, const std::string& date) {
+  const std::string want = date.substr(0, 2) + date.substr(6);
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    const auto ch = static_cast<unsigned char>(read[k]);
+    if (ch >= 0x80) {
+      ++k;  // a multi-byte character's trail byte is no digit
+      continue;
+    }
+    if (ch < '0' || ch > '9') continue;
+    while (at < want.size() && want[at] != static_cast<char>(ch)) ++at;
+    if (at == want.size()) return false;
+    ++at;
+  }
+  return true;
+}
+
 }  // namespace
 
 int DaysInMonth(int year, int month) {
@@ -260,6 +280,11 @@ std::optional<std::string> IssueDateOfValidity(const std::string& read, const st
                                        : FitCost(units, d, kOffDigit));
   }
   const int best = *std::min_element(costs.begin(), costs.end());
+  // The one date allowed, read too poorly to fit within two digits but
+  // with no digit against it (the day's 0 of "0G路" of 01 AUG 2023, the
+  // rest lost): nothing read tells of another date.
+  if (best > kMostOff && issues.size() == 1 && !IsPageDate(parsed) && DigitsReadInOrder(read, issues[0]))
+    return issues[0];
   if (best > kMostOff || std::count(costs.begin(), costs.end(), best) != 1) return std::nullopt;
   return issues[static_cast<std::size_t>(std::min_element(costs.begin(), costs.end()) - costs.begin())];
 }

@@ -34,7 +34,8 @@ std::vector<std::string> IssueDatesOfValidity(const char* yymmdd, int birth);
 // is not one of IssueDatesOfValidity: the one of those that fits the digits
 // read best, when exactly one does and it is at most two digits off (a
 // digit lost counts half of one read as another); an issue date read as
-// nothing at all takes the only date allowed. `parsed` itself when it is
+// nothing at all, or with no digit against it however few it shows, takes
+// the only date allowed. `parsed` itself when it is
 // allowed; nullopt when nothing fits or two fit alike.
 std::optional<std::string> IssueDateOfValidity(const std::string& read, const std::string& parsed, const char* yymmdd,
                                                int birth);

@@ -98,6 +98,12 @@ TEST(IssueDateOfValidity, TheAllowedDateTheDigitsReadFit) {
       {"a leap day unread: two dates", "", "", "340227", 19700101, ""},
       {"a leap day read", "29 FEB 2024", "29/02/2024", "340227", 19700101, "29/02/2024"},
       {"a short year", "15 MAR 18", "15/03/18", "290314", 19850315, "15/03/2019"},
+      // Most digits lost, none read against the one date allowed; one read
+      // against it, or two dates allowed, leave it open.
+      {"a day's 0 and the month's G alone", "0G路", "", "330731", 19430831, "01/08/2023"},
+      {"a digit against it", "0G路9", "", "330731", 19430831, ""},
+      {"a year digit against it", "7 2", "", "330731", 19430831, ""},
+      {"little read, two dates allowed", "0G路", "", "330731", 0, ""},
   };
   for (const Case& c : cases) {
     const auto issue = IssueDateOfValidity(korvan::text::Gbk(c.read), c.parsed, c.expiry, c.birth);
