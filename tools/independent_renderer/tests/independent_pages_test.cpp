@@ -357,6 +357,31 @@ TEST_F(IndependentPagesTest, VariedPagesValuesOfTouchingGlyphsReadInTheirInksCor
   }
 }
 
+// Places and dates of the varied print whose labels or values read poorly,
+// every field exact now: a misread place (西藏 read 西赢/XING) under a place
+// label read as 签发 alone is the place, holding no digit, and leaves the
+// issue date's slot to the date under its own label; an issue date read
+// with its day's 0 alone is the one date the validity allows; a place
+// under an unread label read as its province's hanzi and more hanzi (天津
+// read 天津酗脚) is the one value left naming a province; and one under its
+// label read as nothing at all is read in its ink's core (天津爪JIN).
+TEST_F(IndependentPagesTest, VariedPagesPlacesAndDatesReadBarelyAreStoredWhereTheyBelong) {
+  struct Case {
+    std::uint64_t seed;
+    const char* what;
+  };
+  const Case cases[] = {
+      {20664, "place of issue under a label read as 签发 alone, read as no date"},
+      {20768, "issue date read with its day's 0 alone"},
+      {20908, "place of issue under an unread label, its pinyin read as hanzi"},
+      {20656, "place of issue under its label, read as nothing"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> misses = MissesOf(c.seed, true);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInEveryFace) {
   const SetFigure f = ReadSet(kEveryFaceSeed, "");
   EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in every face all exact", f.exact, f.pages,

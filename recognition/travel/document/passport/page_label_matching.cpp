@@ -128,12 +128,6 @@ PageField FieldByContent(const LabelMatch& label, const std::string& value) {
   if (label.also == PageField::kNone) return PageField::kNone;
   // A place whose slash and first letters were read as a hanzi ("天津瞅NJIN")
   // still begins with its province.
-  const auto begins_with_province = [&] {
-    const ProvinceName* rows = ProvinceNames();
-    for (int i = 0; i < kProvinceCount; ++i)
-      if (value.rfind(rows[i].chinese, 0) == 0) return true;
-    return false;
-  };
   const bool date = PrintedDateNumber(value) > 0;
   // A value with no digit at all is no date: one that holds Latin letters
   // (a place's pinyin; the authority prints hanzi alone) or that the
@@ -143,7 +137,7 @@ PageField FieldByContent(const LabelMatch& label, const std::string& value) {
   // date printed under the issue date's label.
   const bool digitless = std::none_of(value.begin(), value.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
   const bool lettered = std::any_of(value.begin(), value.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
-  const bool place = NamesProvince(value) || begins_with_province() ||
+  const bool place = NamesProvince(value) || BeginsWithProvince(value) ||
                      (!date && digitless && (lettered || ProvinceNearestRead(value) >= 0));
   const auto fits = [&](PageField field) {
     const bool is_place = field == PageField::kBirthPlace || field == PageField::kIssuePlace;

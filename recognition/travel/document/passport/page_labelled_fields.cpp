@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
@@ -148,9 +149,24 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   int stored = 0;
   bool filled[kTravelDocSlotCount] = {};
   for (const Piece& p : pieces) {
-    if (p.label.is_label || p.text.empty()) continue;
+    if (p.label.is_label) continue;
     const Piece* label = LabelAbove(pieces, p);
     if (label == nullptr || label->label.field == PageField::kNone) continue;
+    // A place right under its own label that read as nothing at all (heavy
+    // print whose glyphs all touch, 天津/TIANJIN) is read in its ink's core,
+    // and kept when that reading names a province or begins with one's
+    // hanzi ("天津爪JIN"; one merely nearest a province, "海/QGW" of
+    // 青海/QINGHAI, is too weak to stand for a value nothing else was read of).
+    std::optional<Piece> core;
+    if (p.text.empty()) {
+      const PageField place = label->label.field;
+      if ((place != PageField::kBirthPlace && place != PageField::kIssuePlace) ||
+          label->label.also != PageField::kNone || label->first - p.last >= p.Height() || filled[SlotOf(place)])
+        continue;
+      core = CoreReadingOfFailingValue(page, width, height, read.get(), place, p, known.line2 != nullptr);
+      if (!core || !(NamesProvince(*core) || BeginsWithProvince(core->text))) continue;
+    }
+    const Piece& read_value = core ? *core : p;
     PageField field = label->label.field;
     // A label naming two fields alike names the one its value's content
     // fits (签发 of a label read "签发堪" over 北京/BEIJING names the issue's
@@ -160,7 +176,7 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     // under it: one farther down may be an unread label.
     const int first_slot = SlotOf(field);
     const bool right_under = label->first - p.last < p.Height();
-    const PageField fitting = FieldByContent(label->label, p.text);
+    const PageField fitting = FieldByContent(label->label, read_value.text);
     if (fitting != PageField::kNone)
       field = fitting;
     else if (first_slot >= 0 && filled[first_slot] && label->label.also != PageField::kNone && right_under)
@@ -169,7 +185,7 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     if (slot < 0 || filled[slot]) continue;
     filled[slot] = true;
     p.stored = true;
-    Piece value = p;
+    Piece value = read_value;
     if (field == PageField::kPersonalNumber && !p.digits_read) {
       EngineFlags().DigitFieldFlag = 1;
       ReadPiece(page, width, height, read.get(), value);

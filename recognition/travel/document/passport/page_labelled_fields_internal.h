@@ -144,6 +144,9 @@ bool TakeKeptCut(const uint8_t* page, int width, int height, const PageTextArea&
 // page_value_text.cpp
 bool NamesProvince(const std::string& text);
 bool NamesProvince(const Piece& p);
+// True when the text begins with a province's hanzi ("天津瞅NJIN", its slash
+// and first letters read as a hanzi; "天津酗脚", its pinyin read as hanzi).
+bool BeginsWithProvince(const std::string& text);
 int PrintedDateNumber(const std::string& text);
 std::string LettersOf(const std::string& text);
 std::string LatinNamePart(const Piece& p);

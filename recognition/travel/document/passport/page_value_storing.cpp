@@ -343,8 +343,16 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
   if (birth_place != issue_place) {
     const Piece* place = nullptr;
     int places = 0;
+    // A value beginning with a province's hanzi counts (天津/TIANJIN read
+    // "天津酗脚", its slash and pinyin read as hanzi), but not the code
+    // line's name.
+    const auto begins_as_place = [&](const Piece& p) {
+      if (!BeginsWithProvince(p.text)) return false;
+      const std::string latin = LatinNamePart(p);
+      return latin.empty() || (latin != speller.names.surname && latin != speller.names.given);
+    };
     for (const Piece& p : pieces)
-      if (!p.label.is_label && !p.stored && NamesProvince(p)) {
+      if (!p.label.is_label && !p.stored && (NamesProvince(p) || begins_as_place(p))) {
         place = &p;
         ++places;
       }

@@ -55,6 +55,12 @@ bool NamesProvince(const std::string& text) {
   return false;
 }
 bool NamesProvince(const Piece& p) { return NamesProvince(p.text); }
+bool BeginsWithProvince(const std::string& text) {
+  const ProvinceName* rows = ProvinceNames();
+  for (int i = 0; i < kProvinceCount; ++i)
+    if (text.rfind(rows[i].chinese, 0) == 0) return true;
+  return false;
+}
 // A printed date ("DD MMM YYYY", read as ParsePageDate reads it) as
 // YYYYMMDD, 0 when the text is not such a date.
 int PrintedDateNumber(const std::string& text) {
