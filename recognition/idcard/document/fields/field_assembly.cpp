@@ -77,6 +77,13 @@ void FixNation(IdCardFields& fields) {
     Store(fields.nation, G("汉族"));
     return;
   }
+  // A piece in front of the nation read as a hanzi (满 read 京满): where
+  // the whole spells no nation, the characters after the first may.
+  const int after_first = t.size() > 2 ? NationSpelledBy(t.substr(2)) : -1;
+  if (after_first >= 0) {
+    Store(fields.nation, std::string(NationSpelling(after_first)) + G("族"));
+    return;
+  }
   if (entry < 0) {
     const int near = NationByPlace(t);
     t = near >= 0 ? std::string(NationSpelling(near)) : first == G("辑") ? G("彝") : G("汉族");

@@ -67,7 +67,9 @@ TEST(FieldAssemblyTest, RepairsOfSingleFields) {
                  {"满族人", "满族"}, {"汉民族", "汉族"}, {"苗", "苗族"},
                  // printed short, as some lists spell it, and answered as
                  // printed (its 塔 also starts 塔吉克)
-                 {"塔尔", "塔尔族"}, {"塔尔族", "塔尔族"}, {"塔塔尔", "塔塔尔族"}};
+                 {"塔尔", "塔尔族"}, {"塔尔族", "塔尔族"}, {"塔塔尔", "塔塔尔族"},
+                 // a piece in front read as a hanzi; a first hanzi 汉 stays
+                 {"京满", "满族"}, {"彝蒙古族", "蒙古族"}, {"汉满", "汉族"}};
   for (const TextCase& n : nations) {
     RawCard c;
     c.nation = n.nation_in;
