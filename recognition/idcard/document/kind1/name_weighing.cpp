@@ -68,6 +68,18 @@ std::string WeighedName(const CardLineRecord& l, int first) {
       }
     }
   }
+  // Or the first cell begins it with one of its next candidates (皇甫 read
+  // 童甫).
+  if (cells == kCompoundSurnameHanzi && !SpellsCompoundSurname(surname, second)) {
+    for (int a = 0; a < kCellAlternatives; ++a) {
+      const int cls = ClassOfBytes(Alternative(l, first, a));
+      if (cls >= 0 && SpellsCompoundSurname(cls, second)) {
+        put(first, Alternative(l, first, a));
+        surname = cls;
+        break;
+      }
+    }
+  }
   // A given name's hanzi rare in given names takes its next candidate when
   // that one is common in them: the look-alikes lie close (the kind-1 line
   // keeps no distances, so only the next one is weighed).

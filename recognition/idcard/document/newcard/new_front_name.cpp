@@ -72,6 +72,20 @@ int CompoundSurnameSecondHalf(int first, const CellCandidates& cell) {
   return read;
 }
 
+// The same name whose second character is the second half of a
+// two-character surname and whose first was read as another character
+// (皇甫 read 童甫): the first takes the best of its next candidates that
+// begins the surname with it. Answers the class taken.
+int CompoundSurnameFirstHalf(const CellCandidates& cell, int second) {
+  const int read = cell.classes[0];
+  if (cell.count < 2 || SpellsCompoundSurname(read, second)) return read;
+  for (int k = 1; k < std::min(cell.count, kSurnameCandidates); ++k) {
+    const int cls = cell.classes[static_cast<std::size_t>(k)];
+    if (SpellsCompoundSurname(cls, second) && ClassText(cls).size() == 2) return cls;
+  }
+  return read;
+}
+
 // Given-name characters heavy print turns into look-alikes rare in names:
 // 凤 read 风 (the inner 又 filled towards 乂). The name's character takes
 // the look-alike when it is the cell's next candidate (on independently
@@ -137,7 +151,7 @@ void LocateName(const NewLineRecord& record, const LineView& v, int32_t value_co
   std::string cells(v.cell(start), static_cast<std::size_t>(2 * (v.cells - start)));
   int hanzi = 0;
   for (int c = start; c < v.cells; ++c) hanzi += v.wide(c) ? 1 : 0;
-  int seen = 0, surname = -1, surname_cells = 1;
+  int seen = 0, surname = -1, surname_cells = 1, surname_cell = -1;
   for (int c = start; c < v.cells; ++c) {
     if (!v.wide(c)) continue;
     std::string text(v.cell(c), 2);
@@ -145,12 +159,23 @@ void LocateName(const NewLineRecord& record, const LineView& v, int32_t value_co
     if (candidates.count > 0 && seen == 0) {
       const CellCandidates* next = c + 1 < v.cells ? &record.candidates[static_cast<std::size_t>(c + 1)] : nullptr;
       surname = SurnameFromCandidates(candidates, next != nullptr && next->count > 0 ? next->classes[0] : -1);
+      surname_cell = c;
       text = ClassText(surname);
     } else if (seen > 0) {
       if (candidates.count > 0 && seen == 1) {
         const int second = hanzi == kCompoundSurnameHanzi ? CompoundSurnameSecondHalf(surname, candidates)
                                                           : candidates.classes[0];
-        if (hanzi == kCompoundSurnameHanzi) text = ClassText(second);
+        if (hanzi == kCompoundSurnameHanzi) {
+          text = ClassText(second);
+          const int first =
+              surname_cell >= 0
+                  ? CompoundSurnameFirstHalf(record.candidates[static_cast<std::size_t>(surname_cell)], second)
+                  : surname;
+          if (first != surname && SpellsCompoundSurname(first, second)) {
+            surname = first;
+            cells.replace(static_cast<std::size_t>(2 * (surname_cell - start)), 2, ClassText(first));
+          }
+        }
         // The second half of a two-character surname is no given name.
         if (SpellsCompoundSurname(surname, second)) surname_cells = 2;
       }

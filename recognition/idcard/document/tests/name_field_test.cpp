@@ -4,7 +4,7 @@
 // out read as a listed look-alike (牟 as 车, 邝 as 郎), a character of a
 // two-character surname taken alone (曲 as the 西 of 西门), the second
 // half of a two-character surname read as another character (钟离 as 钟高)
-// and given-name hanzi read as look-alikes rare in given names.
+// or its first half (皇甫 as 童甫), and given-name hanzi read as look-alikes rare in given names.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -60,6 +60,9 @@ TEST_F(NameFieldTest, NamesOnDrawnCardsAreReadWhole) {
       {cr::Face::kKind1Front, cr::StyleSet::kTuning, 104, "曲晨涛"},
       {cr::Face::kKind1Front, cr::StyleSet::kTuning, 58, "邝国敏"},
       {cr::Face::kKind2Front, cr::StyleSet::kTuning, 5, "钟离刚杰"},
+      // The first half of a two-character surname read as a surname of its
+      // own (皇 read 童), the second read right.
+      {cr::Face::kKind2Front, cr::StyleSet::kTuningTouching, 503, "皇甫海志"},
       // Two touching hanzi of which the taller stands low: 59 columns by 26
       // rows, between the widths of two and of three hanzi.
       {cr::Face::kKind2Front, cr::StyleSet::kTuningTouching, 24, "王飞"},

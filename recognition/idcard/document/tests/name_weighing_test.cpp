@@ -51,6 +51,9 @@ TEST(NameWeighingTest, CandidatesTakeTheCellsPlaceOnlyWhereTheNameTellsThem) {
       {"尉迟平", {"", "退运", ""}, 0, "尉迟平"},
       {"尉退平安", {"", "迟运", "", ""}, 0, "尉迟平安"},
       {"尉退平", {"", "迟", ""}, 0, "尉退平"},
+      // Its first half from the first cell's candidates, in a name of four.
+      {"童甫海志", {"皇", "", "", ""}, 0, "皇甫海志"},
+      {"童甫海", {"皇", "", ""}, 0, "童甫海"},
       // A first character that no surname is takes the first of its next
       // three candidates that is one; a surname read stays.
       {"昌成嘉泽", {"吕目口日", "", "", ""}, 0, "吕成嘉泽"},
