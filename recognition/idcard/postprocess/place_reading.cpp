@@ -29,9 +29,17 @@ int NextRank(const PlaceCell& cell, std::string_view character, int max_rank) {
 constexpr int kLookAlikeCost = 100;
 // The fewest characters before its unit word of a name one glyph may put
 // right: two, and four for a village (a village's name one character from
-// another's is common only among the short ones).
+// another's is common only among the short ones). A village of two or
+// three takes a look-alike only where its glyph lies at most
+// kMaxShortVillagePercent farther: on the tuning cards (varied print,
+// documents 20001-21000, both fronts) the printed character lay 0-52 %
+// farther than the read one in such villages, while the villages listed
+// beside a village read as printed, one character from it, lay 97 % (临沂三村
+// beside 临沂一村) and more farther, 434 % and more in names of two.
 constexpr int kMinBodyForLookAlike = 2;
 constexpr int kMinVillageBodyForLookAlike = 4;
+constexpr int kMinShortVillageBody = 2;
+constexpr int kMaxShortVillagePercent = 60;
 // A character the classifier cannot read costs more than any look-alike;
 // its name needs two characters before the unit word at every level, a
 // village's too: it is read as another wherever it is printed.
@@ -53,9 +61,11 @@ bool SpellsByGlyph(std::string_view name, const std::vector<PlaceCell>& cells, s
     out->changes = 1;
     return true;
   }
-  if (body < (rule.max_rank < 0 ? kMinVillageBodyForLookAlike : kMinBodyForLookAlike)) return false;
+  const bool village = rule.max_rank < 0;
+  if (body < (village ? kMinShortVillageBody : kMinBodyForLookAlike)) return false;
   const int farther = likeness.PercentFarther(cells[at + j], character);
-  if (farther < 0 || farther > kMaxLookAlikePercent) return false;
+  const bool short_village = village && body < kMinVillageBodyForLookAlike;
+  if (farther < 0 || farther > (short_village ? kMaxShortVillagePercent : kMaxLookAlikePercent)) return false;
   out->length = length;
   out->cost = kLookAlikeCost + farther;
   out->changes = 1;

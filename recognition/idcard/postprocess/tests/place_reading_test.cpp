@@ -146,8 +146,9 @@ std::vector<PlaceCell> WithGlyphs(std::vector<PlaceCell> cells) {
 
 // A place all of whose characters read as printed but one takes that one
 // where the glyph lies near the listed character's prototypes, though the
-// candidates lack it; never in a village, a name of one character before its
-// unit word, a place with another character changed, or without a glyph.
+// candidates lack it; never in a name of one character before its unit
+// word, a place with another character changed, or without a glyph, and in
+// a village of two characters only where the glyph lies nearer still.
 TEST(PlaceReadingTest, AGlyphVouchesForOneLookAlikeTheCandidatesLack) {
   const idcard::PlaceList list = SamplePlaces()
                                      .Add("福建省/宁德市/屏南县/棠口镇/西村")
@@ -161,7 +162,7 @@ TEST(PlaceReadingTest, AGlyphVouchesForOneLookAlikeTheCandidatesLack) {
                                {{"聘", "聊"}, 10},
                                {{"遭", "道"}, 84},
                                {{"冦", "冠"}, 0},
-                               {{"楼", "桥"}, 0},
+                               {{"楼", "桥"}, 80},
                                {{"西", "南"}, 150},
                                {{"拳", "掌"}, 0},
                                {{"鼠", "昆"}, 30}});
@@ -189,11 +190,53 @@ TEST(PlaceReadingTest, AGlyphVouchesForOneLookAlikeTheCandidatesLack) {
        "黑龙江省七台河市桃山区柬东街遭", 3},
       {"two look-alikes in one name", "福建省宁德市屏南县巢口填", {}, true, "福建省宁德市屏南县巢口填", 3},
       {"a name of one character before its unit word", "山东省聊城市冦县贾镇", {}, true, "山东省聊城市冦县贾镇", 2},
-      {"a village", "海南省三亚市吉阳区田独镇王楼村5组", {}, true, "海南省三亚市吉阳区田独镇王楼村5组", 4},
+      {"a village of two characters, the glyph 80 % farther", "海南省三亚市吉阳区田独镇王楼村5组", {}, true,
+       "海南省三亚市吉阳区田独镇王楼村5组", 4},
   };
   for (const GlyphCase& c : cases) {
     std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
     if (c.glyphs) cells = WithGlyphs(std::move(cells));
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+}
+
+// A village of two or three characters before its unit word takes a
+// look-alike only where its glyph lies near the listed character (at most
+// 60 % farther than from the one read), one of four and more as other
+// places do (at most 100 %); a village of one character never.
+TEST(PlaceReadingTest, AShortVillageTakesOnlyALookAlikeItsGlyphLiesNear) {
+  const idcard::PlaceList list = SamplePlaces()
+                                     .Add("甘肃省/甘南藏族自治州/迭部县/达拉乡/次哇村")
+                                     .Add("甘肃省/甘南藏族自治州/迭部县/达拉乡/东村")
+                                     .Add("甘肃省/甘南藏族自治州/迭部县/达拉乡/拉龙哇村")
+                                     .Add("上海市//松江区/小昆山镇/玉昆二村社区")
+                                     .List();
+  struct Case {
+    const char* what;
+    const char* read;
+    int percent;
+    const char* expected;
+    std::size_t places;
+  };
+  const std::vector<Case> cases = {
+      {"two characters, the glyph as near", "甘肃省甘南藏族自治州迭部县达拉乡次畦村74号", 0,
+       "甘肃省甘南藏族自治州迭部县达拉乡次哇村74号", 5},
+      {"two characters, 60 % farther", "甘肃省甘南藏族自治州迭部县达拉乡次畦村74号", 60,
+       "甘肃省甘南藏族自治州迭部县达拉乡次哇村74号", 5},
+      {"two characters, 61 % farther", "甘肃省甘南藏族自治州迭部县达拉乡次畦村74号", 61,
+       "甘肃省甘南藏族自治州迭部县达拉乡次畦村74号", 4},
+      {"three characters, 30 % farther", "甘肃省甘南藏族自治州迭部县达拉乡拉龙畦村45号", 30,
+       "甘肃省甘南藏族自治州迭部县达拉乡拉龙哇村45号", 5},
+      {"three characters, 80 % farther", "甘肃省甘南藏族自治州迭部县达拉乡拉龙畦村45号", 80,
+       "甘肃省甘南藏族自治州迭部县达拉乡拉龙畦村45号", 4},
+      {"four characters, 80 % farther", "上海市松江区小昆山镇玉鼠二村社区11号", 80, "上海市松江区小昆山镇玉昆二村社区11号", 4},
+      {"one character", "甘肃省甘南藏族自治州迭部县达拉乡柬村", 0, "甘肃省甘南藏族自治州迭部县达拉乡柬村", 4},
+  };
+  for (const Case& c : cases) {
+    const PairLikeness likeness({{{"畦", "哇"}, c.percent}, {{"鼠", "昆"}, c.percent}, {{"柬", "东"}, c.percent}});
+    std::vector<PlaceCell> cells = WithGlyphs(Cells(c.read));
     const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
     EXPECT_EQ(Text(cells), c.expected) << c.what;
     EXPECT_EQ(reading.places.size(), c.places) << c.what;
