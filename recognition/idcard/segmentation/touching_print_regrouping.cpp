@@ -253,6 +253,28 @@ bool PoorBeforeNumberForm(const CharRecordList& list, int i) {
          IsNumberForm(list.records[static_cast<std::size_t>(i + 1)].classes[0]);
 }
 
+// A hanzi cut in two by spread ink or a gap in its print: two records each
+// narrower than kNarrowTenths of the line's hanzi, a hanzi first, together
+// no wider than a hanzi may be (社 of 社区 read 斗土).
+bool SplitHanzi(const CharRecordList& list, int i, int hw) {
+  if (i + 1 >= list.count) return false;
+  const CharRecord& a = list.records[static_cast<std::size_t>(i)];
+  const CharRecord& b = list.records[static_cast<std::size_t>(i + 1)];
+  return IsHanziClass(a.classes[0]) && 10 * a.width < kNarrowTenths * hw && 10 * b.width < kNarrowTenths * hw &&
+         10 * (Right(b) - a.left + 1) <= kHanziHighTenths * hw;
+}
+
+// Two neighbouring records both read poorly may share a hanzi's ink
+// between them (沁社 read 沌斗土, the 礻 of 社 in both records). Not on a
+// name line, whose hanzi a name's own list of characters weighs later.
+bool PoorBesidePoor(const CharRecordList& list, int i) {
+  if (i + 1 >= list.count) return false;
+  const CharRecord& a = list.records[static_cast<std::size_t>(i)];
+  const CharRecord& b = list.records[static_cast<std::size_t>(i + 1)];
+  return IsHanziClass(a.classes[0]) && IsHanziClass(b.classes[0]) && a.scores[0] >= kPoorWholeScore &&
+         b.scores[0] >= kPoorWholeScore;
+}
+
 // Where the line's listed words (a place, a bureau's word) break off, the
 // records just after, read poorly or narrow, may be touching print no
 // wider than a hanzi: they are cut again, and kept only where the line
@@ -285,7 +307,9 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
   for (int i = 0; i < ctx.line.records.count; ++i) {
     const CharRecord r = ctx.line.records.records[static_cast<std::size_t>(i)];
     const bool out_of_form = NumberOutOfForm(ctx, i);
-    if (!Triggers(r, hw) && !PoorBeforeNumberForm(ctx.line.records, i) && !out_of_form) continue;
+    if (!Triggers(r, hw) && !PoorBeforeNumberForm(ctx.line.records, i) && !out_of_form &&
+        !SplitHanzi(ctx.line.records, i, hw) && !(PoorBesidePoor(ctx.line.records, i) && !ctx.line.name_line))
+      continue;
     const int before = ctx.line.records.count;
     if (RegroupAround(ctx, segment_count, hw, i, true, out_of_form)) {
       ++changed;

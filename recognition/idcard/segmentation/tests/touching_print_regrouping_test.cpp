@@ -202,6 +202,76 @@ TEST(TouchingPrintRegroupingTest, APieceWithinTheColumnsOfRecordsCutAgainGoesWit
   }
 }
 
+// A hanzi cut in two (社 of 社区 read 斗土): two narrow records, the first
+// read as a hanzi, together no wider than a hanzi may be, are read again as
+// one cell, which replaces them where it reads 40 better than their mean.
+// The left piece at 125-139, the right at 142-160 (0.42 and 0.53 of the
+// line's hanzi).
+TEST(TouchingPrintRegroupingTest, AHanziCutInTwoNarrowPiecesIsReadWhole) {
+  const int she = Class("社"), dou = Class("斗"), tu = Class("土");
+  struct Case {
+    const char* what;
+    int left_class, right_end, whole_score;
+    bool cut;
+  } cases[] = {
+      {"社 read 斗土", dou, 160, 60, true},
+      {"the whole not 40 better than the pieces' mean", dou, 160, 71, false},
+      {"the left piece read as a digit", DigitClass(4), 160, 60, false},
+      {"the pieces wider together than a hanzi may be", dou, 175, 60, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.line.Box(f.segments, 125, kTop, 139, kBottom);
+    f.AddRecord(125, 139, c.left_class, 120);
+    ++f.segments;
+    f.line.Box(f.segments, 142, kTop, c.right_end, kBottom);
+    f.AddRecord(142, c.right_end, tu, 100);
+    ++f.segments;
+    f.classifier.Answer(125, c.right_end, {{she}, {c.whole_score}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{she, 125}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{c.left_class, 125}, {tu, 142}})) << c.what;
+  }
+}
+
+// Two neighbouring records read poorly that share a hanzi's ink (沁社 read
+// 沌斗, a part of 社 in the first record): cut again, the cutting replaces
+// them where it reads 40 better on average, though not well enough for a
+// poor run's cutting (below 180); not on a name line, nor where one of the
+// two reads well. The hanzi are frames at 125-158 and 162-197, the records
+// 125-163 (too narrow to be cut again alone) and 164-197.
+TEST(TouchingPrintRegroupingTest, TwoPoorNeighboursSharingAHanziAreCutAgain) {
+  const int qin = Class("沁"), she = Class("社"), dun = Class("沌"), dou = Class("斗");
+  struct Case {
+    const char* what;
+    int second_score;
+    bool name_line, cut;
+  } cases[] = {
+      {"沁社 read 沌斗", 337, false, true},
+      {"the second read well", 100, false, false},
+      {"on a name line", 337, true, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.name_line = c.name_line;
+    f.Frame(f.segments, 125, 158);
+    f.AddRecord(125, 163, dun, 263);
+    ++f.segments;
+    f.Frame(f.segments, 162, 197);
+    f.AddRecord(164, 197, dou, c.second_score);
+    ++f.segments;
+    f.classifier.Answer(125, 158, {{qin}, {190}});
+    f.classifier.Answer(162, 197, {{she}, {190}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{qin, 125}, {she, 162}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{dun, 125}, {dou, 164}})) << c.what;
+  }
+}
+
 // A name whose given name is joined into one record with the second
 // character of a two-character surname (夏侯桂敏 read 夏蹦): the record
 // is cut into three hanzi that read no better on average than the margin
