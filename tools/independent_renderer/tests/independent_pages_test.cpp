@@ -382,6 +382,27 @@ TEST_F(IndependentPagesTest, VariedPagesPlacesAndDatesReadBarelyAreStoredWhereTh
   }
 }
 
+// Pale labels of the varied print blurred past the gaps between their
+// strokes (姓/Surname read 氯瞄账, 出生地点/Place of birth read QMPIX O I曲):
+// their first columns read again with the ink sharpened read as labels, so
+// that the places beneath them are stored by their labels, every field
+// exact now (the first was handed to its code lines).
+TEST_F(IndependentPagesTest, VariedPagesBlurredLabelsReadSharpened) {
+  struct Case {
+    std::uint64_t seed;
+    const char* what;
+  };
+  const Case cases[] = {
+      {20228, "both places' labels blurred, 西藏 read 琳ZANG"},
+      {20273, "place of issue read 11/S11ANX1 under a blurred label"},
+      {20981, "place of issue read 畎西 under a blurred label"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> misses = MissesOf(c.seed, true);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInEveryFace) {
   const SetFigure f = ReadSet(kEveryFaceSeed, "");
   EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in every face all exact", f.exact, f.pages,

@@ -37,6 +37,7 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
                                     std::vector<Piece>* cut = nullptr) {
   const int width = layout.width, height = layout.height;
   const NameSpeller speller{page, &layout, read, names};
+  SharpenedLabels sharpened(page, width, height);
   std::vector<Piece> pieces;
   if (cut != nullptr) {
     // Cut so already, the layout's ink with it.
@@ -58,7 +59,7 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
     const Piece* above = LabelAbove(pieces, p);
     const bool under_label = above != nullptr && above->first - p.last < p.Height();
     const bool value_line = p.first == value_line_first && p.last == value_line_last;
-    if (!value_line && !under_label && ReadLabelPart(page, width, height, read, p)) continue;
+    if (!value_line && !under_label && ReadLabelPart(page, width, height, read, p, &sharpened)) continue;
     if (!value_line) {
       value_line_first = p.first;
       value_line_last = p.last;
@@ -133,8 +134,11 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   // cut and leave next to no label while the values read (a date among
   // them; a page upside down reads none): the cut again with the least
   // contrast, kept when it reads labels enough.
+  // Labels read only with their ink sharpened do not count here: blurred
+  // print cut at the least contrast reads its labels better still.
   const auto labels = [](const std::vector<Piece>& read_pieces) {
-    return std::count_if(read_pieces.begin(), read_pieces.end(), [](const Piece& p) { return p.label.is_label; });
+    return std::count_if(read_pieces.begin(), read_pieces.end(),
+                         [](const Piece& p) { return p.label.is_label && !p.sharpened_label; });
   };
   const bool dated =
       std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return PrintedDateNumber(p.text) > 0; });

@@ -98,6 +98,7 @@ struct Piece {
   mutable bool stored = false;  // taken as some field's value
   std::string named;            // the code line's name its hanzi were spelled for
   bool digits_read = false;     // read as the personal number's digits
+  bool sharpened_label = false; // a label read only with its ink sharpened
   int Height() const { return last - first + 1; }
 };
 
@@ -131,7 +132,25 @@ void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_sh
 std::vector<FlagRun> LineRuns(const PageLayout& layout, const PageTextArea& area);
 void CutLine(const PageLayout& layout, const PageTextArea& area, const FlagRun& line, std::vector<Piece>& pieces);
 void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p);
-bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p);
+// A page whose pieces' boxes are read again with their ink sharpened: a
+// copy of the page made at the first box asked for, each box sharpened in
+// it from the page (every other pixel as the page's).
+class SharpenedLabels {
+ public:
+  SharpenedLabels(const uint8_t* page, int width, int height) : page_(page), width_(width), height_(height) {}
+  // The copy with the piece's box sharpened; nullptr when it cannot be made.
+  const uint8_t* Around(const Piece& p);
+
+ private:
+  const uint8_t* page_;
+  int width_, height_;
+  std::vector<uint8_t> copy_;
+};
+// Reads a piece's first columns alone and, when they surely hold a label's
+// hanzi, keeps that reading as the piece's (read again on `sharpened`, when
+// given, before it fails): true then.
+bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p,
+                   SharpenedLabels* sharpened = nullptr);
 // The area's ink cut at the usual contrast by the hanzi probe and its
 // pieces as cut (none read), kept for the labelled reading of the same
 // page and area while the page's readings are kept; taking it moves it

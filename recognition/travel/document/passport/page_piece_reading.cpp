@@ -279,7 +279,8 @@ FirstColumns ReadFirstColumns(const uint8_t* page, int width, int height, Region
 // label's hanzi, keeps that reading as the piece's: true then. The small
 // Latin print after a label's hanzi costs more to read than the hanzi and
 // never names the label.
-bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
+bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p,
+                   SharpenedLabels* sharpened) {
   Piece lead, part;
   switch (ReadFirstColumns(page, width, height, lines, p, lead, part)) {
     case FirstColumns::kWholePiece:
@@ -289,7 +290,16 @@ bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* 
     case FirstColumns::kPart:
       break;
   }
-  return TakeSureLabel(part, p);
+  if (TakeSureLabel(part, p)) return true;
+  // Small print blurred past its strokes' gaps (姓/Surname read 氯瞄账):
+  // the part read again with its ink sharpened.
+  const uint8_t* sharp = sharpened != nullptr ? sharpened->Around(part) : nullptr;
+  if (sharp == nullptr) return false;
+  Piece again = part;
+  ReadPiece(sharp, width, height, lines, again);
+  if (!TakeSureLabel(again, p)) return false;
+  p.sharpened_label = true;
+  return true;
 }
 
 namespace {
