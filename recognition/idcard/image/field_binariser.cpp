@@ -61,7 +61,12 @@ int ColumnsThreshold(const Window& win, int32_t x0, int32_t x1) {
 // documents 1-1000 of that set, 916 cards read whole with depth 30, reaches
 // 30 and 35 and runs of 3 against 900 without; a depth of 40 or runs of 2
 // keep fewer whole. Hairlines are looked for also far from any stem (the
-// middle of a long horizontal).
+// middle of a long horizontal), and in the medium gaps: a character whose
+// hairlines reach far from its only stem (玉 left of its stem, 185-195
+// beside a threshold of 174) leaves columns that hold nothing darker than
+// the band thresholds, and they count as a gap (on the varied
+// independently drawn newer fronts of seeds 20001-21000, 967 read whole
+// without, 977 with).
 constexpr int kPaleStrokeDepth = 30;
 constexpr int kPaleStrokeReach = 30;
 constexpr int kPaleStrokeBesideReach = 35;
@@ -205,7 +210,10 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
       for (int32_t y = 0; y < h; ++y)
         for (int32_t x = run.start; x <= run.end; ++x) {
           const int v = win.At(x, y);
-          if (v <= tc - 5 && v <= t0 + 20) result[static_cast<std::size_t>(y) * w + x] = 1;
+          if (v <= tc - 5 && v <= t0 + 20)
+            result[static_cast<std::size_t>(y) * w + x] = 1;
+          else if (keep_hairlines && OnPaleHairline(win, x, y, t0))
+            hairline[static_cast<std::size_t>(y) * w + x] = 1;
         }
       continue;
     }

@@ -233,6 +233,60 @@ TEST(BinariseFieldWindowTest, PaleHairlinesOfASerifFaceKeptWhenAsked) {
   }
 }
 
+// A line of serif characters whose pale hairlines reach far left of their
+// only stem (the horizontals of a 玉): stems of dark anti-aliased ink 44
+// columns apart, each with hairlines (a row `above` paler than the
+// window's threshold between rows 25 paler still) over the 20 columns
+// before it. The columns of the hairlines alone hold no ink at the band
+// thresholds and make a medium gap with the stem before them.
+struct HairlinesLeftOfAStem {
+  explicit HairlinesLeftOfAStem(int above) : img(300, 50, 225) {
+    for (int32_t x = 30; x < 270; x += 44)
+      for (int32_t y = 8; y <= 41; ++y) {
+        img.At(x - 2, y) = static_cast<uint8_t>(150 + (y * 13 + x) % 60);
+        img.At(x - 1, y) = static_cast<uint8_t>(70 + (y * 17 + x) % 80);
+        for (int32_t k = 0; k < 5; ++k) img.At(x + k, y) = static_cast<uint8_t>(40 + (y + k) % 11);
+        img.At(x + 5, y) = static_cast<uint8_t>(70 + (y * 7 + x) % 80);
+        img.At(x + 6, y) = static_cast<uint8_t>(150 + (y * 11 + x) % 60);
+      }
+    grey = WholeWindowThreshold(img) + above;
+    for (int32_t x = 74; x < 270; x += 44)
+      for (int32_t y : {9, 25, 40})
+        for (int32_t k = x - 22; k < x - 2; ++k) {
+          img.At(k, y - 1) = img.At(k, y + 1) = static_cast<uint8_t>(grey + 25);
+          img.At(k, y) = static_cast<uint8_t>(grey);
+        }
+    threshold = WholeWindowThreshold(img);
+  }
+  GreyFixture img;
+  int grey = 0;
+  int threshold = 0;
+};
+
+TEST(BinariseFieldWindowTest, PaleHairlinesInAGapBesideTheirStemKeptWhenAsked) {
+  // Hairlines 20 paler than the threshold in the gap before their stem are
+  // lost to the plain binarisation and kept when asked; 40 paler they stay
+  // paper either way.
+  for (const int above : {20, 40}) {
+    HairlinesLeftOfAStem line(above);
+    const GreyFixture& img = line.img;
+    ASSERT_GE(line.grey, line.threshold + 15) << above;
+    ASSERT_EQ(line.grey < line.threshold + 30, above == 20) << above;
+    std::vector<uint8_t> plain, kept;
+    BinariseFieldWindow(img.pixels.data(), img.width, img.height, &plain, 0, 0, 299, 49);
+    BinariseFieldWindow(img.pixels.data(), img.width, img.height, &kept, 0, 0, 299, 49,
+                        FieldStrokes::kKeepPaleHairlines);
+    for (const int32_t x : {62, 106, 150}) {
+      for (const int32_t y : {9, 25, 40}) {
+        EXPECT_FALSE(InkAt(plain, 300, 50, x, y)) << above << " " << x << " " << y;
+        EXPECT_EQ(InkAt(kept, 300, 50, x, y), above == 20) << above << " " << x << " " << y;
+      }
+      // Between the hairlines the gap stays paper.
+      EXPECT_FALSE(InkAt(kept, 300, 50, x, 17)) << above;
+    }
+  }
+}
+
 TEST(BinariseFieldWindow16Test, MatchesTheByteVersionAndBorders) {
   const GreyFixture img = FieldLine(30, true).img;
   std::vector<uint8_t> bytes;
