@@ -58,8 +58,72 @@ char UnswollenAt(const PitchLine& line, int k, char read) {
   return held ? r.code[0] : 0;
 }
 
+// Lines read again at the pitch replace the slots' when the fields
+// assembled from them hold as many checks.
+void TakeLines(TravelDocSlots* slots, int line_count, int first_slot, const std::string* texts, int cleared_slots) {
+  const std::unique_ptr<TravelDocSlots> trial(new (std::nothrow) TravelDocSlots(*slots));
+  if (!trial) return;
+  const CodeChecks before = CountCodeChecks(trial.get(), line_count);  // the slots as they are
+  ClearTravelDocSlots(trial.get(), cleared_slots);
+  for (int i = 0; i < line_count; ++i) {
+    TravelDocSlot& slot = trial->slot[first_slot + i];
+    slot = slots->slot[first_slot + i];
+    texts[i].copy(slot.text, texts[i].size());
+    slot.text[texts[i].size()] = '\0';
+  }
+  AssembleCodeRegionFields(trial.get(), line_count);
+  if (CountCodeChecks(trial.get(), line_count).held < before.held) return;
+  *slots = *trial;
+}
+
+// `pitch` with one of its letters taken out is `read`.
+bool OneLetterMore(const std::string& pitch, const std::string& read) {
+  if (pitch.size() != read.size() + 1) return false;
+  for (std::size_t k = 0; k < pitch.size(); ++k)
+    if (pitch[k] >= 'A' && pitch[k] <= 'Z' && pitch.compare(0, k, read, 0, k) == 0 &&
+        pitch.compare(k + 1, std::string::npos, read, k, std::string::npos) == 0)
+      return true;
+  return false;
+}
+
 }  // namespace
 
+void RereadNamesReadShort(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                          const CodeLineBox* boxes, int line_count, const int* read_lengths, int cleared_slots) {
+  if ((line_count != 2 && line_count != 3) || read_lengths == nullptr) return;
+  const int first_slot = line_count == 3 ? kSlotCodeLine1Of3 : kSlotCodeLine1;
+  const char* line1 = slots->slot[first_slot].text;
+  if (line_count == 3 && line1[0] == 'C' && line1[1] == '<') return;
+  const CodeFormat* format = FormatOfLines(slots, line_count, first_slot);
+  if (format == nullptr || format->chars > kMostPitchCells) return;
+  std::string texts[kMostPitchLines];
+  uint64_t cells[kMostPitchLines] = {};
+  bool short_names = false;
+  for (int i = 0; i < line_count; ++i) {
+    texts[i] = slots->slot[first_slot + i].text;
+    if (texts[i].size() != static_cast<std::size_t>(format->chars)) return;
+    if (read_lengths[i] != format->chars - 1 || std::strchr(format->layout[i], 'n') == nullptr ||
+        texts[i].back() != '<')
+      continue;
+    cells[line_count - 1 - i] = format->chars == 64 ? ~0ULL : (1ULL << format->chars) - 1;
+    short_names = true;
+  }
+  if (!short_names) return;
+  const std::unique_ptr<PitchLine[]> lines(new (std::nothrow) PitchLine[kMostPitchLines]);
+  if (!lines ||
+      !ReadLinesByPitch(grey, width, height, boxes, line_count, format->chars, PitchWay::kFlat, lines.get(), cells))
+    return;
+  bool changed = false;
+  for (int i = 0; i < line_count; ++i) {
+    if (cells[line_count - 1 - i] == 0) continue;
+    const std::string pitch = ChooseLineText(lines[static_cast<std::size_t>(line_count - 1 - i)], format->layout[i]);
+    if (pitch.size() != texts[i].size() || LettersAfterNames(pitch, format->layout[i])) continue;
+    if (!OneLetterMore(pitch, texts[i].substr(0, texts[i].size() - 1))) continue;
+    texts[i] = pitch;
+    changed = true;
+  }
+  if (changed) TakeLines(slots, line_count, first_slot, texts, cleared_slots);
+}
 void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const CodeLineBox* boxes,
                        int line_count, int cleared_slots) {
   if (line_count != 2 && line_count != 3) return;
@@ -84,8 +148,7 @@ void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlot
   }
   if (!swollen) return;
   const std::unique_ptr<PitchLine[]> lines(new (std::nothrow) PitchLine[kMostPitchLines]);
-  const std::unique_ptr<TravelDocSlots> trial(new (std::nothrow) TravelDocSlots(*slots));
-  if (!lines || !trial || !ReadLinesByPitch(grey, width, height, boxes, line_count, format->chars, PitchWay::kFlat, lines.get(), cells))
+  if (!lines || !ReadLinesByPitch(grey, width, height, boxes, line_count, format->chars, PitchWay::kFlat, lines.get(), cells))
     return;
   bool changed = false;
   for (int i = 0; i < line_count; ++i) {
@@ -99,18 +162,7 @@ void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlot
       changed = true;
     }
   }
-  if (!changed) return;
-  const CodeChecks before = CountCodeChecks(trial.get(), line_count);  // the slots as they are
-  ClearTravelDocSlots(trial.get(), cleared_slots);
-  for (int i = 0; i < line_count; ++i) {
-    TravelDocSlot& slot = trial->slot[first_slot + i];
-    slot = slots->slot[first_slot + i];
-    texts[i].copy(slot.text, texts[i].size());
-    slot.text[texts[i].size()] = '\0';
-  }
-  AssembleCodeRegionFields(trial.get(), line_count);
-  if (CountCodeChecks(trial.get(), line_count).held < before.held) return;
-  *slots = *trial;
+  if (changed) TakeLines(slots, line_count, first_slot, texts, cleared_slots);
 }
 
 }  // namespace mirrit::travel

@@ -1,8 +1,10 @@
 // Letters no check digit covers, read again at the code's pitch where soft
-// print may have swollen them into others. A reading whose every check
-// holds vouches for its digits and for the letters the checks cover, not
-// for the document code's second letter or the names: there a T read as
-// Y, an N or H as M, a K as X or a U as O holds every check all the same.
+// print may have swollen them into others, or where the first reading lost
+// one of the names' glyphs. A reading whose every check holds vouches for
+// its digits and for the letters the checks cover, not for the document
+// code's second letter or the names: there a T read as Y, an N or H as M,
+// a K as X or a U as O, or a name a letter short, holds every check all
+// the same.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +26,16 @@ namespace mirrit::travel {
 // they are when no letter changes or fewer checks then hold.
 void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const CodeLineBox* boxes,
                        int line_count, int cleared_slots);
+
+// A names line first read one glyph short (`read_lengths` in text order,
+// as ReadCodeRegionLines gives them), which the assembly fills out with a
+// filler at its end: a glyph lost in the names (a J whose hook runs into
+// the filler before it) shifts the names after it by a cell, and no check
+// covers them. Such a line is read at the pitch (the format of the lines'
+// lengths); when that reading, its names followed by fillers only, is the
+// line as read with one letter more, it is taken. The fields are then
+// assembled again, and kept only when as many checks hold.
+void RereadNamesReadShort(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                          const CodeLineBox* boxes, int line_count, const int* read_lengths, int cleared_slots);
 
 }  // namespace mirrit::travel

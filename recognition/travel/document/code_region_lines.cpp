@@ -145,11 +145,10 @@ bool Ahead(const Reading& a, const Reading& b) {
   return b.pitch_lines == 0 || a.pitch_lines < b.pitch_lines;
 }
 
-}  // namespace
-
-int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
-                            CodeLineBox* boxes, int line_count) {
+int ReadLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                  CodeLineBox* boxes, int line_count, int* read_lengths) {
   if (line_count != 2 && line_count != 3) return 0;
+  if (read_lengths != nullptr) std::fill(read_lengths, read_lengths + line_count, 0);
   const std::unique_ptr<RegionTextLines> lines(new (std::nothrow) RegionTextLines);
   for (int k = 0; k < line_count; ++k) {
     const int index = line_count - 1 - k;  // last box first
@@ -167,14 +166,23 @@ int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width,
     if (reader(grey, width, height, region, lines.get(), target.region_code, 0) != 0) continue;
     if (lines->slot[0].line_count <= 0 || (lines->slot[0].char_count & 0xFF) == 0) continue;
     CopyFirstLine(*lines, slots->slot[target.slot]);
+    if (read_lengths != nullptr)
+      read_lengths[k] = static_cast<int>(std::strlen(slots->slot[target.slot].text));
   }
   AssembleCodeRegionFields(slots, line_count);
   return 0;
 }
 
+}  // namespace
+
+int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                            CodeLineBox* boxes, int line_count) {
+  return ReadLinesWith(reader, grey, width, height, slots, boxes, line_count, nullptr);
+}
+
 int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlots* slots, CodeLineBox* boxes,
-                        int line_count) {
-  return ReadCodeRegionLinesWith(RecogFieldRegion, grey, width, height, slots, boxes, line_count);
+                        int line_count, int* read_lengths) {
+  return ReadLinesWith(RecogFieldRegion, grey, width, height, slots, boxes, line_count, read_lengths);
 }
 
 namespace {

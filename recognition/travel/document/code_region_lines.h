@@ -28,8 +28,10 @@ using RegionReader = int (*)(const uint8_t* image, int image_width, int image_he
 // 8 or more than 64 rows high is zeroed in `boxes` and its slot stays empty;
 // so does a line that cannot be read or reads empty. At most 50 characters
 // of a line's first text line are kept. Always answers 0.
+// `read_lengths`, when given, receives each line's length as read (text
+// order, 0 for a line not read), before the assembly mends it.
 int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlots* slots, CodeLineBox* boxes,
-                        int line_count);
+                        int line_count, int* read_lengths = nullptr);
 
 // The same with another region reader (tests).
 int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,

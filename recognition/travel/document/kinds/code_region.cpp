@@ -40,7 +40,8 @@ bool HoldsAll(const CodeChecks& checks) { return checks.held >= 0 && checks.held
 // lines were not located.
 CodeChecks ReadLines(const WorkImage& grey, TravelDocSlots* slots, LocatedLines found) {
   if (found.result != 0) return {.held = -1, .total = 0};
-  ReadCodeRegionLines(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count);
+  int read_lengths[3] = {};
+  ReadCodeRegionLines(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count, read_lengths);
   const CodeChecks checks = CountCodeChecks(slots, found.count);
   CodeChecks kept = checks;
   // Lines whose checks do not all hold, or not written as code lines are,
@@ -50,9 +51,12 @@ CodeChecks ReadLines(const WorkImage& grey, TravelDocSlots* slots, LocatedLines 
                                   kCodeRegionClearedSlots, checks);
   // Letters no check covers (the document code's second, the names) soft
   // print may have swollen into others with every check holding.
-  if (HoldsAll(kept))
+  if (HoldsAll(kept)) {
+    RereadNamesReadShort(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count, read_lengths,
+                         kCodeRegionClearedSlots);
     RereadSoftLetters(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count,
                       kCodeRegionClearedSlots);
+  }
   return kept;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "common/testing/accuracy_floor.h"
+#include "common/testing/fingerprint.h"
 #include "common/testing/temp_dir.h"
 #include "recognition/travel/document/tests/styled_document_reading.h"
 #include "tools/fonts/font_face.h"
@@ -73,6 +74,28 @@ TEST_F(OtherCodeFacesTest, RealPrintHeldOutStyles) {
   for (const auto& c : cases)
     JudgeCodeLinesRead(*drawer_, c.kind, RealHeldOutStyle, kFirstSeed, kDocuments, files_,
                        "another face, real-print held-out styles", c.measured);
+}
+
+// Cards of the tuning styles in Liberation Mono, a tuning face, whose J
+// (its hook reaching under the filler before it) the first reading loses
+// from the names, which then stand a cell early and end on one filler
+// more; no check covers them. Read at the pitch, the names hold the J.
+TEST_F(OtherCodeFacesTest, NamesReadAGlyphShortAreReadAtThePitch) {
+  const int face = fonts::CodeLineFaceIndex("liberation-mono");
+  ASSERT_GT(face, 0);
+  korvan::testing::Fingerprint fingerprint;
+  for (const std::uint64_t seed : {700007u, 700008u, 700044u, 700047u, 700055u, 700091u}) {
+    const travelrender::TravelDocument doc =
+        travelrender::RandomVariedDocument(DocKind::kTd1Card, seed, travelrender::TodayYear());
+    travelrender::ScanStyle style = travelrender::RandomScanStyle(DocKind::kTd1Card, StyleSet::kTuning, seed);
+    style.code_face = face;
+    TravelDocSlots slots{};
+    ASSERT_EQ(RenderSaveAndRead(*drawer_, doc, style, seed, files_.File("names" + std::to_string(seed)), &slots,
+                                &fingerprint),
+              0)
+        << seed;
+    EXPECT_EQ(std::string(slots.slot[15].text), doc.lines[2]) << seed;
+  }
 }
 
 }  // namespace
