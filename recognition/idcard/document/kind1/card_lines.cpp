@@ -122,6 +122,19 @@ void GrowLoneLastCharacter(const CardLineLayout& s, int j, FieldBox& x) {
   x.right += 10;
 }
 
+// A whole character alone below the last line read, within its columns and
+// about its height (an address's last 号 or 室 wrapped alone): glyphs
+// condensed to 0.87 print it 38 columns wide beside lines 46 high, which
+// the test for narrow marks would drop.
+bool LoneCharacterBelow(const CardLineLayout& s, const FieldBox& x) {
+  if (s.accepted < 4) return false;
+  const CardLineRecord& p = s.records[s.accepted - 1];
+  const int32_t ph = p.bottom - p.top, h = x.bottom - x.top, w = x.right - x.left;
+  if (ph < 30 || 10 * h < 8 * ph || 10 * h > 12 * ph || 10 * w < 7 * h) return false;
+  if (x.bottom >= p.top || p.top - x.bottom > ph + 10) return false;
+  return x.left >= p.left - 15 && x.left <= p.left + 200;
+}
+
 }  // namespace
 
 void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep) {
@@ -159,13 +172,14 @@ bool PlaceLineBox(const CardLineLayout& s, int j, FieldBox* box) {
   AddressFromLabelColumn(s, x);
   GrowLoneLastCharacter(s, j, x);
   if (Skipped(s, j, x)) return false;
+  const bool lone = LoneCharacterBelow(s, x);
   if (j == s.count - 1)
     AdjustLastBox(s, x);
   else if (s.accepted > 0)
     AdjustMiddleBox(s, j, x);
   else
     AdjustFirstLine(s, x);
-  return !(x.right - x.left < 39 && std::abs((x.right - x.left) - (x.bottom - x.top)) > 3);
+  return lone || !(x.right - x.left < 39 && std::abs((x.right - x.left) - (x.bottom - x.top)) > 3);
 }
 
 void TrimLabel(CardLineRecord& record, int32_t& label_column) {

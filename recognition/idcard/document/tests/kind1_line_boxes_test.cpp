@@ -165,6 +165,34 @@ TEST(CardLinesTest, LoneLastAddressCharacterIsReadAtTheLineHeight) {
   EXPECT_FALSE(p.Place(4, &out)) << "below the birth line";
 }
 
+// A whole character wrapped alone below the last address line, of glyphs
+// condensed to 0.87 (38 columns by 46 rows below a line of 48), is read,
+// though narrow marks of that width are not; a bar, a box far right of the
+// address text or one two lines below it is still dropped.
+TEST(CardLinesTest, CondensedLoneCharacterBelowTheAddressIsRead) {
+  FieldBox out{};
+  Placement p;
+  p.boxes = {{499, 601, 620, 667}, {501, 805, 538, 586}, {498, 848, 455, 501}, {503, 985, 371, 419},
+             {496, 993, 313, 361}, {497, 535, 255, 301}, {547, 970, 169, 216}, {416, 925, 86, 122}};
+  p.accepted = 5;
+  CardLineRecord& address = p.records[4];
+  address.left = 496;
+  address.top = 313;
+  address.right = 993;
+  address.bottom = 361;
+  EXPECT_TRUE(p.Place(5, &out)) << "a condensed 号";
+  p.boxes[5] = {497, 517, 255, 301};
+  EXPECT_FALSE(p.Place(5, &out)) << "a bar";
+  p.boxes[5] = {900, 938, 255, 301};
+  EXPECT_FALSE(p.Place(5, &out)) << "far right of the address text";
+  p.boxes[5] = {497, 535, 255, 301};
+  p.accepted = 4;
+  p.records[3] = address;
+  p.records[3].top = 371;
+  p.records[3].bottom = 419;
+  EXPECT_FALSE(p.Place(5, &out)) << "two lines below";
+}
+
 // A lone 号 read through a box grown to the line's height: a mark below
 // it (read 黼) and one above are no part of the line; cells reaching the
 // piece's rows (270..296) keep their order.
