@@ -386,8 +386,9 @@ TEST_F(IndependentPagesTest, VariedPagesPlacesAndDatesReadBarelyAreStoredWhereTh
 // strokes (姓/Surname read 氯瞄账, 出生地点/Place of birth read QMPIX O I曲):
 // their first columns read again with the ink sharpened read as labels, so
 // that the places beneath them are stored by their labels, every field
-// exact now (the first was handed to its code lines).
-TEST_F(IndependentPagesTest, VariedPagesBlurredLabelsReadSharpened) {
+// exact now (the first was handed to its code lines); and a blurred place
+// that fails its checks however its ink's core is cut, read sharpened.
+TEST_F(IndependentPagesTest, VariedPagesBlurredLabelsAndValuesReadSharpened) {
   struct Case {
     std::uint64_t seed;
     const char* what;
@@ -396,6 +397,7 @@ TEST_F(IndependentPagesTest, VariedPagesBlurredLabelsReadSharpened) {
       {20228, "both places' labels blurred, 西藏 read 琳ZANG"},
       {20273, "place of issue read 11/S11ANX1 under a blurred label"},
       {20981, "place of issue read 畎西 under a blurred label"},
+      {20938, "place of birth 青海/QINGHAI read 黼/QGW"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> misses = MissesOf(c.seed, true);

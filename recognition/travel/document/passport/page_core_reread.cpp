@@ -4,6 +4,7 @@
 // read "19 G 1951", a number's "6627" read "667"), and the reader boxes
 // the joined glyphs as one. The blur between them is paler than the
 // strokes, so the value's ink cut nearer the strokes' own grey parts them.
+// Failing that, the value is read on its ink sharpened.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -123,6 +124,22 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
     best = held;
     taken = std::move(core);
     if (best == kWholly) break;
+  }
+  // Nor that: blurred print read on its ink sharpened (青海/QINGHAI read
+  // 黼/QGW), which parts strokes where the core would break them.
+  if (best < kWholly) {
+    SharpenedInk sharpened(page, width, height);
+    if (const uint8_t* sharp = sharpened.Around(value)) {
+      Piece again = value;
+      EngineFlags().DigitFieldFlag = field == PageField::kPersonalNumber ? 1 : 0;
+      ReadPiece(sharp, width, height, lines, again);
+      EngineFlags().DigitFieldFlag = 0;
+      const int held = FieldHold(field, again);
+      if (held > best) {
+        best = held;
+        taken = std::move(again);
+      }
+    }
   }
   return taken;
 }

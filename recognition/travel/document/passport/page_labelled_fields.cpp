@@ -37,7 +37,7 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
                                     std::vector<Piece>* cut = nullptr) {
   const int width = layout.width, height = layout.height;
   const NameSpeller speller{page, &layout, read, names};
-  SharpenedLabels sharpened(page, width, height);
+  SharpenedInk sharpened(page, width, height);
   std::vector<Piece> pieces;
   if (cut != nullptr) {
     // Cut so already, the layout's ink with it.

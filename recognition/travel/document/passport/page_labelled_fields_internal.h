@@ -132,12 +132,13 @@ void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_sh
 std::vector<FlagRun> LineRuns(const PageLayout& layout, const PageTextArea& area);
 void CutLine(const PageLayout& layout, const PageTextArea& area, const FlagRun& line, std::vector<Piece>& pieces);
 void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p);
-// A page whose pieces' boxes are read again with their ink sharpened: a
-// copy of the page made at the first box asked for, each box sharpened in
-// it from the page (every other pixel as the page's).
-class SharpenedLabels {
+// A page whose pieces' boxes are read again with their ink sharpened (a
+// label or value blurred past the gaps between its strokes): a copy of the
+// page made at the first box asked for, each box sharpened in it from the
+// page (every other pixel as the page's).
+class SharpenedInk {
  public:
-  SharpenedLabels(const uint8_t* page, int width, int height) : page_(page), width_(width), height_(height) {}
+  SharpenedInk(const uint8_t* page, int width, int height) : page_(page), width_(width), height_(height) {}
   // The copy with the piece's box sharpened; nullptr when it cannot be made.
   const uint8_t* Around(const Piece& p);
 
@@ -150,7 +151,7 @@ class SharpenedLabels {
 // hanzi, keeps that reading as the piece's (read again on `sharpened`, when
 // given, before it fails): true then.
 bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p,
-                   SharpenedLabels* sharpened = nullptr);
+                   SharpenedInk* sharpened = nullptr);
 // The area's ink cut at the usual contrast by the hanzi probe and its
 // pieces as cut (none read), kept for the labelled reading of the same
 // page and area while the page's readings are kept; taking it moves it
@@ -176,8 +177,9 @@ std::string NumberWithoutSlivers(const Piece& p);
 // page_core_reread.cpp
 // A value whose reading fails the checks of its field (a personal number's
 // check, a printed date, a place whose hanzi and pinyin name one province)
-// read again with only the darker core of its ink: the reading that passes
-// them furthest, when further than the value as read; none otherwise, for
+// read again with only the darker core of its ink, then with its ink
+// sharpened (SharpenedInk): the reading that passes them furthest, when
+// further than the value as read; none otherwise, for
 // every other field, and for the birth and the expiry when `lines_vouched`
 // (code lines whose checks hold give those).
 std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, int height, RegionTextLines* lines,

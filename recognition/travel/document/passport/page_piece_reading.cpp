@@ -280,7 +280,7 @@ FirstColumns ReadFirstColumns(const uint8_t* page, int width, int height, Region
 // Latin print after a label's hanzi costs more to read than the hanzi and
 // never names the label.
 bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p,
-                   SharpenedLabels* sharpened) {
+                   SharpenedInk* sharpened) {
   Piece lead, part;
   switch (ReadFirstColumns(page, width, height, lines, p, lead, part)) {
     case FirstColumns::kWholePiece:

@@ -1,8 +1,8 @@
-// Labels of a data page printed small and pale and blurred past the gaps
-// between their strokes read as other glyphs (姓/Surname read 氯瞄账, 出生地点
-// read as marks); their ink sharpened (each grey pushed away from its 3 x 3
-// neighbourhood's mean by as much again) parts the strokes enough for the
-// label's hanzi to read.
+// Labels and values of a data page printed small or pale and blurred past
+// the gaps between their strokes read as other glyphs (姓/Surname read
+// 氯瞄账, 青海/QINGHAI read 黼/QGW); their ink sharpened (each grey pushed
+// away from its 3 x 3 neighbourhood's mean by as much again) parts the
+// strokes enough to read.
 #include <algorithm>
 #include <cstddef>
 #include <new>
@@ -11,7 +11,7 @@
 
 namespace mirrit::travel::labelled {
 
-const uint8_t* SharpenedLabels::Around(const Piece& p) {
+const uint8_t* SharpenedInk::Around(const Piece& p) {
   if (page_ == nullptr || width_ < 3 || height_ < 3) return nullptr;
   const int stride = (width_ + 3) / 4 * 4;
   if (copy_.empty()) {

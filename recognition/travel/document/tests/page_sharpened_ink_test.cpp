@@ -34,9 +34,9 @@ Piece Box(int left, int right, int first, int last) {
   return p;
 }
 
-TEST(SharpenedLabels, OnlyTheBoxAskedForIsSharpened) {
+TEST(SharpenedInk, OnlyTheBoxAskedForIsSharpened) {
   const std::vector<uint8_t> page = PaperWithStroke();
-  SharpenedLabels sharpened(page.data(), kWidth, kHeight);
+  SharpenedInk sharpened(page.data(), kWidth, kHeight);
   const uint8_t* copy = sharpened.Around(Box(3, 8, 2, 5));
   ASSERT_NE(copy, nullptr);
   const auto at = [&](const uint8_t* pixels, int x, int y) { return pixels[static_cast<std::size_t>(y) * kStride + x]; };
@@ -53,13 +53,13 @@ TEST(SharpenedLabels, OnlyTheBoxAskedForIsSharpened) {
   EXPECT_LT(at(copy, 6, 3), 120);
   EXPECT_GT(at(copy, 3, 3), 200);
   EXPECT_GT(at(copy, 8, 3), 200);
-  SharpenedLabels far(page.data(), kWidth, kHeight);
+  SharpenedInk far(page.data(), kWidth, kHeight);
   EXPECT_EQ(at(far.Around(Box(9, 10, 2, 5)), 10, 3), 200);
 }
 
-TEST(SharpenedLabels, BoxesAreSharpenedFromThePageNotFromEachOther) {
+TEST(SharpenedInk, BoxesAreSharpenedFromThePageNotFromEachOther) {
   const std::vector<uint8_t> page = PaperWithStroke();
-  SharpenedLabels once(page.data(), kWidth, kHeight), twice(page.data(), kWidth, kHeight);
+  SharpenedInk once(page.data(), kWidth, kHeight), twice(page.data(), kWidth, kHeight);
   const std::vector<uint8_t> first(once.Around(Box(3, 8, 2, 5)), once.Around(Box(3, 8, 2, 5)) + page.size());
   twice.Around(Box(3, 8, 2, 5));
   const uint8_t* again = twice.Around(Box(3, 8, 1, 6));
@@ -68,9 +68,9 @@ TEST(SharpenedLabels, BoxesAreSharpenedFromThePageNotFromEachOther) {
       EXPECT_EQ(again[static_cast<std::size_t>(y) * kStride + x], first[static_cast<std::size_t>(y) * kStride + x]);
 }
 
-TEST(SharpenedLabels, ABoxAtThePagesEdgeOrBeyondStaysInside) {
+TEST(SharpenedInk, ABoxAtThePagesEdgeOrBeyondStaysInside) {
   const std::vector<uint8_t> page = PaperWithStroke();
-  SharpenedLabels sharpened(page.data(), kWidth, kHeight);
+  SharpenedInk sharpened(page.data(), kWidth, kHeight);
   const uint8_t* copy = sharpened.Around(Box(-5, kWidth + 5, -3, kHeight + 3));
   ASSERT_NE(copy, nullptr);
   // The outermost rows and columns have no full neighbourhood: as the page's.
@@ -79,7 +79,7 @@ TEST(SharpenedLabels, ABoxAtThePagesEdgeOrBeyondStaysInside) {
     EXPECT_EQ(copy[static_cast<std::size_t>(kHeight - 1) * kStride + x],
               page[static_cast<std::size_t>(kHeight - 1) * kStride + x]);
   }
-  SharpenedLabels tiny(page.data(), 2, 2);
+  SharpenedInk tiny(page.data(), 2, 2);
   EXPECT_EQ(tiny.Around(Box(0, 1, 0, 1)), nullptr);
 }
 
