@@ -234,6 +234,26 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWithTheSlashAreCutFromIt) 
   }
 }
 
+// Name values of heavy, tightly set print whose hanzi, slash and pinyin
+// run together so that the reader read nothing at all (健/JIAN, 志军/
+// ZHIJUN, 莫/MO): read again in the dark core of their ink, where the
+// blur joining the glyphs falls away. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNamesReadAsNothingReadInTheirInksCore) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20138, "slot2", "健/JIAN"}, {20167, "slot2", "建/JIAN"}, {20352, "slot2", "志军/ZHIJUN"},
+      {20629, "slot2", "振兰/ZHENLAN"}, {20777, "slot2", "颖文/YINGWEN"}, {20506, "slot0", "莫/MO"},
+      {20593, "slot0", "崔/CUI"}, {20950, "slot0", "武/WU"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Pages of the varied print whose fields were read wrong before, every
 // field exact now. Names whose hanzi part and slash the reader lost whole,
 // only their Latin letters read (莫/MO read MO, 军/JUN read 4UN; 曹/CAO

@@ -144,6 +144,18 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
   return taken;
 }
 
+std::optional<Piece> CoreReadingOfUnreadValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
+                                             const Piece& value) {
+  std::vector<uint8_t> copy;
+  for (int share : kCoreShares) {
+    if (!CoreInkCopy(page, width, height, value, share, &copy)) break;
+    Piece core = value;
+    ReadPiece(copy.data(), width, height, lines, core);
+    if (!core.text.empty()) return core;
+  }
+  return std::nullopt;
+}
+
 std::optional<Piece> CoreReadingNamingProvince(const uint8_t* page, int width, int height, RegionTextLines* lines,
                                               const Piece& value) {
   if (FieldHold(PageField::kIssuePlace, value) >= kNamesProvince) return std::nullopt;

@@ -71,6 +71,15 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
     EngineFlags().DigitFieldFlag = p.digits_read ? 1 : 0;
     ReadPiece(page, width, height, read, p);
     EngineFlags().DigitFieldFlag = 0;
+    // A name whose hanzi, slash and pinyin heavy print runs together reads
+    // as nothing at all: read again in its ink's core. (Values under no
+    // label read are left: their pieces read as nothing are mostly no
+    // value, and reading them again cost a thirtieth of the page pass.)
+    const bool under_name = under_label && (above->label.field == PageField::kSurname ||
+                                            above->label.field == PageField::kGivenNames);
+    if (p.text.empty() && under_name) {
+      if (auto core = CoreReadingOfUnreadValue(page, width, height, read, p)) p = std::move(*core);
+    }
     p.label = BestLabel(p.text).match;
     if (p.label.is_label) continue;
     // The code line's name the value's Latin part is; a place's pinyin is

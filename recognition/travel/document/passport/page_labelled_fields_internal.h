@@ -184,6 +184,11 @@ std::string NumberWithoutSlivers(const Piece& p);
 // (code lines whose checks hold give those).
 std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
                                                PageField field, const Piece& value, bool lines_vouched);
+// A value the reader read as nothing read again with only the darker
+// core of its ink: the first reading that gives any text (see kCoreShares);
+// none when none does.
+std::optional<Piece> CoreReadingOfUnreadValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
+                                             const Piece& value);
 // A value naming no province as read whose reading in its ink's core
 // does (its hanzi a province's name, or its pinyin within a letter of
 // one's); none otherwise.
