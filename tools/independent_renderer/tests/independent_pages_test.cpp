@@ -254,6 +254,30 @@ TEST_F(IndependentPagesTest, VariedPagesNamesReadAsNothingReadInTheirInksCore) {
   }
 }
 
+// Names read as Latin letters alone, too few or too misread to be their
+// pinyin, no slash read: the hanzi part and the slash boxed with the
+// first letters (魏/WEI read ME, 颖/YING read MNG), read as a letter
+// (蒋/JIANG read 8IG) or not read (翠/CUI read CU, 汪/WANG read MG). The
+// hanzi part is cut off where its ink is palest as far from the ink's
+// start as the pinyin's hanzi reach, and each hanzi given the nearest its
+// syllable calls for. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNamesReadAsMisreadLettersAlone) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20014, "slot2", "颖/YING read MNG"}, {20332, "slot0", "魏/WEI read ME"},
+      {20267, "slot0", "蒋/JIANG read 8IG"}, {20443, "slot2", "翠/CUI read CU"},
+      {20647, "slot0", "汪/WANG read MG"}, {20547, "slot0", "顾/GU read G"},
+      {20288, "slot2", "成/CHENG read WC G"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Pages of the varied print whose fields were read wrong before, every
 // field exact now. Names whose hanzi part and slash the reader lost whole,
 // only their Latin letters read (莫/MO read MO, 军/JUN read 4UN; 曹/CAO

@@ -254,6 +254,15 @@ std::vector<bool> RegroupNameHanzi(Piece& p, const std::string& name, const Page
 // reads no hanzi, one misread letter allowed in three; empty when none.
 std::string CodeNameOfLatinOnly(const Piece& p, const CodeNames& names);
 std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const PageLayout& layout);
+// A name value read as Latin letters alone and no slash, its letters not
+// the pinyin's (`name`, the code line's) even with one misread: the hanzi
+// part and the slash lost, boxed with the first letters (魏/WEI read ME,
+// 颖/YING read MNG) or read as letters (蒋/JIANG read 8IG) or not read
+// (翠/CUI read CU). The hanzi part ends at the palest column as far from
+// the ink's start as the pinyin's hanzi reach, and is cut into a hanzi per
+// syllable; the code line's letters follow. All places put back (none
+// when the piece is not so read).
+std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& name, const PageLayout& layout);
 
 // page_place_glyphs.cpp
 // The province whose hanzi lie clearly nearest the glyphs of a place read

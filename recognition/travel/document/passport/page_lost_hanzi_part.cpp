@@ -45,6 +45,13 @@ constexpr int kLeastSlashTenths = 2, kMostSlashTenths = 7;
 // A letter boxed this many times as wide as the name's other letters (the
 // median) holds the lost hanzi part before it.
 constexpr int kSwallowingLetters = 2;
+// A name read as misread letters alone (魏/WEI read ME, 翠/CUI read CU):
+// its ink is at least this many tenths of a glyph height wider than the
+// hanzi part at its narrowest, and the hanzi part ends at the palest
+// column between kLeastHanziTenths and kMostCutHanziTenths per hanzi from
+// the ink's start.
+constexpr int kSlashAndLetterTenths = 6;
+constexpr int kMostCutHanziTenths = 12;
 
 }  // namespace
 
@@ -161,6 +168,75 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
     chars.emplace_back(code, k == start ? first_letter.left : p.chars[k].second);
     candidates.push_back(p.candidates[k]);
     boxes.push_back(k == start ? first_letter : p.boxes[k]);
+  }
+  p.chars = std::move(chars);
+  p.candidates = std::move(candidates);
+  p.boxes = std::move(boxes);
+  p.text.clear();
+  for (const auto& c : p.chars) Append(p.text, c.first);
+  return std::vector<bool>(static_cast<std::size_t>(syllables), true);
+}
+
+std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& name, const PageLayout& layout) {
+  if (!ReadsNoHanzi(p) || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
+  if (NameLettersStart(p, name) < p.chars.size()) return {};
+  if (std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; })) return {};
+  if (PrintedChars(p).empty()) return {};
+  const int syllables = FewestPinyinSyllables(name);
+  if (syllables <= 0 || syllables > kLongestRegroupedName) return {};
+  const std::vector<int> ink = layout.ColumnInks(layout.work, p.left, p.right, p.first, p.last);
+  const auto inked = [](int v) { return v > 0; };
+  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
+  if (first_ink == ink.end()) return {};
+  const int c0 = p.left + static_cast<int>(first_ink - ink.begin());
+  const int c1 = p.left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
+  // The glyph height over the first hanzi's columns (a piece's height on):
+  // the hanzi stand taller than the capitals after them.
+  const int head = std::min(c1, c0 + p.Height());
+  int top = p.last, bottom = p.first;
+  for (int y = p.first; y <= p.last; ++y) {
+    if (layout.RowInk(layout.work, y, c0, head) == 0) continue;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  const int glyph = bottom - top + 1;
+  if (glyph < 8) return {};
+  if (10 * (c1 - c0 + 1) < (kLeastHanziTenths * syllables + kSlashAndLetterTenths) * glyph) return {};
+  // The hanzi part's end: the palest column where it may end (the
+  // rightmost of them, a slash leaning into the hanzi before it).
+  const int from = c0 + kLeastHanziTenths * syllables * glyph / 10;
+  const int to = std::min(c0 + kMostCutHanziTenths * syllables * glyph / 10, c1 - glyph / 5);
+  if (to <= from) return {};
+  const std::vector<int> between = layout.ColumnInks(layout.work, from, to, p.first, p.last);
+  const int palest = *std::min_element(between.begin(), between.end());
+  int hanzi_end = to;
+  while (hanzi_end > from && between[static_cast<std::size_t>(hanzi_end - from)] != palest) --hanzi_end;
+  std::vector<int> cuts = EvenShareCuts(layout, p, c0, hanzi_end - c0, syllables, glyph, hanzi_end - 2);
+  if (cuts.empty()) return {};
+  cuts.push_back(hanzi_end + 1);
+  std::vector<std::pair<uint16_t, int>> chars;
+  std::vector<HanziCandidates> candidates;
+  std::vector<RegionBox> boxes;
+  RegionBox box = p.boxes.front();
+  box.top = static_cast<int16_t>(top);
+  box.bottom = static_cast<int16_t>(bottom);
+  for (int k = 0; k < syllables; ++k) {
+    box.left = static_cast<int16_t>(cuts[static_cast<std::size_t>(k)] + 2);
+    box.right = static_cast<int16_t>(cuts[static_cast<std::size_t>(k) + 1] - 1);
+    chars.emplace_back(kUnknownHanzi, box.left);
+    candidates.push_back(HanziCandidates{});
+    boxes.push_back(box);
+  }
+  // The slash and the pinyin, the code line's letters, over the rest.
+  box.left = static_cast<int16_t>(hanzi_end + 1);
+  box.right = static_cast<int16_t>(std::max(p.right, static_cast<int>(box.left)));
+  chars.emplace_back('/', box.left);
+  candidates.push_back(HanziCandidates{});
+  boxes.push_back(box);
+  for (char letter : name) {
+    chars.emplace_back(static_cast<unsigned char>(letter), box.left);
+    candidates.push_back(HanziCandidates{});
+    boxes.push_back(box);
   }
   p.chars = std::move(chars);
   p.candidates = std::move(candidates);
