@@ -278,6 +278,27 @@ TEST_F(IndependentPagesTest, VariedPagesNamesReadAsMisreadLettersAlone) {
   }
 }
 
+// Given names read with their last hanzi lost into the Latin letters after
+// it, no slash read: boxed with the slash as one letter (红俊/HONGJUN read
+// 红MONGLIUN, 涛斌/TAOBIN read 涛M OBIN) or left unread in ink too wide for
+// a lost hanzi alone (平英/PINGYING read 平PINGYING, 雨浩 read 雨O). The
+// hanzi is cut from the ink after the last one read at its palest column
+// as far as a hanzi reaches and given the nearest hanzi its syllable calls
+// for. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNamesLastHanziLostIntoTheLatin) {
+  const struct {
+    std::uint64_t seed;
+    const char* what;
+  } cases[] = {
+      {20432, "红俊 read 红MONGLIUN"}, {20467, "雨浩 read 雨O"},    {20719, "平英 read 平PINGYING"},
+      {20843, "涛斌 read 涛M OBIN"},   {20978, "静峰 read 静1 AING ENG"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Pages of the varied print whose fields were read wrong before, every
 // field exact now. Names whose hanzi part and slash the reader lost whole,
 // only their Latin letters read (莫/MO read MO, 军/JUN read 4UN; 曹/CAO

@@ -263,6 +263,15 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
 // syllable; the code line's letters follow. All places put back (none
 // when the piece is not so read).
 std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& name, const PageLayout& layout);
+// A name value read with a hanzi fewer than its pinyin (`name`, the code
+// line's) has syllables, then Latin letters and no slash, the last hanzi
+// lost into the letters' boxes (红俊/HONGJUN read 红MONGLIUN, 俊 and the
+// slash boxed as M) or into unread ink too wide for a lost hanzi alone
+// (平英/PINGYING read 平PINGYING): the hanzi cut from the ink after the
+// last one read at its palest column as far as a hanzi reaches, the code
+// line's letters after it. The places put back (none when the piece is
+// not so read).
+std::vector<bool> RestoreHanziBoxedWithTheLatin(Piece& p, const std::string& name, const PageLayout& layout);
 
 // page_place_glyphs.cpp
 // The province whose hanzi lie clearly nearest the glyphs of a place read

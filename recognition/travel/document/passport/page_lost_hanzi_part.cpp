@@ -246,4 +246,58 @@ std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& 
   return std::vector<bool>(static_cast<std::size_t>(syllables), true);
 }
 
+std::vector<bool> RestoreHanziBoxedWithTheLatin(Piece& p, const std::string& name, const PageLayout& layout) {
+  const std::size_t end = HanziPartEnd(p);
+  if (end == 0 || end >= p.chars.size() || p.chars[end].first == '/') return {};
+  if (p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
+  const int syllables = FewestPinyinSyllables(name);
+  if (syllables > kLongestRegroupedName || static_cast<int>(end) + 1 != syllables) return {};
+  const int glyph = NameGlyphHeight(p, end);
+  if (glyph <= 0) return {};
+  const RegionBox& last = p.boxes[end - 1];
+  const int start = last.right + 2;
+  if (p.right - start < 2 * glyph) return {};
+  const std::vector<int> ink = layout.ColumnInks(layout.work, start, p.right, p.first, p.last);
+  const auto inked = [](int v) { return v > 0; };
+  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
+  if (first_ink == ink.end()) return {};
+  const int c0 = start + static_cast<int>(first_ink - ink.begin());
+  const int c1 = start + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
+  // The lost hanzi, the slash and a letter at least.
+  if (10 * (c1 - c0 + 1) < (kLeastHanziTenths + kSlashAndLetterTenths) * glyph) return {};
+  const int from = c0 + kLeastHanziTenths * glyph / 10;
+  const int to = std::min(c0 + kMostCutHanziTenths * glyph / 10, c1 - glyph / 5);
+  if (to <= from) return {};
+  const std::vector<int> between = layout.ColumnInks(layout.work, from, to, p.first, p.last);
+  const int cut = from + static_cast<int>(std::min_element(between.begin(), between.end()) - between.begin());
+  std::vector<std::pair<uint16_t, int>> chars(p.chars.begin(), p.chars.begin() + static_cast<std::ptrdiff_t>(end));
+  std::vector<HanziCandidates> candidates(p.candidates.begin(), p.candidates.begin() + static_cast<std::ptrdiff_t>(end));
+  std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + static_cast<std::ptrdiff_t>(end));
+  RegionBox box = last;
+  box.left = static_cast<int16_t>(c0);
+  box.right = static_cast<int16_t>(cut - 1);
+  chars.emplace_back(kUnknownHanzi, box.left);
+  candidates.push_back(HanziCandidates{});
+  boxes.push_back(box);
+  // The slash and the pinyin, the code line's letters, over the rest.
+  box.left = static_cast<int16_t>(cut + 1);
+  box.right = static_cast<int16_t>(std::max(p.right, cut + 1));
+  chars.emplace_back('/', box.left);
+  candidates.push_back(HanziCandidates{});
+  boxes.push_back(box);
+  for (char letter : name) {
+    chars.emplace_back(static_cast<unsigned char>(letter), box.left);
+    candidates.push_back(HanziCandidates{});
+    boxes.push_back(box);
+  }
+  p.chars = std::move(chars);
+  p.candidates = std::move(candidates);
+  p.boxes = std::move(boxes);
+  p.text.clear();
+  for (const auto& c : p.chars) Append(p.text, c.first);
+  std::vector<bool> restored(end + 1, false);
+  restored.back() = true;
+  return restored;
+}
+
 }  // namespace mirrit::travel::labelled
