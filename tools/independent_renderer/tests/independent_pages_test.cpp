@@ -299,6 +299,25 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNamesLastHanziLostIntoTheLatin) {
   }
 }
 
+// Given names under a label read as none (名/Given names read "石/1VC”8Q",
+// "西/GIVO 8 85") and misread past what their text tells (淑 read 淑“, 静慧
+// read "D JINGHU", 霞桂 read 矗桂/GI): the value next below the surname's in
+// its column, as tall as it, is the given names and spelled by the code
+// line's. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNamesUnderAnUnreadLabelBelowTheSurname) {
+  const struct {
+    std::uint64_t seed;
+    const char* what;
+  } cases[] = {
+      {20374, "霞桂 read 矗桂/GI"}, {20458, "淑 read 淑“"},   {20686, "雨永 read 雨/ONG"},
+      {20688, "静慧 read D JINGHU"}, {20042, "娜 read 筹▲"}, {20044, "兰 read 兰脚"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Pages of the varied print whose fields were read wrong before, every
 // field exact now. Names whose hanzi part and slash the reader lost whole,
 // only their Latin letters read (莫/MO read MO, 军/JUN read 4UN; 曹/CAO

@@ -180,6 +180,30 @@ int CodeDate(const char* line2, int at) {
   }
   return v;
 }
+// The given names under a label read as none (名/Given names read
+// "石/1VC”8Q") and not told by their text: the surname's value, however
+// it was stored, has them next below it in its column, no label read
+// between them, as tall as it (the label's smaller print lies between);
+// null when there is none such, or it reads as a date.
+const Piece* GivenNamesBelowSurname(const std::vector<Piece>& pieces, const TravelDocSlot& stored_surname) {
+  const Piece* surname = nullptr;
+  for (const Piece& p : pieces)
+    if (p.stored && !p.label.is_label && p.left == stored_surname.left && p.first == stored_surname.top &&
+        p.last == stored_surname.bottom)
+      surname = &p;
+  if (surname == nullptr) return nullptr;
+  const auto in_column = [&](const Piece& p) { return std::abs(p.left - surname->left) <= kColumnSlack; };
+  const Piece* below = nullptr;
+  for (const Piece& p : pieces) {
+    // Rows as stored: below means lower.
+    if (p.text.empty() || p.last >= surname->first || !in_column(p)) continue;
+    if (surname->first - p.last > kLabelReach * surname->Height()) continue;
+    if (!p.label.is_label && 4 * p.Height() < 3 * surname->Height()) continue;
+    if (below == nullptr || p.first > below->first) below = &p;
+  }
+  if (below == nullptr || below->label.is_label || below->stored || PrintedDateNumber(below->text) > 0) return nullptr;
+  return below;
+}
 // Values whose label was not read, told by the code lines: a name whose
 // Latin part is the surname or the given names of line 1 (the upper one is
 // the surname when both read alike), a date that is line 2's birth or
@@ -217,6 +241,9 @@ int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSl
       store(PageField::kGivenNames, p);
     }
   }
+  if (filled[kSurnameSlot] && !filled[kGivenSlot] && !names.given.empty())
+    if (const Piece* given = GivenNamesBelowSurname(pieces, slots->slot[kSurnameSlot]))
+      store(PageField::kGivenNames, *given);
   const int birth = CodeDate(known.line2, 13), expiry = CodeDate(known.line2, 21);
   if (birth < 0 || expiry < 0) return stored;
   std::vector<std::pair<int, const Piece*>> others;
