@@ -55,9 +55,17 @@ bool TwoTouchingNameHanzi(const LineReadingState& line, int w, int h) {
   return line.name_line && 10 * std::abs(w - 2 * h) <= 3 * h;
 }
 
+// On the line read as the name, three hanzi of condensed print stand
+// narrower than three heights less a half (115 px wide, 47 high, on a
+// varied independently drawn kind-1 front): there three take from 2.4
+// heights on.
+bool ThreeCondensedNameHanzi(const LineReadingState& line, int w, int h) {
+  return line.name_line && 5 * w >= 12 * h && 2 * w <= 7 * h;
+}
+
 bool TouchingName(const LineReadingState& line, int w, int h) {
   if (line.line_index != 0) return false;
-  if (TwoTouchingNameHanzi(line, w, h)) return true;
+  if (TwoTouchingNameHanzi(line, w, h) || ThreeCondensedNameHanzi(line, w, h)) return true;
   for (int k = kFewestTouchingNameHanzi; k <= kMostTouchingNameHanzi; ++k)
     if (4 * std::abs(w - k * h) <= (k - 1) * h) return true;
   return false;

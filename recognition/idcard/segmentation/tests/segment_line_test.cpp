@@ -35,7 +35,8 @@ TEST(SegmentLineTest, SingleSegmentLines) {
 
 // A line of one segment two to four times as wide as high is the touching
 // hanzi of a name when it is the card's first line (its pale label lost);
-// on another line, or of a width between, it is given up.
+// on another line, or of a width between, it is given up (but for three
+// condensed hanzi on the line read as the name).
 TEST(SegmentLineTest, TouchingNameReadOnTheFirstLineOnly) {
   struct Case {
     int line_index;
@@ -46,7 +47,9 @@ TEST(SegmentLineTest, TouchingNameReadOnTheFirstLineOnly) {
                {0, 122, 49, false},      {0, 100, 35, true},       {0, 90, 31, true},       {2, 100, 35, false},
                {0, 210, 52, true},       {2, 210, 52, false},      {0, 240, 50, false},     {0, 64, 29, true},
                {2, 64, 29, false},       {0, 59, 26, false},       {0, 59, 26, true, true}, {0, 80, 47, true, true},
-               {0, 79, 47, false, true}, {0, 60, 26, false, true}, {2, 59, 26, false, true}};
+               {0, 79, 47, false, true}, {0, 60, 26, false, true}, {2, 59, 26, false, true},
+               // Three condensed hanzi on the line read as the name.
+               {0, 115, 47, true, true}, {0, 115, 47, false},    {0, 112, 47, false, true}};
   for (const Case& c : cases) {
     Fixture f(300, 60);
     f.ctx.line.line_index = c.line_index;
