@@ -199,7 +199,7 @@ const Cell& SpanCutter::Read(int p, int q) {
     // A speck read as a digit is no digit: a digit stands at least half a
     // hanzi high.
     const int h = c.tight.bottom - c.tight.top + 1;
-    c.fair = c.good = c.score() < kGoodDigitScore && 10 * w <= kDigitHighTenths * hw_ && 2 * h >= hw_;
+    c.fair = c.good = c.score() < digit_limit_ && 10 * w <= kDigitHighTenths * hw_ && 2 * h >= hw_;
   }
   return c;
 }

@@ -27,6 +27,10 @@ inline constexpr int kGoodHanziScore = 210;
 // listed words it spells (a 分 read at 212 in 浦东新分局).
 inline constexpr int kFairHanziScore = 260;
 inline constexpr int kGoodDigitScore = 300;
+// Where the records hold a number out of form, a house number's digits run
+// together into one blob (2192 read 2重2, 1795 read 月195) and, cut apart,
+// a digit keeps some of its neighbour's ink: such a cell reads at 300-330.
+inline constexpr int kOutOfFormDigitScore = 340;
 inline constexpr int kHanziLowTenths = 6, kHanziHighTenths = 13, kDigitHighTenths = 8;
 // A cutting replaces the records when its cells read, on average, this much
 // better than they do.
@@ -94,6 +98,9 @@ class SpanCutter {
   // Cells read as anything but a hanzi are no fair cells (a name's value);
   // set before any cutting is looked for.
   void HanziOnly() { hanzi_only_ = true; }
+  // Digit cells are good up to kOutOfFormDigitScore (the records hold a
+  // number out of form); set before any cutting is looked for.
+  void LooserDigits() { digit_limit_ = kOutOfFormDigitScore; }
 
   // A cutting: its cells' boundary indexes and their scores' total; `good`
   // when every cell is good, not only fair.
@@ -126,6 +133,7 @@ class SpanCutter {
   const Span& span_;
   int hw_;
   bool hanzi_only_ = false;
+  int digit_limit_ = kGoodDigitScore;
   std::vector<Cell> cells_;
   std::vector<Cutting> cuttings_;
 };

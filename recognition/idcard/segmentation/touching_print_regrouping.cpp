@@ -61,7 +61,10 @@ void AddNamePitchColumns(const Span& span, int hw, std::vector<int>& cuts) {
 // words (weighed on demand).
 class SpanProposal {
  public:
-  SpanProposal(SegmentationContext& ctx, int segment_count, int hw, int first, int last) : ctx_(ctx), hw_(hw) {
+  // With `out_of_form` (the records hold a number no address ends so) its
+  // digit cells are judged by the looser limit.
+  SpanProposal(SegmentationContext& ctx, int segment_count, int hw, int first, int last, bool out_of_form)
+      : ctx_(ctx), hw_(hw) {
     const CharRecordList& list = ctx.line.records;
     if (first < 0 || last >= list.count || first > last) return;
     span_.first_record = first;
@@ -85,6 +88,7 @@ class SpanProposal {
     for (int x : cuts) span_.starts.push_back(x + 1);
     span_.starts.push_back(span_.right + 1);
     cutter_ = std::make_unique<SpanCutter>(ctx, segment_count, span_, hw);
+    if (out_of_form) cutter_->LooserDigits();
     cuttings_ = cutter_->All();
   }
 
@@ -221,7 +225,7 @@ bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, b
   std::vector<std::unique_ptr<SpanProposal>> proposals(spans.size());
   const auto proposal = [&](std::size_t k) -> SpanProposal& {
     if (!proposals[k])
-      proposals[k] = std::make_unique<SpanProposal>(ctx, segment_count, hw, spans[k].first, spans[k].last);
+      proposals[k] = std::make_unique<SpanProposal>(ctx, segment_count, hw, spans[k].first, spans[k].last, out_of_form);
     return *proposals[k];
   };
   if (near_words) {

@@ -363,6 +363,78 @@ TEST(TouchingPrintRegroupingTest, NumberOutOfFormOnAnAddressLineIsCutAgain) {
   }
 }
 
+// A house number's digits run together (2192 read 2重2): the 2 (a frame at
+// 125-140) stands before 重, a blob at 145-172 whose 1 (145-152) and 9 (a
+// frame at 157-172) touch, read poorly; 号 follows at 177-212. Cut apart, the 1 keeps some
+// of the 9's ink and reads at 300-340: out of form, that still makes a
+// good digit cell, beyond 340 it does not.
+TEST(TouchingPrintRegroupingTest, DigitsRunTogetherOutOfFormAreCutAtTheLooserDigitLimit) {
+  const int zhong = Class("重"), hao = Class("号");
+  struct Case {
+    std::string what;
+    int one_score;
+    bool cut;
+  } cases[] = {
+      {"the 1 read at 320", 320, true},
+      {"the 1 read at 339", 339, true},
+      {"the 1 read at 340", 340, false},
+      {"the 1 read at 380", 380, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = true;
+    f.Frame(f.segments, 125, 140);
+    f.AddRecord(125, 140, DigitClass(2), 50);
+    ++f.segments;
+    f.line.Box(f.segments, 145, kTop, 152, kBottom);
+    f.Frame(f.segments, 157, 172);
+    f.AddRecord(145, 172, zhong, 250);
+    ++f.segments;
+    f.Frame(f.segments, 177, 212);
+    f.AddRecord(177, 212, hao, 20);
+    ++f.segments;
+    f.classifier.Answer(125, 140, {{DigitClass(2)}, {50}});
+    f.classifier.Answer(145, 172, {{zhong}, {250}});
+    f.classifier.Answer(145, 152, {{DigitClass(1)}, {c.one_score}});
+    f.classifier.Answer(157, 172, {{DigitClass(9)}, {100}});
+    f.classifier.Answer(177, 212, {{hao}, {20}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(2), 125}, {DigitClass(1), 145}, {DigitClass(9), 157}, {hao, 177}}))
+          << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(2), 125}, {zhong, 145}, {hao, 177}})) << c.what;
+  }
+}
+
+// A digit cell is good below 300, or below 340 once the cutter is told the
+// records hold a number out of form.
+TEST(TouchingPrintRegroupingTest, DigitCellsAreGoodBelowTheirLimit) {
+  struct Case {
+    int score;
+    bool looser, good;
+  } cases[] = {{299, false, true}, {300, false, false}, {320, false, false},
+               {320, true, true},  {339, true, true},   {340, true, false}};
+  for (const Case& c : cases) {
+    Fixture f;
+    f.line.Box(f.segments, 125, kTop, 132, kBottom);
+    f.Enter(f.segments, 125, 132);
+    ++f.segments;
+    f.classifier.Answer(125, 132, {{DigitClass(1)}, {c.score}});
+    touching::Span span;
+    span.left = 125;
+    span.right = 132;
+    span.top = kTop;
+    span.bottom = kBottom;
+    span.starts = {125, 133};
+    touching::SpanCutter cutter(f.ctx, f.segments, span, 36);
+    if (c.looser) cutter.LooserDigits();
+    const touching::Cell& cell = cutter.CellAt(0, 1);
+    EXPECT_EQ(cell.cls(), DigitClass(1)) << c.score << (c.looser ? " looser" : "");
+    EXPECT_EQ(cell.good, c.good) << c.score << (c.looser ? " looser" : "");
+  }
+}
+
 TEST(TouchingPrintRegroupingTest, NumbersOfAnAddressEndBeforeWhatANumberEndsWith) {
   const int dash = Class("-");
   for (int next : {-1, DigitClass(0), Class("号"), Class("室"), dash}) EXPECT_TRUE(touching::NumberEndsWell(next)) << next;
