@@ -186,6 +186,15 @@ bool ForGoodInPieces(const CardLineRecord& l, int32_t date_right) {
   return hanzi >= 2;
 }
 
+// Whether the line ends in the span's "年", or in a hanzi read in its place
+// with "年" among its next candidates (竿 for a 年 whose strokes ran
+// together): a walk back from an end not taken for "年" runs over the
+// date's digits and takes the year's first two for the span.
+bool EndsInYearWord(const CardLineRecord& l) {
+  const int m = l.Cells();
+  return m >= 1 && (l.Is(m - 1, G("年")) || (l.Wide(m - 1) && l.Alternative(m - 1, G("年"))));
+}
+
 // The span read from the end of the line.
 void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) {
   const int m = l.Cells();
@@ -213,7 +222,7 @@ void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) 
     out.validity_span = {date_right + 1, l.R(m - 1), l.top, l.bottom};
     return;
   }
-  if (l.Bytes() > 10 && l.L(m - 3) > 799 && l.Is(m - 1, G("年")) && l.Is(m - 2, "0") && DigitOf(l, m - 3) != '\0') {
+  if (l.Bytes() > 10 && l.L(m - 3) > 799 && EndsInYearWord(l) && l.Is(m - 2, "0") && DigitOf(l, m - 3) != '\0') {
     Store(out.valid_span, std::string(1, DigitOf(l, m - 3)) + "0");
     out.validity_span = {l.L(m - 3), l.R(m - 2), l.top, l.bottom};
     return;
@@ -223,7 +232,7 @@ void ValiditySpan(FieldLocator& f, const CardLineRecord& l, int32_t date_right) 
     if (l.Ascii(k) && (k != m - 1 || l.Ascii(k - 1))) found = k;
   if (found < 0) return;
   if (found != m - 1 && l.L(found + 1) < date_right) return;
-  const bool ends_ascii = l.Ascii(m - 1), ends_year = l.Is(m - 1, G("年"));
+  const bool ends_ascii = l.Ascii(m - 1), ends_year = EndsInYearWord(l);
   int start = found, steps = 0;
   while (start > 0 && l.Ascii(start - 1)) {
     const int k = start - 1;
