@@ -234,6 +234,14 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWithTheSlashAreCutFromIt) 
   }
 }
 
+// A surname spelled by a rare look-alike that reads alike but is neither
+// a listed surname nor of the common hanzi (彭/PENG read 堋): the one
+// listed surname reading so. The surname field given exact.
+TEST_F(IndependentPagesTest, VariedPagesRareLookAlikeSurnamesTakeTheOneListedSurnameReadAlike) {
+  const std::vector<std::string> misses = FieldMissesOf(20595, "slot0");
+  EXPECT_TRUE(misses.empty()) << "20595 (彭 read 堋): " << (misses.empty() ? "" : misses.front());
+}
+
 // Name values of heavy, tightly set print whose hanzi, slash and pinyin
 // run together so that the reader read nothing at all (健/JIAN, 志军/
 // ZHIJUN, 莫/MO): read again in the dark core of their ink, where the

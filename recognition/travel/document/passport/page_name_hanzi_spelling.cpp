@@ -47,6 +47,15 @@ bool IsCompoundSurname(const std::string& text) {
     if (list.substr(i, 4) == text) return true;
   return false;
 }
+// True for a hanzi of GB2312's second level (lead byte past 0xD7) that is
+// no listed surname. Heavy print puts such look-alikes first (彭 read 堋,
+// both PENG), and a surname so rare that neither list nor the common
+// level holds it is far less likely than the one listed surname that
+// reads alike misread.
+bool IsRareUnlistedSurname(uint16_t code) {
+  constexpr uint8_t kLastLevelOneLead = 0xD7;
+  return (code >> 8) > kLastLevelOneLead && !InGbkList(shared::PageSurnameList(), code);
+}
 }  // namespace
 // The hanzi of a name value as the candidates whose readings spell its
 // pinyin: the code line's when known, else the value's own Latin part.
@@ -84,6 +93,10 @@ std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_coun
   if (field == PageField::kSurname && hanzi_count == 2 && !IsCompoundSurname(text)) {
     const auto only = OnlySurnameReadAs(latin, shared::PageSurnameList(), shared::CompoundSurnameList());
     if (only && only->size() == 4) return *only;
+  }
+  if (field == PageField::kSurname && hanzi_count == 1 && IsRareUnlistedSurname(spelled->front())) {
+    const auto only = OnlySurnameReadAs(latin, shared::PageSurnameList(), shared::CompoundSurnameList());
+    if (only && only->size() == 2) return *only;
   }
   return text;
 }
