@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/kind1/address_number_reread.h"
 #include "recognition/idcard/document/kind1/field_location.h"
 #include "recognition/idcard/document/newcard/date_dot_splitting.h"
 #include "recognition/idcard/image/field_binariser.h"
@@ -277,6 +278,28 @@ void RereadDottedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
   if (read_again && ReadsDottedDate(again)) r = again;
 }
 
+// An address line holding a number out of form is read again with the
+// address's rules for numbers (the regrouping of touching print around
+// such a number); that reading is kept when the line reader takes it.
+// The words of the line before are those the first reading saw.
+void RereadAsAddress(SegmentationContext& seg, const CardLineLayout& s, const FieldBox& x,
+                     const std::vector<int>& previous, CardLineRecord& record) {
+  LineReadingState& line = seg.line;
+  const std::vector<int> first = line.previous_classes;
+  const int32_t height_estimate = line.line_height_estimate;
+  line.previous_classes = previous;
+  line.address_line = true;
+  IdLineRecord again{};
+  const bool taken = ReadIdLine(seg, s.pixels, s.width, s.height, x.left, x.top, x.right, x.bottom, again) == 0 &&
+                     !IsPatternLine(line.records);
+  line.address_line = false;
+  line.line_height_estimate = height_estimate;
+  if (taken)
+    record.line = again;
+  else
+    line.previous_classes = first;
+}
+
 }  // namespace
 
 int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, const FieldBox* boxes,
@@ -299,9 +322,11 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     const LineRead now{j, line.line_height_estimate};
     // The card's first line is its name.
     line.name_line = s.accepted == 0;
+    const std::vector<int> previous = line.previous_classes;
     const int accepted = ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line);
     line.name_line = false;
     if (accepted != 0 || IsPatternLine(line.records)) continue;
+    if (AddressNumberOutOfForm(line.records, s.accepted)) RereadAsAddress(ctx.segmentation, s, x, previous, record);
     // A piece grown to the line's height (a lone last character) can take
     // in marks below or above it (a 号 read 号黼): only what reaches the
     // piece's own rows is of the line.

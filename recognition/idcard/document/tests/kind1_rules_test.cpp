@@ -2,12 +2,50 @@
 // line to be read again.
 #include <gtest/gtest.h>
 
+#include "recognition/idcard/document/kind1/address_number_reread.h"
 #include "recognition/idcard/document/kind1/plausibility.h"
 #include "recognition/idcard/document/kind1/validity_reread.h"
 #include "recognition/idcard/document/tests/field_test_support.h"
+#include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard::testing {
 namespace {
+
+// Which kind-1 lines are read again as an address holding a number out of
+// form: each character of the text one record.
+TEST(AddressNumberRereadTest, LinesOfAnAddressWhoseNumberEndsOutOfForm) {
+  struct Case {
+    const char* text;
+    int accepted;
+    bool reread;
+  } cases[] = {
+      {"黄花乡和平21沤14号楼", 3, true},
+      {"文山壮族苗族自9舒11马关县", 4, true},
+      {"黄花乡和平21沤14号楼", 2, false},  // the name, sex or birth line
+      {"黄花乡和平小区14号楼3单元822号", 3, false},
+      {"向阳街道山前村10号", 5, false},
+      {"汶一34-2号", 3, false},
+      {"1957年12月17日", 3, false},
+      {"19920606-20年", 4, false},       // a validity line, its dots not read
+      {"19920606-长期", 4, false},
+      {"20120606-2032060薄", 5, false},
+      {"64010457121797", 6, false},
+      {"和平123456789沤区", 3, false},  // as many digits as a date
+      {"12345沤区街", 3, false},        // more digits than hanzi
+  };
+  for (const Case& c : cases) {
+    CharRecordList list;
+    const auto classes = shared::ClassesOfText(c.text);
+    ASSERT_TRUE(classes.has_value()) << c.text;
+    for (const int cls : *classes) {
+      CharRecord& r = list.records[static_cast<std::size_t>(list.count++)];
+      r = CharRecord{};
+      r.classes.fill(-1);
+      r.classes[0] = static_cast<int16_t>(cls);
+    }
+    EXPECT_EQ(AddressNumberOutOfForm(list, c.accepted), c.reread) << c.text << " " << c.accepted;
+  }
+}
 
 TEST(PlausibilityTest, ScoresTheShapeOfEachField) {
   struct Case {
