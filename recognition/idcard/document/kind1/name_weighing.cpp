@@ -80,14 +80,19 @@ std::string WeighedName(const CardLineRecord& l, int first) {
       }
     }
   }
-  // A given name's hanzi rare in given names takes its next candidate when
-  // that one is common in them: the look-alikes lie close (the kind-1 line
-  // keeps no distances, so only the next one is weighed).
+  // A given name's hanzi rare in given names takes the first of its next
+  // candidates that is common in them (目 read for 国, 国 the third): the
+  // kind-1 line keeps no distances, so the candidates' order alone weighs.
   const int given = SpellsCompoundSurname(surname, second) ? 2 : 1;
   for (int k = first + given; k < first + cells; ++k) {
     const int read = ClassOfBytes(name.c_str() + 2 * (k - first));
-    const int next = ClassOfBytes(Alternative(l, k, 0));
-    if (read >= 0 && next >= 0 && !CommonInGivenNames(read) && CommonInGivenNames(next)) put(k, Alternative(l, k, 0));
+    if (read < 0 || CommonInGivenNames(read)) continue;
+    for (int a = 0; a < kCellAlternatives; ++a) {
+      const int next = ClassOfBytes(Alternative(l, k, a));
+      if (next < 0 || !CommonInGivenNames(next)) continue;
+      put(k, Alternative(l, k, a));
+      break;
+    }
   }
   return name;
 }

@@ -39,8 +39,11 @@ TEST(NameWeighingTest, CandidatesTakeTheCellsPlaceOnlyWhereTheNameTellsThem) {
       {"曲嶂新", {"西", "峰蜂峄峥", "亲"}, 0, "曲峰新"},
       // Behind the label's cells.
       {"姓名曲秀围", {"", "", "西", "季", "国目口日"}, 2, "曲秀国"},
-      // Only the next candidate is weighed, and only for a rare read.
-      {"曲秀围", {"西", "季", "口国目日"}, 0, "曲秀围"},
+      // The first of its next candidates common in given names, however far
+      // down; none common leaves it; a common read stays.
+      {"曲秀围", {"西", "季", "口目国日"}, 0, "曲秀国"},
+      {"熊峰艳目", {"", "", "", "周圃国屈"}, 0, "熊峰艳国"},
+      {"曲秀围", {"西", "季", "圃屈"}, 0, "曲秀围"},
       {"王风", {"", "凤"}, 0, "王风"},
       // The surname is no given name: a rare surname stays (丛 with 从).
       {"丛秀", {"从", ""}, 0, "丛秀"},
