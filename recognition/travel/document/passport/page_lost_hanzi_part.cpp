@@ -3,6 +3,8 @@
 #include "recognition/travel/document/passport/page_labelled_fields_internal.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "recognition/travel/document/passport/pinyin_syllables.h"
@@ -52,6 +54,32 @@ constexpr int kSwallowingLetters = 2;
 // the ink's start.
 constexpr int kSlashAndLetterTenths = 6;
 constexpr int kMostCutHanziTenths = 12;
+
+// The characters of a name value rebuilt in order, with their candidates
+// and boxes, put into the piece at the end.
+struct RebuiltValue {
+  std::vector<std::pair<uint16_t, int>> chars;
+  std::vector<HanziCandidates> candidates;
+  std::vector<RegionBox> boxes;
+
+  void Add(uint16_t code, const RegionBox& box, const HanziCandidates& of = {}) {
+    chars.emplace_back(code, box.left);
+    candidates.push_back(of);
+    boxes.push_back(box);
+  }
+  // The slash and the pinyin, the code line's letters, over `box`.
+  void AddSlashAndName(const RegionBox& box, const std::string& name) {
+    Add('/', box);
+    for (char letter : name) Add(static_cast<unsigned char>(letter), box);
+  }
+  void Into(Piece& p) && {
+    p.chars = std::move(chars);
+    p.candidates = std::move(candidates);
+    p.boxes = std::move(boxes);
+    p.text.clear();
+    for (const auto& c : p.chars) Append(p.text, c.first);
+  }
+};
 
 }  // namespace
 
@@ -141,39 +169,29 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
   std::vector<int> cuts = EvenShareCuts(layout, p, c0, hanzi_span, syllables, glyph, hanzi_end - 2);
   if (cuts.empty()) return {};
   cuts.push_back(hanzi_end + 1);
-  std::vector<std::pair<uint16_t, int>> chars;
-  std::vector<HanziCandidates> candidates;
-  std::vector<RegionBox> boxes;
+  RebuiltValue value;
   RegionBox box = p.boxes[start];
   box.top = static_cast<int16_t>(top);
   box.bottom = static_cast<int16_t>(bottom);
   for (int k = 0; k < syllables; ++k) {
     box.left = static_cast<int16_t>(cuts[static_cast<std::size_t>(k)] + 2);
     box.right = static_cast<int16_t>(cuts[static_cast<std::size_t>(k) + 1] - 1);
-    chars.emplace_back(kUnknownHanzi, box.left);
-    candidates.push_back(HanziCandidates{});
-    boxes.push_back(box);
+    value.Add(kUnknownHanzi, box);
   }
   if (!slash_read) {
     box.left = static_cast<int16_t>(hanzi_end + 1);
     box.right = static_cast<int16_t>(c1);
-    chars.emplace_back('/', box.left);
-    candidates.push_back(HanziCandidates{});
-    boxes.push_back(box);
+    value.Add('/', box);
   }
   std::size_t letter = 0;
   for (std::size_t k = start; k < p.chars.size(); ++k) {
     if (!slash_read && p.chars[k].first == ' ') continue;
     const uint16_t code = slash_read ? p.chars[k].first : static_cast<unsigned char>(name[letter++]);
-    chars.emplace_back(code, k == start ? first_letter.left : p.chars[k].second);
-    candidates.push_back(p.candidates[k]);
-    boxes.push_back(k == start ? first_letter : p.boxes[k]);
+    value.chars.emplace_back(code, k == start ? first_letter.left : p.chars[k].second);
+    value.candidates.push_back(p.candidates[k]);
+    value.boxes.push_back(k == start ? first_letter : p.boxes[k]);
   }
-  p.chars = std::move(chars);
-  p.candidates = std::move(candidates);
-  p.boxes = std::move(boxes);
-  p.text.clear();
-  for (const auto& c : p.chars) Append(p.text, c.first);
+  std::move(value).Into(p);
   return std::vector<bool>(static_cast<std::size_t>(syllables), true);
 }
 
@@ -214,35 +232,19 @@ std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& 
   std::vector<int> cuts = EvenShareCuts(layout, p, c0, hanzi_end - c0, syllables, glyph, hanzi_end - 2);
   if (cuts.empty()) return {};
   cuts.push_back(hanzi_end + 1);
-  std::vector<std::pair<uint16_t, int>> chars;
-  std::vector<HanziCandidates> candidates;
-  std::vector<RegionBox> boxes;
+  RebuiltValue value;
   RegionBox box = p.boxes.front();
   box.top = static_cast<int16_t>(top);
   box.bottom = static_cast<int16_t>(bottom);
   for (int k = 0; k < syllables; ++k) {
     box.left = static_cast<int16_t>(cuts[static_cast<std::size_t>(k)] + 2);
     box.right = static_cast<int16_t>(cuts[static_cast<std::size_t>(k) + 1] - 1);
-    chars.emplace_back(kUnknownHanzi, box.left);
-    candidates.push_back(HanziCandidates{});
-    boxes.push_back(box);
+    value.Add(kUnknownHanzi, box);
   }
-  // The slash and the pinyin, the code line's letters, over the rest.
   box.left = static_cast<int16_t>(hanzi_end + 1);
   box.right = static_cast<int16_t>(std::max(p.right, static_cast<int>(box.left)));
-  chars.emplace_back('/', box.left);
-  candidates.push_back(HanziCandidates{});
-  boxes.push_back(box);
-  for (char letter : name) {
-    chars.emplace_back(static_cast<unsigned char>(letter), box.left);
-    candidates.push_back(HanziCandidates{});
-    boxes.push_back(box);
-  }
-  p.chars = std::move(chars);
-  p.candidates = std::move(candidates);
-  p.boxes = std::move(boxes);
-  p.text.clear();
-  for (const auto& c : p.chars) Append(p.text, c.first);
+  value.AddSlashAndName(box, name);
+  std::move(value).Into(p);
   return std::vector<bool>(static_cast<std::size_t>(syllables), true);
 }
 
@@ -270,31 +272,18 @@ std::vector<bool> RestoreHanziBoxedWithTheLatin(Piece& p, const std::string& nam
   if (to <= from) return {};
   const std::vector<int> between = layout.ColumnInks(layout.work, from, to, p.first, p.last);
   const int cut = from + static_cast<int>(std::min_element(between.begin(), between.end()) - between.begin());
-  std::vector<std::pair<uint16_t, int>> chars(p.chars.begin(), p.chars.begin() + static_cast<std::ptrdiff_t>(end));
-  std::vector<HanziCandidates> candidates(p.candidates.begin(), p.candidates.begin() + static_cast<std::ptrdiff_t>(end));
-  std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + static_cast<std::ptrdiff_t>(end));
+  const auto kept = static_cast<std::ptrdiff_t>(end);
+  RebuiltValue value{{p.chars.begin(), p.chars.begin() + kept},
+                     {p.candidates.begin(), p.candidates.begin() + kept},
+                     {p.boxes.begin(), p.boxes.begin() + kept}};
   RegionBox box = last;
   box.left = static_cast<int16_t>(c0);
   box.right = static_cast<int16_t>(cut - 1);
-  chars.emplace_back(kUnknownHanzi, box.left);
-  candidates.push_back(HanziCandidates{});
-  boxes.push_back(box);
-  // The slash and the pinyin, the code line's letters, over the rest.
+  value.Add(kUnknownHanzi, box);
   box.left = static_cast<int16_t>(cut + 1);
   box.right = static_cast<int16_t>(std::max(p.right, cut + 1));
-  chars.emplace_back('/', box.left);
-  candidates.push_back(HanziCandidates{});
-  boxes.push_back(box);
-  for (char letter : name) {
-    chars.emplace_back(static_cast<unsigned char>(letter), box.left);
-    candidates.push_back(HanziCandidates{});
-    boxes.push_back(box);
-  }
-  p.chars = std::move(chars);
-  p.candidates = std::move(candidates);
-  p.boxes = std::move(boxes);
-  p.text.clear();
-  for (const auto& c : p.chars) Append(p.text, c.first);
+  value.AddSlashAndName(box, name);
+  std::move(value).Into(p);
   std::vector<bool> restored(end + 1, false);
   restored.back() = true;
   return restored;
