@@ -67,6 +67,14 @@ struct RebuiltValue {
     candidates.push_back(of);
     boxes.push_back(box);
   }
+  // `count` hanzi yet to be read, each between two cuts, as tall as `box`.
+  void AddUnknownHanzi(RegionBox box, const std::vector<int>& cuts, int count) {
+    for (int k = 0; k < count; ++k) {
+      box.left = static_cast<int16_t>(cuts[static_cast<std::size_t>(k)] + 2);
+      box.right = static_cast<int16_t>(cuts[static_cast<std::size_t>(k) + 1] - 1);
+      Add(kUnknownHanzi, box);
+    }
+  }
   // The slash and the pinyin, the code line's letters, over `box`.
   void AddSlashAndName(const RegionBox& box, const std::string& name) {
     Add('/', box);
@@ -173,11 +181,7 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
   RegionBox box = p.boxes[start];
   box.top = static_cast<int16_t>(top);
   box.bottom = static_cast<int16_t>(bottom);
-  for (int k = 0; k < syllables; ++k) {
-    box.left = static_cast<int16_t>(cuts[static_cast<std::size_t>(k)] + 2);
-    box.right = static_cast<int16_t>(cuts[static_cast<std::size_t>(k) + 1] - 1);
-    value.Add(kUnknownHanzi, box);
-  }
+  value.AddUnknownHanzi(box, cuts, syllables);
   if (!slash_read) {
     box.left = static_cast<int16_t>(hanzi_end + 1);
     box.right = static_cast<int16_t>(c1);
@@ -236,11 +240,7 @@ std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& 
   RegionBox box = p.boxes.front();
   box.top = static_cast<int16_t>(top);
   box.bottom = static_cast<int16_t>(bottom);
-  for (int k = 0; k < syllables; ++k) {
-    box.left = static_cast<int16_t>(cuts[static_cast<std::size_t>(k)] + 2);
-    box.right = static_cast<int16_t>(cuts[static_cast<std::size_t>(k) + 1] - 1);
-    value.Add(kUnknownHanzi, box);
-  }
+  value.AddUnknownHanzi(box, cuts, syllables);
   box.left = static_cast<int16_t>(hanzi_end + 1);
   box.right = static_cast<int16_t>(std::max(p.right, static_cast<int>(box.left)));
   value.AddSlashAndName(box, name);
