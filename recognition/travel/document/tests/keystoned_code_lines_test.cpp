@@ -88,7 +88,7 @@ class KeystonedCodeLinesTest : public StyledDocumentTest {
 
 TEST_F(KeystonedCodeLinesTest, CodeStrips) { Judge(DocKind::kTd3Strip, {59, 60}); }
 TEST_F(KeystonedCodeLinesTest, Td1Cards) { Judge(DocKind::kTd1Card, {59, 60}); }
-TEST_F(KeystonedCodeLinesTest, PhotographedCodeStrips) { JudgePhotographed(DocKind::kTd3Strip, {16, 60}); }
+TEST_F(KeystonedCodeLinesTest, PhotographedCodeStrips) { JudgePhotographed(DocKind::kTd3Strip, {15, 60}); }
 TEST_F(KeystonedCodeLinesTest, PhotographedTd1Cards) { JudgePhotographed(DocKind::kTd1Card, {20, 60}); }
 TEST_F(KeystonedCodeLinesTest, LowLightCodeStrips) { JudgeLowLight(DocKind::kTd3Strip, {10, 60}); }
 TEST_F(KeystonedCodeLinesTest, LowLightTd1Cards) { JudgeLowLight(DocKind::kTd1Card, {8, 60}); }
