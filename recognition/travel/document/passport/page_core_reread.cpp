@@ -112,34 +112,28 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
   int best = FieldHold(field, value);
   if (best == kWholly) return std::nullopt;
   std::optional<Piece> taken;
+  // The value read again on `ink`, taken when it holds its checks better.
+  const auto read_again = [&](const uint8_t* ink) {
+    Piece again = value;
+    EngineFlags().DigitFieldFlag = field == PageField::kPersonalNumber ? 1 : 0;
+    ReadPiece(ink, width, height, lines, again);
+    EngineFlags().DigitFieldFlag = 0;
+    const int held = FieldHold(field, again);
+    if (held <= best) return;
+    best = held;
+    taken = std::move(again);
+  };
   std::vector<uint8_t> copy;
   for (int share : kCoreShares) {
     if (!CoreInkCopy(page, width, height, value, share, &copy)) break;
-    Piece core = value;
-    EngineFlags().DigitFieldFlag = field == PageField::kPersonalNumber ? 1 : 0;
-    ReadPiece(copy.data(), width, height, lines, core);
-    EngineFlags().DigitFieldFlag = 0;
-    const int held = FieldHold(field, core);
-    if (held <= best) continue;
-    best = held;
-    taken = std::move(core);
+    read_again(copy.data());
     if (best == kWholly) break;
   }
   // Nor that: blurred print read on its ink sharpened (青海/QINGHAI read
   // 黼/QGW), which parts strokes where the core would break them.
   if (best < kWholly) {
     SharpenedInk sharpened(page, width, height);
-    if (const uint8_t* sharp = sharpened.Around(value)) {
-      Piece again = value;
-      EngineFlags().DigitFieldFlag = field == PageField::kPersonalNumber ? 1 : 0;
-      ReadPiece(sharp, width, height, lines, again);
-      EngineFlags().DigitFieldFlag = 0;
-      const int held = FieldHold(field, again);
-      if (held > best) {
-        best = held;
-        taken = std::move(again);
-      }
-    }
+    if (const uint8_t* sharp = sharpened.Around(value)) read_again(sharp);
   }
   return taken;
 }
