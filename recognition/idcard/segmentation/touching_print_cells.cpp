@@ -216,9 +216,11 @@ bool SpanCutter::FormsHold(const std::vector<int>& path) {
   classes.push_back(after);
   // A digit stands beside a digit, or before what a number ends with; on
   // an address line a number's last digit stands before what a number ends
-  // with or at the line's end.
+  // with or at the line's end, and a digit alone may end the line: its
+  // number goes on at the next line's start (号2 and 单元, 街1 and 9号).
   for (std::size_t k = 1; k + 1 < classes.size(); ++k) {
     if (!IsDigit(classes[k])) continue;
+    if (ctx_.line.address_line && k + 2 == classes.size() && classes[k + 1] < 0) continue;
     if (!IsDigit(classes[k - 1]) && !IsDigit(classes[k + 1]) && !IsNumberForm(classes[k + 1])) return false;
     if (ctx_.line.address_line && !NumberEndsWell(classes[k + 1])) return false;
   }

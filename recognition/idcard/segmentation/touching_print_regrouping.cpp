@@ -56,6 +56,42 @@ void AddNamePitchColumns(const Span& span, int hw, std::vector<int>& cuts) {
   std::sort(cuts.begin(), cuts.end());
 }
 
+// A house, unit or room number's digits joined by heavy print to each other
+// or to what follows them (19号 read 鲥, 152号 read 鲥, 19 read 剪) need
+// not part at a column of least ink: a joined digit's ink runs on into its
+// neighbour's. Such a span is also cut at a digit's pitch from either end;
+// a digit of the cards' faces, with its gap, is half to two thirds of a
+// hanzi wide (hundredths of the line's hanzi width).
+constexpr int kDigitPitchHundredths[] = {50, 55, 60, 65};
+
+void AddDigitPitchColumns(const Span& span, int hw, std::vector<int>& cuts) {
+  const auto add = [&cuts](int x) {
+    if (std::none_of(cuts.begin(), cuts.end(), [x](int c) { return std::abs(c - x) < 2; })) cuts.push_back(x);
+  };
+  const int margin = hw / 8;
+  for (const int hundredths : kDigitPitchHundredths) {
+    const int pitch = (hundredths * hw + 50) / 100;
+    if (pitch <= 0) continue;
+    for (int x = span.left + pitch - 1; x < span.right - margin; x += pitch) add(x);
+    for (int x = span.right - pitch; x > span.left + margin; x -= pitch) add(x);
+  }
+  std::sort(cuts.begin(), cuts.end());
+}
+
+// Whether record i of an address line, read as no good hanzi, stands where
+// a number's digits stand: after a digit, before a digit or what a number
+// ends with, or at the line's end (where a number may go on to the next
+// line).
+bool DigitsMayStandAt(const SegmentationContext& ctx, int i) {
+  const CharRecordList& list = ctx.line.records;
+  if (!ctx.line.address_line || i < 0 || i >= list.count) return false;
+  if (list.records[static_cast<std::size_t>(i)].scores[0] < kGoodHanziScore) return false;
+  if (i > 0 && IsDigit(list.records[static_cast<std::size_t>(i - 1)].classes[0])) return true;
+  if (i + 1 == list.count) return true;
+  const int next = list.records[static_cast<std::size_t>(i + 1)].classes[0];
+  return IsDigit(next) || IsNumberForm(next);
+}
+
 // Records first..last cut again as one span: the cuttings whose cells are
 // all good, best read first, and how far each makes the line spell listed
 // words (weighed on demand).
@@ -84,6 +120,8 @@ class SpanProposal {
     if (10 * (span_.right - span_.left + 1) > kWidestSpanTenths * hw) return;
     std::vector<int> cuts = CutColumns(ctx, span_, hw, kMostCuts);
     if (ctx.line.name_line) AddNamePitchColumns(span_, hw, cuts);
+    if (span_.first_record == span_.last_record && DigitsMayStandAt(ctx, span_.first_record))
+      AddDigitPitchColumns(span_, hw, cuts);
     span_.starts.push_back(span_.left);
     for (int x : cuts) span_.starts.push_back(x + 1);
     span_.starts.push_back(span_.right + 1);
@@ -257,6 +295,18 @@ bool PoorBeforeNumberForm(const CharRecordList& list, int i) {
          IsNumberForm(list.records[static_cast<std::size_t>(i + 1)].classes[0]);
 }
 
+// On an address line a hanzi read poorly beside a digit may be the
+// number's other digits joined (1909 read 艚09: no wider than a hanzi, so
+// no wide record), or a place's hanzi whose pieces were read as the digits
+// (自治州 read 自1舒8).
+bool PoorBesideDigit(const SegmentationContext& ctx, int i) {
+  const CharRecordList& list = ctx.line.records;
+  const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+  if (!ctx.line.address_line || !IsHanziClass(r.classes[0]) || r.scores[0] < kPoorWholeScore) return false;
+  return (i > 0 && IsDigit(list.records[static_cast<std::size_t>(i - 1)].classes[0])) ||
+         (i + 1 < list.count && IsDigit(list.records[static_cast<std::size_t>(i + 1)].classes[0]));
+}
+
 // A hanzi cut in two by spread ink or a gap in its print: two records each
 // narrower than kNarrowTenths of the line's hanzi, a hanzi first, together
 // no wider than a hanzi may be (社 of 社区 read 斗土).
@@ -311,7 +361,7 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
   for (int i = 0; i < ctx.line.records.count; ++i) {
     const CharRecord r = ctx.line.records.records[static_cast<std::size_t>(i)];
     const bool out_of_form = NumberOutOfForm(ctx, i);
-    if (!Triggers(r, hw) && !PoorBeforeNumberForm(ctx.line.records, i) && !out_of_form &&
+    if (!Triggers(r, hw) && !PoorBeforeNumberForm(ctx.line.records, i) && !out_of_form && !PoorBesideDigit(ctx, i) &&
         !SplitHanzi(ctx.line.records, i, hw) && !(PoorBesidePoor(ctx.line.records, i) && !ctx.line.name_line))
       continue;
     const int before = ctx.line.records.count;

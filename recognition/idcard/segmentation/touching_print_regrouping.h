@@ -3,9 +3,11 @@
 // read 蝣鞲), or a hanzi cut and its rest joined to the next (北湖 read
 // 1蹦). Where a record is wider than the line's hanzi, or read poorly, or
 // on an address line is a digit of a number that ends before what no
-// number ends with (a hanzi's stem read as a 1: 解 read 1晖), the
+// number ends with (a hanzi's stem read as a 1: 解 read 1晖) or a hanzi
+// read poorly beside a digit (1909 read 艚09), the
 // span of it and its neighbour is cut again as one, two, three or four
-// cells (a digit and a hanzi, two or three hanzi), and the cutting whose
+// cells (a digit and a hanzi, two or three hanzi; where a record stands as
+// a number does, also at a digit's pitch), and the cutting whose
 // cells read best replaces the records when it reads clearly better than
 // they do. The hypotheses are weighed by the classifier's distances, by
 // the field's own forms (a digit stands beside a digit or before the

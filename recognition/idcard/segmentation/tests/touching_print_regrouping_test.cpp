@@ -407,6 +407,115 @@ TEST(TouchingPrintRegroupingTest, DigitsRunTogetherOutOfFormAreCutAtTheLooserDig
   }
 }
 
+// Heavy print joins a number's digits to each other and to what follows
+// them so that no column between them holds less ink (19号 read 鲥): the
+// record, frames at 125-142, 143-160 and 161-196 side by side (twice the
+// line's hanzi, the columns where they meet full of ink), is also cut at a
+// digit's pitch, half a hanzi (18 columns) among them, where it stands as
+// a number does on an address line and reads as no good hanzi.
+TEST(TouchingPrintRegroupingTest, DigitsJoinedWithoutLeastInkAreCutAtTheDigitPitch) {
+  const int shi = Class("鲥"), hao = Class("号"), lou = Class("楼"), cun = Class("村");
+  struct Case {
+    std::string what;
+    bool address_line;
+    int after;  // the record after it; -1: none, the line ends
+    int whole_score;
+    bool cut;
+  } cases[] = {
+      {"19号 read 鲥 before 楼", true, lou, 256, true},
+      {"19号 read 鲥 at the line's end", true, -1, 256, true},
+      {"before a hanzi no number ends with", true, cun, 256, false},
+      {"read as a good hanzi", true, lou, 200, false},
+      {"not an address line", false, lou, 256, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    for (const auto& [l, r] : {std::pair{125, 142}, {143, 160}, {161, 196}}) f.Frame(f.segments, l, r);
+    f.AddRecord(125, 196, shi, c.whole_score);
+    ++f.segments;
+    if (c.after >= 0) {
+      f.Frame(f.segments, 201, 236);
+      f.AddRecord(201, 236, c.after, 40);
+      ++f.segments;
+      f.classifier.Answer(201, 236, {{c.after}, {40}});
+    }
+    f.classifier.Answer(125, 196, {{shi}, {c.whole_score}});
+    f.classifier.Answer(125, 142, {{DigitClass(1)}, {80}});
+    f.classifier.Answer(143, 160, {{DigitClass(9)}, {90}});
+    f.classifier.Answer(161, 196, {{hao}, {60}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    Tail expected = c.cut ? Tail{{DigitClass(1), 125}, {DigitClass(9), 143}, {hao, 161}} : Tail{{shi, 125}};
+    if (c.after >= 0) expected.emplace_back(c.after, 201);
+    EXPECT_EQ(f.Tail(), expected) << c.what;
+  }
+}
+
+// A digit alone may end an address line, its number going on at the next
+// line's start (号2 and 单元 read 罩 and 单元): 号 (a frame at 125-160)
+// and 2 (one at 161-178) side by side after a 6 (the third hanzi read so). Before a hanzi no number ends with, the 2 stands
+// alone out of form.
+TEST(TouchingPrintRegroupingTest, ADigitAloneMayEndAnAddressLine) {
+  const int zhao = Class("罩"), hao = Class("号"), cun = Class("村");
+  for (const bool line_end : {true, false}) {
+    Fixture f;
+    f.ctx.line.address_line = true;
+    f.ctx.line.records.records[2].classes[0] = static_cast<int16_t>(DigitClass(6));
+    f.Frame(f.segments, 125, 160);
+    f.Frame(f.segments, 161, 178);
+    f.AddRecord(125, 178, zhao, 321);
+    ++f.segments;
+    if (!line_end) {
+      f.Frame(f.segments, 183, 218);
+      f.AddRecord(183, 218, cun, 40);
+      ++f.segments;
+      f.classifier.Answer(183, 218, {{cun}, {40}});
+    }
+    f.classifier.Answer(125, 160, {{hao}, {22}});
+    f.classifier.Answer(161, 178, {{DigitClass(2)}, {117}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    Tail expected = line_end ? Tail{{hao, 125}, {DigitClass(2), 161}} : Tail{{zhao, 125}, {cun, 183}};
+    EXPECT_EQ(f.Tail(), expected) << (line_end ? "at the line's end" : "before 村");
+  }
+}
+
+// A hanzi no wider than one read poorly beside a digit on an address line
+// may be the number's other digits joined (1909 read 艚09): frames at
+// 125-142 and 143-160 side by side before a 0 at 165-182 are cut at the
+// digits' pitch into 1 and 9.
+TEST(TouchingPrintRegroupingTest, PoorHanziBesideADigitIsCutIntoDigits) {
+  const int cao = Class("艚");
+  struct Case {
+    std::string what;
+    bool address_line;
+    int whole_score;
+    bool cut;
+  } cases[] = {
+      {"19 read 艚 before 0", true, 281, true},
+      {"the hanzi read fairly", true, 150, false},
+      {"not an address line", false, 281, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    f.Frame(f.segments, 125, 142);
+    f.Frame(f.segments, 143, 160);
+    f.AddRecord(125, 160, cao, c.whole_score);
+    ++f.segments;
+    f.Frame(f.segments, 165, 182);
+    f.AddRecord(165, 182, DigitClass(0), 50);
+    ++f.segments;
+    f.classifier.Answer(125, 160, {{cao}, {c.whole_score}});
+    f.classifier.Answer(125, 142, {{DigitClass(1)}, {90}});
+    f.classifier.Answer(143, 160, {{DigitClass(9)}, {100}});
+    f.classifier.Answer(165, 182, {{DigitClass(0)}, {50}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    const Tail expected = c.cut ? Tail{{DigitClass(1), 125}, {DigitClass(9), 143}, {DigitClass(0), 165}}
+                                : Tail{{cao, 125}, {DigitClass(0), 165}};
+    EXPECT_EQ(f.Tail(), expected) << c.what;
+  }
+}
+
 // A digit cell is good below 300, or below 340 once the cutter is told the
 // records hold a number out of form.
 TEST(TouchingPrintRegroupingTest, DigitCellsAreGoodBelowTheirLimit) {
