@@ -307,6 +307,29 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNamesLastHanziLostIntoTheLatin) {
   }
 }
 
+// Names whose hanzi, slash and pinyin heavy or close print joins: the
+// reader boxes two hanzi as one and the slash with the letters as another
+// (丽泽/LIZE read 蹲衄, its boxes 2.0 and 2.7 glyph heights wide), or reads
+// the slash and letters as hanzi more (伟磊/WEILEI read 糖脚旧), so that no
+// glyph measured is a hanzi of the name. The value's ink is cut again into
+// a hanzi per syllable, each given the nearest its syllable calls for. The
+// name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWithTheirNeighboursCutAgain) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20316, "slot2", "丽泽 read 蹲衄"}, {20392, "slot2", "志东 read 郴啪"}, {20446, "slot2", "海伟 read 淋卿"},
+      {20218, "slot2", "梓 read 椒"},     {20276, "slot0", "江 read 珊"},     {20985, "slot2", "伟磊 read 糖脚旧"},
+      {20617, "slot2", "珍娜 read 韩肛珊▲"}, {20879, "slot2", "平秀 read 豁尉酗"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Given names under a label read as none (名/Given names read "石/1VC”8Q",
 // "西/GIVO 8 85") and misread past what their text tells (淑 read 淑“, 静慧
 // read "D JINGHU", 霞桂 read 矗桂/GI): the value next below the surname's in

@@ -217,6 +217,12 @@ std::size_t NameHanziCount(const Piece& p);
 void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::string& name, bool surname,
                const std::vector<bool>& restored);
 void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
+// A name value read as more hanzi than its pinyin (`name`, the code
+// line's) has syllables, its first ones boxed wide enough for two
+// (RecutHanziBoxedWithTheirNeighbours): its ink cut again into a hanzi per
+// syllable and spelled so, taken when the hanzi its pinyin calls for
+// spell it; false, `p` untouched, otherwise.
+bool SpellRecutNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
 
 // page_name_latin_tail.cpp
 // A name value read as hanzi alone, more of them than its pinyin (`name`,
@@ -263,6 +269,17 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
 // syllable; the code line's letters follow. All places put back (none
 // when the piece is not so read).
 std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& name, const PageLayout& layout);
+// A name value read as hanzi alone (no slash, no Latin letter) whose
+// candidates do not spell its pinyin (`name`, the code line's; a surname,
+// `surname`, by a listed surname), a box of its first hanzi wide enough
+// for two: heavy or close print joined the name's hanzi, its slash and its
+// pinyin, and the reader boxed two hanzi as one and the slash with the
+// letters as another (丽泽/LIZE read 蹲衄, boxed 2.0 and 2.7 glyph heights
+// wide), so that no glyph measured is a hanzi of the name. The value's
+// ink is cut again as RecoverHanziBeforeMisreadLetters cuts it. All places
+// put back (none when the piece is not so read).
+std::vector<bool> RecutHanziBoxedWithTheirNeighbours(Piece& p, const std::string& name, bool surname,
+                                                     const PageLayout& layout);
 // A name value read with a hanzi fewer than its pinyin (`name`, the code
 // line's) has syllables, then Latin letters and no slash, the last hanzi
 // lost into the letters' boxes (红俊/HONGJUN read 红MONGLIUN, 俊 and the

@@ -199,13 +199,16 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
   return std::vector<bool>(static_cast<std::size_t>(syllables), true);
 }
 
-std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& name, const PageLayout& layout) {
-  if (!ReadsNoHanzi(p) || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
-  if (NameLettersStart(p, name) < p.chars.size()) return {};
-  if (std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; })) return {};
-  if (PrintedChars(p).empty()) return {};
-  const int syllables = FewestPinyinSyllables(name);
-  if (syllables <= 0 || syllables > kLongestRegroupedName) return {};
+namespace {
+
+// The value's ink as a hanzi part of as many hanzi as the pinyin (`name`,
+// the code line's) has `syllables`, a slash and the name's letters, however
+// the reader boxed it: the hanzi part ends at the palest column as far from
+// the ink's start as the hanzi reach (the rightmost of them, a slash
+// leaning into the hanzi before it), cut into a hanzi per syllable; the
+// code line's letters follow. All places put back (none when the ink is
+// narrower than the hanzi at their narrowest, a slash and a letter).
+std::vector<bool> CutHanziPartFromInk(Piece& p, const std::string& name, const PageLayout& layout, int syllables) {
   const std::vector<int> ink = layout.ColumnInks(layout.work, p.left, p.right, p.first, p.last);
   const auto inked = [](int v) { return v > 0; };
   const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
@@ -246,6 +249,38 @@ std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& 
   value.AddSlashAndName(box, name);
   std::move(value).Into(p);
   return std::vector<bool>(static_cast<std::size_t>(syllables), true);
+}
+
+}  // namespace
+
+std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& name, const PageLayout& layout) {
+  if (!ReadsNoHanzi(p) || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
+  if (NameLettersStart(p, name) < p.chars.size()) return {};
+  if (std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; })) return {};
+  if (PrintedChars(p).empty()) return {};
+  const int syllables = FewestPinyinSyllables(name);
+  if (syllables <= 0 || syllables > kLongestRegroupedName) return {};
+  return CutHanziPartFromInk(p, name, layout, syllables);
+}
+
+std::vector<bool> RecutHanziBoxedWithTheirNeighbours(Piece& p, const std::string& name, bool surname,
+                                                     const PageLayout& layout) {
+  const std::size_t n = p.chars.size();
+  if (n == 0 || p.boxes.size() < n || p.candidates.size() < n) return {};
+  if (std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); })) return {};
+  const int syllables = FewestPinyinSyllables(name);
+  if (syllables <= 0 || syllables > kLongestRegroupedName) return {};
+  if (HanziSpellName(p, name, surname)) return {};
+  // A box of the name's hanzi wide enough for two (the pinyin's hanzi
+  // and those the reader read beyond them, its slash and letters).
+  const std::size_t count = std::min(n, static_cast<std::size_t>(syllables));
+  const int glyph = NameGlyphHeight(p, count);
+  if (glyph <= 0) return {};
+  if (std::none_of(p.boxes.begin(), p.boxes.begin() + static_cast<std::ptrdiff_t>(count), [&](const RegionBox& b) {
+        return 10 * (b.right - b.left + 1) >= kMergedHanziTenths * glyph;
+      }))
+    return {};
+  return CutHanziPartFromInk(p, name, layout, syllables);
 }
 
 std::vector<bool> RestoreHanziBoxedWithTheLatin(Piece& p, const std::string& name, const PageLayout& layout) {

@@ -290,9 +290,23 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
   if (restored.empty()) restored = RecoverLostHanziPart(p, name, *speller.layout);
   if (restored.empty()) restored = RecoverHanziBeforeMisreadLetters(p, name, *speller.layout);
   if (restored.empty()) restored = RestoreHanziBoxedWithTheLatin(p, name, *speller.layout);
+  if (restored.empty())
+    restored = RecutHanziBoxedWithTheirNeighbours(p, name, name == speller.names.surname, *speller.layout);
   WidenName(speller.page, width, height, p, name, name == speller.names.surname, restored);
   if (!restored.empty() && !TakeSpelledHanzi(p, name, restored)) p = before;
   p.named = name;
+}
+
+bool SpellRecutNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name) {
+  const bool surname = name == speller.names.surname;
+  Piece recut = p;
+  const std::vector<bool> restored = RecutHanziBoxedWithTheirNeighbours(recut, name, surname, *speller.layout);
+  if (restored.empty()) return false;
+  WidenName(speller.page, speller.layout->width, speller.layout->height, recut, name, surname, restored);
+  if (!TakeSpelledHanzi(recut, name, restored)) return false;
+  recut.named = name;
+  p = std::move(recut);
+  return true;
 }
 
 }  // namespace mirrit::travel::labelled

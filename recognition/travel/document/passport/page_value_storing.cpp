@@ -113,6 +113,12 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
         spell = true;
       }
     }
+    // Its first hanzi boxed two at a time, the slash and pinyin with them
+    // (伟磊/WEILEI read 糖脚旧): its ink cut again.
+    if (!spell) {
+      spelled = value;
+      spell = SpellRecutNameHanzi(speller, spelled, name);
+    }
   }
   if (!spell && (field == PageField::kBirthPlace || field == PageField::kIssuePlace)) {
     spelled = value;
