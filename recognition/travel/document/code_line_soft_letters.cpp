@@ -17,9 +17,10 @@ namespace {
 constexpr char kSwollenLetters[] = "YMXO";
 
 // The format of lines read at these lengths: the first of their count and
-// length, the French national card's when the lines are its.
+// line 2's length (a names line may be read a glyph long), the French
+// national card's when the lines are its.
 const CodeFormat* FormatOfLines(TravelDocSlots* slots, int line_count, int first_slot) {
-  const std::size_t chars = std::strlen(slots->slot[first_slot].text);
+  const std::size_t chars = std::strlen(slots->slot[first_slot + 1].text);
   const bool national = line_count == 2 && NationalCardCodeLines(slots);
   const CodeFormat* found = nullptr;
   for (const CodeFormat* format : FormatsOfLines(line_count)) {
@@ -76,20 +77,43 @@ void TakeLines(TravelDocSlots* slots, int line_count, int first_slot, const std:
   *slots = *trial;
 }
 
-// `pitch` with one of its letters taken out is `read`.
-bool OneLetterMore(const std::string& pitch, const std::string& read) {
-  if (pitch.size() != read.size() + 1) return false;
-  for (std::size_t k = 0; k < pitch.size(); ++k)
-    if (pitch[k] >= 'A' && pitch[k] <= 'Z' && pitch.compare(0, k, read, 0, k) == 0 &&
-        pitch.compare(k + 1, std::string::npos, read, k, std::string::npos) == 0)
+// `longer` with one of its letters taken out is `shorter`.
+bool OneLetterMore(const std::string& longer, const std::string& shorter) {
+  if (longer.size() != shorter.size() + 1) return false;
+  for (std::size_t k = 0; k < longer.size(); ++k)
+    if (longer[k] >= 'A' && longer[k] <= 'Z' && longer.compare(0, k, shorter, 0, k) == 0 &&
+        longer.compare(k + 1, std::string::npos, shorter, k, std::string::npos) == 0)
       return true;
   return false;
 }
 
+// How a names line was first read against its format's `chars`: a glyph
+// short (filled out with a filler at its end), a glyph long (its text one
+// longer, or as long when the reader's room cut off its last glyph), or
+// neither.
+enum class NamesRead { kWhole, kShort, kLong };
+
+NamesRead NamesReadOf(const std::string& text, int read_length, int chars) {
+  const auto n = static_cast<int>(text.size());
+  if (read_length == chars - 1 && n == chars && text.back() == '<') return NamesRead::kShort;
+  if (read_length == chars + 1 && (n == chars || n == chars + 1)) return NamesRead::kLong;
+  return NamesRead::kWhole;
+}
+
+// Whether the line read at the pitch (`pitch`, `chars` long) is the names
+// line as first read (`read`) with the glyph it lost or gained: one letter
+// more than a line read short, one fewer than a line read long (whose
+// last filler the reader's room may have cut off).
+bool PitchMendsNames(const std::string& pitch, const std::string& read, NamesRead how) {
+  if (how == NamesRead::kShort) return OneLetterMore(pitch, read.substr(0, read.size() - 1));
+  if (read.size() == pitch.size() + 1) return OneLetterMore(read, pitch);
+  return pitch.back() == '<' && OneLetterMore(read, pitch.substr(0, pitch.size() - 1));
+}
+
 }  // namespace
 
-void RereadNamesReadShort(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
-                          const CodeLineBox* boxes, int line_count, const int* read_lengths, int cleared_slots) {
+void RereadNamesReadAGlyphOff(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                              const CodeLineBox* boxes, int line_count, const int* read_lengths, int cleared_slots) {
   if ((line_count != 2 && line_count != 3) || read_lengths == nullptr) return;
   const int first_slot = line_count == 3 ? kSlotCodeLine1Of3 : kSlotCodeLine1;
   const char* line1 = slots->slot[first_slot].text;
@@ -97,18 +121,21 @@ void RereadNamesReadShort(const uint8_t* grey, int width, int height, TravelDocS
   const CodeFormat* format = FormatOfLines(slots, line_count, first_slot);
   if (format == nullptr || format->chars > kMostPitchCells) return;
   std::string texts[kMostPitchLines];
+  NamesRead how[kMostPitchLines] = {};
   uint64_t cells[kMostPitchLines] = {};
-  bool short_names = false;
+  bool names_off = false;
   for (int i = 0; i < line_count; ++i) {
     texts[i] = slots->slot[first_slot + i].text;
-    if (texts[i].size() != static_cast<std::size_t>(format->chars)) return;
-    if (read_lengths[i] != format->chars - 1 || std::strchr(format->layout[i], 'n') == nullptr ||
-        texts[i].back() != '<')
+    const bool names = std::strchr(format->layout[i], 'n') != nullptr;
+    how[i] = names ? NamesReadOf(texts[i], read_lengths[i], format->chars) : NamesRead::kWhole;
+    if (how[i] == NamesRead::kWhole) {
+      if (texts[i].size() != static_cast<std::size_t>(format->chars)) return;
       continue;
+    }
     cells[line_count - 1 - i] = format->chars == 64 ? ~0ULL : (1ULL << format->chars) - 1;
-    short_names = true;
+    names_off = true;
   }
-  if (!short_names) return;
+  if (!names_off) return;
   const std::unique_ptr<PitchLine[]> lines(new (std::nothrow) PitchLine[kMostPitchLines]);
   if (!lines ||
       !ReadLinesByPitch(grey, width, height, boxes, line_count, format->chars, PitchWay::kFlat, lines.get(), cells))
@@ -117,8 +144,9 @@ void RereadNamesReadShort(const uint8_t* grey, int width, int height, TravelDocS
   for (int i = 0; i < line_count; ++i) {
     if (cells[line_count - 1 - i] == 0) continue;
     const std::string pitch = ChooseLineText(lines[static_cast<std::size_t>(line_count - 1 - i)], format->layout[i]);
-    if (pitch.size() != texts[i].size() || LettersAfterNames(pitch, format->layout[i])) continue;
-    if (!OneLetterMore(pitch, texts[i].substr(0, texts[i].size() - 1))) continue;
+    if (pitch.size() != static_cast<std::size_t>(format->chars) || LettersAfterNames(pitch, format->layout[i]))
+      continue;
+    if (!PitchMendsNames(pitch, texts[i], how[i])) continue;
     texts[i] = pitch;
     changed = true;
   }

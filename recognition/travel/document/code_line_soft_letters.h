@@ -27,15 +27,17 @@ namespace mirrit::travel {
 void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const CodeLineBox* boxes,
                        int line_count, int cleared_slots);
 
-// A names line first read one glyph short (`read_lengths` in text order,
-// as ReadCodeRegionLines gives them), which the assembly fills out with a
-// filler at its end: a glyph lost in the names (a J whose hook runs into
-// the filler before it) shifts the names after it by a cell, and no check
-// covers them. Such a line is read at the pitch (the format of the lines'
-// lengths); when that reading, its names followed by fillers only, is the
-// line as read with one letter more, it is taken. The fields are then
+// A names line first read one glyph short or long (`read_lengths` in text
+// order, as ReadCodeRegionLines gives them): a glyph lost in the names (a
+// J whose hook runs into the filler before it), which the assembly fills
+// out with a filler at the line's end, or a glyph split in two (soft or
+// faint print parting a letter's strokes), which pushes the last filler
+// out, shifts the names after it by a cell, and no check covers them. Such
+// a line is read at the pitch (the format of line 2's length); when that
+// reading, its names followed by fillers only, is the line as read with one
+// letter more or one letter fewer, it is taken. The fields are then
 // assembled again, and kept only when as many checks hold.
-void RereadNamesReadShort(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
-                          const CodeLineBox* boxes, int line_count, const int* read_lengths, int cleared_slots);
+void RereadNamesReadAGlyphOff(const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                              const CodeLineBox* boxes, int line_count, const int* read_lengths, int cleared_slots);
 
 }  // namespace mirrit::travel

@@ -145,6 +145,18 @@ bool Ahead(const Reading& a, const Reading& b) {
   return b.pitch_lines == 0 || a.pitch_lines < b.pitch_lines;
 }
 
+// Whether a line read to the reader's room of characters ends short of
+// its box by most of a cell: the glyphs there were left unread, as when a
+// glyph split in two took a place of the room (the pitch from the box; a
+// line read whole ends within half a cell of its right edge).
+inline constexpr double kLeftPastRoomCells = 0.6;
+bool InkLeftPastRoom(const TextLineSlot& line, const CodeLineBox& box) {
+  const int chars = line.char_count & 0xFF;
+  if (chars != kCodeLineMaxChars) return false;
+  const double pitch = (box.right - box.left + 1) / (chars - 0.25);
+  return box.right - line.ch[chars - 1].right >= kLeftPastRoomCells * pitch;
+}
+
 int ReadLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
                   CodeLineBox* boxes, int line_count, int* read_lengths) {
   if (line_count != 2 && line_count != 3) return 0;
@@ -167,7 +179,8 @@ int ReadLinesWith(RegionReader reader, const uint8_t* grey, int width, int heigh
     if (lines->slot[0].line_count <= 0 || (lines->slot[0].char_count & 0xFF) == 0) continue;
     CopyFirstLine(*lines, slots->slot[target.slot]);
     if (read_lengths != nullptr)
-      read_lengths[k] = static_cast<int>(std::strlen(slots->slot[target.slot].text));
+      read_lengths[k] =
+          static_cast<int>(std::strlen(slots->slot[target.slot].text)) + (InkLeftPastRoom(lines->slot[0], box) ? 1 : 0);
   }
   AssembleCodeRegionFields(slots, line_count);
   return 0;
@@ -176,8 +189,8 @@ int ReadLinesWith(RegionReader reader, const uint8_t* grey, int width, int heigh
 }  // namespace
 
 int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
-                            CodeLineBox* boxes, int line_count) {
-  return ReadLinesWith(reader, grey, width, height, slots, boxes, line_count, nullptr);
+                            CodeLineBox* boxes, int line_count, int* read_lengths) {
+  return ReadLinesWith(reader, grey, width, height, slots, boxes, line_count, read_lengths);
 }
 
 int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlots* slots, CodeLineBox* boxes,

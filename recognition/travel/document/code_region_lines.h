@@ -29,13 +29,15 @@ using RegionReader = int (*)(const uint8_t* image, int image_width, int image_he
 // so does a line that cannot be read or reads empty. At most 50 characters
 // of a line's first text line are kept. Always answers 0.
 // `read_lengths`, when given, receives each line's length as read (text
-// order, 0 for a line not read), before the assembly mends it.
+// order, 0 for a line not read), before the assembly mends it; a line that
+// filled the reader's room of characters with ink left past its last glyph
+// counts one more.
 int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlots* slots, CodeLineBox* boxes,
                         int line_count, int* read_lengths = nullptr);
 
 // The same with another region reader (tests).
 int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
-                            CodeLineBox* boxes, int line_count);
+                            CodeLineBox* boxes, int line_count, int* read_lengths = nullptr);
 
 // True when the `line_count` (2 or 3) code-line slots are written as code
 // lines are: their state codes three letters or one of the standard's

@@ -52,8 +52,8 @@ CodeChecks ReadLines(const WorkImage& grey, TravelDocSlots* slots, LocatedLines 
   // Letters no check covers (the document code's second, the names) soft
   // print may have swollen into others with every check holding.
   if (HoldsAll(kept)) {
-    RereadNamesReadShort(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count, read_lengths,
-                         kCodeRegionClearedSlots);
+    RereadNamesReadAGlyphOff(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count, read_lengths,
+                             kCodeRegionClearedSlots);
     RereadSoftLetters(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count,
                       kCodeRegionClearedSlots);
   }

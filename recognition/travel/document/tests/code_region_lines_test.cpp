@@ -25,6 +25,7 @@ struct FakeReader {
   static inline std::vector<Call> calls;
   static inline std::vector<std::pair<int, std::vector<uint16_t>>> texts;  // code -> char codes
   static inline int fail_code = -100;
+  static inline int glyph_step = 0;  // glyph boxes this far apart from the box's left, when set
 
   static std::vector<uint16_t> Ascii(const std::string& s) {
     std::vector<uint16_t> codes;
@@ -46,6 +47,9 @@ struct FakeReader {
       line.char_count = static_cast<int16_t>(chars.size());
       for (std::size_t i = 0; i < chars.size() && i < 255; ++i) {
         line.ch[i].code[0] = static_cast<int16_t>(chars[i]);
+        if (glyph_step <= 0) continue;
+        line.ch[i].left = static_cast<int16_t>(box.left + static_cast<int>(i) * glyph_step);
+        line.ch[i].right = static_cast<int16_t>(line.ch[i].left + glyph_step - 6);
       }
     }
     return 0;
@@ -58,10 +62,11 @@ class ReadCodeRegionLinesTest : public ::testing::Test {
     FakeReader::calls.clear();
     FakeReader::texts.clear();
     FakeReader::fail_code = -100;
+    FakeReader::glyph_step = 0;
   }
-  int Read(std::vector<CodeLineBox>& boxes) {
+  int Read(std::vector<CodeLineBox>& boxes, int* read_lengths = nullptr) {
     return ReadCodeRegionLinesWith(FakeReader::Read, nullptr, 100, 100, &slots, boxes.data(),
-                                   static_cast<int>(boxes.size()));
+                                   static_cast<int>(boxes.size()), read_lengths);
   }
   TravelDocSlots slots{};
 };
@@ -147,6 +152,34 @@ TEST_F(ReadCodeRegionLinesTest, KeepsFiftyCharactersAndGbkPairs) {
   Read(boxes);
   EXPECT_EQ(SlotText(slots, 14), std::string(50, 'X'));
   EXPECT_EQ(SlotText(slots, 15), "AB" + gbk);
+}
+
+// The reader keeps 44 characters of a line: a glyph split in two takes a
+// place, and the line's last glyph is left out. A line that fills the room
+// and ends most of a cell short of its box counts one glyph more, so that
+// its names are read again; a line read whole, or short of the room, counts
+// as read.
+TEST_F(ReadCodeRegionLinesTest, ALineFillingTheRoomShortOfItsBoxCountsAGlyphMore) {
+  constexpr int kStep = 30;
+  const struct {
+    int glyphs;
+    int past_last_glyph;  // columns of the box after the last glyph's ink
+    int read_length;
+  } cases[] = {{44, 0, 44}, {44, 12, 44}, {44, 20, 45}, {44, kStep, 45}, {43, kStep, 43}, {30, kStep, 30}};
+  for (const auto& c : cases) {
+    SetUp();
+    slots = {};
+    FakeReader::glyph_step = kStep;
+    const std::string names = Pad("P<UTOSPLIT<<NAMES", c.glyphs);
+    FakeReader::texts = {{1, FakeReader::Ascii(names)}, {2, FakeReader::Ascii(std::string(c.glyphs, '1'))}};
+    const int last_right = 10 + (c.glyphs - 1) * kStep + kStep - 6;
+    std::vector<CodeLineBox> boxes = {{10, last_right, 50, 80}, {10, last_right + c.past_last_glyph, 100, 130}};
+    int read_lengths[2] = {};
+    Read(boxes, read_lengths);
+    EXPECT_EQ(SlotText(slots, 14), names) << c.glyphs << " " << c.past_last_glyph;
+    EXPECT_EQ(read_lengths[0], c.read_length) << c.glyphs << " " << c.past_last_glyph;
+    EXPECT_EQ(read_lengths[1], c.glyphs) << c.glyphs << " " << c.past_last_glyph;
+  }
 }
 
 TEST(ReadCodeRegionLines, WithoutARegionReaderEverySlotStaysEmpty) {

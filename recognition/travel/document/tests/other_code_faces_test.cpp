@@ -98,5 +98,21 @@ TEST_F(OtherCodeFacesTest, NamesReadAGlyphShortAreReadAtThePitch) {
   }
 }
 
+// A strip of the tuning styles in OCR-B whose names' fillers hold a speck
+// the first reading takes for an I: the line then holds a glyph more than
+// its 44, and the reader's room leaves out its last filler. No check covers
+// the names; read at the pitch, the speck's cell is a filler again.
+TEST_F(OtherCodeFacesTest, NamesReadAGlyphLongAreReadAtThePitch) {
+  constexpr std::uint64_t kSeed = 700199;
+  const travelrender::TravelDocument doc =
+      travelrender::RandomVariedDocument(DocKind::kTd3Strip, kSeed, travelrender::TodayYear());
+  const travelrender::ScanStyle style = travelrender::RandomScanStyle(DocKind::kTd3Strip, StyleSet::kTuning, kSeed);
+  korvan::testing::Fingerprint fingerprint;
+  TravelDocSlots slots{};
+  ASSERT_EQ(RenderSaveAndRead(*drawer_, doc, style, kSeed, files_.File("long"), &slots, &fingerprint), 0);
+  EXPECT_EQ(std::string(slots.slot[14].text), doc.lines[0]);
+  EXPECT_EQ(std::string(slots.slot[15].text), doc.lines[1]);
+}
+
 }  // namespace
 }  // namespace mirrit::travel
