@@ -182,6 +182,26 @@ TEST_F(IndependentPagesTest, VariedPagesNamesWithTheirPinyinReadAsHanzi) {
   }
 }
 
+// Names read with their slash and first letters as hanzi and the rest of
+// their pinyin as Latin letters, no slash read (红波/HONGBO read 红漉嶂ONG O,
+// 鹏荣/PENGRONG read 鹏束帮印GRONG, 魏/WEI read 姒『M): the first hanzi, one
+// per syllable, spell the code line's name. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNamesWithTheirSlashReadAsHanziBeforeTheLetters) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20319, "slot2", "红波 read 红漉嶂ONG O"},
+      {20293, "slot2", "鹏荣 read 鹏束帮印GRONG"},
+      {20770, "slot0", "魏 read 姒『M"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Given names read without their slash, a hanzi lost in the gap before
 // the Latin letters (宁凯晓/NINGKAIXIAO read 宁凯VNING1 AIXIAO, 凤林斌 read
 // 凤林XFENGNBW, 慧飞 read 慧HUIFE): the gap, a hanzi wide and inked, is put

@@ -225,9 +225,10 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
 bool SpellRecutNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
 
 // page_name_latin_tail.cpp
-// A name value read as hanzi alone, more of them than its pinyin (`name`,
-// the code line's) has syllables, as its first hanzi, one per syllable
-// (the rest its slash and pinyin read as hanzi): the last cut off where a
+// A name value read as hanzi alone, or as hanzi and then Latin letters
+// with no slash read, more hanzi than its pinyin (`name`, the code line's)
+// has syllables, as its first hanzi, one per syllable (the rest its slash
+// and pinyin read as hanzi, the letters after them): the last cut off where a
 // hanzi ends when boxed with the slash, the part read again alone; false,
 // `p` untouched, when the value is not so read.
 bool CutOffLatinReadAsHanzi(const NameSpeller& speller, Piece& p, const std::string& name);

@@ -30,9 +30,11 @@ constexpr int kHanziEndFromTenths = 7, kHanziEndToTenths = 12;
 }  // namespace
 
 bool CutOffLatinReadAsHanzi(const NameSpeller& speller, Piece& p, const std::string& name) {
-  const std::size_t n = p.chars.size();
-  if (n == 0 || p.boxes.size() < n || p.candidates.size() < n) return false;
-  if (std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); })) return false;
+  // The hanzi read, and the Latin letters read after them when no slash
+  // was (红波/HONGBO read 红漉嶂ONG O, the slash and H read as 嶂).
+  const std::size_t n = HanziPartEnd(p);
+  if (n == 0 || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return false;
+  if (std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; })) return false;
   const int syllables = FewestPinyinSyllables(name);
   if (syllables <= 0 || syllables > kLongestRegroupedName || n <= static_cast<std::size_t>(syllables)) return false;
   const auto count = static_cast<std::size_t>(syllables);

@@ -102,7 +102,10 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
       RereadHanziPart(speller.page, speller.layout->width, speller.layout->height, speller.read, spelled, name);
     SpellNameHanzi(speller, spelled, name);
   }
-  if (!spell && !name.empty() && value.named != name) {
+  // More hanzi than the pinyin has syllables, whether spelled already (a
+  // value whose Latin letters named it) or not.
+  const bool hanzi_over = !name.empty() && static_cast<int>(NameHanziCount(value)) > FewestPinyinSyllables(name);
+  if (!spell && !name.empty() && (value.named != name || hanzi_over)) {
     // The slash and pinyin read as hanzi after the name's (宇/YU read 字州):
     // its first hanzi, one per syllable, when they spell the name.
     Piece cut = value;
