@@ -255,6 +255,25 @@ void NumberSignHalves(AddressCells& a) {
   }
 }
 
+// A digit of a number read as a sign (172号 read 1)2号: a 7 of heavy print
+// taken for a bracket): a one-byte cell other than a digit or the dash
+// between numbers, standing between two digits, takes the first digit
+// among its candidates; no address sets a sign inside a number.
+void SignBetweenDigits(AddressCells& a) {
+  for (std::size_t j = 1; j + 1 < a.size(); ++j) {
+    if (!DigitAt(a, j - 1) || !DigitAt(a, j + 1) || !IsOneByteCell(a[j].text) || IsDigitCell(a[j].text) ||
+        a[j].text[0] == '-' || a[j].candidates == nullptr)
+      continue;
+    for (int k = 0; k < a[j].candidates->count; ++k) {
+      const std::string c = shared::ClassText(a[j].candidates->classes[static_cast<std::size_t>(k)]);
+      if (c.size() == 1 && c[0] >= '0' && c[0] <= '9') {
+        a[j].text = std::string(2, c[0]);
+        break;
+      }
+    }
+  }
+}
+
 // What follows a house number (kAfterNumberWords: 幢 read 幅, 室 read 萱
 // or 富). A character after a digit that is none of them, and no digit,
 // takes the best candidate that is one; the address's last character,
@@ -330,7 +349,8 @@ void VillageGroup(AddressCells& a) {
 // The address rules in order: a split 口 first, so that the city sees it;
 // the listed places once the tables have put the province and its city
 // right; a 号 cut in two before the 1s read 且, the 7s read 了 and the narrow "1"s, whose look-alikes its right half
-// may read as; digits before the words after a number, so that those see
+// may read as, and after it (its right half may be read as a sign) a sign
+// between digits; digits before the words after a number, so that those see
 // them; a 号 put right before the search among the candidates of what
 // follows a number; a unit's joined 1 put before the unit word, which then
 // reads the cell as 单, and a room's before its 室, before that search
@@ -338,6 +358,7 @@ void VillageGroup(AddressCells& a) {
 // 设 beside it; the speck last, once 号 and 室 are read.
 using AddressRule = void (*)(AddressCells&);
 constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCity,    ListedPlaces,       NumberSignHalves,
+                                             SignBetweenDigits,
                                              ElevenReadAsQie,      SevenReadAsLiao,    NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
                                              RoomOneJoined,
                                              UnitWord,             BuildLookAlikes,    AddressWords,

@@ -428,6 +428,13 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"山", "路", "第", "-", "1"}, {"号"}, "山路第一1号"},
       {{"山", "路", "1", "-", "2"}, {"号"}, "山路1-2号"},
       {{"山", "路", "-", "1"}, {"号"}, "山路-1号"},
+      // A number's digit read as a sign between two digits, over the line
+      // break too, takes the first digit among its candidates; a sign
+      // without one, and the dash between numbers, stay.
+      {{"和", "平", "路", "1", ")|7"}, {"2", "号"}, "和平路172号"},
+      {{"和", "平", "路", "1", "(|)|4|1"}, {"2", "号"}, "和平路142号"},
+      {{"和", "平", "路", "1", ")|("}, {"2", "号"}, "和平路1)2号"},
+      {{"和", "平", "路", "1", "-|7"}, {"2", "号"}, "和平路1-2号"},
       // A speck after the closing 号 or 室 read as a digit; a digit as high
       // as a digit stays.
       {{"街", "8", "0", "2"}, {"号", "short:1"}, "街802号"},
