@@ -38,6 +38,73 @@ LeftBays LeftBayRows(const int16_t* labels, int32_t width, int left, int top, in
   return bays;
 }
 
+RightBays RightBayRows(const int16_t* labels, int32_t width, int left, int top, int right, int bottom) {
+  RightBays bays;
+  if (labels == nullptr || right < left || bottom < top) return bays;
+  const auto ink = [&](int x, int y) {
+    return labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
+  };
+  // Each row's last ink column (-1 for none), and the ink's own box.
+  std::vector<int> last(static_cast<std::size_t>(bottom - top + 1), -1);
+  int ink_left = right + 1, ink_right = left - 1, ink_top = bottom + 1, ink_bottom = top - 1;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      if (!ink(x, y)) continue;
+      last[static_cast<std::size_t>(y - top)] = x;
+      ink_left = std::min(ink_left, x);
+      ink_right = std::max(ink_right, x);
+      ink_top = std::min(ink_top, y);
+      ink_bottom = std::max(ink_bottom, y);
+    }
+  if (ink_right < ink_left) return bays;
+  const int middle_row = (ink_top + ink_bottom) / 2;
+  for (int y = ink_top; y <= ink_bottom; ++y) {
+    const int x = last[static_cast<std::size_t>(y - top)];
+    if (x < 0 || 2 * (x - ink_left) >= ink_right - ink_left) continue;
+    ++(y < middle_row ? bays.upper : bays.lower);
+  }
+  return bays;
+}
+
+namespace {
+
+// The record's ink box within the label image: columns and rows clipped.
+struct RecordBox {
+  int left, top, right, bottom;
+};
+RecordBox BoxOfRecord(const LineReadingState& line, const CharRecord& r) {
+  return {r.left, r.top, std::min(r.left + r.width - 1, line.label_width - 1),
+          std::min(r.top + r.height - 1, line.label_height - 1)};
+}
+
+bool HasCandidate(const CharRecord& r, int cls) {
+  return std::find(r.classes.begin(), r.classes.end(), cls) != r.classes.end();
+}
+
+}  // namespace
+
+int SettleSixesReadAsZeros(SegmentationContext& ctx) {
+  LineReadingState& line = ctx.line;
+  if (!line.address_line || line.labels == nullptr) return 0;
+  int changed = 0;
+  for (int i = 0; i < line.records.count; ++i) {
+    CharRecord& r = line.records.records[static_cast<std::size_t>(i)];
+    if (r.classes[0] != DigitClass(0) || !HasCandidate(r, DigitClass(6)) || r.width == 0 || r.height == 0) continue;
+    const RecordBox b = BoxOfRecord(line, r);
+    const RightBays open = RightBayRows(line.labels, line.label_width, b.left, b.top, b.right, b.bottom);
+    const LeftBays closed = LeftBayRows(line.labels, line.label_width, b.left, b.top, b.right, b.bottom);
+    if (open.upper < kOpenSixRows || closed.lower > 0) continue;
+    const auto six = static_cast<std::size_t>(std::find(r.classes.begin(), r.classes.end(), DigitClass(6)) -
+                                              r.classes.begin());
+    std::rotate(r.classes.begin(), r.classes.begin() + static_cast<std::ptrdiff_t>(six),
+                r.classes.begin() + static_cast<std::ptrdiff_t>(six) + 1);
+    std::rotate(r.scores.begin(), r.scores.begin() + static_cast<std::ptrdiff_t>(six),
+                r.scores.begin() + static_cast<std::ptrdiff_t>(six) + 1);
+    ++changed;
+  }
+  return changed;
+}
+
 int SettleThreesReadAsEights(SegmentationContext& ctx) {
   LineReadingState& line = ctx.line;
   if (!line.address_line || line.labels == nullptr) return 0;

@@ -2,7 +2,9 @@
 // classifier barely separates them. Heavy print closes a 3's bays to a few
 // rows, and the classifier then reads it as the 8 whose loops it fills
 // (103号 read 108号, 1634室 read 1684室); an 8's loops reach the left edge
-// of the glyph above and below its waist, where a 3 stays open.
+// of the glyph above and below its waist, where a 3 stays open. It also
+// narrows a 6's opening until the classifier takes it for a 0, whose right
+// side is closed all the way down.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +22,29 @@ struct LeftBays {
 };
 LeftBays LeftBayRows(const int16_t* labels, int32_t width, int left, int top, int right, int bottom);
 
+// The rows of the ink in columns left..right, rows top..bottom of a 0/1
+// label image (row stride `width`) whose last ink lies left of the ink's
+// middle column, counted above and below the ink's middle row: a 6's stem
+// below its hook leaves the upper right open, where a 0 is closed.
+struct RightBays {
+  int upper = 0;
+  int lower = 0;
+};
+RightBays RightBayRows(const int16_t* labels, int32_t width, int left, int top, int right, int bottom);
+
 // On an address line (ctx.line.address_line), each record read as an 8
 // with a 3 next among its candidates becomes the 3 when its ink has left
 // bays both above and below its middle. Works on ctx.line.records over
 // ctx.line.labels; answers the number of records changed.
 int SettleThreesReadAsEights(SegmentationContext& ctx);
+
+// On an address line, each record read as a 0 with a 6 among its
+// candidates becomes the 6 when its ink is open on the right above its
+// middle (at least kOpenSixRows rows) and closed on the left below it (no
+// left bay: a 5 is open there): heavy print narrows the 6's opening until
+// the classifier takes it for the ring (1164号 read 1104号). Answers the
+// number of records changed.
+inline constexpr int kOpenSixRows = 2;
+int SettleSixesReadAsZeros(SegmentationContext& ctx);
 
 }  // namespace mirrit::idcard

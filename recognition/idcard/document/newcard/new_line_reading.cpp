@@ -111,6 +111,7 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
   RerankLineCandidates(ctx);
   CorrectLineConfusions(ctx);
   SettleThreesReadAsEights(ctx);
+  SettleSixesReadAsZeros(ctx);
   line.labels = nullptr;
   if (line.records.count > kMaxNewLineRecords) line.records.Clear();
   for (int i = 0; i < line.records.count; ++i) {

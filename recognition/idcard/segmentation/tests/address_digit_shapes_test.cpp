@@ -39,6 +39,42 @@ const std::vector<std::string> kHeavyEight = {
     "...##################...", ".....##############.....",
 };
 
+// A heavy 6 whose opening spread ink narrowed (read 0 with 6 next), a 0 and
+// a 5 of the same weight.
+const std::vector<std::string> kHeavySix = {
+    "........##########......", "......###############...", ".....#################..",
+    "....##################..", "...###################..", "...###################..",
+    "..########.....######...", "..#######........###....", "..######................",
+    "..######................", ".######.................", ".######.................",
+    ".#######.#########......", "####################....", "#####################...",
+    "#####################...", "#####################...", "###########..########...",
+    "#########......#######..", "########.......########.", "########........#######.",
+    ".#######........#######.", ".#######........#######.", ".#######........#######.",
+    "..#######.......#######.", "..#######.......######..", "..########.....#######..",
+    "...########...########..", "...##################...", "....#################...",
+    "....################....", ".....##############.....", ".......###########......",
+    "..........######........",
+};
+const std::vector<std::string> kHeavyZero = {
+    ".......##########.......", ".....##############.....", "...##################...",
+    "..#######......#######..", ".######..........######.", ".######..........######.",
+    "######............######", "######............######", "######............######",
+    "######............######", "######............######", "######............######",
+    "######............######", "######............######", "######............######",
+    "######............######", "######............######", "######............######",
+    ".######..........######.", ".######..........######.", "..#######......#######..",
+    "...##################...", ".....##############.....", ".......##########.......",
+};
+const std::vector<std::string> kHeavyFive = {
+    "...###################..", "...###################..", "..####..................",
+    "..####..................", "..####..................", "..####..................",
+    "..####.#########........", "..##################....", "..###################...",
+    "..####.........#######..", "................######..", ".................######.",
+    ".................######.", ".................######.", ".................######.",
+    "######..........######..", ".######.........######..", "..##################....",
+    "....##############......", ".......#########........",
+};
+
 // Draws the picture at column `left`, row 2, into a label line.
 void Draw(LabelLine& line, const std::vector<std::string>& picture, int left) {
   for (std::size_t y = 0; y < picture.size(); ++y)
@@ -94,6 +130,65 @@ TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressLineIsTheThree) {
     ctx.line.records.count = 1;
     EXPECT_EQ(SettleThreesReadAsEights(ctx), c.three ? 1 : 0) << c.what;
     EXPECT_EQ(r.classes[0], c.three ? DigitClass(3) : DigitClass(8)) << c.what;
+  }
+}
+
+TEST(AddressDigitShapesTest, ASixIsOpenOnTheRightAboveItsMiddleAZeroNowhere) {
+  LabelLine line(60, 40);
+  Draw(line, kHeavySix, 2);
+  Draw(line, kHeavyZero, 32);
+  const RightBays six = RightBayRows(line.px.data(), line.width, 2, 0, 25, 39);
+  EXPECT_GE(six.upper, kOpenSixRows);
+  EXPECT_EQ(six.lower, 0);
+  const RightBays zero = RightBayRows(line.px.data(), line.width, 32, 0, 55, 39);
+  EXPECT_EQ(zero.upper + zero.lower, 0);
+  const RightBays none = RightBayRows(line.px.data(), line.width, 27, 0, 31, 39);
+  EXPECT_EQ(none.upper + none.lower, 0);
+}
+
+// An address line's records read 0 with a 6 among the candidates: open on
+// the right above the middle and closed on the left below it, the 6.
+TEST(AddressDigitShapesTest, AZeroOpenOnTheRightAboveOnAnAddressLineIsTheSix) {
+  struct Case {
+    const char* what;
+    const std::vector<std::string>* picture;
+    bool address_line;
+    int six_rank;  // where 6 stands among the candidates; -1: not there
+    bool six;
+  } cases[] = {
+      {"a heavy 6 read 0", &kHeavySix, true, 1, true},
+      {"a heavy 6 read 0, 6 third", &kHeavySix, true, 2, true},
+      {"a 0 read 0", &kHeavyZero, true, 1, false},
+      {"a 5 read 0: open below on the left too", &kHeavyFive, true, 1, false},
+      {"not an address line", &kHeavySix, false, 1, false},
+      {"6 not among the candidates", &kHeavySix, true, -1, false},
+  };
+  for (const Case& c : cases) {
+    SegmentationContext ctx;
+    ScriptedClassifier classifier;
+    LabelLine line(60, 40);
+    line.Attach(ctx, classifier);
+    ctx.line.address_line = c.address_line;
+    Draw(line, *c.picture, 2);
+    CharRecord& r = ctx.line.records.records[0];
+    r.left = 2;
+    r.top = 2;
+    r.width = 24;
+    r.height = static_cast<uint16_t>(c.picture->size());
+    r.classes.fill(-1);
+    r.scores.fill(kUnclassifiedScore);
+    r.classes[0] = static_cast<int16_t>(DigitClass(0));
+    r.classes[1] = static_cast<int16_t>(DigitClass(8));
+    r.classes[2] = static_cast<int16_t>(DigitClass(9));
+    if (c.six_rank > 0) r.classes[static_cast<std::size_t>(c.six_rank)] = static_cast<int16_t>(DigitClass(6));
+    for (std::size_t k = 0; k < 3; ++k) r.scores[k] = static_cast<int16_t>(160 + 10 * k);
+    ctx.line.records.count = 1;
+    EXPECT_EQ(SettleSixesReadAsZeros(ctx), c.six ? 1 : 0) << c.what;
+    EXPECT_EQ(r.classes[0], c.six ? DigitClass(6) : DigitClass(0)) << c.what;
+    if (c.six) {
+      EXPECT_EQ(r.classes[1], DigitClass(0)) << c.what;  // the 0 next, the rest in their order
+      EXPECT_EQ(r.scores[0], 160 + 10 * c.six_rank) << c.what;
+    }
   }
 }
 
