@@ -9,6 +9,7 @@
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/image/field_binariser.h"
+#include "recognition/idcard/segmentation/address_digit_shapes.h"
 #include "recognition/idcard/postprocess/builtin_texts.h"
 #include "recognition/idcard/postprocess/surname_weighing.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
@@ -225,6 +226,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
     if (number_line == 1 && !ReadNumberLine(ctx, page, width, height, left, bottom, s, labels)) return 0;
     RerankLineCandidates(ctx);
     CorrectLineConfusions(ctx);
+    SettleThreesReadAsEights(ctx);
     line.labels = nullptr;
     if (IsJunkLine(ctx) == -1) continue;
     if (number_line != 1) KeepLineForWords(line);

@@ -30,25 +30,63 @@ const std::vector<int>& DateClasses() {
 
 }  // namespace
 
-bool AddressNumberOutOfForm(const CharRecordList& list, int accepted) {
-  if (accepted < kFirstAddressLine) return false;
-  const std::vector<int>& dates = DateClasses();
-  int digits = 0, hanzi = 0;
+namespace {
+
+// What an address line's records hold: digits, hanzi, whether a number
+// ends out of form, and whether one is a date (a 年, 月 or 日).
+struct AddressShape {
+  int digits = 0;
+  int hanzi = 0;
   bool out_of_form = false;
+  // An 8 read with a 3 next among its candidates, in a number that ends
+  // as house numbers do (before 号, 单, 室 ...).
+  bool eight_or_three = false;
+  bool date = false;
+};
+
+AddressShape ShapeOf(const CharRecordList& list) {
+  const std::vector<int>& dates = DateClasses();
+  AddressShape s;
   for (int i = 0; i < list.count; ++i) {
-    const int c = list.records[static_cast<std::size_t>(i)].classes[0];
-    if (std::find(dates.begin(), dates.end(), c) != dates.end()) return false;
+    const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+    const int c = r.classes[0];
+    if (std::find(dates.begin(), dates.end(), c) != dates.end()) s.date = true;
     if (IsDigit(c)) {
-      ++digits;
+      ++s.digits;
+      if (c == shared::DigitClass(8) && r.classes[1] == shared::DigitClass(3)) {
+        int j = i + 1;
+        while (j < list.count && IsDigit(list.records[static_cast<std::size_t>(j)].classes[0])) ++j;
+        s.eight_or_three = s.eight_or_three ||
+                           (j < list.count && touching::IsNumberForm(list.records[static_cast<std::size_t>(j)].classes[0]));
+      }
       if (i + 1 < list.count) {
         const int next = list.records[static_cast<std::size_t>(i + 1)].classes[0];
-        out_of_form = out_of_form || (shared::IsHanziClass(next) && !touching::NumberEndsWell(next));
+        s.out_of_form = s.out_of_form || (shared::IsHanziClass(next) && !touching::NumberEndsWell(next));
       }
     } else if (shared::IsHanziClass(c)) {
-      ++hanzi;
+      ++s.hanzi;
     }
   }
-  return out_of_form && digits < kMostAddressDigits && hanzi > digits;
+  return s;
+}
+
+// A line of the address's place (its hanzi outnumber its digits) or one
+// of its house number, the tail of an address wrapped onto a line of its
+// own (号8单元854室).
+bool AddressShaped(const AddressShape& s, int accepted) {
+  return accepted >= kFirstAddressLine && !s.date && s.digits < kMostAddressDigits;
+}
+
+}  // namespace
+
+bool AddressNumberOutOfForm(const CharRecordList& list, int accepted) {
+  const AddressShape s = ShapeOf(list);
+  return AddressShaped(s, accepted) && s.hanzi > s.digits && s.out_of_form;
+}
+
+bool AddressEightMaybeThree(const CharRecordList& list, int accepted) {
+  const AddressShape s = ShapeOf(list);
+  return AddressShaped(s, accepted) && s.eight_or_three;
 }
 
 }  // namespace mirrit::idcard

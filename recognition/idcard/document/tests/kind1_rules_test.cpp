@@ -47,6 +47,43 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressWhoseNumberEndsOutOfForm) {
   }
 }
 
+// Which kind-1 lines are read again as an address for an 8 that may be a
+// heavy 3: each character of the text one record, each 8 with a 3 (or a
+// 0) next among its candidates.
+TEST(AddressNumberRereadTest, LinesOfAnAddressWithAnEightThatMayBeAThree) {
+  struct Case {
+    const char* text;
+    int accepted;
+    bool three_next, reread;
+  } cases[] = {
+      {"号8单元854室", 5, true, true},  // a wrapped tail: as many digits as hanzi
+      {"友谊小区28号楼1单元399号", 4, true, true},
+      {"青年小区28号楼", 4, true, false},  // 年 as in a date
+      {"胜利街64号8单元", 3, true, true},
+      {"友谊小区28号楼1单元399号", 4, false, false},
+      {"友谊小区28号楼1单元399号", 2, true, false},  // the name, sex or birth line
+      {"1958年12月8日", 3, true, false},
+      {"20080924-长期", 5, true, false},
+      {"和平8沤区", 3, true, false},  // its number out of form instead
+      {"胜利街88", 3, true, false},    // no form after the number
+      {"640104194002075358号", 6, true, false},
+  };
+  const auto eight = static_cast<int16_t>(shared::DigitClass(8));
+  for (const Case& c : cases) {
+    CharRecordList list;
+    const auto classes = shared::ClassesOfText(c.text);
+    ASSERT_TRUE(classes.has_value()) << c.text;
+    for (const int cls : *classes) {
+      CharRecord& r = list.records[static_cast<std::size_t>(list.count++)];
+      r = CharRecord{};
+      r.classes.fill(-1);
+      r.classes[0] = static_cast<int16_t>(cls);
+      if (cls == eight) r.classes[1] = static_cast<int16_t>(shared::DigitClass(c.three_next ? 3 : 0));
+    }
+    EXPECT_EQ(AddressEightMaybeThree(list, c.accepted), c.reread) << c.text << " " << c.accepted;
+  }
+}
+
 TEST(PlausibilityTest, ScoresTheShapeOfEachField) {
   struct Case {
     const char* name;
