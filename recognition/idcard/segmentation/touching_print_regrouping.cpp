@@ -42,6 +42,9 @@ constexpr int kNearWordsRecords = 4;
 // A cutting whose forms hold where the records hold a number out of form
 // may read this much worse than they do on average.
 constexpr int kOutOfFormSlack = 40;
+// A poorly read piece of a hanzi cut in two: narrower than this (tenths of
+// a hanzi width).
+constexpr int kPoorPieceTenths = 8;
 
 // On a name line a span as wide as several hanzi is also cut at their
 // pitch: where heavy ink joins them (文 into 梅) the least ink need not lie
@@ -117,6 +120,7 @@ class SpanProposal {
       current_ += r.scores[0];
     }
     TakeRecordsWithin(list);
+    uneven_ = UnevenPair(list, hw);
     if (10 * (span_.right - span_.left + 1) > kWidestSpanTenths * hw) return;
     std::vector<int> cuts = CutColumns(ctx, span_, hw, kMostCuts);
     if (ctx.line.name_line) AddNamePitchColumns(span_, hw, cuts);
@@ -160,7 +164,11 @@ class SpanProposal {
     const SpanCutter::Cutting& best = *good;
     const int records = span_.last_record - span_.first_record + 1;
     // Mean of the cells plus the margin below the mean of the records.
-    const int margin = out_of_form ? -kOutOfFormSlack : kMeanMargin;
+    // A record wider than a hanzi may be beside a narrow one took the
+    // narrow one's ink (街社 read 斟土, 70 and 30 columns beside a hanzi
+    // width of 48): a cutting into as many cells sets their boundary
+    // again, and need only read better.
+    const int margin = out_of_form ? -kOutOfFormSlack : best.cells() == records && uneven_ ? 0 : kMeanMargin;
     if ((best.total + best.cells() * margin) * records >= current_ * best.cells()) return nullptr;
     return Column(static_cast<std::size_t>(good - cuttings_.begin())) >= now ? &best : nullptr;
   }
@@ -207,6 +215,21 @@ class SpanProposal {
     current_ += r.scores[0];
   }
 
+  // Whether the span's records hold a record as wide as two hanzi may be
+  // joined beside a hanzi narrower than kNarrowTenths.
+  bool UnevenPair(const CharRecordList& list, int hw) const {
+    for (int k = span_.first_record; k < span_.last_record; ++k) {
+      const CharRecord& a = list.records[static_cast<std::size_t>(k)];
+      const CharRecord& b = list.records[static_cast<std::size_t>(k + 1)];
+      const auto wide = [hw](const CharRecord& r) { return 10 * r.width >= kWideTenths * hw; };
+      const auto narrow = [hw](const CharRecord& r) {
+        return IsHanziClass(r.classes[0]) && 10 * r.width < kNarrowTenths * hw;
+      };
+      if ((wide(a) && narrow(b)) || (narrow(a) && wide(b))) return true;
+    }
+    return false;
+  }
+
   static constexpr int kUnweighed = -2;
   SegmentationContext& ctx_;
   int hw_;
@@ -216,6 +239,7 @@ class SpanProposal {
   std::vector<SpanCutter::Cutting> cuttings_;
   std::unique_ptr<SpanWordReach> words_;
   std::vector<int> columns_;
+  bool uneven_ = false;
 };
 
 // The line's listed words as read: the last column they reach (-1 for
@@ -310,11 +334,15 @@ bool PoorBesideDigit(const SegmentationContext& ctx, int i) {
 // A hanzi cut in two by spread ink or a gap in its print: two records each
 // narrower than kNarrowTenths of the line's hanzi, a hanzi first, together
 // no wider than a hanzi may be (社 of 社区 read 斗土).
+// A first record read no better than kPoorWholeScore may be a little wider
+// (the 礻 of 社 with a stroke of the hanzi before, 0.70 of a hanzi, read 斗
+// at 337).
 bool SplitHanzi(const CharRecordList& list, int i, int hw) {
   if (i + 1 >= list.count) return false;
   const CharRecord& a = list.records[static_cast<std::size_t>(i)];
   const CharRecord& b = list.records[static_cast<std::size_t>(i + 1)];
-  return IsHanziClass(a.classes[0]) && 10 * a.width < kNarrowTenths * hw && 10 * b.width < kNarrowTenths * hw &&
+  const int first_tenths = a.scores[0] >= kPoorWholeScore ? kPoorPieceTenths : kNarrowTenths;
+  return IsHanziClass(a.classes[0]) && 10 * a.width < first_tenths * hw && 10 * b.width < kNarrowTenths * hw &&
          10 * (Right(b) - a.left + 1) <= kHanziHighTenths * hw;
 }
 

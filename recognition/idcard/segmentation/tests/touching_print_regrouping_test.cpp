@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,6 +234,75 @@ TEST(TouchingPrintRegroupingTest, AHanziCutInTwoNarrowPiecesIsReadWhole) {
       EXPECT_EQ(f.Tail(), (Tail{{she, 125}})) << c.what;
     else
       EXPECT_EQ(f.Tail(), (Tail{{c.left_class, 125}, {tu, 142}})) << c.what;
+  }
+}
+
+// A left piece read poorly (at 160 or worse, 斗 for the 礻 of 社 with a
+// stroke of the hanzi before) may be a little wider than a narrow piece:
+// below 0.8 of the line's hanzi; one read well stays under 0.7. The left
+// piece at 125-l, the right at 153-170 (together 1.28 hanzi widths).
+TEST(TouchingPrintRegroupingTest, APoorlyReadPieceALittleWiderIsReadWholeWithTheNarrowOneBeside) {
+  const int she = Class("社"), dou = Class("斗"), tu = Class("土");
+  struct Case {
+    const char* what;
+    int left_end, left_score;
+    bool cut;
+  } cases[] = {
+      {"0.75 wide, read at 337", 151, 337, true},
+      {"0.75 wide, read at 160", 151, 160, true},
+      {"0.75 wide, read at 159", 151, 159, false},
+      {"0.81 wide, read at 337", 153, 337, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.line.Box(f.segments, 125, kTop, c.left_end - 1, kBottom);
+    f.AddRecord(125, c.left_end, dou, c.left_score);
+    ++f.segments;
+    const int right_start = std::max(c.left_end + 1, 153);
+    f.line.Box(f.segments, right_start, kTop, 170, kBottom);
+    f.AddRecord(right_start, 170, tu, 100);
+    ++f.segments;
+    f.classifier.Answer(125, 170, {{she}, {60}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{she, 125}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{dou, 125}, {tu, right_start}})) << c.what;
+  }
+}
+
+// A record wider than a hanzi may be beside a narrow hanzi that lost its
+// ink to it (街社 read 斟土: 1.42 and 0.61 of the line's hanzi): a cutting
+// into as many cells, at the ink's own gap, replaces them where it reads
+// better on average at all; elsewhere the margin of 40 stands. The hanzi
+// are frames at 125-158 and 162-197, the records 125-175 and 176-197.
+TEST(TouchingPrintRegroupingTest, AWideRecordBesideANarrowOneIsCutAgainAtTheirInk) {
+  const int jie = Class("街"), she = Class("社"), zhen = Class("斟"), tu = Class("土");
+  struct Case {
+    const char* what;
+    int narrow_class, cell_score;
+    bool cut;
+  } cases[] = {
+      {"街社 read 斟土, the cells 29 better", tu, 116, true},
+      {"the cells 1 better", tu, 145, true},
+      {"the cells no better", tu, 146, false},
+      {"the narrow record read as a digit", DigitClass(1), 116, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.Frame(f.segments, 125, 158);
+    f.AddRecord(125, 175, zhen, 242);
+    ++f.segments;
+    f.Frame(f.segments, 162, 197);
+    f.AddRecord(176, 197, c.narrow_class, 49);
+    ++f.segments;
+    f.classifier.Answer(125, 158, {{jie}, {c.cell_score}});
+    f.classifier.Answer(162, 197, {{she}, {c.cell_score}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{jie, 125}, {she, 162}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{zhen, 125}, {c.narrow_class, 176}})) << c.what;
   }
 }
 
