@@ -54,7 +54,11 @@ constexpr int kOwnDigitCandidates = 4;
 bool JoinRun(SegmentationContext& ctx, int segment_count, const LineHanzi& line, int i, int n) {
   CharRecordList& list = ctx.line.records;
   if (i + n > list.count) return false;
-  const int hw = line.width;
+  // Records joined by heavy print widen the line's median hanzi (献 蘑 骊 of
+  // 岗镇幸福, 50 columns beside hanzi 41 high), and the pieces' measure with
+  // it: a 号 and the 4 touching it became one narrow pair joined as 号. A
+  // hanzi is about as wide as high, and joining leaves the height alone.
+  const int hw = std::min(line.width, line.height);
   int left = list.records[static_cast<std::size_t>(i)].left, right = 0, top = 1 << 20, bottom = 0, sum = 0;
   bool digits = true;
   int worst_best = 1 << 20;

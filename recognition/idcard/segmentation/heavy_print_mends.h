@@ -19,9 +19,11 @@ namespace mirrit::idcard {
 // without such a record is left alone.
 
 // Two to four neighbours, each narrower than three quarters of the line's
-// hanzi width and together 0.8-1.2 of it, become one record when their
-// union reads as a hanzi well (below 210) and by 40 better than the mean of
-// the parts, and the pieces stand as high as the line's hanzi (at least
+// hanzi width (here no more than the hanzi's median height: records joined
+// by heavy print widen the median width) and together 0.8-1.2 of it,
+// become one record when their union reads as a hanzi well (below 210) and
+// by 40 better than the mean of the parts, and the pieces stand as high as
+// the line's hanzi (at least
 // eleven twelfths of their median height: digits stand lower, whatever
 // they are read as). Three or more pieces all read as digits are joined
 // when their union reads below 300; such pieces may span only 0.6 of the

@@ -20,7 +20,7 @@ constexpr int kTop = 5, kBottom = 40;
 // columns wide (the line's hanzi width) from column 5, then the records of
 // the case, each over its own segment drawn as a frame.
 struct Fixture {
-  Fixture() : line(260, 50) {
+  explicit Fixture(int width = 260) : line(width, 50) {
     line.Attach(ctx, classifier);
     for (int k = 0; k < 3; ++k) Add(5 + 40 * k, 5 + 40 * k + 35, kHanzi, 50);
   }
@@ -165,6 +165,44 @@ TEST(HeavyPrintMendsTest, HanziBrokenIntoSeveralPiecesJoined) {
     f.classifier.Answer(125, c.pieces.back().right, {{103}, {c.union_score}});
     EXPECT_EQ(JoinSplitHanzi(f.ctx, f.segments), c.joined ? 1 : 0) << c.what;
     EXPECT_EQ(f.Tail(), c.joined ? (Tail{{103, 125}}) : parts) << c.what;
+  }
+}
+
+// Pieces are measured by a hanzi as wide as the line's hanzi are high
+// where joined records widen their median width: five records of two hanzi
+// run together (54 columns, 36 rows) after the three hanzi, then the case's
+// two records. A 号 (32 columns) and the 4 touching it (20) are no pieces
+// of one hanzi, though their union reads as 号 well; a hanzi split into
+// halves of 16 and 17 columns is joined.
+TEST(HeavyPrintMendsTest, PiecesAreMeasuredByTheHanziHeightBesideJoinedRecords) {
+  const int hao = 103;
+  struct Case {
+    std::string what;
+    int first_right, second_left, second_right;
+    int first_class, first_score, second_class, second_score;
+    bool joined;
+  } cases[] = {
+      {"号 and the 4 touching it", 451, 452, 471, hao, 60, DigitClass(4), 161, false},
+      {"a hanzi split into halves", 435, 438, 454, 101, 328, 102, 194, true},
+  };
+  for (const Case& c : cases) {
+    Fixture f(500);
+    Tail tail;
+    for (int k = 0; k < 5; ++k) {
+      f.Add(125 + 58 * k, 178 + 58 * k, 104, 100);
+      tail.emplace_back(104, 125 + 58 * k);
+    }
+    f.Add(420, c.first_right, c.first_class, c.first_score);
+    f.Add(c.second_left, c.second_right, c.second_class, c.second_score);
+    f.classifier.Answer(420, c.second_right, {{hao}, {30}});
+    EXPECT_EQ(JoinSplitHanzi(f.ctx, f.segments), c.joined ? 1 : 0) << c.what;
+    if (c.joined) {
+      tail.emplace_back(hao, 420);
+    } else {
+      tail.emplace_back(c.first_class, 420);
+      tail.emplace_back(c.second_class, c.second_left);
+    }
+    EXPECT_EQ(f.Tail(), tail) << c.what;
   }
 }
 
