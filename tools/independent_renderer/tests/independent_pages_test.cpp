@@ -202,6 +202,26 @@ TEST_F(IndependentPagesTest, VariedPagesNamesWithTheirSlashReadAsHanziBeforeTheL
   }
 }
 
+// Name hanzi boxed short, by a stroke or a part alone, before a slash read
+// (吴/WU read 一/WU, 浩/HAO read ≈生/HAO and 止/HAO): the ink before the slash,
+// as wide as the pinyin's hanzi, is boxed again whole and given the nearest
+// hanzi its syllable calls for. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedShortBoxedAgainWhole) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20330, "slot0", "吴 read 一/WU"},
+      {20672, "slot2", "浩 read ≈生/HAO"},
+      {20203, "slot2", "浩 read 止/HAO"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Given names read without their slash, a hanzi lost in the gap before
 // the Latin letters (宁凯晓/NINGKAIXIAO read 宁凯VNING1 AIXIAO, 凤林斌 read
 // 凤林XFENGNBW, 慧飞 read 慧HUIFE): the gap, a hanzi wide and inked, is put

@@ -290,6 +290,15 @@ std::vector<bool> RecutHanziBoxedWithTheirNeighbours(Piece& p, const std::string
 // line's letters after it. The places put back (none when the piece is
 // not so read).
 std::vector<bool> RestoreHanziBoxedWithTheLatin(Piece& p, const std::string& name, const PageLayout& layout);
+// A name value read as hanzi, a slash and Latin letters whose hanzi do not
+// spell its pinyin (`name`, the code line's; a surname, `surname`, by a
+// listed surname) and were boxed short, a stroke or a part of each alone
+// (吴/WU read 一/WU, 浩/HAO read ≈生/HAO), the tallest less than 0.6 of the
+// height the ink before the slash stands: that ink, when as wide as the
+// pinyin's hanzi, cut into a hanzi per syllable at its palest columns near
+// their even shares. All places put back (none when the piece is not so
+// read).
+std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool surname, const PageLayout& layout);
 
 // page_place_glyphs.cpp
 // The province whose hanzi lie clearly nearest the glyphs of a place read

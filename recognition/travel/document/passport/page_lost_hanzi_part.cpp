@@ -54,6 +54,10 @@ constexpr int kSwallowingLetters = 2;
 // the ink's start.
 constexpr int kSlashAndLetterTenths = 6;
 constexpr int kMostCutHanziTenths = 12;
+// A name's hanzi boxed short, by a stroke or a part alone (吴/WU read
+// 一/WU, 浩/HAO read ≈生/HAO): their tallest box is less than this many
+// tenths of the height the ink before the slash stands.
+constexpr int kShortHanziTenths = 6;
 
 // The characters of a name value rebuilt in order, with their candidates
 // and boxes, put into the piece at the end.
@@ -281,6 +285,54 @@ std::vector<bool> RecutHanziBoxedWithTheirNeighbours(Piece& p, const std::string
       }))
     return {};
   return CutHanziPartFromInk(p, name, layout, syllables);
+}
+
+std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool surname, const PageLayout& layout) {
+  const auto slash = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
+  if (slash == p.chars.begin() || slash == p.chars.end()) return {};
+  if (p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
+  if (std::any_of(p.chars.begin(), slash, [](const auto& c) { return IsAscii(c.first); })) return {};
+  const int syllables = FewestPinyinSyllables(name);
+  if (syllables <= 0 || syllables > kLongestRegroupedName) return {};
+  const auto end = static_cast<std::size_t>(slash - p.chars.begin());
+  Piece hanzi = p;
+  hanzi.chars.resize(end);
+  if (HanziSpellName(hanzi, name, surname)) return {};
+  const int right = p.boxes[end].left - 2;
+  if (right - p.left < 4) return {};
+  const std::vector<int> ink = layout.ColumnInks(layout.work, p.left, right, p.first, p.last);
+  const auto inked = [](int v) { return v > 0; };
+  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
+  if (first_ink == ink.end()) return {};
+  const int c0 = p.left + static_cast<int>(first_ink - ink.begin());
+  const int c1 = p.left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
+  int top = p.last, bottom = p.first;
+  for (int y = p.first; y <= p.last; ++y) {
+    if (layout.RowInk(layout.work, y, c0, c1) == 0) continue;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  const int glyph = bottom - top + 1, span = c1 - c0 + 1;
+  if (glyph < 8) return {};
+  // Every hanzi boxed shorter than the ink before the slash stands, and
+  // that ink as wide as the pinyin's hanzi.
+  if (kShortHanziTenths * glyph <= 10 * NameGlyphHeight(p, end)) return {};
+  if (10 * span < kLeastHanziTenths * syllables * glyph || 10 * span > kMostHanziTenths * syllables * glyph) return {};
+  std::vector<int> cuts = EvenShareCuts(layout, p, c0, span, syllables, glyph, c1 - 1);
+  if (cuts.empty()) return {};
+  cuts.push_back(c1 + 1);
+  RebuiltValue value;
+  RegionBox box = p.boxes.front();
+  box.top = static_cast<int16_t>(top);
+  box.bottom = static_cast<int16_t>(bottom);
+  value.AddUnknownHanzi(box, cuts, syllables);
+  for (std::size_t k = end; k < p.chars.size(); ++k) {
+    value.chars.push_back(p.chars[k]);
+    value.candidates.push_back(p.candidates[k]);
+    value.boxes.push_back(p.boxes[k]);
+  }
+  std::move(value).Into(p);
+  return std::vector<bool>(static_cast<std::size_t>(syllables), true);
 }
 
 std::vector<bool> RestoreHanziBoxedWithTheLatin(Piece& p, const std::string& name, const PageLayout& layout) {
