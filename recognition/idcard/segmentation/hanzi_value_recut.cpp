@@ -5,6 +5,7 @@
 
 #include "recognition/idcard/segmentation/record_mend_helpers.h"
 #include "recognition/idcard/segmentation/touching_print_cells.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard {
@@ -42,17 +43,17 @@ int Tallest(const CharRecordList& list) {
 
 bool SmallerThanValue(const CharRecord& r, int tallest) { return 10 * r.height < kValueTallTenths * tallest; }
 
-// Records first..count-1 cut again into `fewest` to kMostHanzi hanzi of
+// Records first..last cut again into `fewest` to kMostHanzi hanzi of
 // width about `hw` when one of them is a piece.
-bool RecutValue(SegmentationContext& ctx, int segment_count, int first, int hw, int fewest) {
+bool RecutValue(SegmentationContext& ctx, int segment_count, int first, int last, int hw, int fewest) {
   CharRecordList& list = ctx.line.records;
-  if (first < 0 || first >= list.count || hw <= 0) return false;
+  if (first < 0 || first > last || last >= list.count || hw <= 0) return false;
   Span span;
   span.first_record = first;
-  span.last_record = list.count - 1;
+  span.last_record = last;
   span.left = span.top = 1 << 20;
   int pieces = 0;
-  for (int i = first; i < list.count; ++i) {
+  for (int i = first; i <= last; ++i) {
     const CharRecord& r = list.records[static_cast<std::size_t>(i)];
     span.left = std::min(span.left, static_cast<int>(r.left));
     span.right = std::max(span.right, Right(r));
@@ -80,7 +81,7 @@ bool RecutNameValue(SegmentationContext& ctx, int segment_count) {
   const int tallest = Tallest(list);
   int first = 0;
   while (first < list.count && SmallerThanValue(list.records[static_cast<std::size_t>(first)], tallest)) ++first;
-  return RecutValue(ctx, segment_count, first, tallest, kNameHanzi);
+  return RecutValue(ctx, segment_count, first, list.count - 1, tallest, kNameHanzi);
 }
 
 bool RecutNationValue(SegmentationContext& ctx, int segment_count) {
@@ -98,7 +99,19 @@ bool RecutNationValue(SegmentationContext& ctx, int segment_count) {
   }
   // The sex stands first on the line, a wide gap before the label.
   if (first == 0) return false;
-  return RecutValue(ctx, segment_count, first, tallest, kNationHanzi);
+  return RecutValue(ctx, segment_count, first, list.count - 1, tallest, kNationHanzi);
+}
+
+bool RecutAuthorityPlace(SegmentationContext& ctx, int segment_count) {
+  static const int gong = shared::ClassesOfText("公")->front(), an = shared::ClassesOfText("安")->front();
+  const CharRecordList& list = ctx.line.records;
+  if (ctx.line.labels == nullptr || segment_count <= 0) return false;
+  int g = 0;
+  while (g + 1 < list.count && !(list.records[static_cast<std::size_t>(g)].classes[0] == gong &&
+                                 list.records[static_cast<std::size_t>(g) + 1].classes[0] == an))
+    ++g;
+  if (g + 1 >= list.count || g == 0) return false;
+  return RecutValue(ctx, segment_count, 0, g - 1, Tallest(list), kNameHanzi);
 }
 
 }  // namespace mirrit::idcard

@@ -22,4 +22,10 @@ bool RecutNameValue(SegmentationContext& ctx, int segment_count);
 // smaller hanzi read well (the label 民族 before it).
 bool RecutNationValue(SegmentationContext& ctx, int segment_count);
 
+// The same for the place an issuing authority names before its 公安 (the
+// city with its 市, the county with its 县): heavy print breaks its hanzi
+// (普 read 119, 银川 read 铡11) or joins them (溧阳市 read 黼). The records
+// before the first pair read 公安 are cut again into two to six hanzi.
+bool RecutAuthorityPlace(SegmentationContext& ctx, int segment_count);
+
 }  // namespace mirrit::idcard

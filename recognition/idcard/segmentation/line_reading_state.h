@@ -44,6 +44,9 @@ struct LineReadingState {
   // Whether the line read is one of a newer front's address lines, whose
   // wrapped end may be a house number and its 号 run together.
   bool address_line = false;
+  // Whether the line read is a newer back's issuing authority, the place
+  // before its 公安 set at the line's pitch.
+  bool authority_line = false;
 
   // Label image of the current sub-line (borrowed; 1-pixel border).
   const int16_t* labels = nullptr;

@@ -105,6 +105,7 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
       RegroupTouchingPrint(ctx, count);
       if (line.name_line) RecutNameValue(ctx, count);
       if (line.nation_line) RecutNationValue(ctx, count);
+      if (line.authority_line) RecutAuthorityPlace(ctx, count);
     }
   }
   if (!number_mode) KeepLineForWords(line);
@@ -211,7 +212,10 @@ int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width
   // backs mending both lines read 920 whole, the authority alone 962).
   for (int i = 0; i < 2; ++i) {
     if (!Readable(boxes[i])) continue;
-    if (!ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], false, i == 0)) return 0;
+    ctx.line.authority_line = i == 0;
+    const bool read = ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], false, i == 0);
+    ctx.line.authority_line = false;
+    if (!read) return 0;
   }
   return 2;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recognition/idcard/segmentation/tests/scripted_line.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard::testing {
@@ -160,6 +161,104 @@ TEST(HanziValueRecutTest, TheNationAfterTheSexAndLabelIsCutAgainIntoHanzi) {
     }
     EXPECT_EQ(RecutNationValue(f.ctx, f.segments), c.cut) << c.what;
     EXPECT_EQ(f.Read(), c.cut ? nation : before) << c.what;
+  }
+}
+
+// An issuing authority: a place of three hanzi (a city and its 市) at
+// columns 30, 70 and 110, each its own segment drawn as a frame that read
+// alone reads 301-303, then 公安局 read well at columns 150, 190 and 230.
+struct AuthorityFixture {
+  AuthorityFixture() : line(300, 50) {
+    line.Attach(ctx, classifier);
+    for (int k = 0; k < 3; ++k) {
+      Frame(kValue[k], kTop, kValue[k] + 35, kBottom);
+      classifier.Answer(kValue[k], kValue[k] + 35, {{301 + k}, {80}});
+    }
+  }
+  void Frame(int l, int t, int r, int b) {
+    line.Segment(ctx, segments++, l, t, r, b);
+    for (int y = t + 1; y < b; ++y)
+      for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
+  }
+  // The place's records as given, then the bureau's, read `bureau` (公安局
+  // unless another reading is given).
+  void Read(const std::vector<Rec>& place, const std::vector<int>& bureau) {
+    CharRecordList& list = ctx.line.records;
+    const auto add = [&](int l, int r, int cls) {
+      CharRecord& c = list.records[static_cast<std::size_t>(list.count++)];
+      c = CharRecord{};
+      c.left = static_cast<uint16_t>(l);
+      c.top = static_cast<uint16_t>(kTop);
+      c.width = static_cast<uint16_t>(r - l + 1);
+      c.height = static_cast<uint16_t>(kBottom - kTop + 1);
+      c.classes.fill(-1);
+      c.scores.fill(kUnclassifiedScore);
+      c.classes[0] = static_cast<int16_t>(cls);
+      c.scores[0] = 120;
+    };
+    for (const Rec& r : place) add(r.l, r.r, r.cls);
+    for (std::size_t k = 0; k < bureau.size(); ++k) {
+      const int left = 150 + 40 * static_cast<int>(k);
+      Frame(left, kTop, left + 35, kBottom);
+      add(left, left + 35, bureau[k]);
+    }
+  }
+  std::vector<int> Classes() const {
+    std::vector<int> out;
+    for (int i = 0; i < ctx.line.records.count; ++i) out.push_back(ctx.line.records.records[static_cast<std::size_t>(i)].classes[0]);
+    return out;
+  }
+  SegmentationContext ctx;
+  ScriptedClassifier classifier;
+  LabelLine line;
+  int segments = 0;
+};
+
+int ClassOf(const char* utf8) { return shared::ClassesOfText(utf8)->front(); }
+
+// The place before the authority's 公安 read as pieces (普 read 119) or as
+// one record over three hanzi (溧阳市 read 黼) is cut again into hanzi, the
+// bureau's words after it left alone; a place read as whole hanzi stays,
+// and so does a line with no 公安 read, whose place cannot be told apart.
+TEST(HanziValueRecutTest, ThePlaceBeforeAnAuthoritysBureauIsCutAgainIntoHanzi) {
+  const int one = DigitClass(1), nine = DigitClass(9);
+  const int gong = ClassOf("公"), an = ClassOf("安"), ju = ClassOf("局"), shi = ClassOf("市");
+  const std::vector<int> bureau = {gong, an, ju};
+  struct Case {
+    std::string what;
+    std::vector<Rec> place;
+    std::vector<int> bureau;
+    bool cut;
+  } cases[] = {
+      {"a hanzi read as 1, 1 and 9",
+       {{30, 38, kTop, kBottom, one},
+        {40, 48, kTop, kBottom, one},
+        {52, 65, kTop, kBottom, nine},
+        {70, 105, kTop, kBottom, 402},
+        {110, 145, kTop, kBottom, shi}},
+       bureau,
+       true},
+      {"three hanzi read as one record", {{30, 145, kTop, kBottom, 401}}, bureau, true},
+      {"every record a whole hanzi",
+       {{30, 65, kTop, kBottom, 401}, {70, 105, kTop, kBottom, 402}, {110, 145, kTop, kBottom, shi}},
+       bureau,
+       false},
+      {"no 公安 read",
+       {{30, 38, kTop, kBottom, one}, {40, 65, kTop, kBottom, nine}, {70, 105, kTop, kBottom, 402},
+        {110, 145, kTop, kBottom, shi}},
+       {gong, ClassOf("女"), ju},
+       false},
+  };
+  for (const Case& c : cases) {
+    AuthorityFixture f;
+    f.Read(c.place, c.bureau);
+    std::vector<int> before;
+    for (const Rec& r : c.place) before.push_back(r.cls);
+    before.insert(before.end(), c.bureau.begin(), c.bureau.end());
+    std::vector<int> cut = {301, 302, 303};
+    cut.insert(cut.end(), c.bureau.begin(), c.bureau.end());
+    EXPECT_EQ(RecutAuthorityPlace(f.ctx, f.segments), c.cut) << c.what;
+    EXPECT_EQ(f.Classes(), c.cut ? cut : before) << c.what;
   }
 }
 
