@@ -419,10 +419,31 @@ std::optional<std::string> CutBranchOffice(const std::string& text) {
   if (rest.size() % 2 != 0) return std::nullopt;
   if (EndsWith(rest, fen)) rest.resize(rest.size() - fen.size());
   if (CharacterCount(rest) < kMinCutBranch) return std::nullopt;
-  for (const ListedCity& c : Listed().cities)
-    if (c.name == city && std::find(c.districts.begin(), c.districts.end(), rest) != c.districts.end())
-      return city + bureau + rest + fen + ju;
-  return std::nullopt;
+  const auto city_at = std::find_if(Listed().cities.begin(), Listed().cities.end(),
+                                    [&](const ListedCity& c) { return c.name == city; });
+  if (city_at == Listed().cities.end()) return std::nullopt;
+  const std::vector<std::string>& districts = city_at->districts;
+  if (std::find(districts.begin(), districts.end(), rest) != districts.end()) return city + bureau + rest + fen + ju;
+  // The edge cut the district's last character: read as another hanzi, or
+  // lost with the pieces dropped above (呼和浩特经济技术开发 read to 开 and
+  // a piece). Not where the text ends in 局 (nothing was cut), nor where
+  // the text without its last character is a listed district already (that
+  // character may be a 分 read wrong).
+  if (EndsWith(text, ju)) return std::nullopt;
+  const std::string but_last = rest.substr(0, rest.size() - 2);
+  if (std::find(districts.begin(), districts.end(), but_last) != districts.end()) return std::nullopt;
+  const int read = CharacterCount(rest);
+  std::optional<std::string> found;
+  for (const std::string& d : districts) {
+    const bool last_misread =
+        CharacterCount(d) == read && read - 1 >= kMinCutBranch && d.compare(0, but_last.size(), but_last) == 0;
+    const bool last_lost = CharacterCount(d) == read + 1 && d.compare(0, rest.size(), rest) == 0;
+    if (!last_misread && !last_lost) continue;
+    if (found && *found != d) return std::nullopt;
+    found = d;
+  }
+  if (!found) return std::nullopt;
+  return city + bureau + *found + fen + ju;
 }
 
 }  // namespace mirrit::idcard

@@ -39,8 +39,11 @@ bool InPlaceList(const std::string& city);
 // scan's (唐山市公安局唐山高新技术产业开发分局 read to 开发, or to 开发分
 // and pieces of 局). When the text, less pieces and a lone 分 at its end,
 // reads CITY市公安局DISTRICT with a district of four characters or more
-// listed for that city, the office is CITY市公安局DISTRICT分局; else
-// empty.
+// listed for that city, the office is CITY市公安局DISTRICT分局. A text
+// not ending in 局 whose district is the one listed district of the city
+// it spells but for its last character (read as another hanzi, or lost)
+// names that district's branch, unless the district read without that
+// character is listed itself; else empty.
 std::optional<std::string> CutBranchOffice(const std::string& text);
 
 }  // namespace mirrit::idcard

@@ -209,12 +209,16 @@ TEST(AuthorityOfficeTest, AGlyphVouchesForALookAlikeTheCandidatesLack) {
 }
 
 // A branch printed past the card's edge, read up to its district: its
-// 分局 is put back when the district is one of the city's listed ones.
+// 分局 is put back when the district is one of the city's listed ones, or
+// the one listed district the text spells but for its last character,
+// which the edge cut (read as another hanzi, or as pieces).
 TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
   const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
                                                  .Add("河北省/唐山市/唐山高新技术产业开发区/龙泉街道/龙泉社区")
                                                  .Add("河北省/唐山市/路南区/学院南路街道/学院社区")
-                                                 .Add("河北省/石家庄市/长安区/建北街道/建北社区"));
+                                                 .Add("河北省/石家庄市/长安区/建北街道/建北社区")
+                                                 .Add("河北省/邢台市/邢台经济开发区/东汪街道/东汪社区")
+                                                 .Add("河北省/邢台市/邢台经济开拓区/西汪街道/西汪社区"));
   ASSERT_TRUE(places.loaded());
   struct Case {
     std::string what, read, want;
@@ -224,6 +228,13 @@ TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
       {"a district cut short stays", "唐山市公安局唐山高新技术产业", "唐山市公安局唐山高新技术产业"},
       {"a short district stays", "唐山市公安局路南", "唐山市公安局路南"},
       {"another city's district stays", "石家庄市公安局唐山高新技术产业开发", "石家庄市公安局唐山高新技术产业开发"},
+      {"its last character read as another", "唐山市公安局唐山高新技术产业开友", "唐山市公安局唐山高新技术产业开发分局"},
+      {"its last character cut to a piece", "唐山市公安局唐山高新技术产业开[3|1]", "唐山市公安局唐山高新技术产业开发分局"},
+      {"a character after the whole district stays", "唐山市公安局唐山高新技术产业开发仑",
+       "唐山市公安局唐山高新技术产业开发仑"},
+      {"an end read to its 局 stays", "唐山市公安局唐山高新技术产业开友局", "唐山市公安局唐山高新技术产业开友局"},
+      {"two districts spelled but for the last stay", "邢台市公安局邢台经济开友", "邢台市公安局邢台经济开友"},
+      {"one of them cut to a piece", "邢台市公安局邢台经济开[3|1]", "邢台市公安局邢台经济开3"},
   };
   for (const Case& c : cases) {
     NewLineRecord record = Authority(c.read);
