@@ -281,6 +281,21 @@ void RestoreAuthorityWords(std::string* text) {
     bureau_end = k + 3;
     break;
   }
+  // A bureau of a development zone (内蒙古阿拉善高新技术产业开发区公安局)
+  // printed wide runs past the card's edge after its 公: with no 公安 and
+  // no 局 read before it, what follows is the rest of 公安局, whose 安 the
+  // edge cut into pieces or lost.
+  if (bureau_end == 0) {
+    std::size_t last = c.size();
+    while (last > 0 && IsSingleByte(c[last - 1])) --last;
+    if (last >= 3 && c[last - 1] == gong && std::find(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(last), ju) ==
+                                                 c.begin() + static_cast<std::ptrdiff_t>(last)) {
+      c.resize(last);
+      c.push_back(an);
+      c.push_back(ju);
+      bureau_end = c.size();
+    }
+  }
   // A branch ends in 分局: what follows its last 分, up to three
   // characters, is what is left of its 局 (16, 16寺, or a look-alike: 后,
   // 层, 届).

@@ -42,7 +42,9 @@ int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGr
 // security bureau, "...市公安局" or "...县公安局" and perhaps "...分局"
 // after it. Before 公安 a look-alike of 市 (心, 巾, 童) is 市; after it
 // stands 局, read as another hanzi or cut into digits and pieces; up to
-// three characters after the last 分 are what is left of its 局.
+// three characters after the last 分 are what is left of its 局. A text
+// with no 公安 and no 局 whose last hanzi is 公 (pieces after it) was cut
+// by the card's edge there: its end is 公安局.
 void RestoreAuthorityWords(std::string* text);
 
 // The city before the authority's 市 and 公安, two to four cells from its

@@ -52,6 +52,10 @@ TEST(AuthorityWordsTest, TheBureauAndItsBranch) {
       {"茂名童公安局城东分局", "茂名市公安局城东分局"},
       {"沂南县公安局", "沂南县公安局"},
       {"心公安", "市公安"},
+      // A bureau cut by the card's edge after its 公.
+      {"内蒙古阿拉善高新技术产业开发区公1", "内蒙古阿拉善高新技术产业开发区公安局"},
+      {"内蒙古阿拉善高新技术产业开发区公", "内蒙古阿拉善高新技术产业开发区公安局"},
+      {"公主岭市", "公主岭市"},
   };
   for (const Case& c : cases) {
     std::string text = Gbk(c.read);
