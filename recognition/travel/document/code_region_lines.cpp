@@ -131,10 +131,15 @@ bool SexOfLinesWritten(const TravelDocSlots& slots, int first_slot, const CodeFo
 // are known. The layout does not count, as the cells' characters are
 // chosen in it.
 inline constexpr int kLeastPitchChecks = 3;
-bool Improves(const Reading& a, const CodeChecks& read, int read_states) {
-  if (a.checks.held > read.held)
-    return a.as_read.held == a.as_read.total && a.as_read.held >= kLeastPitchChecks && a.composite_as_read;
-  return a.checks.held == read.held && read.Vouch() && a.states > read_states;
+bool Improves(const Reading& a, const CodeChecks& read, int read_states, bool read_composite) {
+  const bool holds_as_read =
+      a.as_read.held == a.as_read.total && a.as_read.held >= kLeastPitchChecks && a.composite_as_read;
+  if (a.checks.held > read.held) return holds_as_read;
+  if (a.checks.held != read.held || !read.Vouch()) return false;
+  // A first reading whose composite check fails has misread a character
+  // the other checks do not cover (a card's optional field on line 1):
+  // a reading whose every check holds, its composite too, replaces it.
+  return a.states > read_states || (!read_composite && holds_as_read && a.checks.held == a.checks.total);
 }
 
 // The order among readings that may replace the first: more checks held,
@@ -205,6 +210,12 @@ bool IsPermitCodeLine1(const std::string& line1) { return line1.size() >= 2 && l
 
 }  // namespace
 
+bool CodeCompositeHolds(const TravelDocSlots& slots, int line_count) {
+  if (line_count != 2 && line_count != 3) return true;
+  if (line_count == 3 && IsPermitCodeLine1(slots.slot[kSlotCodeLine1Of3].text)) return true;
+  return CompositeHolds(slots, line_count);
+}
+
 bool CodeLinesWritten(const TravelDocSlots& slots, int line_count) {
   const std::string line1 = slots.slot[FirstLineSlot(line_count)].text;
   const std::string line2 = slots.slot[FirstLineSlot(line_count) + 1].text;
@@ -240,6 +251,7 @@ struct PitchRereading {
   int line_count;
   int cleared_slots;
   CodeChecks read;
+  bool read_composite;  // whether the first reading's composite check holds
   TravelDocSlots* slots;
   const TravelDocSlots* first;
   TravelDocSlots* trial;
@@ -302,7 +314,7 @@ void TryChoices(PitchRereading& r, const CodeFormat& format, PitchWay way, std::
     AssembleCodeRegionFields(r.trial, r.line_count);
     const Reading reading{CountCodeChecks(r.trial, r.line_count), KnownStates(*r.trial, first_slot, format),
                           pitch_lines, as_read, composite_as_read};
-    if (!Improves(reading, r.read, first_states) || !Ahead(reading, r.best)) continue;
+    if (!Improves(reading, r.read, first_states, r.read_composite) || !Ahead(reading, r.best)) continue;
     // Read so many ways, a photo's lines hold a few checks by chance: its
     // reading is taken only when every state code in it is a state's.
     if (way == PitchWay::kPhotographed && reading.states < StatePlaces(format)) continue;
@@ -336,8 +348,9 @@ CodeChecks RereadCodeLinesByPitch(const uint8_t* grey, int width, int height, Tr
   const std::unique_ptr<TravelDocSlots> trial(new (std::nothrow) TravelDocSlots);
   const std::unique_ptr<TravelDocSlots> first(new (std::nothrow) TravelDocSlots(*slots));
   if (!cells || !trial || !first) return read;
-  PitchRereading r{grey, width, height,      boxes,       line_count,  cleared_slots,
-                   read, slots, first.get(), trial.get(), cells.get(), Reading{read, 0, 0, read, false}};
+  PitchRereading r{grey,        width,       height,      boxes, line_count, cleared_slots, read,
+                   CompositeHolds(*slots, line_count), slots, first.get(), trial.get(), cells.get(),
+                   Reading{read, 0, 0, read, false}};
   ReadFormatsAtPitch(r, formats, PitchWay::kFlat);
   // Lines of which no reading holds every check may be a photo's: read
   // again with the light evened and cells that grow along the lines.

@@ -39,6 +39,12 @@ int ReadCodeRegionLines(const uint8_t* grey, int width, int height, TravelDocSlo
 int ReadCodeRegionLinesWith(RegionReader reader, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
                             CodeLineBox* boxes, int line_count, int* read_lengths = nullptr);
 
+// True when the composite check of the `line_count` (2 or 3) code-line
+// slots holds, or their format has none (a visa, the permit; the French
+// national card's is one of its counted checks). CountCodeChecks leaves it
+// out, as specimens print it wrong.
+bool CodeCompositeHolds(const TravelDocSlots& slots, int line_count);
+
 // True when the `line_count` (2 or 3) code-line slots are written as code
 // lines are: their state codes three letters or one of the standard's
 // codes (IsStateCodeAt), the issuing state and, but on the French national

@@ -44,9 +44,9 @@ CodeChecks ReadLines(const WorkImage& grey, TravelDocSlots* slots, LocatedLines 
   ReadCodeRegionLines(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count, read_lengths);
   const CodeChecks checks = CountCodeChecks(slots, found.count);
   CodeChecks kept = checks;
-  // Lines whose checks do not all hold, or not written as code lines are,
-  // are read again at the code's pitch.
-  if (!HoldsAll(checks) || !CodeLinesWritten(*slots, found.count))
+  // Lines whose checks do not all hold, their composite check among them,
+  // or not written as code lines are, are read again at the code's pitch.
+  if (!HoldsAll(checks) || !CodeLinesWritten(*slots, found.count) || !CodeCompositeHolds(*slots, found.count))
     kept = RereadCodeLinesByPitch(grey.pixels.get(), grey.width, grey.height, slots, found.boxes, found.count,
                                   kCodeRegionClearedSlots, checks);
   // Letters no check covers (the document code's second, the names) soft

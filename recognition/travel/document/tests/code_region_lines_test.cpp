@@ -182,6 +182,41 @@ TEST_F(ReadCodeRegionLinesTest, ALineFillingTheRoomShortOfItsBoxCountsAGlyphMore
   }
 }
 
+// The composite check, which the counted checks leave out: a passport's
+// over line 2, a card's over line 1 from 5 and line 2; a visa's lines and
+// the permit's have none to fail. A misread character it alone covers (a
+// card's optional field on line 1) makes it fail.
+TEST(CodeCompositeHolds, FailsWhereACharacterOnlyItCoversIsMisread) {
+  const std::string passport1 = Pad("P<UTOERIKSSON<<ANNA", 44);
+  const std::string passport2 = PassportLine2{}.Build();
+  std::string passport2_misread = passport2;
+  passport2_misread[30] = 'C';  // the personal number's O
+  const std::string card_optional = "1105040043<<<<<";
+  const std::string card1 = "I<UTOD23145890" + std::string(1, testing::Check("D23145890")) + card_optional;
+  std::string card2 = "7408122F1204159UTO<<<<<<<<<<<";
+  card2 += testing::Check(card1.substr(5) + card2.substr(0, 7) + card2.substr(8, 7) + card2.substr(18, 11));
+  std::string card1_misread = card1;
+  card1_misread[17] = 'C';  // a zero read as C
+  const struct {
+    std::string lines[3];
+    int count;
+    bool holds;
+  } cases[] = {
+      {{passport1, passport2, ""}, 2, true},
+      {{passport1, passport2_misread, ""}, 2, false},
+      {{card1, card2, Pad("ERIKSSON<<ANNA", 30)}, 3, true},
+      {{card1_misread, card2, Pad("ERIKSSON<<ANNA", 30)}, 3, false},
+      {{Pad("V<UTOERIKSSON<<ANNA", 44), passport2_misread, ""}, 2, true},
+      {{Pad("C<CHN", 30), Pad("1", 30), Pad("NAMES", 30)}, 3, true},
+  };
+  for (const auto& c : cases) {
+    TravelDocSlots slots{};
+    const int first = c.count == 3 ? kSlotCodeLine1Of3 : kSlotCodeLine1;
+    for (int i = 0; i < c.count; ++i) testing::PutSlot(slots, first + i, c.lines[i]);
+    EXPECT_EQ(CodeCompositeHolds(slots, c.count), c.holds) << c.lines[0] << " / " << c.lines[1];
+  }
+}
+
 TEST(ReadCodeRegionLines, WithoutARegionReaderEverySlotStaysEmpty) {
   TravelDocSlots slots{};
   std::vector<CodeLineBox> boxes = {{0, 9, 10, 20}, {0, 9, 30, 40}};

@@ -114,5 +114,21 @@ TEST_F(OtherCodeFacesTest, NamesReadAGlyphLongAreReadAtThePitch) {
   EXPECT_EQ(std::string(slots.slot[15].text), doc.lines[1]);
 }
 
+// A card of the tuning styles in OCR-B whose first reading loses the last
+// glyph of lines 1 and 2: the check digits counted hold, but line 2 lacks
+// its composite check. Lines whose composite check fails are read at the
+// pitch, and a reading holding it, every other check too, is taken.
+TEST_F(OtherCodeFacesTest, LinesFailingTheirCompositeAreReadAtThePitch) {
+  constexpr std::uint64_t kSeed = 700035;
+  const travelrender::TravelDocument doc =
+      travelrender::RandomVariedDocument(DocKind::kTd1Card, kSeed, travelrender::TodayYear());
+  const travelrender::ScanStyle style = travelrender::RandomScanStyle(DocKind::kTd1Card, StyleSet::kTuning, kSeed);
+  korvan::testing::Fingerprint fingerprint;
+  TravelDocSlots slots{};
+  ASSERT_EQ(RenderSaveAndRead(*drawer_, doc, style, kSeed, files_.File("composite"), &slots, &fingerprint), 0);
+  EXPECT_EQ(std::string(slots.slot[13].text), doc.lines[0]);
+  EXPECT_EQ(std::string(slots.slot[14].text), doc.lines[1]);
+}
+
 }  // namespace
 }  // namespace mirrit::travel
