@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -115,11 +116,82 @@ void CountInkAndEdges(const uint8_t* glyph, int* ink, int* edge) {
 
 }  // namespace
 
+namespace {
+
+// The glyph's ink as 64 rows of bits; false when a byte is neither 0 nor 1
+// (such a glyph is not kept in the memo).
+bool PackGlyph(const uint8_t* glyph, uint64_t* rows) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i most = zero;
+  for (int r = 0; r < kGlyphSide; ++r) {
+    uint64_t bits = 0;
+    for (int q = 0; q < 4; ++q) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyph + r * kGlyphSide + 16 * q));
+      most = _mm_max_epu8(most, v);
+      const auto white = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+      bits |= static_cast<uint64_t>(~white & 0xFFFFu) << (16 * q);
+    }
+    rows[r] = bits;
+  }
+  return _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_min_epu8(most, _mm_set1_epi8(2)), _mm_set1_epi8(1))) == 0;
+#else
+  for (int r = 0; r < kGlyphSide; ++r) {
+    uint64_t bits = 0;
+    for (int c = 0; c < kGlyphSide; ++c) {
+      const uint8_t v = glyph[r * kGlyphSide + c];
+      if (v > 1) return false;
+      bits |= static_cast<uint64_t>(v) << c;
+    }
+    rows[r] = bits;
+  }
+  return true;
+#endif
+}
+
+}  // namespace
+
+namespace {
+
+bool ThinStrokes(int ink, int edge) { return edge != 0 && static_cast<double>(ink) / edge < kThinStrokeRatio; }
+
+// ThickenLatinGlyph on a glyph of 0 and 1 given also as its rows of ink
+// bits: the same counts and the same pixels set, a row of bits at a time.
+// Only the glyph's original ink spreads, so each row gains its own ink one
+// column to the left and the next row's ink widened by a column each way.
+void ThickenPackedGlyph(uint8_t* glyph, const uint64_t* rows) {
+  constexpr uint64_t kInnerColumns = 0x7FFFFFFFFFFFFFFEull;  // 1-62
+  constexpr uint64_t kSpreadColumns = 0x3FFFFFFFFFFFFFFCull;  // 2-61
+  int ink = std::popcount(rows[0]) + std::popcount(rows[kGlyphSide - 1]);
+  int edge = 0;
+  for (int row = 1; row <= kSampled; ++row) {
+    const uint64_t r = rows[row];
+    ink += std::popcount(r);
+    const uint64_t around = rows[row - 1] & rows[row + 1] & (r << 1) & (r >> 1);
+    edge += std::popcount(r & kInnerColumns & ~around);
+  }
+  if (!ThinStrokes(ink, edge)) return;
+  for (int row = 1; row <= kSampled - 1; ++row) {
+    const uint64_t own = rows[row] & kSpreadColumns;
+    const uint64_t below = row + 1 <= kSampled - 1 ? rows[row + 1] & kSpreadColumns : 0;
+    const uint64_t own_spread = row >= 2 ? own >> 1 : 0;
+    uint64_t added = ((below << 1) | below | (below >> 1) | own_spread) & ~rows[row];
+    while (added != 0) {
+      glyph[row * kGlyphSide + std::countr_zero(added)] = 1;
+      added &= added - 1;
+    }
+  }
+}
+
+}  // namespace
+
 void ThickenLatinGlyph(uint8_t* glyph) {
+  uint64_t rows[kGlyphSide];
+  if (PackGlyph(glyph, rows)) return ThickenPackedGlyph(glyph, rows);
   int ink = 0;
   int edge = 0;
   CountInkAndEdges(glyph, &ink, &edge);
-  if (edge == 0 || static_cast<double>(ink) / edge >= kThinStrokeRatio) return;
+  if (!ThinStrokes(ink, edge)) return;
   // Pixels set here lie behind the scan: only the original ink spreads.
   for (int row = 2; row <= kSampled - 1; ++row)
     for (int col = 2; col <= kSampled - 1; ++col)
@@ -232,54 +304,23 @@ void ProjectLatinFeatures(const uint8_t* features, const int8_t (*weights)[kLati
   }
 }
 
-namespace {
-
-// The glyph's ink as 64 rows of bits; false when a byte is neither 0 nor 1
-// (such a glyph is not kept in the memo).
-bool PackGlyph(const uint8_t* glyph, uint64_t* rows) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  __m128i most = zero;
-  for (int r = 0; r < kGlyphSide; ++r) {
-    uint64_t bits = 0;
-    for (int q = 0; q < 4; ++q) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyph + r * kGlyphSide + 16 * q));
-      most = _mm_max_epu8(most, v);
-      const auto white = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-      bits |= static_cast<uint64_t>(~white & 0xFFFFu) << (16 * q);
-    }
-    rows[r] = bits;
-  }
-  return _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_min_epu8(most, _mm_set1_epi8(2)), _mm_set1_epi8(1))) == 0;
-#else
-  for (int r = 0; r < kGlyphSide; ++r) {
-    uint64_t bits = 0;
-    for (int c = 0; c < kGlyphSide; ++c) {
-      const uint8_t v = glyph[r * kGlyphSide + c];
-      if (v > 1) return false;
-      bits |= static_cast<uint64_t>(v) << c;
-    }
-    rows[r] = bits;
-  }
-  return true;
-#endif
-}
-
-}  // namespace
-
 void ExtractGlyphFeatures(uint8_t* glyph, uint8_t* vector) {
   static_assert(kMemoGlyphRows == kGlyphSide && kMemoVectorSize == kLatinVectorSize);
   GlyphFeatureMemo& memo = TravelEngine().glyph_memo;
   uint64_t rows[kGlyphSide];
-  const bool kept = memo.active && PackGlyph(glyph, rows);
+  const bool packed = PackGlyph(glyph, rows);
+  // Callers read the glyph as it was thickened, a vector kept or not.
+  if (packed)
+    ThickenPackedGlyph(glyph, rows);
+  else
+    ThickenLatinGlyph(glyph);
+  const bool kept = memo.active && packed;
   if (kept) {
     if (const uint8_t* known = FindMemoVector(memo, rows)) {
-      ThickenLatinGlyph(glyph);  // callers read the glyph as it was thickened
       std::memcpy(vector, known, kLatinVectorSize);
       return;
     }
   }
-  ThickenLatinGlyph(glyph);
   uint8_t features[kLatinFeatures];
   LatinFeatureBlock(glyph, features);
   ProjectLatinFeatures(features, Tables().trained.latin_projection, vector);

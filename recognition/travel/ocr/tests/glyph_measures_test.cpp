@@ -179,7 +179,7 @@ void PlainThicken(uint8_t* g) {
 }
 
 // Random glyphs from sparse to full, ink in the border rows and columns
-// and bytes other than 1 included.
+// and bytes other than 1 included (and the same glyphs with 0 and 1 only).
 TEST(LatinGlyphFeatures, BlockwiseThickeningAndProjectionMatchThePlainOnes) {
   std::mt19937 rng(17);
   static int8_t weights[kLatinVectorSize][kLatinFeatures];
@@ -189,6 +189,27 @@ TEST(LatinGlyphFeatures, BlockwiseThickeningAndProjectionMatchThePlainOnes) {
     const unsigned density = 1 + round % 97;
     std::vector<uint8_t> glyph(kGlyphBytes);
     for (uint8_t& v : glyph) v = rng() % 100 < density ? (rng() % 9 == 0 ? 2 : 1) : 0;
+    // The same ink as bytes of 0 and 1 alone, thickened row by row of bits;
+    // and so, white border rows and columns as the feature extraction
+    // takes them, as that extraction leaves the glyph.
+    std::vector<uint8_t> binary = glyph;
+    for (uint8_t& v : binary) v = v != 0 ? 1 : 0;
+    std::vector<uint8_t> binary_want = binary;
+    PlainThicken(binary_want.data());
+    ThickenLatinGlyph(binary.data());
+    ASSERT_EQ(binary, binary_want) << round;
+    std::vector<uint8_t> extracted = glyph;
+    for (int i = 0; i < kGlyphBytes; ++i) {
+      const int r = i / kGlyphSide, c = i % kGlyphSide;
+      const bool border = r == 0 || r == kGlyphSide - 1 || c == 0 || c == kGlyphSide - 1;
+      extracted[i] = !border && extracted[i] != 0 ? 1 : 0;
+    }
+    std::vector<uint8_t> extracted_want = extracted;
+    PlainThicken(extracted_want.data());
+    uint8_t extracted_vector[kLatinVectorSize];
+    ExtractGlyphFeatures(extracted.data(), extracted_vector);
+    ASSERT_EQ(extracted, extracted_want) << round;
+
     std::vector<uint8_t> want = glyph;
     PlainThicken(want.data());
     ThickenLatinGlyph(glyph.data());
