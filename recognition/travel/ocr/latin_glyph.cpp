@@ -159,18 +159,41 @@ bool ThinStrokes(int ink, int edge) { return edge != 0 && static_cast<double>(in
 // bits: the same counts and the same pixels set, a row of bits at a time.
 // Only the glyph's original ink spreads, so each row gains its own ink one
 // column to the left and the next row's ink widened by a column each way.
-void ThickenPackedGlyph(uint8_t* glyph, const uint64_t* rows) {
+struct InkAndEdges {
+  int ink = 0, edge = 0;
+};
+
+// The glyph's ink pixels, and its edge pixels among rows and columns 1-62
+// (ink whose four neighbours are not all ink).
+[[gnu::always_inline]] inline InkAndEdges CountRowBits(const uint64_t* rows) {
   constexpr uint64_t kInnerColumns = 0x7FFFFFFFFFFFFFFEull;  // 1-62
-  constexpr uint64_t kSpreadColumns = 0x3FFFFFFFFFFFFFFCull;  // 2-61
-  int ink = std::popcount(rows[0]) + std::popcount(rows[kGlyphSide - 1]);
-  int edge = 0;
+  InkAndEdges n;
+  n.ink = std::popcount(rows[0]) + std::popcount(rows[kGlyphSide - 1]);
   for (int row = 1; row <= kSampled; ++row) {
     const uint64_t r = rows[row];
-    ink += std::popcount(r);
+    n.ink += std::popcount(r);
     const uint64_t around = rows[row - 1] & rows[row + 1] & (r << 1) & (r >> 1);
-    edge += std::popcount(r & kInnerColumns & ~around);
+    n.edge += std::popcount(r & kInnerColumns & ~around);
   }
-  if (!ThinStrokes(ink, edge)) return;
+  return n;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with the processor's own bit count where it has one.
+__attribute__((target("popcnt"))) InkAndEdges CountRowBitsWide(const uint64_t* rows) { return CountRowBits(rows); }
+#endif
+
+InkAndEdges CountInkAndEdgeBits(const uint64_t* rows) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("popcnt")) return CountRowBitsWide(rows);
+#endif
+  return CountRowBits(rows);
+}
+
+void ThickenPackedGlyph(uint8_t* glyph, const uint64_t* rows) {
+  constexpr uint64_t kSpreadColumns = 0x3FFFFFFFFFFFFFFCull;  // 2-61
+  const InkAndEdges counted = CountInkAndEdgeBits(rows);
+  if (!ThinStrokes(counted.ink, counted.edge)) return;
   for (int row = 1; row <= kSampled - 1; ++row) {
     const uint64_t own = rows[row] & kSpreadColumns;
     const uint64_t below = row + 1 <= kSampled - 1 ? rows[row + 1] & kSpreadColumns : 0;
