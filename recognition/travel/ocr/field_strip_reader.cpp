@@ -6,6 +6,7 @@
 #include <new>
 
 #include "recognition/travel/decision/decision_services.h"
+#include "recognition/travel/ocr/blank_window.h"
 #include "recognition/travel/ocr/field_candidate_ranking.h"
 #include "recognition/travel/ocr/field_substitutions.h"
 #include "recognition/travel/ocr/strip_segmentation.h"
@@ -48,6 +49,12 @@ void SmoothFieldStrip(int16_t* strip, int width, int height) {
     const int16_t* below = strip + (y + 1) * width;  // not yet rewritten
     int16_t* out = strip + y * width;
     for (int x = 1; x <= width - 2; ++x) {
+      // Pixels x..x+5 amid paper are left as they are.
+      if (x + kBlankWindowPassed < width &&
+          BlankWindow(above + x - 1, here + x - 1, below + x - 1)) {
+        x += kBlankWindowPassed - 1;
+        continue;
+      }
       const bool nw = Ink(above, x - 1), n = Ink(above, x), ne = Ink(above, x + 1);
       const bool w = Ink(here, x - 1), e = Ink(here, x + 1);
       const bool sw = Ink(below, x - 1), s = Ink(below, x), se = Ink(below, x + 1);

@@ -9,6 +9,7 @@
 #include "recognition/shared/ink_count.h"
 #include "recognition/shared/run_lengths.h"
 #include "recognition/travel/decision/decision_services.h"
+#include "recognition/travel/ocr/blank_window.h"
 #include "recognition/travel/ocr/line_words.h"
 #include "recognition/travel/ocr/strip_segmentation.h"
 
@@ -30,6 +31,15 @@ bool Ink(const int16_t* s, int width, int x, int y) { return s[y * width + x] !=
 void SmoothInterior(int16_t* s, int width, int height) {
   for (int y = 1; y + 1 < height; ++y)
     for (int x = 1; x + 1 < width; ++x) {
+      // Pixels x..x+5 amid paper stay paper (the window is read as smoothed
+      // so far, as each pixel's neighbours are).
+      if (x + kBlankWindowPassed < width) {
+        const int16_t* at = s + (y - 1) * width + x - 1;
+        if (BlankWindow(at, at + width, at + 2 * width)) {
+          x += kBlankWindowPassed - 1;
+          continue;
+        }
+      }
       const int tl = Ink(s, width, x - 1, y - 1), t = Ink(s, width, x, y - 1), tr = Ink(s, width, x + 1, y - 1);
       const int l = Ink(s, width, x - 1, y), r = Ink(s, width, x + 1, y);
       const int bl = Ink(s, width, x - 1, y + 1), b = Ink(s, width, x, y + 1), br = Ink(s, width, x + 1, y + 1);

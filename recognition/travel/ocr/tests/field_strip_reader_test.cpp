@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace mirrit::travel {
@@ -33,6 +34,58 @@ TEST(FieldStripReader, SmoothingRemovesSideSpursAndFillsHoles) {
   EXPECT_EQ(at(2, 2), 0);
   EXPECT_EQ(at(6, 3), 1);
   EXPECT_EQ(at(2, 1), 1);  // the row above row 1 counts as white
+}
+
+// The smoothing as written plainly, pixel by pixel, every pixel's
+// neighbours counted on the strip as it was.
+void PlainSmoothFieldStrip(std::vector<int16_t>& s, int width, int height) {
+  const std::vector<int16_t> was = s;
+  const auto ink = [&](int x, int y) { return y >= 1 && was[y * width + x] != 0; };  // the row above row 1 is white
+  for (int y = 1; y <= height - 2; ++y)
+    for (int x = 1; x <= width - 2; ++x) {
+      const bool nw = ink(x - 1, y - 1), n = ink(x, y - 1), ne = ink(x + 1, y - 1);
+      const bool w = ink(x - 1, y), e = ink(x + 1, y);
+      const bool sw = ink(x - 1, y + 1), so = ink(x, y + 1), se = ink(x + 1, y + 1);
+      const int count = nw + n + ne + w + e + sw + so + se;
+      const bool side = (nw && n && ne) || (sw && so && se) || (nw && w && sw) || (ne && e && se);
+      if (count == 3 && side)
+        s[y * width + x] = 0;
+      else if (count > 6)
+        s[y * width + x] = 1;
+    }
+}
+
+// Strips of every width near the eight columns passed over at once, from
+// paper with specks to dense ink, labels other than 1 among the ink.
+TEST(FieldStripReader, SmoothingAmidPaperAsPixelByPixel) {
+  std::mt19937 random(20261217);
+  for (const int width : {3, 7, 8, 9, 13, 40, 97})
+    for (const int percent : {1, 5, 20, 60, 90})
+      for (int n = 0; n < 4; ++n) {
+        const int height = 3 + static_cast<int>(random() % 20);
+        std::vector<int16_t> strip(static_cast<std::size_t>(width) * height, 0);
+        for (int16_t& v : strip)
+          if (static_cast<int>(random() % 100) < percent) v = static_cast<int16_t>(random() % 5 == 0 ? 7 : 1);
+        std::vector<int16_t> want = strip;
+        PlainSmoothFieldStrip(want, width, height);
+        SmoothFieldStrip(strip.data(), width, height);
+        EXPECT_EQ(strip, want) << width << " " << percent << " " << n;
+      }
+  // A pinhole in a block of ink and a spur under a bar, each at every
+  // column after a stretch of paper.
+  for (int at = 2; at < 30; ++at) {
+    const int width = 40, height = 9;
+    std::vector<int16_t> strip(static_cast<std::size_t>(width) * height, 0);
+    for (int y = 1; y <= 3; ++y)
+      for (int x = at - 1; x <= at + 1; ++x) strip[y * width + x] = y == 2 && x == at ? 0 : 1;
+    for (int x = at - 1; x <= at + 1; ++x) strip[5 * width + x] = 1;
+    strip[6 * width + at] = 1;
+    std::vector<int16_t> want = strip;
+    PlainSmoothFieldStrip(want, width, height);
+    ASSERT_NE(want, strip) << at;
+    SmoothFieldStrip(strip.data(), width, height);
+    EXPECT_EQ(strip, want) << at;
+  }
 }
 
 TEST(FieldStripReader, TooSmallOrEmptyStripsAreRefused) {

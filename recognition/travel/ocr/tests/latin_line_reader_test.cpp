@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "recognition/travel/ocr/tests/strip_image.h"
@@ -47,6 +48,64 @@ TEST(SmoothLineStrip, FillsPinholesAndRemovesBumps) {
   tiny.At(1, 1) = 1;
   SmoothLineStrip(tiny.pixels.data(), 3, 3);  // under 10 both ways: untouched
   EXPECT_EQ(tiny.At(1, 1), 1);
+}
+
+// The line strip's smoothing as written plainly: pixel by pixel, each
+// pixel's neighbours read as smoothed so far; then the last row's bumps.
+void PlainSmoothLineStrip(std::vector<int16_t>& s, int width, int height) {
+  const auto ink = [&](int x, int y) { return s[y * width + x] != 0 ? 1 : 0; };
+  for (int y = 1; y + 1 < height; ++y)
+    for (int x = 1; x + 1 < width; ++x) {
+      const int tl = ink(x - 1, y - 1), t = ink(x, y - 1), tr = ink(x + 1, y - 1);
+      const int l = ink(x - 1, y), r = ink(x + 1, y);
+      const int bl = ink(x - 1, y + 1), b = ink(x, y + 1), br = ink(x + 1, y + 1);
+      const int g = tl + t + tr + l + r + bl + b + br;
+      const bool full_side = tl + t + tr == 3 || bl + b + br == 3 || tl + l + bl == 3 || tr + r + br == 3;
+      const bool side_empty = tl + t + tr == 0 || bl + b + br == 0 || tl + l + bl == 0 || tr + r + br == 0;
+      int16_t& p = s[y * width + x];
+      if (p != 0 && g == 3 && full_side)
+        p = 0;
+      else if (g > 6 || (g == 5 && side_empty))
+        p = 1;
+    }
+  const int y = height - 1;
+  for (int x = 1; x + 1 < width; ++x)
+    if (s[y * width + x] != 0 && ink(x - 1, y - 1) && ink(x, y - 1) && ink(x + 1, y - 1) && !ink(x - 1, y) &&
+        !ink(x + 1, y))
+      s[y * width + x] = 0;
+}
+
+// Strips of every width near the eight columns passed over at once, from
+// paper with specks to dense ink, labels other than 1 among the ink.
+TEST(SmoothLineStrip, AmidPaperAsPixelByPixel) {
+  std::mt19937 random(20261217);
+  for (const int width : {7, 8, 9, 10, 13, 40, 97})
+    for (const int percent : {1, 5, 20, 60, 90})
+      for (int n = 0; n < 4; ++n) {
+        const int height = 10 + static_cast<int>(random() % 20);
+        std::vector<int16_t> strip(static_cast<std::size_t>(width) * height, 0);
+        for (int16_t& v : strip)
+          if (static_cast<int>(random() % 100) < percent) v = static_cast<int16_t>(random() % 5 == 0 ? 7 : 1);
+        std::vector<int16_t> want = strip;
+        PlainSmoothLineStrip(want, width, height);
+        SmoothLineStrip(strip.data(), width, height);
+        EXPECT_EQ(strip, want) << width << " " << percent << " " << n;
+      }
+  // A pinhole in a block of ink and a spur under a bar, each at every
+  // column after a stretch of paper.
+  for (int at = 2; at < 30; ++at) {
+    const int width = 40, height = 10;
+    std::vector<int16_t> strip(static_cast<std::size_t>(width) * height, 0);
+    for (int y = 1; y <= 3; ++y)
+      for (int x = at - 1; x <= at + 1; ++x) strip[y * width + x] = y == 2 && x == at ? 0 : 1;
+    for (int x = at - 1; x <= at + 1; ++x) strip[5 * width + x] = 1;
+    strip[6 * width + at] = 1;
+    std::vector<int16_t> want = strip;
+    PlainSmoothLineStrip(want, width, height);
+    ASSERT_NE(want, strip) << at;
+    SmoothLineStrip(strip.data(), width, height);
+    EXPECT_EQ(strip, want) << at;
+  }
 }
 
 TEST(IsImplausibleLine, RejectsEmptyTinyAndSolidStrips) {
