@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -111,6 +113,51 @@ void Transpose64(std::uint64_t* a) {
     _mm_storeu_si128(pair, _mm_xor_si128(v, _mm_unpacklo_epi64(_mm_slli_epi64(t, 1), t)));
   }
 }
+#if defined(__x86_64__) && defined(__GNUC__)
+#define MIRRIT_WIDE_TRANSPOSE 1
+// Four words at a time on processors with the wider registers: for j of 4
+// and more the pairs k, k + j lie in runs of four; for j = 2 the two pairs
+// of four words share one register (its halves swapped), for j = 1 each
+// 128-bit lane holds one pair as the narrower way's j = 1 does.
+__attribute__((target("avx2"))) void Transpose64Wide(std::uint64_t* a) {
+  std::uint64_t mask = 0x00000000FFFFFFFFull;
+  for (int j = 32; j > 2; j >>= 1, mask ^= mask << j) {
+    const __m256i m = _mm256_set1_epi64x(static_cast<long long>(mask));
+    const __m128i shift = _mm_cvtsi32_si128(j);
+    for (int base = 0; base < kGlyphSide; base += 2 * j)
+      for (int k = base; k < base + j; k += 4) {
+        auto* low = reinterpret_cast<__m256i*>(a + k);
+        auto* high = reinterpret_cast<__m256i*>(a + k + j);
+        const __m256i x = _mm256_loadu_si256(low), y = _mm256_loadu_si256(high);
+        const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srl_epi64(x, shift), y), m);
+        _mm256_storeu_si256(low, _mm256_xor_si256(x, _mm256_sll_epi64(t, shift)));
+        _mm256_storeu_si256(high, _mm256_xor_si256(y, t));
+      }
+  }
+  // j = 2: words k, k + 1 in the low half, k + 2, k + 3 in the high half.
+  {
+    const __m256i m = _mm256_set1_epi64x(static_cast<long long>(mask));
+    for (int k = 0; k < kGlyphSide; k += 4) {
+      auto* four = reinterpret_cast<__m256i*>(a + k);
+      const __m256i v = _mm256_loadu_si256(four);
+      const __m256i swapped = _mm256_permute4x64_epi64(v, _MM_SHUFFLE(1, 0, 3, 2));
+      const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi64(v, 2), swapped), m);  // low half
+      const __m256i moved = _mm256_permute4x64_epi64(t, _MM_SHUFFLE(1, 0, 1, 0));  // t in both halves
+      _mm256_storeu_si256(four, _mm256_xor_si256(v, _mm256_blend_epi32(_mm256_slli_epi64(moved, 2), moved, 0xF0)));
+    }
+    mask ^= mask << 1;
+  }
+  // j = 1: words k and k + 1 in the low and high word of each lane.
+  const __m256i m = _mm256_set1_epi64x(static_cast<long long>(mask));
+  for (int k = 0; k < kGlyphSide; k += 4) {
+    auto* four = reinterpret_cast<__m256i*>(a + k);
+    const __m256i v = _mm256_loadu_si256(four);
+    const __m256i swapped = _mm256_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
+    const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi64(v, 1), swapped), m);  // low words
+    _mm256_storeu_si256(four, _mm256_xor_si256(v, _mm256_unpacklo_epi64(_mm256_slli_epi64(t, 1), t)));
+  }
+}
+#endif
 #else
 void Transpose64(std::uint64_t* a) {
   std::uint64_t mask = 0x00000000FFFFFFFFull;
@@ -124,6 +171,14 @@ void Transpose64(std::uint64_t* a) {
 }
 #endif
 
+// The transpose the processor runs fastest, the same bits either way.
+void TransposeBits(std::uint64_t* a) {
+#if defined(MIRRIT_WIDE_TRANSPOSE)
+  if (__builtin_cpu_supports("avx2")) return Transpose64Wide(a);
+#endif
+  Transpose64(a);
+}
+
 // The four families from the rows by bit-matrix transposes. For the two
 // diagonal families each row is first shifted into a 128-bit row so that
 // its pixels line up by their diagonal: pixel (r, c) at bit c + 63 - r for
@@ -136,15 +191,15 @@ void FillInkLines(const Glyph& g, InkLines& lines) {
   std::uint64_t* anti_diagonals = lines.Family(LineFamily::kAntiDiagonal);
   for (int r = 0; r < kGlyphSide; ++r) rows[r] = RowInk(g.data() + r * kGlyphSide);
   std::copy(rows, rows + kGlyphSide, columns);
-  Transpose64(columns);
+  TransposeBits(columns);
   std::uint64_t low[kGlyphSide], high[kGlyphSide];
   for (int r = 0; r < kGlyphSide; ++r) {
     const int shift = kGlyphSide - 1 - r;
     low[r] = rows[r] << shift;
     high[r] = shift == 0 ? 0 : rows[r] >> (kGlyphSide - shift);
   }
-  Transpose64(low);
-  Transpose64(high);
+  TransposeBits(low);
+  TransposeBits(high);
   for (int k = 0; k < kDiagonalLines; ++k) {
     const int bit = 2 * kGlyphSide - 2 - k;
     diagonals[k] = bit < kGlyphSide ? low[bit] : high[bit - kGlyphSide];
@@ -153,8 +208,8 @@ void FillInkLines(const Glyph& g, InkLines& lines) {
     low[r] = rows[r] << r;
     high[r] = r == 0 ? 0 : rows[r] >> (kGlyphSide - r);
   }
-  Transpose64(low);
-  Transpose64(high);
+  TransposeBits(low);
+  TransposeBits(high);
   for (int k = 0; k < kDiagonalLines; ++k) anti_diagonals[k] = k < kGlyphSide ? low[k] : high[k - kGlyphSide];
 }
 
