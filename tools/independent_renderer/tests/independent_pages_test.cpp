@@ -512,6 +512,29 @@ TEST_F(IndependentPagesTest, VariedPagesValuesOfTouchingGlyphsReadInTheirInksCor
   }
 }
 
+// A place read as no province whose hanzi, boxed with ink from the row
+// above, lay nearest another province's (内蒙古/NEIMENGGU read 糯/NE, measured
+// nearest 湖南): the letters read after the slash begin one province's
+// pinyin alone and tell the place. Both its fields exact.
+TEST_F(IndependentPagesTest, VariedPagesPlaceToldByTheLettersAfterItsSlash) {
+  std::vector<std::string> misses = MissesOf(20996, true);
+  std::erase_if(misses, [](const std::string& m) { return m.rfind("slot10", 0) != 0 && m.rfind("slot11", 0) != 0; });
+  EXPECT_TRUE(misses.empty()) << "20996 (内蒙古 read 糯/NE): " << (misses.empty() ? "" : misses.front());
+}
+
+// Places read as hanzi alone whose boxes took in their slash and pinyin
+// (新疆/XINJIANG read 脚, one box 5.8 glyph heights wide; 郴坷脚, 鞭聊): the
+// hanzi part of the ink, ending at its palest column as far as two or three
+// hanzi reach, measured against the provinces' hanzi. Both place fields of
+// the issue exact.
+TEST_F(IndependentPagesTest, VariedPagesPlaceHanziBoxedWithTheirPinyinMeasuredOffTheInk) {
+  for (const std::uint64_t seed : {20318ULL, 20868ULL, 20617ULL}) {
+    std::vector<std::string> misses = MissesOf(seed, true);
+    std::erase_if(misses, [](const std::string& m) { return m.rfind("slot10", 0) != 0 && m.rfind("slot11", 0) != 0; });
+    EXPECT_TRUE(misses.empty()) << seed << " (新疆): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Places and dates of the varied print whose labels or values read poorly,
 // every field exact now: a misread place (西藏 read 西赢/XING) under a place
 // label read as 签发 alone is the place, holding no digit, and leaves the

@@ -29,6 +29,11 @@ constexpr int32_t kFarthestPlaceMean = 900;
 // near that the Latin letters read (this many at least) lie nearest.
 constexpr int32_t kNearerTenths = 9;
 constexpr std::size_t kLeastTellingLetters = 2;
+// A box this many tenths of a glyph height wide holds more than a hanzi;
+// a hanzi boxed with others ends at most this many tenths of a glyph height
+// per hanzi from the ink's start.
+constexpr int kJoinedBoxTenths = 16;
+constexpr int kMostJoinedCellTenths = 12;
 
 uint16_t CodeAt(std::string_view chinese, std::size_t k) {
   return static_cast<uint16_t>(static_cast<uint8_t>(chinese[2 * k]) << 8 | static_cast<uint8_t>(chinese[2 * k + 1]));
@@ -95,6 +100,48 @@ bool HanziInk(const PageLayout& layout, const Piece& p, int* c0, int* c1, int* t
   return true;
 }
 
+// A place read as hanzi alone, a box of which is wide enough for two
+// (kJoinedBoxTenths of a glyph height): the reader boxed its hanzi with
+// their slash and pinyin (新疆/XINJIANG read 脚, one box 5.8 glyph heights
+// wide). Its ink from its first to its last inked column, and its inked
+// rows; false when it is not so read or holds no ink to cut.
+bool JoinedPlaceInk(const PageLayout& layout, const Piece& p, int* c0, int* c1, int* top, int* bottom) {
+  if (p.chars.empty() || p.boxes.size() < p.chars.size()) return false;
+  if (std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); })) return false;
+  const std::vector<int> ink = layout.ColumnInks(layout.work, p.left, p.right, p.first, p.last);
+  const auto inked = [](int v) { return v > 0; };
+  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
+  if (first_ink == ink.end()) return false;
+  *c0 = p.left + static_cast<int>(first_ink - ink.begin());
+  *c1 = p.left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
+  *top = p.last;
+  *bottom = p.first;
+  for (int y = p.first; y <= p.last; ++y) {
+    if (layout.RowInk(layout.work, y, *c0, *c1) == 0) continue;
+    *top = std::min(*top, y);
+    *bottom = std::max(*bottom, y);
+  }
+  const int glyph = *bottom - *top + 1;
+  if (glyph < 8) return false;
+  return std::any_of(p.boxes.begin(), p.boxes.begin() + static_cast<std::ptrdiff_t>(p.chars.size()),
+                     [&](const RegionBox& b) { return 10 * (b.right - b.left + 1) >= kJoinedBoxTenths * glyph; });
+}
+
+// The end of `count` hanzi at the start of joined ink from `c0` to `c1`:
+// the rightmost palest column from 0.6 to 1.2 glyph heights per hanzi from
+// its start, short of a fifth of a glyph before its end (the slash and a
+// letter at least follow); -1 when the ink is too short for that.
+int JoinedHanziEnd(const PageLayout& layout, const Piece& p, int c0, int c1, int glyph, int count) {
+  const int from = c0 + kLeastCellTenths * count * glyph / 10;
+  const int to = std::min(c0 + kMostJoinedCellTenths * count * glyph / 10, c1 - glyph / 5);
+  if (to <= from) return -1;
+  const std::vector<int> ink = layout.ColumnInks(layout.work, from, to, p.first, p.last);
+  const int palest = *std::min_element(ink.begin(), ink.end());
+  int end = to;
+  while (end > from && ink[static_cast<std::size_t>(end - from)] != palest) --end;
+  return end;
+}
+
 // The reader's own boxes of the piece's first `count` characters when
 // they are hanzi about a glyph wide each: the cells a place whose pinyin
 // was read as hanzi too (潞南厕斛 of 湖南/HUNAN) or whose slash went into a
@@ -112,6 +159,29 @@ std::vector<RegionBox> ReadHanziCells(const Piece& p, int count) {
     cells.push_back(box);
   }
   return cells;
+}
+
+// The one province whose pinyin the Latin letters read after the piece's
+// slash begin (two letters at least, blanks passed over); -1 when there is
+// no slash, too few letters, or none or several provinces begin so.
+int ProvinceBegunByLettersAfterSlash(const Piece& p) {
+  const auto slash = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
+  if (slash == p.chars.end()) return -1;
+  std::string letters;
+  for (auto it = slash + 1; it != p.chars.end(); ++it) {
+    if (it->first == ' ') continue;
+    if (it->first < 'A' || it->first > 'Z') return -1;
+    letters += static_cast<char>(it->first);
+  }
+  if (letters.size() < kLeastTellingLetters) return -1;
+  const ProvinceName* rows = ProvinceNames();
+  int begun = -1;
+  for (int i = 0; i < kProvinceCount; ++i) {
+    if (std::string_view(rows[i].pinyin).substr(0, letters.size()) != letters) continue;
+    if (begun >= 0) return -1;
+    begun = i;
+  }
+  return begun;
 }
 
 }  // namespace
@@ -156,9 +226,17 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
         means[static_cast<std::size_t>(i)] = mean;
     }
   };
+  int j0 = 0, j1 = 0, j_top = 0, j_bottom = 0;
+  const bool joined_ink = !ink && JoinedPlaceInk(layout, p, &j0, &j1, &j_top, &j_bottom);
   for (int count = 2; count <= 3; ++count) {
     if (ink) {
       const std::vector<RegionBox> cells = CutCells(layout, p, c0, c1, top, bottom, count);
+      if (!cells.empty()) measure(cells);
+    }
+    if (joined_ink) {
+      const int end = JoinedHanziEnd(layout, p, j0, j1, j_bottom - j_top + 1, count);
+      const std::vector<RegionBox> cells =
+          end < 0 ? std::vector<RegionBox>{} : CutCells(layout, p, j0, end - 1, j_top, j_bottom, count);
       if (!cells.empty()) measure(cells);
     }
     const std::vector<RegionBox> cells = ReadHanziCells(p, count);
@@ -184,6 +262,12 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
       second = i;
     }
   }
+  // The letters read after a slash read begin the place's pinyin (内蒙古/
+  // NEIMENGGU read 糯/NE, its hanzi boxed with ink from the row above and
+  // measured nearest 湖南): when they begin one province's pinyin alone and
+  // not the glyphs' nearest province's, they tell the place.
+  const int begun = ProvinceBegunByLettersAfterSlash(p);
+  if (begun >= 0 && (best < 0 || begun != best)) return begun;
   if (best < 0 || means[static_cast<std::size_t>(best)] > kFarthestPlaceMean) return -1;
   const auto mean_of = [&](int i) { return means[static_cast<std::size_t>(i)]; };
   if (second < 0 || kNearerFifths * mean_of(second) >= 5 * mean_of(best)) return best;
