@@ -275,19 +275,28 @@ namespace {
 // then in fours to 32 bits. The same integer sum as the plain loop.
 __attribute__((target("avx2"))) void ProjectWide(const uint8_t* features, const int8_t (*weights)[kLatinFeatures],
                                                  uint8_t* vector) {
+  static_assert(kLatinVectorSize % 4 == 0);
   const __m256i ones = _mm256_set1_epi16(1);
-  for (int k = 0; k < kLatinVectorSize; ++k) {
-    __m256i acc = _mm256_setzero_si256();
+  // Four outputs at a time, each block of features loaded once for them.
+  for (int k = 0; k < kLatinVectorSize; k += 4) {
+    __m256i acc[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
+                      _mm256_setzero_si256()};
     for (int m = 0; m < kLatinFeatures; m += 32) {
       const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(features + m));
-      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights[k] + m));
-      acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_maddubs_epi16(f, w), ones));
+      for (int i = 0; i < 4; ++i) {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights[k + i] + m));
+        acc[i] = _mm256_add_epi32(acc[i], _mm256_madd_epi16(_mm256_maddubs_epi16(f, w), ones));
+      }
     }
-    __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
-    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
-    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-    const int32_t s = _mm_cvtsi128_si32(sum);
-    vector[k] = static_cast<uint8_t>(std::clamp((s >> 6) + 128, 0, 255));
+    // Each accumulator's eight lanes summed, the four sums side by side.
+    const __m256i pairs = _mm256_hadd_epi32(_mm256_hadd_epi32(acc[0], acc[1]), _mm256_hadd_epi32(acc[2], acc[3]));
+    const __m128i sums = _mm_add_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+    // (s >> 6) + 128 held to 0-255: saturating packs to 16 bits, then to
+    // unsigned bytes, hold it there.
+    const __m128i shifted = _mm_add_epi32(_mm_srai_epi32(sums, 6), _mm_set1_epi32(128));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(shifted, shifted), _mm_setzero_si128());
+    const auto four = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+    std::memcpy(vector + k, &four, 4);
   }
 }
 #endif
