@@ -39,6 +39,9 @@ constexpr std::size_t kScoredSpans = 4;
 // cut again to as many after, of at most kNearWordsRecords records.
 constexpr int kNearWordsReach = 2;
 constexpr int kNearWordsRecords = 4;
+// A record at least this wide (tenths of the line's hanzi) is two hanzi
+// or more run together.
+constexpr int kTwoHanziTenths = 17;
 // A cutting whose forms hold where the records hold a number out of form
 // may read this much worse than they do on average.
 constexpr int kOutOfFormSlack = 40;
@@ -158,6 +161,7 @@ class SpanProposal {
   // the cutting, whose forms hold, need read only no worse than
   // kOutOfFormSlack above the records' mean.
   const SpanCutter::Cutting* ByScore(int now, bool out_of_form) {
+    if (const SpanCutter::Cutting* c = TwoHanziWide(now); c != nullptr) return c;
     const auto good =
         std::find_if(cuttings_.begin(), cuttings_.end(), [](const SpanCutter::Cutting& c) { return c.good; });
     if (good == cuttings_.end()) return nullptr;
@@ -171,6 +175,24 @@ class SpanProposal {
     const int margin = out_of_form ? -kOutOfFormSlack : best.cells() == records && uneven_ ? 0 : kMeanMargin;
     if ((best.total + best.cells() * margin) * records >= current_ * best.cells()) return nullptr;
     return Column(static_cast<std::size_t>(good - cuttings_.begin())) >= now ? &best : nullptr;
+  }
+
+  // On an address line a single record kTwoHanziTenths of a hanzi wide or
+  // wider holds more than one character (a hanzi is about as wide as
+  // high): the best read cutting into two cells or more, whose cells all
+  // read fairly, replaces it when they read better on average than it
+  // does, without the margin and though not every cell reads well (内蒙古
+  // read 内骷, 71 columns beside hanzi 34 high: 蒙 at 222 and 古 at 35
+  // against 骷 at 149); the place list weighs the address's hanzi later.
+  // Elsewhere a cell read only fairly never wins by its reading alone.
+  const SpanCutter::Cutting* TwoHanziWide(int now) {
+    if (!ctx_.line.address_line || span_.first_record != span_.last_record ||
+        10 * (span_.right - span_.left + 1) < kTwoHanziTenths * hw_)
+      return nullptr;
+    const auto several = std::find_if(cuttings_.begin(), cuttings_.end(),
+                                      [](const SpanCutter::Cutting& c) { return c.cells() >= 2; });
+    if (several == cuttings_.end() || several->total >= current_ * several->cells()) return nullptr;
+    return Column(static_cast<std::size_t>(several - cuttings_.begin())) >= now ? &*several : nullptr;
   }
 
   // The records replaced by the cutting's cells.

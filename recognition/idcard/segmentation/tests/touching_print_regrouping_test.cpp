@@ -586,6 +586,42 @@ TEST(TouchingPrintRegroupingTest, PoorHanziBesideADigitIsCutIntoDigits) {
   }
 }
 
+// A record twice as wide as the line's hanzi is no one hanzi (内蒙古 read
+// 内骷): frames at 125-158 and 161-196, read as one at 149, are cut in two
+// on an address line where the cells read better on average, without the
+// margin and though 蒙 reads only fairly; a record under 1.7 hanzi widths
+// (frames at 125-150 and 153-180), or one on another line, keeps the
+// margin and wants every cell good.
+TEST(TouchingPrintRegroupingTest, ARecordTwoHanziWideIsCutWhereItsCellsReadBetter) {
+  const int ku = Class("骷"), meng = Class("蒙"), gu = Class("古");
+  struct Case {
+    std::string what;
+    bool address_line;
+    int split, right;  // the second frame's first column, the record's last
+    int gu_score;
+    bool cut;
+  } cases[] = {
+      {"内蒙古 read 内骷", true, 161, 196, 35, true},
+      {"the cells no better on average", true, 161, 196, 80, false},
+      {"a record 1.56 hanzi wide", true, 153, 180, 35, false},
+      {"not an address line", false, 161, 196, 35, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    f.Frame(f.segments, 125, c.split - 3);
+    f.Frame(f.segments, c.split, c.right);
+    f.AddRecord(125, c.right, ku, 149);
+    ++f.segments;
+    f.classifier.Answer(125, c.right, {{ku}, {149}});
+    f.classifier.Answer(125, c.split - 3, {{meng}, {222}});
+    f.classifier.Answer(c.split, c.right, {{gu}, {c.gu_score}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    const Tail expected = c.cut ? Tail{{meng, 125}, {gu, c.split}} : Tail{{ku, 125}};
+    EXPECT_EQ(f.Tail(), expected) << c.what;
+  }
+}
+
 // A digit cell is good below 300, or below 340 once the cutter is told the
 // records hold a number out of form.
 TEST(TouchingPrintRegroupingTest, DigitCellsAreGoodBelowTheirLimit) {
