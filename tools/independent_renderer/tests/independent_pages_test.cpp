@@ -525,13 +525,28 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceToldByTheLettersAfterItsSlash) {
 // Places read as hanzi alone whose boxes took in their slash and pinyin
 // (新疆/XINJIANG read 脚, one box 5.8 glyph heights wide; 郴坷脚, 鞭聊): the
 // hanzi part of the ink, ending at its palest column as far as two or three
-// hanzi reach, measured against the provinces' hanzi. Both place fields of
-// the issue exact.
+// hanzi reach, measured against the provinces' hanzi. A place hanzi boxed
+// with them after a hanzi read right (湖北/HUBEI read 湖卿) measured by its
+// own columns, up to its palest column. Both fields of the place exact.
 TEST_F(IndependentPagesTest, VariedPagesPlaceHanziBoxedWithTheirPinyinMeasuredOffTheInk) {
-  for (const std::uint64_t seed : {20318ULL, 20868ULL, 20617ULL}) {
-    std::vector<std::string> misses = MissesOf(seed, true);
-    std::erase_if(misses, [](const std::string& m) { return m.rfind("slot10", 0) != 0 && m.rfind("slot11", 0) != 0; });
-    EXPECT_TRUE(misses.empty()) << seed << " (新疆): " << (misses.empty() ? "" : misses.front());
+  const struct {
+    std::uint64_t seed;
+    const char* hanzi_slot;
+    const char* pinyin_slot;
+    const char* what;
+  } cases[] = {
+      {20318, "slot10", "slot11", "新疆 read 脚"},
+      {20868, "slot10", "slot11", "新疆 read 郴坷脚"},
+      {20617, "slot10", "slot11", "新疆 read 鞭聊"},
+      {20727, "slot7", "slot8", "湖北 read 湖卿"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> misses = MissesOf(c.seed, true);
+    std::erase_if(misses, [&](const std::string& m) {
+      const auto in = [&](const std::string& slot) { return m.rfind(slot + ":", 0) == 0 || m.rfind(slot + " (", 0) == 0; };
+      return !in(c.hanzi_slot) && !in(c.pinyin_slot);
+    });
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
   }
 }
 

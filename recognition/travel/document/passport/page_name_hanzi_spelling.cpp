@@ -29,6 +29,9 @@ namespace mirrit::travel::labelled {
 using shared::CommonGivenNameHanzi;
 
 namespace {
+// A place's hanzi boxed with more ends within these tenths of the glyph
+// height from its box's left (a hanzi about as wide as high).
+constexpr int kPlaceHanziEndFromTenths = 7, kPlaceHanziEndToTenths = 12;
 // A place's hanzi as the province its candidates give (湖 read 糊, with 湖
 // the next candidate); as read when it names a province already, or when
 // no province or two fit alike.
@@ -134,7 +137,19 @@ bool WidenPlace(const NameSpeller& speller, Piece& p) {
   const std::string latin = LettersOf(p.text.substr(std::min(p.text.size(), read.size())));
   const std::vector<std::vector<uint16_t>> wanted = ProvinceHanziToMeasure(characters, latin);
   if (std::all_of(wanted.begin(), wanted.end(), [](const auto& w) { return w.empty(); })) return false;
-  const std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
+  std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
+  // A hanzi boxed with the slash and pinyin after it (湖北/HUBEI read 湖卿,
+  // 卿 boxed 3.9 glyph heights wide) is measured by its own columns: up to
+  // the palest column 0.7-1.2 glyph heights from its box's left.
+  const int glyph = NameGlyphHeight(p, count);
+  for (RegionBox& box : boxes) {
+    if (glyph <= 0 || 10 * (box.right - box.left + 1) < kMergedHanziTenths * glyph) continue;
+    const int from = box.left + kPlaceHanziEndFromTenths * glyph / 10;
+    const int to = std::min<int>(box.left + kPlaceHanziEndToTenths * glyph / 10, box.right - 2);
+    if (to <= from) continue;
+    const std::vector<int> ink = speller.layout->ColumnInks(speller.layout->work, from, to, p.first, p.last);
+    box.right = static_cast<int16_t>(from + (std::min_element(ink.begin(), ink.end()) - ink.begin()) - 1);
+  }
   const RegionBox region = RegionOf(p);
   WidenPlaceCandidates(speller.page, speller.layout->width, speller.layout->height, region, boxes, characters, wanted);
   std::copy(characters.begin(), characters.end(), p.candidates.begin());
