@@ -1,9 +1,12 @@
 #include "recognition/idcard/document/newcard/back_validity.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_engine.h"
@@ -302,6 +305,62 @@ bool SpanByDigitCandidates(const NewLineRecord& record, IdCardSlots* slots) {
 
 namespace {
 
+// The score of the candidate of `cell` that reads `digit`, kUnclassifiedScore
+// when none does.
+int DigitScore(const CellCandidates& cell, char digit) {
+  for (int r = 0; r < cell.count; ++r) {
+    const std::string t = shared::ClassText(cell.classes[static_cast<std::size_t>(r)]);
+    if (t.size() == 1 && t[0] == digit) return cell.scores[static_cast<std::size_t>(r)];
+  }
+  return kUnclassifiedScore;
+}
+
+// How much better the end's differing month and day digits must read, in
+// sum, than the start's for the end's to stand for both.
+constexpr int kClearerEndMargin = 20;
+
+}  // namespace
+
+bool MonthDayFromTheEnd(const NewLineRecord& record, IdCardSlots* slots) {
+  if (!ValidityReadingOf(*slots, 0).card_span) return false;
+  const std::string from(slots->Slot(kSlotValidFrom)), to(slots->Slot(kSlotValidTo));
+  if (from.size() != 10 || to.size() != 10) return false;
+  const char* text = record.line.text.data();
+  const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
+  std::vector<std::pair<char, int>> digits;  // each digit cell's digit and score
+  for (int i = 0; i < cells; ++i)
+    if (IsDigit(text[2 * i]))
+      digits.emplace_back(text[2 * i], DigitScore(record.candidates[static_cast<std::size_t>(i)], text[2 * i]));
+  if (digits.size() != 16 && digits.size() != 17) return false;
+  const std::size_t end = digits.size() - 8;
+  int start_cost = 0, end_cost = 0;
+  std::string month_day;  // the end's MMDD as read
+  for (std::size_t k = 4; k < 8; ++k) {
+    const auto& [s, s_score] = digits[k];
+    const auto& [e, e_score] = digits[end + k];
+    month_day += e;
+    if (s == e) continue;
+    start_cost += s_score;
+    end_cost += e_score;
+  }
+  if (end_cost + kClearerEndMargin > start_cost) return false;
+  const std::string start = CardDate(from.substr(0, 4) + month_day);
+  if (start.empty()) return false;
+  const int end_year = std::atoi(to.substr(0, 4).c_str());
+  // Nothing to put right where the start as it stands ends on the end's
+  // month and day (a start on 29 February read whole, its end on the
+  // 28th); nor where the end's would not end on themselves.
+  const std::string read_end = "-" + month_day.substr(0, 2) + "-" + month_day.substr(2, 2);
+  if (EndMonthDay(from.substr(4), end_year) == read_end || EndMonthDay(start.substr(4), end_year) != read_end)
+    return false;
+  korvan::text::CopyGbkField(slots->Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom), start);
+  korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),
+                             to.substr(0, 4) + read_end);
+  return true;
+}
+
+namespace {
+
 // The dates into slots 5 and 6 (an empty end is 长期).
 void TakeDates(const ValidityDates& dates, IdCardSlots* slots) {
   static const std::string long_term_text = korvan::text::Gbk("长期");
@@ -349,6 +408,7 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
   const bool long_term = long_term_text == slots->Slot(kSlotValidTo);
   NewLineRecord again{};
   const NewLineRecord* used = &record;  // the reading the slots hold
+  bool used_mended = first_mended;
   if (RereadWithDotsSplit(IdCardEngine().context.segmentation, pixels, width, height, box, record, long_term,
                           again)) {
     IdCardSlots reread{};
@@ -363,8 +423,10 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
       korvan::text::CopyGbkField(slots->Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo),
                                  reread.Slot(kSlotValidTo));
       used = &again;
+      used_mended = again_mended;
     }
   }
+  if (used_mended) MonthDayFromTheEnd(*used, slots);
   // Dates still not read whole to a card's span: digits joined side by side
   // (print set close, spread ink) read as one hanzi are cut apart, and the
   // reading taken only where it gives both dates a card's span (the cuts

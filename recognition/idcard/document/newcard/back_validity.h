@@ -61,6 +61,16 @@ bool FillValiditySlots(const char* cells, IdCardSlots* slots);
 // replacement the same dates. False, the slots as they were, otherwise.
 bool SpanByDigitCandidates(const NewLineRecord& record, IdCardSlots* slots);
 
+// Slots 5 and 6 of `slots`, dates of a card's span into which
+// FillValiditySlots took the start's month and day where the end's digits
+// of `record` (the reading they were filled from, 16 or 17 digits) read
+// otherwise: the two dates print the same month and day, so where the
+// end's differing digits read clearly better than the start's (their
+// scores in sum), the end's month and day stand for both (a start's 3
+// read 6 at 55 beside the end's 3 read at 23). False, the slots as they
+// were, otherwise.
+bool MonthDayFromTheEnd(const NewLineRecord& record, IdCardSlots* slots);
+
 // Whether the start of a long-term card as read into `record` is in
 // doubt: a cell of it stands for no digit (CellsOfNoDigit), or, with no
 // dash read, its eighth digit stands a tenth wider than its other digits

@@ -337,6 +337,48 @@ TEST(SpanByDigitCandidatesTest, OneDigitsCandidateGivesTheCardsSpan) {
   }
 }
 
+// Dates whose end's month and day the line read otherwise than its
+// start's, each cell reading itself at 20 unless given another score: the
+// end's stand for both where its differing digits read clearly better.
+TEST(MonthDayFromTheEndTest, TheEndsMonthAndDayReadClearlyBetterStandForBoth) {
+  struct Case {
+    std::string what;
+    std::string cells;                // one byte a digit cell
+    std::map<int, int> scores;        // by cell index
+    std::string from, to;
+  } cases[] = {
+      {"the start's 3 read 6 at 55, the end's at 23", "20180616-20280316", {{5, 55}, {14, 23}}, "2018-03-16",
+       "2028-03-16"},
+      {"the start's read better", "20180616-20280316", {{5, 23}, {14, 55}}, "2018-06-16", "2028-06-16"},
+      {"the end's better by less than the margin", "20180616-20280316", {{5, 35}, {14, 20}}, "2018-06-16",
+       "2028-06-16"},
+      {"two digits apart, the end's better in sum", "20180616-20280319", {{5, 55}, {7, 40}, {14, 23}, {16, 20}},
+       "2018-03-19", "2028-03-19"},
+      {"the end's no date", "20180616-20281316", {{5, 55}, {13, 5}, {14, 5}}, "2018-06-16", "2028-06-16"},
+      {"read alike", "20180316-20280316", {}, "2018-03-16", "2028-03-16"},
+      {"a start on 29 February, its end on the 28th", "20120229-20170228", {{7, 60}}, "2012-02-29", "2017-02-28"},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> cells;
+    for (const char c : k.cells) cells.emplace_back(1, c);
+    NewLineRecord r = ValidityLine(cells);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const auto own = shared::ClassesOfText(cells[i]);
+      ASSERT_TRUE(own && own->size() == 1);
+      CellCandidates& c = r.candidates[i];
+      c.classes[0] = static_cast<int16_t>((*own)[0]);
+      const auto score = k.scores.find(static_cast<int>(i));
+      c.scores[0] = static_cast<int16_t>(score == k.scores.end() ? 20 : score->second);
+      c.count = 1;
+    }
+    IdCardSlots slots{};
+    FillValiditySlots(r.line.text.data(), &slots);
+    MonthDayFromTheEnd(r, &slots);
+    EXPECT_EQ(Field(slots.Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom)), k.from) << k.what;
+    EXPECT_EQ(Field(slots.Slot(kSlotValidTo), IdCardSlots::SlotSize(kSlotValidTo)), k.to) << k.what;
+  }
+}
+
 TEST(FillValiditySlotsTest, DatesAndLongTerm) {
   struct Case {
     std::string cells;  // one byte a cell: doubled when stored
