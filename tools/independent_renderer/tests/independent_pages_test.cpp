@@ -525,7 +525,8 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceToldByTheLettersAfterItsSlash) {
 // Places read as hanzi alone whose boxes took in their slash and pinyin
 // (新疆/XINJIANG read 脚, one box 5.8 glyph heights wide; 郴坷脚, 鞭聊): the
 // hanzi part of the ink, ending at its palest column as far as two or three
-// hanzi reach, measured against the provinces' hanzi. A place hanzi boxed
+// hanzi reach, measured against the provinces' hanzi; so is the ink of a
+// place read as Latin marks alone (新疆 read M WG). A place hanzi boxed
 // with them after a hanzi read right (湖北/HUBEI read 湖卿) measured by its
 // own columns, up to its palest column. Both fields of the place exact.
 TEST_F(IndependentPagesTest, VariedPagesPlaceHanziBoxedWithTheirPinyinMeasuredOffTheInk) {
@@ -539,6 +540,7 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceHanziBoxedWithTheirPinyinMeasuredOf
       {20868, "slot10", "slot11", "新疆 read 郴坷脚"},
       {20617, "slot10", "slot11", "新疆 read 鞭聊"},
       {20727, "slot7", "slot8", "湖北 read 湖卿"},
+      {20438, "slot7", "slot8", "新疆 read M WG"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> misses = MissesOf(c.seed, true);
