@@ -174,9 +174,21 @@ void AddFixedClasses(int* cls) {
       cls[kFixedPlaces[f]] = kFixedClasses[f];
 }
 
-// Each of entries 0-79 measured against its class's own sub-prototypes.
+// Each of entries 0-79 measured against its class's own sub-prototypes,
+// all of them in one pass over the picked rows.
 void Refine(const uint8_t* vector, int* dist, int* cls) {
   const OcrTables& t = Tables();
+  int picked[kRefinedEntries * kHanziSubPerClass];
+  int sub[kRefinedEntries * kHanziSubPerClass];
+  int count = 0;
+  for (int k = 0; k < kRefinedEntries; ++k) {
+    const int c = cls[k];
+    if (c < 0 || c >= kHanziClassLimit) continue;
+    for (int s = 0; s < kHanziSubPerClass; ++s) picked[count++] = c * kHanziSubPerClass + s;
+  }
+  mirrit::shared::PickedGlyphDistances(vector, t.hanzi_sub_prototypes[0], picked, static_cast<std::size_t>(count),
+                                       sub);
+  const int* measured = sub;
   for (int k = 0; k < kRefinedEntries; ++k) {
     const int c = cls[k];
     if (c < 0 || c >= kHanziClassLimit) {
@@ -185,16 +197,14 @@ void Refine(const uint8_t* vector, int* dist, int* cls) {
     }
     int best = INT32_MAX;
     int index = 0;
-    int sub[kHanziSubPerClass];
-    mirrit::shared::VectorDistances(vector, t.hanzi_sub_prototypes[c * kHanziSubPerClass], kHanziSubPerClass,
-                                    kGlyphVectorSize, sub);
     for (int s = 0; s < kHanziSubPerClass; ++s) {
-      const int32_t d = sub[s];
+      const int32_t d = measured[s];
       if (d < best) {
         best = d;
         index = s;
       }
     }
+    measured += kHanziSubPerClass;
     dist[k] = best;
     cls[k] = Pack(c, index);
   }
