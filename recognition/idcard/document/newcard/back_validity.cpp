@@ -127,13 +127,14 @@ bool ValidityByDigits(const char* cells, std::size_t length, bool long_term, cha
 // ink spreads while the vertical stays thin reads the serifs as bars: 二
 // and 丑, 18-21 wide beside digits of 17-21 and 29-32 high (8 of 1000
 // independently drawn backs with varied print, renderer seeds
-// 20001-21000).
+// 20001-21000); with its dot joined at its foot, as 儿 (19 wide beside
+// digits of 19-20, one of those backs).
 void ValidityNarrowOnes(NewLineRecord& record) {
   static const std::string look_alikes[] = {korvan::text::Gbk("王"), korvan::text::Gbk("工"),
                                             korvan::text::Gbk("上"), korvan::text::Gbk("土"),
                                             korvan::text::Gbk("士"), korvan::text::Gbk("卫"),
                                             korvan::text::Gbk("玉"), korvan::text::Gbk("二"),
-                                            korvan::text::Gbk("丑")};
+                                            korvan::text::Gbk("丑"), korvan::text::Gbk("儿")};
   char* text = record.line.text.data();
   const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
   for (int i = 0; i < cells; ++i) {

@@ -12,7 +12,7 @@
 namespace mirrit::idcard {
 
 // The validity line's cells read as a hanzi of one vertical and bars (王
-// 工 上 土 士 卫 玉) and as narrow as a digit: a "1".
+// 工 上 土 士 卫 玉 二 丑, or 儿 with its dot) and as narrow as a digit: a "1".
 void ValidityNarrowOnes(NewLineRecord& record);
 
 // The validity line's cells before 长期 read as a hanzi but as narrow as a

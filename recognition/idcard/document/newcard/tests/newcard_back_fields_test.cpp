@@ -203,6 +203,8 @@ TEST(ValidityNarrowOnesTest, HanziOfAVerticalAndBarsAsNarrowAsADigitReadAsOne) {
       // (varied print): read 二 or 丑.
       {{"2", "0", "1", "9", "0", "5", "二", "4", "-", "长", "期"}, "2019-05-14", "长期"},
       {{"2", "0", "丑", "9", "1", "0", "二", "0", "-", "长", "期"}, "2019-10-10", "长期"},
+      // Its dot joined at its foot, its serifs spread: read 儿.
+      {{"2", "0", "1", "6", "1", "儿", "1", "0", "长", "期"}, "2016-11-10", "长期"},
       // As wide as a hanzi: not a digit's place (the start left open).
       {{"2", "0", "wide:王", "4", "0", "9", "1", "5", "-", "2", "0", "2", "4", "0", "9", "1", "5"}, "", "2024-09-15"},
   };
