@@ -1,6 +1,7 @@
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "recognition/idcard/segmentation/box_classification.h"
@@ -93,6 +94,51 @@ bool JoinRun(SegmentationContext& ctx, int segment_count, const LineHanzi& line,
   if (!poor_parts && (score >= good || n * (score + kUnionMargin) >= sum)) return false;
   list.records[static_cast<std::size_t>(i)] = RecordOf(ctx.tight_box, result);
   for (int k = 1; k < n; ++k) EraseRecord(list, i + 1);
+  return true;
+}
+
+// The first and last segment of the ink within columns left..right, rows
+// top..bottom of the line's labels; false when there is none.
+bool LabelsWithin(const SegmentationContext& ctx, int left, int top, int right, int bottom, int& first, int& last) {
+  const LineReadingState& line = ctx.line;
+  if (line.labels == nullptr) return false;
+  first = 1 << 20;
+  last = -1;
+  for (int y = std::max(0, top); y <= std::min(line.label_height - 1, bottom); ++y)
+    for (int x = std::max(0, left); x <= std::min(line.label_width - 1, right); ++x) {
+      const int v = line.labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(line.label_width) +
+                                static_cast<std::size_t>(x)];
+      if (v <= 0) continue;
+      first = std::min(first, v - 1);
+      last = std::max(last, v - 1);
+    }
+  return last >= 0;
+}
+
+// Parts of one hanzi set one above the other (a flat stroke apart from the
+// rest, 豆 read 一昱): records i and i + 1 over the same columns, within an
+// eighth of a hanzi at either side, one of them at most a third as high as
+// the line's hanzi, together no higher than 1.2 of it. The parts' segments
+// are taken by the labels of their ink: the table's boxes need not show a
+// part split off its neighbour.
+bool JoinStacked(SegmentationContext& ctx, int, const LineHanzi& line, int i) {
+  CharRecordList& list = ctx.line.records;
+  if (i + 1 >= list.count) return false;
+  const CharRecord& a = list.records[static_cast<std::size_t>(i)];
+  const CharRecord& b = list.records[static_cast<std::size_t>(i + 1)];
+  const int reach = line.width / 8;
+  if (std::abs(a.left - b.left) > reach || std::abs(Right(a) - Right(b)) > reach) return false;
+  if (3 * std::min(a.height, b.height) > line.height) return false;
+  const int left = std::min(a.left, b.left), right = std::max(Right(a), Right(b));
+  const int top = std::min(a.top, b.top), bottom = std::max(Bottom(a), Bottom(b));
+  if (10 * (bottom - top + 1) > 12 * line.height) return false;
+  int first = 0, last = 0;
+  if (!LabelsWithin(ctx, left, top, right, bottom, first, last)) return false;
+  BoxResult result;
+  const int got = ClassifySegmentRange(ctx, first, last, BoxOf(left, top, right, bottom), result);
+  if (got != 1 || !IsHanziClass(result.classes[0]) || result.scores[0] >= kGoodUnionScore) return false;
+  list.records[static_cast<std::size_t>(i)] = RecordOf(ctx.tight_box, result);
+  EraseRecord(list, i + 1);
   return true;
 }
 
@@ -330,6 +376,9 @@ int RunMend(SegmentationContext& ctx, int segment_count, RecordMend mend, int pa
 
 }  // namespace
 
+int JoinStackedParts(SegmentationContext& ctx, int segment_count) {
+  return RunMend(ctx, segment_count, JoinStacked, 1);
+}
 int JoinSplitHanzi(SegmentationContext& ctx, int segment_count) { return RunMend(ctx, segment_count, JoinPieces, 1); }
 int SplitJoinedDigits(SegmentationContext& ctx, int segment_count) {
   return RunMend(ctx, segment_count, SplitRecord, 0);
@@ -351,7 +400,7 @@ int RegroupHanziPairs(SegmentationContext& ctx, int segment_count) {
 int MendHeavyPrint(SegmentationContext& ctx, int segment_count) {
   using Pass = int (*)(SegmentationContext&, int);
   // Joins first, so that the splits and the digit readings see whole hanzi.
-  constexpr Pass kPasses[] = {JoinSplitHanzi, SplitJoinedDigits, SplitJoinedHanzi, RegroupJoinedDigits,
+  constexpr Pass kPasses[] = {JoinStackedParts, JoinSplitHanzi, SplitJoinedDigits, SplitJoinedHanzi, RegroupJoinedDigits,
                               ReadNarrowHanziAsDigits};
   int changed = 0;
   for (Pass pass : kPasses) changed += pass(ctx, segment_count);

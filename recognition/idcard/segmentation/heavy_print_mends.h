@@ -18,6 +18,13 @@ namespace mirrit::idcard {
 // (one is enough: a name of two hanzi may keep only one whole); a line
 // without such a record is left alone.
 
+// Two neighbours over the same columns (within an eighth of a hanzi width
+// at either side), one above the other, one of them at most a third as
+// high as the line's hanzi and together at most 1.2 of it (a flat stroke
+// apart from the rest of its hanzi: 豆 read 一昱), become one record when
+// their union reads as a hanzi below 210.
+int JoinStackedParts(SegmentationContext& ctx, int segment_count);
+
 // Two to four neighbours, each narrower than three quarters of the line's
 // hanzi width (here no more than the hanzi's median height: records joined
 // by heavy print widen the median width) and together 0.8-1.2 of it,
@@ -70,12 +77,12 @@ int ReadNarrowHanziAsDigits(SegmentationContext& ctx, int segment_count);
 // their span, leaves two parts each 0.7-1.3 hanzi heights wide that read
 // as hanzi below 210, by 40 better on average than the two records. Run on
 // kind-1 lines and the newer card's mended lines (the back's authority:
-// 成都市 read 成者随) after the five mends below; the line's hanzi height measures
+// 成都市 read 成者随) after the six mends below; the line's hanzi height measures
 // the hanzi here, since a joined pair spoils the line's median width.
 int RegroupHanziPairs(SegmentationContext& ctx, int segment_count);
 
-// The five in that order: joins, the digit split, the hanzi split, the
-// regrouping, the digit readings.
+// The six in that order: the stacked and the side-by-side joins, the digit
+// split, the hanzi split, the regrouping, the digit readings.
 int MendHeavyPrint(SegmentationContext& ctx, int segment_count);
 
 }  // namespace mirrit::idcard

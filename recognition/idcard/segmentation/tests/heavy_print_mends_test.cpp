@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,53 @@ TEST(HeavyPrintMendsTest, SplitHanziJoinedWhenTheUnionReadsClearlyBetter) {
       EXPECT_EQ(f.Tail(), (Tail{{c.union_class, 125}})) << c.what;
     else
       EXPECT_EQ(f.Tail(), (Tail{{c.first_class, 125}, {c.second_class, 143}})) << c.what;
+  }
+}
+
+// A hanzi whose flat stroke stands apart above or below the rest (豆 read
+// 一昱): two records over the same columns, one of them at most a third
+// as high as the line's hanzi (36 rows), together at most 1.2 of it,
+// become one where their union reads as a hanzi below 210.
+TEST(HeavyPrintMendsTest, PartsStackedOverTheSameColumnsJoined) {
+  struct Case {
+    std::string what;
+    int upper_left, upper_top, upper_bottom, lower_left, lower_top, lower_bottom;
+    int union_class, union_score;
+    bool joined;
+  } cases[] = {
+      {"豆 read 一昱, the stroke above", 125, 5, 12, 126, 15, 40, 103, 64, true},
+      {"the stroke below", 126, 5, 32, 125, 35, 40, 103, 64, true},
+      {"union read at 210", 125, 5, 12, 126, 15, 40, 103, 210, false},
+      {"union read as a digit", 125, 5, 12, 126, 15, 40, DigitClass(8), 64, false},
+      {"columns five apart", 125, 5, 12, 130, 15, 40, 103, 64, false},
+      {"neither part flat", 125, 5, 18, 126, 21, 40, 103, 64, false},
+      {"together 1.22 of the line's hanzi", 125, 1, 4, 126, 10, 44, 103, 64, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    // Each part its own segment and record, ending at column 160.
+    const auto part = [&f](int l, int t, int b, int cls) {
+      f.line.Segment(f.ctx, f.segments++, l, t, 160, b);
+      CharRecord& rec = f.ctx.line.records.records[static_cast<std::size_t>(f.ctx.line.records.count++)];
+      rec = CharRecord{};
+      rec.left = static_cast<uint16_t>(l);
+      rec.top = static_cast<uint16_t>(t);
+      rec.width = static_cast<uint16_t>(160 - l + 1);
+      rec.height = static_cast<uint16_t>(b - t + 1);
+      rec.classes.fill(-1);
+      rec.scores.fill(kUnclassifiedScore);
+      rec.classes[0] = static_cast<int16_t>(cls);
+      rec.scores[0] = 80;
+    };
+    part(c.upper_left, c.upper_top, c.upper_bottom, 101);
+    part(c.lower_left, c.lower_top, c.lower_bottom, 102);
+    const int left = std::min(c.upper_left, c.lower_left);
+    f.classifier.Answer(left, 160, {{c.union_class}, {c.union_score}});
+    EXPECT_EQ(JoinStackedParts(f.ctx, f.segments), c.joined ? 1 : 0) << c.what;
+    if (c.joined)
+      EXPECT_EQ(f.Tail(), (Tail{{c.union_class, left}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{101, c.upper_left}, {102, c.lower_left}})) << c.what;
   }
 }
 
