@@ -420,6 +420,17 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
       i += std::max(0, ctx.line.records.count - before);
     }
   }
+  // A cutting further on can leave a number out of form beside whole hanzi
+  // where it had a piece of two (自9台州: 台 and the piece of 州 cut
+  // apart, 9 and 台 are 治): such a number is cut again once more.
+  for (int i = 0; changed > 0 && i < ctx.line.records.count; ++i) {
+    if (!NumberOutOfForm(ctx, i)) continue;
+    const int before = ctx.line.records.count;
+    if (RegroupAround(ctx, segment_count, hw, i, true, true)) {
+      ++changed;
+      i += std::max(0, ctx.line.records.count - before);
+    }
+  }
   changed += RecutPoorRuns(ctx, segment_count, hw);
   return changed + RegroupAtWordBreak(ctx, segment_count, hw);
 }

@@ -306,6 +306,41 @@ TEST(TouchingPrintRegroupingTest, AWideRecordBesideANarrowOneIsCutAgainAtTheirIn
   }
 }
 
+// A number out of form that no cutting mends until one further on has cut
+// its neighbour free (自治州 read 自9台州 after 台 and a piece of 州 were
+// cut apart): on an address line it is cut again once more. The 氵 of 治 at
+// 125-134 read 9, 台 at 137-160 and the left of 州 at 165-180 one record,
+// the right of 州 at 183-200 read 1, a hanzi read well at 205-240.
+TEST(TouchingPrintRegroupingTest, ANumberOutOfFormIsCutAgainOnceACuttingBesideFreedItsHanzi) {
+  const int zhi = Class("治"), tai = Class("台"), zhou = Class("州"), ma = Class("马");
+  for (const bool address_line : {true, false}) {
+    Fixture f;
+    f.ctx.line.address_line = address_line;
+    f.Frame(f.segments, 125, 134);
+    f.AddRecord(125, 134, DigitClass(9), 277);
+    ++f.segments;
+    f.Frame(f.segments, 137, 160);
+    ++f.segments;
+    f.Frame(f.segments, 165, 180);
+    f.AddRecord(137, 180, Class("合"), 292);
+    ++f.segments;
+    f.Frame(f.segments, 183, 200);
+    f.AddRecord(183, 200, DigitClass(1), 566);
+    ++f.segments;
+    f.Frame(f.segments, 205, 240);
+    f.AddRecord(205, 240, ma, 50);
+    ++f.segments;
+    f.classifier.Answer(125, 160, {{zhi}, {50}});
+    f.classifier.Answer(137, 160, {{tai}, {60}});
+    f.classifier.Answer(165, 200, {{zhou}, {48}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (address_line)
+      EXPECT_EQ(f.Tail(), (Tail{{zhi, 125}, {zhou, 165}, {ma, 205}}));
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(9), 125}, {tai, 137}, {zhou, 165}, {ma, 205}}));
+  }
+}
+
 // Two neighbouring records read poorly that share a hanzi's ink (沁社 read
 // 沌斗, a part of 社 in the first record): cut again, the cutting replaces
 // them where it reads 40 better on average, though not well enough for a
