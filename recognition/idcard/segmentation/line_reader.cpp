@@ -227,6 +227,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
     RerankLineCandidates(ctx);
     CorrectLineConfusions(ctx);
     SettleThreesReadAsEights(ctx);
+    SettleSixesReadAsZeros(ctx);
     line.labels = nullptr;
     if (IsJunkLine(ctx) == -1) continue;
     if (number_line != 1) KeepLineForWords(line);

@@ -38,11 +38,20 @@ struct AddressShape {
   int digits = 0;
   int hanzi = 0;
   bool out_of_form = false;
-  // An 8 read with a 3 next among its candidates, in a number that ends
-  // as house numbers do (before 号, 单, 室 ...).
-  bool eight_or_three = false;
+  // An 8 read with a 3 next among its candidates, or a 0 with a 6 among
+  // them, in a number that ends as house numbers do (before 号, 单, 室 ...).
+  bool digit_in_doubt = false;
   bool date = false;
 };
+
+// A digit the classifier barely tells from another that only its shape
+// on an address line settles: an 8 with a 3 next, a 0 with a 6 among its
+// candidates.
+bool InDoubt(const CharRecord& r) {
+  if (r.classes[0] == shared::DigitClass(8)) return r.classes[1] == shared::DigitClass(3);
+  return r.classes[0] == shared::DigitClass(0) &&
+         std::find(r.classes.begin() + 1, r.classes.end(), shared::DigitClass(6)) != r.classes.end();
+}
 
 AddressShape ShapeOf(const CharRecordList& list) {
   const std::vector<int>& dates = DateClasses();
@@ -53,10 +62,10 @@ AddressShape ShapeOf(const CharRecordList& list) {
     if (std::find(dates.begin(), dates.end(), c) != dates.end()) s.date = true;
     if (IsDigit(c)) {
       ++s.digits;
-      if (c == shared::DigitClass(8) && r.classes[1] == shared::DigitClass(3)) {
+      if (InDoubt(r)) {
         int j = i + 1;
         while (j < list.count && IsDigit(list.records[static_cast<std::size_t>(j)].classes[0])) ++j;
-        s.eight_or_three = s.eight_or_three ||
+        s.digit_in_doubt = s.digit_in_doubt ||
                            (j < list.count && touching::IsNumberForm(list.records[static_cast<std::size_t>(j)].classes[0]));
       }
       if (i + 1 < list.count) {
@@ -84,9 +93,9 @@ bool AddressNumberOutOfForm(const CharRecordList& list, int accepted) {
   return AddressShaped(s, accepted) && s.hanzi > s.digits && s.out_of_form;
 }
 
-bool AddressEightMaybeThree(const CharRecordList& list, int accepted) {
+bool AddressDigitInDoubt(const CharRecordList& list, int accepted) {
   const AddressShape s = ShapeOf(list);
-  return AddressShaped(s, accepted) && s.eight_or_three;
+  return AddressShaped(s, accepted) && s.digit_in_doubt;
 }
 
 }  // namespace mirrit::idcard

@@ -16,10 +16,11 @@ namespace mirrit::idcard {
 bool AddressNumberOutOfForm(const CharRecordList& list, int accepted);
 
 // Whether a line read as text after the first three, of fewer digits than
-// a date and no 年, 月 or 日, holds an 8 read with a 3 as its next
-// candidate in a number ending before 号, 单, 室 or the like: heavy print
-// closes a 3's bays into an 8's loops, and only an address line tells them
-// apart by their shape.
-bool AddressEightMaybeThree(const CharRecordList& list, int accepted);
+// a date and no 年, 月 or 日, holds a digit in doubt in a number ending
+// before 号, 单, 室 or the like: an 8 read with a 3 as its next candidate
+// (heavy print closes a 3's bays into an 8's loops) or a 0 with a 6 among
+// its candidates (it narrows a 6's opening into a ring); only an address
+// line tells them apart by their shape.
+bool AddressDigitInDoubt(const CharRecordList& list, int accepted);
 
 }  // namespace mirrit::idcard

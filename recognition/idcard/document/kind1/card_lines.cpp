@@ -326,7 +326,7 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     const int accepted = ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line);
     line.name_line = false;
     if (accepted != 0 || IsPatternLine(line.records)) continue;
-    if (AddressNumberOutOfForm(line.records, s.accepted) || AddressEightMaybeThree(line.records, s.accepted))
+    if (AddressNumberOutOfForm(line.records, s.accepted) || AddressDigitInDoubt(line.records, s.accepted))
       RereadAsAddress(ctx.segmentation, s, x, previous, record);
     // A piece grown to the line's height (a lone last character) can take
     // in marks below or above it (a 号 read 号黼): only what reaches the

@@ -47,14 +47,14 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressWhoseNumberEndsOutOfForm) {
   }
 }
 
-// Which kind-1 lines are read again as an address for an 8 that may be a
-// heavy 3: each character of the text one record, each 8 with a 3 (or a
-// 0) next among its candidates.
-TEST(AddressNumberRereadTest, LinesOfAnAddressWithAnEightThatMayBeAThree) {
+// Which kind-1 lines are read again as an address for a digit in doubt:
+// each character of the text one record, each 8 with a 3 (or a 0) next
+// among its candidates, each 0 with a 6 (or a 9) third among them.
+TEST(AddressNumberRereadTest, LinesOfAnAddressWithADigitInDoubt) {
   struct Case {
     const char* text;
     int accepted;
-    bool three_next, reread;
+    bool in_doubt, reread;
   } cases[] = {
       {"号8单元854室", 5, true, true},  // a wrapped tail: as many digits as hanzi
       {"友谊小区28号楼1单元399号", 4, true, true},
@@ -62,6 +62,8 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressWithAnEightThatMayBeAThree) {
       {"胜利街64号8单元", 3, true, true},
       {"友谊小区28号楼1单元399号", 4, false, false},
       {"友谊小区28号楼1单元399号", 2, true, false},  // the name, sex or birth line
+      {"青桥铺村30号", 4, true, true},
+      {"青桥铺村30号", 4, false, false},
       {"1958年12月8日", 3, true, false},
       {"20080924-长期", 5, true, false},
       {"和平8沤区", 3, true, false},  // its number out of form instead
@@ -69,6 +71,7 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressWithAnEightThatMayBeAThree) {
       {"640104194002075358号", 6, true, false},
   };
   const auto eight = static_cast<int16_t>(shared::DigitClass(8));
+  const auto zero = static_cast<int16_t>(shared::DigitClass(0));
   for (const Case& c : cases) {
     CharRecordList list;
     const auto classes = shared::ClassesOfText(c.text);
@@ -78,9 +81,10 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressWithAnEightThatMayBeAThree) {
       r = CharRecord{};
       r.classes.fill(-1);
       r.classes[0] = static_cast<int16_t>(cls);
-      if (cls == eight) r.classes[1] = static_cast<int16_t>(shared::DigitClass(c.three_next ? 3 : 0));
+      if (cls == eight) r.classes[1] = static_cast<int16_t>(shared::DigitClass(c.in_doubt ? 3 : 0));
+      if (cls == zero) r.classes[2] = static_cast<int16_t>(shared::DigitClass(c.in_doubt ? 6 : 9));
     }
-    EXPECT_EQ(AddressEightMaybeThree(list, c.accepted), c.reread) << c.text << " " << c.accepted;
+    EXPECT_EQ(AddressDigitInDoubt(list, c.accepted), c.reread) << c.text << " " << c.accepted;
   }
 }
 
