@@ -1,0 +1,391 @@
+#include "recognition/idcard/segmentation/touching_print_regrouping.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "recognition/idcard/segmentation/tests/scripted_line.h"
+#include "recognition/idcard/segmentation/tests/touching_print_fixture.h"
+#include "recognition/idcard/segmentation/touching_print_cells.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
+
+// Touching print cut again around house numbers: digits joined to hanzi
+// or to each other, and numbers out of form.
+namespace mirrit::idcard::testing {
+using shared::DigitClass;
+
+namespace {
+using namespace touching_fixture;  // NOLINT(google-build-using-namespace): the tests' own line
+
+// A 1 whose foot touches the hanzi after it, one segment read as one hanzi
+// (1栋 read 琳): a stem at 125-131, a two-row joint at 132, the hanzi as a
+// frame at 133-166.
+TEST(TouchingPrintRegroupingTest, DigitJoinedToTheHanziAfterItIsCutWhereTheFormsAllow) {
+  const int dong = Class("栋"), lin = Class("琳"), mu = Class("木");
+  struct Case {
+    std::string what;
+    int whole_score;
+    int hanzi_class, digit_score, hanzi_score;
+    bool cut;
+  } cases[] = {
+      {"1栋 read 琳", 250, dong, 80, 60, true},
+      {"a 1 before a hanzi no number ends with", 250, mu, 80, 60, false},
+      {"the digit read poorly", 250, dong, 320, 60, false},
+      {"the hanzi read poorly", 250, dong, 80, 230, false},
+      {"the whole read well", 120, dong, 80, 60, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.line.Box(f.segments, 125, kTop, 131, kBottom);
+    f.line.Box(f.segments, 132, kBottom - 1, 132, kBottom);
+    f.Frame(f.segments, 133, 166);
+    f.AddRecord(125, 166, lin, c.whole_score);
+    ++f.segments;
+    f.classifier.Answer(125, 132, {{DigitClass(1)}, {c.digit_score}});
+    f.classifier.Answer(133, 166, {{c.hanzi_class}, {c.hanzi_score}});
+    EXPECT_EQ(RegroupTouchingPrint(f.ctx, f.segments), c.cut ? 1 : 0) << c.what;
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(1), 125}, {dong, 133}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{lin, 125}})) << c.what;
+  }
+}
+
+// A number's two 1s joined by spread ink and read as one hanzi before 号
+// (11号 read 竹号): stems at 125-131 and 133-139 joined by a two-row
+// joint at 132, read poorly as a whole, then the frame of what follows.
+TEST(TouchingPrintRegroupingTest, PoorHanziBeforeANumberFormIsCutIntoDigits) {
+  const int hao = Class("号"), zhu = Class("竹"), mu = Class("木");
+  struct Case {
+    std::string what;
+    int whole_score, after;
+    bool cut;
+  } cases[] = {
+      {"11号 read 竹号", 150, hao, true},
+      {"the whole read well", 120, hao, false},
+      {"before a hanzi no number ends with", 150, mu, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.line.Box(f.segments, 125, kTop, 131, kBottom);
+    f.line.Box(f.segments, 132, kBottom - 1, 132, kBottom);
+    f.line.Box(f.segments, 133, kTop, 139, kBottom);
+    f.AddRecord(125, 139, zhu, c.whole_score);
+    ++f.segments;
+    f.Frame(f.segments, 150, 185);
+    f.AddRecord(150, 185, c.after, 50);
+    ++f.segments;
+    f.classifier.Answer(125, 132, {{DigitClass(1)}, {80}});
+    f.classifier.Answer(133, 139, {{DigitClass(1)}, {80}});
+    EXPECT_EQ(RegroupTouchingPrint(f.ctx, f.segments), c.cut ? 1 : 0) << c.what;
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(1), 125}, {DigitClass(1), 133}, {c.after, 150}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{zhu, 125}, {c.after, 150}})) << c.what;
+  }
+}
+
+// A number out of form that no cutting mends until one further on has cut
+// its neighbour free (自治州 read 自9台州 after 台 and a piece of 州 were
+// cut apart): on an address line it is cut again once more. The 氵 of 治 at
+// 125-134 read 9, 台 at 137-160 and the left of 州 at 165-180 one record,
+// the right of 州 at 183-200 read 1, a hanzi read well at 205-240.
+TEST(TouchingPrintRegroupingTest, ANumberOutOfFormIsCutAgainOnceACuttingBesideFreedItsHanzi) {
+  const int zhi = Class("治"), tai = Class("台"), zhou = Class("州"), ma = Class("马");
+  for (const bool address_line : {true, false}) {
+    Fixture f;
+    f.ctx.line.address_line = address_line;
+    f.Frame(f.segments, 125, 134);
+    f.AddRecord(125, 134, DigitClass(9), 277);
+    ++f.segments;
+    f.Frame(f.segments, 137, 160);
+    ++f.segments;
+    f.Frame(f.segments, 165, 180);
+    f.AddRecord(137, 180, Class("合"), 292);
+    ++f.segments;
+    f.Frame(f.segments, 183, 200);
+    f.AddRecord(183, 200, DigitClass(1), 566);
+    ++f.segments;
+    f.Frame(f.segments, 205, 240);
+    f.AddRecord(205, 240, ma, 50);
+    ++f.segments;
+    f.classifier.Answer(125, 160, {{zhi}, {50}});
+    f.classifier.Answer(137, 160, {{tai}, {60}});
+    f.classifier.Answer(165, 200, {{zhou}, {48}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (address_line)
+      EXPECT_EQ(f.Tail(), (Tail{{zhi, 125}, {zhou, 165}, {ma, 205}}));
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(9), 125}, {tai, 137}, {zhou, 165}, {ma, 205}}));
+  }
+}
+
+// A hanzi of an address cut by spread ink into a stem read as a 1 and the
+// rest read as a narrower hanzi (治 read 1台): a number no address ends so.
+// The stem at 125-131, the rest a frame at 134-160, then 州 at 165-200;
+// the two read as one cell (治) replace them where the cutting reads no
+// worse than 40 above their mean.
+TEST(TouchingPrintRegroupingTest, NumberOutOfFormOnAnAddressLineIsCutAgain) {
+  const int zhi = Class("治"), tai = Class("台"), zhou = Class("州"), hao = Class("号");
+  struct Case {
+    std::string what;
+    bool address_line;
+    int rest, whole_score;
+    bool cut;
+  } cases[] = {
+      {"治 read 1台", true, tai, 60, true},
+      {"the whole reading at the slack", true, tai, 70, false},
+      {"not an address line", false, tai, 60, false},
+      {"a 1 before 号 is a number", true, hao, 60, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    f.line.Box(f.segments, 125, kTop, 131, kBottom);
+    f.AddRecord(125, 131, DigitClass(1), 54);
+    ++f.segments;
+    f.Frame(f.segments, 134, 160);
+    f.AddRecord(134, 160, c.rest, 6);
+    ++f.segments;
+    f.Frame(f.segments, 165, 200);
+    f.AddRecord(165, 200, zhou, 20);
+    ++f.segments;
+    f.classifier.Answer(125, 131, {{DigitClass(1)}, {54}});
+    f.classifier.Answer(134, 160, {{c.rest}, {6}});
+    f.classifier.Answer(125, 160, {{zhi}, {c.whole_score}});
+    f.classifier.Answer(165, 200, {{zhou}, {20}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{zhi, 125}, {zhou, 165}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(1), 125}, {c.rest, 134}, {zhou, 165}})) << c.what;
+  }
+}
+
+// A house number's digits run together (2192 read 2重2): the 2 (a frame at
+// 125-140) stands before 重, a blob at 145-172 whose 1 (145-152) and 9 (a
+// frame at 157-172) touch, read poorly; 号 follows at 177-212. Cut apart, the 1 keeps some
+// of the 9's ink and reads at 300-340: out of form, that still makes a
+// good digit cell, beyond 340 it does not.
+TEST(TouchingPrintRegroupingTest, DigitsRunTogetherOutOfFormAreCutAtTheLooserDigitLimit) {
+  const int zhong = Class("重"), hao = Class("号");
+  struct Case {
+    std::string what;
+    int one_score;
+    bool cut;
+  } cases[] = {
+      {"the 1 read at 320", 320, true},
+      {"the 1 read at 339", 339, true},
+      {"the 1 read at 340", 340, false},
+      {"the 1 read at 380", 380, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = true;
+    f.Frame(f.segments, 125, 140);
+    f.AddRecord(125, 140, DigitClass(2), 50);
+    ++f.segments;
+    f.line.Box(f.segments, 145, kTop, 152, kBottom);
+    f.Frame(f.segments, 157, 172);
+    f.AddRecord(145, 172, zhong, 250);
+    ++f.segments;
+    f.Frame(f.segments, 177, 212);
+    f.AddRecord(177, 212, hao, 20);
+    ++f.segments;
+    f.classifier.Answer(125, 140, {{DigitClass(2)}, {50}});
+    f.classifier.Answer(145, 172, {{zhong}, {250}});
+    f.classifier.Answer(145, 152, {{DigitClass(1)}, {c.one_score}});
+    f.classifier.Answer(157, 172, {{DigitClass(9)}, {100}});
+    f.classifier.Answer(177, 212, {{hao}, {20}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(2), 125}, {DigitClass(1), 145}, {DigitClass(9), 157}, {hao, 177}}))
+          << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(2), 125}, {zhong, 145}, {hao, 177}})) << c.what;
+  }
+}
+
+// Heavy print joins a number's digits to each other and to what follows
+// them so that no column between them holds less ink (19号 read 鲥): the
+// record, frames at 125-142, 143-160 and 161-196 side by side (twice the
+// line's hanzi, the columns where they meet full of ink), is also cut at a
+// digit's pitch, half a hanzi (18 columns) among them, where it stands as
+// a number does on an address line and reads as no good hanzi.
+TEST(TouchingPrintRegroupingTest, DigitsJoinedWithoutLeastInkAreCutAtTheDigitPitch) {
+  const int shi = Class("鲥"), hao = Class("号"), lou = Class("楼"), cun = Class("村");
+  struct Case {
+    std::string what;
+    bool address_line;
+    int after;  // the record after it; -1: none, the line ends
+    int whole_score;
+    bool cut;
+  } cases[] = {
+      {"19号 read 鲥 before 楼", true, lou, 256, true},
+      {"19号 read 鲥 at the line's end", true, -1, 256, true},
+      {"before a hanzi no number ends with", true, cun, 256, false},
+      {"read as a good hanzi", true, lou, 200, false},
+      {"not an address line", false, lou, 256, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    for (const auto& [l, r] : {std::pair{125, 142}, {143, 160}, {161, 196}}) f.Frame(f.segments, l, r);
+    f.AddRecord(125, 196, shi, c.whole_score);
+    ++f.segments;
+    if (c.after >= 0) {
+      f.Frame(f.segments, 201, 236);
+      f.AddRecord(201, 236, c.after, 40);
+      ++f.segments;
+      f.classifier.Answer(201, 236, {{c.after}, {40}});
+    }
+    f.classifier.Answer(125, 196, {{shi}, {c.whole_score}});
+    f.classifier.Answer(125, 142, {{DigitClass(1)}, {80}});
+    f.classifier.Answer(143, 160, {{DigitClass(9)}, {90}});
+    f.classifier.Answer(161, 196, {{hao}, {60}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    Tail expected = c.cut ? Tail{{DigitClass(1), 125}, {DigitClass(9), 143}, {hao, 161}} : Tail{{shi, 125}};
+    if (c.after >= 0) expected.emplace_back(c.after, 201);
+    EXPECT_EQ(f.Tail(), expected) << c.what;
+  }
+}
+
+// A digit alone may end an address line, its number going on at the next
+// line's start (号2 and 单元 read 罩 and 单元): 号 (a frame at 125-160)
+// and 2 (one at 161-178) side by side after a 6 (the third hanzi read so). Before a hanzi no number ends with, the 2 stands
+// alone out of form.
+TEST(TouchingPrintRegroupingTest, ADigitAloneMayEndAnAddressLine) {
+  const int zhao = Class("罩"), hao = Class("号"), cun = Class("村");
+  for (const bool line_end : {true, false}) {
+    Fixture f;
+    f.ctx.line.address_line = true;
+    f.ctx.line.records.records[2].classes[0] = static_cast<int16_t>(DigitClass(6));
+    f.Frame(f.segments, 125, 160);
+    f.Frame(f.segments, 161, 178);
+    f.AddRecord(125, 178, zhao, 321);
+    ++f.segments;
+    if (!line_end) {
+      f.Frame(f.segments, 183, 218);
+      f.AddRecord(183, 218, cun, 40);
+      ++f.segments;
+      f.classifier.Answer(183, 218, {{cun}, {40}});
+    }
+    f.classifier.Answer(125, 160, {{hao}, {22}});
+    f.classifier.Answer(161, 178, {{DigitClass(2)}, {117}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    Tail expected = line_end ? Tail{{hao, 125}, {DigitClass(2), 161}} : Tail{{zhao, 125}, {cun, 183}};
+    EXPECT_EQ(f.Tail(), expected) << (line_end ? "at the line's end" : "before 村");
+  }
+}
+
+// A hanzi no wider than one read poorly beside a digit on an address line
+// may be the number's other digits joined (1909 read 艚09): frames at
+// 125-142 and 143-160 side by side before a 0 at 165-182 are cut at the
+// digits' pitch into 1 and 9.
+TEST(TouchingPrintRegroupingTest, PoorHanziBesideADigitIsCutIntoDigits) {
+  const int cao = Class("艚");
+  struct Case {
+    std::string what;
+    bool address_line;
+    int whole_score;
+    bool cut;
+  } cases[] = {
+      {"19 read 艚 before 0", true, 281, true},
+      {"the hanzi read fairly", true, 150, false},
+      {"not an address line", false, 281, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    f.Frame(f.segments, 125, 142);
+    f.Frame(f.segments, 143, 160);
+    f.AddRecord(125, 160, cao, c.whole_score);
+    ++f.segments;
+    f.Frame(f.segments, 165, 182);
+    f.AddRecord(165, 182, DigitClass(0), 50);
+    ++f.segments;
+    f.classifier.Answer(125, 160, {{cao}, {c.whole_score}});
+    f.classifier.Answer(125, 142, {{DigitClass(1)}, {90}});
+    f.classifier.Answer(143, 160, {{DigitClass(9)}, {100}});
+    f.classifier.Answer(165, 182, {{DigitClass(0)}, {50}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    const Tail expected = c.cut ? Tail{{DigitClass(1), 125}, {DigitClass(9), 143}, {DigitClass(0), 165}}
+                                : Tail{{cao, 125}, {DigitClass(0), 165}};
+    EXPECT_EQ(f.Tail(), expected) << c.what;
+  }
+}
+
+// A digit cell is good below 300, or below 340 once the cutter is told the
+// records hold a number out of form.
+TEST(TouchingPrintRegroupingTest, DigitCellsAreGoodBelowTheirLimit) {
+  struct Case {
+    int score;
+    bool looser, good;
+  } cases[] = {{299, false, true}, {300, false, false}, {320, false, false},
+               {320, true, true},  {339, true, true},   {340, true, false}};
+  for (const Case& c : cases) {
+    Fixture f;
+    f.line.Box(f.segments, 125, kTop, 132, kBottom);
+    f.Enter(f.segments, 125, 132);
+    ++f.segments;
+    f.classifier.Answer(125, 132, {{DigitClass(1)}, {c.score}});
+    touching::Span span;
+    span.left = 125;
+    span.right = 132;
+    span.top = kTop;
+    span.bottom = kBottom;
+    span.starts = {125, 133};
+    touching::SpanCutter cutter(f.ctx, f.segments, span, 36);
+    if (c.looser) cutter.LooserDigits();
+    const touching::Cell& cell = cutter.CellAt(0, 1);
+    EXPECT_EQ(cell.cls(), DigitClass(1)) << c.score << (c.looser ? " looser" : "");
+    EXPECT_EQ(cell.good, c.good) << c.score << (c.looser ? " looser" : "");
+  }
+}
+
+TEST(TouchingPrintRegroupingTest, NumbersOfAnAddressEndBeforeWhatANumberEndsWith) {
+  const int dash = Class("-");
+  for (int next : {-1, DigitClass(0), Class("号"), Class("室"), dash}) EXPECT_TRUE(touching::NumberEndsWell(next)) << next;
+  for (int next : {Class("村"), Class("台"), Class("区")}) EXPECT_FALSE(touching::NumberEndsWell(next)) << next;
+}
+
+// A speck beside a stem read as a digit is no cell of a cutting: a digit
+// stands at least half a hanzi (36) high.
+TEST(TouchingPrintRegroupingTest, DigitCellsStandAtLeastHalfAHanziHigh) {
+  struct Case {
+    const char* what;
+    int top;
+    bool fair;
+  } cases[] = {{"a speck 5 rows high", kBottom - 4, false}, {"17 rows", kBottom - 16, false}, {"18 rows", kBottom - 17, true}};
+  for (const Case& c : cases) {
+    Fixture f;
+    f.line.Box(f.segments, 125, kTop, 131, kBottom);
+    f.line.Box(f.segments, 135, c.top, 140, kBottom);
+    f.Enter(f.segments, 125, 140);
+    ++f.segments;
+    f.classifier.Answer(135, 140, {{DigitClass(1)}, {54}});
+    touching::Span span;
+    span.left = 125;
+    span.right = 140;
+    span.top = kTop;
+    span.bottom = kBottom;
+    span.starts = {125, 133, 141};
+    touching::SpanCutter cutter(f.ctx, f.segments, span, 36);
+    const touching::Cell& cell = cutter.CellAt(1, 2);
+    EXPECT_EQ(cell.cls(), DigitClass(1)) << c.what;
+    EXPECT_EQ(cell.fair, c.fair) << c.what;
+  }
+}
+
+TEST(TouchingPrintRegroupingTest, NumberFormsAreWhatHouseAndRoomNumbersEndWith) {
+  for (const char* c : {"号", "栋", "幢", "单", "室", "组", "楼"}) EXPECT_TRUE(touching::IsNumberForm(Class(c))) << c;
+  for (const char* c : {"村", "路", "市"}) EXPECT_FALSE(touching::IsNumberForm(Class(c))) << c;
+  EXPECT_FALSE(touching::IsNumberForm(-1));
+}
+
+}  // namespace
+}  // namespace mirrit::idcard::testing
