@@ -552,6 +552,17 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceHanziBoxedWithTheirPinyinMeasuredOf
   }
 }
 
+// A place right under its label read as nothing at all, nor in its ink's
+// core (福建/FUJIAN in heavy print, every glyph touching the next): the
+// piece's whole ink, cut into two or three hanzi as far as they reach,
+// measured against the provinces' hanzi. Both place fields of the birth
+// exact.
+TEST_F(IndependentPagesTest, VariedPagesPlaceReadAsNothingMeasuredOffItsWholeInk) {
+  std::vector<std::string> misses = MissesOf(20158, true);
+  std::erase_if(misses, [](const std::string& m) { return m.rfind("slot7", 0) != 0 && m.rfind("slot8", 0) != 0; });
+  EXPECT_TRUE(misses.empty()) << "20158 (福建 read as nothing): " << (misses.empty() ? "" : misses.front());
+}
+
 // Places and dates of the varied print whose labels or values read poorly,
 // every field exact now: a misread place (西藏 read 西赢/XING) under a place
 // label read as 签发 alone is the place, holding no digit, and leaves the

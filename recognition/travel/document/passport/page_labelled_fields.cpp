@@ -177,7 +177,18 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
           label->label.also != PageField::kNone || label->first - p.last >= p.Height() || filled[SlotOf(place)])
         continue;
       core = CoreReadingOfFailingValue(page, width, height, read.get(), place, p, known.line2 != nullptr);
-      if (!core || !(NamesProvince(*core) || BeginsWithProvince(core->text))) continue;
+      if (!core || !(NamesProvince(*core) || BeginsWithProvince(core->text))) {
+        // Nor in its core: the province its whole ink's hanzi lie clearly
+        // nearest (福建/FUJIAN read as nothing, its glyphs all touching).
+        core.reset();
+        const int province = ProvinceOfPlaceGlyphs(speller, p, true);
+        if (province < 0) continue;
+        StorePlaceProvince(slots, place, province, p);
+        filled[SlotOf(place)] = true;
+        p.stored = true;
+        ++stored;
+        continue;
+      }
     }
     const Piece& read_value = core ? *core : p;
     PageField field = label->label.field;

@@ -306,4 +306,9 @@ std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool s
 // takes the place as read for none either) a nearer margin will do.
 int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched);
 
+// page_value_storing.cpp
+// Stores `province` (an index of the province list) as the place `field`
+// read from `p`: its hanzi and its pinyin.
+void StorePlaceProvince(TravelDocSlots* slots, PageField field, int province, const Piece& p);
+
 }  // namespace mirrit::travel::labelled

@@ -103,15 +103,16 @@ bool HanziInk(const PageLayout& layout, const Piece& p, int* c0, int* c1, int* t
 // A place read as hanzi alone, a box of which is wide enough for two
 // (kJoinedBoxTenths of a glyph height): the reader boxed its hanzi with
 // their slash and pinyin (新疆/XINJIANG read 脚, one box 5.8 glyph heights
-// wide); or read as Latin marks alone, no slash. Its ink from its first to
-// its last inked column, and its inked rows; false when it is not so read
-// or holds no ink to cut.
+// wide); or read as Latin marks alone, no slash; or read as nothing at all,
+// its ink as one. Its ink from its first to its last inked column, and its
+// inked rows; false when it is not so read or holds no ink to cut.
 bool JoinedPlaceInk(const PageLayout& layout, const Piece& p, int* c0, int* c1, int* top, int* bottom) {
-  if (p.chars.empty() || p.boxes.size() < p.chars.size()) return false;
+  if (p.boxes.size() < p.chars.size()) return false;
   // Read as Latin marks alone, no slash (新疆/XINJIANG read M WG): the hanzi
   // and slash boxed as letters or left unread.
-  const bool latin_alone =
-      std::all_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first) && c.first != '/'; });
+  const bool latin_alone = !p.chars.empty() && std::all_of(p.chars.begin(), p.chars.end(), [](const auto& c) {
+    return IsAscii(c.first) && c.first != '/';
+  });
   if (!latin_alone && std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); }))
     return false;
   const std::vector<int> ink = layout.ColumnInks(layout.work, p.left, p.right, p.first, p.last);
@@ -129,7 +130,8 @@ bool JoinedPlaceInk(const PageLayout& layout, const Piece& p, int* c0, int* c1, 
   }
   const int glyph = *bottom - *top + 1;
   if (glyph < 8) return false;
-  if (latin_alone) return true;
+  // Read as nothing at all (its glyphs all touching, one box) or as marks.
+  if (p.chars.empty() || latin_alone) return true;
   return std::any_of(p.boxes.begin(), p.boxes.begin() + static_cast<std::ptrdiff_t>(p.chars.size()),
                      [&](const RegionBox& b) { return 10 * (b.right - b.left + 1) >= kJoinedBoxTenths * glyph; });
 }

@@ -169,6 +169,12 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
   WriteSlot(slots->slot[slot], before, p.left, split->second, p.first, p.last);
   if (latin != p.chars.end()) WriteSlot(slots->slot[slot + 1], after, latin->second, p.right, p.first, p.last);
 }
+void StorePlaceProvince(TravelDocSlots* slots, PageField field, int province, const Piece& p) {
+  const int slot = SlotOf(field);
+  const int middle = (p.left + p.right) / 2;
+  WriteSlot(slots->slot[slot], ProvinceNames()[province].chinese, p.left, middle, p.first, p.last);
+  WriteSlot(slots->slot[slot + 1], ProvinceNames()[province].pinyin, middle, p.right, p.first, p.last);
+}
 // True when the hanzi before a piece's first Latin character have
 // candidates that spell `latin`.
 bool HanziSpell(const Piece& p, const std::string& latin) {
