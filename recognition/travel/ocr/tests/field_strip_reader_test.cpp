@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "recognition/travel/ocr/tests/smoothing_cases.h"
+
 namespace mirrit::travel {
 namespace {
 
@@ -55,37 +57,8 @@ void PlainSmoothFieldStrip(std::vector<int16_t>& s, int width, int height) {
     }
 }
 
-// Strips of every width near the eight columns passed over at once, from
-// paper with specks to dense ink, labels other than 1 among the ink.
 TEST(FieldStripReader, SmoothingAmidPaperAsPixelByPixel) {
-  std::mt19937 random(20261217);
-  for (const int width : {3, 7, 8, 9, 13, 40, 97})
-    for (const int percent : {1, 5, 20, 60, 90})
-      for (int n = 0; n < 4; ++n) {
-        const int height = 3 + static_cast<int>(random() % 20);
-        std::vector<int16_t> strip(static_cast<std::size_t>(width) * height, 0);
-        for (int16_t& v : strip)
-          if (static_cast<int>(random() % 100) < percent) v = static_cast<int16_t>(random() % 5 == 0 ? 7 : 1);
-        std::vector<int16_t> want = strip;
-        PlainSmoothFieldStrip(want, width, height);
-        SmoothFieldStrip(strip.data(), width, height);
-        EXPECT_EQ(strip, want) << width << " " << percent << " " << n;
-      }
-  // A pinhole in a block of ink and a spur under a bar, each at every
-  // column after a stretch of paper.
-  for (int at = 2; at < 30; ++at) {
-    const int width = 40, height = 9;
-    std::vector<int16_t> strip(static_cast<std::size_t>(width) * height, 0);
-    for (int y = 1; y <= 3; ++y)
-      for (int x = at - 1; x <= at + 1; ++x) strip[y * width + x] = y == 2 && x == at ? 0 : 1;
-    for (int x = at - 1; x <= at + 1; ++x) strip[5 * width + x] = 1;
-    strip[6 * width + at] = 1;
-    std::vector<int16_t> want = strip;
-    PlainSmoothFieldStrip(want, width, height);
-    ASSERT_NE(want, strip) << at;
-    SmoothFieldStrip(strip.data(), width, height);
-    EXPECT_EQ(strip, want) << at;
-  }
+  testing::ExpectSmoothingAsPixelByPixel(SmoothFieldStrip, PlainSmoothFieldStrip, {3, 7, 8, 9, 13, 40, 97}, 3, 9);
 }
 
 TEST(FieldStripReader, TooSmallOrEmptyStripsAreRefused) {
