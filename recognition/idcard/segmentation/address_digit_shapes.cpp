@@ -10,19 +10,29 @@
 namespace mirrit::idcard {
 using shared::DigitClass;
 
-LeftBays LeftBayRows(const int16_t* labels, int32_t width, int left, int top, int right, int bottom) {
-  LeftBays bays;
+namespace {
+
+struct Bays {
+  int upper = 0;
+  int lower = 0;
+};
+
+// The rows of the ink whose first ink (`from_left`) or last ink lies past
+// the ink's middle column on the far side, above and below its middle row.
+Bays BayRows(const int16_t* labels, int32_t width, int left, int top, int right, int bottom, bool from_left) {
+  Bays bays;
   if (labels == nullptr || right < left || bottom < top) return bays;
   const auto ink = [&](int x, int y) {
     return labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
   };
-  // Each row's first ink column (-1 for none), and the ink's own box.
-  std::vector<int> first(static_cast<std::size_t>(bottom - top + 1), -1);
+  // Each row's first or last ink column (-1 for none), and the ink's own box.
+  std::vector<int> edge(static_cast<std::size_t>(bottom - top + 1), -1);
   int ink_left = right + 1, ink_right = left - 1, ink_top = bottom + 1, ink_bottom = top - 1;
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x) {
       if (!ink(x, y)) continue;
-      if (first[static_cast<std::size_t>(y - top)] < 0) first[static_cast<std::size_t>(y - top)] = x;
+      int& e = edge[static_cast<std::size_t>(y - top)];
+      if (!from_left || e < 0) e = x;
       ink_left = std::min(ink_left, x);
       ink_right = std::max(ink_right, x);
       ink_top = std::min(ink_top, y);
@@ -31,39 +41,25 @@ LeftBays LeftBayRows(const int16_t* labels, int32_t width, int left, int top, in
   if (ink_right < ink_left) return bays;
   const int middle_row = (ink_top + ink_bottom) / 2;
   for (int y = ink_top; y <= ink_bottom; ++y) {
-    const int x = first[static_cast<std::size_t>(y - top)];
-    if (x < 0 || 2 * (x - ink_left) <= ink_right - ink_left) continue;
+    const int x = edge[static_cast<std::size_t>(y - top)];
+    if (x < 0) continue;
+    const int twice_in = 2 * (x - ink_left), span = ink_right - ink_left;
+    if (from_left ? twice_in <= span : twice_in >= span) continue;
     ++(y < middle_row ? bays.upper : bays.lower);
   }
   return bays;
 }
 
+}  // namespace
+
+LeftBays LeftBayRows(const int16_t* labels, int32_t width, int left, int top, int right, int bottom) {
+  const Bays b = BayRows(labels, width, left, top, right, bottom, true);
+  return {b.upper, b.lower};
+}
+
 RightBays RightBayRows(const int16_t* labels, int32_t width, int left, int top, int right, int bottom) {
-  RightBays bays;
-  if (labels == nullptr || right < left || bottom < top) return bays;
-  const auto ink = [&](int x, int y) {
-    return labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
-  };
-  // Each row's last ink column (-1 for none), and the ink's own box.
-  std::vector<int> last(static_cast<std::size_t>(bottom - top + 1), -1);
-  int ink_left = right + 1, ink_right = left - 1, ink_top = bottom + 1, ink_bottom = top - 1;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) {
-      if (!ink(x, y)) continue;
-      last[static_cast<std::size_t>(y - top)] = x;
-      ink_left = std::min(ink_left, x);
-      ink_right = std::max(ink_right, x);
-      ink_top = std::min(ink_top, y);
-      ink_bottom = std::max(ink_bottom, y);
-    }
-  if (ink_right < ink_left) return bays;
-  const int middle_row = (ink_top + ink_bottom) / 2;
-  for (int y = ink_top; y <= ink_bottom; ++y) {
-    const int x = last[static_cast<std::size_t>(y - top)];
-    if (x < 0 || 2 * (x - ink_left) >= ink_right - ink_left) continue;
-    ++(y < middle_row ? bays.upper : bays.lower);
-  }
-  return bays;
+  const Bays b = BayRows(labels, width, left, top, right, bottom, false);
+  return {b.upper, b.lower};
 }
 
 namespace {
@@ -112,9 +108,8 @@ int SettleThreesReadAsEights(SegmentationContext& ctx) {
   for (int i = 0; i < line.records.count; ++i) {
     CharRecord& r = line.records.records[static_cast<std::size_t>(i)];
     if (r.classes[0] != DigitClass(8) || r.classes[1] != DigitClass(3) || r.width == 0 || r.height == 0) continue;
-    const int right = std::min(r.left + r.width - 1, line.label_width - 1);
-    const int bottom = std::min(r.top + r.height - 1, line.label_height - 1);
-    const LeftBays bays = LeftBayRows(line.labels, line.label_width, r.left, r.top, right, bottom);
+    const RecordBox b = BoxOfRecord(line, r);
+    const LeftBays bays = LeftBayRows(line.labels, line.label_width, b.left, b.top, b.right, b.bottom);
     if (bays.upper == 0 || bays.lower == 0) continue;
     std::swap(r.classes[0], r.classes[1]);
     std::swap(r.scores[0], r.scores[1]);
