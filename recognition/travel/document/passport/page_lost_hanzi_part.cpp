@@ -3,6 +3,7 @@
 #include "recognition/travel/document/passport/page_labelled_fields_internal.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,29 @@ struct RebuiltValue {
   }
 };
 
+// The first and last inked columns between `left` and `right` over the
+// piece's rows; none without ink.
+std::optional<std::pair<int, int>> InkedColumns(const PageLayout& layout, const Piece& p, int left, int right) {
+  const std::vector<int> ink = layout.ColumnInks(layout.work, left, right, p.first, p.last);
+  const auto inked = [](int v) { return v > 0; };
+  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
+  if (first_ink == ink.end()) return std::nullopt;
+  return std::pair{left + static_cast<int>(first_ink - ink.begin()),
+                   left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1};
+}
+
+// The top and bottom rows of the piece with ink between columns `c0` and
+// `c1` (top past bottom without ink).
+std::pair<int, int> InkedRows(const PageLayout& layout, const Piece& p, int c0, int c1) {
+  int top = p.last, bottom = p.first;
+  for (int y = p.first; y <= p.last; ++y) {
+    if (layout.RowInk(layout.work, y, c0, c1) == 0) continue;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  return {top, bottom};
+}
+
 }  // namespace
 
 std::string CodeNameOfLatinOnly(const Piece& p, const CodeNames& names) {
@@ -148,18 +172,10 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
     }
   }
   if (right - left < 4) return {};
-  const std::vector<int> ink = layout.ColumnInks(layout.work, left, right, p.first, p.last);
-  const auto inked = [](int v) { return v > 0; };
-  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
-  if (first_ink == ink.end()) return {};
-  const int c0 = left + static_cast<int>(first_ink - ink.begin());
-  const int c1 = left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
-  int top = p.last, bottom = p.first;
-  for (int y = p.first; y <= p.last; ++y) {
-    if (layout.RowInk(layout.work, y, c0, c1) == 0) continue;
-    top = std::min(top, y);
-    bottom = std::max(bottom, y);
-  }
+  const auto columns = InkedColumns(layout, p, left, right);
+  if (!columns) return {};
+  const auto [c0, c1] = *columns;
+  const auto [top, bottom] = InkedRows(layout, p, c0, c1);
   const int glyph = bottom - top + 1, span = c1 - c0 + 1;
   if (glyph < 8) return {};
   const int least_slash = slash_read ? 0 : kLeastSlashTenths, most_slash = slash_read ? 0 : kMostSlashTenths;
@@ -213,21 +229,13 @@ namespace {
 // code line's letters follow. All places put back (none when the ink is
 // narrower than the hanzi at their narrowest, a slash and a letter).
 std::vector<bool> CutHanziPartFromInk(Piece& p, const std::string& name, const PageLayout& layout, int syllables) {
-  const std::vector<int> ink = layout.ColumnInks(layout.work, p.left, p.right, p.first, p.last);
-  const auto inked = [](int v) { return v > 0; };
-  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
-  if (first_ink == ink.end()) return {};
-  const int c0 = p.left + static_cast<int>(first_ink - ink.begin());
-  const int c1 = p.left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
+  const auto columns = InkedColumns(layout, p, p.left, p.right);
+  if (!columns) return {};
+  const auto [c0, c1] = *columns;
   // The glyph height over the first hanzi's columns (a piece's height on):
   // the hanzi stand taller than the capitals after them.
   const int head = std::min(c1, c0 + p.Height());
-  int top = p.last, bottom = p.first;
-  for (int y = p.first; y <= p.last; ++y) {
-    if (layout.RowInk(layout.work, y, c0, head) == 0) continue;
-    top = std::min(top, y);
-    bottom = std::max(bottom, y);
-  }
+  const auto [top, bottom] = InkedRows(layout, p, c0, head);
   const int glyph = bottom - top + 1;
   if (glyph < 8) return {};
   if (10 * (c1 - c0 + 1) < (kLeastHanziTenths * syllables + kSlashAndLetterTenths) * glyph) return {};
@@ -300,18 +308,10 @@ std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool s
   if (HanziSpellName(hanzi, name, surname)) return {};
   const int right = p.boxes[end].left - 2;
   if (right - p.left < 4) return {};
-  const std::vector<int> ink = layout.ColumnInks(layout.work, p.left, right, p.first, p.last);
-  const auto inked = [](int v) { return v > 0; };
-  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
-  if (first_ink == ink.end()) return {};
-  const int c0 = p.left + static_cast<int>(first_ink - ink.begin());
-  const int c1 = p.left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
-  int top = p.last, bottom = p.first;
-  for (int y = p.first; y <= p.last; ++y) {
-    if (layout.RowInk(layout.work, y, c0, c1) == 0) continue;
-    top = std::min(top, y);
-    bottom = std::max(bottom, y);
-  }
+  const auto columns = InkedColumns(layout, p, p.left, right);
+  if (!columns) return {};
+  const auto [c0, c1] = *columns;
+  const auto [top, bottom] = InkedRows(layout, p, c0, c1);
   const int glyph = bottom - top + 1, span = c1 - c0 + 1;
   if (glyph < 8) return {};
   // Every hanzi boxed shorter than the ink before the slash stands, and
@@ -346,12 +346,9 @@ std::vector<bool> RestoreHanziBoxedWithTheLatin(Piece& p, const std::string& nam
   const RegionBox& last = p.boxes[end - 1];
   const int start = last.right + 2;
   if (p.right - start < 2 * glyph) return {};
-  const std::vector<int> ink = layout.ColumnInks(layout.work, start, p.right, p.first, p.last);
-  const auto inked = [](int v) { return v > 0; };
-  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
-  if (first_ink == ink.end()) return {};
-  const int c0 = start + static_cast<int>(first_ink - ink.begin());
-  const int c1 = start + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
+  const auto columns = InkedColumns(layout, p, start, p.right);
+  if (!columns) return {};
+  const auto [c0, c1] = *columns;
   // The lost hanzi, the slash and a letter at least.
   if (10 * (c1 - c0 + 1) < (kLeastHanziTenths + kSlashAndLetterTenths) * glyph) return {};
   const int from = c0 + kLeastHanziTenths * glyph / 10;
