@@ -11,6 +11,21 @@
 namespace mirrit::idcard::testing {
 namespace {
 
+// Each character of `text` one record, its class the first candidate.
+CharRecordList RecordsOfText(const char* text) {
+  CharRecordList list;
+  const auto classes = shared::ClassesOfText(text);
+  EXPECT_TRUE(classes.has_value()) << text;
+  if (!classes) return list;
+  for (const int cls : *classes) {
+    CharRecord& r = list.records[static_cast<std::size_t>(list.count++)];
+    r = CharRecord{};
+    r.classes.fill(-1);
+    r.classes[0] = static_cast<int16_t>(cls);
+  }
+  return list;
+}
+
 // Which kind-1 lines are read again as an address holding a number out of
 // form: each character of the text one record.
 TEST(AddressNumberRereadTest, LinesOfAnAddressWhoseNumberEndsOutOfForm) {
@@ -34,15 +49,7 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressWhoseNumberEndsOutOfForm) {
       {"12345沤区街", 3, false},        // more digits than hanzi
   };
   for (const Case& c : cases) {
-    CharRecordList list;
-    const auto classes = shared::ClassesOfText(c.text);
-    ASSERT_TRUE(classes.has_value()) << c.text;
-    for (const int cls : *classes) {
-      CharRecord& r = list.records[static_cast<std::size_t>(list.count++)];
-      r = CharRecord{};
-      r.classes.fill(-1);
-      r.classes[0] = static_cast<int16_t>(cls);
-    }
+    const CharRecordList list = RecordsOfText(c.text);
     EXPECT_EQ(AddressNumberOutOfForm(list, c.accepted), c.reread) << c.text << " " << c.accepted;
   }
 }
@@ -73,16 +80,11 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressWithADigitInDoubt) {
   const auto eight = static_cast<int16_t>(shared::DigitClass(8));
   const auto zero = static_cast<int16_t>(shared::DigitClass(0));
   for (const Case& c : cases) {
-    CharRecordList list;
-    const auto classes = shared::ClassesOfText(c.text);
-    ASSERT_TRUE(classes.has_value()) << c.text;
-    for (const int cls : *classes) {
-      CharRecord& r = list.records[static_cast<std::size_t>(list.count++)];
-      r = CharRecord{};
-      r.classes.fill(-1);
-      r.classes[0] = static_cast<int16_t>(cls);
-      if (cls == eight) r.classes[1] = static_cast<int16_t>(shared::DigitClass(c.in_doubt ? 3 : 0));
-      if (cls == zero) r.classes[2] = static_cast<int16_t>(shared::DigitClass(c.in_doubt ? 6 : 9));
+    CharRecordList list = RecordsOfText(c.text);
+    for (int k = 0; k < list.count; ++k) {
+      CharRecord& r = list.records[static_cast<std::size_t>(k)];
+      if (r.classes[0] == eight) r.classes[1] = static_cast<int16_t>(shared::DigitClass(c.in_doubt ? 3 : 0));
+      if (r.classes[0] == zero) r.classes[2] = static_cast<int16_t>(shared::DigitClass(c.in_doubt ? 6 : 9));
     }
     EXPECT_EQ(AddressDigitInDoubt(list, c.accepted), c.reread) << c.text << " " << c.accepted;
   }
