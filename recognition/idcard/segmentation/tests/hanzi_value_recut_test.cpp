@@ -44,31 +44,11 @@ struct Fixture {
   LabelLine line;
   int segments = 0;
 
-  void Frame(int l, int t, int r, int b) {
-    line.Segment(ctx, segments++, l, t, r, b);
-    for (int y = t + 1; y < b; ++y)
-      for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
-  }
+  void Frame(int l, int t, int r, int b) { line.FramedSegment(ctx, segments++, l, t, r, b); }
   void AddRecord(int l, int r, int t, int b, int cls, int score) {
-    CharRecord& c = ctx.line.records.records[static_cast<std::size_t>(ctx.line.records.count++)];
-    c = CharRecord{};
-    c.left = static_cast<uint16_t>(l);
-    c.top = static_cast<uint16_t>(t);
-    c.width = static_cast<uint16_t>(r - l + 1);
-    c.height = static_cast<uint16_t>(b - t + 1);
-    c.classes.fill(-1);
-    c.scores.fill(kUnclassifiedScore);
-    c.classes[0] = static_cast<int16_t>(cls);
-    c.scores[0] = static_cast<int16_t>(score);
+    testing::AddRecord(ctx.line.records, l, t, r, b, cls, score);
   }
-  std::vector<std::pair<int, int>> Read() const {
-    std::vector<std::pair<int, int>> out;
-    for (int i = 0; i < ctx.line.records.count; ++i) {
-      const CharRecord& r = ctx.line.records.records[static_cast<std::size_t>(i)];
-      out.emplace_back(r.classes[0], r.left);
-    }
-    return out;
-  }
+  std::vector<std::pair<int, int>> Read() const { return ClassesAndLefts(ctx.line.records, 0); }
 };
 
 using Records = std::vector<std::pair<int, int>>;
@@ -175,27 +155,11 @@ struct AuthorityFixture {
       classifier.Answer(kValue[k], kValue[k] + 35, {{301 + k}, {80}});
     }
   }
-  void Frame(int l, int t, int r, int b) {
-    line.Segment(ctx, segments++, l, t, r, b);
-    for (int y = t + 1; y < b; ++y)
-      for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
-  }
+  void Frame(int l, int t, int r, int b) { line.FramedSegment(ctx, segments++, l, t, r, b); }
   // The place's records as given, then the bureau's, read `bureau` (公安局
   // unless another reading is given).
   void Read(const std::vector<Rec>& place, const std::vector<int>& bureau) {
-    CharRecordList& list = ctx.line.records;
-    const auto add = [&](int l, int r, int cls) {
-      CharRecord& c = list.records[static_cast<std::size_t>(list.count++)];
-      c = CharRecord{};
-      c.left = static_cast<uint16_t>(l);
-      c.top = static_cast<uint16_t>(kTop);
-      c.width = static_cast<uint16_t>(r - l + 1);
-      c.height = static_cast<uint16_t>(kBottom - kTop + 1);
-      c.classes.fill(-1);
-      c.scores.fill(kUnclassifiedScore);
-      c.classes[0] = static_cast<int16_t>(cls);
-      c.scores[0] = 120;
-    };
+    const auto add = [&](int l, int r, int cls) { AddRecord(ctx.line.records, l, kTop, r, kBottom, cls, 120); };
     for (const Rec& r : place) add(r.l, r.r, r.cls);
     for (std::size_t k = 0; k < bureau.size(); ++k) {
       const int left = 150 + 40 * static_cast<int>(k);

@@ -30,11 +30,7 @@ struct Fixture {
   LabelLine line;
   int segments = 0;
 
-  void Frame(int l, int r) {
-    line.Segment(ctx, segments++, l, kTop, r, kBottom);
-    for (int y = kTop + 1; y < kBottom; ++y)
-      for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
-  }
+  void Frame(int l, int r) { line.FramedSegment(ctx, segments++, l, kTop, r, kBottom); }
   // A record over one new segment.
   void Add(int l, int r, int cls, int score, int top = kTop) {
     Frame(l, r);
@@ -42,26 +38,10 @@ struct Fixture {
   }
   // A record rows top..kBottom (a digit stands lower than a hanzi).
   void AddRecord(int l, int r, int cls, int score, int top = kTop) {
-    CharRecord& c = ctx.line.records.records[static_cast<std::size_t>(ctx.line.records.count++)];
-    c = CharRecord{};
-    c.left = static_cast<uint16_t>(l);
-    c.top = static_cast<uint16_t>(top);
-    c.width = static_cast<uint16_t>(r - l + 1);
-    c.height = static_cast<uint16_t>(kBottom - top + 1);
-    c.classes.fill(-1);
-    c.scores.fill(kUnclassifiedScore);
-    c.classes[0] = static_cast<int16_t>(cls);
-    c.scores[0] = static_cast<int16_t>(score);
+    testing::AddRecord(ctx.line.records, l, top, r, kBottom, cls, score);
   }
   // The records after the three hanzi: class and left column.
-  std::vector<std::pair<int, int>> Tail() const {
-    std::vector<std::pair<int, int>> out;
-    for (int i = 3; i < ctx.line.records.count; ++i) {
-      const CharRecord& r = ctx.line.records.records[static_cast<std::size_t>(i)];
-      out.emplace_back(r.classes[0], r.left);
-    }
-    return out;
-  }
+  std::vector<std::pair<int, int>> Tail() const { return ClassesAndLefts(ctx.line.records, 3); }
 };
 
 using Tail = std::vector<std::pair<int, int>>;
@@ -122,16 +102,7 @@ TEST(HeavyPrintMendsTest, PartsStackedOverTheSameColumnsJoined) {
     // Each part its own segment and record, ending at column 160.
     const auto part = [&f](int l, int t, int b, int cls) {
       f.line.Segment(f.ctx, f.segments++, l, t, 160, b);
-      CharRecord& rec = f.ctx.line.records.records[static_cast<std::size_t>(f.ctx.line.records.count++)];
-      rec = CharRecord{};
-      rec.left = static_cast<uint16_t>(l);
-      rec.top = static_cast<uint16_t>(t);
-      rec.width = static_cast<uint16_t>(160 - l + 1);
-      rec.height = static_cast<uint16_t>(b - t + 1);
-      rec.classes.fill(-1);
-      rec.scores.fill(kUnclassifiedScore);
-      rec.classes[0] = static_cast<int16_t>(cls);
-      rec.scores[0] = 80;
+      AddRecord(f.ctx.line.records, l, t, 160, b, cls, 80);
     };
     part(c.upper_left, c.upper_top, c.upper_bottom, 101);
     part(c.lower_left, c.lower_top, c.lower_bottom, 102);

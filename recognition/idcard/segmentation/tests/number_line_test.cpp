@@ -24,10 +24,7 @@ struct NumberFixture {
 
   // A segment drawn as a frame (not solid).
   void Add(int l, int t, int r, int b) {
-    line.Segment(ctx, segments, l, t, r, b);
-    for (int y = t + 1; y < b; ++y)
-      for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
-    ++segments;
+    line.FramedSegment(ctx, segments++, l, t, r, b);
   }
   // `n` clean digits from column `left`, read as 0..9 in turn.
   void Digits(int left, int n) {

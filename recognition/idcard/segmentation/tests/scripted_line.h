@@ -65,18 +65,57 @@ struct LabelLine {
     ctx.line.label_height = height;
     ctx.line.classifier = &c;
   }
-  // Draws segment `segment` and enters it in the segment table.
-  void Segment(SegmentationContext& ctx, int segment, int l, int t, int r, int b) {
+  // Inks only the box's border: a glyph drawn as a frame.
+  void Frame(int segment, int l, int t, int r, int b) {
     Box(segment, l, t, r, b);
+    for (int y = t + 1; y < b; ++y)
+      for (int x = l + 1; x < r; ++x) px[static_cast<std::size_t>(y) * width + x] = 0;
+  }
+  // Enters segment `segment` in the segment table (its ink drawn apart).
+  static void Enter(SegmentationContext& ctx, int segment, int l, int t, int r, int b) {
     const auto i = static_cast<std::size_t>(segment);
     ctx.segments.left[i] = static_cast<int16_t>(l);
     ctx.segments.top[i] = static_cast<int16_t>(t);
     ctx.segments.right[i] = static_cast<int16_t>(r);
     ctx.segments.bottom[i] = static_cast<int16_t>(b);
   }
+  // Draws segment `segment` and enters it in the segment table.
+  void Segment(SegmentationContext& ctx, int segment, int l, int t, int r, int b) {
+    Box(segment, l, t, r, b);
+    Enter(ctx, segment, l, t, r, b);
+  }
+  // The same, drawn as a frame.
+  void FramedSegment(SegmentationContext& ctx, int segment, int l, int t, int r, int b) {
+    Frame(segment, l, t, r, b);
+    Enter(ctx, segment, l, t, r, b);
+  }
   SegmentBox Whole() const { return {0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1)}; }
   int width, height;
   std::vector<int16_t> px;
 };
+
+// Appends a record over columns l..r and rows t..b read as `cls` alone.
+inline void AddRecord(CharRecordList& list, int l, int t, int r, int b, int cls, int score) {
+  CharRecord& c = list.records[static_cast<std::size_t>(list.count++)];
+  c = CharRecord{};
+  c.left = static_cast<uint16_t>(l);
+  c.top = static_cast<uint16_t>(t);
+  c.width = static_cast<uint16_t>(r - l + 1);
+  c.height = static_cast<uint16_t>(b - t + 1);
+  c.classes.fill(-1);
+  c.scores.fill(kUnclassifiedScore);
+  c.classes[0] = static_cast<int16_t>(cls);
+  c.scores[0] = static_cast<int16_t>(score);
+}
+
+// The records from `first` on: best class and left column.
+inline std::vector<std::pair<int, int>> ClassesAndLefts(const CharRecordList& list, int first) {
+  std::vector<std::pair<int, int>> out;
+  for (int i = first; i < list.count; ++i) {
+    const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+    out.emplace_back(r.classes[0], r.left);
+  }
+  return out;
+}
 
 }  // namespace mirrit::idcard::testing

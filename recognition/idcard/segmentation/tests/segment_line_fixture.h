@@ -23,11 +23,7 @@ struct Fixture {
   int segments = 0;
   // A segment drawn as a frame (not solid) so that it is classified.
   void Add(int l, int t, int r, int b) {
-    line.Segment(ctx, segments, l, t, r, b);
-    if (r - l >= 2 && b - t >= 2)
-      for (int y = t + 1; y < b; ++y)
-        for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
-    ++segments;
+    line.FramedSegment(ctx, segments++, l, t, r, b);
   }
   int Run() {
     FillLineProfiles(line.px.data(), line.width, 0, 0, line.width, line.height - 1, ctx.profiles);

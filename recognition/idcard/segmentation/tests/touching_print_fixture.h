@@ -33,41 +33,15 @@ struct Fixture {
   int segments = 0;
 
   // A hanzi drawn as a frame into segment `s`.
-  void Frame(int s, int l, int r) {
-    line.Box(s, l, kTop, r, kBottom);
-    for (int y = kTop + 1; y < kBottom; ++y)
-      for (int x = l + 1; x < r; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
-  }
+  void Frame(int s, int l, int r) { line.Frame(s, l, kTop, r, kBottom); }
   // Segment `s` spans columns l..r (its ink drawn by the case).
-  void Enter(int s, int l, int r) {
-    const auto i = static_cast<std::size_t>(s);
-    ctx.segments.left[i] = static_cast<int16_t>(l);
-    ctx.segments.top[i] = kTop;
-    ctx.segments.right[i] = static_cast<int16_t>(r);
-    ctx.segments.bottom[i] = kBottom;
-  }
+  void Enter(int s, int l, int r) { LabelLine::Enter(ctx, s, l, kTop, r, kBottom); }
   void AddRecord(int l, int r, int cls, int score) {
-    CharRecord& c = ctx.line.records.records[static_cast<std::size_t>(ctx.line.records.count++)];
-    c = CharRecord{};
-    c.left = static_cast<uint16_t>(l);
-    c.top = kTop;
-    c.width = static_cast<uint16_t>(r - l + 1);
-    c.height = kBottom - kTop + 1;
-    c.classes.fill(-1);
-    c.scores.fill(kUnclassifiedScore);
-    c.classes[0] = static_cast<int16_t>(cls);
-    c.scores[0] = static_cast<int16_t>(score);
+    testing::AddRecord(ctx.line.records, l, kTop, r, kBottom, cls, score);
     Enter(segments, l, r);
   }
   // The records after the three hanzi: class and left column.
-  std::vector<std::pair<int, int>> Tail() const {
-    std::vector<std::pair<int, int>> out;
-    for (int i = 3; i < ctx.line.records.count; ++i) {
-      const CharRecord& r = ctx.line.records.records[static_cast<std::size_t>(i)];
-      out.emplace_back(r.classes[0], r.left);
-    }
-    return out;
-  }
+  std::vector<std::pair<int, int>> Tail() const { return ClassesAndLefts(ctx.line.records, 3); }
 };
 
 using Tail = std::vector<std::pair<int, int>>;

@@ -37,43 +37,17 @@ struct Fixture {
   LabelLine line;
   int segments = 0;
 
-  void Frame(int s, int l) {
-    line.Box(s, l, kTop, l + 35, kBottom);
-    for (int y = kTop + 1; y < kBottom; ++y)
-      for (int x = l + 1; x < l + 35; ++x) line.px[static_cast<std::size_t>(y) * line.width + x] = 0;
-  }
-  void Enter(int s, int l, int r) {
-    const auto i = static_cast<std::size_t>(s);
-    ctx.segments.left[i] = static_cast<int16_t>(l);
-    ctx.segments.top[i] = kTop;
-    ctx.segments.right[i] = static_cast<int16_t>(r);
-    ctx.segments.bottom[i] = kBottom;
-  }
+  void Frame(int s, int l) { line.Frame(s, l, kTop, l + 35, kBottom); }
+  void Enter(int s, int l, int r) { LabelLine::Enter(ctx, s, l, kTop, r, kBottom); }
   void AddRecord(int l, int r, int cls, int score) {
-    CharRecord& c = ctx.line.records.records[static_cast<std::size_t>(ctx.line.records.count++)];
-    c = CharRecord{};
-    c.left = static_cast<uint16_t>(l);
-    c.top = kTop;
-    c.width = static_cast<uint16_t>(r - l + 1);
-    c.height = kBottom - kTop + 1;
-    c.classes.fill(-1);
-    c.scores.fill(kUnclassifiedScore);
-    c.classes[0] = static_cast<int16_t>(cls);
-    c.scores[0] = static_cast<int16_t>(score);
+    testing::AddRecord(ctx.line.records, l, kTop, r, kBottom, cls, score);
   }
   // Each joined hanzi, cut at the middle of the gaps, reads as 301-304.
   void AnswerHanzi(int score) {
     const int cells[4][2] = {{125, 161}, {162, 200}, {201, 239}, {240, 277}};
     for (int k = 0; k < 4; ++k) classifier.Answer(cells[k][0], cells[k][1], {{301 + k}, {score}});
   }
-  std::vector<std::pair<int, int>> Tail() const {
-    std::vector<std::pair<int, int>> out;
-    for (int i = 3; i < ctx.line.records.count; ++i) {
-      const CharRecord& r = ctx.line.records.records[static_cast<std::size_t>(i)];
-      out.emplace_back(r.classes[0], r.left);
-    }
-    return out;
-  }
+  std::vector<std::pair<int, int>> Tail() const { return ClassesAndLefts(ctx.line.records, 3); }
 };
 
 using Tail = std::vector<std::pair<int, int>>;
