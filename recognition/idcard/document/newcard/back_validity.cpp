@@ -463,8 +463,11 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
     }
   }
   // Still no dates of a card's span: the line fitted to its shape as a
-  // whole (validity_shape_reading.h).
-  if (const std::optional<ValidityDates> dates = ReadValidityByShape(pixels, width, height, box))
+  // whole (validity_shape_reading.h), its start before a word found by its
+  // hanzi taken more readily where the cells gave neither date (digits run
+  // into blobs by spread ink).
+  const bool cells_gave_none = slots->Slot(kSlotValidFrom)[0] == '\0' && slots->Slot(kSlotValidTo)[0] == '\0';
+  if (const std::optional<ValidityDates> dates = ReadValidityByShape(pixels, width, height, box, cells_gave_none))
     TakeDates(*dates, slots);
 }
 

@@ -37,8 +37,15 @@ constexpr int kWordReachPercent = 10;
 constexpr int kWordMinPercent = 150;
 constexpr int kWordMaxPercent = 360;
 // A start before 长期, checked by nothing but the calendar, is taken only
-// where every digit of it reads well.
+// where every digit of it reads well; where the word was found by its
+// hanzi and the line's cells gave no dates, where every digit reads
+// fairly. On backs of spread print whose digits ran into blobs (varied
+// tuning documents) the starts fitted before a word so found read right
+// with their worst digit at up to 324, while the one wrong start the
+// calendar let pass had a digit at 366; wrong starts have read at 322
+// before, so the limit stays below that.
 constexpr int kLongTermDigitCost = 280;
+constexpr int kFoundWordDigitCost = 310;
 // A digit's ink is at least a fifth and at most nine tenths of the digit
 // height wide, and at least seven tenths of it high; a dot at most half of
 // it wide, the dash at most the whole.
@@ -227,6 +234,7 @@ std::optional<ShapeFit> FitShape(const LineInk& ink, const DigitReader& read, bo
   const int32_t word = long_term && !start_alone ? LongTermWordStart(ink) : -1;
   ShapeFit fit;
   fit.long_term = long_term;
+  fit.word_found = word >= 0;
   const int32_t end = word >= 0 ? word : last + 1;
   const std::vector<Item> items = ShapeItems(fit.long_term);
   const std::vector<int32_t> cuts = CutColumns(ink, first, end);
@@ -423,16 +431,22 @@ std::optional<ValidityDates> FitLine(const uint8_t* pixels, int32_t width, int32
   return fit(ink, read);
 }
 
-bool ReadsWell(std::vector<DigitGuess>::const_iterator first, std::vector<DigitGuess>::const_iterator last) {
-  return std::all_of(first, last, [](const DigitGuess& g) { return g.cost <= kLongTermDigitCost; });
+bool ReadsWell(std::vector<DigitGuess>::const_iterator first, std::vector<DigitGuess>::const_iterator last,
+               int limit = kLongTermDigitCost) {
+  return std::all_of(first, last, [limit](const DigitGuess& g) { return g.cost <= limit; });
 }
 
 }  // namespace
 
+bool LongTermStartReadsWell(const ShapeFit& fit, bool cells_gave_none) {
+  const int limit = fit.word_found && cells_gave_none ? kFoundWordDigitCost : kLongTermDigitCost;
+  return ReadsWell(fit.guesses.begin(), fit.guesses.end(), limit);
+}
+
 std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t width, int32_t height,
-                                                 const PixelWindow& box) {
+                                                 const PixelWindow& box, bool cells_gave_none) {
   return FitLine(pixels, width, height, box,
-                 [](const LineInk& ink, const DigitReader& read) -> std::optional<ValidityDates> {
+                 [cells_gave_none](const LineInk& ink, const DigitReader& read) -> std::optional<ValidityDates> {
                    std::optional<ShapeFit> fit = FitValidityShape(ink, read, false);
                    std::optional<ValidityDates> dates;
                    if (fit) dates = DatesOfFit(*fit);
@@ -440,7 +454,7 @@ std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t 
                    // long-term card's, whatever its dates gave.
                    if (!dates && (!fit || !ReadsWell(fit->guesses.begin() + 8, fit->guesses.end()))) {
                      fit = FitValidityShape(ink, read, true);
-                     if (fit && ReadsWell(fit->guesses.begin(), fit->guesses.end())) dates = DatesOfFit(*fit);
+                     if (fit && LongTermStartReadsWell(*fit, cells_gave_none)) dates = DatesOfFit(*fit);
                    }
                    return dates;
                  });

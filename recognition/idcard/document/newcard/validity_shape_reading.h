@@ -65,6 +65,7 @@ struct ShapeFit {
   std::string digits;
   std::vector<DigitGuess> guesses;
   bool long_term = false;
+  bool word_found = false;  // a long-term fit's word found by its hanzi standing past the digits
 };
 
 // The cheapest fit of the line to the shape of two dates or, with
@@ -84,10 +85,16 @@ std::optional<ShapeFit> FitStartShape(const LineInk& ink, const DigitReader& rea
 // them. None otherwise.
 std::optional<ValidityDates> DatesOfFit(const ShapeFit& fit);
 
+// Whether a long-term fit's start, which nothing but the calendar checks,
+// reads well enough to be taken: every digit well, or, where the word was
+// found by its hanzi and the line's cells gave no dates at all
+// (`cells_gave_none`), every digit at least fairly.
+bool LongTermStartReadsWell(const ShapeFit& fit, bool cells_gave_none);
 // The validity line in `box` of the upright back (W x H) binarised and read
-// by its shape with the model's digit classifier.
+// by its shape with the model's digit classifier; `cells_gave_none` as for
+// LongTermStartReadsWell.
 std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t width, int32_t height,
-                                                 const PixelWindow& box);
+                                                 const PixelWindow& box, bool cells_gave_none = false);
 
 // The start alone in `box` (a line's columns up to where its span begins),
 // read by its shape; taken only where every digit reads well and the start

@@ -229,5 +229,45 @@ TEST(ValidityShapeTest, DatesOfAFit) {
   }
 }
 
+// A long-term start is checked by the calendar alone: its digits must read
+// well, or fairly where the word was found by its hanzi and the cells gave
+// no dates.
+TEST(ValidityShapeTest, ALongTermStartIsTakenOnlyWhereItsDigitsReadWellEnough) {
+  struct Case {
+    int worst;  // the cost of the start's worst digit
+    bool word_found, cells_gave_none, taken;
+  } cases[] = {
+      {280, false, false, true},  {280, true, true, true},    {281, false, false, false},
+      {302, false, true, false},  {302, true, false, false},  {302, true, true, true},
+      {310, true, true, true},    {311, true, true, false},   {322, true, true, false},
+  };
+  for (const Case& c : cases) {
+    ShapeFit fit = FitOf("20080712", true);
+    fit.guesses[5].cost = c.worst;
+    fit.word_found = c.word_found;
+    EXPECT_EQ(LongTermStartReadsWell(fit, c.cells_gave_none), c.taken)
+        << c.worst << " " << c.word_found << " " << c.cells_gave_none;
+  }
+}
+
+TEST(ValidityShapeTest, TheFitTellsWhetherTheWordStoodTaller) {
+  for (const bool taller : {true, false}) {
+    DrawnLine line;
+    line.Gap(2);
+    line.Date("20051220");
+    line.Dash();
+    if (taller) {
+      line.Word();
+    } else {
+      for (int k = 0; k < 3; ++k) line.Digit('0');
+      line.Gap(24);
+    }
+    line.Gap(2);
+    const auto fit = FitValidityShape(line.Ink(), line.Reader(), true);
+    ASSERT_TRUE(fit) << taller;
+    EXPECT_EQ(fit->word_found, taller);
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::idcard
