@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "recognition/idcard/segmentation/segment_decision.h"
 #include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard {
@@ -73,6 +74,17 @@ RecordBox BoxOfRecord(const LineReadingState& line, const CharRecord& r) {
           std::min(r.top + r.height - 1, line.label_height - 1)};
 }
 
+// A date line's digits: a start of eight and a span's, fewer than a
+// number's eighteen, whose check digit settles its own.
+constexpr int kFewestDateDigits = 8;
+constexpr int kFewestNumberDigits = 15;
+
+bool ReadsAsDate(const CharRecordList& list) {
+  int digits = 0;
+  for (int i = 0; i < list.count; ++i) digits += IsDigit(list.records[static_cast<std::size_t>(i)].classes[0]) ? 1 : 0;
+  return digits >= kFewestDateDigits && digits < kFewestNumberDigits;
+}
+
 bool HasCandidate(const CharRecord& r, int cls) {
   return std::find(r.classes.begin(), r.classes.end(), cls) != r.classes.end();
 }
@@ -103,7 +115,7 @@ int SettleSixesReadAsZeros(SegmentationContext& ctx) {
 
 int SettleThreesReadAsEights(SegmentationContext& ctx) {
   LineReadingState& line = ctx.line;
-  if (!line.address_line || line.labels == nullptr) return 0;
+  if (line.labels == nullptr || !(line.address_line || (line.date_line && ReadsAsDate(line.records)))) return 0;
   int changed = 0;
   for (int i = 0; i < line.records.count; ++i) {
     CharRecord& r = line.records.records[static_cast<std::size_t>(i)];

@@ -23,6 +23,9 @@ bool CardLineLayout::RecordBegins(int i, const char* utf8) const {
 
 namespace {
 
+// Lines from this one on may be the validity line.
+constexpr int kFirstDateLine = 3;
+
 // A late address line that starts far right is read from the label
 // column.
 void AddressFromLabelColumn(const CardLineLayout& s, FieldBox& x) {
@@ -269,9 +272,11 @@ void RereadDottedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
   };
   CardLineRecord again = r;
   again.line = IdLineRecord{};
+  line.date_line = true;
   const bool read_again =
       ReadIdLine(ctx.segmentation, pixels, width, height, r.left, r.top, r.right, r.bottom, again.line, prepare,
                  false) == 0;
+  line.date_line = false;
   line.line_index = was.line_index;
   line.line_height_estimate = was.line_height_estimate;
   line.accepted_lines = was.accepted_lines;
@@ -322,9 +327,13 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     const LineRead now{j, line.line_height_estimate};
     // The card's first line is its name.
     line.name_line = s.accepted == 0;
+    // The name, sex and birth come first; the birth's digits are weighed
+    // against the number's.
+    line.date_line = s.accepted >= kFirstDateLine;
     const std::vector<int> previous = line.previous_classes;
     const int accepted = ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line);
     line.name_line = false;
+    line.date_line = false;
     if (accepted != 0 || IsPatternLine(line.records)) continue;
     if (AddressNumberOutOfForm(line.records, s.accepted) || AddressDigitInDoubt(line.records, s.accepted))
       RereadAsAddress(ctx.segmentation, s, x, previous, record);

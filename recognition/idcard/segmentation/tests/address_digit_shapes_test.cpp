@@ -96,18 +96,27 @@ TEST(AddressDigitShapesTest, AThreeHasLeftBaysAboveAndBelowItsMiddleAnEightNone)
   EXPECT_EQ(none.upper + none.lower, 0);
 }
 
-// An address line's records read 8 with 3 next: the bays decide.
-TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressLineIsTheThree) {
+// An address line's records read 8 with 3 next: the bays decide; so do a
+// kind-1 validity line's once it reads as a date (a start's eight digits
+// or more), but not a number's, whose check digit weighs its own.
+TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressOrDateLineIsTheThree) {
   struct Case {
     const char* what;
-    bool three_drawn, address_line;
+    bool three_drawn, address_line, date_line;
+    int digits;  // the line's digits, the one in doubt among them
     int second;
     bool three;
   } cases[] = {
-      {"a heavy 3 read 8", true, true, DigitClass(3), true},
-      {"an 8 read 8", false, true, DigitClass(3), false},
-      {"not an address line", true, false, DigitClass(3), false},
-      {"3 not next among the candidates", true, true, DigitClass(0), false},
+      {"a heavy 3 read 8", true, true, false, 1, DigitClass(3), true},
+      {"an 8 read 8", false, true, false, 1, DigitClass(3), false},
+      {"not an address line", true, false, false, 1, DigitClass(3), false},
+      {"3 not next among the candidates", true, true, false, 1, DigitClass(0), false},
+      {"a start's year on a date line", true, false, true, 8, DigitClass(3), true},
+      {"a start and its span", true, false, true, 10, DigitClass(3), true},
+      {"an 8 of a date read 8", false, false, true, 8, DigitClass(3), false},
+      {"a date line of too few digits for a date", true, false, true, 7, DigitClass(3), false},
+      {"the number below the dates", true, false, true, 18, DigitClass(3), false},
+      {"a date of no date line", true, false, false, 8, DigitClass(3), false},
   };
   for (const Case& c : cases) {
     SegmentationContext ctx;
@@ -115,6 +124,7 @@ TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressLineIsTheThree) {
     LabelLine line(80, 40);
     line.Attach(ctx, classifier);
     ctx.line.address_line = c.address_line;
+    ctx.line.date_line = c.date_line;
     Draw(line, c.three_drawn ? kHeavyThree : kHeavyEight, 2);
     CharRecord& r = ctx.line.records.records[0];
     r.left = 2;
@@ -127,7 +137,14 @@ TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressLineIsTheThree) {
     r.classes[1] = static_cast<int16_t>(c.second);
     r.scores[0] = 44;
     r.scores[1] = 44;
-    ctx.line.records.count = 1;
+    // The line's other digits: 1s without ink of their own to weigh.
+    for (int k = 1; k < c.digits; ++k) {
+      CharRecord& one = ctx.line.records.records[static_cast<std::size_t>(k)];
+      one.classes.fill(-1);
+      one.classes[0] = static_cast<int16_t>(DigitClass(1));
+      one.width = 0;
+    }
+    ctx.line.records.count = c.digits;
     EXPECT_EQ(SettleThreesReadAsEights(ctx), c.three ? 1 : 0) << c.what;
     EXPECT_EQ(r.classes[0], c.three ? DigitClass(3) : DigitClass(8)) << c.what;
   }
