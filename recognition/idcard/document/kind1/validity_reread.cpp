@@ -20,9 +20,13 @@ bool DateWord(const CardLineRecord& l, int k) {
   return false;
 }
 
-// The first column of the span: right of the widest gap between two cells
-// behind the line's first digit (the date ends there).
+// The first column of the span: after the start's 日 on a line of the
+// 年月日 form (a label read as digits puts the line's first digit before
+// the label's gap, the widest), else right of the widest gap between two
+// cells behind the line's first digit (the date ends there).
 int32_t SpanStart(const CardLineRecord& l) {
+  for (int k = 0; l.Has(k); ++k)
+    if (l.Is(k, G("日"))) return l.Has(k + 1) ? l.L(k + 1) : l.right + 1;
   int first_digit = -1;
   for (int k = 0; l.Has(k) && first_digit < 0; ++k)
     if (l.DigitCell(k)) first_digit = k;

@@ -2,10 +2,13 @@
 // straightened page, with the misreading and the nation box the sex line
 // left (its right end inside the nation's last hanzi, its rows reaching
 // into the print above); a name with a hanzi the line read as digits; a
-// validity start whose 年 ran into the month's digit.
+// validity start whose 年 ran into the month's digit, or whose year's
+// digits ran together behind a label read as digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/fields/field_text.h"
@@ -155,6 +158,63 @@ TEST_F(SpanRereadTest, StartWhoseYearMarkRanIntoTheMonthIsReadAgainCutApart) {
     const CardLineRecord line = testing::Line(cells, static_cast<int16_t>(top), static_cast<int16_t>(bottom));
     IdCardFields fields{};
     Store(fields.valid_from, c.read);
+    fields.id_number_line = {500, 1000, top - 80, top - 40};
+    RereadJoinedValidity(IdCardEngine().context, page.pixels.data(), page.width, page.height, &line, 1, fields);
+    EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
+  }
+}
+
+// A start of the 年月日 form whose year's first digits ran together into one
+// cell read as a hanzi, behind a label read as digits: the widest gap after
+// the line's first digit is the label's, and the date's joined digits
+// stood past where the span was taken to begin. The span begins after the
+// start's 日.
+TEST_F(SpanRereadTest, JoinedYearBehindALabelReadAsDigitsIsCutApart) {
+  struct Case {
+    const char* what;
+    bool label_digits;  // the label's hanzi read as digits
+    const char* want;
+  } cases[] = {
+      {"the label read as digits", true, "1997/1/26"},
+      {"the label read as its hanzi", false, "1997/1/26"},
+  };
+  auto drawer = cr::TextDrawer::Open();
+  ASSERT_NE(drawer, nullptr);
+  for (const Case& c : cases) {
+    cr::Canvas canvas(1100, 640, 235.0f);
+    const cr::TextStyle style = HeavyValueStyle();
+    cr::TextStyle tight = style;
+    tight.spacing = -7;
+    const int baseline = 300;
+    const cr::DrawnText label = drawer->Draw(canvas, "有效期限", 380, baseline, style);
+    const cr::DrawnText run = drawer->Draw(canvas, "199", label.box.right + 40, baseline, tight);
+    const cr::DrawnText date = drawer->Draw(canvas, "7年1月26日", run.box.right + 2, baseline, style);
+    const cr::DrawnText span = drawer->Draw(canvas, "20年", date.box.right + 30, baseline, style);
+    ASSERT_EQ(label.chars.size(), 4u);
+    ASSERT_EQ(run.chars.size(), 3u);
+    ASSERT_EQ(date.chars.size(), 7u);
+    ASSERT_EQ(span.chars.size(), 3u);
+    const cr::EngineImage page = cr::ToEngineImage(canvas);
+    // The cells as the line reader left them: the year's 199 one cell read
+    // 蠲.
+    std::vector<testing::Cell> cells;
+    const auto add = [&](const char* utf8, const cr::PixelBox& box) {
+      cells.push_back({utf8, box.left, box.right, page.height - 1 - box.bottom, page.height - 1 - box.top});
+    };
+    const char* label_cells[] = {"有", "效", "期", "限"};
+    const char* label_digits[] = {"1", "0", "8", "1"};
+    for (std::size_t k = 0; k < 4; ++k) add(c.label_digits ? label_digits[k] : label_cells[k], label.chars[k]);
+    add("蠲", run.box);
+    const char* date_cells[] = {"7", "年", "1", "月", "2", "6", "日"};
+    for (std::size_t k = 0; k < 7; ++k) add(date_cells[k], date.chars[k]);
+    const char* span_cells[] = {"2", "0", "年"};
+    for (std::size_t k = 0; k < 3; ++k) add(span_cells[k], span.chars[k]);
+    const int32_t top = page.height - 1 - std::max({label.box.bottom, date.box.bottom, span.box.bottom});
+    const int32_t bottom = page.height - 1 - std::min({label.box.top, date.box.top, span.box.top});
+    const CardLineRecord line = testing::Line(cells, static_cast<int16_t>(top), static_cast<int16_t>(bottom));
+    IdCardFields fields{};
+    // The start the cells gave, no day of the calendar.
+    Store(fields.valid_from, "17/1/26");
     fields.id_number_line = {500, 1000, top - 80, top - 40};
     RereadJoinedValidity(IdCardEngine().context, page.pixels.data(), page.width, page.height, &line, 1, fields);
     EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
