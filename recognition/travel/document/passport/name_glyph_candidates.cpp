@@ -134,9 +134,14 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
     std::vector<std::string_view> needed;
     for (const auto& split : splits) {
       const std::string_view syllable = split[i];
-      // A surname's syllable is offered only by a listed hanzi.
+      // A surname's syllable is offered only by a listed hanzi; a given
+      // name's by a common one or by the reader's first choice (a rare
+      // hanzi printed is read first, a rare look-alike further down only
+      // where the glyph reads poorly: 键 fourth for a printed 建).
       const bool offered = std::any_of(c.begin(), c.begin() + kReadHanziCandidates, [&](uint16_t code) {
-        return ReadsAs(code, syllable, surname) && (!surname || InGbkList(preferred, code));
+        if (!ReadsAs(code, syllable, surname)) return false;
+        if (surname) return InGbkList(preferred, code);
+        return preferred.empty() || code == c[0] || InGbkList(preferred, code);
       });
       if (!offered && std::find(needed.begin(), needed.end(), syllable) == needed.end()) needed.push_back(syllable);
     }

@@ -53,6 +53,9 @@ constexpr int kMergedHanziTenths = 16;
 // wide per syllable (hanzi about as wide as high, their gaps a fifth),
 // for names of at most four hanzi.
 constexpr int kLeastRegroupTenths = 7, kMostRegroupTenths = 14;
+// Hanzi boxed with the slash and letters after them end at most this many
+// tenths of a glyph height per hanzi from their box's start.
+constexpr int kMostCutHanziEndTenths = 12;
 constexpr int kLongestRegroupedName = 4;
 // Splits of a name's pinyin looked at for the syllable of each hanzi.
 constexpr std::size_t kMostNameSplits = 8;

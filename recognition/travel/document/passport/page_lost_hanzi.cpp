@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
@@ -26,6 +27,66 @@
 #include "recognition/travel/ocr/region_recognisers.h"
 
 namespace mirrit::travel::labelled {
+
+namespace {
+
+// A Latin letter boxed this many tenths as wide as the name's other
+// letters (their median) or wider took in more than itself.
+constexpr int kSwallowingLetterTenths = 15;
+// A hanzi put back before it narrower than this many tenths of the
+// widest hanzi read beside it lost its right part to it.
+constexpr int kNarrowPutBackTenths = 85;
+
+// The hanzi put back last, between the hanzi read and the first Latin
+// letter of a name whose slash was not read (晓 of 伟晓/WEIXIAO read
+// 伟WEMO): when that letter is boxed wider than the letters after it, it
+// took in the hanzi's right part and the slash with its own ink, and the
+// hanzi is as wide as the widest one read, ending a letter's width before
+// the letter box's end at the furthest.
+void WidenHanziBeforeSwallowingLetter(const Piece& p, std::size_t first_latin, std::vector<RegionBox>& boxes) {
+  if (boxes.size() < 2 || first_latin >= p.boxes.size()) return;
+  int widest_read = 0;
+  for (std::size_t k = 0; k + 1 < boxes.size(); ++k)
+    widest_read = std::max(widest_read, boxes[k].right - boxes[k].left + 1);
+  std::vector<int> widths;
+  for (std::size_t k = first_latin + 1; k < p.chars.size() && k < p.boxes.size(); ++k)
+    if (p.chars[k].first != ' ') widths.push_back(p.boxes[k].right - p.boxes[k].left + 1);
+  if (widths.empty() || widest_read == 0) return;
+  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+  const int letter = widths[widths.size() / 2];
+  const RegionBox& swallowing = p.boxes[first_latin];
+  if (10 * (swallowing.right - swallowing.left + 1) < kSwallowingLetterTenths * letter) return;
+  RegionBox& put_back = boxes.back();
+  if (10 * (put_back.right - put_back.left + 1) >= kNarrowPutBackTenths * widest_read) return;
+  const int right = std::min(put_back.left + widest_read - 1, swallowing.right - letter);
+  if (right > put_back.right) put_back.right = static_cast<int16_t>(right);
+}
+
+bool NarrowHanzi(const RegionBox& box, int glyph_height) {
+  return 10 * (box.right - box.left + 1) < kNarrowHanziTenths * glyph_height;
+}
+
+// A hanzi whose right part the reader left unboxed (刚 read ” for its 冈,
+// 刂 in the gap after it): a read hanzi narrower than kNarrowHanziTenths
+// of the glyph height, followed by a gap too narrow for a hanzi of its own
+// that holds ink, and together no wider than kJoinedHanziTenths, takes
+// that ink into its box and becomes a hanzi of no candidates. True when
+// it did.
+bool JoinNarrowHanziToInkAfter(const PageLayout& layout, const Piece& p, int left, int right, int glyph_height,
+                               RegionBox& box, HanziCandidates& candidates, std::pair<uint16_t, int>& read) {
+  if (right < left || !NarrowHanzi(box, glyph_height)) return false;
+  const std::vector<int> ink = layout.ColumnInks(layout.work, left, right, p.first, p.last);
+  const auto last_inked = std::find_if(ink.rbegin(), ink.rend(), [](int v) { return v > 1; });
+  if (last_inked == ink.rend()) return false;
+  const int end = left + static_cast<int>(ink.rend() - last_inked) - 1;
+  if (10 * (end - box.left + 1) > kJoinedHanziTenths * glyph_height) return false;
+  box.right = static_cast<int16_t>(end);
+  candidates = HanziCandidates{};
+  read.first = kUnknownHanzi;
+  return true;
+}
+
+}  // namespace
 
 // Hanzi of a name the reader lost, put back. Heavy print joins two hanzi
 // (春婷) and the reader reads the pair as one glyph boxed as the right one
@@ -73,6 +134,14 @@ std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const Page
   // too: a hanzi lost there (新英/XINYING read 新WINYNG) leaves the slash's
   // place and its own unread.
   const bool latin_after = end < p.chars.size();
+  // Whether the hanzi as read spell the name, asked only of a narrow one.
+  std::optional<bool> spelled;
+  auto misspelled = [&] {
+    if (!spelled)
+      spelled = SpellNameByPinyin(std::vector<HanziCandidates>(p.candidates.begin(), p.candidates.begin() + end), name)
+                    .has_value();
+    return !*spelled;
+  };
   int from = p.left;
   for (std::size_t k = 0; k <= end; ++k) {
     if (k == end && !slash && !latin_after) break;
@@ -80,7 +149,13 @@ std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const Page
     const int lost = lost_in(from, box.left - 2);
     if (lost < 0) return {};
     if (lost > 0) put_back(from, box.left - 2);
-    if (k == end) break;
+    if (lost == 0 && !boxes.empty() && !restored.back() && NarrowHanzi(boxes.back(), glyph_height) && misspelled())
+      restored.back() = JoinNarrowHanziToInkAfter(layout, p, from, box.left - 2, glyph_height, boxes.back(),
+                                                  candidates.back(), chars.back());
+    if (k == end) {
+      if (lost > 0 && !slash) WidenHanziBeforeSwallowingLetter(p, end, boxes);
+      break;
+    }
     if (IsAscii(p.chars[k].first)) {
       if (5 * (box.right - box.left + 1) < 3 * glyph_height) return {};
       put_back(box.left, box.right);
@@ -107,8 +182,14 @@ std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const Page
     boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(k) + 1);
     restored.erase(restored.begin() + static_cast<std::ptrdiff_t>(k) + 1);
   }
-  // Two hanzi read as one, with a hanzi too few: the widest box wide
-  // enough for two cut at its palest column of the middle third.
+  // Hanzi read as one, with hanzi too few: the widest box wide enough for
+  // two cut into as many as are missing and itself, each at the palest
+  // column near its even share (a cut anywhere in the middle third split
+  // 凤辉 at 凤's open middle, 26 and 48 columns of 75). The last box
+  // wider than its hanzi at their widest took in the slash and letters
+  // after them (荣峰/RONGFENG read 聊, 170 columns for two hanzi 45 high):
+  // its hanzi end at the rightmost palest column as far from its start as
+  // they reach.
   while (chars.size() < syllables) {
     std::size_t widest = chars.size();
     for (std::size_t k = 0; k < chars.size(); ++k) {
@@ -119,21 +200,36 @@ std::vector<bool> RestoreLostHanzi(Piece& p, const std::string& name, const Page
     }
     if (widest == chars.size()) break;
     const RegionBox box = boxes[widest];
-    const int third = (box.right - box.left + 1) / 3;
-    const std::vector<int> ink = layout.ColumnInks(layout.work, box.left + third, box.right - third, p.first, p.last);
-    const int cut = box.left + third + static_cast<int>(std::min_element(ink.begin(), ink.end()) - ink.begin());
-    RegionBox left = box, right = box;
-    left.right = static_cast<int16_t>(cut - 1);
-    right.left = static_cast<int16_t>(cut + 1);
+    const int count = static_cast<int>(syllables - chars.size()) + 1;
+    int hanzi_end = box.right;
+    if (widest + 1 == chars.size() && 10 * (box.right - box.left + 1) > kMostRegroupTenths * count * glyph_height) {
+      const int from = box.left + kLeastRegroupTenths * count * glyph_height / 10;
+      const int to =
+          std::min(box.left + kMostCutHanziEndTenths * count * glyph_height / 10, box.right - glyph_height / 5);
+      if (to <= from) return {};
+      const std::vector<int> ink = layout.ColumnInks(layout.work, from, to, p.first, p.last);
+      const int palest = *std::min_element(ink.begin(), ink.end());
+      hanzi_end = to;
+      while (hanzi_end > from && ink[static_cast<std::size_t>(hanzi_end - from)] != palest) --hanzi_end;
+    }
+    std::vector<int> cuts =
+        EvenShareCuts(layout, p, box.left, hanzi_end - box.left + 1, count, glyph_height, hanzi_end - 2);
+    if (cuts.empty()) return {};
+    cuts.push_back(hanzi_end + 1);
     const auto at = static_cast<std::ptrdiff_t>(widest);
-    chars[widest] = {kUnknownHanzi, left.left};
-    candidates[widest] = HanziCandidates{};
-    boxes[widest] = left;
-    restored[widest] = true;
-    chars.insert(chars.begin() + at + 1, {kUnknownHanzi, right.left});
-    candidates.insert(candidates.begin() + at + 1, HanziCandidates{});
-    boxes.insert(boxes.begin() + at + 1, right);
-    restored.insert(restored.begin() + at + 1, true);
+    chars.erase(chars.begin() + at);
+    candidates.erase(candidates.begin() + at);
+    boxes.erase(boxes.begin() + at);
+    restored.erase(restored.begin() + at);
+    for (int k = count - 1; k >= 0; --k) {
+      RegionBox cell = box;
+      cell.left = static_cast<int16_t>(cuts[static_cast<std::size_t>(k)] + 2);
+      cell.right = static_cast<int16_t>(cuts[static_cast<std::size_t>(k) + 1] - 1);
+      chars.insert(chars.begin() + at, {kUnknownHanzi, cell.left});
+      candidates.insert(candidates.begin() + at, HanziCandidates{});
+      boxes.insert(boxes.begin() + at, cell);
+      restored.insert(restored.begin() + at, true);
+    }
   }
   if (std::none_of(restored.begin(), restored.end(), [](bool b) { return b; })) return {};
   if (syllables != chars.size()) return {};

@@ -241,10 +241,29 @@ bool TakeSpelledHanzi(Piece& p, const std::string& name, const std::vector<bool>
   for (const auto& c : p.chars) Append(p.text, c.first);
   return true;
 }
+// True when the candidates spell the name's pinyin by hanzi it takes
+// without question: a surname's by listed surnames, a given name's by
+// hanzi common in given names or by the reader's first candidates (a
+// rarer look-alike the reader put further down, 键 fourth for 建 or 衅
+// fifth for 欣, is measured against the common hanzi read alike).
+bool SpelledByPreferredHanzi(const std::vector<HanziCandidates>& characters, const std::string& name, bool surname,
+                             const std::string& surnames) {
+  if (surname) {
+    const auto spelled = SpellNameByPinyin(characters, name, surnames);
+    return spelled &&
+           std::all_of(spelled->begin(), spelled->end(), [&](uint16_t code) { return InGbkList(surnames, code); });
+  }
+  const auto spelled = SpellGivenNameByPinyin(characters, name, CommonGivenNameHanzi());
+  if (!spelled) return false;
+  for (std::size_t i = 0; i < spelled->size(); ++i)
+    if ((*spelled)[i] != characters[i][0] && !InGbkList(CommonGivenNameHanzi(), (*spelled)[i])) return false;
+  return true;
+}
 }  // namespace
-// A name none of whose candidates spell its pinyin (the code line's), or
-// a surname none of whose listed surnames' candidates do (雷 read 蕾, which
-// reads LEI too), gets the hanzi its pinyin calls for nearest each glyph
+// A name none of whose candidates spell its pinyin (the code line's), a
+// surname none of whose listed surnames' candidates do (雷 read 蕾, which
+// reads LEI too), or a given name spelled by a rare hanzi the reader did
+// not put first (键 for 建), gets the hanzi its pinyin calls for nearest each glyph
 // as further candidates; a surname's among the surnames, a given name's
 // with the nearest of those common in given names.
 void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::string& name, bool surname,
@@ -255,10 +274,7 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
   std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + count);
   const std::string surnames =
       surname ? std::string(shared::PageSurnameList()) + std::string(shared::CompoundSurnameList()) : std::string();
-  const auto spelled = SpellNameByPinyin(characters, name, surnames);
-  if (spelled && std::all_of(spelled->begin(), spelled->end(),
-                             [&](uint16_t code) { return surnames.empty() || InGbkList(surnames, code); }))
-    return;
+  if (SpelledByPreferredHanzi(characters, name, surname, surnames)) return;
   const std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
   const RegionBox region = RegionOf(p);
   const std::string_view preferred = surname ? std::string_view(surnames) : CommonGivenNameHanzi();

@@ -1,0 +1,309 @@
+// Names of Chinese data pages drawn by the independent renderer, above all
+// in its varied print, read wrong before the rules each test names: the
+// name fields (and a few places met on the same pages) given exact.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/independent_renderer/tests/independent_pages_fixture.h"
+
+namespace mirrit::indep::testing {
+namespace {
+
+// Name hanzi of serif print read as Latin marks or as hanzi their pinyin
+// does not read as, on documents 3067 (吴 read 哭, 国 read 坤) and 3078
+// (平 read as marks, answered "?"): the pinyin beside each name and the
+// held code line's spelling say which syllable each glyph reads as, and
+// the nearest hanzi read so is taken. Every field exact.
+TEST_F(IndependentPagesTest, NameHanziTakeTheSyllableTheirPinyinGives) {
+  for (const std::uint64_t seed : {3067ULL, 3078ULL}) {
+    const std::vector<std::string> misses = MissesOf(seed);
+    EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Pages of the varied print whose names were read with their slash and
+// pinyin as hanzi (no Latin part read, more hanzi than syllables) and the
+// name's own hanzi wrong: 刘/LIU read 熨卿, 宇/YU read 字州, 史/SHI read
+// 耶皿 (史 boxed with the slash) beside 波德/BODE read 波懒皿, 珍/ZHEN read
+// 殄皿尉, 袁/YUAN read 聊崩. The first hanzi, one per syllable, the last
+// cut off the slash, spell the code line's name. Every name field exact.
+TEST_F(IndependentPagesTest, VariedPagesNamesWithTheirPinyinReadAsHanzi) {
+  for (const std::uint64_t seed : {20149ULL, 20201ULL, 20292ULL, 20396ULL, 20436ULL}) {
+    const std::vector<std::string> misses = NameMissesOf(seed);
+    EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Names read with their slash and first letters as hanzi and the rest of
+// their pinyin as Latin letters, no slash read (红波/HONGBO read 红漉嶂ONG O,
+// 鹏荣/PENGRONG read 鹏束帮印GRONG, 魏/WEI read 姒『M): the first hanzi, one
+// per syllable, spell the code line's name. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNamesWithTheirSlashReadAsHanziBeforeTheLetters) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20319, "slot2", "红波 read 红漉嶂ONG O"},
+      {20293, "slot2", "鹏荣 read 鹏束帮印GRONG"},
+      {20770, "slot0", "魏 read 姒『M"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Name hanzi boxed short, by a stroke or a part alone, before a slash read
+// (吴/WU read 一/WU, 浩/HAO read ≈生/HAO and 止/HAO): the ink before the slash,
+// as wide as the pinyin's hanzi, is boxed again whole and given the nearest
+// hanzi its syllable calls for. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedShortBoxedAgainWhole) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20330, "slot0", "吴 read 一/WU"},
+      {20672, "slot2", "浩 read ≈生/HAO"},
+      {20203, "slot2", "浩 read 止/HAO"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Given names read without their slash, a hanzi lost in the gap before
+// the Latin letters (宁凯晓/NINGKAIXIAO read 宁凯VNING1 AIXIAO, 凤林斌 read
+// 凤林XFENGNBW, 慧飞 read 慧HUIFE): the gap, a hanzi wide and inked, is put
+// back as a hanzi its syllable gives. Every name field exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziLostBeforeTheirUnslashedPinyin) {
+  for (const std::uint64_t seed : {20227ULL, 20371ULL, 20498ULL}) {
+    const std::vector<std::string> misses = NameMissesOf(seed);
+    EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Heavy or blurred name hanzi whose gaps the binarisation filled, so that
+// the hanzi their pinyin calls for lay nearer a look-alike read alike than
+// the printed one (刚 read 钢, 静 read 景, 家 read 嘉, 姜 read 蒋, 雷 read
+// 蕾): measured with the strokes' cores too (the darkest part of the ink),
+// the printed hanzi lies nearest. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesHeavyNameHanziMeasuredByTheirStrokeCores) {
+  struct Case {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  };
+  const Case cases[] = {
+      {20373, "slot2", "刚 read 钢"}, {20222, "slot2", "静 read 景"}, {20593, "slot2", "家 read 嘉"},
+      {20366, "slot2", "振 read 震"}, {20177, "slot2", "新 read 鑫"}, {20295, "slot2", "辉刚 read 卉钢"},
+      {20190, "slot0", "姜 read 蒋"}, {20109, "slot0", "雷 read 蕾"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// A name's last hanzi boxed with the slash after it, the pinyin read as
+// Latin letters (王/WANG read 酬ANG, 颖/YING read 狲1NG): that box cut
+// where the hanzi ends and the hanzi part read again alone. The name
+// field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWithTheSlashAreCutFromIt) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20154, "slot0", "王 read 皇"},     {20662, "slot0", "金 read 靳"},     {20656, "slot2", "成桂 read 成概"},
+      {20361, "slot2", "浩建 read 浩健"}, {20441, "slot2", "英颖 read 英影"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// A surname spelled by a rare look-alike that reads alike but is neither
+// a listed surname nor of the common hanzi (彭/PENG read 堋): the one
+// listed surname reading so. The surname field given exact.
+TEST_F(IndependentPagesTest, VariedPagesRareLookAlikeSurnamesTakeTheOneListedSurnameReadAlike) {
+  const std::vector<std::string> misses = FieldMissesOf(20595, "slot0");
+  EXPECT_TRUE(misses.empty()) << "20595 (彭 read 堋): " << (misses.empty() ? "" : misses.front());
+}
+
+// Name values of heavy, tightly set print whose hanzi, slash and pinyin
+// run together so that the reader read nothing at all (健/JIAN, 志军/
+// ZHIJUN, 莫/MO): read again in the dark core of their ink, where the
+// blur joining the glyphs falls away. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNamesReadAsNothingReadInTheirInksCore) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20138, "slot2", "健/JIAN"}, {20167, "slot2", "建/JIAN"}, {20352, "slot2", "志军/ZHIJUN"},
+      {20629, "slot2", "振兰/ZHENLAN"}, {20777, "slot2", "颖文/YINGWEN"}, {20506, "slot0", "莫/MO"},
+      {20593, "slot0", "崔/CUI"}, {20950, "slot0", "武/WU"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Names read as Latin letters alone, too few or too misread to be their
+// pinyin, no slash read: the hanzi part and the slash boxed with the
+// first letters (魏/WEI read ME, 颖/YING read MNG), read as a letter
+// (蒋/JIANG read 8IG) or not read (翠/CUI read CU, 汪/WANG read MG). The
+// hanzi part is cut off where its ink is palest as far from the ink's
+// start as the pinyin's hanzi reach, and each hanzi given the nearest its
+// syllable calls for. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNamesReadAsMisreadLettersAlone) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20014, "slot2", "颖/YING read MNG"}, {20332, "slot0", "魏/WEI read ME"},
+      {20267, "slot0", "蒋/JIANG read 8IG"}, {20443, "slot2", "翠/CUI read CU"},
+      {20647, "slot0", "汪/WANG read MG"}, {20547, "slot0", "顾/GU read G"},
+      {20288, "slot2", "成/CHENG read WC G"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Given names read with their last hanzi lost into the Latin letters after
+// it, no slash read: boxed with the slash as one letter (红俊/HONGJUN read
+// 红MONGLIUN, 涛斌/TAOBIN read 涛M OBIN) or left unread in ink too wide for
+// a lost hanzi alone (平英/PINGYING read 平PINGYING, 雨浩 read 雨O). The
+// hanzi is cut from the ink after the last one read at its palest column
+// as far as a hanzi reaches and given the nearest hanzi its syllable calls
+// for. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNamesLastHanziLostIntoTheLatin) {
+  const struct {
+    std::uint64_t seed;
+    const char* what;
+  } cases[] = {
+      {20432, "红俊 read 红MONGLIUN"}, {20467, "雨浩 read 雨O"},    {20719, "平英 read 平PINGYING"},
+      {20843, "涛斌 read 涛M OBIN"},   {20978, "静峰 read 静1 AING ENG"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Names whose hanzi, slash and pinyin heavy or close print joins: the
+// reader boxes two hanzi as one and the slash with the letters as another
+// (丽泽/LIZE read 蹲衄, its boxes 2.0 and 2.7 glyph heights wide), or reads
+// the slash and letters as hanzi more (伟磊/WEILEI read 糖脚旧), so that no
+// glyph measured is a hanzi of the name. The value's ink is cut again into
+// a hanzi per syllable, each given the nearest its syllable calls for. The
+// name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWithTheirNeighboursCutAgain) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20316, "slot2", "丽泽 read 蹲衄"}, {20392, "slot2", "志东 read 郴啪"}, {20446, "slot2", "海伟 read 淋卿"},
+      {20218, "slot2", "梓 read 椒"},     {20276, "slot0", "江 read 珊"},     {20985, "slot2", "伟磊 read 糖脚旧"},
+      {20617, "slot2", "珍娜 read 韩肛珊▲"}, {20879, "slot2", "平秀 read 豁尉酗"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Given names under a label read as none (名/Given names read "石/1VC”8Q",
+// "西/GIVO 8 85") and misread past what their text tells (淑 read 淑“, 静慧
+// read "D JINGHU", 霞桂 read 矗桂/GI): the value next below the surname's in
+// its column, as tall as it, is the given names and spelled by the code
+// line's. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNamesUnderAnUnreadLabelBelowTheSurname) {
+  const struct {
+    std::uint64_t seed;
+    const char* what;
+  } cases[] = {
+      {20374, "霞桂 read 矗桂/GI"}, {20458, "淑 read 淑“"},   {20686, "雨永 read 雨/ONG"},
+      {20688, "静慧 read D JINGHU"}, {20042, "娜 read 筹▲"}, {20044, "兰 read 兰脚"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Pages of the varied print whose fields were read wrong before, every
+// field exact now. Names whose hanzi part and slash the reader lost whole,
+// only their Latin letters read (莫/MO read MO, 军/JUN read 4UN; 曹/CAO
+// read /CAO; 杜/DU read VDU; 明淑/MINGSHU read "A MINGSHU"; 丁/DING read
+// /G): the ink before the letters or the slash is cut into the hanzi
+// their pinyin has syllables, each given the nearest hanzi read so; a
+// surname of no hanzi read at all (曾/ZENG read G) is the one listed
+// surname reading so. Places read as no province,
+// neither in hanzi nor in Latin (青海 read 膏/QINGH, 陕西 read 峡/S矗儿):
+// the province whose hanzi lie clearly nearest the glyphs before the slash
+// (before the Latin letters, the slash cut off, when it was not read).
+TEST_F(IndependentPagesTest, VariedPagesNamesLostWholeAndPlacesByTheirGlyphs) {
+  struct Case {
+    std::uint64_t seed;
+    const char* what;
+    const char* field = nullptr;  // the one field that must be exact; every field when null
+  };
+  const Case cases[] = {
+      {20037, "surname and given name read as Latin letters alone"},
+      {20162, "surname read as its slash and letters"},
+      {20076, "surname read with a mark before its letters"},
+      {20189, "given names read with a letter and a blank before their letters"},
+      {20062, "surname read as its slash and one letter"},
+      {20065, "surname read as its last letter alone"},
+      {20173, "surname and slash boxed with the first letter (姚/YAO read MAO)", "slot0"},
+      {20171, "surname and slash boxed with the first letter (龙/LONG read MONG)", "slot0"},
+      {20021, "place of issue read as no province"},
+      {20024, "both places read as no province"},
+      {20074, "a place read without its slash as no province (新疆 read 辙胁/NJ ANG)"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> misses = c.field != nullptr ? FieldMissesOf(c.seed, c.field) : MissesOf(c.seed, true);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Given names whose hanzi the reader boxed as one, with the slash and
+// letters after them (荣峰/RONGFENG read 聊GFBG, 170 columns for two hanzi 45
+// rows high; 怡德/YIDE read 脚), or whose last hanzi lost its right part
+// and the slash into the first Latin letter's box, no slash read (伟晓/
+// WEIXIAO read 伟WEMO, 新英/XINYING read 新WINYNG): the hanzi cut where they
+// end and at their even shares, the one put back as wide as those read.
+// A given name spelled only by a hanzi rare in given names that the reader
+// put below its first choice (建 read 堪, 键 fourth): measured against the
+// common hanzi read alike. A narrow hanzi whose right part was left
+// unboxed in the gap after it (刚 read ”, its 刂 unread): boxed with that
+// ink. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNameHanziCutAtTheirWidthsAndRareLookAlikesMeasured) {
+  const struct {
+    std::uint64_t seed;
+    const char* what;
+  } cases[] = {
+      {20726, "荣峰 read 聊GFBG"}, {20738, "怡德 read 脚"},  {20603, "伟晓 read 伟WEMO"},
+      {20287, "新英 read 新WINYNG"}, {20697, "建国 read 堪均/ANGUO"}, {20229, "刚慧 read ”慧"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+}  // namespace
+}  // namespace mirrit::indep::testing
