@@ -370,10 +370,12 @@ void TakeDates(const ValidityDates& dates, IdCardSlots* slots) {
                              dates.to.empty() ? long_term_text : dates.to);
 }
 
-// A start's last digit a tenth wider than the line's digits, with no dash
-// read, holds the dash joined to it ("6-" read 0, "4-" read 1 once the
-// dash was cut off with the 4's bar).
-constexpr int kJoinedDashPercent = 110;
+// A start's last digit a twentieth wider than the line's digits, with no
+// dash read, holds the dash joined to it ("6-" read 0, "4-" read 1 once
+// the dash was cut off with the 4's bar). Spread print joins the dash to
+// the 6 at little more width: 23 columns beside digits of 20-21 (a
+// varied tuning back, 2017.10.26 read 2017-10-20).
+constexpr int kJoinedDashPercent = 104;
 
 }  // namespace
 

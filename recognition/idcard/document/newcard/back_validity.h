@@ -73,7 +73,7 @@ bool MonthDayFromTheEnd(const NewLineRecord& record, IdCardSlots* slots);
 
 // Whether the start of a long-term card as read into `record` is in
 // doubt: a cell of it stands for no digit (CellsOfNoDigit), or, with no
-// dash read, its eighth digit stands a tenth wider than its other digits
+// dash read, its eighth digit stands a twentieth wider than its other digits
 // but 1s (the dash joined to it).
 bool StartInDoubt(const NewLineRecord& record);
 

@@ -155,16 +155,22 @@ TEST(CellsToSplitTest, TheStartsLastDigitWhenNoDashWasRead) {
   ExpectCellSpans(cases, CellsToSplit);
 }
 
-// A validity line of cells 18 columns wide and 27 rows high, 20 apart; a
-// cell marked "wide:" is 28 wide.
+// A validity line of cells 18 columns wide and 27 rows high, 2 apart; a
+// cell marked "wide:" is 28 wide, one marked "w19:" 19.
 NewLineRecord ValidityLine(const std::vector<std::string>& cells) {
   std::vector<Char> chars;
   int32_t x = 400;
   for (std::string cell : cells) {
-    const bool wide = cell.rfind("wide:", 0) == 0;
-    if (wide) cell = cell.substr(5);
-    chars.push_back({cell, x, x + (wide ? 28 : 18), 68, 95});
-    x += wide ? 30 : 20;
+    int32_t width = 18;
+    if (cell.rfind("wide:", 0) == 0) {
+      width = 28;
+      cell = cell.substr(5);
+    } else if (cell.rfind("w19:", 0) == 0) {
+      width = 19;
+      cell = cell.substr(4);
+    }
+    chars.push_back({cell, x, x + width, 68, 95});
+    x += width + 2;
   }
   NewLineRecord r;
   r.line = Line(chars);
@@ -181,6 +187,10 @@ TEST(StartInDoubtTest, ACellOfNoDigitOrADashJoinedToTheStartsLastDigit) {
       {"a cell of no digit", {"2", "0", "1", "7", "wide:崖", "4", "长", "期"}, true},
       {"no dash, the eighth digit wide", {"2", "0", "1", "7", "1", "2", "2", "wide:0", "长", "期"}, true},
       {"no dash, the eighth digit as wide as the others", {"2", "0", "1", "7", "1", "2", "2", "4", "长", "期"}, false},
+      // A dash of spread print joined to a 6 widens it only a little (read
+      // 0, 23 columns beside digits of 20-21).
+      {"no dash, the eighth digit a twentieth wider", {"2", "0", "1", "7", "1", "0", "2", "w19:0", "长", "期"}, true},
+      {"the dash read, the eighth digit a twentieth wider", {"2", "0", "1", "7", "1", "0", "2", "w19:0", "-", "长", "期"}, false},
       {"the dash read, the eighth digit wide", {"2", "0", "1", "7", "1", "2", "2", "wide:0", "-", "长", "期"}, false},
   };
   for (const Case& k : cases) EXPECT_EQ(StartInDoubt(ValidityLine(k.cells)), k.doubt) << k.what;
