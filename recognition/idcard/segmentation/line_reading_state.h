@@ -44,9 +44,9 @@ struct LineReadingState {
   // Whether the line read is one of a newer front's address lines, whose
   // wrapped end may be a house number and its 号 run together.
   bool address_line = false;
-  // Whether the line read may be a kind-1 front's validity line (a line
-  // after its birth): its digits are settled by their shape as an
-  // address's are once the line reads as a date.
+  // Whether the line read may be a validity line (a kind-1 front's line
+  // after its birth, a newer back's validity line): its digits are settled
+  // by their shape as an address's are once the line reads as a date.
   bool date_line = false;
   // Whether the line read is a newer back's issuing authority, the place
   // before its 公安 set at the line's pitch.

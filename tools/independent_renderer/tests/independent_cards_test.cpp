@@ -25,6 +25,7 @@
 #include "recognition/idcard/document/tests/engine_on_generated_model.h"
 #include "tools/card_renderer/card_truth.h"
 #include "tools/idcard_bench/card_scoring.h"
+#include "tools/independent_renderer/listed_places.h"
 #include "tools/independent_renderer/tests/drawn_sets.h"
 #include "tools/model_generator/testing/generated_model.h"
 
@@ -144,13 +145,22 @@ TEST_F(IndependentCardsTest, EveryFieldExactInVariedPrint) {
 
 class BackValidityTest : public IndependentCardsTest {
  protected:
-  // Draws card `seed` of `kind` (a back unless told) in the varied print;
-  // expects its validity slots read as its truth holds them.
-  void ExpectValidityRead(std::uint64_t seed, const char* kind = "kind2-back") {
+  // Draws card `seed` of `kind` (a back unless told) in the varied print,
+  // with `listed_places` its residence or bureau from the model's place
+  // list as the tuning folders' cards are; expects its validity slots read
+  // as its truth holds them.
+  void ExpectValidityRead(std::uint64_t seed, const char* kind = "kind2-back", bool listed_places = false) {
     auto fonts = FontCatalogue::Open();
     ASSERT_TRUE(fonts) << "no CJK face or no OCR-B installed (scripts/install-deps.sh)";
+    if (listed_places) {
+      std::string error;
+      const std::string model = mirrit::testing::GeneratedModelFolder(&error);
+      ASSERT_TRUE(UseListedPlaces(model)) << error;
+    }
     const std::vector<std::string> paths =
         WriteSet(*fonts, kind, seed, 1, "", (dir_.path() / "validity").string(), true);
+    // Later cards draw from the tool's own lists again (no list read).
+    if (listed_places) UseListedPlaces("");
     ASSERT_EQ(paths.size(), 1U) << seed;
     const auto truth = cardrender::ReadTruthFile(paths[0] + ".truth");
     ASSERT_TRUE(truth) << seed;
@@ -186,6 +196,27 @@ TEST_F(BackValidityTest, LongTermStartsInDoubtReadByTheLinesShape) {
 // document 20999: 2024.08.13-2029.08.13 read with the days 11): the
 // line's shape gives the dates.
 TEST_F(BackValidityTest, DatesFromDigitsCutApartAreTheShapes) { ExpectValidityRead(20999); }
+
+// Long-term backs whose every digit spread ink ran into blobs (tuning
+// documents 20591 and 20723: no cell reading gave a date): the start
+// fitted before the word, found by its hanzi, reads a digit a little past
+// the distance a start is otherwise taken at (302, 288).
+TEST_F(BackValidityTest, LongTermStartsBeforeAWordFoundByItsHanziWhereNoCellGaveADate) {
+  for (const std::uint64_t seed : {20591, 20723}) ExpectValidityRead(seed, "kind2-back", true);
+}
+
+// A long-term start whose 6 had the dash joined to it at little more
+// width (tuning document 20585: 2017.10.26 read 2017-10-20).
+TEST_F(BackValidityTest, ADashJoinedToTheStartsLastDigitAtLittleWidth) {
+  ExpectValidityRead(20585, "kind2-back", true);
+}
+
+// Backs whose 3s heavy print read as 8s, the 3 the next candidate
+// (tuning documents 20217 and 20353: 2013.10.13 read 2018-10-18, the day
+// 23 read 28 in both dates): the 3's left bays settle it.
+TEST_F(BackValidityTest, ThreesReadAsEightsSettledByTheirBays) {
+  for (const std::uint64_t seed : {20217, 20353}) ExpectValidityRead(seed, "kind2-back", true);
+}
 
 // A kind-1 front whose dotted start ran together (tuning document 20090:
 // ".18" of 1999.08.18 read as one hanzi, the start read 1999-08-11 from

@@ -213,8 +213,10 @@ int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width
   for (int i = 0; i < 2; ++i) {
     if (!Readable(boxes[i])) continue;
     ctx.line.authority_line = i == 0;
+    ctx.line.date_line = i == 1;
     const bool read = ReadBox(ctx, pixels, width, height, boxes[i], records[static_cast<std::size_t>(i)], false, i == 0);
     ctx.line.authority_line = false;
+    ctx.line.date_line = false;
     if (!read) return 0;
   }
   return 2;
@@ -272,8 +274,12 @@ bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_
   const std::vector<ColumnSpan> spans = CellsToSplit(first, long_term);
   if (spans.empty()) return false;
   StartLines(ctx.line, 3, 3);
-  return ReadBox(ctx, pixels, width, height, box, record, false, false, FieldStrokes::kPlain,
-                 [&](int16_t* labels, int32_t w, int32_t h) { return SplitDotsFromDigits(labels, w, h, spans) > 0; });
+  ctx.line.date_line = true;
+  const bool read =
+      ReadBox(ctx, pixels, width, height, box, record, false, false, FieldStrokes::kPlain,
+              [&](int16_t* labels, int32_t w, int32_t h) { return SplitDotsFromDigits(labels, w, h, spans) > 0; });
+  ctx.line.date_line = false;
+  return read;
 }
 
 bool RereadWithDigitsCut(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
@@ -291,11 +297,14 @@ bool RereadWithDigitsCut(SegmentationContext& ctx, const uint8_t* pixels, int32_
   }
   const int32_t digit = DigitWidthOf(digit_widths);
   StartLines(ctx.line, 3, 3);
-  return ReadBox(ctx, pixels, width, height, box, record, false, false, FieldStrokes::kPlain,
-                 [&](int16_t* labels, int32_t w, int32_t h) {
-                   SplitDotsFromDigits(labels, w, h, spans);
-                   return CutTouchingDigits(labels, w, h, spans, digit) > 0;
-                 });
+  ctx.line.date_line = true;
+  const bool read = ReadBox(ctx, pixels, width, height, box, record, false, false, FieldStrokes::kPlain,
+                            [&](int16_t* labels, int32_t w, int32_t h) {
+                              SplitDotsFromDigits(labels, w, h, spans);
+                              return CutTouchingDigits(labels, w, h, spans, digit) > 0;
+                            });
+  ctx.line.date_line = false;
+  return read;
 }
 
 int CandidateRank(const CellCandidates& cell, const char* gbk, int ranks) {
