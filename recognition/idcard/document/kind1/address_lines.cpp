@@ -60,11 +60,24 @@ char DigitReadAsHanzi(const CardLineRecord& l, int k) {
   return beside ? digit : '\0';
 }
 
+// Median width of the hanzi cells before cell `end`, 0 when there is none.
+int32_t HanziWidth(const CardLineRecord& l, int end) {
+  std::vector<int32_t> widths;
+  for (int k = 0; k < end && l.Has(k); ++k)
+    if (l.Wide(k)) widths.push_back(l.W(k));
+  if (widths.empty()) return 0;
+  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+  return widths[widths.size() / 2];
+}
+
 // Whether cell k is a house number's two serifed 1s read as one hanzi (直,
 // 且, 萁, 置, 重, as the dates' pairs are): beside a digit, no higher than
 // that digit and its tenth (a 直 of 36 rows beside a 2 of 37 on the
 // independently drawn cards of documents 1-1000, where the line's hanzi
-// stand 42-44), and no wider than two such digits and their gap.
+// stand 42-44), and no wider than two such digits and their gap; or, the
+// whole number, right before its 号 and lower than that 号 by a tenth at
+// least (a 且 of 39 rows before a 号 of 45, varied print, documents
+// 20001-21000), no wider than the line's hanzi.
 bool PairOfOnes(const CardLineRecord& l, int k) {
   if (!l.Wide(k)) return false;
   bool look_alike = false;
@@ -74,17 +87,7 @@ bool PairOfOnes(const CardLineRecord& l, int k) {
     if (!l.DigitCell(d)) continue;
     if (10 * l.H(k) <= 11 * l.H(d) && l.W(k) <= 2 * l.W(d) + 10) return true;
   }
-  return false;
-}
-
-// Median width of the hanzi cells before cell `end`, 0 when there is none.
-int32_t HanziWidth(const CardLineRecord& l, int end) {
-  std::vector<int32_t> widths;
-  for (int k = 0; k < end && l.Has(k); ++k)
-    if (l.Wide(k)) widths.push_back(l.W(k));
-  if (widths.empty()) return 0;
-  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
-  return widths[widths.size() / 2];
+  return l.Is(k + 1, G("号")) && 10 * l.H(k) <= 9 * l.H(k + 1) && 10 * l.W(k) <= 11 * HanziWidth(l, k);
 }
 
 // A village's group number ends the line ("村11组"): a serifed 1 joined to
@@ -115,6 +118,16 @@ int VillageGroupOne(const CardLineRecord& l) {
 // those beside it).
 bool SpeckDigit(const CardLineRecord& l, int k) {
   return k > 0 && l.DigitCell(k) && l.Has(k + 1) && 3 * l.H(k) <= std::min(l.H(k - 1), l.H(k + 1));
+}
+
+// Whether cell k is a sliver cut from the right edge of the digit before
+// it and read "1": touching that digit, a quarter of its width or less and
+// shorter than it by a fifth at least (3 columns of 28 rows behind a 3 of
+// 23 by 40, varied print, documents 20001-21000), where a printed 1 stands
+// as high as its number's digits and at least half as wide.
+bool DigitSliver(const CardLineRecord& l, int k) {
+  return l.Is(k, "1") && l.DigitCell(k - 1) && l.L(k) <= l.R(k - 1) && 4 * l.W(k) <= l.W(k - 1) &&
+         5 * l.H(k) <= 4 * l.H(k - 1);
 }
 
 // The cells a 号 behind a number's digits is read as, 0 when cell k is no
@@ -344,7 +357,7 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       text += std::string("1") + G("组");
       break;
     }
-    if (SpeckDigit(l, k) || UnitWordPiece(l, k, next_starts_yuan)) continue;
+    if (SpeckDigit(l, k) || DigitSliver(l, k) || UnitWordPiece(l, k, next_starts_yuan)) continue;
     if (const char* unit = UnitWordCells(l, k, next_starts_yuan); unit[0] != '\0') {
       text += unit;
       continue;

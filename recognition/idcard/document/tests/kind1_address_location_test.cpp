@@ -64,8 +64,8 @@ TEST(FieldLocationTest, VillageGroupOneJoinedToItsUnit) {
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
 
-// What heavy print makes of a 号 behind a number's digits, and a speck
-// read as a digit between two characters.
+// What heavy print makes of a 号 behind a number's digits, a speck read as
+// a digit between two characters, and a digit's cut-off edge read as a 1.
 TEST(FieldLocationTest, NumberMarkLookAlikes) {
   struct Case {
     const char* what;
@@ -85,6 +85,18 @@ TEST(FieldLocationTest, NumberMarkLookAlikes) {
       {"a speck read 1 between a digit and 号",
        Join(Cells("长江街8", 532), Join({{"4", 674, 692}, {"1", 693, 700, 390, 395}}, Cells("号", 702))),
        "北京市海淀区中关村大街长江街84号"},
+      {"a sliver of a 3 read 1, touching it",
+       Join(Cells("13号", 532), Join({{"3", 640, 663}, {"1", 663, 666, 376, 404}}, Cells("单元", 670))),
+       "北京市海淀区中关村大街13号3单元"},
+      {"a 1 of the digits' height touching a 3",
+       Join(Cells("13号", 532), Join({{"3", 640, 663}, {"1", 663, 666}}, Cells("单元", 670))),
+       "北京市海淀区中关村大街13号31单元"},
+      {"a narrow 1 apart from the 3",
+       Join(Cells("13号", 532), Join({{"3", 640, 663}, {"1", 667, 670, 376, 404}}, Cells("单元", 674))),
+       "北京市海淀区中关村大街13号31单元"},
+      {"a 1 of half a digit's width touching a 3",
+       Join(Cells("13号", 532), Join({{"3", 640, 663}, {"1", 663, 675, 376, 404}}, Cells("单元", 679))),
+       "北京市海淀区中关村大街13号31单元"},
   };
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
@@ -105,8 +117,8 @@ TEST(FieldLocationTest, OrdinalOneReadAsADash) {
 }
 
 // A house number's two serifed 1s read as one hanzi of a digit's height
-// beside a digit; hanzi of the line's height, beside no digit or wider than
-// two digits are kept.
+// beside a digit, or lower than the 号 right behind it; hanzi of the line's
+// height, beside no digit or 号, or wider than two digits are kept.
 TEST(FieldLocationTest, PairOfOnesReadAsOneHanzi) {
   const Cell two{"2", 694, 712, 369, 406};
   struct Case {
@@ -126,6 +138,16 @@ TEST(FieldLocationTest, PairOfOnesReadAsOneHanzi) {
        Join(Cells("黄河路", 532), Join({{"直", 632, 690, 370, 406}, two}, Cells("号", 716))),
        "北京市海淀区中关村大街黄河路直2号"},
       {"beside no digit", Cells("正直路8号", 532), "北京市海淀区中关村大街正直路8号"},
+      {"且 before 号, lower than it", Join(Cells("团结路", 532), Join({{"且", 652, 690, 372, 406}}, Cells("号", 694))),
+       "北京市海淀区中关村大街团结路11号"},
+      {"且 of 号's height before it", Join(Cells("团结路", 532), Join({{"且", 652, 690}}, Cells("号", 694))),
+       "北京市海淀区中关村大街团结路且号"},
+      {"且 before 号 wider than the line's hanzi",
+       Join(Cells("团结路", 532), Join({{"且", 652, 700, 372, 406}}, Cells("号", 704))),
+       "北京市海淀区中关村大街团结路且号"},
+      {"且 lower than the line before another hanzi",
+       Join(Cells("团结路", 532), Join({{"且", 652, 690, 372, 406}}, Cells("村", 694))),
+       "北京市海淀区中关村大街团结路且村"},
   };
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
