@@ -98,6 +98,18 @@ TEST_F(IndependentPagesTest, VariedPagesPersonalNumbersADigitShortOrLong) {
   }
 }
 
+// Personal numbers of heavy print whose every reading failed its check
+// (310115201407305927 read 1011407805927, 350203194705312206 read as
+// hanzi): read again in their ink's core, a reading a digit short that the
+// birth of the held code line mends is kept over one it does not, and the
+// finishing puts the digit back. The number exact.
+TEST_F(IndependentPagesTest, VariedPagesPersonalNumbersReadAgainUntilTheBirthMendsThem) {
+  for (const std::uint64_t seed : {20985ULL, 20058ULL}) {
+    const std::vector<std::string> misses = FieldMissesOf(seed, "slot9");
+    EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Values of heavy or spread print whose glyphs touch, read as one box
 // each pair (a personal number's "6627" read "667", "SHANDONG" read
 // "S NG"), failing their field's checks: read again in the dark core of

@@ -84,15 +84,29 @@ bool TellsProvince(const std::string& text) {
   return false;
 }
 
+// A personal number failing its check that the birth of code line 2
+// (`line2`, whose checks hold) mends, in either century: a digit lost or
+// doubled, or birth digits misread (see NumberMendedByBirth).
+bool MendsByVouchedBirth(const std::string& number, const char* line2) {
+  constexpr std::size_t kBirthAt = 13, kBirthDigits = 6;
+  if (line2 == nullptr || !CodeLineTwoHolds(line2)) return false;
+  const std::string yymmdd(line2 + kBirthAt, kBirthDigits);
+  return !NumberMendedByBirth(number, "19" + yymmdd).empty() || !NumberMendedByBirth(number, "20" + yymmdd).empty();
+}
+
 // How far a value read as `p` passes the checks of its field: wholly; a
 // place 2 when its pinyin lies a letter off a province's, 1 when the
 // provinces' matching takes it for one (重/C ONGQWG, or 河南般尉崩 whose
-// slash and pinyin were read as hanzi); 0 otherwise.
-constexpr int kWholly = 3, kNamesProvince = 2;
-int FieldHold(PageField field, const Piece& p) {
+// slash and pinyin were read as hanzi); a personal number 1 when the
+// vouched birth mends it (31015201407305927 of 310115201407305927, a 1
+// lost); 0 otherwise.
+constexpr int kWholly = 3, kNamesProvince = 2, kMendedByBirth = 1;
+int FieldHold(PageField field, const Piece& p, const char* line2) {
   switch (field) {
-    case PageField::kPersonalNumber:
-      return HoldsResidentNumber(CleanedPersonalNumber(NumberWithoutSlivers(p))) ? kWholly : 0;
+    case PageField::kPersonalNumber: {
+      const std::string number = CleanedPersonalNumber(NumberWithoutSlivers(p));
+      return HoldsResidentNumber(number) ? kWholly : MendsByVouchedBirth(number, line2) ? kMendedByBirth : 0;
+    }
     case PageField::kBirthDate:
     case PageField::kIssueDate:
     case PageField::kExpiryDate: return PrintedDateNumber(p.text) > 0 ? kWholly : 0;
@@ -106,10 +120,10 @@ int FieldHold(PageField field, const Piece& p) {
 }  // namespace
 
 std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
-                                               PageField field, const Piece& value, bool lines_vouched) {
+                                               PageField field, const Piece& value, const char* line2) {
   // Vouched code lines give the birth and the expiry whatever the print.
-  if (lines_vouched && (field == PageField::kBirthDate || field == PageField::kExpiryDate)) return std::nullopt;
-  int best = FieldHold(field, value);
+  if (line2 != nullptr && (field == PageField::kBirthDate || field == PageField::kExpiryDate)) return std::nullopt;
+  int best = FieldHold(field, value, line2);
   if (best == kWholly) return std::nullopt;
   std::optional<Piece> taken;
   // The value read again on `ink`, taken when it holds its checks better.
@@ -118,7 +132,7 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
     EngineFlags().DigitFieldFlag = field == PageField::kPersonalNumber ? 1 : 0;
     ReadPiece(ink, width, height, lines, again);
     EngineFlags().DigitFieldFlag = 0;
-    const int held = FieldHold(field, again);
+    const int held = FieldHold(field, again, line2);
     if (held <= best) return;
     best = held;
     taken = std::move(again);
@@ -152,10 +166,10 @@ std::optional<Piece> CoreReadingOfUnreadValue(const uint8_t* page, int width, in
 
 std::optional<Piece> CoreReadingNamingProvince(const uint8_t* page, int width, int height, RegionTextLines* lines,
                                               const Piece& value) {
-  if (FieldHold(PageField::kIssuePlace, value) >= kNamesProvince) return std::nullopt;
+  if (FieldHold(PageField::kIssuePlace, value, nullptr) >= kNamesProvince) return std::nullopt;
   std::optional<Piece> core =
-      CoreReadingOfFailingValue(page, width, height, lines, PageField::kIssuePlace, value, false);
-  if (!core || FieldHold(PageField::kIssuePlace, *core) < kNamesProvince) return std::nullopt;
+      CoreReadingOfFailingValue(page, width, height, lines, PageField::kIssuePlace, value, nullptr);
+  if (!core || FieldHold(PageField::kIssuePlace, *core, nullptr) < kNamesProvince) return std::nullopt;
   return core;
 }
 

@@ -204,36 +204,35 @@ void TakeIssueDateOfValidity(TravelDocSlots* slots, const std::string& issue_rea
   if (allowed) std::snprintf(issue, kTravelDocSlotTextSize, "%s", allowed->c_str());
 }
 
-void TakeVouchedBirthInPersonalNumber(TravelDocSlots* slots) {
-  if (!CodeLineTwoHolds(slots->slot[kLine2Slot].text)) return;
-  const int birth = BirthNumberOf(slots->slot[kBirthSlot].text, TodayNumber());
-  const std::string number = slots->slot[kPersonalSlot].text;
-  if (birth <= 0) return;
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%08d", birth);
-  if (const std::string mended = NumberWithOneDigitMended(number, digits); !mended.empty()) {
-    std::snprintf(slots->slot[kPersonalSlot].text, kTravelDocSlotTextSize, "%s", mended.c_str());
-    return;
-  }
+std::string NumberMendedByBirth(const std::string& number, const std::string& birth) {
+  if (birth.size() != 8) return {};
+  if (std::string mended = NumberWithOneDigitMended(number, birth); !mended.empty()) return mended;
   // A number read a digit short whose seventeen characters call for a
   // check X by chance (1 in 11): the cleaning put that X back as a check
   // character the reading lost, and the number holds with a birth other
   // than the vouched one. Its seventeen are mended as a number a digit
   // short.
-  if (number.size() == 18 && number[17] == 'X' && HoldsResidentNumber(number) && number.compare(6, 8, digits) != 0) {
-    const std::string mended = NumberWithOneDigitMended(number.substr(0, 17), digits);
-    if (!mended.empty()) std::snprintf(slots->slot[kPersonalSlot].text, kTravelDocSlotTextSize, "%s", mended.c_str());
-    return;
-  }
-  if (number.size() != 18 || HoldsResidentNumber(number)) return;
+  if (number.size() == 18 && number[17] == 'X' && HoldsResidentNumber(number) && number.compare(6, 8, birth) != 0)
+    return NumberWithOneDigitMended(number.substr(0, 17), birth);
+  if (number.size() != 18 || HoldsResidentNumber(number)) return {};
   std::string mended = number;
   int off = 0;
   for (int k = 0; k < 8; ++k) {
-    off += mended[static_cast<std::size_t>(6 + k)] != digits[k];
-    mended[static_cast<std::size_t>(6 + k)] = digits[k];
+    off += mended[static_cast<std::size_t>(6 + k)] != birth[static_cast<std::size_t>(k)];
+    mended[static_cast<std::size_t>(6 + k)] = birth[static_cast<std::size_t>(k)];
   }
-  if (off == 0 || off > kMostBirthDigitsOff || !HoldsResidentNumber(mended)) return;
-  std::snprintf(slots->slot[kPersonalSlot].text, kTravelDocSlotTextSize, "%s", mended.c_str());
+  if (off == 0 || off > kMostBirthDigitsOff || !HoldsResidentNumber(mended)) return {};
+  return mended;
+}
+
+void TakeVouchedBirthInPersonalNumber(TravelDocSlots* slots) {
+  if (!CodeLineTwoHolds(slots->slot[kLine2Slot].text)) return;
+  const int birth = BirthNumberOf(slots->slot[kBirthSlot].text, TodayNumber());
+  if (birth <= 0) return;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%08d", birth);
+  const std::string mended = NumberMendedByBirth(slots->slot[kPersonalSlot].text, digits);
+  if (!mended.empty()) std::snprintf(slots->slot[kPersonalSlot].text, kTravelDocSlotTextSize, "%s", mended.c_str());
 }
 
 }  // namespace mirrit::travel

@@ -125,6 +125,11 @@ std::string CleanedPersonalNumber(const std::string& text);
 // beside its twin (a 5 lost of 555, a 1 doubled of 11). Empty when there
 // is none or no one alone.
 std::string NumberWithOneDigitMended(const std::string& number, const std::string& birth);
+// A personal number failing its check mended by the vouched birth's digits
+// (YYYYMMDD) as TakeVouchedBirthInPersonalNumber mends it: a digit put
+// back or taken out, or one or two of its birth digits off taken from the
+// birth. Empty when it holds already or does not mend so.
+std::string NumberMendedByBirth(const std::string& number, const std::string& birth);
 // True when the text is a resident number: 17 digits and the check
 // character their ISO 7064 MOD 11-2 sum calls for.
 bool HoldsResidentNumber(const std::string& number);

@@ -176,7 +176,7 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
       if ((place != PageField::kBirthPlace && place != PageField::kIssuePlace) ||
           label->label.also != PageField::kNone || label->first - p.last >= p.Height() || filled[SlotOf(place)])
         continue;
-      core = CoreReadingOfFailingValue(page, width, height, read.get(), place, p, known.line2 != nullptr);
+      core = CoreReadingOfFailingValue(page, width, height, read.get(), place, p, known.line2);
       if (!core || !(NamesProvince(*core) || BeginsWithProvince(core->text))) {
         // Nor in its core: the province its whole ink's hanzi lie clearly
         // nearest (福建/FUJIAN read as nothing, its glyphs all touching).

@@ -183,10 +183,12 @@ std::string NumberWithoutSlivers(const Piece& p);
 // read again with only the darker core of its ink, then with its ink
 // sharpened (SharpenedInk): the reading that passes them furthest, when
 // further than the value as read; none otherwise, for
-// every other field, and for the birth and the expiry when `lines_vouched`
-// (code lines whose checks hold give those).
+// every other field, and for the birth and the expiry when code line 2 is
+// known (`line2`, null when not: code lines whose checks hold give those).
+// A personal number the birth of that line mends passes further than one
+// it does not.
 std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
-                                               PageField field, const Piece& value, bool lines_vouched);
+                                               PageField field, const Piece& value, const char* line2);
 // A value the reader read as nothing read again with only the darker
 // core of its ink: the first reading that gives any text (see kCoreShares);
 // none when none does.

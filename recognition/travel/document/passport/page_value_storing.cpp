@@ -85,9 +85,8 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
                 const NameSpeller& speller) {
   // A value failing its field's checks as read (touching glyphs of heavy
   // print read as one) is read again in its ink's core.
-  const std::optional<Piece> core =
-      CoreReadingOfFailingValue(speller.page, speller.layout->width, speller.layout->height, speller.read, field,
-                                read_value, known.line2 != nullptr);
+  const std::optional<Piece> core = CoreReadingOfFailingValue(
+      speller.page, speller.layout->width, speller.layout->height, speller.read, field, read_value, known.line2);
   const Piece& value = core ? *core : read_value;
   const std::string& name = CodeNameOfField(speller.names, field);
   Piece spelled;

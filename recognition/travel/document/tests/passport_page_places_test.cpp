@@ -219,6 +219,30 @@ TEST(PassportPageFields, APersonalNumberADigitShortOrLongIsMendedByItsBirth) {
   }
 }
 
+// A personal number failing its check, mended by the vouched birth as the
+// finishing of the page mends it: a digit put back or taken out, birth
+// digits misread taken from the birth, a check X put back by chance
+// mended as a digit short. Nothing for a number that holds, one whose
+// birth digits are right but whose check fails, and one too short.
+TEST(PassportPageFields, APersonalNumberFailingItsCheckIsMendedByTheVouchedBirth) {
+  struct Case {
+    const char* read;
+    const char* birth;
+    const char* want;
+  };
+  for (const Case c : {
+           Case{"31015201407305927", "20140730", "310115201407305927"},
+           Case{"350203194805312206", "19470531", "350203194705312206"},
+           Case{"14010519480716947X", "19480712", "140105194807126947"},
+           Case{"350203194705312206", "19470531", ""},
+           Case{"65010119570827304X", "19570827", ""},
+           Case{"1011407805927", "20140730", ""},
+           Case{"31015201407305927", "2014073", ""},
+       }) {
+    EXPECT_EQ(NumberMendedByBirth(c.read, c.birth), c.want) << c.read << " " << c.birth;
+  }
+}
+
 // Where code line 2 holds, a personal number read a digit short whose
 // seventeen characters called for a check X by chance holds its check
 // with that X, but not with the vouched birth: it is mended as a number a
