@@ -18,17 +18,32 @@ int FirstDigitCell(const CardLineRecord& l) {
   return -1;
 }
 
+// A dotted start's digits: YYYY MM DD.
+constexpr std::size_t kDottedStartDigits = 8;
+
+// Whether the eight digits of a dotted start, as its cells read them, name
+// a month and a day of it: a start of whole cells whose day is no day (11
+// with a dot touching its 1 read 51) is taken from what is left of it by
+// the field rules, a guess.
+bool NamesMonthAndDay(const std::string& digits) {
+  const auto two = [&digits](std::size_t at) { return 10 * (digits[at] - '0') + (digits[at + 1] - '0'); };
+  const int month = two(4), day = two(6);
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
 }  // namespace
 
 bool DottedStartInDoubt(const CardLineRecord& l, const char* from, int32_t span_left) {
   const int first = FirstDigitCell(l);
   if (first < 0) return false;
   bool hanzi = false;
+  std::string digits;
   for (int k = first; l.Has(k) && l.R(k) < span_left; ++k) {
     if (l.Is(k, G("年")) || l.Is(k, G("月")) || l.Is(k, G("日"))) return false;
     hanzi |= l.Wide(k);
+    if (l.DigitCell(k)) digits += l.Byte(k, 0);
   }
-  return hanzi || !ReadsAsCalendarDate(from);
+  return hanzi || !ReadsAsCalendarDate(from) || (digits.size() == kDottedStartDigits && !NamesMonthAndDay(digits));
 }
 
 void RereadDottedStartByShape(const uint8_t* pixels, int32_t width, int32_t height, const CardLineRecord* records,

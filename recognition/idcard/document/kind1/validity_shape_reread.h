@@ -13,8 +13,10 @@ namespace mirrit::idcard {
 
 // Whether the dotted start of line `l`, read as `from`, ending before the
 // span found at column `span_left`, rests on cells that stand for no digit:
-// a start that names no day, or a cell read as a hanzi between the line's
-// first digit and its span. False for a line of the 年月日 form.
+// a start that names no day, a cell read as a hanzi between the line's
+// first digit and its span, or eight digit cells whose month or day is
+// none (the start then taken from what is left of them). False for a line
+// of the 年月日 form.
 bool DottedStartInDoubt(const CardLineRecord& l, const char* from, int32_t span_left);
 
 // When the dotted start of the line above the number (of `records`, n

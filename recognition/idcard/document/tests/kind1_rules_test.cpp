@@ -1,11 +1,15 @@
 // How a kind-1 reading is scored, and which start dates send the validity
-// line to be read again.
+// line to be read again, cut apart or by its shape.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "recognition/idcard/document/kind1/address_number_reread.h"
 #include "recognition/idcard/document/kind1/plausibility.h"
 #include "recognition/idcard/document/kind1/validity_reread.h"
+#include "recognition/idcard/document/kind1/validity_shape_reread.h"
 #include "recognition/idcard/document/tests/field_test_support.h"
+#include "recognition/idcard/document/tests/kind1_card_lines_support.h"
 #include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard::testing {
@@ -136,6 +140,35 @@ TEST(ValidityRereadTest, StartDatesThatNameADay) {
           {"970/2/10", true},  // a misread year of three digits stays a date: the reread does not mend it
       };
   for (const auto& c : cases) EXPECT_EQ(ReadsAsCalendarDate(c.date), c.day) << c.date;
+}
+
+// Which dotted starts (YYYY.MM.DD, its dots read as no cell) are read again
+// by their shape: a hanzi among the start's cells, a start naming no day,
+// or eight whole digits whose month or day is none, the start then taken
+// from what was left of them; never a start of the 年月日 form.
+TEST(ValidityRereadTest, DottedStartsInDoubt) {
+  const int32_t span_left = 880;
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* from;
+    bool doubt;
+  } cases[] = {
+      {"eight digits of a day", Join(Cells("有效期限", 412), Cells("19900511", 572)), "1990/05/11", false},
+      {"a day of 11 read 51, the start taken as the 1st", Join(Cells("有效期限", 412), Cells("19900551", 572)),
+       "1990/5/1", true},
+      {"a month of 05 read 85, the start taken in May", Join(Cells("有效期限", 412), Cells("19908511", 572)),
+       "1990/5/11", true},
+      {"seven digits, a start of the calendar", Join(Cells("有效期限", 412), Cells("1990511", 572)), "1990/5/11",
+       false},
+      {"a hanzi among the digits", Join(Cells("有效期限", 412), Cells("1990篇511", 572)), "1990/5/11", true},
+      {"a start naming no day", Join(Cells("有效期限", 412), Cells("19900500", 572)), "1990/05/00", true},
+      {"the 年月日 form", Join(Cells("有效期限", 412), Cells("1990年05月51日", 572)), "1990/5/1", false},
+  };
+  for (const Case& c : cases) {
+    const CardLineRecord line = Line(c.cells, 190, 236);
+    EXPECT_EQ(DottedStartInDoubt(line, c.from, span_left), c.doubt) << c.what;
+  }
 }
 
 }  // namespace
