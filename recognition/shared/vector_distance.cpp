@@ -12,6 +12,9 @@ namespace mirrit::shared {
 namespace {
 
 #if defined(MIRRIT_AVX2_DISTANCE)
+// How many rows ahead picked rows are asked for from memory.
+constexpr std::size_t kPickedAhead = 16;
+
 // Thirty-two bytes at a time on processors that have the wider registers:
 // the same integer sums, so the same distance.
 __attribute__((target("avx2"))) int WideDistance(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
@@ -64,14 +67,21 @@ __attribute__((target("avx2"))) inline __m128i FourLaneTotals(__m256i s0, __m256
 // Glyph vectors of 64 bytes against many rows (row_at(r) the r-th): the
 // vector widened once into four registers, four rows summed together. Each
 // row's squares are summed in integers, so in any order to the same total.
+//
+// Picked rows lie anywhere in tables of megabytes, where waiting for each
+// from memory costs more than measuring it: with `ahead`, the row that many
+// places further on is asked for while this one is measured.
 template <class RowAt>
 __attribute__((target("avx2"))) inline void WideRows64(const std::uint8_t* a, RowAt row_at, std::size_t count,
-                                                       int* out) {
+                                                       int* out, std::size_t ahead = 0) {
   __m256i va[4];
   for (int q = 0; q < 4; ++q)
     va[q] = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * q)));
   std::size_t r = 0;
   for (; r + 4 <= count; r += 4) {
+    if (ahead != 0)
+      for (std::size_t k = r + ahead; k < r + ahead + 4 && k < count; ++k)
+        _mm_prefetch(reinterpret_cast<const char*>(row_at(k)), _MM_HINT_T0);
     const __m128i totals = FourLaneTotals(RowSquares64(va, row_at(r)), RowSquares64(va, row_at(r + 1)),
                                           RowSquares64(va, row_at(r + 2)), RowSquares64(va, row_at(r + 3)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + r), totals);
@@ -87,7 +97,7 @@ __attribute__((target("avx2"))) void WideDistances64(const std::uint8_t* a, cons
 __attribute__((target("avx2"))) void WidePickedDistances64(const std::uint8_t* a, const std::uint8_t* rows,
                                                            const int* picked, std::size_t count, int* out) {
   WideRows64(a, [rows, picked](std::size_t r) { return rows + 64 * static_cast<std::size_t>(picked[r]); }, count,
-             out);
+             out, kPickedAhead);
 }
 
 __attribute__((target("avx2"))) int WideDistance64(const std::uint8_t* a, const std::uint8_t* b) {
