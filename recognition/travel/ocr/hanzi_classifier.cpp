@@ -1,7 +1,6 @@
 #include "recognition/travel/ocr/hanzi_classifier.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "recognition/travel/model/hanzi_result_memo.h"
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/model/travel_engine_state.h"
+#include "recognition/travel/ocr/hanzi_class_marks.h"
 
 namespace mirrit::travel {
 using shared::SortByDistance;
@@ -98,10 +98,10 @@ bool ClusterCandidates(const uint8_t* vector, Candidates& out) {
   out.cls = buffers.cls.data();
   int* picked = buffers.picked.data();
   int count = 0;
-  // One bit per hanzi class: taken already. The first member of a class
-  // takes it whatever its distance, so only members of classes not yet
-  // taken are measured.
-  std::array<uint64_t, (kHanziClassLimit + 63) / 64> seen{};
+  // The first member of a class takes it whatever its distance, so only
+  // members of classes not yet taken are measured.
+  thread_local HanziClassMarks marks;
+  marks.NextGlyph();
   for (int n = 0; n < kNearestClusters; ++n) {
     const int c = cluster[n];
     const int from = std::min<int>(start[c], kClusterPrototypeCount);
@@ -112,12 +112,8 @@ bool ClusterCandidates(const uint8_t* vector, Candidates& out) {
     for (int m = from; m < to; ++m) {
       const int cls = t.trained.cluster_members[m];
       const bool valid = static_cast<unsigned>(cls) < static_cast<unsigned>(kHanziClassLimit);
-      const int place = valid ? cls : 0;
-      uint64_t& word = seen[static_cast<std::size_t>(place) >> 6];
-      const uint64_t bit = static_cast<uint64_t>(valid) << (place & 63);
       // 1 when the class is a class and not taken yet, in integer steps.
-      const auto fresh = static_cast<int>((((word >> (place & 63)) & 1) ^ 1) & static_cast<uint64_t>(valid));
-      word |= bit;
+      const int fresh = marks.Take(valid ? cls : HanziClassMarks::kNoClass) & static_cast<int>(valid);
       picked[count] = m;
       out.cls[count] = cls;
       count += fresh;
