@@ -316,6 +316,21 @@ const WalkPlans& Plans() {
 // The 8-neighbourhood code of the pixel at `p` (see the direction table).
 inline int NeighbourhoodCode(const std::uint8_t* p) {
   constexpr int w = kGlyphSide;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Three reads of four bytes instead of eight of one: the eight
+    // neighbours (each 0 or 1) moved into the eight bytes of one word, the
+    // first neighbour lowest, whose product with the constant below holds
+    // each byte i at bit 7 - i of its top byte, every other partial
+    // product at a place of its own lower down, so nothing carries.
+    std::uint32_t above, beside, below;
+    std::memcpy(&above, p - w - 1, 4);   // p[-w-1], p[-w], p[-w+1] (and p[-w+2])
+    std::memcpy(&beside, p - 1, 4);      // p[-1], p itself, p[1] (and p[2])
+    std::memcpy(&below, p + w - 2, 4);   // (p[w-2]) p[w-1], p[w], p[w+1]
+    const std::uint64_t bytes = (above & 0xFFFFFFu) | static_cast<std::uint64_t>(beside & 0xFFu) << 24 |
+                                static_cast<std::uint64_t>(beside & 0xFF0000u) << 16 |
+                                static_cast<std::uint64_t>(below & 0xFFFFFF00u) << 32;
+    return static_cast<int>((bytes * 0x8040201008040201ull) >> 56);
+  }
   return p[-w - 1] << 7 | p[-w] << 6 | p[-w + 1] << 5 | p[-1] << 4 | p[1] << 3 | p[w - 1] << 2 | p[w] << 1 | p[w + 1];
 }
 
