@@ -79,8 +79,9 @@ __attribute__((target("avx2"))) inline void WideRows64(const std::uint8_t* a, Ro
     va[q] = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * q)));
   std::size_t r = 0;
   for (; r + 4 <= count; r += 4) {
-    if (ahead != 0)
-      for (std::size_t k = r + ahead; k < r + ahead + 4 && k < count; ++k)
+    // The last few rows go without: one test for all four.
+    if (ahead != 0 && r + ahead + 4 <= count)
+      for (std::size_t k = r + ahead; k < r + ahead + 4; ++k)
         _mm_prefetch(reinterpret_cast<const char*>(row_at(k)), _MM_HINT_T0);
     const __m128i totals = FourLaneTotals(RowSquares64(va, row_at(r)), RowSquares64(va, row_at(r + 1)),
                                           RowSquares64(va, row_at(r + 2)), RowSquares64(va, row_at(r + 3)));
