@@ -195,6 +195,14 @@ class SpanProposal {
     return Column(static_cast<std::size_t>(several - cuttings_.begin())) >= now ? &*several : nullptr;
   }
 
+  // How much better the cutting's cells read on average than the records
+  // they replace.
+  double MeanGain(const SpanCutter::Cutting& c) const {
+    const int records = span_.last_record - span_.first_record + 1;
+    if (records <= 0 || c.cells() <= 0) return 0;
+    return static_cast<double>(current_) / records - static_cast<double>(c.total) / c.cells();
+  }
+
   // The records replaced by the cutting's cells.
   bool Apply(const SpanCutter::Cutting& chosen) { return ApplyCutting(ctx_, span_, *cutter_, chosen); }
 
@@ -327,9 +335,24 @@ bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, b
     if (furthest != nullptr) return best->Apply(*furthest);
   }
   if (!by_score) return false;
-  for (std::size_t k = 0; k < kScoredSpans && k < spans.size(); ++k)
-    if (const SpanCutter::Cutting* c = proposal(k).ByScore(now.column, out_of_form); c != nullptr) return proposal(k).Apply(*c);
-  return false;
+  // Of the spans whose cutting reads clearly better, the one that gains
+  // most on average: a record cut on its own may leave its neighbour's
+  // piece beside it read poorly (17 read 月 beside a piece of the 7: the
+  // record alone cut as 1 1, the two together as 1 7).
+  SpanProposal* chosen = nullptr;
+  const SpanCutter::Cutting* best = nullptr;
+  double best_gain = 0;
+  for (std::size_t k = 0; k < kScoredSpans && k < spans.size(); ++k) {
+    const SpanCutter::Cutting* c = proposal(k).ByScore(now.column, out_of_form);
+    if (c == nullptr) continue;
+    const double gain = proposal(k).MeanGain(*c);
+    if (best == nullptr || gain > best_gain) {
+      chosen = &proposal(k);
+      best = c;
+      best_gain = gain;
+    }
+  }
+  return best != nullptr && chosen->Apply(*best);
 }
 
 // A hanzi read poorly just before what a number ends with may be the

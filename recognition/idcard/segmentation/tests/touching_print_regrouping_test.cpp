@@ -180,6 +180,42 @@ TEST(TouchingPrintRegroupingTest, AWideRecordBesideANarrowOneIsCutAgainAtTheirIn
   }
 }
 
+// A wide record read poorly that holds a hanzi and a piece of the next,
+// the rest of which is a narrow record read poorly (17 read 月 beside a
+// piece of the 7): cut alone, it reads better as the hanzi and the piece;
+// cut with its neighbour, better still as the two hanzi. Of the spans
+// whose cutting reads clearly better, the one that gains most on average
+// stands. The hanzi are frames at 125-160 and 164-199, the records
+// 125-186 (1.7 of the line's hanzi) and 187-199.
+TEST(TouchingPrintRegroupingTest, TheSpanWhoseCuttingGainsMostStands) {
+  const int jie = Class("街"), she = Class("社"), tu = Class("土"), yue = Class("月"), dou = Class("斗");
+  struct Case {
+    const char* what;
+    int pair_score;  // each hanzi of the cutting with the neighbour
+    bool with_neighbour;
+  } cases[] = {
+      {"the two hanzi gain more than the hanzi and the piece", 100, true},
+      {"the two hanzi gain less", 200, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.Frame(f.segments, 125, 160);
+    f.AddRecord(125, 186, yue, 300);
+    ++f.segments;
+    f.Frame(f.segments, 164, 199);
+    f.AddRecord(187, 199, dou, 337);
+    ++f.segments;
+    f.classifier.Answer(125, 160, {{jie}, {c.pair_score}});
+    f.classifier.Answer(164, 186, {{tu}, {150}});
+    f.classifier.Answer(164, 199, {{she}, {c.pair_score}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (c.with_neighbour)
+      EXPECT_EQ(f.Tail(), (Tail{{jie, 125}, {she, 164}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{jie, 125}, {tu, 164}, {dou, 187}})) << c.what;
+  }
+}
+
 // Two neighbouring records read poorly that share a hanzi's ink (沁社 read
 // 沌斗, a part of 社 in the first record): cut again, the cutting replaces
 // them where it reads 40 better on average, though not well enough for a
