@@ -145,6 +145,8 @@ TEST(ValidityShapeTest, AStartBeforeTheWordIsFittedWhetherOrNotTheWordStandsTall
     const auto fit = FitValidityShape(ink, line.Reader(), true);
     ASSERT_TRUE(fit) << taller;
     EXPECT_TRUE(fit->long_term);
+    // The fit tells whether it found the word by its taller hanzi.
+    EXPECT_EQ(fit->word_found, taller);
     EXPECT_EQ(fit->digits, "20051220") << taller;
     const auto dates = DatesOfFit(*fit);
     ASSERT_TRUE(dates) << taller;
@@ -247,25 +249,6 @@ TEST(ValidityShapeTest, ALongTermStartIsTakenOnlyWhereItsDigitsReadWellEnough) {
     fit.word_found = c.word_found;
     EXPECT_EQ(LongTermStartReadsWell(fit, c.cells_gave_none), c.taken)
         << c.worst << " " << c.word_found << " " << c.cells_gave_none;
-  }
-}
-
-TEST(ValidityShapeTest, TheFitTellsWhetherTheWordStoodTaller) {
-  for (const bool taller : {true, false}) {
-    DrawnLine line;
-    line.Gap(2);
-    line.Date("20051220");
-    line.Dash();
-    if (taller) {
-      line.Word();
-    } else {
-      for (int k = 0; k < 3; ++k) line.Digit('0');
-      line.Gap(24);
-    }
-    line.Gap(2);
-    const auto fit = FitValidityShape(line.Ink(), line.Reader(), true);
-    ASSERT_TRUE(fit) << taller;
-    EXPECT_EQ(fit->word_found, taller);
   }
 }
 
