@@ -40,23 +40,34 @@ int LineStart(FieldLocator& f, CardLineRecord& l) {
 // the line's hanzi stand about square.
 constexpr int kDigitBoxPercent = 82;
 
-// The digit cell k of an address line stands for when it is a digit read
-// as a hanzi, else '\0': a hanzi in a digit's box (kDigitBoxPercent;
-// digits stand 0.4-0.65 as wide as high, hanzi about square), one a
-// serifed 1 is read as (土, 上, 工, 士, 卫; with spread ink and a thin
-// vertical also 二, 丑, 王, 玉 as on the backs' dates) or one with a digit
-// among its first candidates (a 7 read 丁), beside a digit, before the
-// unit a number is printed with or last on its line, the unit wrapped onto
-// the next (seen on the independently drawn cards of documents 1-1000 and,
-// varied print, 20001-21000).
-char DigitReadAsHanzi(const CardLineRecord& l, int k) {
-  if (!l.Wide(k) || 100 * l.W(k) > kDigitBoxPercent * l.H(k) || k >= kMaxLineCharacters) return '\0';
+// The digit a hanzi cell k stands for when it is in a digit's box
+// (kDigitBoxPercent; digits stand 0.4-0.65 as wide as high, hanzi about
+// square) and is one a serifed 1 is read as (土, 上, 工, 士, 卫; with spread
+// ink and a thin vertical also 二, 丑, 王, 玉 as on the backs' dates) or has
+// a digit among its first candidates (a 7 read 丁); else '\0'.
+char DigitInDigitBox(const CardLineRecord& l, int k) {
+  if (!l.Has(k) || !l.Wide(k) || 100 * l.W(k) > kDigitBoxPercent * l.H(k) || k >= kMaxLineCharacters) return '\0';
   char digit = l.line.digit[static_cast<std::size_t>(k)];
   for (const char* one : {"土", "上", "工", "士", "卫", "二", "丑", "王", "玉"})
     if (l.Is(k, G(one))) digit = '1';
+  return digit;
+}
+
+// The digit cell k of an address line stands for when it is a digit read
+// as a hanzi (DigitInDigitBox), else '\0': one of a run of such cells that
+// stands beside a digit, before the unit a number is printed with or last
+// on its line, the unit wrapped onto the next (seen on the independently
+// drawn cards of documents 1-1000 and, varied print, 20001-21000). A
+// number's first two digits can both be so read (11号 read 土土号, 1133室
+// read 工土33室, varied print, documents 24001-25000).
+char DigitReadAsHanzi(const CardLineRecord& l, int k) {
+  const char digit = DigitInDigitBox(l, k);
   if (digit == '\0') return '\0';
-  bool beside = l.DigitCell(k - 1) || l.DigitCell(k + 1) || !l.Has(k + 1);
-  for (const char* unit : {"单", "号", "室", "组", "幢", "楼"}) beside = beside || l.Is(k + 1, G(unit));
+  int first = k, last = k;
+  while (first > 0 && DigitInDigitBox(l, first - 1) != '\0') --first;
+  while (DigitInDigitBox(l, last + 1) != '\0') ++last;
+  bool beside = l.DigitCell(first - 1) || l.DigitCell(last + 1) || !l.Has(last + 1);
+  for (const char* unit : {"单", "号", "室", "组", "幢", "楼"}) beside = beside || l.Is(last + 1, G(unit));
   return beside ? digit : '\0';
 }
 
