@@ -449,7 +449,7 @@ int AddressStart(FieldLocator& f, const CardLineRecord& line, int a) {
   return k;
 }
 
-void AssembleAddress(FieldLocator& f, int c, int b) {
+void AssembleAddress(FieldLocator& f, int c, int b, int a) {
   if (c >= 0 && b >= 0) {
     int first = c + 1;
     if (f.Valid(c + 2) && StartsWith(f.Line(c + 2).Text(), G("住址"))) {
@@ -474,7 +474,12 @@ void AssembleAddress(FieldLocator& f, int c, int b) {
         start = label / 2 + 2;
       else if (!LeftOfFieldColumn(f, l) && !l.Is(2, G("省")))
         start = LabelEnd(l);
-      Append(f, l, start);
+      // A validity line read past parsing (its date's digits run
+      // together) still stands right above the number: the lines between
+      // this one and it go on with the address.
+      const int end = a - 1;
+      Append(f, l, start, i + 1 < end ? &f.Line(i + 1) : nullptr);
+      if (i + 1 < end) AppendLines(f, i + 1, end);
     } else {
       AppendLines(f, i, b);
     }

@@ -183,7 +183,7 @@ void LocateFields(CardLineRecord* lines, int n, IdCardFields& fields, CardReadin
   // A validity line not found (its date merged past reading) leaves the
   // name to be read all the same; one found as the first line does not.
   if (b != 0 && a > 0 && c != 0 && d != 0) FindNameLine(f, d);
-  AssembleAddress(f, c, b);
+  AssembleAddress(f, c, b, a);
   Store(fields.valid_span, SpanAsPrinted(Load(fields.valid_span)));
 }
 

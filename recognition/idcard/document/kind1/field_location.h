@@ -60,7 +60,9 @@ int PickNameLine(FieldLocator& f, int d);
 int FindNameLine(FieldLocator& f, int d);
 int AddressStart(FieldLocator& f, const CardLineRecord& line, int a);
 bool HasPlaceUnits(const std::string& text);
-void AssembleAddress(FieldLocator& f, int c, int b);
+// The address from the lines after the birth line c up to the validity
+// line b, or found by their words; a is the number line (-1 when none).
+void AssembleAddress(FieldLocator& f, int c, int b, int a);
 
 // Text of the cells first .. end - 1: a doubled one-byte character as one
 // byte, a two-byte character as both.

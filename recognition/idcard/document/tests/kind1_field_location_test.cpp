@@ -105,8 +105,8 @@ TEST(FieldLocationTest, LineVariants) {
   }
   {
     // A validity line whose date cannot be read (pairs of digits merged
-    // into characters): the name is read all the same, and 长期 at the
-    // line's end is the span.
+    // into characters): the name is read all the same, 长期 at the
+    // line's end is the span, and the address runs on to the line above it.
     auto lines = Card(113);
     lines[5] = Line(Join(Join(Cells("拶", 555), Cells("8509", 599, 46, 4)), Join(Cells("豆", 730), Cells("长期", 856))),
                     199, 236);
@@ -116,6 +116,7 @@ TEST(FieldLocationTest, LineVariants) {
     EXPECT_EQ(Utf8Of(f.name), "张三丰");
     EXPECT_EQ(Utf8Of(f.valid_span), "长期");
     EXPECT_EQ(Utf8Of(f.valid_from), "");
+    EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
   }
   {
     // What is left of a pale label (pieces read as "1"s, its last
