@@ -29,12 +29,20 @@ PixelWindow CentralWindow(int32_t width, int32_t height) {
   return {width / 4, 3 * width / 4, height / 4, 3 * height / 4};
 }
 
-// The tilt of the lines of text height at one threshold; nullopt when the
-// searches find nothing.
-std::optional<double> SkewAtThreshold(const uint8_t* pixels, int32_t width, int32_t height, int threshold) {
+// Characters of ordinary print stand 26-39 rows high; heavy print of
+// spread ink stands taller (digits of 42-44 rows, words run together
+// taller still on a tilted card).
+constexpr int32_t kTextMinRows = 26;
+constexpr int32_t kTextMaxRows = 39;
+constexpr int32_t kHeavyTextMaxRows = 49;
+
+// The tilt of the lines of characters up to `max_rows` high at one
+// threshold; nullopt when the searches find nothing.
+std::optional<double> SkewAtThreshold(const uint8_t* pixels, int32_t width, int32_t height, int threshold,
+                                      int32_t max_rows) {
   const auto components = CollectInkComponents(pixels, width, height, threshold);
   if (!components) return std::nullopt;
-  const std::vector<InkComponent> kept = ComponentsOfHeight(*components, 26, 39);
+  const std::vector<InkComponent> kept = ComponentsOfHeight(*components, kTextMinRows, max_rows);
   const auto coarse = ProjectionAngleSearch(kept, -kCoarseRange, kCoarseRange, kDegree, kProjectionBin);
   if (!coarse) return std::nullopt;
   const auto fine = ProjectionAngleSearch(kept, *coarse - kFineRange, *coarse + kFineRange, kFineStep, kProjectionBin);
@@ -46,10 +54,14 @@ std::optional<double> SkewAtThreshold(const uint8_t* pixels, int32_t width, int3
 // light areas can set it so high that the card's grey texture joins the
 // characters into blobs of no text height (a card lying small in a light
 // frame): when nothing is found at it, the lines are searched again at the
-// lower threshold their grouping uses.
+// lower threshold their grouping uses. Where heavy print leaves too few
+// characters of that height at either (a card tilted by 1.6 degrees was
+// read untilted and lost whole), taller characters are counted too.
 double FrontSkew(const uint8_t* pixels, int32_t width, int32_t height, int threshold) {
-  if (const auto angle = SkewAtThreshold(pixels, width, height, threshold)) return *angle;
-  return SkewAtThreshold(pixels, width, height, GroupingThreshold(threshold)).value_or(0.0);
+  if (const auto angle = SkewAtThreshold(pixels, width, height, threshold, kTextMaxRows)) return *angle;
+  if (const auto angle = SkewAtThreshold(pixels, width, height, GroupingThreshold(threshold), kTextMaxRows))
+    return *angle;
+  return SkewAtThreshold(pixels, width, height, threshold, kHeavyTextMaxRows).value_or(0.0);
 }
 
 bool HasNumberLineSize(const LineGroup& g) {

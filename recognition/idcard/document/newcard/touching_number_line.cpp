@@ -35,12 +35,15 @@ bool HoldsEighteenAtPitch(const LineGroup& g, const std::vector<InkComponent>& c
   }
   if (!touching || digits < 15 || digits > 20) return false;
   // As wide as the ordinary number line, the line's lone characters must
-  // be digits, narrower than its pitch: a line of hanzi, two of them
-  // touching, counts as many characters but its hanzi stand wider.
+  // be digits, about as wide as its pitch: a line of hanzi, two of them
+  // touching, counts as many characters but its hanzi stand a third wider
+  // and more. Digits of spread ink stand up to a twentieth wider than the
+  // line's width over 18 (30 columns at a pitch of 29.0-29.7), the line's
+  // width being 17 pitches and one digit.
   if (g.Width() > kTouchingLineNarrowMaxWidth && !single_widths.empty()) {
     const auto middle = single_widths.begin() + static_cast<std::ptrdiff_t>(single_widths.size() / 2);
     std::nth_element(single_widths.begin(), middle, single_widths.end());
-    if (*middle > pitch) return false;
+    if (*middle > pitch * kLoneDigitWidthOverPitch) return false;
   }
   return true;
 }

@@ -12,7 +12,7 @@
 // holds two digits or more, and 15-20 characters when every component is
 // counted as the digits it holds at the line's pitch (its width over 18);
 // wider than 500 columns, the components holding one digit are no wider
-// than the pitch (their median).
+// than 1.1 pitches (their median).
 #pragma once
 
 #include <vector>
@@ -25,6 +25,8 @@ namespace mirrit::idcard {
 inline constexpr int32_t kTouchingLineMinWidth = 380;
 inline constexpr int32_t kTouchingLineNarrowMaxWidth = 500;
 inline constexpr int32_t kTouchingLineMaxWidth = 699;
+// The widest a line's lone digits stand (their median), in pitches.
+inline constexpr double kLoneDigitWidthOverPitch = 1.1;
 
 // The characters a component `width` columns wide holds at `pitch`: at
 // least one, else its width over the pitch rounded to the nearest.
@@ -36,7 +38,7 @@ bool IsTouchingNumberLine(const LineGroup& g, const std::vector<InkComponent>& c
 
 // Whether `g` has the number line's height and holds touching digits, 15-20
 // when its components are counted at its pitch, its lone characters no
-// wider than the pitch when it is wider than 500 columns; its width is not
+// wider than 1.1 pitches when it is wider than 500 columns; its width is not
 // tested otherwise.
 bool HoldsEighteenAtPitch(const LineGroup& g, const std::vector<InkComponent>& components);
 

@@ -213,6 +213,11 @@ TEST(CardWindowTest, NumberLineWithTouchingDigits) {
       // At the card's own pitch, spread ink joining neighbours.
       {"18 digits at pitch 29 in 14 runs", PrintedRuns(380, 29, 26, {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), true},
       {"18 digits at pitch 30 in 13 runs", PrintedRuns(380, 30, 28, {2, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1}), true},
+      // Spread ink: lone digits a little wider than the line's width over 18.
+      {"18 digits at pitch 29, 31 wide, in 14 runs",
+       PrintedRuns(380, 29, 31, {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), true},
+      {"18 digits at pitch 29, 30 wide, in 12 runs", PrintedRuns(380, 29, 30, {2, 1, 1, 1, 1, 5, 1, 1, 2, 1, 1, 1}),
+       true},
       {"13 hanzi at pitch 42, two pairs touching", PrintedRuns(380, 42, 40, {2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}),
        false},
       {"five pairs spread over 424 columns",
