@@ -8,6 +8,7 @@
 
 #include "recognition/idcard/document/newcard/date_digit_cutting.h"
 #include "recognition/idcard/document/newcard/date_dot_splitting.h"
+#include "recognition/idcard/document/newcard/one_segment_line.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/address_digit_shapes.h"
@@ -81,7 +82,9 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
   line.records.Clear();
   const int n = LabelLineComponents(labels, width, height, ctx.components);
   if (n == 0) return 0;
-  const int count = GroupComponentsIntoSegments(labels, width, height, n - 1, ctx.components, ctx.segments);
+  int count = GroupComponentsIntoSegments(labels, width, height, n - 1, ctx.components, ctx.segments);
+  if (!number_mode && mend_heavy_print && line.address_line && count == 1)
+    count = CutLineOfOneSegment(labels, width, height, ctx.segments);
   FillLineProfiles(labels, width, 0, 0, width, height - 1, ctx.profiles);
   line.labels = labels;
   line.label_width = width;
