@@ -159,7 +159,13 @@ int DottedDate(const CardLineRecord& l, std::string& date) {
     const auto dot_before = [&](int k, int32_t gap, int32_t pitch) {
       return DotRoom(l, k, gap, pitch) || dot_joined(k);
     };
-    if (!dot_before(j + 4, l.Gap(j + 5), Pitch(l, j + 5)) || !dot_before(j + 6, l.Gap(j + 7), Pitch(l, j + 7)))
+    // The dot before the day is measured against the tighter of the
+    // month's and the day's pairs: a narrow 1 leads a day's pair with
+    // room to spare (a day 12 of print set close stood 6 px from its 2
+    // beside a month 07 of 0 px and a dot's room of 10, varied print,
+    // documents 24001-25000).
+    if (!dot_before(j + 4, l.Gap(j + 5), Pitch(l, j + 5)) ||
+        !dot_before(j + 6, std::min(l.Gap(j + 5), l.Gap(j + 7)), std::min(Pitch(l, j + 5), Pitch(l, j + 7))))
       continue;
     const int32_t year_gap = std::min({l.Gap(j + 1), l.Gap(j + 2), l.Gap(j + 3)});
     const int32_t year_pitch = std::min({Pitch(l, j + 1), Pitch(l, j + 2), Pitch(l, j + 3)});
