@@ -27,8 +27,9 @@ using korvan::text::Gbk;
 // digit (at most seven tenths of its height, or of the address's hanzi
 // width: a hanzi is about as wide as high, and a face's flagged and footed
 // 1 as wide as its other digits, 26 columns beside hanzi of 44-46 and
-// digits 34 high) and stands beside a digit, or between what ends a
-// house number and the unit's 单 (号1单元 read 号土单元).
+// digits 34 high) and stands beside a digit, between what ends a house
+// number and the unit's 单 (号1单元 read 号土单元), or between a village's
+// 村 and the 组 that ends the address (村1组 read 村士组).
 constexpr const char* kOneLookAlikes[] = {"王", "工", "土", "士", "上", "卫", "玉"};
 constexpr const char* kBeforeUnitWords[] = {"号", "楼", "栋", "幢"};
 
@@ -50,12 +51,18 @@ bool UnitNumberPlace(const AddressCells& a, std::size_t j) {
   return false;
 }
 
+bool GroupNumberPlace(const AddressCells& a, std::size_t j) {
+  return j > 0 && j + 2 == a.size() && a[j - 1].text == G("村") && a[j + 1].text == G("组");
+}
+
 void NarrowOnesBesideDigits(AddressCells& a) {
   const int32_t hanzi = HanziWidth(a);
   for (std::size_t j = 0; j < a.size(); ++j) {
     AddressCell& c = a[j];
     const bool narrow = 10 * c.width <= 7 * c.height || 10 * c.width <= 7 * hanzi;
-    if (!narrow || !(DigitAt(a, j + 1) || (j > 0 && DigitAt(a, j - 1)) || UnitNumberPlace(a, j))) continue;
+    if (!narrow ||
+        !(DigitAt(a, j + 1) || (j > 0 && DigitAt(a, j - 1)) || UnitNumberPlace(a, j) || GroupNumberPlace(a, j)))
+      continue;
     for (const char* look_alike : kOneLookAlikes)
       if (c.text == G(look_alike)) c.text = "11";
   }
@@ -154,6 +161,17 @@ void BuildLookAlikes(AddressCells& a) {
     for (const char* look_alike : kBuildLookAlikes)
       if (a[j].text == G(look_alike)) a[j].text = G("建");
   }
+}
+
+// A building's 楼 after its number's 号 that heavy print reads as 樱, 楼
+// among its candidates (12号楼 read 12号樱; on 2000 varied tuning fronts
+// twice, 楼 the cell's second and fourth candidate). 樱 follows no house
+// number.
+void BuildingLookAlike(AddressCells& a) {
+  for (std::size_t j = 2; j < a.size(); ++j)
+    if (a[j].text == G("樱") && a[j - 1].text == G("号") && DigitAt(a, j - 2) &&
+        CandidateRank(*a[j].candidates, G("楼"), kNewCellCandidates) > 0)
+      a[j].text = G("楼");
 }
 
 // A unit number 1 whose foot runs into the 单 after it: the two read as one
@@ -361,7 +379,7 @@ constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCi
                                              SignBetweenDigits,
                                              ElevenReadAsQie,      SevenReadAsLiao,    NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
                                              RoomOneJoined,
-                                             UnitWord,             BuildLookAlikes,    AddressWords,
+                                             UnitWord,             BuildLookAlikes,    BuildingLookAlike,  AddressWords,
                                              OrdinalOne,           AfterNumbers,       VillageGroup,
                                              SpeckAfterLastWord};
 

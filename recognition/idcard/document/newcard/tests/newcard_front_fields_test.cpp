@@ -352,6 +352,11 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"元", "narrow:玉", "4"}, {"5", "4", "室"}, "元1454室"},
       {{"路", "土"}, {"5", "6", "号"}, "路土56号"},
       {{"路", "narrow:土", "号"}, {"5", "号"}, "路土号5号"},  // no digit beside it
+      // A village group's 1 read 士 or 土 between 村 and the 组 that ends
+      // the address; before another 组, or as wide as a hanzi, it stays.
+      {{"娄", "庄", "村"}, {"narrow:士", "组"}, "娄庄村1组"},
+      {{"红", "星", "村", "narrow:土", "组"}, {"号"}, "红星村土组号"},
+      {{"红", "星", "村"}, {"士", "组"}, "红星村士组"},
       // A 1 as wide and high as the face's digits, not as narrow as seven
       // tenths of its height but of the hanzi's width, read 土 beside a
       // digit or between 号 and the unit's 单; a 土 as wide as a hanzi, or
@@ -407,6 +412,11 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"区", "逮|蘧|翅", "设", "路"}, {"1", "号"}, "区建设路1号"},
       {{"区", "逢|蓬", "设", "小", "区"}, {"1", "号"}, "区建设小区1号"},
       {{"区", "逢", "春", "路"}, {"1", "号"}, "区逢春路1号"},
+      // A building's 楼 after its number's 号 read 樱, 楼 among its
+      // candidates; without 楼 among them, or after no number, 樱 stays.
+      {{"小", "区", "3", "7", "号", "樱|楔|梗|楼"}, {"3", "单", "元"}, "小区37号楼3单元"},
+      {{"小", "区", "3", "7", "号", "樱|楔|梗"}, {"3", "单", "元"}, "小区37号樱3单元"},
+      {{"小", "区", "号", "樱|楼", "路"}, {"3", "号"}, "小区号樱路3号"},
       // A unit number 1 joined to 单 (1单元 read 蝉元), after 号 or 楼; a
       // cell as wide as a hanzi stays, and a wide cell after a digit is no
       // joined 1 (only 单 as ever).
