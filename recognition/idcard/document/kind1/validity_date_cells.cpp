@@ -159,14 +159,15 @@ int DottedDate(const CardLineRecord& l, std::string& date) {
     const auto dot_before = [&](int k, int32_t gap, int32_t pitch) {
       return DotRoom(l, k, gap, pitch) || dot_joined(k);
     };
-    // The dot before the day is measured against the tighter of the
-    // month's and the day's pairs: a narrow 1 leads a day's pair with
-    // room to spare (a day 12 of print set close stood 6 px from its 2
-    // beside a month 07 of 0 px and a dot's room of 10, varied print,
-    // documents 24001-25000).
-    if (!dot_before(j + 4, l.Gap(j + 5), Pitch(l, j + 5)) ||
-        !dot_before(j + 6, std::min(l.Gap(j + 5), l.Gap(j + 7)), std::min(Pitch(l, j + 5), Pitch(l, j + 7))))
-      continue;
+    // Each dot is measured against the tighter of the month's and the
+    // day's pairs: a narrow 1 leads its pair with room to spare (a day 12
+    // of print set close stood 6 px from its 2 beside a month 07 of 0 px
+    // and a dot's room of 10; a month 10 7 px from its 0 beside a day 05
+    // of 1 px and a dot's room of 12; varied print, documents
+    // 24001-25000).
+    const int32_t pair_gap = std::min(l.Gap(j + 5), l.Gap(j + 7));
+    const int32_t pair_pitch = std::min(Pitch(l, j + 5), Pitch(l, j + 7));
+    if (!dot_before(j + 4, pair_gap, pair_pitch) || !dot_before(j + 6, pair_gap, pair_pitch)) continue;
     const int32_t year_gap = std::min({l.Gap(j + 1), l.Gap(j + 2), l.Gap(j + 3)});
     const int32_t year_pitch = std::min({Pitch(l, j + 1), Pitch(l, j + 2), Pitch(l, j + 3)});
     if (!dot_before(j + 4, year_gap, year_pitch)) continue;
@@ -249,10 +250,30 @@ int MergedPairOfOnes(const CardLineRecord& l) {
   return -1;
 }
 
+// The cell of a date of words' month "01" read as one hanzi: the 0 and a
+// narrow 1 run together read 川 or 划 (a 0's two sides and the 1 as three
+// strokes), right after the year's 年 and before the month's 月 (or the 目
+// it is read as), wider than the year's digits and at most two of them
+// and their gap (30-31 px beside year digits of 23-25, print set close,
+// varied print, documents 20001-21000 and 24001-25000); -1 when there is
+// none.
+int MergedZeroOne(const CardLineRecord& l) {
+  const int mark = YearWordMark(l);
+  if (mark < 0) return -1;
+  const int k = mark + 1;
+  if (!l.Wide(k) || !(l.Is(k, G("川")) || l.Is(k, G("划")))) return -1;
+  if (!(l.Is(k + 1, G("月")) || l.Is(k + 1, G("目")))) return -1;
+  const int32_t digit = YearDigitWidth(l, mark - 4);
+  return l.W(k) > digit && l.W(k) <= 2 * digit + 10 ? k : -1;
+}
+
 // The line with a month's or day's "11" read as one hanzi (see
-// MergedPairOfOnes) written as two 1s, each in its half of the cell.
+// MergedPairOfOnes), or a month's "01" so read (MergedZeroOne), written as
+// its two digits, each in its half of the cell.
 CardLineRecord WithMergedOnes(const CardLineRecord& l) {
-  const int k = MergedPairOfOnes(l);
+  int k = MergedPairOfOnes(l);
+  char first = '1';
+  if (k < 0 && (k = MergedZeroOne(l)) >= 0) first = '0';
   const int cells = l.Cells();
   if (k < 0 || cells + 1 > kMaxLineCharacters || 2 * (cells + 1) >= kLineTextSize) return l;
   CardLineRecord out = l;
@@ -276,9 +297,10 @@ CardLineRecord WithMergedOnes(const CardLineRecord& l) {
                      out.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(end + 1));
   const int32_t left = l.L(k), right = l.R(k), half = (right - left - 2) / 2;
   for (std::size_t c = at; c <= at + 1; ++c) {
-    text[2 * c] = '1';
-    text[2 * c + 1] = '1';
-    digit[c] = '1';
+    const char d = c == at ? first : '1';
+    text[2 * c] = d;
+    text[2 * c + 1] = d;
+    digit[c] = d;
     std::fill_n(out.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(c), kA, 0);
   }
   boxes[4 * at + 1] = left + half;
