@@ -75,14 +75,17 @@ RecordBox BoxOfRecord(const LineReadingState& line, const CharRecord& r) {
 }
 
 // A date line's digits: a start of eight and a span's, fewer than a
-// number's eighteen, whose check digit settles its own.
+// number's eighteen, whose check digit settles its own; or a start and an
+// end read whole, sixteen, whose span does not settle a day's 3 read 8 in
+// both (2006.12.03-2026.12.03 read with both days 08).
 constexpr int kFewestDateDigits = 8;
 constexpr int kFewestNumberDigits = 15;
+constexpr int kTwoDatesDigits = 16;
 
 bool ReadsAsDate(const CharRecordList& list) {
   int digits = 0;
   for (int i = 0; i < list.count; ++i) digits += IsDigit(list.records[static_cast<std::size_t>(i)].classes[0]) ? 1 : 0;
-  return digits >= kFewestDateDigits && digits < kFewestNumberDigits;
+  return (digits >= kFewestDateDigits && digits < kFewestNumberDigits) || digits == kTwoDatesDigits;
 }
 
 bool HasCandidate(const CharRecord& r, int cls) {

@@ -35,7 +35,7 @@ RightBays RightBayRows(const int16_t* labels, int32_t width, int left, int top, 
 // On an address line (ctx.line.address_line), or a line that may be a
 // validity line (ctx.line.date_line: a kind-1 front's, a newer back's)
 // holding a date's digits, from
-// eight to fewer than a number's, each record read as an 8 with a 3 next
+// eight to fewer than a number's or two dates' sixteen, each record read as an 8 with a 3 next
 // among its candidates becomes the 3 when its ink has left bays both above
 // and below its middle (2003 read 2008: the bench's cards are issued up to
 // 2020, so the year alone settles nothing). Works on ctx.line.records over

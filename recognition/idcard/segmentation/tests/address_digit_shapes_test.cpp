@@ -97,8 +97,9 @@ TEST(AddressDigitShapesTest, AThreeHasLeftBaysAboveAndBelowItsMiddleAnEightNone)
 }
 
 // An address line's records read 8 with 3 next: the bays decide; so do a
-// kind-1 validity line's once it reads as a date (a start's eight digits
-// or more), but not a number's, whose check digit weighs its own.
+// validity line's once it reads as a date (a start's eight digits or more,
+// or a back's two dates, sixteen), but not a number's, whose check digit
+// weighs its own.
 TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressOrDateLineIsTheThree) {
   struct Case {
     const char* what;
@@ -116,6 +117,8 @@ TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressOrDateLineIsTheTh
       {"an 8 of a date read 8", false, false, true, 8, DigitClass(3), false},
       {"a date line of too few digits for a date", true, false, true, 7, DigitClass(3), false},
       {"the number below the dates", true, false, true, 18, DigitClass(3), false},
+      {"a number read one digit short", true, false, true, 17, DigitClass(3), false},
+      {"a back's two dates read whole", true, false, true, 16, DigitClass(3), true},
       {"a date of no date line", true, false, false, 8, DigitClass(3), false},
   };
   for (const Case& c : cases) {
