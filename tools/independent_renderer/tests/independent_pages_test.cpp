@@ -237,6 +237,26 @@ TEST_F(IndependentPagesTest, VariedPagesBlurredLabelsAndValuesReadSharpened) {
   }
 }
 
+// Places of pages whose labels read poorly, stored under each other's
+// label before: on dark paper (a grey of 129-148) labels printed a few
+// dozen levels under it were no ink in either cut, and the two places,
+// read by their rows alone, went birth above issue where the page prints
+// the issue's above. Every field exact.
+TEST_F(IndependentPagesTest, VariedPagesPlacesUnderPaleLabelsOnDarkPaper) {
+  struct Case {
+    std::uint64_t seed;
+    const char* what;
+  };
+  const Case cases[] = {
+      {24033, "paper of grey 148, no label read before, 湖北 issue above 四川 birth"},
+      {24215, "paper of grey 129, two labels read before, 重庆 issue above 上海 birth"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> misses = MissesOf(c.seed, true);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInEveryFace) {
   const SetFigure f = ReadSet(kEveryFaceSeed, "");
   EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in every face all exact", f.exact, f.pages,

@@ -197,12 +197,17 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     // place, not its date: two pages of 10001-11000 lost their issue's
     // place and date so, and with them three fields or more); else the one whose value is not stored yet
     // (the birth's is met first, higher on the page), for a value right
-    // under it: one farther down may be an unread label.
+    // under it: one farther down may be an unread label. A label naming
+    // both places alike (地点 alone) names the one its Latin print still
+    // shows ("盆地点/PIOC0 01SSU" the issue's, though met first).
     const int first_slot = SlotOf(field);
     const bool right_under = label->first - p.last < p.Height();
     const PageField fitting = FieldByContent(label->label, read_value.text);
+    const PageField printed = PlaceOfLabelPrint(*label);
     if (fitting != PageField::kNone)
       field = fitting;
+    else if (printed != PageField::kNone)
+      field = printed;
     else if (first_slot >= 0 && filled[first_slot] && label->label.also != PageField::kNone && right_under)
       field = label->label.also;
     const int slot = SlotOf(field);

@@ -26,6 +26,10 @@ constexpr int kMaxPieces = 48;
 constexpr int kLeastInkContrast = 40;
 // The share of the paper's grey that ink is darker by, as its divisor.
 constexpr int kInkContrastShare = 4;
+// The cut with the least contrast on dark paper: ink darker than the
+// paper by this share of its grey, as its divisor. Labels on paper of
+// grey 129-148 print 20-45 levels under it (the values far more).
+constexpr int kPaleInkPaperShare = 5;
 // Labels read on a page whose labels were cut at that contrast, fewer of
 // which leave the cut to be made again with the least contrast (a page
 // prints a dozen labels and more).
@@ -208,6 +212,11 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, cons
 bool HanziSpell(const Piece& p, const std::string& latin);
 int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots, const KnownCodeLines& known,
                    const NameSpeller& speller);
+int PrintLeaning(const std::vector<uint16_t>& units, const std::string& letters);
+// The place a label naming both places alike (地点 alone, 出生 and 签发
+// lost) names by the rest of its own print: its Latin "BIRTH" or "ISSUE"
+// in part; kNone when that tells neither.
+PageField PlaceOfLabelPrint(const Piece& label);
 
 // page_name_hanzi_spelling.cpp
 std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_count, const KnownCodeLines& known);

@@ -88,8 +88,8 @@ void Append(std::string& text, uint16_t code) {
 }
 // Ink for every pixel of the area clearly darker than its paper (the
 // median grey) by the least contrast and by 1/`contrast_share` of the
-// paper's grey (0: the least contrast alone): pale labels count as ink, a
-// faint pattern does not.
+// paper's grey (0: the least contrast alone, and on dark paper a fifth of
+// its grey): pale labels count as ink, a faint pattern does not.
 void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_share) {
   const int stride = (layout.width + 3) / 4 * 4;
   const int n = a.right - a.left + 1;
@@ -107,7 +107,12 @@ void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_sh
       break;
     }
   }
-  const int threshold = paper - std::max(kLeastInkContrast, contrast_share > 0 ? paper / contrast_share : 0);
+  // On dark paper (a grey under 160) the least contrast alone is the one
+  // the usual cut takes, so that the cut made again would read what the
+  // first read, and labels printed 20-40 levels under the paper stay
+  // unread: there the least contrast is a fifth of the paper's grey.
+  const int least = contrast_share > 0 ? kLeastInkContrast : std::min(kLeastInkContrast, paper / kPaleInkPaperShare);
+  const int threshold = paper - std::max(least, contrast_share > 0 ? paper / contrast_share : 0);
   // The area's rows whole, blank outside its columns: a piece's box may
   // reach a few columns past the area. Rows outside the area are never read.
   for (int y = a.first; y <= a.last; ++y) {

@@ -289,6 +289,25 @@ int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSl
   }
   return stored;
 }
+}  // namespace
+// Which place a label's print names: 1 the birth's (出 or 生, or its Latin
+// "BIRTH" in part), -1 the issue's (签 or 发, or "ISSUE" in part), 0 neither
+// or both. `units` are its hanzi (see Units), `letters` its Latin letters
+// as capitals.
+int PrintLeaning(const std::vector<uint16_t>& units, const std::string& letters) {
+  const auto holds = [&](const char* hanzi) {
+    const std::vector<uint16_t> wanted = Units(hanzi, false);
+    return std::any_of(units.begin(), units.end(),
+                       [&](uint16_t u) { return std::find(wanted.begin(), wanted.end(), u) != wanted.end(); });
+  };
+  const auto spells = [&](std::initializer_list<const char*> parts) {
+    return std::any_of(parts.begin(), parts.end(), [&](const char* part) { return letters.find(part) != std::string::npos; });
+  };
+  const bool birth = holds("\xB3\xF6\xC9\xFA") || spells({"BIR", "IRTH"});  // 出生
+  const bool issue = holds("\xC7\xA9\xB7\xA2") || spells({"ISS", "SSU"});   // 签发
+  return (birth ? 1 : 0) - (issue ? 1 : 0);
+}
+namespace {
 // Which place the text over a value names, read too poorly to be its
 // label: 1 the birth's (出, 生 of 出生地点, or "BIRTH" of its Latin print),
 // -1 the issue's (签, 发 of 签发地点, or "ISSUE"), 0 neither or both. The
@@ -315,18 +334,21 @@ int PlaceLeaning(const std::vector<Piece>& pieces, const Piece& value) {
     for (const auto& c : p.chars)
       if (IsAscii(c.first) && std::isalpha(c.first & 0xFF)) letters += static_cast<char>(std::toupper(c.first & 0xFF));
   }
-  const auto holds = [&](const char* hanzi) {
-    const std::vector<uint16_t> wanted = Units(hanzi, false);
-    return std::any_of(units.begin(), units.end(),
-                       [&](uint16_t u) { return std::find(wanted.begin(), wanted.end(), u) != wanted.end(); });
-  };
-  const auto spells = [&](std::initializer_list<const char*> parts) {
-    return std::any_of(parts.begin(), parts.end(), [&](const char* part) { return letters.find(part) != std::string::npos; });
-  };
-  const bool birth = holds("\xB3\xF6\xC9\xFA") || spells({"BIR", "IRTH"});  // 出生
-  const bool issue = holds("\xC7\xA9\xB7\xA2") || spells({"ISS", "SSU"});   // 签发
-  return (birth ? 1 : 0) - (issue ? 1 : 0);
+  return PrintLeaning(units, letters);
 }
+}  // namespace
+PageField PlaceOfLabelPrint(const Piece& label) {
+  const LabelMatch& m = label.label;
+  const bool both_places = (m.field == PageField::kBirthPlace && m.also == PageField::kIssuePlace) ||
+                           (m.field == PageField::kIssuePlace && m.also == PageField::kBirthPlace);
+  if (!both_places) return PageField::kNone;
+  std::string letters;
+  for (const auto& c : label.chars)
+    if (IsAscii(c.first) && std::isalpha(c.first & 0xFF)) letters += static_cast<char>(std::toupper(c.first & 0xFF));
+  const int leaning = PrintLeaning(Units(label.text.c_str(), false), letters);
+  return leaning > 0 ? PageField::kBirthPlace : leaning < 0 ? PageField::kIssuePlace : PageField::kNone;
+}
+namespace {
 // A value the provinces' matching takes for a place though it names none
 // as read: two or three hanzi first, a province nearest them and its
 // Latin part, and no name of the code line.

@@ -1,0 +1,98 @@
+// Labels of a data page: the cut at the least contrast that reads pale
+// labels on dark paper too, and a label naming both places alike told by
+// its Latin print.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/text/gbk.h"
+#include "recognition/travel/document/passport/page_labelled_fields_internal.h"
+
+namespace mirrit::travel::labelled {
+namespace {
+
+constexpr int kWidth = 40, kHeight = 20;  // rows of 40 bytes, a multiple of 4
+
+// Whether a stroke `stroke` grey on paper `paper` grey is ink in the cut
+// with `contrast_share` (0: the least contrast). The stroke fills one
+// column, so the paper is the area's median.
+bool StrokeIsInk(uint8_t paper, uint8_t stroke, int contrast_share) {
+  std::vector<uint8_t> page(static_cast<std::size_t>(kWidth) * kHeight, paper);
+  for (int y = 0; y < kHeight; ++y) page[static_cast<std::size_t>(y) * kWidth + 10] = stroke;
+  PageLayout layout;
+  layout.grey = page.data();
+  layout.width = kWidth;
+  layout.height = kHeight;
+  layout.work.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+  BinariseFaintInk(layout, PageTextArea{.left = 0, .right = kWidth - 1, .first = 0, .last = kHeight - 1},
+                   contrast_share);
+  return layout.work[static_cast<std::size_t>(5) * kWidth + 10] != 0;
+}
+
+TEST(PageLabelInk, TheLeastContrastReadsPaleLabelsOnDarkPaperAndNoMoreOnLightPaper) {
+  struct Case {
+    uint8_t paper, stroke;
+    int contrast_share;
+    bool ink;
+    const char* what;
+  };
+  const Case cases[] = {
+      // Paper of grey 148 (dark scans): a label 36 levels under it is lost
+      // to the usual cut (40 under, the least contrast, the same) ...
+      {148, 112, kInkContrastShare, false, "dark paper, usual cut"},
+      // ... and ink in the cut made again at a fifth of the paper's grey.
+      {148, 112, 0, true, "dark paper, least contrast"},
+      {148, 135, 0, false, "dark paper's own mottle"},
+      {129, 100, 0, true, "darker paper still"},
+      // Light paper keeps the least contrast of 40: a faint pattern 30
+      // levels under white paper is no ink.
+      {220, 190, 0, false, "light paper, faint pattern"},
+      {220, 175, 0, true, "light paper, pale label"},
+      {220, 175, kInkContrastShare, false, "light paper, usual cut"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StrokeIsInk(c.paper, c.stroke, c.contrast_share), c.ink) << c.what;
+}
+
+// A label piece read as `text` (UTF-8), naming `field` and `also`.
+Piece Label(const std::string& text, PageField field, PageField also) {
+  Piece p;
+  p.text = korvan::text::Gbk(text);
+  for (std::size_t i = 0; i < p.text.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(p.text[i]);
+    if (byte < 0x80) {
+      p.chars.emplace_back(byte, 0);
+    } else if (i + 1 < p.text.size()) {
+      p.chars.emplace_back(static_cast<uint16_t>(byte | static_cast<uint8_t>(p.text[i + 1]) << 8), 0);
+      ++i;
+    }
+  }
+  p.label = {.is_label = true, .field = field, .also = also};
+  return p;
+}
+
+TEST(PageLabelInk, ALabelNamingBothPlacesAlikeNamesTheOneItsLatinPrintShows) {
+  using F = PageField;
+  struct Case {
+    const char* text;
+    F field, also, want;
+  };
+  const Case cases[] = {
+      {"盆地点/PIOC0 01SSU", F::kBirthPlace, F::kIssuePlace, F::kIssuePlace},
+      {"地点/Place of birth", F::kBirthPlace, F::kIssuePlace, F::kBirthPlace},
+      {"地点/PLACE OF 1SSUE", F::kIssuePlace, F::kBirthPlace, F::kIssuePlace},
+      // Its Latin print too poor to tell: left to the order on the page.
+      {"牡烂地点/P18C∈O 61MH", F::kBirthPlace, F::kIssuePlace, F::kNone},
+      // Both read: no telling.
+      {"地点/BIRTH ISSUE", F::kBirthPlace, F::kIssuePlace, F::kNone},
+      // A label naming a place and a date alike is the value's to tell.
+      {"签发/Place of issue", F::kIssuePlace, F::kIssueDate, F::kNone},
+      {"地点/Place of issue", F::kBirthPlace, F::kNone, F::kNone},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlaceOfLabelPrint(Label(c.text, c.field, c.also)), c.want) << c.text;
+}
+
+}  // namespace
+}  // namespace mirrit::travel::labelled
