@@ -257,6 +257,26 @@ TEST_F(IndependentPagesTest, VariedPagesPlacesUnderPaleLabelsOnDarkPaper) {
   }
 }
 
+// Surnames printed right under their label, a few pixels of noise or
+// pattern in every row between them: the label and the value were one run
+// of ink rows, cut as one piece and read as the label alone, so that the
+// surname was stored nowhere ("?") or as a look-alike from a poor cut
+// (卢 read 芦). The run, taller than any line, is cut at its palest rows.
+// Every field exact.
+TEST_F(IndependentPagesTest, VariedPagesSurnamesJoinedToTheirLabelByNoiseCutApart) {
+  const struct {
+    std::uint64_t seed;
+    const char* what;
+  } cases[] = {
+      {20523, "黎 read ?"}, {20968, "卢 read 芦"}, {24357, "崔 read ?"},
+      {24618, "袁 read ?"}, {24218, "覃 read ?"},  {24603, "谢 read ?"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = MissesOf(c.seed, true);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInEveryFace) {
   const SetFigure f = ReadSet(kEveryFaceSeed, "");
   EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in every face all exact", f.exact, f.pages,

@@ -122,21 +122,62 @@ void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_sh
     std::fill(row + a.right + 1, row + layout.width, 0);
   }
 }
+namespace {
+// Rows of the tallest printed line: runs of ink rows are joined across
+// small gaps up to it.
+constexpr int kTallestLine = 60;
+// Rows of the shortest printed line.
+constexpr int kShortestLine = 8;
+// A row inside a run holding at most this share of the run's median row
+// ink, as its divisor, is a gap between lines with specks in it.
+constexpr int kGapRowInkShare = 8;
+
+// `r` cut where it holds two lines or more: a run taller than any printed
+// line whose palest stretch, a line's height from either end at least,
+// holds next to no ink against its rows' median (a label and the value
+// right under it, joined by a few pixels of noise or pattern in every row
+// between them: 3-6 against some 120), cut there and its parts again.
+void CutTallRun(const std::vector<int>& row_ink, const FlagRun& r, std::vector<FlagRun>& out) {
+  if (r.length <= kTallestLine) {
+    out.push_back(r);
+    return;
+  }
+  std::vector<int> rows(row_ink.begin() + r.start, row_ink.begin() + r.End() + 1);
+  std::nth_element(rows.begin(), rows.begin() + rows.size() / 2, rows.end());
+  const int gap_ink = rows[rows.size() / 2] / kGapRowInkShare;
+  int palest = -1;
+  for (int y = r.start + kShortestLine; y <= r.End() - kShortestLine; ++y)
+    if (palest < 0 || row_ink[y] < row_ink[palest]) palest = y;
+  if (palest < 0 || row_ink[palest] > gap_ink) {
+    out.push_back(r);
+    return;
+  }
+  int low = palest, high = palest;
+  while (low - 1 > r.start && row_ink[low - 1] <= gap_ink) --low;
+  while (high + 1 < r.End() && row_ink[high + 1] <= gap_ink) ++high;
+  CutTallRun(row_ink, {r.start, low - r.start}, out);
+  CutTallRun(row_ink, {high + 1, r.End() - high}, out);
+}
+}  // namespace
 // Runs of ink rows of the area, each a printed line.
 std::vector<FlagRun> LineRuns(const PageLayout& layout, const PageTextArea& area) {
+  std::vector<int> row_ink(static_cast<std::size_t>(layout.height), 0);
   std::vector<uint8_t> ink(static_cast<std::size_t>(layout.height), 0);
-  for (int y = area.first; y <= area.last; ++y) ink[y] = layout.RowInk(layout.work, y, area.left, area.right) > 2;
+  for (int y = area.first; y <= area.last; ++y) {
+    row_ink[y] = layout.RowInk(layout.work, y, area.left, area.right);
+    ink[y] = row_ink[y] > 2;
+  }
   std::vector<FlagRun> runs;
   for (const FlagRun& r : RunsOf(ink)) {
-    if (!runs.empty() && r.start - runs.back().End() <= 3 && r.End() - runs.back().start < 60) {
+    if (!runs.empty() && r.start - runs.back().End() <= 3 && r.End() - runs.back().start < kTallestLine) {
       runs.back().length = r.End() - runs.back().start + 1;
       continue;
     }
-    runs.push_back(r);
+    CutTallRun(row_ink, r, runs);
   }
   std::vector<FlagRun> lines;
   for (const FlagRun& r : runs)
-    if (r.length >= 8) lines.push_back(r);
+    if (r.length >= kShortestLine) lines.push_back(r);
   return lines;
 }
 // The pieces of one line: ink stretches joined across gaps narrower than
