@@ -141,6 +141,20 @@ bool LoneCharacterBelow(const CardLineLayout& s, const FieldBox& x) {
 
 }  // namespace
 
+// A short box right below the last line read, starting within a
+// character of its left end and about its height, three heights wide at
+// most: what an address wraps onto a third line (a house number's last
+// digit and its 号 or 室: 68-73 columns by 42-46 rows, half a line or less
+// below lines of 45-48 rows, varied print, documents 24001-25000).
+bool WrappedAddressPiece(const CardLineLayout& s, const FieldBox& x) {
+  if (s.accepted < 4) return false;
+  const CardLineRecord& p = s.records[s.accepted - 1];
+  const int32_t ph = p.bottom - p.top, h = x.bottom - x.top, w = x.right - x.left;
+  if (ph < 30 || 10 * h < 8 * ph || 10 * h > 12 * ph || w > 3 * h) return false;
+  if (x.bottom >= p.top || p.top - x.bottom > ph / 2) return false;
+  return x.left >= p.left - 15 && x.left <= p.left + 40;
+}
+
 void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep) {
   auto& text = record.line.text;
   auto& boxes = record.line.boxes;
@@ -334,7 +348,15 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     const int accepted = ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line);
     line.name_line = false;
     line.date_line = false;
-    if (accepted != 0 || IsPatternLine(line.records)) continue;
+    // Such a piece of one or two characters is taken only when read well
+    // by itself; read as an address's, a digit run into its 号 is cut.
+    int taken = accepted;
+    if (taken != 0 && WrappedAddressPiece(s, x)) {
+      line.address_line = true;
+      taken = ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line);
+      line.address_line = false;
+    }
+    if (taken != 0 || IsPatternLine(line.records)) continue;
     if (AddressNumberOutOfForm(line.records, s.accepted) || AddressDigitInDoubt(line.records, s.accepted))
       RereadAsAddress(ctx.segmentation, s, x, previous, record);
     // A piece grown to the line's height (a lone last character) can take

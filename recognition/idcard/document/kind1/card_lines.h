@@ -38,6 +38,10 @@ struct CardLineLayout {
 // box corrected by the card's layout.
 bool PlaceLineBox(const CardLineLayout& layout, int j, FieldBox* box);
 
+// Whether box x (as placed) is a short piece of an address wrapped onto the
+// line below the last line read, which is then read as an address's.
+bool WrappedAddressPiece(const CardLineLayout& layout, const FieldBox& x);
+
 // Whether a line read as three characters or more, none of them read well,
 // is no text but a piece of the background pattern or of the portrait read
 // as hanzi; such a line is not taken.

@@ -193,6 +193,42 @@ TEST(CardLinesTest, CondensedLoneCharacterBelowTheAddressIsRead) {
   EXPECT_FALSE(p.Place(5, &out)) << "two lines below";
 }
 
+// A house number's last digit and its 号 wrapped onto a third address line
+// (run together by spread ink, 68 columns by 42 rows below a line of 45) is
+// read as an address's piece; boxes that are no such piece are not.
+TEST(CardLinesTest, WrappedAddressPieceBelowTheLastLine) {
+  Placement p;
+  p.boxes = {{372, 614, 640, 685}, {370, 822, 557, 602}, {373, 869, 475, 518}, {374, 1028, 390, 437},
+             {508, 1032, 333, 378}, {508, 576, 277, 319}, {373, 953, 187, 232}, {420, 920, 113, 150}};
+  p.accepted = 5;
+  CardLineRecord& address = p.records[4];
+  address.left = 508;
+  address.top = 333;
+  address.right = 1052;
+  address.bottom = 378;
+  struct Case {
+    const char* what;
+    FieldBox box;
+    int accepted;
+    bool piece;
+  } cases[] = {
+      {"a digit and 号 below the last address line", {508, 576, 277, 319}, 5, true},
+      {"the same started a little left of the line", {495, 563, 277, 319}, 5, true},
+      {"far right of the line's start", {700, 768, 277, 319}, 5, false},
+      {"a whole line below it", {508, 1000, 277, 319}, 5, false},
+      {"lower than the line's print", {508, 576, 290, 319}, 5, false},
+      {"a line's height further down", {508, 576, 250, 292}, 5, false},
+      {"below the birth line", {508, 576, 277, 319}, 3, false},
+  };
+  for (const Case& c : cases) {
+    p.accepted = c.accepted;
+    if (c.accepted != 5) p.records[c.accepted - 1] = address;
+    const CardLineLayout layout{nullptr, 1110, 780, p.boxes.data(), static_cast<int>(p.boxes.size()),
+                                p.records.data(), p.accepted, -1};
+    EXPECT_EQ(WrappedAddressPiece(layout, c.box), c.piece) << c.what;
+  }
+}
+
 // A lone 号 read through a box grown to the line's height: a mark below
 // it (read 黼) and one above are no part of the line; cells reaching the
 // piece's rows (270..296) keep their order.
