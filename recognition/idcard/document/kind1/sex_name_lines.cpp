@@ -75,6 +75,10 @@ void StoreNation(FieldLocator& f, const std::string& text, int32_t left, const C
       ++b;
     }
     if (wide.size() != text.size()) listed = NationByPlace(wide);
+    // Both at once: the label's 族 read as another hanzi before a nation
+    // whose hanzi broke into a part and a digit (廖1散拉 for 撒拉, varied
+    // print, documents 24001-25000).
+    if (listed < 0 && wide.size() != text.size() && wide.size() >= 6) listed = NationByPlace(wide.substr(2));
   }
   Store(f.fields.nation, listed >= 0 ? std::string(NationSpelling(listed)) : text);
   f.fields.nation_box = {left, l.right, l.top, l.bottom};

@@ -435,6 +435,8 @@ TEST(FieldLocationTest, NationOfTheSexLine) {
        Join(Join(Cells("男", 532), Cells("民族", 644)), Cells("号5伦春", 741)), "鄂伦春"},
       {"the label's 族 right of its place, a piece read as a digit",
        Join(Join(Join(Cells("女", 507), Cells("民族", 647)), Cells("6", 775)), Cells("牧拉", 796)), "撒拉"},
+      {"the label's 族 read as another hanzi before a hanzi broken into a digit and a part",
+       Join(Join(Join(Cells("女", 490), Cells("民廖", 633)), Cells("1", 761)), Cells("散拉", 783)), "撒拉"},
   };
   for (Case& c : cases) {
     auto lines = Card(113);
