@@ -1,6 +1,12 @@
 #include "recognition/shared/candidate_sorting.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -201,6 +207,96 @@ void SortRestByDistance(int* distances, int* classes, SortRest* rest) {
   for (int k = 0; k < rest->count; ++k)
     SortFrom(distances, classes, rest->low[k], rest->high[k], rest->high[k] + 1, nullptr);
   rest->count = 0;
+}
+
+namespace {
+
+// An entry as one word ordered as its distance is: the distance (its sign
+// bit flipped) above, its place below, so that the place travels with it
+// in one move.
+std::uint64_t PlacedKey(int distance, int place) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(distance) ^ 0x80000000u) << 32 |
+         static_cast<std::uint32_t>(place);
+}
+int DistanceOfKey(std::uint64_t key) {
+  return static_cast<int>(static_cast<std::uint32_t>(key >> 32) ^ 0x80000000u);
+}
+int PlaceOfKey(std::uint64_t key) { return static_cast<int>(static_cast<std::uint32_t>(key)); }
+
+// Entry `i` into the ascending list of the `room` smallest so far, when it
+// is smaller than the last of a full list.
+inline void KeepIfSmaller(std::uint64_t* kept, int& count, int room, int distance, int i) {
+  if (count == room && distance >= DistanceOfKey(kept[room - 1])) return;
+  const std::uint64_t key = PlacedKey(distance, i);
+  int at = count == room ? room - 1 : count++;
+  for (; at > 0 && kept[at - 1] > key; --at) kept[at] = kept[at - 1];
+  kept[at] = key;
+}
+
+}  // namespace
+
+bool DistinctSmallest(const int* distances, const int* classes, int n, int count, int* out_distances, int* out_classes) {
+  if (count < 0 || count > PrefixSort::kMostPrefix || n <= count) return false;
+  // The count + 1 smallest so far, ascending; an entry equal to the last
+  // kept one may be passed over, the values kept stay the same.
+  const int room = count + 1;
+  std::uint64_t kept[PrefixSort::kMostPrefix + 1];
+  int filled = 0;
+  int i = 0;
+  for (; i < n && filled < room; ++i) KeepIfSmaller(kept, filled, room, distances[i], i);
+#if defined(__SSE2__)
+  // Eight entries at a time past those not smaller than the last kept:
+  // most entries are far, and the list fills with near ones early.
+  for (; i + 8 <= n; i += 8) {
+    const __m128i last = _mm_set1_epi32(DistanceOfKey(kept[room - 1]));
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(distances + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(distances + i + 4));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi32(low, last), _mm_cmplt_epi32(high, last))) == 0) continue;
+    for (int k = i; k < i + 8; ++k) KeepIfSmaller(kept, filled, room, distances[k], k);
+  }
+#endif
+  for (; i < n; ++i) KeepIfSmaller(kept, filled, room, distances[i], i);
+  for (int k = 1; k < room; ++k)
+    if (DistanceOfKey(kept[k - 1]) == DistanceOfKey(kept[k])) return false;
+  for (int k = 0; k < count; ++k) {
+    out_distances[k] = DistanceOfKey(kept[k]);
+    out_classes[k] = classes[PlaceOfKey(kept[k])];
+  }
+  return true;
+}
+
+void PrefixSort::SortPrefix(int* distances, int* classes, int n, int prefix) {
+  n_ = n;
+  prefix_ = prefix;
+  int head_d[kMostPrefix], head_c[kMostPrefix];
+  picked_ = n <= kMostEntries && DistinctSmallest(distances, classes, n, prefix, head_d, head_c);
+  if (!picked_) {
+    if (n > 1) SortPrefixByDistance(distances, classes, 0, n - 1, prefix, &rest_);
+    else rest_.count = 0;
+    return;
+  }
+  std::copy_n(distances, prefix, head_distances_);
+  std::copy_n(classes, prefix, head_classes_);
+  std::copy_n(head_d, prefix, distances);
+  std::copy_n(head_c, prefix, classes);
+}
+
+void PrefixSort::SortRest(int* distances, int* classes) {
+  if (!picked_) {
+    SortRestByDistance(distances, classes, &rest_);
+    return;
+  }
+  picked_ = false;
+  // The entries as they came, sorted whole: a sort of the prefix and then
+  // of the rest leaves the rest as this does.
+  int all_d[kMostEntries], all_c[kMostEntries];
+  std::copy_n(head_distances_, prefix_, all_d);
+  std::copy_n(head_classes_, prefix_, all_c);
+  std::copy(distances + prefix_, distances + n_, all_d + prefix_);
+  std::copy(classes + prefix_, classes + n_, all_c + prefix_);
+  SortByDistance(all_d, all_c, 0, n_ - 1);
+  std::copy(all_d + prefix_, all_d + n_, distances + prefix_);
+  std::copy(all_c + prefix_, all_c + n_, classes + prefix_);
 }
 
 void SortCandidatesByScore(int* classes, int* scores, int n) {

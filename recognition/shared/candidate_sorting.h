@@ -45,6 +45,37 @@ struct SortRest {
 void SortPrefixByDistance(int* distances, int* classes, int low, int high, int prefix, SortRest* rest);
 void SortRestByDistance(int* distances, int* classes, SortRest* rest);
 
+// The prefix first and the rest when asked, leaving the arrays as
+// SortPrefixByDistance and SortRestByDistance over 0..n-1 do. When the
+// prefix + 1 smallest distances differ from each other (the last of them
+// may equal later ones), every sort puts the same entries at the prefix in
+// the same order: they are then picked out by one pass over the entries,
+// the rest left where it was and what the prefix displaced kept here, and
+// the rest is sorted, when asked, from the entries as they came (the full
+// sort's order past the prefix). Otherwise the two steps above are taken.
+// Between the calls the rules of SortRestByDistance hold; a caller that
+// changes classes past the prefix changes them again after SortRest (the
+// entries the prefix displaced come back as they were).
+class PrefixSort {
+ public:
+  static constexpr int kMostPrefix = 32;
+  static constexpr int kMostEntries = 512;
+  void SortPrefix(int* distances, int* classes, int n, int prefix);
+  void SortRest(int* distances, int* classes);
+
+ private:
+  bool picked_ = false;
+  int n_ = 0, prefix_ = 0;
+  int head_distances_[kMostPrefix] = {};
+  int head_classes_[kMostPrefix] = {};
+  ::mirrit::shared::SortRest rest_;
+};
+
+// The `count` smallest entries of 0..n-1 in ascending order into the
+// outputs when the count + 1 smallest distances all differ (n > count,
+// count at most PrefixSort::kMostPrefix); false otherwise.
+bool DistinctSmallest(const int* distances, const int* classes, int n, int count, int* out_distances, int* out_classes);
+
 // For i = 0, 1, ...: every later entry with a strictly smaller score is
 // exchanged with entry i at once. Sorts n entries ascending by score.
 void SortCandidatesByScore(int* classes, int* scores, int n);

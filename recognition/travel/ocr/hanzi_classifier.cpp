@@ -73,8 +73,8 @@ bool ClusterCandidates(const uint8_t* vector, Candidates& out) {
   for (int k = 0; k < kClusterCentreCount; ++k) cluster[k] = k;
   dist[kClusterCentreCount] = kSentinel;
   // Only the nearest clusters are read: the others need no order.
-  mirrit::shared::SortRest rest;
-  mirrit::shared::SortPrefixByDistance(dist, cluster, 0, kClusterCentreCount - 1, kNearestClusters, &rest);
+  mirrit::shared::PrefixSort order;
+  order.SortPrefix(dist, cluster, kClusterCentreCount, kNearestClusters);
 
   const auto& start = t.trained.cluster_start;
   std::size_t members = 0;
@@ -243,13 +243,13 @@ int ClassifyAnew(const uint8_t* vector, int32_t* classes, int32_t* distances) {
   // The walk below mostly finds its ten classes among the first entries;
   // the rest is sorted only when it goes further.
   constexpr int kFirstSorted = 16;
-  mirrit::shared::SortRest rest;
-  mirrit::shared::SortPrefixByDistance(dist, cls, 0, kSorted - 1, kFirstSorted, &rest);
+  mirrit::shared::PrefixSort order;
+  order.SortPrefix(dist, cls, kSorted, kFirstSorted);
 
   int index[kCandidateCount] = {};
   int kept = 0;
   for (int k = 0; k < kSorted && kept < kCandidateCount; ++k) {
-    if (k == kFirstSorted) mirrit::shared::SortRestByDistance(dist, cls, &rest);
+    if (k == kFirstSorted) order.SortRest(dist, cls);
     const int own = ClassOf(cls[k]);
     bool seen = false;
     for (int j = 0; j < kept; ++j) seen = seen || classes[j] == own;

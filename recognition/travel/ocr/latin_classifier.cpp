@@ -72,8 +72,8 @@ Ranking PrototypeDistances(const uint8_t* vector) {
 void RankDistinct(const uint8_t* vector, Ranking& r) {
   // Mostly the refined entries hold the ten characters: the rest of the
   // ranking is sorted only when the walk below reaches it.
-  mirrit::shared::SortRest rest;
-  mirrit::shared::SortPrefixByDistance(r.dist, r.cls, 0, kLatinClassCount - 1, kRefined, &rest);
+  mirrit::shared::PrefixSort order;
+  order.SortPrefix(r.dist, r.cls, kLatinClassCount, kRefined);
   const OcrTables& t = Tables();
   for (int k = 0; k < kRefined; ++k) {
     const int c = r.cls[k];
@@ -83,12 +83,18 @@ void RankDistinct(const uint8_t* vector, Ranking& r) {
     r.dist[k] = *std::min_element(sub, sub + kLatinSubPerClass);
   }
   mirrit::shared::SortByDistance(r.dist, r.cls, 0, kRefined - 1);
-  for (int k = 0; k < kRanked; ++k)
-    if (r.cls[k] == kSecondPercent) r.cls[k] = kPercent;
+  const auto one_percent = [&r](int from) {
+    for (int k = from; k < kRanked; ++k)
+      if (r.cls[k] == kSecondPercent) r.cls[k] = kPercent;
+  };
+  one_percent(0);
 
   int kept = 0;
   for (int k = 0; k < kRanked && kept < kCandidateCount; ++k) {
-    if (k == kRefined) mirrit::shared::SortRestByDistance(r.dist, r.cls, &rest);
+    if (k == kRefined) {
+      order.SortRest(r.dist, r.cls);
+      one_percent(kRefined);
+    }
     r.dist[k] >>= 4;
     const int code = LatinClassCode(r.cls[k]);
     bool seen = false;

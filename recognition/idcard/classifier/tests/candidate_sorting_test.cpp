@@ -277,6 +277,81 @@ TEST(SortByDistanceTest, PrefixThenRestLeavesTheFullSortsOrder) {
   }
 }
 
+// The prefix picked out by one pass and the rest sorted from the entries
+// as they came, against the plain quicksort: distances tied often (the
+// pass declines them), seldom and never, prefixes from none to the most
+// the pass takes, ranges past the most it keeps. A class renamed class by
+// class in between (one classes' second shape read as the first) is
+// renamed again past the prefix after the rest is sorted.
+TEST(PrefixSortTest, LeavesThePrefixAndTheRestAsThePlainQuicksort) {
+  std::mt19937 rng(23);
+  for (int round = 0; round < 3000; ++round) {
+    const int n = 1 + static_cast<int>(rng() % (round % 10 == 0 ? 700 : 200));
+    const int prefix = static_cast<int>(rng() % (shared::PrefixSort::kMostPrefix + 1));
+    if (prefix > n) continue;
+    const int spread = round % 3 == 0 ? 8 : round % 3 == 1 ? 400000 : 4000;
+    std::vector<int> d(n), c(n);
+    for (int i = 0; i < n; ++i) {
+      d[i] = rng() % 4 == 0 ? 100000000 : static_cast<int>(rng() % spread);
+      c[i] = i;
+    }
+    std::vector<int> want_d = d, want_c = c;
+    PlainQuicksort(want_d.data(), want_c.data(), 0, n - 1);
+    shared::PrefixSort order;
+    order.SortPrefix(d.data(), c.data(), n, prefix);
+    for (int i = 0; i < prefix; ++i) {
+      ASSERT_EQ(d[i], want_d[i]) << round << " " << i;
+      ASSERT_EQ(c[i], want_c[i]) << round << " " << i;
+    }
+    const auto rename = [](std::vector<int>& classes, int from) {
+      for (std::size_t i = static_cast<std::size_t>(from); i < classes.size(); ++i)
+        if (classes[i] % 7 == 3) classes[i] = 1000 + classes[i];
+    };
+    rename(c, 0);
+    order.SortRest(d.data(), c.data());
+    rename(c, prefix);
+    rename(want_c, 0);
+    ASSERT_EQ(d, want_d) << round;
+    ASSERT_EQ(c, want_c) << round;
+  }
+}
+
+// When the pass answers: the count + 1 smallest all different (the last
+// may equal later ones), at most the most it keeps, more entries than the
+// count.
+TEST(PrefixSortTest, PicksOnlyDistinctSmallestDistances) {
+  const struct {
+    std::vector<int> distances;
+    int count;
+    bool picked;
+    std::vector<int> classes;  // the first `count` classes when picked
+  } cases[] = {
+      {{50, 10, 40, 20, 30}, 2, true, {1, 3}},
+      {{50, 10, 40, 20, 30, 30}, 2, true, {1, 3}},         // the third smallest may tie
+      {{50, 10, 40, 20, 30, 30}, 3, false, {}},            // a tie at the fourth place read
+      {{50, 10, 40, 10, 30}, 2, false, {}},                // the two smallest tie
+      {{7, 3}, 2, false, {}},                              // no entry after the count
+      {{7, 3, 9}, 0, true, {}},                            // nothing asked: the smallest alone
+      {{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 9, true, {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+      {std::vector<int>(40, 5), 1, false, {}},
+  };
+  for (const auto& t : cases) {
+    std::vector<int> classes(t.distances.size());
+    for (std::size_t i = 0; i < classes.size(); ++i) classes[i] = static_cast<int>(i);
+    std::vector<int> out_d(static_cast<std::size_t>(std::max(t.count, 1))), out_c(out_d.size());
+    const bool picked = shared::DistinctSmallest(t.distances.data(), classes.data(), static_cast<int>(t.distances.size()),
+                                                 t.count, out_d.data(), out_c.data());
+    ASSERT_EQ(picked, t.picked) << t.distances.size() << " " << t.count;
+    if (!picked) continue;
+    EXPECT_EQ(std::vector<int>(out_c.begin(), out_c.begin() + t.count), t.classes);
+    for (int k = 0; k < t.count; ++k) EXPECT_EQ(out_d[static_cast<std::size_t>(k)], t.distances[static_cast<std::size_t>(t.classes[k])]);
+  }
+  int many[40], cls[40], out_d[40], out_c[40];
+  for (int i = 0; i < 40; ++i) many[i] = cls[i] = 40 - i;
+  EXPECT_FALSE(shared::DistinctSmallest(many, cls, 40, shared::PrefixSort::kMostPrefix + 1, out_d, out_c));
+  EXPECT_TRUE(shared::DistinctSmallest(many, cls, 40, shared::PrefixSort::kMostPrefix, out_d, out_c));
+}
+
 // Equal large values at the end of the range must not run past it (the
 // array here has no sentinel after the last entry).
 TEST(SortByDistanceTest, StaysInsideTheRange) {
