@@ -29,6 +29,13 @@ uint8_t* CopyOf(const uint8_t* grey, int width, int height, int* out_width, int*
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// Four bytes from `at` on as four doubles.
+__attribute__((target("avx2"))) inline __m256d FourBytes(const uint8_t* at) {
+  int32_t bytes;
+  std::memcpy(&bytes, at, 4);
+  return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
+}
+
 // Four pixels of a row at a time from `X` on, with the same double
 // operations in the same order as the single steps of RotateImage, so the
 // same values; answers the column where it stopped. Pixels whose source
@@ -61,34 +68,51 @@ __attribute__((target("avx2"))) int RotateRowFour(const uint8_t* grey, int width
     _mm_store_si128(reinterpret_cast<__m128i*>(xs), xi);
     _mm_store_si128(reinterpret_cast<__m128i*>(ys), yi);
     if (mask == 0xF) {
-      // All four inside (most of the page): each source pair read as one
-      // 16-bit word, the four values stored as one word.
-      __m128i upper, lower;
-      if (gather) {
-        // The four pairs of a row gathered at once, each as the top half of
-        // the 32-bit word ending with it: a pixel inside has a row and a
-        // column before it, so no word starts before the image, and none
-        // reaches past the pair.
-        const __m128i two = _mm_set1_epi32(2);
-        const __m128i at = _mm_sub_epi32(_mm_add_epi32(_mm_mullo_epi32(yi, row_step), xi), two);
-        const auto* base = reinterpret_cast<const int*>(grey);
-        upper = _mm_srli_epi32(_mm_i32gather_epi32(base, at, 1), 16);
-        lower = _mm_srli_epi32(_mm_i32gather_epi32(base, _mm_add_epi32(at, row_step), 1), 16);
+      // All four inside (most of the page).
+      __m256d va, vb, vd, ve;
+      // Turned by a little, the four sources mostly lie side by side in one
+      // row: the pixels of their pairs are then the row's five bytes from
+      // the first and the five below them, read as four runs of four
+      // bytes. A pixel inside has a column after it, so the fifth byte is
+      // the row's.
+      const __m128i first_x = _mm_shuffle_epi32(xi, 0), first_y = _mm_shuffle_epi32(yi, 0);
+      const __m128i side_by_side = _mm_and_si128(_mm_cmpeq_epi32(xi, _mm_add_epi32(first_x, _mm_setr_epi32(0, 1, 2, 3))),
+                                                 _mm_cmpeq_epi32(yi, first_y));
+      if (_mm_movemask_ps(_mm_castsi128_ps(side_by_side)) == 0xF) {
+        const uint8_t* p = grey + stride * static_cast<std::size_t>(ys[0]) + xs[0];
+        va = FourBytes(p);
+        vb = FourBytes(p + 1);
+        vd = FourBytes(p + stride);
+        ve = FourBytes(p + stride + 1);
       } else {
-        uint16_t top[4], bottom[4];
-        for (int k = 0; k < 4; ++k) {
-          const uint8_t* p = grey + stride * static_cast<std::size_t>(ys[k]) + xs[k];
-          std::memcpy(&top[k], p, 2);
-          std::memcpy(&bottom[k], p + stride, 2);
+        // Each source pair read as one 16-bit word.
+        __m128i upper, lower;
+        if (gather) {
+          // The four pairs of a row gathered at once, each as the top half of
+          // the 32-bit word ending with it: a pixel inside has a row and a
+          // column before it, so no word starts before the image, and none
+          // reaches past the pair.
+          const __m128i two = _mm_set1_epi32(2);
+          const __m128i at = _mm_sub_epi32(_mm_add_epi32(_mm_mullo_epi32(yi, row_step), xi), two);
+          const auto* base = reinterpret_cast<const int*>(grey);
+          upper = _mm_srli_epi32(_mm_i32gather_epi32(base, at, 1), 16);
+          lower = _mm_srli_epi32(_mm_i32gather_epi32(base, _mm_add_epi32(at, row_step), 1), 16);
+        } else {
+          uint16_t top[4], bottom[4];
+          for (int k = 0; k < 4; ++k) {
+            const uint8_t* p = grey + stride * static_cast<std::size_t>(ys[k]) + xs[k];
+            std::memcpy(&top[k], p, 2);
+            std::memcpy(&bottom[k], p + stride, 2);
+          }
+          upper = _mm_set_epi32(top[3], top[2], top[1], top[0]);
+          lower = _mm_set_epi32(bottom[3], bottom[2], bottom[1], bottom[0]);
         }
-        upper = _mm_set_epi32(top[3], top[2], top[1], top[0]);
-        lower = _mm_set_epi32(bottom[3], bottom[2], bottom[1], bottom[0]);
+        const __m128i byte = _mm_set1_epi32(0xFF);
+        va = _mm256_cvtepi32_pd(_mm_and_si128(upper, byte));
+        vb = _mm256_cvtepi32_pd(_mm_srli_epi32(upper, 8));
+        vd = _mm256_cvtepi32_pd(_mm_and_si128(lower, byte));
+        ve = _mm256_cvtepi32_pd(_mm_srli_epi32(lower, 8));
       }
-      const __m128i byte = _mm_set1_epi32(0xFF);
-      const __m256d va = _mm256_cvtepi32_pd(_mm_and_si128(upper, byte));
-      const __m256d vb = _mm256_cvtepi32_pd(_mm_srli_epi32(upper, 8));
-      const __m256d vd = _mm256_cvtepi32_pd(_mm_and_si128(lower, byte));
-      const __m256d ve = _mm256_cvtepi32_pd(_mm_srli_epi32(lower, 8));
       __m256d value = _mm256_mul_pd(_mm256_mul_pd(va, gx), gy);
       value = _mm256_add_pd(value, _mm256_mul_pd(_mm256_mul_pd(vb, fx), gy));
       value = _mm256_add_pd(value, _mm256_mul_pd(_mm256_mul_pd(vd, gx), fy));

@@ -163,16 +163,18 @@ TEST(RotateImage, TheRestrictFlagKeepsSmallNegativeTurns) {
 }
 
 // Every pixel of a turned page is the bilinear mix of its four source
-// pixels, written pixel by pixel here: the two-pixel steps must give the
-// same bytes, at both ends of odd and even rows and where the source ends
-// (100 columns: rows without padding, the last pixel the buffer's last).
+// pixels, written pixel by pixel here: the two- and four-pixel steps must
+// give the same bytes, at both ends of odd and even rows and where the
+// source ends (100 columns: rows without padding, the last pixel the
+// buffer's last), and where four sources lie side by side in a row (small
+// turns of wide pages) and where the run steps to the next row.
 TEST(RotateImage, EveryPixelIsTheBilinearMixOfItsSource) {
-  for (const int width : {100, 101, 102}) {
-    const int height = 77;
+  for (const int width : {100, 101, 102, 403}) {
+    const int height = width > 200 ? 90 : 77;
     std::vector<uint8_t> grey(ImageBytes(width, height, 8));
     const std::size_t stride = ImageStride(width, 8);
     for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>((i * 37 + i / stride * 11) % 256);
-    for (const double angle : {0.05, -0.031, 0.2}) {
+    for (const double angle : {0.05, -0.031, 0.2, 0.006, -0.009}) {
       int w = 0, h = 0;
       uint8_t* out = RotateImage(grey.data(), width, height, angle, &w, &h, 0);
       ASSERT_NE(out, nullptr);
