@@ -56,7 +56,8 @@ inline constexpr int kSpecialHanziCount = 3;
 inline constexpr int kSymbolPrototypeCount = 16;
 
 struct TrainedTravelTables {
-  int8_t latin_projection[kGlyphVectorSize][kLatinFeatureCount];
+  // Read in rows of 32 bytes for every Latin glyph: a cache line's start.
+  alignas(64) int8_t latin_projection[kGlyphVectorSize][kLatinFeatureCount];
   uint8_t extra_latin[kExtraLatinCount][kGlyphVectorSize];
   uint32_t hanzi_sub_start[kHanziStartEntries];  // ascending, <= 96,797
   int8_t class_priors[kClassNumberCount];
@@ -68,7 +69,12 @@ struct TrainedTravelTables {
   uint32_t model_scale;  // thousandths; 0 until loaded, read as 1000
 };
 
-struct OcrTables {
+// Aligned to the processor's cache lines, so that each 64-byte prototype
+// row is read as one line instead of two.
+inline constexpr std::size_t kPrototypeRowAlignment = 64;
+static_assert(kGlyphVectorSize == kPrototypeRowAlignment);
+
+struct alignas(kPrototypeRowAlignment) OcrTables {
   uint8_t cluster_centres[kClusterCentreCount][kGlyphVectorSize];
   uint8_t cluster_prototypes[kClusterPrototypeCount][kGlyphVectorSize];
   uint8_t latin_prototypes[kLatinClassCount][kGlyphVectorSize];

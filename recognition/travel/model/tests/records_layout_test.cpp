@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 #include "recognition/travel/model/ocr_records.h"
+#include "recognition/travel/model/ocr_tables.h"
 
 namespace mirrit::travel {
 namespace {
@@ -46,6 +48,26 @@ TEST(RecordLayout, FieldOffsets) {
       {"TextLineChar.kind", offsetof(TextLineChar, kind), 30},
   };
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
+}
+
+// Every prototype row of the process's tables starts a cache line: the
+// distances read a row as one line, not two; so does the Latin projection,
+// read in rows of 32 bytes.
+TEST(RecordLayout, PrototypeRowsStartCacheLines) {
+  const OcrTables& t = Tables();
+  const struct {
+    const char* what;
+    const void* first_row;
+  } cases[] = {
+      {"cluster_centres", t.cluster_centres[0]},
+      {"cluster_prototypes", t.cluster_prototypes[0]},
+      {"latin_prototypes", t.latin_prototypes[0]},
+      {"latin_sub_prototypes", t.latin_sub_prototypes[0]},
+      {"hanzi_sub_prototypes", t.hanzi_sub_prototypes[0]},
+      {"latin_projection", t.trained.latin_projection[0]},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(c.first_row) % kPrototypeRowAlignment, 0u) << c.what;
 }
 
 }  // namespace
