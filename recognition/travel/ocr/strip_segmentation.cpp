@@ -4,6 +4,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "recognition/shared/run_lengths.h"
 
 namespace mirrit::travel {
@@ -13,6 +17,24 @@ namespace {
 
 constexpr int kComponentTable = 4096;
 constexpr int kLabelLimit = kMaxComponentLabels + 1;  // the label that is never given
+
+// The first x from `x` on (at most `width`) whose pixel is above zero, or
+// (`nonzero`) not zero: background passed eight pixels at a time.
+template <bool nonzero>
+int NextInk(const int16_t* row, int x, int width) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 8 <= width; x += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i blank = nonzero ? _mm_cmpeq_epi16(v, zero) : _mm_cmpgt_epi16(_mm_set1_epi16(1), v);
+    const auto ink = static_cast<unsigned>(~_mm_movemask_epi8(blank)) & 0xFFFFu;
+    if (ink != 0) return x + __builtin_ctz(ink) / 2;
+  }
+#endif
+  for (; x < width; ++x)
+    if (nonzero ? row[x] != 0 : row[x] > 0) return x;
+  return width;
+}
 
 struct Box {
   int left, right, top, bottom;
@@ -44,12 +66,8 @@ void LabelRuns(int16_t* image, int width, int height, Components& c) {
   for (int y = 0; y < height; ++y) {
     int16_t* row = image + y * width;
     const int16_t* above = y > 0 ? row - width : nullptr;
-    for (int x = 0; x < width;) {
+    for (int x = NextInk<false>(row, 0, width); x < width; x = NextInk<false>(row, x, width)) {
       const int run = row[x];
-      if (run <= 0) {
-        ++x;
-        continue;
-      }
       int label = 0;
       if (above != nullptr) {
         label = std::max<int>(x > 0 ? above[x - 1] : 0, above[x]);
@@ -75,8 +93,7 @@ void MergeTouching(const int16_t* image, int width, int height, Components& c) {
   for (int y = 1; y < height; ++y) {
     const int16_t* row = image + y * width;
     const int16_t* above = row - width;
-    for (int x = 0; x < width; ++x) {
-      if (row[x] == 0) continue;
+    for (int x = NextInk<true>(row, 0, width); x < width; x = NextInk<true>(row, x + 1, width)) {
       const int own = c.root[row[x]];
       int other = std::max<int>(x > 0 ? above[x - 1] : 0, above[x]);
       if (x + 1 < width && (other == 0 || c.root[other] == own)) other = above[x + 1];
@@ -167,8 +184,18 @@ int SegmentStripCells(int16_t* image, int width, int height, CharCell* cells, in
       }
   }
   // Every pixel holds a label 0-labels, and label 0 is its own root with
-  // no cell: a lookup for every pixel instead of a guess whether it is ink.
-  for (int i = 0; i < width * height; ++i) image[i] = c->cell[c->root[image[i]]];
+  // no cell: a lookup for every pixel instead of a guess whether it is ink,
+  // but eight pixels of background at once keep their zeros.
+  const int pixels = width * height;
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= pixels; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())) == 0xFFFF) continue;
+    for (int k = i; k < i + 8; ++k) image[k] = c->cell[c->root[image[k]]];
+  }
+#endif
+  for (; i < pixels; ++i) image[i] = c->cell[c->root[image[i]]];
   return count;
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "recognition/travel/ocr/tests/strip_image.h"
@@ -53,6 +55,71 @@ TEST(SegmentStripCells, LabelsEightConnectedComponentsInColumnOrder) {
   EXPECT_EQ(s.At(6, 5), 2);
   EXPECT_EQ(s.At(10, 0), 3);
   EXPECT_EQ(s.At(13, 5), 3);
+}
+
+// Eight-connected components by a flood fill, numbered in the order their
+// pixels are met column by column, each column from the top; their boxes.
+struct PlainCells {
+  std::vector<int16_t> numbers;
+  std::vector<std::array<int, 4>> boxes;  // left, right, top, bottom
+};
+PlainCells FloodCells(const Strip& s) {
+  PlainCells out{std::vector<int16_t>(s.pixels.size(), 0), {}};
+  const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * s.width + x; };
+  for (int x = 0; x < s.width; ++x)
+    for (int y = 0; y < s.height; ++y) {
+      if (s.pixels[at(x, y)] == 0 || out.numbers[at(x, y)] != 0) continue;
+      const auto number = static_cast<int16_t>(out.boxes.size() + 1);
+      std::array<int, 4> box{x, x, y, y};
+      std::vector<std::pair<int, int>> todo{{x, y}};
+      out.numbers[at(x, y)] = number;
+      while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        box = {std::min(box[0], px), std::max(box[1], px), std::min(box[2], py), std::max(box[3], py)};
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = px + dx, ny = py + dy;
+            if (nx < 0 || ny < 0 || nx >= s.width || ny >= s.height) continue;
+            if (s.pixels[at(nx, ny)] == 0 || out.numbers[at(nx, ny)] != 0) continue;
+            out.numbers[at(nx, ny)] = number;
+            todo.emplace_back(nx, ny);
+          }
+      }
+      out.boxes.push_back(box);
+    }
+  return out;
+}
+
+// Random strips, narrow and wide (background passed eight pixels at a
+// time, ink at either end of a block and of a row), sparse and dense,
+// against the flood fill: every pixel's cell and every cell's box.
+TEST(SegmentStripCells, CellsAreTheFloodFillsComponentsInColumnOrder) {
+  const struct {
+    int width, height, ink_percent;
+  } cases[] = {{7, 5, 30}, {8, 6, 10}, {17, 9, 25}, {33, 12, 3}, {64, 20, 15}, {129, 24, 40}, {250, 30, 8}};
+  unsigned seed = 7;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % 100;
+  };
+  for (const auto& c : cases) {
+    for (int round = 0; round < 20; ++round) {
+      Strip s(c.width, c.height);
+      for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) s.At(x, y) = next() < static_cast<unsigned>(c.ink_percent) ? 1 : 0;
+      const PlainCells want = FloodCells(s);
+      const auto cells = Segment(s);
+      ASSERT_EQ(cells.size(), want.boxes.size()) << c.width << " " << round;
+      for (std::size_t k = 0; k < cells.size(); ++k) {
+        EXPECT_EQ(cells[k].left, want.boxes[k][0]) << c.width << " " << round << " " << k;
+        EXPECT_EQ(cells[k].right, want.boxes[k][1]) << c.width << " " << round << " " << k;
+        EXPECT_EQ(cells[k].top, want.boxes[k][2]) << c.width << " " << round << " " << k;
+        EXPECT_EQ(cells[k].bottom, want.boxes[k][3]) << c.width << " " << round << " " << k;
+      }
+      EXPECT_EQ(s.pixels, want.numbers) << c.width << " " << round;
+    }
+  }
 }
 
 TEST(SegmentStripCells, ComponentsSharingAColumnGoByTheirTopPixelInIt) {
