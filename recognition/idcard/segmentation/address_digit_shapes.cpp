@@ -125,7 +125,7 @@ int SettleThreesReadAsEights(SegmentationContext& ctx) {
     if (r.classes[0] != DigitClass(8) || r.classes[1] != DigitClass(3) || r.width == 0 || r.height == 0) continue;
     const RecordBox b = BoxOfRecord(line, r);
     const LeftBays bays = LeftBayRows(line.labels, line.label_width, b.left, b.top, b.right, b.bottom);
-    if (bays.upper == 0 || bays.lower == 0) continue;
+    if (bays.upper == 0 || bays.lower == 0 || bays.upper + bays.lower < kLeastThreeBayRows) continue;
     std::swap(r.classes[0], r.classes[1]);
     std::swap(r.scores[0], r.scores[1]);
     ++changed;

@@ -34,12 +34,15 @@ RightBays RightBayRows(const int16_t* labels, int32_t width, int left, int top, 
 
 // On an address line (ctx.line.address_line), or a line that may be a
 // validity line (ctx.line.date_line: a kind-1 front's, a newer back's)
-// holding a date's digits, from
-// eight to fewer than a number's or two dates' sixteen, each record read as an 8 with a 3 next
-// among its candidates becomes the 3 when its ink has left bays both above
-// and below its middle (2003 read 2008: the bench's cards are issued up to
-// 2020, so the year alone settles nothing). Works on ctx.line.records over
-// ctx.line.labels; answers the number of records changed.
+// holding a date's digits, from eight to fewer than a number's or two
+// dates' sixteen, each record read as an 8 with a 3 next among its
+// candidates becomes the 3 when its ink has left bays both above and below
+// its middle, kLeastThreeBayRows rows or more together (2003 read 2008:
+// the bench's cards are issued up to 2020, so the year alone settles
+// nothing; a heavy 8's edge notched in a single row above and below is no
+// 3's: 823室 read 323室). Works on ctx.line.records over ctx.line.labels;
+// answers the number of records changed.
+inline constexpr int kLeastThreeBayRows = 3;
 int SettleThreesReadAsEights(SegmentationContext& ctx);
 
 // On an address line, each record read as a 0 with a 6 among its

@@ -39,6 +39,18 @@ const std::vector<std::string> kHeavyEight = {
     "...##################...", ".....##############.....",
 };
 
+// A heavy 8 whose left edge spread ink notched in a single row above its
+// waist and one below it.
+const std::vector<std::string> kNotchedEight = {
+    "......############......", "....################....", "...##################...",
+    "..#######......#######..", "..######........######..", "..######........######..",
+    "..######........######..", "..#######......#######..", ".............###########",
+    "....################....", "...##################...", "..#######......#######..",
+    ".............#.........#", "######............######", "######............######",
+    "######............######", ".######..........######.", "..####################..",
+    "...##################...", ".....##############.....",
+};
+
 // A heavy 6 whose opening spread ink narrowed (read 0 with 6 next), a 0 and
 // a 5 of the same weight.
 const std::vector<std::string> kHeavySix = {
@@ -103,23 +115,25 @@ TEST(AddressDigitShapesTest, AThreeHasLeftBaysAboveAndBelowItsMiddleAnEightNone)
 TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressOrDateLineIsTheThree) {
   struct Case {
     const char* what;
-    bool three_drawn, address_line, date_line;
+    const std::vector<std::string>* drawn;
+    bool address_line, date_line;
     int digits;  // the line's digits, the one in doubt among them
     int second;
     bool three;
   } cases[] = {
-      {"a heavy 3 read 8", true, true, false, 1, DigitClass(3), true},
-      {"an 8 read 8", false, true, false, 1, DigitClass(3), false},
-      {"not an address line", true, false, false, 1, DigitClass(3), false},
-      {"3 not next among the candidates", true, true, false, 1, DigitClass(0), false},
-      {"a start's year on a date line", true, false, true, 8, DigitClass(3), true},
-      {"a start and its span", true, false, true, 10, DigitClass(3), true},
-      {"an 8 of a date read 8", false, false, true, 8, DigitClass(3), false},
-      {"a date line of too few digits for a date", true, false, true, 7, DigitClass(3), false},
-      {"the number below the dates", true, false, true, 18, DigitClass(3), false},
-      {"a number read one digit short", true, false, true, 17, DigitClass(3), false},
-      {"a back's two dates read whole", true, false, true, 16, DigitClass(3), true},
-      {"a date of no date line", true, false, false, 8, DigitClass(3), false},
+      {"a heavy 3 read 8", &kHeavyThree, true, false, 1, DigitClass(3), true},
+      {"an 8 read 8", &kHeavyEight, true, false, 1, DigitClass(3), false},
+      {"not an address line", &kHeavyThree, false, false, 1, DigitClass(3), false},
+      {"3 not next among the candidates", &kHeavyThree, true, false, 1, DigitClass(0), false},
+      {"a start's year on a date line", &kHeavyThree, false, true, 8, DigitClass(3), true},
+      {"a start and its span", &kHeavyThree, false, true, 10, DigitClass(3), true},
+      {"an 8 of a date read 8", &kHeavyEight, false, true, 8, DigitClass(3), false},
+      {"a date line of too few digits for a date", &kHeavyThree, false, true, 7, DigitClass(3), false},
+      {"the number below the dates", &kHeavyThree, false, true, 18, DigitClass(3), false},
+      {"a number read one digit short", &kHeavyThree, false, true, 17, DigitClass(3), false},
+      {"a back's two dates read whole", &kHeavyThree, false, true, 16, DigitClass(3), true},
+      {"an 8 notched in a row above and below", &kNotchedEight, true, false, 1, DigitClass(3), false},
+      {"a date of no date line", &kHeavyThree, false, false, 8, DigitClass(3), false},
   };
   for (const Case& c : cases) {
     SegmentationContext ctx;
@@ -128,12 +142,12 @@ TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressOrDateLineIsTheTh
     line.Attach(ctx, classifier);
     ctx.line.address_line = c.address_line;
     ctx.line.date_line = c.date_line;
-    Draw(line, c.three_drawn ? kHeavyThree : kHeavyEight, 2);
+    Draw(line, *c.drawn, 2);
     CharRecord& r = ctx.line.records.records[0];
     r.left = 2;
     r.top = 2;
     r.width = 26;
-    r.height = static_cast<uint16_t>(c.three_drawn ? kHeavyThree.size() : kHeavyEight.size());
+    r.height = static_cast<uint16_t>(c.drawn->size());
     r.classes.fill(-1);
     r.scores.fill(kUnclassifiedScore);
     r.classes[0] = static_cast<int16_t>(DigitClass(8));
