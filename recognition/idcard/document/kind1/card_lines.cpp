@@ -152,7 +152,10 @@ bool WrappedAddressPiece(const CardLineLayout& s, const FieldBox& x) {
   const int32_t ph = p.bottom - p.top, h = x.bottom - x.top, w = x.right - x.left;
   if (ph < 30 || 10 * h < 8 * ph || 10 * h > 12 * ph || w > 3 * h) return false;
   if (x.bottom >= p.top || p.top - x.bottom > ph / 2) return false;
-  return x.left >= p.left - 15 && x.left <= p.left + 40;
+  // The line's text starts at its first cell: a first address line's box
+  // starts at the label's column.
+  const int32_t text_left = p.Has(0) ? p.L(0) : p.left;
+  return x.left >= text_left - 15 && x.left <= text_left + 40;
 }
 
 void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep) {

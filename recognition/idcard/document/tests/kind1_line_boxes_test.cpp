@@ -227,6 +227,16 @@ TEST(CardLinesTest, WrappedAddressPieceBelowTheLastLine) {
                                 p.records.data(), p.accepted, -1};
     EXPECT_EQ(WrappedAddressPiece(layout, c.box), c.piece) << c.what;
   }
+
+  // Below a first address line, whose box starts at the label's column:
+  // the piece is measured against where its text starts.
+  p.accepted = 4;
+  p.records[3] = Line(Cells("江苏省无锡市", 505, 40, 0), 345, 393);
+  p.records[3].left = 371;
+  const CardLineLayout first{nullptr, 1110, 780, p.boxes.data(), static_cast<int>(p.boxes.size()),
+                             p.records.data(), p.accepted, -1};
+  EXPECT_TRUE(WrappedAddressPiece(first, {505, 569, 287, 332})) << "below the text's start";
+  EXPECT_FALSE(WrappedAddressPiece(first, {371, 435, 287, 332})) << "below the label";
 }
 
 // A lone 号 read through a box grown to the line's height: a mark below
