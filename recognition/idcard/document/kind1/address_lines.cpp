@@ -88,12 +88,20 @@ int32_t HanziWidth(const CardLineRecord& l, int end) {
 // stand 42-44), and no wider than two such digits and their gap; or, the
 // whole number, right before its 号 and lower than that 号 by a tenth at
 // least (a 且 of 39 rows before a 号 of 45, varied print, documents
-// 20001-21000), no wider than the line's hanzi.
-bool PairOfOnes(const CardLineRecord& l, int k) {
+// 20001-21000), no wider than the line's hanzi; or the number's first
+// digits last on their line, the number going on at the next line's start
+// (和平路11 | 6号 read 和平路笪 | 6号: 35 rows beside a 路 of 45, 47 columns
+// beside hanzi of 40-44, varied print, documents 20001-21000), lower than
+// the hanzi before them by a tenth at least and no wider than 1.2 of the
+// line's hanzi.
+bool PairOfOnes(const CardLineRecord& l, int k, bool next_starts_digit) {
   if (!l.Wide(k)) return false;
   bool look_alike = false;
-  for (const char* pair : {"直", "且", "萁", "置", "重"}) look_alike = look_alike || l.Is(k, G(pair));
+  for (const char* pair : {"直", "且", "萁", "置", "重", "笪"}) look_alike = look_alike || l.Is(k, G(pair));
   if (!look_alike) return false;
+  if (next_starts_digit && !l.Has(k + 1) && l.Wide(k - 1) && 10 * l.H(k) <= 9 * l.H(k - 1) &&
+      5 * l.W(k) <= 6 * HanziWidth(l, k))
+    return true;
   for (const int d : {k - 1, k + 1}) {
     if (!l.DigitCell(d)) continue;
     if (10 * l.H(k) <= 11 * l.H(d) && l.W(k) <= 2 * l.W(d) + 10) return true;
@@ -340,6 +348,7 @@ void ListedPlaces(FieldLocator& f, std::string& before, const std::vector<PlaceC
 // the address goes on with.
 void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineRecord* next = nullptr) {
   const bool next_starts_yuan = next != nullptr && next->Is(0, G("元"));
+  const bool next_starts_digit = next != nullptr && next->DigitCell(0);
   std::string before = Load(f.fields.address);
   std::string text;
   // The cells of `text`: those read as one cell keep their candidates.
@@ -378,7 +387,7 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       k += mark - 1;
       continue;
     }
-    if (PairOfOnes(l, k)) {
+    if (PairOfOnes(l, k, next_starts_digit)) {
       text += "11";
       continue;
     }

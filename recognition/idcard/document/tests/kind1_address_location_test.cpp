@@ -160,6 +160,28 @@ TEST(FieldLocationTest, PairOfOnesReadAsOneHanzi) {
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
 
+// A house number's first digits, two 1s, last on their line and read as one
+// hanzi, the number going on at the next line's start.
+TEST(FieldLocationTest, PairOfOnesEndingItsLine) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> second;
+    std::vector<Cell> third;
+    const char* address;
+  } cases[] = {
+      {"笪 lower than the hanzi before it, 6号 below",
+       Join(Cells("和平路", 532), {{"笪", 652, 693, 372, 402}}), Cells("6号", 532),
+       "北京市海淀区中关村大街和平路116号"},
+      {"笪 of the line's height", Join(Cells("和平路", 532), {{"笪", 652, 693}}), Cells("6号", 532),
+       "北京市海淀区中关村大街和平路笪6号"},
+      {"笪 wider than the line's hanzi", Join(Cells("和平路", 532), {{"笪", 652, 700, 372, 402}}), Cells("6号", 532),
+       "北京市海淀区中关村大街和平路笪6号"},
+      {"no digit at the next line's start", Join(Cells("和平路", 532), {{"笪", 652, 693, 372, 402}}),
+       Cells("村6号", 532), "北京市海淀区中关村大街和平路笪村6号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithLines(c.second, c.third), c.address) << c.what;
+}
+
 // A district one character from several of its city's: the one whose
 // character is among the misread cell's next candidates.
 TEST(FieldLocationTest, DistrictFromTheCellsCandidates) {
