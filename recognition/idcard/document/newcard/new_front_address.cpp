@@ -214,6 +214,19 @@ void RoomOneJoined(AddressCells& a) {
   a[n].width -= a[n - 1].width;
 }
 
+// A speck inside a house number read as a digit (21号 read 211号, the
+// second 1 4 columns wide and 7 rows high beside a 1 of 32): a digit cell
+// after a digit at most a third as high as it is no digit and is dropped
+// (a 号's lower half read as a digit stands about half a digit high).
+void SpeckInNumber(AddressCells& a) {
+  for (std::size_t j = 1; j < a.size();) {
+    if (DigitAt(a, j) && DigitAt(a, j - 1) && 3 * a[j].height <= a[j - 1].height)
+      a.erase(a.begin() + static_cast<std::ptrdiff_t>(j));
+    else
+      ++j;
+  }
+}
+
 // A speck after the address's closing 号 or 室 read as a digit: at most
 // two thirds as high as the hanzi before it (measured: a speck 8x18 after a
 // 号 34 high; the address's digits stand 0.73-0.80 of its hanzi's height).
@@ -368,7 +381,10 @@ void VillageGroup(AddressCells& a) {
 // the listed places once the tables have put the province and its city
 // right; a 号 cut in two before the 1s read 且, the 7s read 了 and the narrow "1"s, whose look-alikes its right half
 // may read as, and after it (its right half may be read as a sign) a sign
-// between digits; digits before the words after a number, so that those see
+// between digits, a speck inside a number dropped once the 号's halves are
+// joined (a low half may stand beside the number's digits) and before the
+// rules that weigh a number's digits; digits before the words after a
+// number, so that those see
 // them; a 号 put right before the search among the candidates of what
 // follows a number; a unit's joined 1 put before the unit word, which then
 // reads the cell as 单, and a room's before its 室, before that search
@@ -376,7 +392,7 @@ void VillageGroup(AddressCells& a) {
 // 设 beside it; the speck last, once 号 and 室 are read.
 using AddressRule = void (*)(AddressCells&);
 constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCity,    ListedPlaces,       NumberSignHalves,
-                                             SignBetweenDigits,
+                                             SpeckInNumber,        SignBetweenDigits,
                                              ElevenReadAsQie,      SevenReadAsLiao,    NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
                                              RoomOneJoined,
                                              UnitWord,             BuildLookAlikes,    BuildingLookAlike,  AddressWords,

@@ -263,7 +263,7 @@ TEST(LocateNewFieldsTest, ANationTheCandidatesLackByItsGlyph) {
 // A cell marked "half:" is 16 wide and 30 high as half a hanzi, "short:"
 // 8 wide and 18 high as a piece of one, "low:" 8 wide and 26 high as a
 // piece below a digit's height, "wide:" 46 wide, "digit:" 19 wide and 24
-// high as a face's flagged and footed 1.
+// high as a face's flagged and footed 1, "speck:" 4 wide and 7 high.
 NewLineRecord AddressLine(std::vector<std::string> cells, int32_t top) {
   std::vector<int32_t> width(cells.size(), 0), height(cells.size(), 30);
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -287,6 +287,9 @@ NewLineRecord AddressLine(std::vector<std::string> cells, int32_t top) {
     } else if (marked("digit:")) {
       width[i] = 19;
       height[i] = 24;
+    } else if (marked("speck:")) {
+      width[i] = 4;
+      height[i] = 7;
     }
   }
   NewLineRecord r = SexLine(cells);
@@ -450,6 +453,12 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"街", "8", "0", "2"}, {"号", "short:1"}, "街802号"},
       {{"元", "9", "室"}, {"short:1"}, "元9室"},
       {{"街", "8", "0", "2"}, {"号", "1"}, "街802号1"},
+      // A speck inside a number read as a digit; a digit piece over a third
+      // of the number's height stays.
+      {{"社", "区", "2", "1", "speck:1"}, {"号"}, "社区21号"},
+      {{"社", "区", "2", "speck:1", "1"}, {"号"}, "社区21号"},
+      {{"社", "区", "2", "short:1"}, {"号"}, "社区21号"},
+      {{"社", "区", "2", "short:7"}, {"号"}, "社区27号"},
   };
   for (const Case& k : cases) {
     Card c = FrontCard("330302199001011234", "1990年1月1日");
