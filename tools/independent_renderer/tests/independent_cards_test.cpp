@@ -213,9 +213,53 @@ TEST_F(BackValidityTest, ADashJoinedToTheStartsLastDigitAtLittleWidth) {
 
 // Backs whose 3s heavy print read as 8s, the 3 the next candidate
 // (tuning documents 20217 and 20353: 2013.10.13 read 2018-10-18, the day
-// 23 read 28 in both dates): the 3's left bays settle it.
+// 23 read 28 in both dates; 24318, read whole with its sixteen digits:
+// 2006.12.03-2026.12.03 read with both days 08): the 3's left bays settle
+// it.
 TEST_F(BackValidityTest, ThreesReadAsEightsSettledByTheirBays) {
-  for (const std::uint64_t seed : {20217, 20353}) ExpectValidityRead(seed, "kind2-back", true);
+  for (const std::uint64_t seed : {20217, 20353, 24318}) ExpectValidityRead(seed, "kind2-back", true);
+}
+
+class NewFrontTest : public IndependentCardsTest {
+ protected:
+  // Draws newer front `seed` in the varied print, its residence from the
+  // model's place list as the tuning folders' fronts are, and expects every
+  // field read as its truth holds it.
+  void ExpectEveryFieldRead(std::uint64_t seed) {
+    auto fonts = FontCatalogue::Open();
+    ASSERT_TRUE(fonts) << "no CJK face or no OCR-B installed (scripts/install-deps.sh)";
+    std::string error;
+    const std::string model = mirrit::testing::GeneratedModelFolder(&error);
+    ASSERT_TRUE(UseListedPlaces(model)) << error;
+    const std::vector<std::string> paths =
+        WriteSet(*fonts, "kind2-front", seed, 1, "", (dir_.path() / "front").string(), true);
+    UseListedPlaces("");
+    ASSERT_EQ(paths.size(), 1U) << seed;
+    const auto truth = cardrender::ReadTruthFile(paths[0] + ".truth");
+    ASSERT_TRUE(truth) << seed;
+    idcard::IdCardSlots slots{};
+    ASSERT_EQ(idcard::RecogIdCardFile(paths[0].c_str(), truth->kind, nullptr, nullptr, &slots), 0) << seed;
+    for (const int s : {idcard::kSlotName, idcard::kSlotSex, idcard::kSlotBirthDate, idcard::kSlotNation,
+                        idcard::kSlotAddress, idcard::kSlotIdNumber})
+      EXPECT_EQ(korvan::text::GbkToUtf8Lossy(
+                    std::string(korvan::text::FieldText(slots.Slot(s), idcard::IdCardSlots::SlotSize(s)))),
+                truth->slots[static_cast<std::size_t>(s)])
+          << seed << " slot " << s;
+  }
+};
+
+// Fronts lost whole to the layout (tuning documents 24239, 24542, 24731):
+// spread ink set the number's lone digits a little wider than the line's
+// width over 18, and an address line of touching hanzi was taken for the
+// number, or none was.
+TEST_F(NewFrontTest, NumberLinesOfSpreadInkFoundByTheLayout) {
+  for (const std::uint64_t seed : {24239, 24542, 24731}) ExpectEveryFieldRead(seed);
+}
+
+// Address lines run together from end to end into one segment (tuning
+// documents 24519 and 20869: a middle line and a last one lost whole).
+TEST_F(NewFrontTest, AddressLinesOfOneSegmentAreRead) {
+  for (const std::uint64_t seed : {24519, 20869}) ExpectEveryFieldRead(seed);
 }
 
 // A kind-1 front whose dotted start ran together (tuning document 20090:
