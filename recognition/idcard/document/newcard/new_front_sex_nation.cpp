@@ -76,11 +76,19 @@ int32_t CharacterWidth(const LineView& v, int sex) {
   return heights[heights.size() / 2];
 }
 
+// A cell whose columns lie three quarters or more within the cell before
+// it reads ink that cell read already (塔吉克 read 塔蓉吉克, 蓉 over
+// columns 268-297 of 塔's 258-293): no character of its own.
+bool OverReadCell(const LineView& v, int i) {
+  const int32_t overlap = std::min(v.right(i), v.right(i - 1)) - std::max(v.left(i), v.left(i - 1));
+  return 4 * overlap >= 3 * (v.right(i) - v.left(i));
+}
+
 // The value's characters: a cell index each, kUnknownCell for a character
-// read as pieces. A hanzi cell narrower than seven tenths of a character
-// counts as a piece; pieces join while their union is at most 1.25
-// characters wide, and a group narrower than two fifths of a character is
-// dropped as a speck.
+// read as pieces, none for a cell over the one before it. A hanzi cell
+// narrower than seven tenths of a character counts as a piece; pieces join
+// while their union is at most 1.25 characters wide, and a group narrower
+// than two fifths of a character is dropped as a speck.
 std::vector<int> NationValueCells(const LineView& v) {
   std::vector<int> units;
   const int sex = SexCell(v);
@@ -102,6 +110,7 @@ std::vector<int> NationValueCells(const LineView& v) {
     piece_left = piece_right = -1;
   };
   for (int i = first; i < v.cells; ++i) {
+    if (i > first && OverReadCell(v, i)) continue;
     if (v.wide(i) && 10 * (v.right(i) - v.left(i)) >= 7 * w) {
       close_pieces();
       units.push_back(i);

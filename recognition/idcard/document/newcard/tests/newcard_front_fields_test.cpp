@@ -79,8 +79,9 @@ TEST(LocateNewFieldsTest, SmallerNameLabelIsLeftOut) {
 // wide 4 apart, the label characters 18 high (a label cell marked
 // "small"), a cell marked "gap:" 40 columns further right (the space after
 // the label), one marked "narrow:" 8 wide 2 apart as a piece of a hanzi broken by
-// heavy print, each cell's candidates after its text ("富|畲": read 富, 畲
-// its second candidate).
+// heavy print, one marked "over:" over the columns 4-32 of the cell before
+// it, each cell's candidates after its text ("富|畲": read 富, 畲 its second
+// candidate).
 NewLineRecord SexLine(const std::vector<std::string>& cells) {
   NewLineRecord r;
   std::vector<Char> chars;
@@ -99,6 +100,7 @@ NewLineRecord SexLine(const std::vector<std::string>& cells) {
       x += 10;
       continue;
     }
+    if (marked("over:")) x -= 28;
     std::vector<std::string> candidates;
     for (std::size_t at = 0; at <= cell.size();) {
       const std::size_t bar = std::min(cell.find('|', at), cell.size());
@@ -212,6 +214,8 @@ TEST(LocateNewFieldsTest, NationFromTheValueCellsAndTheirCandidates) {
       {{"女", "small:民", "small:簪", "gap:瘠|窬|密|癖|僻|盔|舒|畲"}, "畲族"},
       {{"男", "small:民", "small:族", "gap:汊|汉|水"}, "汉族"},  // the first nation among them
       {{"男", "small:民", "small:族", "gap:汊|水|汉"}, "水族"},
+      // A cell read over the ink of the one before it is no character.
+      {{"女", "small:民", "small:族", "gap:塔", "over:蓉", "吉", "克"}, "塔吉克族"},
       // Two nations held in one place each at equal ranks: none of them.
       {{"女", "small:民", "small:族", "gap:布|哈", "控"}, "汉族"},
   };
