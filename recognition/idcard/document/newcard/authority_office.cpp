@@ -407,7 +407,26 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
 
 bool InPlaceList(const std::string& city) { return Listed().in_place_list.count(city) != 0; }
 
-std::optional<std::string> CutBranchOffice(const std::string& text) {
+namespace {
+
+// The one listed district of `districts` that begins with `read` and is
+// longer, in the form a branch prints it (without its 区: 开发分局), else
+// empty (none, or several).
+std::optional<std::string> OneDistrictBeginningWith(const std::vector<std::string>& districts,
+                                                    const std::string& read) {
+  static const std::string qu = korvan::text::Gbk("区");
+  std::optional<std::string> found;
+  for (const std::string& d : districts) {
+    if (d.size() <= read.size() || d.compare(0, read.size(), read) != 0 || EndsWith(d, qu)) continue;
+    if (found && *found != d) return std::nullopt;
+    found = d;
+  }
+  return found;
+}
+
+}  // namespace
+
+std::optional<std::string> CutBranchOffice(const std::string& text, bool at_edge) {
   using korvan::text::Gbk;
   static const std::string bureau = Gbk("市公安局"), fen = Gbk("分"), ju = Gbk("局");
   const std::size_t at = text.find(bureau);
@@ -430,8 +449,19 @@ std::optional<std::string> CutBranchOffice(const std::string& text) {
   // the text without its last character is a listed district already (that
   // character may be a 分 read wrong).
   if (EndsWith(text, ju)) return std::nullopt;
+  // A line that runs up to the edge of what was read lost its end there:
+  // the one listed district its text begins (长春净月高新技术产业 of
+  // 长春净月高新技术产业开发, 开发 past the edge), or the listed district
+  // it holds whole before one last hanzi (分局 squeezed against the edge
+  // read as 爿), names the branch.
   const std::string but_last = rest.substr(0, rest.size() - 2);
-  if (std::find(districts.begin(), districts.end(), but_last) != districts.end()) return std::nullopt;
+  const bool but_last_listed = std::find(districts.begin(), districts.end(), but_last) != districts.end();
+  if (at_edge) {
+    if (std::optional<std::string> whole = OneDistrictBeginningWith(districts, rest))
+      return city + bureau + *whole + fen + ju;
+    if (but_last_listed && CharacterCount(but_last) >= kMinCutBranch) return city + bureau + but_last + fen + ju;
+  }
+  if (but_last_listed) return std::nullopt;
   const int read = CharacterCount(rest);
   std::optional<std::string> found;
   for (const std::string& d : districts) {

@@ -43,7 +43,11 @@ bool InPlaceList(const std::string& city);
 // not ending in 局 whose district is the one listed district of the city
 // it spells but for its last character (read as another hanzi, or lost)
 // names that district's branch, unless the district read without that
-// character is listed itself; else empty.
-std::optional<std::string> CutBranchOffice(const std::string& text);
+// character is listed itself. With `at_edge` (the line runs up to the
+// right end of the window it was read in, so the edge cut it) the text may
+// also have lost more: the one listed district of the city it begins, or
+// the listed district it holds whole before one last hanzi (分局 squeezed
+// into one cell), names the branch. Else empty.
+std::optional<std::string> CutBranchOffice(const std::string& text, bool at_edge = false);
 
 }  // namespace mirrit::idcard

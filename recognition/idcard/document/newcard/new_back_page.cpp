@@ -195,6 +195,11 @@ constexpr int32_t kEdgeTouch = 3;
 constexpr int32_t kDatesEdgeReach = 40;
 }  // namespace
 
+bool BureauAtEdge(int32_t width, const LineGroup& title, const PixelWindow& bureau) {
+  const int32_t furthest = std::min(width - kBackEdgeMargin, title.left + kBackWindowReach);
+  return bureau.right >= furthest - kEdgeTouch;
+}
+
 int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, PixelWindow* boxes,
                     const char* save_back_path) {
   // The side test has turned the card upright.
@@ -413,7 +418,7 @@ void RestoreBureauWords(NewLineRecord& record) {
   }
 }
 
-std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness) {
+std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness, bool at_edge) {
   RestoreBureauWords(record);
   if (std::optional<std::string> office = AuthorityOffice(record, likeness)) return std::move(*office);
   RestoreAuthorityCity(record);
@@ -423,7 +428,7 @@ std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness) 
   CellsToText(authority, cells, text.data());
   text.resize(strnlen(text.data(), text.size()));
   RestoreAuthorityWords(&text);
-  if (std::optional<std::string> office = CutBranchOffice(text)) return std::move(*office);
+  if (std::optional<std::string> office = CutBranchOffice(text, at_edge)) return std::move(*office);
   return text;
 }
 
@@ -433,7 +438,7 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGrou
   if (BackLayoutBelow(pixels, width, height, title, boxes, save_back_path) != 2) return kCardNotRead;
   NewLineRecords records{};
   ReadBackLines(IdCardEngine().context.segmentation, pixels, width, height, boxes, records);
-  const std::string text = AuthorityText(records[0]);
+  const std::string text = AuthorityText(records[0], &ModelGlyphLikeness(), BureauAtEdge(width, title, boxes[0]));
   korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText), text);
   ReadBackValidity(pixels, width, height, boxes[1], records[1], slots);
   return 0;

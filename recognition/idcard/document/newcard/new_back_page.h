@@ -38,6 +38,11 @@ int BackLayout(uint8_t* pixels, int32_t width, int32_t height, PixelWindow* boxe
 int BackLayoutBelow(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, PixelWindow* boxes,
                     const char* save_back_path);
 
+// Whether the bureau's box (of a back `width` columns wide whose title is
+// `title`) runs up to the right end of the widest window its line is read
+// in: the card's edge, or the scan's, cut the line there.
+bool BureauAtEdge(int32_t width, const LineGroup& title, const PixelWindow& bureau);
+
 // The issuing authority as the card prints it, from its GBK text: a public
 // security bureau, "...市公安局" or "...县公安局" and perhaps "...分局"
 // after it. Before 公安 a look-alike of 市 (心, 巾, 童) is 市; after it
@@ -68,6 +73,9 @@ void RestoreBureauWords(NewLineRecord& record);
 // (AuthorityOffice), else its cells with the city (RestoreAuthorityCity)
 // and the words (RestoreAuthorityWords) put right. `likeness` weighs the
 // cells' glyphs against the places' characters (the model's by default).
-std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness = &ModelGlyphLikeness());
+// With `at_edge` (BureauAtEdge) a branch cut short by the edge is
+// completed more readily (CutBranchOffice).
+std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness = &ModelGlyphLikeness(),
+                          bool at_edge = false);
 
 }  // namespace mirrit::idcard

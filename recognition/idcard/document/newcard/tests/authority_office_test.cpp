@@ -242,6 +242,58 @@ TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
   }
 }
 
+// A line that runs up to the edge of what was read lost its end there:
+// the one listed district its text begins names the branch however much
+// the edge took, and so does a listed district read whole before one last
+// hanzi (分局 squeezed against the edge into one cell). The same texts
+// read short of the edge stay (above).
+TEST(AuthorityOfficeTest, ABranchRunUpToTheEdgeIsCompletedFromItsDistrictsStart) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("河北省/唐山市/唐山高新技术产业开发区/龙泉街道/龙泉社区")
+                                                 .Add("河北省/唐山市/路南区/学院南路街道/学院社区")
+                                                 .Add("河北省/石家庄市/长安区/建北街道/建北社区")
+                                                 .Add("河北省/邢台市/邢台经济开发区/东汪街道/东汪社区")
+                                                 .Add("河北省/邢台市/邢台经济开拓区/西汪街道/西汪社区"));
+  ASSERT_TRUE(places.loaded());
+  struct Case {
+    std::string what, read, want;
+  } cases[] = {
+      {"two characters lost", "唐山市公安局唐山高新技术产业", "唐山市公安局唐山高新技术产业开发分局"},
+      {"more lost, a piece left", "唐山市公安局唐山高新技[3|1]", "唐山市公安局唐山高新技术产业开发分局"},
+      {"分局 read as one hanzi", "唐山市公安局唐山高新技术产业开发仑", "唐山市公安局唐山高新技术产业开发分局"},
+      {"a start two districts share stays", "邢台市公安局邢台经济开", "邢台市公安局邢台经济开"},
+      {"a short start stays", "唐山市公安局唐山高", "唐山市公安局唐山高"},
+      {"another city's district stays", "石家庄市公安局唐山高新技术", "石家庄市公安局唐山高新技术"},
+      {"an end read to its 局 stays", "唐山市公安局唐山高新技术产业开友局", "唐山市公安局唐山高新技术产业开友局"},
+      {"a short district and a hanzi stay", "唐山市公安局路南区仑", "唐山市公安局路南区仑"},
+  };
+  for (const Case& c : cases) {
+    NewLineRecord record = Authority(c.read);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, &ModelGlyphLikeness(), true)), c.want) << c.what;
+  }
+}
+
+// A bureau's line is cut by the edge when its box ends within a few columns
+// of the widest window it is read in: the title's left plus that window's
+// reach, or the card image's right less a margin, whichever is nearer.
+TEST(AuthorityOfficeTest, ABureausBoxAtTheWindowsEndIsAtTheEdge) {
+  struct Case {
+    int32_t width, title_left, right;
+    bool want;
+  } cases[] = {
+      {1035, 300, 977, true},  // the reach ends at 980
+      {1035, 300, 970, false},
+      {900, 300, 857, true},  // the image's right less its margin ends at 860
+      {900, 300, 850, false},
+  };
+  for (const Case& c : cases) {
+    LineGroup title;
+    title.left = c.title_left;
+    const PixelWindow bureau{400, c.right, 100, 135};
+    EXPECT_EQ(BureauAtEdge(c.width, title, bureau), c.want) << c.width << " " << c.right;
+  }
+}
+
 // A city of the loaded place list read as printed keeps its reading where
 // its cells' candidates spell a city of the built-in tables; without the
 // list, those candidates put the city right as before.
