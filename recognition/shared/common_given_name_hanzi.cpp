@@ -30,12 +30,22 @@ constexpr char kCommonGivenNameHanzi[] =
     "芷芮苒苓茜茗莞莺菁萱蓁蓓蕙薇奕岚峥嵘怡沐泓淇滢潇潼瀚宸骞寰妍姗娅姣娴婧婕婵媛婷嫣"
     "驿骁骅绮玮玟珏珂琪瑛琦琨琰琬琛瑜瑗瑭瑾璇璋璞璐韬桦梓楠榕槿昊昕昱晟晖晗暄曜曦斐炜"
     "烨煜熠淼睿钊钰铠铮锴馥皓鸾鹂鹭翊筱箫羿翎雯霆霏鑫麟";
+
+constexpr char kCoreGivenNameHanzi[] =
+    "斌波超晨成春丹德东芳峰凤福刚光桂国海涵浩鸿宏红华辉慧佳家健建杰洁金静娟军俊凯兰磊丽利"
+    "立亮琳林玲龙梅美民敏明鹏萍平强青清秋荣山生胜淑思涛伟文霞祥晓欣新兴秀学雪艳燕义英颖永"
+    "勇雨宇玉云珍振正志中忠子婷鑫";
 // clang-format on
 
 }  // namespace
 
 std::string_view CommonGivenNameHanzi() {
   static const std::string list = korvan::text::Gbk(kCommonGivenNameHanzi);
+  return list;
+}
+
+std::string_view CoreGivenNameHanzi() {
+  static const std::string list = korvan::text::Gbk(kCoreGivenNameHanzi);
   return list;
 }
 

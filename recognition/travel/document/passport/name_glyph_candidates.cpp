@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "recognition/shared/common_given_name_hanzi.h"
 #include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/surname_readings.h"
 #include "recognition/travel/ocr/hanzi_glyph_choice.h"
@@ -41,6 +42,9 @@ constexpr int32_t kFarthestNameHanzi = 460;
 // the reader missed lay at 508-606, and a limit up to 900 took no right
 // name away.
 constexpr int32_t kFarthestUnreadNameHanzi = 900;
+// A core given-name hanzi's distance counts a fifth less (see
+// GivenNameHanziOrder).
+constexpr int32_t kCoreDistanceShareOff = 5;
 // A glyph far from every hanzi (heavy or blurred print) lies far from the
 // printed one too: it may lie as far as an eighth beyond the reader's first
 // candidate. Measured on the independently drawn pages 1-1000: the printed
@@ -64,45 +68,59 @@ bool ReadsAs(uint16_t code, std::string_view syllable, bool surname) {
   return std::find(readings.begin(), readings.end(), syllable) != readings.end();
 }
 
-// The hanzi of `codes` nearest the glyph, and its distance; code 0 when
-// no class has one.
-std::pair<uint16_t, int32_t> NearestOf(const GlyphVariants& glyph, const std::vector<uint16_t>& codes) {
-  std::pair<uint16_t, int32_t> best{0, 0};
+// A hanzi the glyph lies near: its distance (see WeighedDistance) and the
+// figure the hanzi are put in order by.
+struct Nearest {
+  uint16_t code = 0;
+  int32_t distance = 0;
+  int32_t order = 0;
+};
+
+// The hanzi of `codes` nearest the glyph within `reach`, its distance and
+// order; code 0 when no class has one so near. A given name's (`given`)
+// hanzi are ordered as GivenNameHanziOrder orders them, but a core hanzi
+// never comes from beyond the reach: a look-alike within it is offered
+// rather than none.
+Nearest NearestOf(const GlyphVariants& glyph, const std::vector<uint16_t>& codes, bool given, int32_t reach) {
+  Nearest best;
   for (const auto& [code, cls] : HanziClassesOfCodes(codes)) {
     const int32_t measured = HanziClassDistance(glyph, cls);
     if (measured < 0) continue;
     const int32_t d = WeighedDistance(code, measured);
-    if (best.first == 0 || d < best.second) best = {code, d};
+    if (d > reach) continue;
+    const int32_t order = given ? GivenNameHanziOrder(code, d) : d;
+    if (best.code == 0 || order < best.order) best = {code, d, order};
   }
   return best;
 }
 
-// The hanzi read as `syllable` in a surname nearest the glyph, among the
-// listed surnames when some read so; code 0 when no class has one.
-std::pair<uint16_t, int32_t> NearestSurnameReadAs(const GlyphVariants& glyph, std::string_view syllable,
-                                                  std::string_view preferred) {
+// The hanzi read as `syllable` in a surname nearest the glyph within
+// `reach`, among the listed surnames when some read so; code 0 when no
+// class has one.
+Nearest NearestSurnameReadAs(const GlyphVariants& glyph, std::string_view syllable, std::string_view preferred,
+                             int32_t reach) {
   std::vector<uint16_t> codes = HanziReadAs(syllable);
   std::vector<uint16_t> listed;
   for (uint16_t code : codes)
     if (InGbkList(preferred, code) && ReadsAs(code, syllable, true)) listed.push_back(code);
-  return NearestOf(glyph, listed.empty() ? codes : listed);
+  return NearestOf(glyph, listed.empty() ? codes : listed, false, reach);
 }
 
-// The hanzi read as `syllable` nearest the glyph, then the nearest of the
-// `preferred` ones when it is none of them; none with code 0. Both are
-// offered, and spelling takes the common one: on the independently drawn
-// pages 10001-11000 the printed hanzi common in given names lay at
-// 400-765, a little further than a rarer look-alike read alike (篱, 夏,
-// 肛, 甄 at 309-712), and within the same reach.
-std::vector<std::pair<uint16_t, int32_t>> NearestGivenReadAs(const GlyphVariants& glyph, std::string_view syllable,
-                                                             std::string_view preferred) {
+// The hanzi read as `syllable` nearest the glyph within `reach`, then the
+// nearest of the `preferred` ones when it is none of them; none with code
+// 0. Both are offered, and spelling takes the common one: on the
+// independently drawn pages 10001-11000 the printed hanzi common in given
+// names lay at 400-765, a little further than a rarer look-alike read
+// alike (篱, 夏, 肛, 甄 at 309-712), and within the same reach.
+std::vector<Nearest> NearestGivenReadAs(const GlyphVariants& glyph, std::string_view syllable,
+                                        std::string_view preferred, int32_t reach) {
   const std::vector<uint16_t> codes = HanziReadAs(syllable);
-  std::vector<std::pair<uint16_t, int32_t>> nearest = {NearestOf(glyph, codes)};
-  if (!InGbkList(preferred, nearest.front().first)) {
+  std::vector<Nearest> nearest = {NearestOf(glyph, codes, true, reach)};
+  if (!InGbkList(preferred, nearest.front().code)) {
     std::vector<uint16_t> listed;
     for (uint16_t code : codes)
       if (InGbkList(preferred, code)) listed.push_back(code);
-    if (!listed.empty()) nearest.push_back(NearestOf(glyph, listed));
+    if (!listed.empty()) nearest.push_back(NearestOf(glyph, listed, true, reach));
   }
   return nearest;
 }
@@ -116,6 +134,10 @@ int32_t FirstCandidateDistance(const GlyphVariants& glyph, uint16_t code) {
 }
 
 }  // namespace
+
+int32_t GivenNameHanziOrder(uint16_t code, int32_t distance) {
+  return InGbkList(shared::CoreGivenNameHanzi(), code) ? distance - distance / kCoreDistanceShareOff : distance;
+}
 
 int32_t NameHanziReach(bool read_as_none, int32_t first_distance) {
   if (!read_as_none) return std::max(kFarthestNameHanzi, first_distance + first_distance / 2);
@@ -152,15 +174,15 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
     });
     GlyphVariants glyph;
     if (!TextCharGlyphVariants(page, width, height, region, boxes[i], &glyph)) continue;
-    const int32_t farthest = NameHanziReach(read_as_none, FirstCandidateDistance(glyph, c[0]));
+    const int32_t farthest = i < restored.size() && restored[i]
+                                 ? INT32_MAX
+                                 : NameHanziReach(read_as_none, FirstCandidateDistance(glyph, c[0]));
     std::vector<std::pair<int32_t, uint16_t>> found;
     for (std::string_view syllable : needed) {
-      const auto nearest = surname ? std::vector{NearestSurnameReadAs(glyph, syllable, preferred)}
-                                   : NearestGivenReadAs(glyph, syllable, preferred);
-      for (const auto& [code, distance] : nearest) {
-        if (code != 0 && (distance <= farthest || (i < restored.size() && restored[i])))
-          found.emplace_back(distance, code);
-      }
+      const auto nearest = surname ? std::vector{NearestSurnameReadAs(glyph, syllable, preferred, farthest)}
+                                   : NearestGivenReadAs(glyph, syllable, preferred, farthest);
+      for (const Nearest& n : nearest)
+        if (n.code != 0) found.emplace_back(n.order, n.code);
     }
     std::sort(found.begin(), found.end());
     std::size_t place = kReadHanziCandidates;

@@ -24,12 +24,12 @@ namespace mirrit::travel {
 // A surname's (`surname`) are its readings as a surname, and its hanzi
 // the nearest among the `preferred` ones (two GBK bytes each) when some of
 // them read so. A given name's are the nearest of all and the nearest of
-// the `preferred` ones, which spelling then takes first. A hanzi whose
-// glyph lies much further from them than from the reader's first
-// candidate gets none (see NameHanziReach), but for the hanzi `restored`
-// marks, ones the reader lost whose ink was put back in place: the name
-// misses a hanzi there whatever it is, and the nearest are taken however
-// far.
+// the `preferred` ones, which spelling then takes first, nearest as
+// GivenNameHanziOrder orders them. A hanzi whose glyph lies much further
+// from them than from the reader's first candidate gets none (see
+// NameHanziReach), but for the hanzi `restored` marks, ones the reader
+// lost whose ink was put back in place: the name misses a hanzi there
+// whatever it is, and the nearest are taken however far.
 void WidenNameCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
                          const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
                          std::string_view latin, bool surname, std::string_view preferred,
@@ -44,6 +44,18 @@ void WidenNameCandidates(const uint8_t* page, int width, int height, const Regio
 void WidenPlaceCandidates(const uint8_t* page, int width, int height, const RegionBox& region,
                           const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
                           const std::vector<std::vector<uint16_t>>& wanted);
+
+// The figure a given name's hanzi read alike are put in order by, nearest
+// the glyph first: the glyph's `distance` to the hanzi `code`, a fifth
+// less for one of the core given-name hanzi, which so comes first up to a
+// quarter further than another. The glyphs whose candidates are widened
+// are those the reader found no spelling for, heavy, blurred or cut again,
+// and such a glyph lies nearer a denser look-alike read alike (嘉 for a
+// printed 家, 馨 for 鑫, 骏 for 军). On 2000 tuning pages the printed core
+// hanzi lay 0-57 % beyond the nearest look-alike read alike; of the 503
+// glyphs measured so whose printed hanzi was offered, this order put 41
+// right and none wrong; a tenth or a quarter less put 25 or 45 right.
+int32_t GivenNameHanziOrder(uint16_t code, int32_t distance);
 
 // The farthest (the hanzi classifier's units) a hanzi the pinyin calls for
 // may lie from a name's glyph to be offered: with `read_as_none` when none

@@ -299,6 +299,47 @@ TEST(NameSpelling, CommonGivenNameHanziList) {
   for (const char* rare : {"肛", "篱", "颍", "甄", "夏", "蠢", "蹇", "挚"}) EXPECT_FALSE(InGbkList(list, Code(rare))) << rare;
 }
 
+// The core list is GB2312 hanzi sorted by code, all of them common in
+// given names, and holds the plain hanzi of homophone pairs, never the
+// ornate ones read alike.
+TEST(NameSpelling, CoreGivenNameHanziList) {
+  const std::string_view list = shared::CoreGivenNameHanzi();
+  ASSERT_EQ(list.size() % 2, 0u);
+  ASSERT_FALSE(list.empty());
+  uint16_t last = 0;
+  for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+    const auto code = static_cast<uint16_t>(static_cast<uint8_t>(list[i]) << 8 | static_cast<uint8_t>(list[i + 1]));
+    EXPECT_GT(code, last) << std::hex << code;
+    EXPECT_TRUE(InGbkList(CommonGivenNameHanzi(), code)) << std::hex << code;
+    last = code;
+  }
+  for (const char* core : {"家", "荣", "军", "桂", "鑫", "英", "立", "健", "建"})
+    EXPECT_TRUE(InGbkList(list, Code(core))) << core;
+  for (const char* ornate : {"嘉", "蓉", "骏", "贵", "馨", "莺", "荔", "蔚"})
+    EXPECT_FALSE(InGbkList(list, Code(ornate))) << ornate;
+}
+
+// Given-name hanzi read alike in order for a glyph: a core hanzi first up
+// to a quarter further than another (家 at 582 before 嘉 at 569, 桂 at
+// 1065 before 贵 at 890), the glyph deciding beyond that (蓉 at 718 before
+// 荣 at 1000) and between two core hanzi (建 and 健) or two others.
+TEST(NameSpelling, GivenNameHanziReadAlikeInOrder) {
+  struct Case {
+    const char* first;
+    int32_t first_distance;
+    const char* second;
+    int32_t second_distance;
+  };
+  const Case cases[] = {
+      {"家", 582, "嘉", 569},  {"桂", 1065, "贵", 890},  {"鑫", 1248, "馨", 1000}, {"馨", 1000, "鑫", 1260},
+      {"蓉", 718, "荣", 1000}, {"健", 1142, "建", 1152}, {"建", 457, "健", 475},   {"嘉", 569, "驾", 570},
+  };
+  for (const Case& c : cases)
+    EXPECT_LT(GivenNameHanziOrder(Code(c.first), c.first_distance),
+              GivenNameHanziOrder(Code(c.second), c.second_distance))
+        << c.first << " " << c.second;
+}
+
 // How far from a name's glyph a hanzi its pinyin calls for may lie. With
 // no candidate reading as the pinyin, a glyph far from every hanzi (heavy
 // print) may take one up to an eighth beyond the reader's first candidate:
