@@ -7,6 +7,7 @@
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/kind1/field_location.h"
 #include "recognition/idcard/document/kind1/span_reread.h"
+#include "recognition/idcard/document/kind1/validity_run_cuts.h"
 #include "recognition/idcard/document/newcard/date_digit_cutting.h"
 #include "recognition/image/image_buffer.h"
 
@@ -17,6 +18,13 @@ namespace {
 bool DateWord(const CardLineRecord& l, int k) {
   for (const char* word : {"年", "月", "日", "目", "长", "期"})
     if (l.Is(k, G(word))) return true;
+  return false;
+}
+
+// Whether the line holds a date's 月 or 日 (a date of words).
+bool HasDateMark(const CardLineRecord& l) {
+  for (int k = 0; l.Has(k); ++k)
+    if (l.Is(k, G("月")) || l.Is(k, G("日"))) return true;
   return false;
 }
 
@@ -107,6 +115,11 @@ void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
   for (int32_t y = top; y <= bottom; ++y)
     for (int32_t x = 0; x < width; ++x) ink[static_cast<std::size_t>(x)] += 255 - pixels[static_cast<std::size_t>(y) * stride + x];
   std::vector<int32_t> cuts;
+  // A dotted date's runs hold digits (and dots) alone, a narrow 1 among
+  // them moving every even place: each cut is placed from the one before.
+  // A run of a date of words may hold its 年 or 月, wider than any digit:
+  // the run's even places suit it better.
+  const bool dotted = !HasDateMark(l);
   for (int k = 0; l.Has(k); ++k) {
     if (!l.Wide(k) || l.L(k) < 0 || l.R(k) >= width) continue;
     // Four digits and a 月 around it place the joined 年 in the date,
@@ -116,7 +129,8 @@ void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
       continue;
     }
     if (DateWord(l, k) || l.R(k) >= span) continue;
-    for (int32_t x : DigitCuts(ink, l.L(k), l.R(k), digit)) cuts.push_back(x);
+    for (int32_t x : dotted ? RunDigitCuts(ink, l.L(k), l.R(k), digit) : DigitCuts(ink, l.L(k), l.R(k), digit))
+      cuts.push_back(x);
   }
   if (cuts.empty()) return;
   std::vector<uint8_t> page(pixels, pixels + stride * static_cast<std::size_t>(height));
