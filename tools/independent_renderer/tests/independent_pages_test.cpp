@@ -70,6 +70,34 @@ TEST_F(IndependentPagesTest, VariedPagesPlacesReadPoorlyAreTheirProvinces) {
   }
 }
 
+// Places of the varied print read poorly on pages whose place labels were
+// read as marks or not at all, or whose hanzi beside a lost slash began
+// other provinces than the letters after it. Both places were left "?",
+// four fields empty, and the page went whole to the code-line fallback; or
+// the place was a province of the letters alone. Every field exact now:
+// a value the provinces' matching takes for a place joins the one naming
+// a province as read when neither label was read (峡西/SHAANX of 陕西,
+// read as no province, beside 氰鼍/FUJIAN); one alone goes where its
+// label's remains lean (出 of 出生地点 read 出曩赢); 湖/BEI of 湖北/HUBEI
+// is no 北京 though BEI begins BEIJING; and 江8/WGS of 江苏/JIANGSU takes
+// the province its glyphs and its reading both lie nearest.
+TEST_F(IndependentPagesTest, VariedPagesPlacesUnderUnreadLabelsOrBeginningOtherProvinces) {
+  struct Case {
+    std::uint64_t seed;
+    const char* what;
+  };
+  const Case cases[] = {
+      {24165, "陕西 read 峡西/SHAANX, its label 出曩赢, beside 福建 read 氰鼍/FUJIAN under a label read QM"},
+      {24238, "places under labels read as marks, fallen back whole"},
+      {24932, "湖北 read 湖/BEI"},
+      {24686, "江苏 read 江8/WGS"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> misses = MissesOf(c.seed, true);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // A dark, skewed page whose text rows were found as its last row of
 // fields alone (the rows above cleaned away as a header), that row
 // printing in the first column of fields only: the fields' area ended

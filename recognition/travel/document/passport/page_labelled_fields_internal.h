@@ -34,6 +34,9 @@ constexpr int kPaleInkPaperShare = 5;
 // which leave the cut to be made again with the least contrast (a page
 // prints a dozen labels and more).
 constexpr int kFewestLabels = 3;
+// Latin letters a place read short must show for its province to be
+// told by how its hanzi and pinyin begin.
+constexpr std::size_t kLeastBegunPlaceLetters = 3;
 // Digits of a personal number known by its text alone.
 constexpr int kLeastPersonalDigits = 15;
 // Columns a value may start away from its label's start.
@@ -174,6 +177,12 @@ bool NamesProvince(const Piece& p);
 // True when the text begins with a province's hanzi ("天津瞅NJIN", its slash
 // and first letters read as a hanzi; "天津酗脚", its pinyin read as hanzi).
 bool BeginsWithProvince(const std::string& text);
+// The one province whose name a place read short begins: its hanzi read
+// the province's first ones but not all (陕/SHA of 陕西/SHAANXI, 河HEBE of
+// 河北/HEBEI, its last hanzi lost with the slash), and its Latin letters,
+// kLeastBegunPlaceLetters at least, the first ones of its pinyin; -1 when
+// none or several are begun so. GBK text.
+int ProvinceBegunByRead(const std::string& text);
 int PrintedDateNumber(const std::string& text);
 std::string LettersOf(const std::string& text);
 std::string LatinNamePart(const Piece& p);

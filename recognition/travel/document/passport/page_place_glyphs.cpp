@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "recognition/travel/document/passport/letter_edits.h"
+#include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/ocr/hanzi_glyph_choice.h"
 #include "recognition/travel/ocr/latin_glyph.h"
@@ -193,6 +194,25 @@ int ProvinceBegunByLettersAfterSlash(const Piece& p) {
   return begun;
 }
 
+// True when the hanzi read before the piece's slash begin the name of
+// some province but not that of `province`.
+bool HanziBeginOtherProvinces(const Piece& p, int province) {
+  std::string hanzi;
+  for (const auto& c : p.chars) {
+    if (IsAscii(c.first)) break;
+    Append(hanzi, c.first);
+  }
+  if (hanzi.empty()) return false;
+  const ProvinceName* rows = ProvinceNames();
+  bool other = false;
+  for (int i = 0; i < kProvinceCount; ++i) {
+    if (std::string_view(rows[i].chinese).substr(0, hanzi.size()) != hanzi) continue;
+    if (i == province) return false;
+    other = true;
+  }
+  return other;
+}
+
 }  // namespace
 
 int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched) {
@@ -275,12 +295,19 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
   // NEIMENGGU read 糯/NE, its hanzi boxed with ink from the row above and
   // measured nearest 湖南): when they begin one province's pinyin alone and
   // not the glyphs' nearest province's, they tell the place.
+  // Not so when the hanzi read before the slash begin other provinces'
+  // names only (湖/BEI of 湖北/HUBEI, 北 lost with the slash and HU: BEI
+  // begins BEIJING but 湖 begins no 北京).
   const int begun = ProvinceBegunByLettersAfterSlash(p);
-  if (begun >= 0 && (best < 0 || begun != best)) return begun;
+  if (begun >= 0 && (best < 0 || begun != best) && !HanziBeginOtherProvinces(p, begun)) return begun;
   if (best < 0 || means[static_cast<std::size_t>(best)] > kFarthestPlaceMean) return -1;
   const auto mean_of = [&](int i) { return means[static_cast<std::size_t>(i)]; };
   if (second < 0 || kNearerFifths * mean_of(second) >= 5 * mean_of(best)) return best;
-  if (!unmatched) return -1;
+  // A place the provinces' matching takes for the glyphs' nearest
+  // province as read is that one however near the next lies (江8/WGS of
+  // 江苏/JIANGSU, 江西 a tenth further: its "8" leaves its hanzi
+  // matching none once stored).
+  if (!unmatched) return best == ProvinceNearestRead(p.text) ? best : -1;
   // Provinces whose glyphs lie about as near (a quarter further at most)
   // are told apart by the Latin letters read after the hanzi, when one
   // lies nearest them alone (湖北 and 湖南 of 湘协UBE: UBE two letters

@@ -351,13 +351,14 @@ PageField PlaceOfLabelPrint(const Piece& label) {
 namespace {
 // A value the provinces' matching takes for a place though it names none
 // as read: two or three hanzi first, a province nearest them and its
-// Latin part, and no name of the code line.
+// Latin part, or a province's name begun by its hanzi and its letters
+// (ProvinceBegunByRead); and no name of the code line.
 bool ReadsAsPlace(const Piece& p, const CodeNames& names) {
   const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
   const auto hanzi = first_latin - p.chars.begin();
-  if (hanzi < 2 || hanzi > 3) return false;
   const std::string latin = LatinNamePart(p);
   if (!latin.empty() && (latin == names.surname || latin == names.given)) return false;
+  if (hanzi < 2 || hanzi > 3) return ProvinceBegunByRead(p.text) >= 0;
   return ProvinceNearestRead(p.text) >= 0;
 }
 }  // namespace
@@ -400,6 +401,30 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
       if (above == nullptr || p.first < above->first) above = &p;
     }
     if (above != nullptr && above->first - label.last <= kLabelReach * label.Height()) store(PageField::kSurname, *above);
+  }
+  // Neither place's label read: two values naming provinces, told apart
+  // by what their unread labels still show (出 or 生 over the birth's, 签
+  // or 发 over the issue's), else the birth's row above the issue's. With
+  // fewer than two naming one as read, values the provinces' matching
+  // takes for one count too (宁熨/NINGX A of 宁夏/NINGXIA, its I lost).
+  if (!filled[kBirthPlaceSlot] && !filled[kIssuePlaceSlot]) {
+    std::vector<const Piece*> places;
+    for (const Piece& p : pieces)
+      if (!p.label.is_label && !p.stored && NamesProvince(p)) places.push_back(&p);
+    if (places.size() < 2)
+      for (const Piece& p : pieces)
+        if (!p.label.is_label && !p.stored && !NamesProvince(p) && ReadsAsPlace(p, speller.names)) places.push_back(&p);
+    if (places.size() == 2 && places[0]->first != places[1]->first) {
+      const int leaning = PlaceLeaning(pieces, *places[0]) - PlaceLeaning(pieces, *places[1]);
+      if (leaning < 0 || (leaning == 0 && places[0]->first < places[1]->first)) std::swap(places[0], places[1]);
+      store(PageField::kBirthPlace, *places[0]);
+      store(PageField::kIssuePlace, *places[1]);
+    } else if (places.size() == 1) {
+      // One alone goes where what is left of its label leans; the other
+      // place is then looked for as under one label read.
+      const int leaning = PlaceLeaning(pieces, *places[0]);
+      if (leaning != 0) store(leaning > 0 ? PageField::kBirthPlace : PageField::kIssuePlace, *places[0]);
+    }
   }
   // A place whose label was not read: the one value left naming a province.
   const bool birth_place = filled[kBirthPlaceSlot], issue_place = filled[kIssuePlaceSlot];
@@ -450,20 +475,6 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
       } else {
         store(field, *place);
       }
-    }
-  }
-  // Neither place's label read: two values naming provinces, told apart
-  // by what their unread labels still show (出 or 生 over the birth's, 签
-  // or 发 over the issue's), else the birth's row above the issue's.
-  if (!birth_place && !issue_place) {
-    std::vector<const Piece*> places;
-    for (const Piece& p : pieces)
-      if (!p.label.is_label && !p.stored && NamesProvince(p)) places.push_back(&p);
-    if (places.size() == 2 && places[0]->first != places[1]->first) {
-      const int leaning = PlaceLeaning(pieces, *places[0]) - PlaceLeaning(pieces, *places[1]);
-      if (leaning < 0 || (leaning == 0 && places[0]->first < places[1]->first)) std::swap(places[0], places[1]);
-      store(PageField::kBirthPlace, *places[0]);
-      store(PageField::kIssuePlace, *places[1]);
     }
   }
   if (dates.size() == 3) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
@@ -55,6 +56,23 @@ bool NamesProvince(const std::string& text) {
   return false;
 }
 bool NamesProvince(const Piece& p) { return NamesProvince(p.text); }
+int ProvinceBegunByRead(const std::string& text) {
+  std::string hanzi;
+  std::size_t k = 0;
+  for (; k + 1 < text.size() && static_cast<uint8_t>(text[k]) >= 0x80; k += 2) hanzi.append(text, k, 2);
+  const std::string letters = LettersOf(text.substr(k));
+  if (hanzi.empty() || letters.size() < kLeastBegunPlaceLetters) return -1;
+  const ProvinceName* rows = ProvinceNames();
+  int begun = -1;
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const std::string_view chinese = rows[i].chinese, pinyin = rows[i].pinyin;
+    if (hanzi.size() >= chinese.size() || chinese.substr(0, hanzi.size()) != hanzi) continue;
+    if (pinyin.substr(0, letters.size()) != letters) continue;
+    if (begun >= 0) return -1;
+    begun = i;
+  }
+  return begun;
+}
 bool BeginsWithProvince(const std::string& text) {
   const ProvinceName* rows = ProvinceNames();
   for (int i = 0; i < kProvinceCount; ++i)

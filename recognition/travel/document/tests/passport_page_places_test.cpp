@@ -13,6 +13,7 @@
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/page_labelled_fields.h"
+#include "recognition/travel/document/passport/page_labelled_fields_internal.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/document/tests/passport_page_slots.h"
@@ -190,6 +191,33 @@ TEST(PassportPageFields, AReadValueIsThePlaceItsHanziAndPinyinComeNearest) {
   EXPECT_EQ(nearest("中国/CHINESE"), "none");
   EXPECT_EQ(nearest("海/HAI"), "海南");  // why a name of the code line is never taken so
   EXPECT_EQ(nearest("江/JIANG"), "none");
+}
+
+// A place read short, its last hanzi lost with the slash: the one province
+// whose name its hanzi begin and whose pinyin its letters begin, or -1.
+TEST(PassportPageFields, APlaceReadShortIsTheOneProvinceItsHanziAndLettersBegin) {
+  const ProvinceName* rows = ProvinceNames();
+  const auto begun = [&](const char* text) {
+    const int i = labelled::ProvinceBegunByRead(G(text));
+    return i < 0 ? std::string("none") : korvan::text::GbkToUtf8(rows[i].chinese).value_or("?");
+  };
+  struct Case {
+    const char* read;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"陕/SHA", "陕西"},
+      {"河HEBE", "河北"},
+      {"黑龙/HEIL", "黑龙江"},
+      {"河/HENA", "河南"},
+      {"江/JIANG", "none"},   // 江苏 and 江西 alike
+      {"河/HE", "none"},      // too few letters to tell
+      {"湖/IUB", "none"},     // letters beginning no pinyin of 湖
+      {"北京/BEI", "none"},   // the whole name read: not short
+      {"/SHAANXI", "none"},   // no hanzi
+      {"李/LIAO", "none"},    // hanzi beginning no province
+  };
+  for (const Case& c : cases) EXPECT_EQ(begun(c.read), c.want) << c.read;
 }
 
 // A personal number read a digit short or long, its birth known from the
