@@ -202,12 +202,14 @@ CardLineRecord WithoutDotCells(const CardLineRecord& l) {
 
 // Whether cell k, no digit, is as wide as a pair of serifed 1s printed side
 // by side: a quarter wider than the year's digits at least, at most two of
-// them and their gap. On the independently drawn cards of documents 1-1000
-// such a pair read as one hanzi (且, 萁, 直, 置) stands 31-40 px wide beside
-// year digits of 21-25 (a lone 1 of 13-18).
+// them (two 1s and their gap stand narrower than two digits). On the
+// independently drawn cards of documents 1-1000 such a pair read as one
+// hanzi (且, 萁, 直, 置) stands 31-40 px wide beside year digits of 21-25 (a
+// lone 1 of 13-18); a day 18 run into one hanzi (篇) stood 53 px beside
+// digits of 26 (varied print, documents 24001-25000).
 bool PairOfOnesBox(const CardLineRecord& l, int k, int32_t digit) {
   if (!l.Wide(k) || DigitOf(l, k) != '\0' || digit <= 0) return false;
-  return 4 * l.W(k) >= 5 * digit && l.W(k) <= 2 * digit + 10;
+  return 4 * l.W(k) >= 5 * digit && l.W(k) <= 2 * digit;
 }
 
 // The cell of the month's or the day's pair read as one hanzi: in a date of
