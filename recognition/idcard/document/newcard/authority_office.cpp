@@ -154,6 +154,20 @@ void AddListedCounties(const PlaceList& places, std::set<std::string>& counties)
   }
 }
 
+// A new area's branch prints its name without 新区 (滨海新区's is 滨海分局,
+// 浦东新区's 浦东分局): each district listed as NAME新 of two characters or
+// more before the 新 is listed as NAME too.
+void AddNewAreaForms(std::vector<std::string>& districts) {
+  static const std::string xin = korvan::text::Gbk("新");
+  const std::size_t listed = districts.size();
+  for (std::size_t k = 0; k < listed; ++k) {
+    const std::string& d = districts[k];
+    if (d.size() < 3 * xin.size() || !EndsWith(d, xin)) continue;
+    std::string name = d.substr(0, d.size() - xin.size());
+    if (std::find(districts.begin(), districts.end(), name) == districts.end()) districts.push_back(std::move(name));
+  }
+}
+
 Listing MakeListing(const PlaceList& places) {
   Listing l;
   {
@@ -181,6 +195,7 @@ Listing MakeListing(const PlaceList& places) {
       return add(name);
     });
   }
+  for (ListedCity& c : l.cities) AddNewAreaForms(c.districts);
   for (const ListedCity& c : l.cities) l.districts.insert(c.districts.begin(), c.districts.end());
   AddListedCounties(places, l.counties);
   return l;

@@ -125,6 +125,10 @@ TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) 
       {"a district of two cities does not name one", "铡[11|1]市公安局鼓楼分局", {}, "铡11市公安局鼓楼分局"},
       {"a city read whole as listed keeps its own reading", "南安市公安局徐汇分局", {}, "南安市公安局徐汇分局"},
       {"a district the city does not have, no candidate of one", "杭州市公安局城南分局", {}, "杭州市公安局城南分局"},
+      // A new area's branch prints its name without 新区.
+      {"滨海 of 滨海新区, not the listed 静海", "天津市公安局滨海分局", {}, "天津市公安局滨海分局"},
+      {"浦东 of 浦东新区", "上海市公安局浦东分局", {}, "上海市公安局浦东分局"},
+      {"滨 read 演, 滨 among its candidates", "天津市公安局演海分局", {{6, {"滨"}}}, "天津市公安局滨海分局"},
   };
   for (const Case& c : cases) {
     NewLineRecord record = Authority(c.read, c.candidates);
