@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/text/gbk.h"
+
 namespace mirrit::shared {
 namespace {
 
@@ -71,6 +73,12 @@ constexpr char kCompoundSurnameList[] =
     "\xB9\xAB\xC1\xBC\xCD\xD8\xB0\xCE\xB0\xD9\xC0\xEF\xB6\xAB\xB9\xF9\xBA\xF4\xD1\xD3\xB6\xAB\xC3\xC5\xC4\xCF\xB9\xAC"
     "\xCE\xF7\xC3\xC5";
 
+// The surnames most people bear, most first.
+constexpr char kCoreSurnames[] =
+    "王李张刘陈杨黄赵吴周徐孙马朱胡郭何林高罗郑梁谢宋唐许韩冯邓曹彭曾肖田董潘袁蔡蒋余于杜叶"
+    "程魏苏吕丁任卢姚沈钟姜崔谭陆范汪廖石金韦贾夏付方邹熊白孟秦邱侯江尹薛闫段雷龙黎史陶贺毛"
+    "郝顾龚邵万钱严覃武戴莫孔向常汤";
+
 }  // namespace
 
 static_assert(sizeof kSurnameList - 1 == 2 * 364 && sizeof kMoreSurnames - 1 == 2 * 10);
@@ -81,5 +89,9 @@ std::string_view PageSurnameList() {
   return list;
 }
 std::string_view CompoundSurnameList() { return {kCompoundSurnameList, sizeof kCompoundSurnameList - 1}; }
+std::string_view CoreSurnameList() {
+  static const std::string list = korvan::text::Gbk(kCoreSurnames);
+  return list;
+}
 
 }  // namespace mirrit::shared

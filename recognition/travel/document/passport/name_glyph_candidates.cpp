@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "recognition/shared/chinese_surnames.h"
 #include "recognition/shared/common_given_name_hanzi.h"
 #include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/surname_readings.h"
@@ -42,8 +43,7 @@ constexpr int32_t kFarthestNameHanzi = 460;
 // the reader missed lay at 508-606, and a limit up to 900 took no right
 // name away.
 constexpr int32_t kFarthestUnreadNameHanzi = 900;
-// A core given-name hanzi's distance counts a fifth less (see
-// GivenNameHanziOrder).
+// A core hanzi's distance counts a fifth less (see NameHanziOrder).
 constexpr int32_t kCoreDistanceShareOff = 5;
 // A glyph far from every hanzi (heavy or blurred print) lies far from the
 // printed one too: it may lie as far as an eighth beyond the reader's first
@@ -77,18 +77,17 @@ struct Nearest {
 };
 
 // The hanzi of `codes` nearest the glyph within `reach`, its distance and
-// order; code 0 when no class has one so near. A given name's (`given`)
-// hanzi are ordered as GivenNameHanziOrder orders them, but a core hanzi
-// never comes from beyond the reach: a look-alike within it is offered
-// rather than none.
-Nearest NearestOf(const GlyphVariants& glyph, const std::vector<uint16_t>& codes, bool given, int32_t reach) {
+// order (see NameHanziOrder; a surname's when `surname`); code 0 when no
+// class has one so near. A core hanzi never comes from beyond the reach: a
+// look-alike within it is offered rather than none.
+Nearest NearestOf(const GlyphVariants& glyph, const std::vector<uint16_t>& codes, bool surname, int32_t reach) {
   Nearest best;
   for (const auto& [code, cls] : HanziClassesOfCodes(codes)) {
     const int32_t measured = HanziClassDistance(glyph, cls);
     if (measured < 0) continue;
     const int32_t d = WeighedDistance(code, measured);
     if (d > reach) continue;
-    const int32_t order = given ? GivenNameHanziOrder(code, d) : d;
+    const int32_t order = NameHanziOrder(code, d, surname);
     if (best.code == 0 || order < best.order) best = {code, d, order};
   }
   return best;
@@ -103,7 +102,7 @@ Nearest NearestSurnameReadAs(const GlyphVariants& glyph, std::string_view syllab
   std::vector<uint16_t> listed;
   for (uint16_t code : codes)
     if (InGbkList(preferred, code) && ReadsAs(code, syllable, true)) listed.push_back(code);
-  return NearestOf(glyph, listed.empty() ? codes : listed, false, reach);
+  return NearestOf(glyph, listed.empty() ? codes : listed, true, reach);
 }
 
 // The hanzi read as `syllable` nearest the glyph within `reach`, then the
@@ -115,12 +114,12 @@ Nearest NearestSurnameReadAs(const GlyphVariants& glyph, std::string_view syllab
 std::vector<Nearest> NearestGivenReadAs(const GlyphVariants& glyph, std::string_view syllable,
                                         std::string_view preferred, int32_t reach) {
   const std::vector<uint16_t> codes = HanziReadAs(syllable);
-  std::vector<Nearest> nearest = {NearestOf(glyph, codes, true, reach)};
+  std::vector<Nearest> nearest = {NearestOf(glyph, codes, false, reach)};
   if (!InGbkList(preferred, nearest.front().code)) {
     std::vector<uint16_t> listed;
     for (uint16_t code : codes)
       if (InGbkList(preferred, code)) listed.push_back(code);
-    if (!listed.empty()) nearest.push_back(NearestOf(glyph, listed, true, reach));
+    if (!listed.empty()) nearest.push_back(NearestOf(glyph, listed, false, reach));
   }
   return nearest;
 }
@@ -135,8 +134,9 @@ int32_t FirstCandidateDistance(const GlyphVariants& glyph, uint16_t code) {
 
 }  // namespace
 
-int32_t GivenNameHanziOrder(uint16_t code, int32_t distance) {
-  return InGbkList(shared::CoreGivenNameHanzi(), code) ? distance - distance / kCoreDistanceShareOff : distance;
+int32_t NameHanziOrder(uint16_t code, int32_t distance, bool surname) {
+  const std::string_view core = surname ? shared::CoreSurnameList() : shared::CoreGivenNameHanzi();
+  return InGbkList(core, code) ? distance - distance / kCoreDistanceShareOff : distance;
 }
 
 int32_t NameHanziReach(bool read_as_none, int32_t first_distance) {

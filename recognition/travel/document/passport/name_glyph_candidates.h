@@ -25,7 +25,7 @@ namespace mirrit::travel {
 // the nearest among the `preferred` ones (two GBK bytes each) when some of
 // them read so. A given name's are the nearest of all and the nearest of
 // the `preferred` ones, which spelling then takes first, nearest as
-// GivenNameHanziOrder orders them. A hanzi whose glyph lies much further
+// NameHanziOrder orders them, as it orders a surname's. A hanzi whose glyph lies much further
 // from them than from the reader's first candidate gets none (see
 // NameHanziReach), but for the hanzi `restored` marks, ones the reader
 // lost whose ink was put back in place: the name misses a hanzi there
@@ -45,17 +45,20 @@ void WidenPlaceCandidates(const uint8_t* page, int width, int height, const Regi
                           const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
                           const std::vector<std::vector<uint16_t>>& wanted);
 
-// The figure a given name's hanzi read alike are put in order by, nearest
-// the glyph first: the glyph's `distance` to the hanzi `code`, a fifth
-// less for one of the core given-name hanzi, which so comes first up to a
-// quarter further than another. The glyphs whose candidates are widened
+// The figure a name's hanzi read alike are put in order by, nearest the
+// glyph first: the glyph's `distance` to the hanzi `code`, a fifth less
+// for one of the core hanzi, the core given-name hanzi or, for a surname
+// (`surname`), the surnames most people bear, which so comes first up to
+// a quarter further than another. The glyphs whose candidates are widened
 // are those the reader found no spelling for, heavy, blurred or cut again,
 // and such a glyph lies nearer a denser look-alike read alike (嘉 for a
-// printed 家, 馨 for 鑫, 骏 for 军). On 2000 tuning pages the printed core
-// hanzi lay 0-57 % beyond the nearest look-alike read alike; of the 503
-// glyphs measured so whose printed hanzi was offered, this order put 41
-// right and none wrong; a tenth or a quarter less put 25 or 45 right.
-int32_t GivenNameHanziOrder(uint16_t code, int32_t distance);
+// printed 家, 馨 for 鑫, 骏 for 军; 都 for 杜, 毋 for 武). On 2000 tuning
+// pages the printed core hanzi lay 0-57 % beyond the nearest look-alike
+// read alike; of the 503 given names' glyphs measured so whose printed
+// hanzi was offered, this order put 41 right and none wrong (a tenth or a
+// quarter less: 25 or 45), of the 244 surnames' 14 and none (a tenth
+// less: 10).
+int32_t NameHanziOrder(uint16_t code, int32_t distance, bool surname);
 
 // The farthest (the hanzi classifier's units) a hanzi the pinyin calls for
 // may lie from a name's glyph to be offered: with `read_as_none` when none

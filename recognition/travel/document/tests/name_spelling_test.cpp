@@ -319,24 +319,47 @@ TEST(NameSpelling, CoreGivenNameHanziList) {
     EXPECT_FALSE(InGbkList(list, Code(ornate))) << ornate;
 }
 
-// Given-name hanzi read alike in order for a glyph: a core hanzi first up
-// to a quarter further than another (家 at 582 before 嘉 at 569, 桂 at
-// 1065 before 贵 at 890), the glyph deciding beyond that (蓉 at 718 before
-// 荣 at 1000) and between two core hanzi (建 and 健) or two others.
-TEST(NameSpelling, GivenNameHanziReadAlikeInOrder) {
+// The core surnames are listed surnames, each once, and hold the common
+// surname of each pair read alike (杜 not 都, 武 not 毋, 冯 not 封).
+TEST(NameSpelling, CoreSurnameList) {
+  const std::string_view list = shared::CoreSurnameList();
+  ASSERT_EQ(list.size() % 2, 0u);
+  ASSERT_GE(list.size(), 2u * 100);
+  for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+    const auto code = static_cast<uint16_t>(static_cast<uint8_t>(list[i]) << 8 | static_cast<uint8_t>(list[i + 1]));
+    EXPECT_TRUE(InGbkList(shared::PageSurnameList(), code)) << std::hex << code;
+    EXPECT_FALSE(InGbkList(list.substr(i + 2), code)) << std::hex << code;
+  }
+  for (const char* core : {"杜", "武", "冯", "刘", "程", "魏", "于"}) EXPECT_TRUE(InGbkList(list, Code(core))) << core;
+  for (const char* rare : {"都", "毋", "封", "游", "盛", "尉", "蔺"}) EXPECT_FALSE(InGbkList(list, Code(rare))) << rare;
+}
+
+// A name's hanzi read alike in order for a glyph: a core hanzi first up to
+// a quarter further than another (家 at 582 before 嘉 at 569, 桂 at 1065
+// before 贵 at 890; the surnames 杜 at 1176 before 都 at 1103, 武 at 833
+// before 毋 at 832), the glyph deciding beyond that (蓉 at 718 before 荣 at
+// 1000) and between two core hanzi (建 and 健, 石 and 史) or two others. A
+// given name's core hanzi are not a surname's (英 before 应 in a given
+// name, not in a surname).
+TEST(NameSpelling, NameHanziReadAlikeInOrder) {
   struct Case {
+    bool surname;
     const char* first;
     int32_t first_distance;
     const char* second;
     int32_t second_distance;
   };
   const Case cases[] = {
-      {"家", 582, "嘉", 569},  {"桂", 1065, "贵", 890},  {"鑫", 1248, "馨", 1000}, {"馨", 1000, "鑫", 1260},
-      {"蓉", 718, "荣", 1000}, {"健", 1142, "建", 1152}, {"建", 457, "健", 475},   {"嘉", 569, "驾", 570},
+      {false, "家", 582, "嘉", 569},  {false, "桂", 1065, "贵", 890}, {false, "鑫", 1248, "馨", 1000},
+      {false, "馨", 1000, "鑫", 1260}, {false, "蓉", 718, "荣", 1000}, {false, "健", 1142, "建", 1152},
+      {false, "建", 457, "健", 475},   {false, "嘉", 569, "驾", 570},  {true, "杜", 1176, "都", 1103},
+      {true, "武", 833, "毋", 832},    {true, "石", 1019, "史", 1182}, {true, "史", 1000, "石", 1010},
+      {true, "靳", 811, "金", 1100},   {true, "林", 1108, "蔺", 1074}, {false, "英", 1100, "应", 1000},
+      {true, "应", 1000, "英", 1100},
   };
   for (const Case& c : cases)
-    EXPECT_LT(GivenNameHanziOrder(Code(c.first), c.first_distance),
-              GivenNameHanziOrder(Code(c.second), c.second_distance))
+    EXPECT_LT(NameHanziOrder(Code(c.first), c.first_distance, c.surname),
+              NameHanziOrder(Code(c.second), c.second_distance, c.surname))
         << c.first << " " << c.second;
 }
 
