@@ -96,6 +96,15 @@ int NextAscii(const CardLineRecord& l, int k) {
 
 int FindBirthLine(FieldLocator& f) {
   int c = -1;
+  // A line showing a year and its month first: the sex line's labels
+  // broken into strokes can read "19" before a digit as well (民族 read
+  // 1191 before 傈僳, varied print, documents 24001-25000), and the birth
+  // line below it then went with the address.
+  for (int i = 1; i <= 3 && c < 0; ++i) {
+    if (!f.Valid(i)) continue;
+    const CardLineRecord l = WithSerifedOnes(f.Line(i));
+    if (IsBirthLine(l) && ShowsYearAndMonth(l)) c = i;
+  }
   for (int i = 1; i <= 3 && c < 0; ++i)
     if (f.Valid(i) && IsBirthLine(WithSerifedOnes(f.Line(i))) && HoldsDate(f.Line(i))) c = i;
   for (int i = 1; i <= 3 && c < 0; ++i)

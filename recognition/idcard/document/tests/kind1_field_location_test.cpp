@@ -167,6 +167,20 @@ TEST(FieldLocationTest, LineVariants) {
     EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
   }
   {
+    // The sex line's pale labels read as 1s, the nation's label "1191":
+    // "19" with a digit behind, yet no year and month; the line below
+    // showing them is the birth line, and the address does not take it.
+    auto lines = Card(113);
+    lines[1] = Line(
+        Join(Join(Cells("111", 372, 8, 8), Cells("女", 532)), Join(Cells("1191", 648, 16, 6), Cells("傈僳", 741))),
+        554, 592);
+    IdCardFields f{};
+    CardReadingState state;
+    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    EXPECT_EQ(Utf8Of(f.birth_date), "1980/2/15");
+    EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
+  }
+  {
     // A birth date of serif print, the year's 1 and the day's read 上 in a
     // digit's box: five digit cells left, yet a birth line.
     auto lines = Card(113);
