@@ -98,6 +98,19 @@ TEST_F(IndependentPagesTest, VariedPagesPlacesUnderUnreadLabelsOrBeginningOtherP
   }
 }
 
+// A page whose issue date was lost into a blank piece: the place of birth
+// on the row below (山西/SHANXI read 山西豇创陋“) lay within the issue
+// date's label's reach and was stored as that date, and the given names
+// (平霞/PINGXIA, their label unread) were taken for the place left, their
+// pinyin a letter off NINGXIA. A value beginning with or naming a province
+// is no date, and a value whose Latin part is the code line's name is no
+// place: every field exact.
+TEST_F(IndependentPagesTest, VariedPagesAPlaceUnderADatesLabelIsLeftForThePlaces) {
+  const std::vector<std::string> misses = MissesOf(24902, true);
+  EXPECT_TRUE(misses.empty()) << "24902 (山西 stored as the issue date, 平霞/PINGXIA as the place): "
+                              << (misses.empty() ? "" : misses.front());
+}
+
 // A dark, skewed page whose text rows were found as its last row of
 // fields alone (the rows above cleaned away as a header), that row
 // printing in the first column of fields only: the fields' area ended

@@ -210,6 +210,14 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
       field = printed;
     else if (first_slot >= 0 && filled[first_slot] && label->label.also != PageField::kNone && right_under)
       field = label->label.also;
+    // A place under a date's label (the date's own value lost, the place
+    // of the row below within the label's reach: 山西豇创陋“ under 签发日期)
+    // is no date: it is left for the places.
+    const bool date_field =
+        field == PageField::kBirthDate || field == PageField::kIssueDate || field == PageField::kExpiryDate;
+    if (date_field && PrintedDateNumber(read_value.text) == 0 &&
+        (BeginsWithProvince(read_value.text) || NamesProvince(read_value.text)))
+      continue;
     const int slot = SlotOf(field);
     if (slot < 0 || filled[slot]) continue;
     filled[slot] = true;

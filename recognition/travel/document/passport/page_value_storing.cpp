@@ -361,6 +361,14 @@ bool ReadsAsPlace(const Piece& p, const CodeNames& names) {
   if (hanzi < 2 || hanzi > 3) return ProvinceBegunByRead(p.text) >= 0;
   return ProvinceNearestRead(p.text) >= 0;
 }
+// A value naming a province as read (NamesProvince) whose Latin part is
+// not the code line's name: a given name's pinyin a letter off a
+// province's (平霞/PINGXIA of NINGXIA) names no place.
+bool NamesPlace(const Piece& p, const CodeNames& names) {
+  if (!NamesProvince(p)) return false;
+  const std::string latin = LatinNamePart(p);
+  return latin.empty() || (latin != names.surname && latin != names.given);
+}
 }  // namespace
 // Values whose label was not read, by their own text: the sex (男 or 女
 // first), a personal number (15 or more digits), and dates, which on a
@@ -410,10 +418,11 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
   if (!filled[kBirthPlaceSlot] && !filled[kIssuePlaceSlot]) {
     std::vector<const Piece*> places;
     for (const Piece& p : pieces)
-      if (!p.label.is_label && !p.stored && NamesProvince(p)) places.push_back(&p);
+      if (!p.label.is_label && !p.stored && NamesPlace(p, speller.names)) places.push_back(&p);
     if (places.size() < 2)
       for (const Piece& p : pieces)
-        if (!p.label.is_label && !p.stored && !NamesProvince(p) && ReadsAsPlace(p, speller.names)) places.push_back(&p);
+        if (!p.label.is_label && !p.stored && !NamesProvince(p) && ReadsAsPlace(p, speller.names))
+          places.push_back(&p);
     if (places.size() == 2 && places[0]->first != places[1]->first) {
       const int leaning = PlaceLeaning(pieces, *places[0]) - PlaceLeaning(pieces, *places[1]);
       if (leaning < 0 || (leaning == 0 && places[0]->first < places[1]->first)) std::swap(places[0], places[1]);
@@ -440,7 +449,7 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
       return latin.empty() || (latin != speller.names.surname && latin != speller.names.given);
     };
     for (const Piece& p : pieces)
-      if (!p.label.is_label && !p.stored && (NamesProvince(p) || begins_as_place(p))) {
+      if (!p.label.is_label && !p.stored && (NamesPlace(p, speller.names) || begins_as_place(p))) {
         place = &p;
         ++places;
       }
@@ -460,6 +469,8 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
     if (places == 0)
       for (const Piece& p : pieces) {
         if (p.label.is_label || p.stored || p.text.empty() || PrintedDateNumber(p.text) > 0) continue;
+        const std::string latin = LatinNamePart(p);
+        if (!latin.empty() && (latin == speller.names.surname || latin == speller.names.given)) continue;
         std::optional<Piece> reread = CoreReadingNamingProvince(speller.page, speller.layout->width,
                                                                 speller.layout->height, speller.read, p);
         if (!reread) continue;
