@@ -25,6 +25,14 @@ int NextRank(const PlaceCell& cell, std::string_view character, int max_rank) {
   return -1;
 }
 
+// A listed name's full-width parenthesis (辽宁（营口）沿海产业基地) is a thin
+// curve as tall as the line's hanzi, which the classifier, knowing no such
+// mark, reads as a 1: a 1 there is the parenthesis as printed.
+bool ParenthesisReadAsOne(std::string_view character, const std::string& read) {
+  static constexpr std::string_view kOpen = "\xA3\xA8", kClose = "\xA3\xA9";  // （ and ） in GBK
+  return read == "11" && (character == kOpen || character == kClose);
+}
+
 // A look-alike weighed by its glyph costs more than any candidate replaced.
 constexpr int kLookAlikeCost = 100;
 // The fewest characters before its unit word of a name one glyph may put
@@ -87,7 +95,7 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
   bool by_candidates = true;
   for (std::size_t j = 0; j < length; ++j) {
     const std::string_view character = name.substr(2 * j, 2);
-    if (cells[at + j].text == character) continue;
+    if (cells[at + j].text == character || ParenthesisReadAsOne(character, cells[at + j].text)) continue;
     ++differing;
     last_differing = j;
     // The unit word is read as printed, or this is no such place unless

@@ -305,6 +305,29 @@ TEST(PlaceReadingTest, GlyphsInventNoPlace) {
   }
 }
 
+// A listed name's full-width parentheses read as 1s are the parentheses
+// as printed; a 1 elsewhere in a name, or another digit there, spells
+// nothing.
+TEST(PlaceReadingTest, AListedNamesParenthesesReadAsOnes) {
+  const idcard::PlaceList list = PlaceListBuilder()
+                                     .Add("辽宁省/营口市/西市区/辽宁（营口）沿海产业基地/渤海社区")
+                                     .Add("辽宁省/营口市/西市区/得胜街道/得胜社区")
+                                     .List();
+  const std::vector<ReadingCase> cases = {
+      {"both read as 1s", "辽宁省营口市西市区辽宁1营口1沿海产业基地渤海社区", {},
+       "辽宁省营口市西市区辽宁（营口）沿海产业基地渤海社区", 5},
+      {"as printed", "辽宁省营口市西市区辽宁（营口）沿海产业基地", {}, "辽宁省营口市西市区辽宁（营口）沿海产业基地", 4},
+      {"another digit", "辽宁省营口市西市区辽宁7营口1沿海产业基地", {}, "辽宁省营口市西市区辽宁7营口1沿海产业基地", 3},
+      {"a 1 in a hanzi's place", "辽宁省营口市西市区得1街道", {}, "辽宁省营口市西市区得1街道", 3},
+  };
+  for (const ReadingCase& c : cases) {
+    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+}
+
 TEST(PlaceReadingTest, AnEmptyListReadsNothing) {
   const idcard::PlaceList empty;
   std::vector<PlaceCell> cells = Cells("海南省三亚市古阳区", {{6, "吉"}});
