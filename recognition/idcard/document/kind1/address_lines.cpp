@@ -9,6 +9,7 @@
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/kind1/card_lines.h"
+#include "recognition/idcard/document/kind1/city_by_district.h"
 #include "recognition/idcard/document/kind1/field_location.h"
 #include "recognition/idcard/postprocess/glyph_likeness.h"
 #include "recognition/idcard/postprocess/place_list.h"
@@ -337,11 +338,15 @@ void ListedPlaces(FieldLocator& f, std::string& before, const std::vector<PlaceC
   f.address_cells = cells;
   const PlaceList& list = LoadedPlaceList();
   if (list.empty() || line.empty()) return;
-  if (ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness()).changed == 0) return;
+  std::size_t line_first = first;
+  const PlaceReading read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness());
+  const bool named = CityByDistrict(list, read, cells, line_first);
+  if (named) ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness());
+  if (read.changed == 0 && !named) return;
   f.address_cells = cells;
-  std::vector<PlaceCell> earlier(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(first));
+  std::vector<PlaceCell> earlier(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(line_first));
   before = TextOfCells(earlier);
-  text = TextOfCells(cells, first);
+  text = TextOfCells(cells, line_first);
 }
 
 // Appends the line's cells from `start`; `next`, when given, is the line
