@@ -305,5 +305,45 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNameHanziCutAtTheirWidthsAndRareLoo
   }
 }
 
+// Name glyphs measured against the hanzi their pinyin calls for that lie
+// nearer a rarer hanzi read alike than the printed one: the hanzi given
+// names draw on most, and the surnames most people bear, come first up to
+// a quarter further. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNameGlyphsTakeTheCommonHanziReadAlike) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20168, "slot2", "家 read 嘉"},   {24140, "slot2", "家 read 嘉"}, {20727, "slot2", "立 read 荔"},
+      {24804, "slot2", "秀军 read 秀骏"}, {24111, "slot2", "雨淑 read 蔚淑"}, {20845, "slot0", "刘 read 柳"},
+      {24223, "slot0", "杜 read 都"},   {24856, "slot0", "武 read 毋"}, {24348, "slot0", "魏 read 尉"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
+// Given names read with fewer hanzi than their pinyin's syllables, the
+// others left unboxed before the slash (艳平刚 read 盐/YGG), boxed with a
+// neighbour (鑫洋珍 read 露) or not read as hanzi at all (颖洋福 answered
+// "?"): the hanzi part cut again from the ink, before the slash when one
+// was read. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNamesReadShortCutAgain) {
+  const struct {
+    std::uint64_t seed;
+    const char* what;
+  } cases[] = {
+      {25000, "艳平刚 read 盐"},
+      {24981, "鑫洋珍 read 露"},
+      {20739, "颖洋福 read ?"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

@@ -322,6 +322,17 @@ std::vector<bool> RestoreHanziBoxedWithTheLatin(Piece& p, const std::string& nam
 // their even shares. All places put back (none when the piece is not so
 // read).
 std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool surname, const PageLayout& layout);
+// A name value read with fewer hanzi than its pinyin (`name`, the code
+// line's) has syllables, at least one of them read, the others lost
+// however the reader took their ink: left unboxed before the slash
+// (艳平刚/YANPINGGANG read 盐/YGG, 平刚 unread), boxed with a neighbour
+// (鑫洋珍 read 露/XI..., 露 boxed 1.3 glyph heights wide), or read as marks
+// or letters (荣春凤 read 荣8 ONGC G). Such a name is wrong whatever hanzi
+// the ones read are, so the value's ink is cut again as
+// RecoverHanziBeforeMisreadLetters cuts it, the hanzi part ending before
+// the slash when one was read after the hanzi. All places put back (none
+// when the piece is not so read).
+std::vector<bool> RecutHanziPartReadShort(Piece& p, const std::string& name, const PageLayout& layout);
 
 // page_place_glyphs.cpp
 // The province whose hanzi lie clearly nearest the glyphs of a place read

@@ -226,9 +226,12 @@ namespace {
 // the reader boxed it: the hanzi part ends at the palest column as far from
 // the ink's start as the hanzi reach (the rightmost of them, a slash
 // leaning into the hanzi before it), cut into a hanzi per syllable; the
-// code line's letters follow. All places put back (none when the ink is
-// narrower than the hanzi at their narrowest, a slash and a letter).
-std::vector<bool> CutHanziPartFromInk(Piece& p, const std::string& name, const PageLayout& layout, int syllables) {
+// code line's letters follow; with a slash read (its box's left column
+// `slash_left`, -1 when none) where the hanzi part may end, the hanzi part
+// ends before it. All places put back (none when the ink is narrower than
+// the hanzi at their narrowest, a slash and a letter).
+std::vector<bool> CutHanziPartFromInk(Piece& p, const std::string& name, const PageLayout& layout, int syllables,
+                                      int slash_left = -1) {
   const auto columns = InkedColumns(layout, p, p.left, p.right);
   if (!columns) return {};
   const auto [c0, c1] = *columns;
@@ -244,10 +247,14 @@ std::vector<bool> CutHanziPartFromInk(Piece& p, const std::string& name, const P
   const int from = c0 + kLeastHanziTenths * syllables * glyph / 10;
   const int to = std::min(c0 + kMostCutHanziTenths * syllables * glyph / 10, c1 - glyph / 5);
   if (to <= from) return {};
-  const std::vector<int> between = layout.ColumnInks(layout.work, from, to, p.first, p.last);
-  const int palest = *std::min_element(between.begin(), between.end());
   int hanzi_end = to;
-  while (hanzi_end > from && between[static_cast<std::size_t>(hanzi_end - from)] != palest) --hanzi_end;
+  if (slash_left - 2 >= from && slash_left - 2 <= c0 + kMostHanziTenths * syllables * glyph / 10) {
+    hanzi_end = slash_left - 2;
+  } else {
+    const std::vector<int> between = layout.ColumnInks(layout.work, from, to, p.first, p.last);
+    const int palest = *std::min_element(between.begin(), between.end());
+    while (hanzi_end > from && between[static_cast<std::size_t>(hanzi_end - from)] != palest) --hanzi_end;
+  }
   std::vector<int> cuts = EvenShareCuts(layout, p, c0, hanzi_end - c0, syllables, glyph, hanzi_end - 2);
   if (cuts.empty()) return {};
   cuts.push_back(hanzi_end + 1);
@@ -333,6 +340,15 @@ std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool s
   }
   std::move(value).Into(p);
   return std::vector<bool>(static_cast<std::size_t>(syllables), true);
+}
+
+std::vector<bool> RecutHanziPartReadShort(Piece& p, const std::string& name, const PageLayout& layout) {
+  const std::size_t end = HanziPartEnd(p);
+  if (end == 0 || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
+  const int syllables = FewestPinyinSyllables(name);
+  if (syllables <= static_cast<int>(end) || syllables > kLongestRegroupedName) return {};
+  const int slash_left = end < p.chars.size() && p.chars[end].first == '/' ? p.boxes[end].left : -1;
+  return CutHanziPartFromInk(p, name, layout, syllables, slash_left);
 }
 
 std::vector<bool> RestoreHanziBoxedWithTheLatin(Piece& p, const std::string& name, const PageLayout& layout) {

@@ -324,6 +324,7 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
   if (restored.empty())
     restored = RecutHanziBoxedWithTheirNeighbours(p, name, name == speller.names.surname, *speller.layout);
   if (restored.empty()) restored = RecutHanziBoxedShort(p, name, name == speller.names.surname, *speller.layout);
+  if (restored.empty()) restored = RecutHanziPartReadShort(p, name, *speller.layout);
   WidenName(speller.page, width, height, p, name, name == speller.names.surname, restored);
   if (!restored.empty() && !TakeSpelledHanzi(p, name, restored)) p = before;
   p.named = name;
