@@ -111,6 +111,17 @@ TEST_F(IndependentPagesTest, VariedPagesAPlaceUnderADatesLabelIsLeftForThePlaces
                               << (misses.empty() ? "" : misses.front());
 }
 
+// A place of issue whose hanzi were read as marks and whose slash was
+// lost (河北/HEBEI read 81 HEBE), its label read as marks too (QROW): no
+// hanzi, but letters whose end lies nearest one province's pinyin, and no
+// date nor name of the code line, so it is the place left. Both its
+// fields exact.
+TEST_F(IndependentPagesTest, VariedPagesAPlaceReadAsMarksAndLettersUnderAnUnreadLabel) {
+  std::vector<std::string> misses = MissesOf(24092, true);
+  std::erase_if(misses, [](const std::string& m) { return m.rfind("slot10", 0) != 0 && m.rfind("slot11", 0) != 0; });
+  EXPECT_TRUE(misses.empty()) << "24092 (河北 read 81 HEBE): " << (misses.empty() ? "" : misses.front());
+}
+
 // A dark, skewed page whose text rows were found as its last row of
 // fields alone (the rows above cleaned away as a header), that row
 // printing in the first column of fields only: the fields' area ended

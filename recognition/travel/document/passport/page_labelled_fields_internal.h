@@ -37,6 +37,9 @@ constexpr int kFewestLabels = 3;
 // Latin letters a place read short must show for its province to be
 // told by how its hanzi and pinyin begin.
 constexpr std::size_t kLeastBegunPlaceLetters = 3;
+// Latin letters a place read with no hanzi (its hanzi read as marks) must
+// show for the provinces' matching to be asked what it names.
+constexpr std::size_t kLeastMarkedPlaceLetters = 4;
 // Digits of a personal number known by its text alone.
 constexpr int kLeastPersonalDigits = 15;
 // Columns a value may start away from its label's start.

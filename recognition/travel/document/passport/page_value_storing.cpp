@@ -352,12 +352,18 @@ namespace {
 // A value the provinces' matching takes for a place though it names none
 // as read: two or three hanzi first, a province nearest them and its
 // Latin part, or a province's name begun by its hanzi and its letters
-// (ProvinceBegunByRead); and no name of the code line.
+// (ProvinceBegunByRead), or no hanzi at all but Latin marks and letters
+// whose end a province's pinyin lies nearest (81 HEBE of 河北/HEBEI, its
+// hanzi read as marks, its slash lost) and no printed date; and no name
+// of the code line.
 bool ReadsAsPlace(const Piece& p, const CodeNames& names) {
   const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
   const auto hanzi = first_latin - p.chars.begin();
   const std::string latin = LatinNamePart(p);
   if (!latin.empty() && (latin == names.surname || latin == names.given)) return false;
+  if (hanzi == 0)
+    return LettersOf(p.text).size() >= kLeastMarkedPlaceLetters && PrintedDateNumber(p.text) == 0 &&
+           CodeNameOfLatinOnly(p, names).empty() && ProvinceNearestRead(p.text) >= 0;
   if (hanzi < 2 || hanzi > 3) return ProvinceBegunByRead(p.text) >= 0;
   return ProvinceNearestRead(p.text) >= 0;
 }
