@@ -94,14 +94,19 @@ inline std::vector<CardLineRecord> Card(int16_t number_top) {
   };
 }
 
+// The fields the kind-1 rules locate on `lines`.
+inline IdCardFields Located(std::vector<CardLineRecord>& lines) {
+  IdCardFields f{};
+  CardReadingState state;
+  LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+  return f;
+}
+
 // The address of the card above whose second address line is `cells`.
 inline std::string AddressWithSecondLine(const std::vector<Cell>& cells) {
   auto lines = Card(113);
   lines[4] = Line(cells, 368, 406);
-  IdCardFields f{};
-  CardReadingState state;
-  LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
-  return Utf8Of(f.address);
+  return Utf8Of(Located(lines).address);
 }
 
 // The address of the card above with two more lines, `second` and `third`.
@@ -109,10 +114,7 @@ inline std::string AddressWithLines(const std::vector<Cell>& second, const std::
   auto lines = Card(113);
   lines[4] = Line(second, 368, 406);
   lines.insert(lines.begin() + 5, Line(third, 303, 341));
-  IdCardFields f{};
-  CardReadingState state;
-  LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
-  return Utf8Of(f.address);
+  return Utf8Of(Located(lines).address);
 }
 
 }  // namespace mirrit::idcard::testing

@@ -28,18 +28,14 @@ TEST(FieldLocationTest, BirthLabelPiecesBeforeTheYear) {
   for (const Case& c : cases) {
     auto lines = Card(113);
     lines[2] = Line(Join(c.label, Cells("1920年7月1日", 512)), 489, 526);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.birth_date), c.birth) << c.name;
   }
 }
 
 TEST(FieldLocationTest, FieldsOfACleanCard) {
   auto lines = Card(113);
-  IdCardFields f{};
-  CardReadingState state;
-  LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+  const IdCardFields f = Located(lines);
   EXPECT_EQ(Utf8Of(f.id_number), "110105198002151232");
   EXPECT_EQ(Utf8Of(f.birth_date), "1980/2/15");
   EXPECT_EQ(Utf8Of(f.valid_from), "2005/03/01");
@@ -55,18 +51,14 @@ TEST(FieldLocationTest, LineVariants) {
   {
     // A number line whose top is at 360 is not the number line.
     auto lines = Card(360);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.id_number), "");
   }
   {
     // A validity line ending in "长期".
     auto lines = Card(113);
     lines[5] = Line(Join(Join(Cells("有效期限", 412), Cells("2005年03月01日", 572)), Cells("长期", 956)), 199, 236);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.valid_span), "长期");
     EXPECT_EQ(Utf8Of(f.valid_from), "2005/03/01");
   }
@@ -75,9 +67,7 @@ TEST(FieldLocationTest, LineVariants) {
     // the day before "长期" is no span.
     auto lines = Card(360);
     lines[5] = Line(Join(Join(Cells("有效期限", 412), Cells("2005年03月11日", 572)), Cells("长期", 956)), 199, 236);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.valid_span), "长期");
     EXPECT_EQ(Utf8Of(f.valid_from), "2005/03/11");
   }
@@ -85,9 +75,7 @@ TEST(FieldLocationTest, LineVariants) {
     // A name after a 25-pixel gap behind the label starts there.
     auto lines = Card(113);
     lines[0] = Line(Join(Cells("姓名", 412), Cells("李四", 412 + 76 + 25)), 618, 656);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.name), "李四");
   }
   {
@@ -98,9 +86,7 @@ TEST(FieldLocationTest, LineVariants) {
                               Join(Cells("05", 707, 48, 4), Cells("斟", 783))),
                          Cells("长期", 894)),
                     199, 236);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.valid_span), "长期");
   }
   {
@@ -110,9 +96,7 @@ TEST(FieldLocationTest, LineVariants) {
     auto lines = Card(113);
     lines[5] = Line(Join(Join(Cells("拶", 555), Cells("8509", 599, 46, 4)), Join(Cells("豆", 730), Cells("长期", 856))),
                     199, 236);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.name), "张三丰");
     EXPECT_EQ(Utf8Of(f.valid_span), "长期");
     EXPECT_EQ(Utf8Of(f.valid_from), "");
@@ -133,9 +117,7 @@ TEST(FieldLocationTest, LineVariants) {
     for (Case& c : cases) {
       auto lines = Card(113);
       lines[0] = Line(c.cells, 618, 656);
-      IdCardFields f{};
-      CardReadingState state;
-      LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+      const IdCardFields f = Located(lines);
       EXPECT_EQ(Utf8Of(f.name), c.name) << c.what;
     }
   }
@@ -147,9 +129,7 @@ TEST(FieldLocationTest, LineVariants) {
     lines[1] = Line(
         Join(Join(Cells("111111", 372, 8, 8), Cells("男", 532)), Join(Cells("11111", 648, 8, 6), Cells("汉", 741))),
         554, 592);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.birth_date), "1980/2/15");
     EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
   }
@@ -160,9 +140,7 @@ TEST(FieldLocationTest, LineVariants) {
     lines[1] =
         Line(Join(Join(Cells("19", 372, 16, 8), Cells("男", 532)), Join(Cells("14C1", 648, 16, 6), Cells("布朗", 741))),
              554, 592);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.birth_date), "1980/2/15");
     EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
   }
@@ -174,9 +152,7 @@ TEST(FieldLocationTest, LineVariants) {
     lines[1] = Line(
         Join(Join(Cells("111", 372, 8, 8), Cells("女", 532)), Join(Cells("1191", 648, 16, 6), Cells("傈僳", 741))),
         554, 592);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.birth_date), "1980/2/15");
     EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
   }
@@ -187,9 +163,7 @@ TEST(FieldLocationTest, LineVariants) {
     lines[2] = Line(Join(Join(Cells("出生", 412), {{"上", 537, 555}}),
                          Join(Cells("977年9月", 559), Join({{"上", 727, 745}}, Cells("8日", 749)))),
                     489, 526);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.birth_date), "1977/9/18");
     EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
   }
@@ -203,9 +177,7 @@ TEST(FieldLocationTest, LineVariants) {
         Join(Join(Cells("出生", 412), Cells("1933年", 537)), Join({{"卫", 647, 665}}, Cells("月重日", 669))), 489, 526);
     lines[3] = Line(Cells("新疆维吾尔自治区乌鲁木", 532), 424, 463);
     lines[4] = Line(Cells("齐市天山区柳河镇后李村", 532), 368, 406);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.address), "新疆维吾尔自治区乌鲁木齐市天山区柳河镇后李村");
   }
   {
@@ -426,9 +398,7 @@ TEST(FieldLocationTest, ValidityLineForms) {
   for (Case& c : cases) {
     auto lines = Card(113);
     lines[5] = Line(c.cells, 199, 236);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.valid_from), c.from) << c.what;
     EXPECT_EQ(Utf8Of(f.valid_span), c.span) << c.what;
   }
@@ -460,9 +430,7 @@ TEST(FieldLocationTest, NationOfTheSexLine) {
   for (Case& c : cases) {
     auto lines = Card(113);
     lines[1] = Line(c.cells, 554, 592);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.nation), c.nation) << c.what;
   }
 }
@@ -507,9 +475,7 @@ TEST(FieldLocationTest, NumberLineBehindLabelPieces) {
   for (Case& c : cases) {
     auto lines = Card(113);
     lines[6] = Line(c.cells, 113, 153);
-    IdCardFields f{};
-    CardReadingState state;
-    LocateFields(lines.data(), static_cast<int>(lines.size()), f, state);
+    const IdCardFields f = Located(lines);
     EXPECT_EQ(Utf8Of(f.id_number), c.number) << c.what;
   }
 }

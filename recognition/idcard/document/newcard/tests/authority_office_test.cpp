@@ -212,17 +212,22 @@ TEST(AuthorityOfficeTest, AGlyphVouchesForALookAlikeTheCandidatesLack) {
   }
 }
 
+// Districts with long names, two of them alike but for one character.
+mirrit::testing::PlaceListBuilder HebeiBranchPlaces() {
+  return mirrit::testing::PlaceListBuilder()
+      .Add("河北省/唐山市/唐山高新技术产业开发区/龙泉街道/龙泉社区")
+      .Add("河北省/唐山市/路南区/学院南路街道/学院社区")
+      .Add("河北省/石家庄市/长安区/建北街道/建北社区")
+      .Add("河北省/邢台市/邢台经济开发区/东汪街道/东汪社区")
+      .Add("河北省/邢台市/邢台经济开拓区/西汪街道/西汪社区");
+}
+
 // A branch printed past the card's edge, read up to its district: its
 // 分局 is put back when the district is one of the city's listed ones, or
 // the one listed district the text spells but for its last character,
 // which the edge cut (read as another hanzi, or as pieces).
 TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
-  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
-                                                 .Add("河北省/唐山市/唐山高新技术产业开发区/龙泉街道/龙泉社区")
-                                                 .Add("河北省/唐山市/路南区/学院南路街道/学院社区")
-                                                 .Add("河北省/石家庄市/长安区/建北街道/建北社区")
-                                                 .Add("河北省/邢台市/邢台经济开发区/东汪街道/东汪社区")
-                                                 .Add("河北省/邢台市/邢台经济开拓区/西汪街道/西汪社区"));
+  const mirrit::testing::LoadedPlaces places(HebeiBranchPlaces());
   ASSERT_TRUE(places.loaded());
   struct Case {
     std::string what, read, want;
@@ -252,12 +257,7 @@ TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
 // hanzi (分局 squeezed against the edge into one cell). The same texts
 // read short of the edge stay (above).
 TEST(AuthorityOfficeTest, ABranchRunUpToTheEdgeIsCompletedFromItsDistrictsStart) {
-  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
-                                                 .Add("河北省/唐山市/唐山高新技术产业开发区/龙泉街道/龙泉社区")
-                                                 .Add("河北省/唐山市/路南区/学院南路街道/学院社区")
-                                                 .Add("河北省/石家庄市/长安区/建北街道/建北社区")
-                                                 .Add("河北省/邢台市/邢台经济开发区/东汪街道/东汪社区")
-                                                 .Add("河北省/邢台市/邢台经济开拓区/西汪街道/西汪社区"));
+  const mirrit::testing::LoadedPlaces places(HebeiBranchPlaces());
   ASSERT_TRUE(places.loaded());
   struct Case {
     std::string what, read, want;
