@@ -345,6 +345,9 @@ TEST(FieldLocationTest, ValidityLineForms) {
       {"a date in words, the year's serifed 1 read 上 in a digit's box",
        Join(Join(Cells("有效期限", 380), Join({{"上", 572, 590}}, Cells("994年02月06日", 594))), Cells("10年", 956)),
        "1994/02/06", "10年"},
+      {"a date in words behind a piece of the label, the year's 1 run into the label's last hanzi",
+       Join(Join(Join(Cells("1瞰叫", 386), {{"口", 511, 574}}), Cells("998年9月2日", 577)), Cells("长期", 872)),
+       "998/9/2", "长期"},
       {"长期 with its 期 misread", Join(Join(Cells("有效期限", 412), Cells("2017年12月10日", 572)), Cells("长朔", 956)),
        "2017/12/10", "长期"},
       // A dark label read as short 1s and digits, set apart from the date:
