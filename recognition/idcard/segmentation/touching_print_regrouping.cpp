@@ -195,13 +195,10 @@ class SpanProposal {
     return Column(static_cast<std::size_t>(several - cuttings_.begin())) >= now ? &*several : nullptr;
   }
 
-  // How much better the cutting's cells read on average than the records
-  // they replace.
-  double MeanGain(const SpanCutter::Cutting& c) const {
-    const int records = span_.last_record - span_.first_record + 1;
-    if (records <= 0 || c.cells() <= 0) return 0;
-    return static_cast<double>(current_) / records - static_cast<double>(c.total) / c.cells();
-  }
+  // The records the span replaces, and their scores' total.
+  int FirstRecord() const { return span_.first_record; }
+  int LastRecord() const { return span_.last_record; }
+  int RecordsTotal() const { return current_; }
 
   // The records replaced by the cutting's cells.
   bool Apply(const SpanCutter::Cutting& chosen) { return ApplyCutting(ctx_, span_, *cutter_, chosen); }
@@ -272,6 +269,43 @@ class SpanProposal {
   bool uneven_ = false;
 };
 
+// A span whose cutting reads clearly better than its records.
+struct ScoredSpan {
+  SpanProposal* proposal;
+  const SpanCutter::Cutting* cutting;
+};
+
+// Of the spans whose cutting reads clearly better, the one whose line
+// reads best on average over the records all of them cover: spans of
+// different records gain unlike means, and a record cut on its own may
+// leave its neighbour's piece beside it read poorly (17 read 月 beside a
+// piece of the 7: the record alone cut as 1 1, the two together as 1 7;
+// 园社区99 read 圃 and one record for 丘区9, 社's 礻 joined to 园: that
+// record cut alone as 丘 区 9 gains more on its own mean than the two cut
+// as 园 社 区 9, yet leaves 圃 beside it). nullptr when there is none.
+const ScoredSpan* BestOverWindow(const CharRecordList& list, const std::vector<ScoredSpan>& scored) {
+  if (scored.empty()) return nullptr;
+  int lo = scored.front().proposal->FirstRecord(), hi = scored.front().proposal->LastRecord();
+  for (const ScoredSpan& s : scored) {
+    lo = std::min(lo, s.proposal->FirstRecord());
+    hi = std::max(hi, s.proposal->LastRecord());
+  }
+  int window_total = 0;
+  for (int k = lo; k <= hi; ++k) window_total += list.records[static_cast<std::size_t>(k)].scores[0];
+  const ScoredSpan* best = nullptr;
+  double best_mean = 0;
+  for (const ScoredSpan& s : scored) {
+    const int records = s.proposal->LastRecord() - s.proposal->FirstRecord() + 1;
+    const int cells = std::max(1, hi - lo + 1 - records + s.cutting->cells());
+    const double mean = static_cast<double>(window_total - s.proposal->RecordsTotal() + s.cutting->total) / cells;
+    if (best == nullptr || mean < best_mean) {
+      best = &s;
+      best_mean = mean;
+    }
+  }
+  return best;
+}
+
 // The line's listed words as read: the last column they reach (-1 for
 // none) and the number of records they take.
 struct LineWords {
@@ -335,24 +369,12 @@ bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, b
     if (furthest != nullptr) return best->Apply(*furthest);
   }
   if (!by_score) return false;
-  // Of the spans whose cutting reads clearly better, the one that gains
-  // most on average: a record cut on its own may leave its neighbour's
-  // piece beside it read poorly (17 read 月 beside a piece of the 7: the
-  // record alone cut as 1 1, the two together as 1 7).
-  SpanProposal* chosen = nullptr;
-  const SpanCutter::Cutting* best = nullptr;
-  double best_gain = 0;
-  for (std::size_t k = 0; k < kScoredSpans && k < spans.size(); ++k) {
-    const SpanCutter::Cutting* c = proposal(k).ByScore(now.column, out_of_form);
-    if (c == nullptr) continue;
-    const double gain = proposal(k).MeanGain(*c);
-    if (best == nullptr || gain > best_gain) {
-      chosen = &proposal(k);
-      best = c;
-      best_gain = gain;
-    }
-  }
-  return best != nullptr && chosen->Apply(*best);
+  std::vector<ScoredSpan> scored;
+  for (std::size_t k = 0; k < kScoredSpans && k < spans.size(); ++k)
+    if (const SpanCutter::Cutting* c = proposal(k).ByScore(now.column, out_of_form); c != nullptr)
+      scored.push_back({&proposal(k), c});
+  const ScoredSpan* best = BestOverWindow(ctx.line.records, scored);
+  return best != nullptr && best->proposal->Apply(*best->cutting);
 }
 
 // A hanzi read poorly just before what a number ends with may be the

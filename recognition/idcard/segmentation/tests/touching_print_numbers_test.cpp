@@ -92,15 +92,17 @@ TEST(TouchingPrintRegroupingTest, PoorHanziBeforeANumberFormIsCutIntoDigits) {
 // A number out of form that no cutting mends until one further on has cut
 // its neighbour free (自治州 read 自9台州 after 台 and a piece of 州 were
 // cut apart): on an address line it is cut again once more. The 氵 of 治 at
-// 125-134 read 9, 台 at 137-160 and the left of 州 at 165-180 one record,
-// the right of 州 at 183-200 read 1, a hanzi read well at 205-240.
+// 125-134 read 9 (well enough that, over the three records, 台 and 州 cut
+// apart read better than 治 and 州), 台 at 137-160 and the left of 州 at
+// 165-180 one record, the right of 州 at 183-200 read 1, a hanzi read well
+// at 205-240.
 TEST(TouchingPrintRegroupingTest, ANumberOutOfFormIsCutAgainOnceACuttingBesideFreedItsHanzi) {
   const int zhi = Class("治"), tai = Class("台"), zhou = Class("州"), ma = Class("马");
   for (const bool address_line : {true, false}) {
     Fixture f;
     f.ctx.line.address_line = address_line;
     f.Frame(f.segments, 125, 134);
-    f.AddRecord(125, 134, DigitClass(9), 277);
+    f.AddRecord(125, 134, DigitClass(9), 30);
     ++f.segments;
     f.Frame(f.segments, 137, 160);
     ++f.segments;

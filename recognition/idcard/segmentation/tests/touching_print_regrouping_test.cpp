@@ -181,21 +181,26 @@ TEST(TouchingPrintRegroupingTest, AWideRecordBesideANarrowOneIsCutAgainAtTheirIn
 }
 
 // A wide record read poorly that holds a hanzi and a piece of the next,
-// the rest of which is a narrow record read poorly (17 read 月 beside a
-// piece of the 7): cut alone, it reads better as the hanzi and the piece;
-// cut with its neighbour, better still as the two hanzi. Of the spans
-// whose cutting reads clearly better, the one that gains most on average
-// stands. The hanzi are frames at 125-160 and 164-199, the records
-// 125-186 (1.7 of the line's hanzi) and 187-199.
-TEST(TouchingPrintRegroupingTest, TheSpanWhoseCuttingGainsMostStands) {
+// the rest of which is a narrow record (17 read 月 beside a piece of the
+// 7; 园社 read 圃丘 the other way round): cut alone, it reads better as the
+// hanzi and the piece; cut with its neighbour, better still as the two
+// hanzi. Of the spans whose cutting reads clearly better, the one whose
+// line reads best over both records stands, though the record cut alone
+// gains more on its own mean (the third case: alone 300 down to a mean of
+// 175, 125 better; with the neighbour 318 down to 200, 118 better; over
+// both records 229 against 200). The hanzi are frames at 125-160 and
+// 164-199, the records 125-186 (1.7 of the line's hanzi) and 187-199.
+TEST(TouchingPrintRegroupingTest, TheSpanWhoseLineReadsBestOverBothRecordsStands) {
   const int jie = Class("街"), she = Class("社"), tu = Class("土"), yue = Class("月"), dou = Class("斗");
   struct Case {
     const char* what;
     int pair_score;  // each hanzi of the cutting with the neighbour
+    int piece_score;  // the narrow record
     bool with_neighbour;
   } cases[] = {
-      {"the two hanzi gain more than the hanzi and the piece", 100, true},
-      {"the two hanzi gain less", 200, false},
+      {"the two hanzi gain more than the hanzi and the piece", 100, 337, true},
+      {"the hanzi and the piece read better over both records", 200, 130, false},
+      {"the two hanzi gain less on their own mean, yet read better over both", 200, 337, true},
   };
   for (const Case& c : cases) {
     Fixture f;
@@ -203,7 +208,7 @@ TEST(TouchingPrintRegroupingTest, TheSpanWhoseCuttingGainsMostStands) {
     f.AddRecord(125, 186, yue, 300);
     ++f.segments;
     f.Frame(f.segments, 164, 199);
-    f.AddRecord(187, 199, dou, 337);
+    f.AddRecord(187, 199, dou, c.piece_score);
     ++f.segments;
     f.classifier.Answer(125, 160, {{jie}, {c.pair_score}});
     f.classifier.Answer(164, 186, {{tu}, {150}});
