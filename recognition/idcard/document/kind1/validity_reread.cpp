@@ -76,6 +76,12 @@ int32_t YearMarkCut(const CardLineRecord& l, int k, const std::vector<int32_t>& 
 
 }  // namespace
 
+int TouchingRunEnd(const CardLineRecord& l, int k, int32_t limit) {
+  int last = k;
+  while (l.Wide(last + 1) && !DateWord(l, last + 1) && l.R(last + 1) < limit && l.Gap(last + 1) <= 1) ++last;
+  return last;
+}
+
 int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number) {
   if (number.bottom <= number.top) return -1;
   int above = -1;
@@ -129,8 +135,10 @@ void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
       continue;
     }
     if (DateWord(l, k) || l.R(k) >= span) continue;
-    for (int32_t x : dotted ? RunDigitCuts(ink, l.L(k), l.R(k), digit) : DigitCuts(ink, l.L(k), l.R(k), digit))
+    const int last = dotted ? TouchingRunEnd(l, k, std::min(span, width)) : k;
+    for (int32_t x : dotted ? RunDigitCuts(ink, l.L(k), l.R(last), digit) : DigitCuts(ink, l.L(k), l.R(k), digit))
       cuts.push_back(x);
+    k = last;
   }
   if (cuts.empty()) return;
   std::vector<uint8_t> page(pixels, pixels + stride * static_cast<std::size_t>(height));

@@ -16,6 +16,18 @@ namespace mirrit::idcard {
 // of three or four digits while read) names a day of the calendar.
 bool ReadsAsCalendarDate(const char* date);
 
+// The last cell of the run of cells read as hanzi from cell k of a dotted
+// validity line, each touching the one before it (a gap of a column at
+// most), none a word of the date, all ending left of column `limit`; k
+// when the next cell is none such. Touching digits are boxed where the
+// line reader could part them, not where they join: "1994." read as 磊
+// and 斟 side by side, the first 9 split between them (varied print,
+// documents 20001-21000 and 24001-25000); cut one by one, 磊 (the 1 and
+// the left of the 9, 33-37 columns beside digits of 28) was too narrow to
+// be cut and the 9 never came whole, where the run as one is cut at its
+// digits' joints.
+int TouchingRunEnd(const CardLineRecord& l, int k, int32_t limit);
+
 // The record of the line right above the number line (the straightened
 // page's rows count from its foot); -1 when there is none.
 int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number);
@@ -26,8 +38,9 @@ int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number
 // `records`, n lines read from the straightened page W x H) is read again
 // from a copy of the page whose cells of that line read as a hanzi other
 // than the date's and span's words, 1.4 digits wide or wider and left of
-// the span, are cut into digits, and such a "年" cut from its digit, and
-// its start and span are taken when its start names a day.
+// the span, are cut into digits (on a dotted line each run of such cells
+// touching one another as one, TouchingRunEnd), and such a "年" cut from
+// its digit, and its start and span are taken when its start names a day.
 void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                           const CardLineRecord* records, int n, IdCardFields& fields);
 

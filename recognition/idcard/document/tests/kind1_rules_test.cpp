@@ -142,6 +142,31 @@ TEST(ValidityRereadTest, StartDatesThatNameADay) {
   for (const auto& c : cases) EXPECT_EQ(ReadsAsCalendarDate(c.date), c.day) << c.date;
 }
 
+// Cells read as hanzi that touch one another on a dotted validity line are
+// cut as one run of digits ("1994." read 磊 and 斟, its first 9 split
+// between them); cells apart, the date's words and what reaches the span
+// end a run.
+TEST(ValidityRereadTest, TouchingCellsCutAsOneRun) {
+  const std::vector<Cell> label = Cells("有效期限", 372, 28, 6);
+  const struct {
+    const char* what;
+    std::vector<Cell> date;
+    int end;  // the run's last cell, counted from the first after the label
+  } cases[] = {
+      {"1994. read as two hanzi side by side", {{"磊", 548, 581}, {"斟", 581, 649}, {"0", 657, 686}}, 1},
+      {"a run of three, a column apart", {{"磊", 548, 581}, {"斟", 582, 649}, {"爱", 650, 700}}, 2},
+      {"hanzi set apart", {{"磊", 548, 581}, {"斟", 589, 649}}, 0},
+      {"a digit behind", {{"磊", 548, 581}, {"0", 581, 606}}, 0},
+      {"the span's 年 behind", {{"爱", 800, 850}, {"年", 850, 890}}, 0},
+      {"a hanzi reaching the span", {{"爱", 780, 850}, {"斟", 850, 870}}, 0},
+  };
+  const int first = static_cast<int>(label.size());
+  for (const auto& c : cases) {
+    const CardLineRecord l = Line(Join(label, c.date), 184, 230);
+    EXPECT_EQ(TouchingRunEnd(l, first, 862), first + c.end) << c.what;
+  }
+}
+
 // Which dotted starts (YYYY.MM.DD, its dots read as no cell) are read again
 // by their shape: a hanzi among the start's cells, a start naming no day,
 // or eight whole digits whose month or day is none, the start then taken
