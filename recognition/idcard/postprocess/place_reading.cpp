@@ -10,6 +10,7 @@ struct Spelling {
   std::size_t length = 0;  // cells
   int cost = 0;            // the replaced cells' candidate ranks, from 1
   int changes = 0;
+  bool one_by_first = false;  // a name of one character by its first next candidate
 };
 
 bool AllHanzi(std::string_view name) {
@@ -109,12 +110,14 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
     ++changes;
   }
   const int body = static_cast<int>(length) - 1;
-  const bool too_short = body < rule.min_body_for_change || changes >= body;
+  const bool one_by_first = rule.one_by_first_candidate && body == 1 && changes == 1 && cost == 1;
+  const bool too_short = (body < rule.min_body_for_change || changes >= body) && !one_by_first;
   if (by_candidates &&
       !(changes > 0 && ((too_short && !(vouched && changes == 1)) || changes > (body >= 4 ? 2 : 1)))) {
     out->length = length;
     out->cost = cost;
     out->changes = changes;
+    out->one_by_first = one_by_first;
     return true;
   }
   return likeness != nullptr && differing == 1 && SpellsByGlyph(name, cells, at, last_differing, rule, *likeness, out);
@@ -182,6 +185,24 @@ bool VouchedSpelling(const PlaceList& list, const std::vector<PlaceId>& choices,
   return true;
 }
 
+// Whether the cells from `at` spell, as read, a place listed under another
+// of `choices` than `place`: a name of one character put right by its
+// first candidate is then no such place (戚县 before a town of 成安县).
+bool AnotherPlacesNext(const PlaceList& list, const std::vector<PlaceId>& choices, PlaceId place,
+                       const std::vector<PlaceCell>& cells, std::size_t at) {
+  for (const PlaceId other : choices) {
+    if (list.Name(other) == list.Name(place)) continue;
+    for (const PlaceId next : list.NextPlaces(other)) {
+      Spelling n;
+      const int level = list.Level(next);
+      if (level >= 0 && Spells(list.Name(next), cells, at, kPlaceLevelRules[level], &n) && n.changes == 0 &&
+          n.length >= 2)
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first,
@@ -196,9 +217,9 @@ PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cel
     const int level = list.Level(choices.front());
     if (level < 0) break;
     Spelling s;
-    if (!BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, &s) &&
-        !VouchedSpelling(list, choices, cells, at, level, &s))
-      break;
+    const bool spelled = BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, &s) &&
+                         !(s.one_by_first && AnotherPlacesNext(list, choices, s.place, cells, at + s.length));
+    if (!spelled && !VouchedSpelling(list, choices, cells, at, level, &s)) break;
     const std::string_view name = list.Name(s.place);
     for (std::size_t j = 0; j < s.length; ++j) {
       if (cells[at + j].text == name.substr(2 * j, 2)) continue;

@@ -74,17 +74,23 @@ struct PlaceReading {
 
 // How far down a candidate may stand to replace a cell's text at each
 // level (0: the cell's first next candidate), and the fewest characters of
-// a name other than its unit word for one of them to be replaced.
+// a name other than its unit word for one of them to be replaced. With
+// `one_by_first_candidate`, a name of one character before its unit word
+// may still take its cell's first next candidate, where no name of the
+// level is read as printed (盂县 read 孟县 under 阳泉市, 盂 the next
+// candidate): the unit word read as printed and the place above it hold
+// the choice to the few names listed under it.
 struct PlaceLevelRule {
   int max_rank;
   int min_body_for_change;
+  bool one_by_first_candidate = false;
 };
 inline constexpr PlaceLevelRule kPlaceLevelRules[kPlaceLevels] = {
-    {3, 1},   // province
-    {3, 1},   // city
-    {3, 2},   // district or county (吉阳区 read 古阳区)
-    {1, 3},   // town or street: only names of three characters and more
-    {-1, 0},  // village: never by a candidate
+    {3, 1},        // province
+    {3, 1},        // city
+    {3, 2, true},  // district or county (吉阳区 read 古阳区)
+    {1, 3},        // town or street: only names of three characters and more
+    {-1, 0},       // village: never by a candidate
 };
 
 // Reads the places from cell `first` and writes the characters put right

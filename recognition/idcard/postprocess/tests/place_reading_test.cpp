@@ -120,7 +120,8 @@ TEST(PlaceReadingTest, AShortPlaceOrAUnitWordChangesOnlyWhereThePlaceAfterItVouc
        {{6, "威咸"}},
        "河北省邢台市威县侯贯镇友谊小区",
        4},
-      {"no town after it", "河北省邢台市戚县友谊小区", {{6, "威咸"}}, "河北省邢台市戚县友谊小区", 2},
+      {"威 second among its candidates, no town after it", "河北省邢台市戚县友谊小区", {{6, "咸威"}},
+       "河北省邢台市戚县友谊小区", 2},
       {"a town of another county after it", "河北省邢台市戚县侯庄镇", {{6, "威咸"}}, "河北省邢台市戚县侯庄镇", 2},
       {"no candidate of it", "河北省邢台市戚县侯贯镇", {}, "河北省邢台市戚县侯贯镇", 2},
       {"省 read 舍 before its own city", "海南舍三亚市吉阳区", {{2, "含省"}}, "海南省三亚市吉阳区", 3},
@@ -130,6 +131,32 @@ TEST(PlaceReadingTest, AShortPlaceOrAUnitWordChangesOnlyWhereThePlaceAfterItVouc
       {"县 read for 区 before its own street", "海南省三亚市吉阳县河东街道", {{8, "区"}},
        "海南省三亚市吉阳区河东街道", 4},
       {"a unit word and another character changed", "海南舍三亚币", {{2, "省"}, {5, "市"}}, "海南舍三亚币", 0},
+  };
+  for (const ReadingCase& c : cases) {
+    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+}
+
+// A county of one character before its unit word, read as no county of
+// its city, takes its cell's first next candidate where that spells one
+// (盂县 read 孟县 under 阳泉市, a road after it): never a lower candidate,
+// nor where the cells after it spell a town of another county, nor where
+// the name as read is listed.
+TEST(PlaceReadingTest, AOneCharacterCountyTakesItsFirstCandidate) {
+  const idcard::PlaceList list = SamplePlaces()
+                                     .Add("山西省/阳泉市/盂县/秀水镇/东村")
+                                     .Add("山西省/阳泉市/平定县/冠山镇/西村")
+                                     .Add("山西省/阳泉市/郊区/河底镇/南村")
+                                     .List();
+  const std::vector<ReadingCase> cases = {
+      {"盂县 read 孟县, a road after it", "山西省阳泉市孟县黄河街49号", {{6, "盂益"}}, "山西省阳泉市盂县黄河街49号", 3},
+      {"盂 second among its candidates", "山西省阳泉市孟县黄河街49号", {{6, "益盂"}}, "山西省阳泉市孟县黄河街49号", 2},
+      {"a town of another county after it", "山西省阳泉市孟县冠山镇", {{6, "盂益"}}, "山西省阳泉市孟县冠山镇", 2},
+      {"郊区 read as printed, its cell's candidate no matter", "山西省阳泉市郊区河底镇", {{6, "盂"}},
+       "山西省阳泉市郊区河底镇", 4},
   };
   for (const ReadingCase& c : cases) {
     std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
