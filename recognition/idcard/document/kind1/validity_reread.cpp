@@ -82,6 +82,18 @@ int TouchingRunEnd(const CardLineRecord& l, int k, int32_t limit) {
   return last;
 }
 
+int32_t LineDigitWidth(const CardLineRecord& l, int32_t span_left) {
+  std::vector<int32_t> widths;
+  for (int k = 0; l.Has(k); ++k)
+    if (l.DigitCell(k) && !l.Is(k, "1")) widths.push_back(l.W(k));
+  const int32_t measured = DigitWidthOf(widths);
+  if (measured > 0) return measured;
+  int32_t tallest = 0;
+  for (int k = 0; l.Has(k); ++k)
+    if (l.Wide(k) && !DateWord(l, k) && l.R(k) < span_left) tallest = std::max(tallest, l.H(k));
+  return 2 * tallest / 3;
+}
+
 int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number) {
   if (number.bottom <= number.top) return -1;
   int above = -1;
@@ -108,11 +120,9 @@ void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
   const CardLineRecord& l = records[v];
   const int joined = JoinedYearMark(l);
   if (ReadsAsCalendarDate(fields.valid_from) && joined < 0) return;
-  std::vector<int32_t> widths;
-  for (int k = 0; l.Has(k); ++k)
-    if (l.DigitCell(k) && !l.Is(k, "1")) widths.push_back(l.W(k));
-  const int32_t digit = DigitWidthOf(widths);
-  const int32_t span = SpanStart(l), top = std::max<int32_t>(l.top, 0), bottom = std::min<int32_t>(l.bottom, height - 1);
+  const int32_t span = SpanStart(l);
+  const int32_t digit = LineDigitWidth(l, span);
+  const int32_t top = std::max<int32_t>(l.top, 0), bottom = std::min<int32_t>(l.bottom, height - 1);
   if (digit <= 0 || bottom <= top) return;
   // The line's ink per column (darkness summed over its rows), and the
   // cuts of each joined run.

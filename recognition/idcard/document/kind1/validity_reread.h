@@ -28,6 +28,15 @@ bool ReadsAsCalendarDate(const char* date);
 // digits' joints.
 int TouchingRunEnd(const CardLineRecord& l, int k, int32_t limit);
 
+// The width of a digit on a validity line: the measure of its digit cells
+// other than 1s (DigitWidthOf), or, where touching print left fewer than
+// three (1988.11.18 read 黼笪重, 1991年8月18日 read 鹏第月重日, documents
+// 24001-25000 of the varied cards), two
+// thirds of the height of its tallest cell read as a hanzi left of column
+// `span_left`, no word of the date (the cards' digits stand 0.57-0.72 as
+// wide as high). 0 when neither is there.
+int32_t LineDigitWidth(const CardLineRecord& l, int32_t span_left);
+
 // The record of the line right above the number line (the straightened
 // page's rows count from its foot); -1 when there is none.
 int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number);

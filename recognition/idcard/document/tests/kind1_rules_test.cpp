@@ -167,6 +167,33 @@ TEST(ValidityRereadTest, TouchingCellsCutAsOneRun) {
   }
 }
 
+// A validity line's digit width: its digits' own, or where touching print
+// left no digit cell, two thirds of its tallest hanzi left of the span, the
+// label's and the span's words as they are.
+TEST(ValidityRereadTest, DigitWidthOfALineWithoutDigits) {
+  const std::vector<Cell> label = Cells("有效期限", 379, 31, 6);
+  const struct {
+    const char* what;
+    std::vector<Cell> rest;
+    int32_t width;
+  } cases[] = {
+      {"1988.11.18 read as three hanzi",
+       {{"黼", 558, 652, 193, 226}, {"笪", 662, 708, 193, 226}, {"重", 719, 766, 193, 226},
+        {"长", 864, 906, 188, 231}, {"期", 906, 947, 188, 231}},
+       22},
+      {"digits read", Join(Cells("19881118", 558, 44, 2), Cells("长期", 864)), 22},
+      {"two digits read, no measure",
+       {{"黼", 558, 652, 193, 226}, {"1", 662, 675, 193, 226}, {"8", 680, 705, 193, 226},
+        {"8", 707, 730, 193, 226}, {"长", 864, 906, 188, 231}, {"期", 906, 947, 188, 231}},
+       22},
+      {"only the span's words behind the label", {{"长", 864, 906, 188, 231}, {"期", 906, 947, 188, 231}}, 20},
+  };
+  for (const auto& c : cases) {
+    const CardLineRecord l = Line(Join(label, c.rest), 192, 223);
+    EXPECT_EQ(LineDigitWidth(l, 860), c.width) << c.what;
+  }
+}
+
 // Which dotted starts (YYYY.MM.DD, its dots read as no cell) are read again
 // by their shape: a hanzi among the start's cells, a start naming no day,
 // or eight whole digits whose month or day is none, the start then taken
