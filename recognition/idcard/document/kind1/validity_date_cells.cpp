@@ -141,8 +141,46 @@ int32_t Pitch(const CardLineRecord& l, int k) { return (l.L(k) + l.R(k) - l.L(k 
 
 }  // namespace
 
+bool YearRunIntoLabel(const CardLineRecord& l, int first) {
+  const bool three = l.DigitCell(first) && l.DigitCell(first + 1) && l.DigitCell(first + 2) &&
+                     (l.Byte(first, 0) == '9' || l.Byte(first, 0) == '0');
+  return three && l.Wide(first - 1) && l.W(first - 1) > l.W(first) + l.W(first + 1) / 2 &&
+         std::abs(l.B(first - 1) - l.B(first)) <= 3;
+}
+
+namespace {
+
+// The dotted date whose year of three digits, run into the label, starts
+// at cell j (YearRunIntoLabel), its month's and day's pairs behind it each
+// set apart by the room of a dot (DotRoom, against the tighter pair and the
+// year's own gaps): "1991.02.01" read 口99102 01 (the 1 in 口, document
+// 24641 of the varied cards), where the first eight digits behind the 口
+// ran into the span's 10 and read 9102/01/10.
+bool ShortYearDottedDate(const CardLineRecord& l, int j, std::string& date) {
+  if (!YearRunIntoLabel(l, j)) return false;
+  for (int t = 3; t < 7; ++t)
+    if (DigitOf(l, j + t) == '\0') return false;
+  const int32_t pair_gap = std::min(l.Gap(j + 4), l.Gap(j + 6));
+  const int32_t pair_pitch = std::min(Pitch(l, j + 4), Pitch(l, j + 6));
+  const int32_t year_gap = std::min(l.Gap(j + 1), l.Gap(j + 2));
+  const int32_t year_pitch = std::min(Pitch(l, j + 1), Pitch(l, j + 2));
+  if (!DotRoom(l, j + 3, pair_gap, pair_pitch) || !DotRoom(l, j + 5, pair_gap, pair_pitch) ||
+      !DotRoom(l, j + 3, year_gap, year_pitch))
+    return false;
+  date.clear();
+  for (int t = 0; t < 7; ++t) {
+    if (t == 3 || t == 5) date += '/';
+    date += DigitOf(l, j + t);
+  }
+  return true;
+}
+
+}  // namespace
+
 int DottedDate(const CardLineRecord& l, std::string& date) {
-  for (int j = 0; l.Has(j + 7); ++j) {
+  for (int j = 0; l.Has(j + 6); ++j) {
+    if (ShortYearDottedDate(l, j, date)) return j + 7;
+    if (!l.Has(j + 7)) continue;
     bool digits = true;
     for (int t = 0; t < 8 && digits; ++t) digits = DigitOf(l, j + t) != '\0';
     if (!digits) continue;

@@ -15,12 +15,23 @@ namespace mirrit::idcard {
 // for any other cell.
 char DigitOf(const CardLineRecord& l, int k);
 
+// Whether cells first .. first + 2 are what is left of a year whose first
+// digit ran into a piece of the pale label in front of it: three digits,
+// the first a 9 or a 0, behind a cell read as a hanzi wider than a digit
+// and a half reaching down to the digits' foot (口 63-73 px wide holding the
+// 1 of 1998, 1990 and 1991 beside digits of 23-25, heavy serif print,
+// documents 24001-25000 of the varied cards). Such a year keeps its three
+// digits, whose century the assembly puts back.
+bool YearRunIntoLabel(const CardLineRecord& l, int first);
+
 // A date printed "2001.11.24": its dots are dropped by the line reader, so
 // it is read as eight digits, the month's and the day's pair each set apart
 // from what is before it by the room of a dot (or, after a year 19xx or
 // 20xx, its first cell a quarter wider than the year's digits: the dot
 // joined to it). The first such run of the line, wherever pieces of the
-// label leave it; answers the cell after it, -1 when there is none.
+// label leave it, or of seven digits behind a year run into the label
+// (YearRunIntoLabel, its year then of three digits); answers the cell
+// after it, -1 when there is none.
 int DottedDate(const CardLineRecord& l, std::string& date);
 
 // The line as the date parses read it.

@@ -46,23 +46,12 @@ int YearMark(const CardLineRecord& l) {
   return -1;
 }
 
-// The cell of a date's "年" behind three digits, the first a 9 or a 0, and
-// a cell read as a hanzi wider than a digit and a half reaching down to
-// the digits' foot: the year's first digit run into a piece of the pale
-// label in front of it (口 63-72 px wide holding the 1 of 1998 and of 1990
-// beside digits of 23-24, heavy serif print, documents 24001-25000 of the
-// varied cards). The year keeps its three digits; -1 when the line's first
-// "年" is no such.
+// The cell of a date's "年" behind a year run into the label in front of
+// it (YearRunIntoLabel) and before the month's digit; -1 when the line's
+// first "年" is no such.
 int YearMarkBehindLabelRun(const CardLineRecord& l) {
-  for (int k = 4; l.Has(k); ++k) {
-    if (!l.Is(k, G("年"))) continue;
-    const int first = k - 3;
-    const bool three = l.DigitCell(first) && l.DigitCell(first + 1) && l.DigitCell(first + 2) &&
-                       (l.Byte(first, 0) == '9' || l.Byte(first, 0) == '0');
-    const bool run_in = l.Wide(first - 1) && l.W(first - 1) > l.W(first) + l.W(first + 1) / 2 &&
-                        std::abs(l.B(first - 1) - l.B(first)) <= 3;
-    return three && run_in && l.Ascii(k + 1) ? k : -1;
-  }
+  for (int k = 4; l.Has(k); ++k)
+    if (l.Is(k, G("年"))) return YearRunIntoLabel(l, k - 3) && l.Ascii(k + 1) ? k : -1;
   return -1;
 }
 

@@ -348,6 +348,12 @@ TEST(FieldLocationTest, ValidityLineForms) {
       {"a date in words behind a piece of the label, the year's 1 run into the label's last hanzi",
        Join(Join(Join(Cells("1瞰叫", 386), {{"口", 511, 574}}), Cells("998年9月2日", 577)), Cells("长期", 872)),
        "998/9/2", "长期"},
+      {"a dotted date behind pieces of the label, the year's 1 run into one of them",
+       Join(Join({{"1", 436, 450}, {"哺", 464, 505}, {"口", 509, 582}},
+                 {{"9", 583, 608}, {"9", 611, 635}, {"1", 639, 657}, {"0", 673, 698}, {"2", 701, 725},
+                  {"0", 743, 767}, {"1", 771, 788}}),
+            {{"1", 869, 887}, {"0", 888, 913}, {"年", 915, 959}}),
+       "991/02/01", "10年"},
       {"长期 with its 期 misread", Join(Join(Cells("有效期限", 412), Cells("2017年12月10日", 572)), Cells("长朔", 956)),
        "2017/12/10", "长期"},
       // A dark label read as short 1s and digits, set apart from the date:
