@@ -378,6 +378,7 @@ void VillageGroup(AddressCells& a) {
 }
 
 // The address rules in order: a split 口 first, so that the city sees it;
+// the pieces of the province's first hanzi before the province is read;
 // the listed places once the tables have put the province and its city
 // right; a 号 cut in two before the 1s read 且, the 7s read 了 and the narrow "1"s, whose look-alikes its right half
 // may read as, and after it (its right half may be read as a sign) a sign
@@ -391,7 +392,8 @@ void VillageGroup(AddressCells& a) {
 // takes a candidate of the joined cell for the word; 建 before the other address words, which read the
 // 设 beside it; the speck last, once 号 and 室 are read.
 using AddressRule = void (*)(AddressCells&);
-constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   ProvinceAndCity,    ListedPlaces,       NumberSignHalves,
+constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   PiecesBeforeProvince, ProvinceAndCity,
+                                             ListedPlaces,         NumberSignHalves,
                                              SpeckInNumber,        SignBetweenDigits,
                                              ElevenReadAsQie,      SevenReadAsLiao,    NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
                                              RoomOneJoined,

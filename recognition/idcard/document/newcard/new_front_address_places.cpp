@@ -140,7 +140,38 @@ bool ListedAsRead(const AddressCells& a, int p, std::size_t city, std::size_t le
 // A city has two to four characters before its 市.
 constexpr std::size_t kCityLongest = 4;
 
+// A cell of one byte written twice (a digit, letter or sign).
+bool OneByteCell(const std::string& cell) {
+  return cell.size() == 2 && cell[0] == cell[1] && cell[0] != 0 && static_cast<unsigned char>(cell[0]) < 0x80;
+}
+
 }  // namespace
+
+// An address starts with its province's hanzi, never with a digit, letter
+// or sign: one-byte cells at its start are pieces of its first hanzi cut
+// apart (青海省 read 19海省, 重庆市 read 1强庆市, the 青 and the 重 broken
+// by spread ink). The pieces alone, else the pieces with the hanzi after
+// them, are taken as one cell of that hanzi where the province then reads
+// in every place but that one, followed by what follows a province of its
+// kind; else the address is left as read.
+void PiecesBeforeProvince(AddressCells& a) {
+  std::size_t run = 0;
+  while (run < a.size() && OneByteCell(a[run].text)) ++run;
+  if (run == 0) return;
+  for (const std::size_t with_hanzi : {std::size_t{0}, std::size_t{1}}) {
+    const std::size_t merged = run + with_hanzi;
+    if (merged >= a.size() || (with_hanzi == 1 && OneByteCell(a[run].text))) continue;
+    AddressCells t(a.begin() + static_cast<std::ptrdiff_t>(merged - 1), a.end());
+    t[0].text = "??";
+    t[0].glyph = nullptr;
+    for (std::size_t j = 0; j + 1 < merged; ++j) t[0].width += a[j].width;
+    const int p = ProvinceByPlace(t);
+    if (p < 0) continue;
+    PutPlace(t, 0, ProvinceName(p));
+    a = std::move(t);
+    return;
+  }
+}
 
 void ProvinceAndCity(AddressCells& a) {
   int p = PlaceFromCandidates(a, 0, [](int n) { return n < kProvinceCount ? ProvinceName(n) : nullptr; });

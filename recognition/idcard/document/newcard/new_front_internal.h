@@ -94,6 +94,7 @@ struct LeastCostName {
 int FindNameLine(const NewLineRecords& records, int count);
 void LocateName(const NewLineRecord& record, const LineView& v, int32_t value_column, IdCardFields& f);
 void LocateAddress(const NewLineRecords& records, int first, int count, IdCardFields& f);
+void PiecesBeforeProvince(AddressCells& a);
 void ProvinceAndCity(AddressCells& a);
 void ListedPlaces(AddressCells& a);
 int32_t ValueColumn(const LineView& sex_line);

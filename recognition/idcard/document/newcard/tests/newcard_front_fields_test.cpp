@@ -474,6 +474,32 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
   }
 }
 
+// An address starts with its province's hanzi: digits before it are
+// pieces of its first hanzi, taken alone or with the hanzi after them as
+// that hanzi where the province then reads in every place but one (青海省
+// read 19海省, 重庆市 read 1强庆市); where no province reads so, and after
+// a province read whole, they stay.
+TEST(LocateNewFieldsTest, DigitsBeforeTheProvinceArePiecesOfItsFirstHanzi) {
+  struct Case {
+    std::vector<std::string> first;
+    std::string want;
+  } cases[] = {
+      {{"1", "9", "海", "省", "西", "宁", "市"}, "青海省西宁市1号"},
+      {{"1", "强", "庆", "市", "巴", "南", "区"}, "重庆市巴南区1号"},
+      {{"1", "重", "庆", "市", "巴", "南", "区"}, "重庆市巴南区1号"},
+      {{"1", "9", "河", "路"}, "19河路1号"},
+      {{"青", "海", "省", "1", "9"}, "青海省191号"},
+  };
+  for (const Case& k : cases) {
+    Card c = FrontCard("330302199001011234", "1990年1月1日");
+    c.records[4] = AddressLine(k.first, 400);
+    c.records[5] = AddressLine({"1", "号"}, 350);
+    IdCardFields f;
+    LocateNewFields(c.records, c.count, f);
+    EXPECT_EQ(FIELD(f.address), k.want);
+  }
+}
+
 // The address's last character after a number, where none of its
 // candidates follows a number, takes the word its glyph lies nearest when
 // about as near as the character read (hand-made prototypes: the glyph is
