@@ -162,6 +162,7 @@ class SpanProposal {
   // kOutOfFormSlack above the records' mean.
   const SpanCutter::Cutting* ByScore(int now, bool out_of_form) {
     if (const SpanCutter::Cutting* c = TwoHanziWide(now); c != nullptr) return c;
+    if (const SpanCutter::Cutting* c = UnevenPairOfFairCells(now); c != nullptr) return c;
     const auto good =
         std::find_if(cuttings_.begin(), cuttings_.end(), [](const SpanCutter::Cutting& c) { return c.good; });
     if (good == cuttings_.end()) return nullptr;
@@ -175,6 +176,22 @@ class SpanProposal {
     const int margin = out_of_form ? -kOutOfFormSlack : best.cells() == records && uneven_ ? 0 : kMeanMargin;
     if ((best.total + best.cells() * margin) * records >= current_ * best.cells()) return nullptr;
     return Column(static_cast<std::size_t>(good - cuttings_.begin())) >= now ? &best : nullptr;
+  }
+
+  // On an address line a record wider than a hanzi beside a narrow one
+  // that lost its ink to it (甘棠社区 read 甘嘉土区, 社's 礻 joined to 棠,
+  // 57 and 24 columns beside hanzi 40 high): the best read cutting into
+  // as many cells, whose cells all read fairly, replaces them when they
+  // read better on average at all, though not every cell reads well (棠
+  // read 某 at 211, 社 at 41, against 嘉 at 298 and 土 at 31); the place
+  // list weighs the address's hanzi later.
+  const SpanCutter::Cutting* UnevenPairOfFairCells(int now) {
+    if (!ctx_.line.address_line || !uneven_) return nullptr;
+    const int records = span_.last_record - span_.first_record + 1;
+    const auto same = std::find_if(cuttings_.begin(), cuttings_.end(),
+                                   [records](const SpanCutter::Cutting& c) { return c.cells() == records; });
+    if (same == cuttings_.end() || same->total >= current_) return nullptr;
+    return Column(static_cast<std::size_t>(same - cuttings_.begin())) >= now ? &*same : nullptr;
   }
 
   // On an address line a single record kTwoHanziTenths of a hanzi wide or

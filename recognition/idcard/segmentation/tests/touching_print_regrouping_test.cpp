@@ -180,6 +180,44 @@ TEST(TouchingPrintRegroupingTest, AWideRecordBesideANarrowOneIsCutAgainAtTheirIn
   }
 }
 
+// On an address line the cutting of such a pair into as many cells may
+// hold a cell read only fairly (甘棠社区 read 甘嘉土区: 棠 read 某 at 211
+// beside 社 at 41, against 嘉 at 298 and 土 at 31): it replaces them where
+// it reads better on average at all; elsewhere, or with a cell read
+// poorly (260 and worse), it does not. The frames and records of the test
+// above, 社 read at 40.
+TEST(TouchingPrintRegroupingTest, AnAddressPairCutAgainMayHoldACellReadFairly) {
+  const int jie = Class("街"), she = Class("社"), zhen = Class("斟"), tu = Class("土");
+  struct Case {
+    const char* what;
+    bool address_line;
+    int jie_score;
+    bool cut;
+  } cases[] = {
+      {"an address, 街 read fairly, the cells 11 better in all", true, 240, true},
+      {"an address, the cells no better", true, 251, false},
+      {"an address, 街 read poorly", true, 260, false},
+      {"not an address", false, 240, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    f.Frame(f.segments, 125, 158);
+    f.AddRecord(125, 175, zhen, 242);
+    ++f.segments;
+    f.Frame(f.segments, 162, 197);
+    f.AddRecord(176, 197, tu, 49);
+    ++f.segments;
+    f.classifier.Answer(125, 158, {{jie}, {c.jie_score}});
+    f.classifier.Answer(162, 197, {{she}, {40}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (c.cut)
+      EXPECT_EQ(f.Tail(), (Tail{{jie, 125}, {she, 162}})) << c.what;
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{zhen, 125}, {tu, 176}})) << c.what;
+  }
+}
+
 // A wide record read poorly that holds a hanzi and a piece of the next,
 // the rest of which is a narrow record (17 read 月 beside a piece of the
 // 7; 园社 read 圃丘 the other way round): cut alone, it reads better as the
