@@ -66,10 +66,24 @@ int YearWordMark(const CardLineRecord& l) {
   return -1;
 }
 
-// Whether cell k is a serifed "1" read as a hanzi in a digit's box (digits
-// stand 0.4-0.65 as wide as high, hanzi about square).
-bool SerifedOneCell(const CardLineRecord& l, int k) {
-  return l.Wide(k) && 4 * l.W(k) <= 3 * l.H(k) && DigitOf(l, k) == '1';
+// The widest of the digit cells among the four in front of cell `mark`;
+// 0 when none is read as a digit.
+int32_t WidestYearDigit(const CardLineRecord& l, int mark) {
+  int32_t widest = 0;
+  for (int t = mark - 4; t < mark; ++t)
+    if (l.DigitCell(t)) widest = std::max(widest, l.W(t));
+  return widest;
+}
+
+// Whether cell k of the year in front of cell `mark` is a serifed "1" read
+// as a hanzi in a digit's box (digits stand 0.4-0.65 as wide as high, hanzi
+// about square), or no wider than the widest of the year's digits read:
+// spread ink widens digits to three quarters of their height and more
+// (2001 read 200工, 工 28 px wide beside digits of 27-28 and a height of
+// 35-36, varied print, documents 24001-25000).
+bool SerifedOneCell(const CardLineRecord& l, int k, int mark) {
+  const bool digit_box = 4 * l.W(k) <= 3 * l.H(k) || l.W(k) <= WidestYearDigit(l, mark);
+  return l.Wide(k) && digit_box && DigitOf(l, k) == '1';
 }
 
 // The "年" of a year whose 1 is read as a hanzi ("上994年" on documents
@@ -82,8 +96,8 @@ int YearMarkOfSerifedOnes(const CardLineRecord& l) {
     if (!l.Is(k, G("年"))) continue;
     bool year = true, serifed = false;
     for (int t = k - 4; t < k && year; ++t) {
-      serifed = serifed || SerifedOneCell(l, t);
-      year = l.Ascii(t) || SerifedOneCell(l, t);
+      serifed = serifed || SerifedOneCell(l, t, k);
+      year = l.Ascii(t) || SerifedOneCell(l, t, k);
     }
     if (year && serifed) return k;
   }
@@ -101,7 +115,7 @@ CardLineRecord WithSerifedOnes(const CardLineRecord& l) {
   if (mark < 0) mark = YearMarkOfSerifedOnes(l);
   if (mark < 0) return out;
   for (int k = mark - 4; k < mark; ++k) {
-    if (SerifedOneCell(l, k)) {
+    if (SerifedOneCell(l, k, mark)) {
       out.line.text[static_cast<std::size_t>(2 * k)] = '1';
       out.line.text[static_cast<std::size_t>(2 * k + 1)] = '1';
     }

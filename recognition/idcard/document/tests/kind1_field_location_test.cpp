@@ -354,6 +354,12 @@ TEST(FieldLocationTest, ValidityLineForms) {
                   {"0", 743, 767}, {"1", 771, 788}}),
             {{"1", 869, 887}, {"0", 888, 913}, {"年", 915, 959}}),
        "991/02/01", "10年"},
+      {"a date in words of spread ink, its 1s read 工 and 土 as wide as its digits",
+       Join(Join(Cells("有效期限", 380),
+                 {{"2", 566, 593}, {"0", 594, 622}, {"0", 622, 649}, {"工", 649, 677}, {"年", 674, 724},
+                  {"土", 723, 750}, {"月", 752, 789}, {"土", 797, 824}, {"0", 823, 852}, {"日", 857, 893}}),
+            {{"2", 933, 960}, {"0", 961, 989}, {"年", 989, 1035}}),
+       "2001/1/10", "20年"},
       {"长期 with its 期 misread", Join(Join(Cells("有效期限", 412), Cells("2017年12月10日", 572)), Cells("长朔", 956)),
        "2017/12/10", "长期"},
       // A dark label read as short 1s and digits, set apart from the date:
