@@ -5,6 +5,7 @@
 
 #include "recognition/shared/chinese_surnames.h"
 #include "recognition/shared/common_given_name_hanzi.h"
+#include "recognition/travel/document/passport/given_name_readings.h"
 #include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/surname_readings.h"
 #include "recognition/travel/ocr/hanzi_glyph_choice.h"
@@ -64,7 +65,7 @@ int32_t WeighedDistance(uint16_t code, int32_t distance) {
 // True when `code` reads as `syllable`; in a surname (`surname`) as one.
 bool ReadsAs(uint16_t code, std::string_view syllable, bool surname) {
   if (code == 0) return false;
-  const auto readings = surname ? SurnameReadings(code) : HanziReadings(code);
+  const auto readings = surname ? SurnameReadings(code) : GivenNameReadings(code);
   return std::find(readings.begin(), readings.end(), syllable) != readings.end();
 }
 
@@ -113,7 +114,8 @@ Nearest NearestSurnameReadAs(const GlyphVariants& glyph, std::string_view syllab
 // alike (篱, 夏, 肛, 甄 at 309-712), and within the same reach.
 std::vector<Nearest> NearestGivenReadAs(const GlyphVariants& glyph, std::string_view syllable,
                                         std::string_view preferred, int32_t reach) {
-  const std::vector<uint16_t> codes = HanziReadAs(syllable);
+  std::vector<uint16_t> codes = HanziReadAs(syllable);
+  std::erase_if(codes, [&](uint16_t code) { return !GivenNameReadsAs(code, syllable); });
   std::vector<Nearest> nearest = {NearestOf(glyph, codes, false, reach)};
   if (!InGbkList(preferred, nearest.front().code)) {
     std::vector<uint16_t> listed;

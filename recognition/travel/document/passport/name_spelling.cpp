@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "recognition/travel/document/passport/given_name_readings.h"
 #include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/letter_edits.h"
 #include "recognition/travel/document/passport/province_names.h"
@@ -48,8 +49,9 @@ std::optional<std::vector<uint16_t>> Spell(const std::vector<HanziCandidates>& c
         const uint16_t code = characters[i][rank];
         if (code == 0) continue;
         const int cost = table[i][j].cost + rank + (preferred.empty() || InGbkList(preferred, code) ? 0 : kOffListCost);
-        // A surname reads as one: 夏 spells no JIA there, where 贾 does.
-        for (std::string_view syllable : surname ? SurnameReadings(code) : HanziReadings(code)) {
+        // A surname reads as one: 夏 spells no JIA there, where 贾 does; a
+        // given name's hanzi as names read it: 蔚 spells no YU there.
+        for (std::string_view syllable : surname ? SurnameReadings(code) : GivenNameReadings(code)) {
           if (latin.compare(j, syllable.size(), syllable) != 0) continue;
           Step& next = table[i + 1][j + syllable.size()];
           if (cost < next.cost) next = {cost, rank, j};

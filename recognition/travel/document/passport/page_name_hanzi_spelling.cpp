@@ -18,6 +18,7 @@
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/page_layout.h"
+#include "recognition/travel/document/passport/given_name_readings.h"
 #include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
@@ -292,7 +293,7 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
     for (std::size_t i = 0; i < count; ++i)
       unread[i] = std::none_of(characters[i].begin(), characters[i].end(), [&](uint16_t code) {
         return code != 0 && std::any_of(splits.begin(), splits.end(), [&](const auto& split) {
-                 const auto readings = HanziReadings(code);
+                 const auto readings = surname ? HanziReadings(code) : GivenNameReadings(code);
                  return std::find(readings.begin(), readings.end(), split[i]) != readings.end();
                });
       });

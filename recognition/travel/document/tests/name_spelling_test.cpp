@@ -10,6 +10,7 @@
 #include "recognition/shared/chinese_surnames.h"
 #include "recognition/travel/document/passport/code_name_match.h"
 #include "recognition/shared/common_given_name_hanzi.h"
+#include "recognition/travel/document/passport/given_name_readings.h"
 #include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
@@ -269,6 +270,13 @@ TEST(NameSpelling, GivenNamesTakeTheCommonHanziOfThoseThatSpellThem) {
       {{"睿春", "娜挪"}, "RUINA", "睿娜"},
       {{"颍颖", "宁十"}, "YINGNING", "颖宁"},
       {{"颍颖"}, "TAO", nullptr},
+      // A common hanzi spells only as names read it: 蔚 (WEI) is no YU,
+      // 鼎 (DING) no ZHEN, 家 (JIA) no JIE in a given name.
+      {{"睿", "蔚雨"}, "RUIYU", "睿雨"},
+      {{"涵", "鼎振"}, "HANZHEN", "涵振"},
+      {{"斌", "家杰"}, "BINJIE", "斌杰"},
+      {{"蔚"}, "YU", nullptr},
+      {{"蔚"}, "WEI", "蔚"},
   };
   for (const Case& c : cases) {
     std::vector<HanziCandidates> characters;
@@ -281,6 +289,25 @@ TEST(NameSpelling, GivenNamesTakeTheCommonHanziOfThoseThatSpellThem) {
       EXPECT_EQ(Text(*spelled), c.want) << c.latin;
     }
   }
+}
+
+// A given name's readings of a hanzi are among its readings, at least one;
+// hanzi the table leaves out keep them all.
+TEST(HanziReadings, GivenNameReadingsAreReadings) {
+  const std::string_view list = CommonGivenNameHanzi();
+  for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+    const auto code = static_cast<uint16_t>(static_cast<uint8_t>(list[i]) << 8 | static_cast<uint8_t>(list[i + 1]));
+    const auto all = HanziReadings(code);
+    const auto in_name = GivenNameReadings(code);
+    EXPECT_FALSE(in_name.empty()) << std::hex << code;
+    for (std::string_view syllable : in_name)
+      EXPECT_NE(std::find(all.begin(), all.end(), syllable), all.end()) << std::hex << code << " " << syllable;
+  }
+  EXPECT_EQ(GivenNameReadings(Code("蔚")), std::vector<std::string_view>{"WEI"});
+  EXPECT_EQ(GivenNameReadings(Code("乐")), HanziReadings(Code("乐")));
+  EXPECT_EQ(GivenNameReadings(Code("玉")), HanziReadings(Code("玉")));
+  EXPECT_FALSE(GivenNameReadsAs(Code("家"), "JIE"));
+  EXPECT_TRUE(GivenNameReadsAs(Code("家"), "JIA"));
 }
 
 // The list is GB2312 hanzi sorted by code, and holds the common hanzi of
