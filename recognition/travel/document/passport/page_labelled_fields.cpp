@@ -153,7 +153,15 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
       std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return PrintedDateNumber(p.text) > 0; });
   if (dated && labels(pieces) < kFewestLabels) {
     std::vector<Piece> pale = CutAndReadPieces(page, a, names, layout, read.get(), 0);
-    if (labels(pale) >= kFewestLabels)
+    // Taken too when the usual cut read no label at all, whatever the pale
+    // one read them on: labels blurred and barely darker than dark paper
+    // read only on their ink sharpened (姓 and 签发日期 read 签发日妇), and
+    // without them the names and places went under no label and the page
+    // to its code lines alone.
+    const auto all_labels = [](const std::vector<Piece>& read_pieces) {
+      return std::count_if(read_pieces.begin(), read_pieces.end(), [](const Piece& p) { return p.label.is_label; });
+    };
+    if (labels(pale) >= kFewestLabels || (all_labels(pale) >= kFewestLabels && all_labels(pieces) == 0))
       pieces = std::move(pale);
     else
       BinariseFaintInk(layout, a, kInkContrastShare);  // the ink the kept pieces were cut in
