@@ -110,6 +110,31 @@ TEST_F(IndependentPagesTest, VariedPagesLabelsReadOnlySharpenedInThePaleCut) {
   EXPECT_TRUE(misses.empty()) << "24204 (pale labels): " << (misses.empty() ? "" : misses.front());
 }
 
+// Heavy pages read by their labels under held code lines whose places (or
+// personal number) were read as nothing: a place counts twice among the
+// empty fields, and the page went to the code-line fallback, losing the
+// names' hanzi and the issue date it had read. The page's reading is kept
+// when its empty fields are all ones the page alone prints: every field
+// but those unread exact.
+TEST_F(IndependentPagesTest, VariedPagesReadByLabelsAreNotLostForTheirUnreadPlaces) {
+  const struct {
+    std::uint64_t seed;
+    std::vector<const char*> unread;
+  } cases[] = {
+      {20130, {"slot9", "slot10", "slot11"}},
+      {24317, {"slot7", "slot8", "slot10", "slot11"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> misses = MissesOf(c.seed, true);
+    std::erase_if(misses, [&](const std::string& m) {
+      for (const char* slot : c.unread)
+        if (m.rfind(std::string(slot) + ": ", 0) == 0 && m.size() > 2 && m.substr(m.size() - 2) == " ?") return true;
+      return false;
+    });
+    EXPECT_TRUE(misses.empty()) << c.seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // A page whose issue date was lost into a blank piece: the place of birth
 // on the row below (山西/SHANXI read 山西豇创陋“) lay within the issue
 // date's label's reach and was stored as that date, and the given names

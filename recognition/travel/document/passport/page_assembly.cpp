@@ -3,6 +3,7 @@
 // finished and dated.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -244,6 +245,24 @@ class KeptLayouts {
 
 thread_local KeptLayouts* KeptLayouts::t_kept = nullptr;
 
+// Slots only the page prints (the names' hanzi, the issue date, the places
+// and the personal number); the code lines give every other one.
+constexpr int kPageOnlySlots[] = {0, 2, 6, 7, 8, 9, 10, 11};
+
+// A page read by its labels with its code lines held, whose empty slots
+// are all ones the page alone prints: answered from its code lines alone,
+// it would lose every field it read besides them (the names' hanzi, the
+// issue date, a place) for the one or two it did not (a place read as
+// nothing counts twice, its hanzi and its pinyin).
+bool EmptyOnlyWherePageAlonePrints(const TravelDocSlots& slots) {
+  int page_only_empty = 0;
+  for (int s : kPageOnlySlots) {
+    const char* text = slots.slot[s].text;
+    page_only_empty += text[0] == '\0' || text[0] == '?';
+  }
+  return page_only_empty == EmptyPageSlots(&slots) && page_only_empty < static_cast<int>(std::size(kPageOnlySlots));
+}
+
 // A page whose layout is found only after a half turn lies upside down
 // (the text rows above its code lines are not found the other way).
 bool LaysOutTurned(const uint8_t* page, int width, int height) {
@@ -425,6 +444,12 @@ int ReadStraight(const uint8_t* page, int width, int height, int input_height, T
     SavePageImage(page_image_path, page, width, height, 8);
     return kPageTooEmpty;
   }
+  // The first reading, by labels under held code lines, kept for a page
+  // that every reading below leaves too empty.
+  std::unique_ptr<TravelDocSlots> by_labels;
+  if (code_lines != nullptr && result == kPageRead && labelled >= kLeastLabelledValues &&
+      TooManyEmptyPageSlots(slots) && EmptyOnlyWherePageAlonePrints(*slots))
+    by_labels.reset(new (std::nothrow) TravelDocSlots(*slots));
   // A page left too empty is read again with its own code lines: what
   // they read as tells a page lying upside down below.
   if (code_lines != nullptr && result == kPageRead && TooManyEmptyPageSlots(slots)) {
@@ -450,6 +475,12 @@ int ReadStraight(const uint8_t* page, int width, int height, int input_height, T
       result = kPageRead;
     }
   }
+  const bool kept_by_labels =
+      by_labels && (result != kPageRead || EmptyPageSlots(slots) >= EmptyPageSlots(by_labels.get()));
+  if (kept_by_labels) {
+    *slots = *by_labels;
+    result = kPageRead;
+  }
   if (result == kPageRead) {
     for (int s = 0; s <= 14; ++s) {
       TravelDocSlot& slot = slots->slot[s];
@@ -460,7 +491,8 @@ int ReadStraight(const uint8_t* page, int width, int height, int input_height, T
   }
   SavePageImage(page_image_path, page, width, height, 8);
   if (result == kPageUpsideDown) return kPageUpsideDown;
-  return TooManyEmptyPageSlots(slots) ? kPageTooEmpty : kPageRead;
+  if (!kept_by_labels && TooManyEmptyPageSlots(slots)) return kPageTooEmpty;
+  return kPageRead;
 }
 
 }  // namespace
