@@ -492,6 +492,7 @@ int ReadStraight(const uint8_t* page, int width, int height, int input_height, T
   SavePageImage(page_image_path, page, width, height, 8);
   if (result == kPageUpsideDown) return kPageUpsideDown;
   if (!kept_by_labels && TooManyEmptyPageSlots(slots)) return kPageTooEmpty;
+  if (result == kPageRead) UnreadNamesContradictingCodeLines(slots);
   return kPageRead;
 }
 

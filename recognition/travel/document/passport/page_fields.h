@@ -52,6 +52,13 @@ int AssemblePassportPage(const uint8_t* page, int width, int height, TravelDocSl
 // The cross-checks and completions of a read page, in chain order.
 void FinishPassportFields(TravelDocSlots* slots, int retry);
 
+// A read page's name whose hanzi no reading of theirs spells as the pinyin
+// of its code lines (孔/KONG read 尉, heavy print boxing the glyph short),
+// where code line 2 (slot 16) holds every check: the page would contradict
+// its code lines, and the hanzi are answered as unread ("?") instead. Made
+// once the page's readings are chosen, which count unread fields.
+void UnreadNamesContradictingCodeLines(TravelDocSlots* slots);
+
 // How many of slots 0-15 are empty or begin with "?"; true when 3 or more.
 int EmptyPageSlots(const TravelDocSlots* slots);
 bool TooManyEmptyPageSlots(const TravelDocSlots* slots);

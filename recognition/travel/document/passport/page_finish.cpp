@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/country_names.h"
 #include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
+#include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
 
@@ -27,6 +30,8 @@ constexpr int kBirthPlaceLatin = 8, kPersonal = 9, kIssuePlaceLatin = 11, kExpir
 constexpr int kLine1 = 13, kLine2 = 14, kNumber = 15, kState = 16;
 constexpr int kCodeLineLength = 44;
 constexpr std::size_t kLongestField = 40;
+// Splits of a name's pinyin into syllables looked at.
+constexpr std::size_t kMostNameSplits = 32;
 // GBK rows of symbols (Roman numerals, currency signs, ...), never in a name.
 constexpr uint8_t kFirstSymbolRow = 0xA1, kLastSymbolRow = 0xA9;
 
@@ -416,6 +421,33 @@ constexpr FinishStep kFinishChain[] = {
 void FinishPassportFields(TravelDocSlots* slots, int retry) {
   FinishContext context{.slots = slots, .retry = retry};
   for (const FinishStep& step : kFinishChain) step.run(context);
+}
+
+void UnreadNamesContradictingCodeLines(TravelDocSlots* slots) {
+  FinishContext c{.slots = slots, .retry = 0};
+  // Code line 2 as a read page holds it (see ExchangeCodeSlots).
+  constexpr int kReadLine2 = 16;
+  if (!CodeLineTwoHolds(Get(c, kReadLine2))) return;
+  for (auto [hanzi_slot, latin_slot] : {std::pair{kSurnameHanzi, kSurnameLatin}, std::pair{kGivenHanzi, kGivenLatin}}) {
+    const std::string hanzi = Get(c, hanzi_slot);
+    if (hanzi.empty() || hanzi == "?" || HasNonChineseText(hanzi.c_str())) continue;
+    std::string letters;
+    for (char ch : Get(c, latin_slot))
+      if (ch >= 'A' && ch <= 'Z') letters += ch;
+    if (letters.empty()) continue;
+    std::vector<uint16_t> codes;
+    for (std::size_t i = 0; i + 1 < hanzi.size(); i += 2)
+      codes.push_back(static_cast<uint16_t>(static_cast<uint8_t>(hanzi[i]) << 8 | static_cast<uint8_t>(hanzi[i + 1])));
+    const auto spells = [&](const std::vector<std::string_view>& split) {
+      for (std::size_t k = 0; k < codes.size(); ++k) {
+        const auto readings = HanziReadings(codes[k]);
+        if (std::find(readings.begin(), readings.end(), split[k]) == readings.end()) return false;
+      }
+      return true;
+    };
+    const auto splits = SyllableSplits(letters, codes.size(), kMostNameSplits);
+    if (std::none_of(splits.begin(), splits.end(), spells)) Set(c, hanzi_slot, "?");
+  }
 }
 
 int EmptyPageSlots(const TravelDocSlots* slots) {
