@@ -345,5 +345,24 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNamesReadShortCutAgain) {
   }
 }
 
+// Given names whose glyph read first as a common hanzi that spells the
+// pinyin only by an old reading no name gives it (蔚 as YU, 鼎 as ZHEN):
+// taken without the glyph being measured against the hanzi names read so.
+// The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNameHanziSpellOnlyAsNamesReadThem) {
+  const struct {
+    std::uint64_t seed;
+    const char* what;
+  } cases[] = {
+      {24523, "睿雨 read 睿蔚"},
+      {24746, "雨建 read 蔚建"},
+      {24613, "涵振 read 涵鼎"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing
