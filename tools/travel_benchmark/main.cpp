@@ -1,6 +1,6 @@
 // mirrit_travel_benchmark DATA_FOLDER [--documents N] [--show N] [--only KIND]
 //                         [--folder DIR] [--styles tuning|held-out|real-tuning|real-held-out] [--first N]
-//                         [--page-traits] [--code-face NAME]
+//                         [--page-traits] [--thin-bars] [--code-face NAME]
 // Renders N documents of each kind (code strips and data pages of TD3
 // passports, TD1 cards, permit code sides) at OCR-B sizes, weights and scan
 // variants the model never saw, reads each whole image on one thread as
@@ -35,7 +35,9 @@
 // draw further ones than a run of the first N. --page-traits draws a trait
 // of whole pages over each styled data page and TD1 card
 // (tools/travel_renderer/page_traits.h, the held-out ranges for the
-// held-out sets). --code-face NAME prints the styled code-line documents'
+// held-out sets). --thin-bars prints the styled code-line documents with
+// horizontal strokes thinner than their stems (scan_style.h, WithThinBars,
+// the held-out range for the held-out sets). --code-face NAME prints the styled code-line documents'
 // lines in that face of fonts::CodeLineFaces() instead of OCR-B
 // (microhei-mono is one no model trains on).
 #include <unistd.h>
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
       no_tesseract = true;
     else if (std::strcmp(argv[i], "--page-traits") == 0)
       drawing.page_traits = true;
+    else if (std::strcmp(argv[i], "--thin-bars") == 0)
+      drawing.thin_bars = true;
     else if (std::strcmp(argv[i], "--code-face") == 0 && i + 1 < argc) {
       drawing.code_face = fonts::CodeLineFaceIndex(argv[++i]);
       if (drawing.code_face < 0) {
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
   }
   if (folder.empty()) {
     std::fprintf(stderr, "usage: %s DATA_FOLDER [--documents N] [--show N] [--only KIND] [--folder DIR] "
-                 "[--styles tuning|held-out|real-tuning|real-held-out] [--first N] [--page-traits] [--code-face NAME] [--times] "
+                 "[--styles tuning|held-out|real-tuning|real-held-out] [--first N] [--page-traits] [--thin-bars] [--code-face NAME] [--times] "
                  "[--no-tesseract]\n", argv[0]);
     return 2;
   }

@@ -43,6 +43,7 @@ Figures RunTesseractCards(cardrender::TextDrawer& drawer, int kind, int count, c
 // in (an index in fonts::CodeLineFaces(), 0 for OCR-B).
 struct StyledDrawing {
   bool page_traits = false;
+  bool thin_bars = false;
   int code_face = 0;
 };
 

@@ -32,6 +32,7 @@ std::optional<StyledScan> StyledDocument(cardrender::TextDrawer& drawer, DocKind
   scan.doc = RandomVariedDocument(kind, seed, TodayYear());
   ScanStyle style = RandomScanStyle(kind, set, seed);
   if (drawing.page_traits) style = WithPageTrait(style, kind, set, seed);
+  if (drawing.thin_bars) style = WithThinBars(style, set, seed);
   style.code_face = drawing.code_face;
   scan.trait = style.page_trait;
   const RenderedDocument rendered = RenderStyledDocument(drawer, scan.doc, style, seed);

@@ -1,7 +1,7 @@
 // mirrit_travel_renderer OUT [--seeds N] [--first-seed S]
 //                        [--kind td3|strip|td1|permit|chinese_page|card6|card7|card8|card9|all]
 //                        [--variant NAME|all] [--specimens] [--styles tuning|held-out|real-tuning|real-held-out]
-//                        [--page-traits] [--keystone] [--photographed] [--low-light]
+//                        [--page-traits] [--keystone] [--photographed] [--low-light] [--thin-bars]
 // Renders travel-document scans into OUT (created when missing), each with
 // a .truth file beside it; --specimens adds the ICAO Doc 9303 specimens in
 // every chosen variant. Chinese passport data pages (--kind chinese_page)
@@ -18,7 +18,9 @@
 // an angle with a glare off the document does (page_traits.h,
 // RandomPhotoTraits), the held-out sets' at the held-out ranges; --low-light
 // as a camera in low light does, dim, out of focus and foreshortened
-// (low_light.h), the held-out sets' at the held-out ranges.
+// (low_light.h), the held-out sets' at the held-out ranges; --thin-bars
+// prints the code lines with horizontal strokes thinner than their stems
+// (scan_style.h, WithThinBars), the held-out sets' at the held-out range.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,7 +118,8 @@ int RenderCards(const std::string& out, int seeds, std::uint64_t first, const st
 }
 
 int RenderStyled(const std::string& out, int seeds, std::uint64_t first, const std::vector<DocKind>& kinds,
-                 StyleSet set, bool page_traits, bool keystone, bool photographed, bool low_light) {
+                 StyleSet set, bool page_traits, bool keystone, bool photographed, bool low_light,
+                 bool thin_bars) {
   auto drawer = OpenDrawerFor(out);
   if (!drawer) return 1;
   const int year = TodayYear();
@@ -127,6 +130,7 @@ int RenderStyled(const std::string& out, int seeds, std::uint64_t first, const s
       const TravelDocument doc = RandomVariedDocument(k, seed, year);
       ScanStyle style = RandomScanStyle(k, set, seed);
       if (page_traits) style = WithPageTrait(style, k, set, seed);
+      if (thin_bars) style = WithThinBars(style, set, seed);
       const bool held_out = set == StyleSet::kHeldOut || set == StyleSet::kRealHeldOut;
       if (keystone) style.keystone = RandomKeystone(held_out, seed);
       if (photographed) {
@@ -166,6 +170,7 @@ int main(int argc, char** argv) {
   bool keystone = false;
   bool photographed = false;
   bool low_light = false;
+  bool thin_bars = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool has_value = i + 1 < argc;
@@ -189,6 +194,8 @@ int main(int argc, char** argv) {
       photographed = true;
     else if (a == "--low-light")
       low_light = true;
+    else if (a == "--thin-bars")
+      thin_bars = true;
     else if (out.empty() && a.rfind("--", 0) != 0)
       out = a;
     else
@@ -216,11 +223,11 @@ int main(int argc, char** argv) {
     if (out.empty() || kinds.empty() || !set) {
       std::fprintf(stderr,
                    "usage: %s OUT --styles tuning|held-out|real-tuning|real-held-out [--seeds N] [--first-seed S] "
-                   "[--kind td3|strip|td1|permit|all] [--page-traits] [--keystone] [--photographed] [--low-light]\n",
+                   "[--kind td3|strip|td1|permit|all] [--page-traits] [--keystone] [--photographed] [--low-light] [--thin-bars]\n",
                    argv[0]);
       return 2;
     }
-    return RenderStyled(out, seeds, first, kinds, *set, page_traits, keystone, photographed, low_light);
+    return RenderStyled(out, seeds, first, kinds, *set, page_traits, keystone, photographed, low_light, thin_bars);
   }
   std::vector<Variant> variants;
   if (variant == "all")

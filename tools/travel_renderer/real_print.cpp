@@ -97,10 +97,34 @@ void DrawStampRing(Canvas& c, double cx, double cy, double rx, double ry, float 
   }
 }
 
+namespace {
+
+// The line's ink (dark on white) with every stroke's height thinned by
+// `amount` pixels: each pixel as light as the lightest within half of it
+// above or below (looked at in steps of at most a quarter pixel).
+Canvas ThinnedAcross(const Canvas& line, double amount) {
+  const double reach = amount / 2;
+  const int steps = static_cast<int>(std::ceil(reach * 4));
+  Canvas out(line.width(), line.height(), 255.0f);
+  for (int y = 0; y < line.height(); ++y)
+    for (int x = 0; x < line.width(); ++x) {
+      float lightest = line.At(x, y);
+      for (int s = 1; s <= steps; ++s) {
+        const double dy = reach * s / steps;
+        lightest = std::max({lightest, Sample(line, x, y - dy), Sample(line, x, y + dy)});
+      }
+      out.At(x, y) = lightest;
+    }
+  return out;
+}
+
+}  // namespace
+
 void DrawSqueezedCodeLines(Canvas& c, cardrender::TextDrawer& drawer, const std::vector<std::string>& lines, int left,
                            int first_baseline, int line_spacing, const cardrender::TextStyle& style, double squeeze,
-                           std::vector<PixelBox>* boxes) {
+                           std::vector<PixelBox>* boxes, double thin_bars) {
   squeeze = std::clamp(squeeze, 0.8, 1.2);
+  thin_bars = std::clamp(thin_bars, 0.0, 4.0);
   // Each line is drawn at the pitch the squeeze widens back to the style's,
   // in white-backed ink coverage, then laid over the canvas narrowed.
   cardrender::TextStyle wide = style;
@@ -114,6 +138,7 @@ void DrawSqueezedCodeLines(Canvas& c, cardrender::TextDrawer& drawer, const std:
     Canvas line(width, band_height, 255.0f);
     const cardrender::DrawnText drawn =
         drawer.Draw(line, lines[i], static_cast<int>(left / squeeze), baseline - band_top, wide);
+    if (thin_bars > 0) line = ThinnedAcross(line, thin_bars);
     PixelBox box;
     for (int y = 0; y < band_height; ++y)
       for (int x = 0; x < c.width(); ++x) {

@@ -34,10 +34,14 @@ void DrawStampRing(cardrender::Canvas& c, double cx, double cy, double rx, doubl
 
 // Code lines drawn at the pitch of `style` with their glyphs `squeeze`
 // times as wide as the font's (0.8 to 1.2), each line starting at `left`
-// on its baseline; the line boxes are appended to `boxes`.
+// on its baseline; the line boxes are appended to `boxes`. `thin_bars`
+// (0 to 4 pixels) thins every stroke's height by that much, as printers
+// whose horizontal strokes come out thinner than their stems print OCR-B:
+// an E's bars, an L's foot and the tops of curves go faint while the stems
+// keep their weight (0: the font's strokes).
 void DrawSqueezedCodeLines(cardrender::Canvas& c, cardrender::TextDrawer& drawer, const std::vector<std::string>& lines,
                            int left, int first_baseline, int line_spacing, const cardrender::TextStyle& style,
-                           double squeeze, std::vector<cardrender::PixelBox>* boxes);
+                           double squeeze, std::vector<cardrender::PixelBox>* boxes, double thin_bars = 0);
 
 // The canvas as a scan at `fraction` of its resolution (0.2 to 1) shows it
 // enlarged back to its size: area-averaged down, interpolated up. `spread`

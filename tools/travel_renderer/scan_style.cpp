@@ -152,6 +152,15 @@ ScanStyle WithSoftSpread(ScanStyle style, StyleSet set, std::uint64_t seed) {
   return style;
 }
 
+ScanStyle WithThinBars(ScanStyle style, StyleSet set, std::uint64_t seed) {
+  std::mt19937_64 rng(seed * 0xA24BAED4963EE407ull + 0x7Bull);
+  const bool held_out = set == StyleSet::kHeldOut || set == StyleSet::kRealHeldOut;
+  style.thin_bars = held_out          ? Uniform(rng, 2.0, 2.6)
+                    : Chance(rng, 50) ? Uniform(rng, 1.2, 2.0)
+                                      : Uniform(rng, 2.6, 3.0);
+  return style;
+}
+
 ScanStyle RandomScanStyle(DocKind kind, StyleSet set, std::uint64_t seed) {
   if (IsRealPrintSet(set)) return RandomRealPrintStyle(kind, set, seed);
   std::mt19937_64 rng(seed * 0x2545F4914F6CDD1Dull + 0x51ull + static_cast<int>(kind));
@@ -238,6 +247,7 @@ std::string FormatScanStyle(const ScanStyle& s) {
     o << "style_glare=" << s.glare << "\n"
       << "style_glare_reach=" << s.glare_reach << "\n";
   if (s.spread > 0) o << "style_spread=" << s.spread << "\n";
+  if (s.thin_bars > 0) o << "style_thin_bars=" << s.thin_bars << "\n";
   if (s.code_face > 0 && s.code_face < static_cast<int>(fonts::CodeLineFaces().size()))
     o << "style_code_face=" << fonts::CodeLineFaces()[static_cast<std::size_t>(s.code_face)].name << "\n";
   if (s.height_share < 1) o << "style_height_share=" << s.height_share << "\n";
@@ -282,8 +292,9 @@ RenderedDocument RenderStyledDocument(cardrender::TextDrawer& drawer, const Trav
                        .embolden_64 = style.embolden_64,
                        .code_face = style.code_face};
   std::vector<cardrender::PixelBox> boxes;
-  if (style.squeeze != 1.0) {
-    DrawSqueezedCodeLines(c, drawer, doc.lines, g.left, g.first_baseline, g.line_spacing, code, style.squeeze, &boxes);
+  if (style.squeeze != 1.0 || style.thin_bars > 0) {
+    DrawSqueezedCodeLines(c, drawer, doc.lines, g.left, g.first_baseline, g.line_spacing, code, style.squeeze, &boxes,
+                          style.thin_bars);
   } else {
     for (std::size_t i = 0; i < doc.lines.size(); ++i) {
       const int baseline = g.first_baseline + static_cast<int>(i) * g.line_spacing;

@@ -80,6 +80,11 @@ struct ScanStyle {
   // pixels before it is enlarged (real_print.h, Softened): print so soft
   // that a T's bar runs into its stem (no set draws it; tests do). 0: none.
   double spread = 0;
+  // Printed with every stroke's height thinned by this many pixels, as
+  // printers whose horizontal strokes come out thinner than their stems
+  // print OCR-B (real_print.h, DrawSqueezedCodeLines; no set draws it;
+  // tests and the benchmark's --thin-bars do). 0: the font's strokes.
+  double thin_bars = 0;
   float texture = 0;  // depth of the paper's blotchy texture
   MarkAbove mark = MarkAbove::kNone;
   int mark_gap = 0;  // rows between the mark and the first code line
@@ -119,6 +124,11 @@ ScanStyle WithPageTrait(ScanStyle style, DocKind kind, StyleSet set, std::uint64
 // and 0.7-0.9 for the held-out ones; a style without an enlarged scan is
 // left as it is.
 ScanStyle WithSoftSpread(ScanStyle style, StyleSet set, std::uint64_t seed);
+
+// The style of document `seed` printed with thin horizontal strokes
+// (ScanStyle::thin_bars): thinned by 2.0-2.6 pixels for the held-out sets,
+// 1.2-2.0 or 2.6-3.0 for the tuning ones.
+ScanStyle WithThinBars(ScanStyle style, StyleSet set, std::uint64_t seed);
 
 // The current calendar year of the local clock.
 int TodayYear();

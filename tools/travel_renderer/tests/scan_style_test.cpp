@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "tools/card_renderer/text_drawing.h"
 #include "tools/fonts/font_face.h"
+#include "tools/travel_renderer/real_print.h"
 #include "tools/travel_renderer/travel_documents.h"
 
 namespace mirrit::travelrender {
@@ -82,6 +84,53 @@ TEST(ScanStyle, RealPrintHeldOutAndTuningStylesDoNotOverlap) {
   EXPECT_EQ(StyleSetFromName("real-held-out"), StyleSet::kRealHeldOut);
   EXPECT_EQ(StyleSetFromName("real-tuning"), StyleSet::kRealTuning);
   EXPECT_NE(StyleSeedBase(StyleSet::kRealHeldOut), StyleSeedBase(StyleSet::kHeldOut));
+}
+
+// Thin horizontal strokes: the held-out sets thin by 2.0-2.6 pixels, the
+// tuning ones outside that; no set draws them unasked. Drawn, every
+// stroke's height is thinned: as many columns hold ink (the stems and the
+// bars' lengths stay), far fewer pixels do, the E's bars losing most.
+TEST(ScanStyle, ThinBarsThinStrokesAcrossAndKeepTheirLengths) {
+  for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    const ScanStyle tuning = WithThinBars(RandomScanStyle(DocKind::kTd1Card, StyleSet::kRealTuning, seed),
+                                          StyleSet::kRealTuning, seed);
+    const ScanStyle held_out = WithThinBars(RandomScanStyle(DocKind::kTd1Card, StyleSet::kRealHeldOut, seed),
+                                            StyleSet::kRealHeldOut, seed);
+    EXPECT_TRUE((tuning.thin_bars >= 1.2 && tuning.thin_bars < 2.0) ||
+                (tuning.thin_bars >= 2.6 && tuning.thin_bars <= 3.0))
+        << seed;
+    EXPECT_GE(held_out.thin_bars, 2.0);
+    EXPECT_LT(held_out.thin_bars, 2.6);
+    EXPECT_EQ(RandomScanStyle(DocKind::kTd1Card, StyleSet::kRealHeldOut, seed).thin_bars, 0.0);
+  }
+  auto drawer = cardrender::TextDrawer::Open();
+  ASSERT_NE(drawer, nullptr);
+  const cardrender::TextStyle code{.pixel_size = 44, .ascii_size = 44, .ink = 0.0f, .ascii_pitch = 30};
+  struct Ink {
+    int columns = 0;
+    int pixels = 0;
+  };
+  auto drawn = [&](double thin) {
+    cardrender::Canvas c(200, 120, 255.0f);
+    std::vector<cardrender::PixelBox> boxes;
+    DrawSqueezedCodeLines(c, *drawer, {"EEEE"}, 20, 80, 40, code, 1.0, &boxes, thin);
+    Ink ink;
+    for (int x = 0; x < c.width(); ++x) {
+      int rows = 0;
+      for (int y = 0; y < c.height(); ++y) rows += c.At(x, y) < 128.0f;
+      ink.columns += rows > 0;
+      ink.pixels += rows;
+    }
+    return ink;
+  };
+  const Ink plain = drawn(0), thin = drawn(2.5);
+  ASSERT_GT(plain.pixels, 0);
+  EXPECT_NEAR(thin.columns, plain.columns, 2);
+  EXPECT_LT(thin.pixels, plain.pixels * 4 / 5);
+  EXPECT_EQ(FormatScanStyle(ScanStyle{}).find("style_thin_bars"), std::string::npos);
+  ScanStyle style;
+  style.thin_bars = 2.5;
+  EXPECT_NE(FormatScanStyle(style).find("style_thin_bars=2.5\n"), std::string::npos);
 }
 
 // Varied content stays a document that could exist: its code lines carry
