@@ -121,13 +121,29 @@ char YouOrOh(const Glyph& g) {
   return Verdict{0.8, 0.5}.Of(Ratio(g.Mean(0.35, 0.65, 0.0, 0.15), UpperSides(g)), 'O', 'U');
 }
 
+// An E's bottom bar runs right of its stem as its top bar does, however
+// much fainter a printer's thin horizontal strokes leave it; an F is open
+// there (the bottom right against the top right: E 0.7 and more, faint
+// bars among them, F 0.12 and less).
+char EeOrEf(const Glyph& g) {
+  return Verdict{0.35, 0.2}.Of(Ratio(g.Mean(0.45, 1.0, 0.82, 1.0), g.Mean(0.45, 1.0, 0.0, 0.18)), 'E', 'F');
+}
+
+// A letter and the one print makes of it. Soft print swells the first
+// five's letters into the others', whose telling strokes it blurs in turn:
+// either may be read for the other. A printer's thin horizontal strokes
+// leave an E's bottom bar too faint for the classes, which read an F; an E
+// whose bottom bar the grey glyph does not show is print gone further
+// still, so an F is given back as an E and never the other way.
 struct LetterPair {
   char letter;
   char swollen;
   char (*judge)(const Glyph&);
+  bool both_ways;
 };
 constexpr LetterPair kPairs[] = {
-    {'T', 'Y', TeeOrWye}, {'N', 'M', EnOrEm}, {'H', 'M', AitchOrEm}, {'K', 'X', KayOrEx}, {'U', 'O', YouOrOh},
+    {'T', 'Y', TeeOrWye, true}, {'N', 'M', EnOrEm, true}, {'H', 'M', AitchOrEm, true},
+    {'K', 'X', KayOrEx, true},  {'U', 'O', YouOrOh, true}, {'E', 'F', EeOrEf, false},
 };
 
 const LetterPair* PairOf(char a, char b) {
@@ -157,7 +173,7 @@ char OtherLetterByShape(const InkCell& cell, char read) {
   // The classes read the capital O and the zero as one character.
   if (read == '0') read = 'O';
   for (const LetterPair& p : kPairs) {
-    const char other = p.letter == read ? p.swollen : p.swollen == read ? p.letter : 0;
+    const char other = p.letter == read && p.both_ways ? p.swollen : p.swollen == read ? p.letter : 0;
     if (other != 0 && LetterOfPairByShape(cell, read, other) == other) return other;
   }
   return 0;

@@ -7,6 +7,9 @@
 // swollen letter's prototypes, while the grey glyph still shows the stroke
 // that is only one letter's: the notch between a Y's arms, an N's diagonal
 // leaning one way, the open top of an H or a U, a K's stem down its left.
+// Printers whose horizontal strokes come out thinner than their stems
+// leave an E's bottom bar too faint for the binarised outline, which then
+// lies nearer an F's, while the grey glyph still shows the faint bar.
 #pragma once
 
 #include <vector>
@@ -22,8 +25,8 @@ struct InkCell {
   float At(int x, int y) const { return (*ink)[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// True when soft print swells `letter` into `swollen` (T into Y, N and H
-// into M, K into X, U into O).
+// True when print makes `letter` into `swollen` (soft print T into Y, N and
+// H into M, K into X, U into O; thin horizontal strokes E into F).
 bool SwellsInto(char letter, char swollen);
 
 // Of a pair of letters soft print confuses, in either order, the one whose
@@ -33,7 +36,8 @@ char LetterOfPairByShape(const InkCell& cell, char a, char b);
 
 // The letter a glyph read as `read` shows instead: the other of a pair
 // with `read` whose telling stroke it shows (a zero read as the O it is to
-// the classes); 0 when it shows none.
+// the classes); 0 when it shows none. An F may be given back as an E, an E
+// never as an F.
 char OtherLetterByShape(const InkCell& cell, char read);
 
 }  // namespace mirrit::travel

@@ -14,7 +14,7 @@
 namespace mirrit::travel {
 namespace {
 
-constexpr char kSwollenLetters[] = "YMXO";
+constexpr char kSwollenLetters[] = "YMXOF";
 
 // The format of lines read at these lengths: the first of their count and
 // line 2's length (a names line may be read a glyph long), the French

@@ -3,8 +3,8 @@
 // one of the names' glyphs. A reading whose every check holds vouches for
 // its digits and for the letters the checks cover, not for the document
 // code's second letter or the names: there a T read as Y, an N or H as M,
-// a K as X or a U as O, or a name a letter short, holds every check all
-// the same.
+// a K as X, a U as O or an E whose thin bottom bar went faint as F, or a
+// name a letter short, holds every check all the same.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,8 @@
 namespace mirrit::travel {
 
 // Where a letter no check covers (a layout's letters and names, the state
-// codes left out) in the `line_count` (2 or 3) code-line slots is one soft
-// print swells another into (SwellsInto), reads its cell of the located
+// codes left out) in the `line_count` (2 or 3) code-line slots is one
+// print makes another into (SwellsInto), reads its cell of the located
 // line boxes at the pitch (ReadLinesByPitch, the format of the lines'
 // length, those cells alone; not the permit's lines, whose line 1 begins
 // "C<"). A cell whose nearest there (its grey shape weighed) is the letter

@@ -1,7 +1,8 @@
-// The letters soft print confuses, told apart by their telling strokes:
-// each drawn from OCR-B's outline, clean or emboldened and blurred as soft
-// print leaves it, is judged as itself against the letter it swells into
-// or from.
+// The letters soft print or thin horizontal strokes confuse, told apart
+// by their telling strokes: each drawn from OCR-B's outline, clean,
+// emboldened and blurred as soft print leaves it, or with its horizontal
+// strokes thinned as some printers print them, is judged as itself against
+// the letter print makes it into or from.
 #include "recognition/travel/document/code_line_letter_shapes.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +32,13 @@ struct Print {
   double blur;
   double gain;
   bool judged;  // every letter judged as itself
+  int thin = 0;  // rows every stroke's height is thinned by before the blur
 };
-constexpr Print kPrints[] = {
-    {"clean", 36, 0, 0, 1, true}, {"soft", 34, 40, 1.5, 1.6, true}, {"swollen", 34, 64, 2.0, 1.8, false}};
+constexpr Print kPrints[] = {{"clean", 36, 0, 0, 1, true},
+                             {"soft", 34, 40, 1.5, 1.6, true},
+                             {"swollen", 34, 64, 2.0, 1.8, false},
+                             {"thin bars", 36, 0, 1.0, 1.0, true, 1},
+                             {"thin bars heavy", 36, 24, 1.2, 1.2, true, 2}};
 
 // The letter drawn from OCR-B's outline in the middle of the cell as ink
 // weights; empty when the font cannot be opened.
@@ -49,6 +54,19 @@ std::vector<float> DrawLetter(char letter, const Print& print) {
     for (int x = 0; x < glyph->width; ++x)
       ink[static_cast<std::size_t>(y + top) * kWidth + x + left] =
           glyph->pixels[static_cast<std::size_t>(y) * glyph->width + x] / 255.0f;
+  if (print.thin > 0) {
+    // Each pixel as light as the lightest within half the thinning above
+    // or below it.
+    const std::vector<float> drawn = ink;
+    const int above = print.thin / 2, below = print.thin - above;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        for (int dy = -above; dy <= below; ++dy) {
+          const int sy = std::clamp(y + dy, 0, kHeight - 1);
+          float& v = ink[static_cast<std::size_t>(y) * kWidth + x];
+          v = std::min(v, drawn[static_cast<std::size_t>(sy) * kWidth + x]);
+        }
+  }
   if (print.blur <= 0) return ink;
   const int radius = static_cast<int>(std::ceil(3 * print.blur));
   std::vector<float> out(ink.size(), 0.0f);
@@ -75,6 +93,7 @@ struct PairCase {
 constexpr PairCase kCases[] = {
     {'T', 'Y'}, {'Y', 'T'}, {'N', 'M'}, {'M', 'N'}, {'H', 'M'},
     {'M', 'H'}, {'K', 'X'}, {'X', 'K'}, {'U', 'O'}, {'O', 'U'},
+    {'E', 'F'}, {'F', 'E'},
 };
 
 TEST(CodeLineLetterShapesTest, EachLetterOfAPairShowsItsTellingStroke) {
@@ -103,13 +122,17 @@ TEST(CodeLineLetterShapesTest, ALetterReadAsItsPartnerIsGivenBack) {
       {'U', '0', 'U'},  // the classes read the capital O as a zero
       {'M', 'M', 0},   {'Y', 'Y', 0},   {'O', 'O', 0},   {'T', 'T', 0},
       {'T', 'E', 0},  // no pair
+      {'E', 'F', 'E'},
+      {'F', 'E', 0},  // an E is never given back as an F
+      {'E', 'E', 0},   {'F', 'F', 0},
   };
-  for (const Case& c : kReadings) {
-    const std::vector<float> ink = DrawLetter(c.drawn, kPrints[1]);
-    ASSERT_FALSE(ink.empty()) << "OCR-B cannot draw " << c.drawn;
-    EXPECT_EQ(OtherLetterByShape(InkCell{&ink, kWidth, kHeight}, c.read), c.given)
-        << c.drawn << " read as " << c.read;
-  }
+  for (const Print& print : {kPrints[1], kPrints[3]})
+    for (const Case& c : kReadings) {
+      const std::vector<float> ink = DrawLetter(c.drawn, print);
+      ASSERT_FALSE(ink.empty()) << "OCR-B cannot draw " << c.drawn;
+      EXPECT_EQ(OtherLetterByShape(InkCell{&ink, kWidth, kHeight}, c.read), c.given)
+          << print.name << " " << c.drawn << " read as " << c.read;
+    }
 }
 
 TEST(CodeLineLetterShapesTest, NoJudgementWithoutAPairOrAGlyph) {
