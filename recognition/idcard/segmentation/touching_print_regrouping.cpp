@@ -84,14 +84,26 @@ void AddDigitPitchColumns(const Span& span, int hw, std::vector<int>& cuts) {
   std::sort(cuts.begin(), cuts.end());
 }
 
-// Whether record i of an address line, read as no good hanzi, stands where
-// a number's digits stand: after a digit, before a digit or what a number
-// ends with, or at the line's end (where a number may go on to the next
-// line).
-bool DigitsMayStandAt(const SegmentationContext& ctx, int i) {
+// A unit's number joined to its 单: a record wider than a hanzi before 元
+// (4单元 read 弹元, 63 columns beside hanzi 41 high, 弹 at 196), however
+// well it reads; its digits stand first.
+bool UnitNumberJoined(const CharRecordList& list, int i, int hw) {
+  static const int yuan = shared::ClassesOfText("元")->front();
+  return i + 1 < list.count && list.records[static_cast<std::size_t>(i + 1)].classes[0] == yuan &&
+         10 * list.records[static_cast<std::size_t>(i)].width >= kWideTenths * hw;
+}
+
+// Whether record i of an address line, read as no good hanzi or as wide as
+// two hanzi (no one hanzi, however well it reads: 40号 read 疆 at 208, 91
+// columns beside hanzi 41 high), stands where a number's digits stand:
+// after a digit, before a digit or what a number ends with, or at the
+// line's end (where a number may go on to the next line).
+bool DigitsMayStandAt(const SegmentationContext& ctx, int i, int hw) {
   const CharRecordList& list = ctx.line.records;
   if (!ctx.line.address_line || i < 0 || i >= list.count) return false;
-  if (list.records[static_cast<std::size_t>(i)].scores[0] < kGoodHanziScore) return false;
+  const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+  if (UnitNumberJoined(list, i, hw)) return true;
+  if (r.scores[0] < kGoodHanziScore && 10 * r.width < kTwoHanziTenths * hw) return false;
   if (i > 0 && IsDigit(list.records[static_cast<std::size_t>(i - 1)].classes[0])) return true;
   if (i + 1 == list.count) return true;
   const int next = list.records[static_cast<std::size_t>(i + 1)].classes[0];
@@ -127,7 +139,7 @@ class SpanProposal {
     if (10 * (span_.right - span_.left + 1) > kWidestSpanTenths * hw) return;
     std::vector<int> cuts = CutColumns(ctx, span_, hw, kMostCuts);
     if (ctx.line.name_line) AddNamePitchColumns(span_, hw, cuts);
-    if (span_.first_record == span_.last_record && DigitsMayStandAt(ctx, span_.first_record))
+    if (span_.first_record == span_.last_record && DigitsMayStandAt(ctx, span_.first_record, hw))
       AddDigitPitchColumns(span_, hw, cuts);
     span_.starts.push_back(span_.left);
     for (int x : cuts) span_.starts.push_back(x + 1);

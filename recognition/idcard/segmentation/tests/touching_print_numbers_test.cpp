@@ -217,7 +217,8 @@ TEST(TouchingPrintRegroupingTest, DigitsRunTogetherOutOfFormAreCutAtTheLooserDig
 // record, frames at 125-142, 143-160 and 161-196 side by side (twice the
 // line's hanzi, the columns where they meet full of ink), is also cut at a
 // digit's pitch, half a hanzi (18 columns) among them, where it stands as
-// a number does on an address line and reads as no good hanzi.
+// a number does on an address line and reads as no good hanzi, or however
+// well it reads, being two hanzi wide (40号 read 疆 at 208).
 TEST(TouchingPrintRegroupingTest, DigitsJoinedWithoutLeastInkAreCutAtTheDigitPitch) {
   const int shi = Class("鲥"), hao = Class("号"), lou = Class("楼"), cun = Class("村");
   struct Case {
@@ -230,7 +231,7 @@ TEST(TouchingPrintRegroupingTest, DigitsJoinedWithoutLeastInkAreCutAtTheDigitPit
       {"19号 read 鲥 before 楼", true, lou, 256, true},
       {"19号 read 鲥 at the line's end", true, -1, 256, true},
       {"before a hanzi no number ends with", true, cun, 256, false},
-      {"read as a good hanzi", true, lou, 200, false},
+      {"read as a good hanzi, two hanzi wide", true, lou, 200, true},
       {"not an address line", false, lou, 256, false},
   };
   for (const Case& c : cases) {
@@ -253,6 +254,33 @@ TEST(TouchingPrintRegroupingTest, DigitsJoinedWithoutLeastInkAreCutAtTheDigitPit
     Tail expected = c.cut ? Tail{{DigitClass(1), 125}, {DigitClass(9), 143}, {hao, 161}} : Tail{{shi, 125}};
     if (c.after >= 0) expected.emplace_back(c.after, 201);
     EXPECT_EQ(f.Tail(), expected) << c.what;
+  }
+}
+
+// A unit's number joined to its 单 (4单元 read 弹元): a record 1.5 of the
+// line's hanzi wide before 元, 4 a frame at 125-142 and 单 one at 143-178
+// side by side, is cut at a digit's pitch however well it reads; before a
+// hanzi other than 元 a record that wide and read well stays whole.
+TEST(TouchingPrintRegroupingTest, AUnitNumberJoinedToItsDanIsCutAtTheDigitPitch) {
+  const int dan_joined = Class("弹"), dan = Class("单"), yuan = Class("元"), cun = Class("村");
+  for (const int after : {yuan, cun}) {
+    Fixture f;
+    f.ctx.line.address_line = true;
+    for (const auto& [l, r] : {std::pair{125, 142}, {143, 178}}) f.Frame(f.segments, l, r);
+    f.AddRecord(125, 178, dan_joined, 196);
+    ++f.segments;
+    f.Frame(f.segments, 183, 218);
+    f.AddRecord(183, 218, after, 40);
+    ++f.segments;
+    f.classifier.Answer(125, 178, {{dan_joined}, {196}});
+    f.classifier.Answer(125, 142, {{DigitClass(4)}, {80}});
+    f.classifier.Answer(143, 178, {{dan}, {60}});
+    f.classifier.Answer(183, 218, {{after}, {40}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (after == yuan)
+      EXPECT_EQ(f.Tail(), (Tail{{DigitClass(4), 125}, {dan, 143}, {yuan, 183}}));
+    else
+      EXPECT_EQ(f.Tail(), (Tail{{dan_joined, 125}, {cun, 183}}));
   }
 }
 
