@@ -147,7 +147,10 @@ int MergeTwoIntoDigit(Decision& d) {
 // beyond it, the one where the left digit and the digit-wide piece after it
 // read best together. Taken when the left part reads more than 50 and the
 // piece after it more than 30 better than the block (the margins of the
-// gap-profile split).
+// gap-profile split). The left digit may be a 1: the block is two digits
+// wide, no single digit, and the number's digits keep one pitch whatever
+// they are (12 read 2 and 11 read 1 in spread ink, 56-57 columns beside
+// digits of 27-28, varied print, documents 24001-25000).
 int SplitFusedDigitsAtPitch(Decision& d) {
   const int dw = LineDigitWidth(d.ctx, d.s), L = d.L(), R = d.R(), W = d.w(), own = Own(d);
   if (dw < 10 || W < 2 * dw - 4 || own <= 100) return 0;
@@ -155,7 +158,7 @@ int SplitFusedDigitsAtPitch(Decision& d) {
   int best_cut = -1, best_cost = 0;
   for (int c = L + dw - 5; c <= L + dw + 3; ++c) {
     const Part x = ReadColumns(d, L, c);
-    if (!x.digit_not_one()) continue;
+    if (!IsDigit(x.cls())) continue;
     const Part y = ReadColumns(d, c + 1, std::min(R, c + dw));
     if (!IsDigit(y.cls())) continue;
     // The piece after the cut only shows where the next digit starts: the

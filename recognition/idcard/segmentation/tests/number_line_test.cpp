@@ -178,6 +178,31 @@ TEST(NumberLineTest, BlockOfTouchingDigitsTooWideToClassifyIsReadDigitByDigit) {
   }
 }
 
+TEST(NumberLineTest, TwoTouchingDigitsLedByAOneAreCutAtThePitch) {
+  // Eight clean digits, then "12" run together into one segment two digits
+  // wide that reads poorly as a 2 (spread ink; 12 read 2 and 11 read 1 on
+  // the varied cards), then eight more. Cut at the digit width, its left
+  // piece reads as a 1 and the piece after it as a 2.
+  NumberFixture f;
+  f.Digits(10, 8);
+  const int block = 10 + 8 * kPitch;
+  f.classifier.Answer(block, {{DigitClass(2)}, {150}});
+  f.classifier.Answer(block, block + kDigitWidth - 1, {{DigitClass(1)}, {40}});
+  f.classifier.Answer(block + kDigitWidth, {{DigitClass(2)}, {40}});
+  f.Add(block, kTop, block + 2 * kDigitWidth - 1, kBottom);
+  const int after = block + 2 * kDigitWidth + kPitch - kDigitWidth;
+  for (int i = 0; i < 8; ++i) {
+    const int l = after + i * kPitch;
+    f.classifier.Answer(l, {{DigitClass(i % 10)}, {20}});
+    f.Add(l, kTop, l + kDigitWidth - 1, kBottom);
+  }
+  ASSERT_EQ(f.Run(), 18);
+  EXPECT_EQ(f.Record(8).classes[0], DigitClass(1));
+  EXPECT_EQ(f.Record(8).left, block);
+  EXPECT_EQ(f.Record(9).classes[0], DigitClass(2));
+  EXPECT_EQ(f.Record(10).classes[0], DigitClass(0));
+}
+
 TEST(NumberLineTest, NewerCardNumberInThreeTouchingBlocksIsRead) {
   // The newer card's number printed with touching digits: digits 24
   // columns wide run together into blocks, each block one segment. Three
