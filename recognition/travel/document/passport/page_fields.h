@@ -132,6 +132,17 @@ std::string CleanedPersonalNumber(const std::string& text);
 // beside its twin (a 5 lost of 555, a 1 doubled of 11). Empty when there
 // is none or no one alone.
 std::string NumberWithOneDigitMended(const std::string& number, const std::string& birth);
+// A personal number read as `chars` (GBK, one character each) of boxes
+// `widths` columns wide, a digit short where its reading shows where the
+// digit went: a digit's box 1.6 times the digits' median width or wider
+// (two digits boxed as one, 21 read 1) or a blank 0.7 of it wide or wider
+// (a digit read as nothing). The one number of 18 made by putting a digit
+// back there (beside the wide box, in the blank's place) that holds its
+// check and the birth digits YYYYMMDD `birth` at their place; empty when
+// none or several do. Put back anywhere before the birth, a digit makes
+// several numbers that hold the check; where the reading lost it, one.
+std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, const std::vector<int>& widths,
+                                       const std::string& birth);
 // A personal number failing its check mended by the vouched birth's digits
 // (YYYYMMDD) as TakeVouchedBirthInPersonalNumber mends it: a digit put
 // back or taken out, or one or two of its birth digits off taken from the

@@ -192,6 +192,11 @@ std::string LatinNamePart(const Piece& p);
 CodeNames NamesOfCodeLine(const char* line1);
 std::string CodeNameOfExactLatin(const std::string& latin, const CodeNames& names);
 std::string NumberWithoutSlivers(const Piece& p);
+// That number, and where it fails its check a digit short, the digit the
+// reading lost put back where its boxes show it went (see
+// NumberWithDigitLostAtItsBox) when code line 2 (`line2`) holds every
+// check and vouches for the birth.
+std::string NumberWithDigitPutBack(const Piece& p, const char* line2);
 
 // page_core_reread.cpp
 // A value whose reading fails the checks of its field (a personal number's

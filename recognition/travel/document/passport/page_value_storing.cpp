@@ -129,7 +129,7 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
   const Piece& p = spell ? spelled : value;
   const int slot = SlotOf(field);
   if (field == PageField::kPersonalNumber) {
-    WriteSlot(slots->slot[slot], NumberWithoutSlivers(p), p.left, p.right, p.first, p.last);
+    WriteSlot(slots->slot[slot], NumberWithDigitPutBack(p, known.line2), p.left, p.right, p.first, p.last);
     return;
   }
   if (!IsPair(field)) {

@@ -135,5 +135,26 @@ std::string NumberWithoutSlivers(const Piece& p) {
   }
   return PersonalNumberWithoutSlivers(chars, widths);
 }
+std::string NumberWithDigitPutBack(const Piece& p, const char* line2) {
+  const std::string read = NumberWithoutSlivers(p);
+  if (p.boxes.size() != p.chars.size() || line2 == nullptr || !CodeLineTwoHolds(line2)) return read;
+  // The birth of code line 2 (YYMMDD at 13) in either century.
+  const std::string yymmdd(line2 + 13, 6);
+  // A number read a digit short may hold its check by chance once the
+  // cleaning gives it the X its 17 call for: not with the birth in place.
+  const std::string cleaned = CleanedPersonalNumber(read);
+  if (HoldsResidentNumber(cleaned) && cleaned.compare(8, 6, yymmdd) == 0) return read;
+  std::vector<std::string> chars;
+  std::vector<int> widths;
+  for (std::size_t k = 0; k < p.chars.size(); ++k) {
+    chars.emplace_back();
+    Append(chars.back(), p.chars[k].first);
+    widths.push_back(p.boxes[k].right - p.boxes[k].left + 1);
+  }
+  const std::string nineteen = NumberWithDigitLostAtItsBox(chars, widths, "19" + yymmdd);
+  const std::string twenty = NumberWithDigitLostAtItsBox(chars, widths, "20" + yymmdd);
+  if (nineteen.empty() == twenty.empty()) return read;
+  return nineteen.empty() ? twenty : nineteen;
+}
 
 }  // namespace mirrit::travel::labelled

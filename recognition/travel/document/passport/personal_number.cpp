@@ -96,6 +96,48 @@ std::string NumberWithOneDigitMended(const std::string& number, const std::strin
   return std::find_if(found.begin(), found.end(), [](const Mended& m) { return m.twin; })->text;
 }
 
+std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, const std::vector<int>& widths,
+                                       const std::string& birth) {
+  if (widths.size() != chars.size() || birth.size() != 8) return {};
+  std::vector<int> digit_widths;
+  for (std::size_t k = 0; k < chars.size(); ++k)
+    if (chars[k].size() == 1 && IsDigit(chars[k][0])) digit_widths.push_back(widths[k]);
+  if (digit_widths.size() < 8) return {};
+  std::nth_element(digit_widths.begin(), digit_widths.begin() + static_cast<std::ptrdiff_t>(digit_widths.size() / 2),
+                   digit_widths.end());
+  const int median = digit_widths[digit_widths.size() / 2];
+  // Two digits boxed as one measured 1.8 times the digits' median width;
+  // a digit read as a blank about one digit width.
+  constexpr int kTwoDigitsTenths = 16, kBlankDigitTenths = 7;
+  std::vector<std::string> found;
+  const auto consider = [&](std::vector<std::string> text) {
+    std::string joined;
+    for (const std::string& ch : text) joined += ch;
+    const std::string number = CleanedPersonalNumber(joined);
+    if (number.size() != 18 || number.compare(6, 8, birth) != 0 || !HoldsResidentNumber(number)) return;
+    if (std::find(found.begin(), found.end(), number) == found.end()) found.push_back(number);
+  };
+  for (std::size_t k = 0; k < chars.size(); ++k) {
+    const bool blank = chars[k] == " " && 10 * widths[k] >= kBlankDigitTenths * median;
+    const bool two_digits = chars[k].size() == 1 && IsDigit(chars[k][0]) && 10 * widths[k] >= kTwoDigitsTenths * median;
+    if (!blank && !two_digits) continue;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+      std::vector<std::string> text = chars;
+      if (blank) {
+        text[k] = std::string(1, digit);
+        consider(text);
+        continue;
+      }
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(k), std::string(1, digit));
+      consider(text);
+      text = chars;
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::string(1, digit));
+      consider(text);
+    }
+  }
+  return found.size() == 1 ? found.front() : std::string();
+}
+
 std::string CleanedPersonalNumber(const std::string& text) {
   std::string out;
   for (const char* p = text.c_str(); *p != '\0'; ++p) {

@@ -120,6 +120,50 @@ TEST(PassportPageFields, PersonalNumberSliversAreDropped) {
   }
 }
 
+// A personal number read a digit short where its boxes show the digit
+// went: two digits boxed as one (a box twice a digit wide, 21 read 1) or a
+// digit read as a blank. The digit put back there when one digit alone
+// makes the number hold its check and the birth; a digit short anywhere
+// else, or a number that holds already, is left.
+TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowItWent) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, int>> read;  // character and box width
+    const char* birth;
+    const char* want;
+  };
+  const auto digits = [](const std::string& text) {
+    std::vector<std::pair<std::string, int>> chars;
+    for (char ch : text) chars.emplace_back(std::string(1, ch), 20);
+    return chars;
+  };
+  const auto widened = [](std::vector<std::pair<std::string, int>> chars, std::size_t at, int width) {
+    chars[at].second = width;
+    return chars;
+  };
+  const auto with = [](std::vector<std::pair<std::string, int>> chars, std::size_t at, const std::string& ch,
+                       int width) {
+    chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(at), {ch, width});
+    return chars;
+  };
+  const Case cases[] = {
+      {"21 boxed as one read 1", widened(digits("37020193406072380"), 5, 38), "19340607", "370202193406072380"},
+      {"a 2 read as a blank", with(digits("51134193410199342"), 4, " ", 20), "19341019", "511324193410199342"},
+      {"no box tells where", digits("37020193406072380"), "19340607", ""},
+      {"the birth not in place", widened(digits("37020193406072380"), 5, 38), "19340608", ""},
+      {"holding as read", widened(digits("370202193406072380"), 5, 38), "19340607", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> chars;
+    std::vector<int> widths;
+    for (const auto& [ch, width] : c.read) {
+      chars.push_back(ch);
+      widths.push_back(width);
+    }
+    EXPECT_EQ(NumberWithDigitLostAtItsBox(chars, widths, c.birth), c.want) << c.what;
+  }
+}
+
 
 TEST(ProvinceNames, RowsAreGbkOfTheirNames) {
   const ProvinceName* rows = ProvinceNames();
