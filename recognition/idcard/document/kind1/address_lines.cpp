@@ -463,6 +463,16 @@ int AddressStart(FieldLocator& f, const CardLineRecord& line, int a) {
   return k;
 }
 
+// The end of an address label whose 址 broke into strokes read as 1s
+// (住11 before 云南省, heavy print, documents 24001-25000 of the varied
+// cards): a line whose first cell is 住 and whose label ends at a gap
+// (LabelEnd) two cells on or more; -1 for any other line.
+int BrokenAddressLabelEnd(CardLineRecord& l) {
+  if (!l.Is(0, G("住"))) return -1;
+  const int end = LabelEnd(l);
+  return end >= 2 ? end : -1;
+}
+
 void AssembleAddress(FieldLocator& f, int c, int b, int a) {
   if (c >= 0 && b >= 0) {
     int first = c + 1;
@@ -480,12 +490,15 @@ void AssembleAddress(FieldLocator& f, int c, int b, int a) {
     CardLineRecord& l = f.Line(i);
     const std::string text = l.Text();
     const int label = FindGbk(text, G("住址"));
-    if (label < 0) count += PlaceUnitCount(text);
-    if (label < 0 && count <= 1) continue;
+    const int broken = label < 0 ? BrokenAddressLabelEnd(l) : -1;
+    if (label < 0 && broken < 0) count += PlaceUnitCount(text);
+    if (label < 0 && broken < 0 && count <= 1) continue;
     if (b == -1) {
       int start = 0;
       if (label >= 0)
         start = label / 2 + 2;
+      else if (broken >= 0)
+        start = broken;
       else if (!LeftOfFieldColumn(f, l) && !l.Is(2, G("省")))
         start = LabelEnd(l);
       // A validity line read past parsing (its date's digits run
