@@ -125,6 +125,13 @@ int ProvinceNearestRead(const std::string& text);
 void CleanPersonalNumber(TravelDocSlots* slots);
 // That cleaning of a read number's text ("?" when something else is left).
 std::string CleanedPersonalNumber(const std::string& text);
+// A personal number read as `chars` (GBK, one character each) of boxes
+// `widths` columns wide whose check X was read as two 1s, one for each of
+// its strokes ("...5632X" read "...563211"): its last two characters 1s,
+// each about half a digit wide and together about one, that fails its
+// check as read and holds it with an X in their place. That number, else
+// empty.
+std::string NumberWithCheckXReadAsTwoOnes(const std::vector<std::string>& chars, const std::vector<int>& widths);
 // A personal number read with a digit lost or one too many (17 or 19
 // characters) whose birth digits YYYYMMDD are known: the one number of 18
 // that holds its check and the birth at its place, made by putting one

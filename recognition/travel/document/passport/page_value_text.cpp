@@ -133,7 +133,8 @@ std::string NumberWithoutSlivers(const Piece& p) {
     Append(chars.back(), p.chars[k].first);
     widths.push_back(p.boxes[k].right - p.boxes[k].left + 1);
   }
-  return PersonalNumberWithoutSlivers(chars, widths);
+  const std::string x = NumberWithCheckXReadAsTwoOnes(chars, widths);
+  return x.empty() ? PersonalNumberWithoutSlivers(chars, widths) : x;
 }
 std::string NumberWithDigitPutBack(const Piece& p, const char* line2) {
   const std::string read = NumberWithoutSlivers(p);

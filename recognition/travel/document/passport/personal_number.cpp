@@ -60,6 +60,26 @@ std::string PersonalNumberWithoutSlivers(const std::vector<std::string>& chars, 
   return dropped && HoldsResidentNumber(CleanedPersonalNumber(kept)) ? kept : read;
 }
 
+std::string NumberWithCheckXReadAsTwoOnes(const std::vector<std::string>& chars, const std::vector<int>& widths) {
+  const std::size_t n = chars.size();
+  if (widths.size() != n || n < 3 || chars[n - 1] != "1" || chars[n - 2] != "1") return {};
+  std::string read;
+  for (const std::string& ch : chars) read += ch;
+  if (HoldsResidentNumber(CleanedPersonalNumber(read))) return {};
+  std::vector<int> sorted(widths.begin(), widths.end() - 2);
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+  const int median = sorted[sorted.size() / 2];
+  // Each stroke of an X read as a 1 measured about half a digit wide (7
+  // and 8 columns of 15-17); a printed 1 of the same faces 0.8 of a digit
+  // and more. Together no wider than this many tenths of a digit.
+  constexpr int kStrokeTenths = 6, kTogetherTenths = 13;
+  if (10 * widths[n - 1] > kStrokeTenths * median || 10 * widths[n - 2] > kStrokeTenths * median ||
+      10 * (widths[n - 1] + widths[n - 2]) > kTogetherTenths * median)
+    return {};
+  const std::string number = CleanedPersonalNumber(read.substr(0, read.size() - 2) + "X");
+  return HoldsResidentNumber(number) ? number : std::string();
+}
+
 std::string NumberWithOneDigitMended(const std::string& number, const std::string& birth) {
   if ((number.size() != 17 && number.size() != 19) || birth.size() != 8) return {};
   if (!std::all_of(number.begin(), number.end() - 1, IsDigit)) return {};

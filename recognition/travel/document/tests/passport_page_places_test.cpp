@@ -120,6 +120,38 @@ TEST(PassportPageFields, PersonalNumberSliversAreDropped) {
   }
 }
 
+// A check X read as two 1s, one for each stroke, each half a digit wide:
+// an X in their place when the number then holds its check. Two 1s a
+// digit wide each, or a number that holds as read, are left.
+TEST(PassportPageFields, APersonalNumbersCheckXReadAsTwoOnesIsAnX) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, int>> read;  // character and box width
+    const char* want;
+  };
+  const auto digits = [](const std::string& text, int last_width) {
+    std::vector<std::pair<std::string, int>> chars;
+    for (std::size_t k = 0; k < text.size(); ++k)
+      chars.emplace_back(std::string(1, text[k]), k + 2 >= text.size() ? last_width : 16);
+    return chars;
+  };
+  const Case cases[] = {
+      {"the X's strokes read as 1s", digits("6501021967010563211", 8), "65010219670105632X"},
+      {"two 1s a digit wide each", digits("6501021967010563211", 15), ""},
+      {"holding as read", digits("110108196608101811", 8), ""},
+      {"not holding with the X either", digits("6501021967010563911", 8), ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> chars;
+    std::vector<int> widths;
+    for (const auto& [ch, width] : c.read) {
+      chars.push_back(ch);
+      widths.push_back(width);
+    }
+    EXPECT_EQ(NumberWithCheckXReadAsTwoOnes(chars, widths), c.want) << c.what;
+  }
+}
+
 // A personal number read a digit short where its boxes show the digit
 // went: two digits boxed as one (a box twice a digit wide, 21 read 1) or a
 // digit read as a blank. The digit put back there when one digit alone
