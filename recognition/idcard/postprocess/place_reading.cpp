@@ -34,6 +34,13 @@ bool ParenthesisReadAsOne(std::string_view character, const std::string& read) {
   return read == "11" && (character == kOpen || character == kClose);
 }
 
+// A listed name's hanzi zero 〇 (二九〇农场) is a ring the classifier reads as
+// the digit 0: a 0 there is the 〇 as printed.
+bool HanziZeroReadAsDigit(std::string_view character, const std::string& read) {
+  static constexpr std::string_view kHanziZero = "\xA9\x96";  // 〇 in GBK
+  return read == "00" && character == kHanziZero;
+}
+
 // A look-alike weighed by its glyph costs more than any candidate replaced.
 constexpr int kLookAlikeCost = 100;
 // The fewest characters before its unit word of a name one glyph may put
@@ -96,7 +103,9 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
   bool by_candidates = true;
   for (std::size_t j = 0; j < length; ++j) {
     const std::string_view character = name.substr(2 * j, 2);
-    if (cells[at + j].text == character || ParenthesisReadAsOne(character, cells[at + j].text)) continue;
+    if (cells[at + j].text == character || ParenthesisReadAsOne(character, cells[at + j].text) ||
+        HanziZeroReadAsDigit(character, cells[at + j].text))
+      continue;
     ++differing;
     last_differing = j;
     // The unit word is read as printed, or this is no such place unless

@@ -355,6 +355,25 @@ TEST(PlaceReadingTest, AListedNamesParenthesesReadAsOnes) {
   }
 }
 
+TEST(PlaceReadingTest, AListedNamesHanziZeroReadAsADigit) {
+  const idcard::PlaceList list = PlaceListBuilder()
+                                     .Add("黑龙江省/鹤岗市/绥滨县/二九〇农场/友谊社区")
+                                     .Add("黑龙江省/鹤岗市/绥滨县/绥滨镇/东村")
+                                     .List();
+  const std::vector<ReadingCase> cases = {
+      {"read as 0", "黑龙江省鹤岗市绥滨县二九0农场友谊街22号", {}, "黑龙江省鹤岗市绥滨县二九〇农场友谊街22号", 4},
+      {"as printed", "黑龙江省鹤岗市绥滨县二九〇农场", {}, "黑龙江省鹤岗市绥滨县二九〇农场", 4},
+      {"another digit", "黑龙江省鹤岗市绥滨县二九8农场", {}, "黑龙江省鹤岗市绥滨县二九8农场", 3},
+      {"a 0 in another hanzi's place", "黑龙江省鹤岗市绥滨县绥0镇", {}, "黑龙江省鹤岗市绥滨县绥0镇", 3},
+  };
+  for (const ReadingCase& c : cases) {
+    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+}
+
 TEST(PlaceReadingTest, AnEmptyListReadsNothing) {
   const idcard::PlaceList empty;
   std::vector<PlaceCell> cells = Cells("海南省三亚市古阳区", {{6, "吉"}});
