@@ -10,17 +10,18 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
+#include "recognition/shared/common_given_name_hanzi.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
-#include "recognition/shared/common_given_name_hanzi.h"
+#include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/page_layout.h"
-#include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/model/ocr_records.h"
@@ -122,17 +123,22 @@ std::string CodeNameOfExactLatin(const std::string& latin, const CodeNames& name
   if (latin.empty()) return {};
   return latin == names.surname ? names.surname : latin == names.given ? names.given : std::string();
 }
+// A piece's characters one by one with the widths of their boxes (the
+// caller has checked that each character has its box).
+static std::pair<std::vector<std::string>, std::vector<int>> CharsAndWidths(const Piece& p) {
+  std::pair<std::vector<std::string>, std::vector<int>> out;
+  for (std::size_t k = 0; k < p.chars.size(); ++k) {
+    out.first.emplace_back();
+    Append(out.first.back(), p.chars[k].first);
+    out.second.push_back(p.boxes[k].right - p.boxes[k].left + 1);
+  }
+  return out;
+}
 // A personal number as read without the slivers of glyphs its reading
 // cut off (see PersonalNumberWithoutSlivers).
 std::string NumberWithoutSlivers(const Piece& p) {
   if (p.boxes.size() != p.chars.size()) return p.text;
-  std::vector<std::string> chars;
-  std::vector<int> widths;
-  for (std::size_t k = 0; k < p.chars.size(); ++k) {
-    chars.emplace_back();
-    Append(chars.back(), p.chars[k].first);
-    widths.push_back(p.boxes[k].right - p.boxes[k].left + 1);
-  }
+  const auto [chars, widths] = CharsAndWidths(p);
   const std::string x = NumberWithCheckXReadAsTwoOnes(chars, widths);
   return x.empty() ? PersonalNumberWithoutSlivers(chars, widths) : x;
 }
@@ -145,13 +151,7 @@ std::string NumberWithDigitPutBack(const Piece& p, const char* line2) {
   // cleaning gives it the X its 17 call for: not with the birth in place.
   const std::string cleaned = CleanedPersonalNumber(read);
   if (HoldsResidentNumber(cleaned) && cleaned.compare(8, 6, yymmdd) == 0) return read;
-  std::vector<std::string> chars;
-  std::vector<int> widths;
-  for (std::size_t k = 0; k < p.chars.size(); ++k) {
-    chars.emplace_back();
-    Append(chars.back(), p.chars[k].first);
-    widths.push_back(p.boxes[k].right - p.boxes[k].left + 1);
-  }
+  const auto [chars, widths] = CharsAndWidths(p);
   const std::string nineteen = NumberWithDigitLostAtItsBox(chars, widths, "19" + yymmdd);
   const std::string twenty = NumberWithDigitLostAtItsBox(chars, widths, "20" + yymmdd);
   if (nineteen.empty() == twenty.empty()) return read;
