@@ -7,33 +7,19 @@
 #include <string>
 
 #include "common/text/gbk.h"
-#include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/tests/held_code_line.h"
 
 namespace mirrit::travel {
 namespace {
 
-char Check(const std::string& field) {
-  for (char digit = '0'; digit <= '9'; ++digit)
-    if (CheckDigitMatches(field.c_str(), static_cast<int>(field.size()), digit)) return digit;
-  return '?';
-}
-
-// Code line 2 of a Chinese passport with every check digit holding.
-std::string HeldLine2(const std::string& birth, const std::string& expiry, char sex = 'M') {
-  const std::string number = "E12345678", personal = "NGKELNPMMAFOA<";
-  std::string line = number + Check(number) + "CHN" + birth + Check(birth) + sex + expiry + Check(expiry) + personal +
-                     Check(personal);
-  const std::string composite = line.substr(0, 10) + line.substr(13, 7) + line.substr(21, 22);
-  return line + Check(composite);
-}
+using testing::HeldLine2;
 
 const std::string kLine1 = "P<CHNLI<<WEI<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<";
 
 struct Page {
   TravelDocSlots slots{};
-  Page(const char* birth, const char* issue, const char* expiry, const std::string& line2,
-       const char* personal = "") {
+  Page(const char* birth, const char* issue, const char* expiry, const std::string& line2, const char* personal = "") {
     for (int s = 0; s <= 14; ++s) {
       slots.slot[s].left = 600;
       slots.slot[s].right = 800;
@@ -81,16 +67,16 @@ TEST(PageCodeDates, TheHeldLineWinsOverAPrintReadADigitOff) {
        "2019-02-04", "2029-02-03"},
       {"a birth year read a digit off", "15 MAR 1966", "04 FEB 2019", "03 FEB 2029", HeldLine2("550315", "290203"),
        "1955-03-15", "2019-02-04", "2029-02-03"},
-      {"an expiry day read a digit off", "15 MAR 1963", "04 FEB 2019", "08 FEB 2029",
-       HeldLine2("630315", "290203"), "1963-03-15", "2019-02-04", "2029-02-03"},
-      {"an expiry year read a digit off", "15 MAR 1963", "05 OCT 2015", "04 OCT 2026",
-       HeldLine2("630315", "251004"), "1963-03-15", "2015-10-05", "2025-10-04"},
+      {"an expiry day read a digit off", "15 MAR 1963", "04 FEB 2019", "08 FEB 2029", HeldLine2("630315", "290203"),
+       "1963-03-15", "2019-02-04", "2029-02-03"},
+      {"an expiry year read a digit off", "15 MAR 1963", "05 OCT 2015", "04 OCT 2026", HeldLine2("630315", "251004"),
+       "1963-03-15", "2015-10-05", "2025-10-04"},
       {"a birth century read as the future's", "15 MAR 2063", "04 FEB 2019", "03 FEB 2029",
        HeldLine2("630315", "290203"), "1963-03-15", "2019-02-04", "2029-02-03"},
-      {"an issue year read a digit off", "15 MAR 1963", "14 JUN 2018", "13 JUN 2023",
-       HeldLine2("630315", "230613"), "1963-03-15", "2013-06-14", "2023-06-13"},
-      {"an issue day read a digit off", "15 MAR 1963", "06 MAY 2017", "04 MAY 2027",
-       HeldLine2("630315", "270504"), "1963-03-15", "2017-05-05", "2027-05-04"},
+      {"an issue year read a digit off", "15 MAR 1963", "14 JUN 2018", "13 JUN 2023", HeldLine2("630315", "230613"),
+       "1963-03-15", "2013-06-14", "2023-06-13"},
+      {"an issue day read a digit off", "15 MAR 1963", "06 MAY 2017", "04 MAY 2027", HeldLine2("630315", "270504"),
+       "1963-03-15", "2017-05-05", "2027-05-04"},
       {"an issue date unread", "15 MAR 1963", "", "04 MAY 2027", HeldLine2("630315", "270504"), "1963-03-15",
        "2017-05-05", "2027-05-04"},
       {"a child's issue date unread: five years", "15 MAR 2012", "", "04 MAY 2027", HeldLine2("120315", "270504"),

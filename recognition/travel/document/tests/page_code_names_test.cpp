@@ -7,26 +7,13 @@
 #include <string>
 
 #include "common/text/gbk.h"
-#include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/tests/held_code_line.h"
 
 namespace mirrit::travel {
 namespace {
 
-char Check(const std::string& field) {
-  for (char digit = '0'; digit <= '9'; ++digit)
-    if (CheckDigitMatches(field.c_str(), static_cast<int>(field.size()), digit)) return digit;
-  return '?';
-}
-
-// Code line 2 of a Chinese passport with every check digit holding.
-std::string HeldLine2() {
-  const std::string number = "E12345678", birth = "850315", expiry = "290203", personal = "NGKELNPMMAFOA<";
-  std::string line = number + Check(number) + "CHN" + birth + Check(birth) + "M" + expiry + Check(expiry) + personal +
-                     Check(personal);
-  const std::string composite = line.substr(0, 10) + line.substr(13, 7) + line.substr(21, 22);
-  return line + Check(composite);
-}
+using testing::HeldLine2;
 
 // The names' slots of a page whose other fields read as printed, finished
 // and checked against its code lines.
@@ -60,7 +47,7 @@ Names Finished(const char* surname, const char* given, const std::string& line1,
 
 TEST(PageCodeNames, NameHanziThatDoNotSpellTheHeldPinyinAreUnread) {
   const std::string line1 = "P<CHNKONG<<ZHENGUO<<<<<<<<<<<<<<<<<<<<<<<<<<";
-  const std::string held = HeldLine2();
+  const std::string held = HeldLine2("850315", "290203");
   std::string failing = held;
   failing[19] = failing[19] == '9' ? '0' : static_cast<char>(failing[19] + 1);
   struct Case {
