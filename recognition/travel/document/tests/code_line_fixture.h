@@ -43,6 +43,17 @@ struct PassportLine2 {
   }
 };
 
+// Line 2 of a Chinese passport with the birth and expiry given (YYMMDD)
+// and every check holding.
+inline std::string HeldLine2(const std::string& birth, const std::string& expiry, char sex = 'M') {
+  PassportLine2 line;
+  line.birth = birth;
+  line.expiry = expiry;
+  line.sex = sex;
+  line.personal = "NGKELNPMMAFOA<";
+  return line.Build();
+}
+
 inline void PutSlot(TravelDocSlots& slots, int n, const std::string& text) {
   std::memset(slots.slot[n].text, 0, sizeof slots.slot[n].text);
   std::memcpy(slots.slot[n].text, text.data(), text.size());

@@ -8,7 +8,7 @@
 
 #include "common/text/gbk.h"
 #include "recognition/travel/document/passport/page_fields.h"
-#include "recognition/travel/document/tests/held_code_line.h"
+#include "recognition/travel/document/tests/code_line_fixture.h"
 
 namespace mirrit::travel {
 namespace {

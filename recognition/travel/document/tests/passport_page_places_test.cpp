@@ -21,6 +21,17 @@
 namespace mirrit::travel {
 namespace {
 
+// Characters read and their boxes' widths, as the number rules take them.
+std::pair<std::vector<std::string>, std::vector<int>> CharsAndWidths(
+    const std::vector<std::pair<std::string, int>>& read) {
+  std::pair<std::vector<std::string>, std::vector<int>> out;
+  for (const auto& [ch, width] : read) {
+    out.first.push_back(ch);
+    out.second.push_back(width);
+  }
+  return out;
+}
+
 using testing::CodeLine2;
 using testing::G;
 using testing::kLine1;
@@ -110,12 +121,7 @@ TEST(PassportPageFields, PersonalNumberSliversAreDropped) {
       {"not holding without them either", with(digits("210102191508069002"), 7, "1", 3), "2101021191508069002"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> chars;
-    std::vector<int> widths;
-    for (const auto& [ch, width] : c.read) {
-      chars.push_back(ch);
-      widths.push_back(width);
-    }
+    const auto [chars, widths] = CharsAndWidths(c.read);
     EXPECT_EQ(PersonalNumberWithoutSlivers(chars, widths), c.want) << c.what;
   }
 }
@@ -142,12 +148,7 @@ TEST(PassportPageFields, APersonalNumbersCheckXReadAsTwoOnesIsAnX) {
       {"not holding with the X either", digits("6501021967010563911", 8), ""},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> chars;
-    std::vector<int> widths;
-    for (const auto& [ch, width] : c.read) {
-      chars.push_back(ch);
-      widths.push_back(width);
-    }
+    const auto [chars, widths] = CharsAndWidths(c.read);
     EXPECT_EQ(NumberWithCheckXReadAsTwoOnes(chars, widths), c.want) << c.what;
   }
 }
@@ -186,12 +187,7 @@ TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowI
       {"holding as read", widened(digits("370202193406072380"), 5, 38), "19340607", ""},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> chars;
-    std::vector<int> widths;
-    for (const auto& [ch, width] : c.read) {
-      chars.push_back(ch);
-      widths.push_back(width);
-    }
+    const auto [chars, widths] = CharsAndWidths(c.read);
     EXPECT_EQ(NumberWithDigitLostAtItsBox(chars, widths, c.birth), c.want) << c.what;
   }
 }
