@@ -44,8 +44,10 @@ constexpr int32_t kFarthestNameHanzi = 460;
 // the reader missed lay at 508-606, and a limit up to 900 took no right
 // name away.
 constexpr int32_t kFarthestUnreadNameHanzi = 900;
-// A core hanzi's distance counts a fifth less (see NameHanziOrder).
-constexpr int32_t kCoreDistanceShareOff = 5;
+// A core hanzi's distance counts a third less in a given name, a fifth
+// less in a surname (see NameHanziOrder).
+constexpr int32_t kCoreGivenShareOff = 3;
+constexpr int32_t kCoreSurnameShareOff = 5;
 // A glyph far from every hanzi (heavy or blurred print) lies far from the
 // printed one too: it may lie as far as an eighth beyond the reader's first
 // candidate. Measured on the independently drawn pages 1-1000: the printed
@@ -138,7 +140,8 @@ int32_t FirstCandidateDistance(const GlyphVariants& glyph, uint16_t code) {
 
 int32_t NameHanziOrder(uint16_t code, int32_t distance, bool surname) {
   const std::string_view core = surname ? shared::CoreSurnameList() : shared::CoreGivenNameHanzi();
-  return InGbkList(core, code) ? distance - distance / kCoreDistanceShareOff : distance;
+  if (!InGbkList(core, code)) return distance;
+  return distance - distance / (surname ? kCoreSurnameShareOff : kCoreGivenShareOff);
 }
 
 int32_t NameHanziReach(bool read_as_none, int32_t first_distance) {

@@ -46,10 +46,10 @@ void WidenPlaceCandidates(const uint8_t* page, int width, int height, const Regi
                           const std::vector<std::vector<uint16_t>>& wanted);
 
 // The figure a name's hanzi read alike are put in order by, nearest the
-// glyph first: the glyph's `distance` to the hanzi `code`, a fifth less
-// for one of the core hanzi, the core given-name hanzi or, for a surname
-// (`surname`), the surnames most people bear, which so comes first up to
-// a quarter further than another. The glyphs whose candidates are widened
+// glyph first: the glyph's `distance` to the hanzi `code`, a third less
+// for one of the core given-name hanzi, which so comes first up to half
+// further than another, and, for a surname (`surname`), a fifth less for
+// one of the surnames most people bear, first up to a quarter further. The glyphs whose candidates are widened
 // are those the reader found no spelling for, heavy, blurred or cut again,
 // and such a glyph lies nearer a denser look-alike read alike (嘉 for a
 // printed 家, 馨 for 鑫, 骏 for 军; 都 for 杜, 毋 for 武). On 2000 tuning
@@ -57,7 +57,11 @@ void WidenPlaceCandidates(const uint8_t* page, int width, int height, const Regi
 // read alike; of the 503 given names' glyphs measured so whose printed
 // hanzi was offered, this order put 41 right and none wrong (a tenth or a
 // quarter less: 25 or 45), of the 244 surnames' 14 and none (a tenth
-// less: 10).
+// less: 10). A fifth less still left printed core hanzi a quarter to a
+// half beyond a look-alike wrong (荣 read 蓉, 家 read 嘉, 桂 read 贵, 伟
+// read 巍, 英 read 盈): a third less put seven more of the 2000 tuning
+// pages right, and one given name's printed 嘉 was read 佳 instead on a
+// page wrong already; a third less for surnames changed no answer.
 int32_t NameHanziOrder(uint16_t code, int32_t distance, bool surname);
 
 // The farthest (the hanzi classifier's units) a hanzi the pinyin calls for

@@ -361,13 +361,15 @@ TEST(NameSpelling, CoreSurnameList) {
   for (const char* rare : {"都", "毋", "封", "游", "盛", "尉", "蔺"}) EXPECT_FALSE(InGbkList(list, Code(rare))) << rare;
 }
 
-// A name's hanzi read alike in order for a glyph: a core hanzi first up to
-// a quarter further than another (家 at 582 before 嘉 at 569, 桂 at 1065
-// before 贵 at 890; the surnames 杜 at 1176 before 都 at 1103, 武 at 833
-// before 毋 at 832), the glyph deciding beyond that (蓉 at 718 before 荣 at
-// 1000) and between two core hanzi (建 and 健, 石 and 史) or two others. A
-// given name's core hanzi are not a surname's (英 before 应 in a given
-// name, not in a surname).
+// A name's hanzi read alike in order for a glyph: a given name's core
+// hanzi first up to half further than another (家 at 582 before 嘉 at 569,
+// 桂 at 1065 before 贵 at 890, 荣 at 1264 before 蓉 at 971 as on a heavy
+// tuning page), a surname's up to a quarter further (杜 at 1176 before 都
+// at 1103, 武 at 833 before 毋 at 832), the glyph deciding beyond that (蓉
+// at 640 before 荣 at 1000; 蔺 at 790 before the surname 林 at 1000) and
+// between two core hanzi (建 and 健, 石 and 史) or two others. A given
+// name's core hanzi are not a surname's (英 before 应 in a given name, not
+// in a surname).
 TEST(NameSpelling, NameHanziReadAlikeInOrder) {
   struct Case {
     bool surname;
@@ -378,11 +380,11 @@ TEST(NameSpelling, NameHanziReadAlikeInOrder) {
   };
   const Case cases[] = {
       {false, "家", 582, "嘉", 569},  {false, "桂", 1065, "贵", 890}, {false, "鑫", 1248, "馨", 1000},
-      {false, "馨", 1000, "鑫", 1260}, {false, "蓉", 718, "荣", 1000}, {false, "健", 1142, "建", 1152},
-      {false, "建", 457, "健", 475},   {false, "嘉", 569, "驾", 570},  {true, "杜", 1176, "都", 1103},
-      {true, "武", 833, "毋", 832},    {true, "石", 1019, "史", 1182}, {true, "史", 1000, "石", 1010},
-      {true, "靳", 811, "金", 1100},   {true, "林", 1108, "蔺", 1074}, {false, "英", 1100, "应", 1000},
-      {true, "应", 1000, "英", 1100},
+      {false, "荣", 1264, "蓉", 971},  {false, "馨", 1000, "鑫", 1560}, {false, "蓉", 640, "荣", 1000},
+      {false, "健", 1142, "建", 1152}, {false, "建", 457, "健", 475},   {false, "嘉", 569, "驾", 570},
+      {true, "杜", 1176, "都", 1103},  {true, "武", 833, "毋", 832},    {true, "石", 1019, "史", 1182},
+      {true, "史", 1000, "石", 1010},  {true, "靳", 811, "金", 1100},   {true, "林", 1108, "蔺", 1074},
+      {true, "蔺", 790, "林", 1000},   {false, "英", 1100, "应", 1000}, {true, "应", 1000, "英", 1100},
   };
   for (const Case& c : cases)
     EXPECT_LT(NameHanziOrder(Code(c.first), c.first_distance, c.surname),
