@@ -49,10 +49,11 @@ constexpr int kOutOfFormSlack = 40;
 // a hanzi width).
 constexpr int kPoorPieceTenths = 8;
 
-// On a name line a span as wide as several hanzi is also cut at their
-// pitch: where heavy ink joins them (文 into 梅) the least ink need not lie
-// between them.
-void AddNamePitchColumns(const Span& span, int hw, std::vector<int>& cuts) {
+// A span as wide as several hanzi is also cut at their pitch: where heavy
+// ink joins them (文 into 梅, 杜 into 集) the least ink need not lie between
+// them, and may lie inside a hanzi (between the 木 and 土 of 杜: 杜集区 read
+// 柑垒区, the record cut 32 and 45 columns wide beside hanzi of 39).
+void AddPitchColumns(const Span& span, int hw, std::vector<int>& cuts) {
   const int width = span.right - span.left + 1;
   const int hanzi = hw > 0 ? (width + hw / 2) / hw : 0;
   for (int k = 1; k < hanzi; ++k) {
@@ -61,6 +62,9 @@ void AddNamePitchColumns(const Span& span, int hw, std::vector<int>& cuts) {
   }
   std::sort(cuts.begin(), cuts.end());
 }
+
+// Lines of places: an address, or the back's bureau.
+bool PlaceLine(const SegmentationContext& ctx) { return ctx.line.address_line || ctx.line.authority_line; }
 
 // A house, unit or room number's digits joined by heavy print to each other
 // or to what follows them (19号 read 鲥, 152号 read 鲥, 19 read 剪) need
@@ -138,7 +142,7 @@ class SpanProposal {
     uneven_ = UnevenPair(list, hw);
     if (10 * (span_.right - span_.left + 1) > kWidestSpanTenths * hw) return;
     std::vector<int> cuts = CutColumns(ctx, span_, hw, kMostCuts);
-    if (ctx.line.name_line) AddNamePitchColumns(span_, hw, cuts);
+    if (ctx.line.name_line || (PlaceLine(ctx) && Unbroken(list, hw))) AddPitchColumns(span_, hw, cuts);
     if (span_.first_record == span_.last_record && DigitsMayStandAt(ctx, span_.first_record, hw))
       AddDigitPitchColumns(span_, hw, cuts);
     span_.starts.push_back(span_.left);
@@ -269,6 +273,18 @@ class SpanProposal {
     span_.top = std::min(span_.top, static_cast<int>(r.top));
     span_.bottom = std::max(span_.bottom, Bottom(r));
     current_ += r.scores[0];
+  }
+
+  // Whether the span's records stand with no gap wider than an eighth of a
+  // hanzi between them: print at one pitch. Across a wider gap the pitch
+  // cuts would make a cell of the gap (a speck before 山西省 read 国, a
+  // cell 40 columns wide holding a speck and half the gap).
+  bool Unbroken(const CharRecordList& list, int hw) const {
+    for (int k = span_.first_record; k < span_.last_record; ++k)
+      if (8 * (list.records[static_cast<std::size_t>(k + 1)].left -
+               Right(list.records[static_cast<std::size_t>(k)]) - 1) > hw)
+        return false;
+    return true;
   }
 
   // Whether the span's records hold a record as wide as two hanzi may be

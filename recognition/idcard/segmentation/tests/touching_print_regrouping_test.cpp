@@ -380,5 +380,47 @@ TEST(TouchingPrintRegroupingTest, ARecordTwoHanziWideIsCutWhereItsCellsReadBette
   }
 }
 
+
+// Two hanzi joined where the least ink lies inside the first (杜集区 read
+// 柑垒区: the gap between the 木 and 土 of 杜, the hanzi joined to 集
+// without one): frames at 125-137 and 141-158, and 159-195 beside them
+// (together under two hanzi widths, no poor run to cut again), read as
+// records split at 125-153 and 154-195. A line of places (an address, a
+// bureau) is also cut at the hanzi pitch, at 160, and its cells read well;
+// other lines only at the least ink, and neither are records with a gap
+// wider than an eighth of a hanzi between them (a speck before a hanzi is
+// no print at the hanzi's pitch).
+TEST(TouchingPrintRegroupingTest, TwoHanziJoinedAreCutAtTheirPitchOnALineOfPlaces) {
+  const int du = Class("杜"), ji = Class("集"), gan = Class("柑"), lei = Class("垒");
+  struct Case {
+    const char* what;
+    bool address_line, authority_line;
+    int first_right;  // the first record's last column
+    bool cut;
+  } cases[] = {
+      {"an address", true, false, 153, true},
+      {"a bureau", false, true, 153, true},
+      {"neither", false, false, 153, false},
+      {"an address, the records 6 columns apart", true, false, 147, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    f.ctx.line.authority_line = c.authority_line;
+    f.Frame(f.segments, 125, 137);
+    f.Frame(f.segments, 141, 158);
+    f.Frame(f.segments, 159, 195);
+    f.AddRecord(125, c.first_right, gan, 213);
+    f.AddRecord(154, 195, lei, 287);
+    f.Enter(f.segments, 125, 195);
+    ++f.segments;
+    f.classifier.Answer(125, 160, {{du}, {65}});
+    f.classifier.Answer(161, 195, {{ji}, {80}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    const Tail expected = c.cut ? Tail{{du, 125}, {ji, 161}} : Tail{{gan, 125}, {lei, 154}};
+    EXPECT_EQ(f.Tail(), expected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::idcard::testing
