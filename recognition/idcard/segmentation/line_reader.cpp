@@ -258,7 +258,7 @@ int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int
   return AcceptIdLine(ctx.line.records, left, bottom, record);
 }
 
-int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record) {
+int WriteIdLineRecord(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record) {
   const int characters = std::min(list.count, kMaxLineCharacters);
   record.has_glyph.fill(false);
   for (int i = 0; i < characters; ++i) {
@@ -283,6 +283,24 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
     record.boxes[b + 2] = bottom - r.top - r.height;
     record.boxes[b + 3] = bottom - r.top;
   }
+  return characters;
+}
+
+int ReadIdPiece(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top,
+                int32_t right, int32_t bottom, IdLineRecord& record) {
+  const int32_t bw = right - left, bh = bottom - top;
+  if (bw > 1000 || bh <= 14 || bh >= 200 || bw <= 0) return 0;
+  record.text.fill(0);
+  record.digit.fill(0);
+  ctx.line.templates.Clear();
+  ctx.line.classifier_context.line_index = ctx.line.line_index;
+  ctx.line.classifications = 0;
+  RecogIdLineRecords(ctx, page, width, height, left, top, right, bottom);
+  return WriteIdLineRecord(ctx.line.records, left, bottom, record);
+}
+
+int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record) {
+  const int characters = WriteIdLineRecord(list, left, bottom, record);
   const auto reject = [&record]() {
     std::fill(record.text.begin(), record.text.begin() + 10, 0);
     return -1;

@@ -68,6 +68,16 @@ int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int
                int32_t right, int32_t bottom, IdLineRecord& record, const LabelPreparation& prepare = nullptr,
                bool mend_heavy_print = true);
 
+// Reads the box as ReadIdLine does, keeping whatever it holds however
+// little (a line of one digit, which no line of a card is): the number of
+// characters read into `record`, 0 for none.
+int ReadIdPiece(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left, int32_t top,
+                int32_t right, int32_t bottom, IdLineRecord& record);
+
+// Writes the records into the line's text and boxes (placed as
+// AcceptIdLine places them); answers how many were written.
+int WriteIdLineRecord(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record);
+
 // Turns the records into the line's text and boxes (the box's left column
 // and bottom row place them on the page) and decides whether the line is
 // accepted: 0, or -1 rejected (a rejection of a line that holds no text

@@ -24,6 +24,23 @@ bool ReadSpanAlone(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t widt
   return read;
 }
 
+int ReadPieceAlone(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, FieldBox piece,
+                   CardLineRecord& record) {
+  piece.left = std::max(piece.left, 0);
+  piece.top = std::max(piece.top, 0);
+  piece.right = std::min(piece.right, width - 1);
+  piece.bottom = std::min(piece.bottom, height - 1);
+  record = CardLineRecord{};
+  if (piece.right <= piece.left || piece.bottom <= piece.top) return 0;
+  LineReadingState& line = ctx.segmentation.line;
+  const LineReadingState was = line;
+  line.line_height_estimate = piece.bottom - piece.top + 1;
+  const int read = ReadIdPiece(ctx.segmentation, pixels, width, height, piece.left, piece.top, piece.right,
+                               piece.bottom, record.line);
+  line = was;
+  return read;
+}
+
 std::string HanziOf(const CardLineRecord& record) {
   std::string hanzi;
   const std::string text = record.Text();

@@ -18,6 +18,12 @@ namespace mirrit::idcard {
 bool ReadSpanAlone(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, FieldBox span,
                    CardLineRecord& record);
 
+// Reads columns left..right, rows top..bottom of the page into `record` as
+// ReadSpanAlone does, keeping what it holds however little (one digit):
+// the number of characters read.
+int ReadPieceAlone(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, FieldBox piece,
+                   CardLineRecord& record);
+
 // The record's hanzi, its one-byte characters left out.
 std::string HanziOf(const CardLineRecord& record);
 

@@ -205,8 +205,8 @@ int DottedDate(const CardLineRecord& l, std::string& date) {
     // last: pieces of a pale label read as narrow 1s make any digit after
     // them look wide.
     const int32_t digit = YearDigitWidth(l, j);
-    const bool century = (DigitOf(l, j) == '1' && DigitOf(l, j + 1) == '9') ||
-                         (DigitOf(l, j) == '2' && DigitOf(l, j + 1) == '0');
+    const bool century =
+        (DigitOf(l, j) == '1' && DigitOf(l, j + 1) == '9') || (DigitOf(l, j) == '2' && DigitOf(l, j + 1) == '0');
     const auto dot_joined = [&](int k) { return century && 4 * l.W(k) >= 5 * digit; };
     const auto dot_before = [&](int k, int32_t gap, int32_t pitch) {
       return DotRoom(l, k, gap, pitch) || dot_joined(k);
@@ -286,8 +286,8 @@ int MergedPairOfOnes(const CardLineRecord& l) {
     // A year of this century or the last: pieces of a pale label read as
     // four 1s before a hanzi are none (documents 40 and 994 of the
     // independently drawn cards).
-    const bool century = (DigitOf(l, j) == '1' && DigitOf(l, j + 1) == '9') ||
-                         (DigitOf(l, j) == '2' && DigitOf(l, j + 1) == '0');
+    const bool century =
+        (DigitOf(l, j) == '1' && DigitOf(l, j + 1) == '9') || (DigitOf(l, j) == '2' && DigitOf(l, j + 1) == '0');
     if (!century || DigitOf(l, j + 2) == '\0' || DigitOf(l, j + 3) == '\0') continue;
     const int32_t digit = YearDigitWidth(l, j);
     const int32_t year_gap = std::max({l.Gap(j + 1), l.Gap(j + 2), l.Gap(j + 3)});
@@ -330,35 +330,14 @@ CardLineRecord WithMergedOnes(const CardLineRecord& l) {
   if (k < 0 && (k = MergedZeroOne(l)) >= 0) first = '0';
   const int cells = l.Cells();
   if (k < 0 || cells + 1 > kMaxLineCharacters || 2 * (cells + 1) >= kLineTextSize) return l;
-  CardLineRecord out = l;
-  auto& text = out.line.text;
-  auto& boxes = out.line.boxes;
-  auto& digit = out.line.digit;
-  const auto at = static_cast<std::size_t>(k);
-  const auto end = static_cast<std::size_t>(cells);
-  std::copy_backward(l.line.text.begin() + static_cast<std::ptrdiff_t>(2 * at),
-                     l.line.text.begin() + static_cast<std::ptrdiff_t>(2 * end),
-                     text.begin() + static_cast<std::ptrdiff_t>(2 * end + 2));
-  std::copy_backward(l.line.boxes.begin() + static_cast<std::ptrdiff_t>(4 * at),
-                     l.line.boxes.begin() + static_cast<std::ptrdiff_t>(4 * end),
-                     boxes.begin() + static_cast<std::ptrdiff_t>(4 * end + 4));
-  std::copy_backward(l.line.digit.begin() + static_cast<std::ptrdiff_t>(at),
-                     l.line.digit.begin() + static_cast<std::ptrdiff_t>(end),
-                     digit.begin() + static_cast<std::ptrdiff_t>(end + 1));
-  constexpr std::ptrdiff_t kA = 2 * kCellAlternatives;
-  std::copy_backward(l.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(at),
-                     l.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(end),
-                     out.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(end + 1));
   const int32_t left = l.L(k), right = l.R(k), half = (right - left - 2) / 2;
-  for (std::size_t c = at; c <= at + 1; ++c) {
-    const char d = c == at ? first : '1';
-    text[2 * c] = d;
-    text[2 * c + 1] = d;
-    digit[c] = d;
-    std::fill_n(out.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(c), kA, 0);
-  }
-  boxes[4 * at + 1] = left + half;
-  boxes[4 * at + 4] = right - half;
+  CardLineRecord out = WithCellParted(l, k, left + half);
+  if (out.Cells() == l.Cells()) return l;
+  out.line.boxes[static_cast<std::size_t>(4 * k + 4)] = right - half;
+  const char second[] = {'1', '\0'};
+  const char first_text[] = {first, '\0'};
+  WriteCell(out, k, first_text);
+  WriteCell(out, k + 1, second);
   return out;
 }
 
@@ -405,6 +384,54 @@ CardLineRecord WithoutLabelPieces(const CardLineRecord& l) {
 }
 
 }  // namespace
+
+CardLineRecord WithCellParted(const CardLineRecord& l, int k, int32_t cut) {
+  const int cells = l.Cells();
+  if (!l.Has(k) || cells + 1 > kMaxLineCharacters || 2 * (cells + 1) >= kLineTextSize || cut < l.L(k) || cut >= l.R(k))
+    return l;
+  CardLineRecord out = l;
+  auto& text = out.line.text;
+  auto& boxes = out.line.boxes;
+  auto& digit = out.line.digit;
+  const auto at = static_cast<std::size_t>(k);
+  const auto end = static_cast<std::size_t>(cells);
+  std::copy_backward(l.line.text.begin() + static_cast<std::ptrdiff_t>(2 * at),
+                     l.line.text.begin() + static_cast<std::ptrdiff_t>(2 * end),
+                     text.begin() + static_cast<std::ptrdiff_t>(2 * end + 2));
+  std::copy_backward(l.line.boxes.begin() + static_cast<std::ptrdiff_t>(4 * at),
+                     l.line.boxes.begin() + static_cast<std::ptrdiff_t>(4 * end),
+                     boxes.begin() + static_cast<std::ptrdiff_t>(4 * end + 4));
+  std::copy_backward(l.line.digit.begin() + static_cast<std::ptrdiff_t>(at),
+                     l.line.digit.begin() + static_cast<std::ptrdiff_t>(end),
+                     digit.begin() + static_cast<std::ptrdiff_t>(end + 1));
+  constexpr std::ptrdiff_t kA = 2 * kCellAlternatives;
+  std::copy_backward(l.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(at),
+                     l.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(end),
+                     out.line.alternatives.begin() + kA * static_cast<std::ptrdiff_t>(end + 1));
+  std::copy_backward(l.line.glyphs.begin() + static_cast<std::ptrdiff_t>(at),
+                     l.line.glyphs.begin() + static_cast<std::ptrdiff_t>(end),
+                     out.line.glyphs.begin() + static_cast<std::ptrdiff_t>(end + 1));
+  std::copy_backward(l.line.has_glyph.begin() + static_cast<std::ptrdiff_t>(at),
+                     l.line.has_glyph.begin() + static_cast<std::ptrdiff_t>(end),
+                     out.line.has_glyph.begin() + static_cast<std::ptrdiff_t>(end + 1));
+  // The glyph measured was the whole cell's, neither piece's.
+  out.line.has_glyph[at] = false;
+  out.line.has_glyph[at + 1] = false;
+  boxes[4 * at + 1] = cut;
+  boxes[4 * at + 4] = cut + 1;
+  return out;
+}
+
+void WriteCell(CardLineRecord& l, int k, const char* gbk) {
+  if (!l.Has(k) || gbk[0] == '\0') return;
+  const auto at = static_cast<std::size_t>(k);
+  const bool one_byte = gbk[1] == '\0';
+  l.line.text[2 * at] = gbk[0];
+  l.line.text[2 * at + 1] = one_byte ? gbk[0] : gbk[1];
+  l.line.digit[at] = one_byte ? gbk[0] : '\0';
+  constexpr std::size_t kA = 2 * kCellAlternatives;
+  std::fill_n(l.line.alternatives.begin() + static_cast<std::ptrdiff_t>(kA * at), kA, 0);
+}
 
 CardLineRecord DateCells(const CardLineRecord& l) {
   return WithMergedOnes(WithoutDotCells(WithSerifedOnes(WithoutLabelPieces(l))));

@@ -34,6 +34,17 @@ bool YearRunIntoLabel(const CardLineRecord& l, int first);
 // after it, -1 when there is none.
 int DottedDate(const CardLineRecord& l, std::string& date);
 
+// The line with cell k parted at column `cut` (L(k) <= cut < R(k)) into
+// two cells, left..cut and cut + 1..right, both holding what cell k held
+// until written (WriteCell) but for its glyph; the line as it is when
+// there is no such cell, `cut` lies outside it or there is no room for one
+// more.
+CardLineRecord WithCellParted(const CardLineRecord& l, int k, int32_t cut);
+
+// Writes `gbk` (a Chinese character, or one byte written twice as the line
+// reader writes a digit) into cell k, its next candidates cleared.
+void WriteCell(CardLineRecord& l, int k, const char* gbk);
+
 // The line as the date parses read it.
 CardLineRecord DateCells(const CardLineRecord& l);
 
