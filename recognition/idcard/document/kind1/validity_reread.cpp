@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/kind1/field_location.h"
 #include "recognition/idcard/document/kind1/span_reread.h"
+#include "recognition/idcard/document/kind1/validity_date_cells.h"
 #include "recognition/idcard/document/kind1/validity_run_cuts.h"
 #include "recognition/idcard/document/newcard/date_digit_cutting.h"
 #include "recognition/image/image_buffer.h"
@@ -47,31 +50,210 @@ int32_t SpanStart(const CardLineRecord& l) {
   return start;
 }
 
-// The cell of the start's "年" with the month's one digit joined to its
-// right: a cell behind four digits and before a "月", 1.4 times as wide as
-// high or wider (年 alone stands about square; joined to a digit 68-73 px
-// wide beside a height of 41-47 on the varied independently drawn cards).
-// The month read from what is left is a guess. -1 when there is none.
-int JoinedYearMark(const CardLineRecord& l) {
-  for (int k = 4; l.Has(k + 1); ++k) {
-    if (!l.Wide(k) || !l.Is(k + 1, G("月")) || 10 * l.W(k) < 14 * l.H(k)) continue;
-    bool year = true;
-    for (int t = k - 4; t < k; ++t) year = year && l.DigitCell(t);
-    if (year) return k;
-  }
+// A cell of the start where a digit ran into one of the date's words (年
+// or 月), and on which side of the word the digit stands.
+struct JoinedMark {
+  int cell = -1;
+  bool digit_left = false;
+  const char* word = nullptr;
+};
+
+// Whether cells first .. last - 1 are all read as digits.
+bool DigitRun(const CardLineRecord& l, int first, int last) {
+  if (first < 0) return false;
+  for (int t = first; t < last; ++t)
+    if (!l.DigitCell(t)) return false;
+  return true;
+}
+
+// The first cell from k on read as `word`; -1 when there is none.
+int NextWord(const CardLineRecord& l, int k, const char* word) {
+  for (int t = k; l.Has(t); ++t)
+    if (l.Is(t, G(word))) return t;
   return -1;
 }
 
-// The column between a joined "年" (cell k) and the digit behind it: the
-// one of least ink within a few columns of a digit's width from its right.
-int32_t YearMarkCut(const CardLineRecord& l, int k, const std::vector<int32_t>& ink, int32_t digit) {
+// Whether cell k is wide enough to hold a date's word and a digit side by
+// side: half a digit wider than the widest of the line's words read alone
+// (月 and 日 stand narrower than 年), or than the cell's height when the
+// line shows none.
+bool HoldsWordAndDigit(const CardLineRecord& l, int k, int32_t digit) {
+  int32_t word = 0;
+  for (int t = 0; l.Has(t); ++t)
+    if (l.Is(t, G("年")) || l.Is(t, G("月")) || l.Is(t, G("日"))) word = std::max(word, l.W(t));
+  if (word == 0) word = l.H(k);
+  return 2 * l.W(k) >= 2 * word + digit;
+}
+
+// The cell of a 年月日 start whose word ran into a digit beside it:
+// - "年" with the month's one digit joined to its right: a cell behind
+//   four digits and before a "月", 1.4 times as wide as high or wider (年
+//   alone stands about square; joined to a digit 68-73 px wide beside a
+//   height of 41-47 on the varied independently drawn cards);
+// - "年" with the year's last digit joined to its left: a cell behind
+//   three digits, no fourth, before the month's digit and a "月" (1987年
+//   read 198 and 阵);
+// - "月" with the month's one digit joined to its left: a cell right
+//   behind the "年", before the day's digit and a "日", where the line
+//   shows no "月" (1999年9月2日 read 1999年明2日).
+// The word and the digit in such a cell are read as one hanzi, and the
+// date read from the rest is a guess. None when there is none.
+JoinedMark JoinedDateMark(const CardLineRecord& l, int32_t span, int32_t digit) {
+  for (int k = 3; l.Has(k + 1); ++k) {
+    if (!l.Wide(k)) continue;
+    if (k >= 4 && l.Is(k + 1, G("月")) && 10 * l.W(k) >= 14 * l.H(k) && DigitRun(l, k - 4, k)) return {k, false, "年"};
+    if (DateWord(l, k) || l.R(k) >= span || digit <= 0 || !HoldsWordAndDigit(l, k, digit) || !l.DigitCell(k + 1))
+      continue;
+    if (DigitRun(l, k - 3, k) && !l.DigitCell(k - 4) && NextWord(l, k + 1, "月") > k + 1) return {k, true, "年"};
+    if (l.Is(k - 1, G("年")) && NextWord(l, 0, "月") < 0 && NextWord(l, k + 1, "日") > k + 1) return {k, true, "月"};
+  }
+  return {};
+}
+
+// The column between a joined word (cell k) and its digit: the one of
+// least ink within a few columns of a digit's width from the digit's side.
+int32_t WordDigitCut(const CardLineRecord& l, const JoinedMark& mark, const std::vector<int32_t>& ink, int32_t digit) {
   constexpr int32_t kReach = 4;
+  const int k = mark.cell;
   const int32_t first = l.L(k) + 1, last = l.R(k) - 2;
-  const int32_t middle = std::clamp(l.R(k) - digit, first, last);
+  const int32_t middle = std::clamp(mark.digit_left ? l.L(k) + digit : l.R(k) - digit, first, last);
   int32_t best = middle;
   for (int32_t x = std::max(first, middle - kReach); x <= std::min(last, middle + kReach); ++x)
     if (ink[static_cast<std::size_t>(x)] < ink[static_cast<std::size_t>(best)]) best = x;
   return best;
+}
+
+// What the piece of cell k of `l` on one side of column `cut` reads as
+// on its own, or with the cell beside it on that side where the line
+// reader takes no line of the piece alone (a single narrow segment): its
+// text (GBK, or a digit doubled), empty for none.
+std::string PieceText(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                      const CardLineRecord& l, int k, int32_t cut, bool left_side) {
+  const FieldBox alone =
+      left_side ? FieldBox{l.L(k), cut, l.top, l.bottom} : FieldBox{cut + 1, l.R(k), l.top, l.bottom};
+  CardLineRecord read{};
+  if (ReadPieceAlone(ctx, pixels, width, height, alone, read) == 1) return read.Text().substr(0, 2);
+  const int beside = left_side ? k - 1 : k + 1;
+  if (!l.Has(beside)) return {};
+  FieldBox with = alone;
+  (left_side ? with.left : with.right) = left_side ? l.L(beside) : l.R(beside);
+  if (ReadPieceAlone(ctx, pixels, width, height, with, read) != 2) return {};
+  return read.Text().substr(left_side ? 2 : 0, 2);
+}
+
+// The line with a joined cell written as its digit and its word, parted
+// at column `cut`: the line reader reading the cell again within the line
+// joins the two once more (a 9 and 月 make 明, a 7 and 年 make 阵 or 牌),
+// where each piece read apart (PieceText) is what it is. Nothing when the
+// digit's piece reads as no digit or the word's as no such word.
+std::optional<CardLineRecord> PartedByPieces(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width,
+                                             int32_t height, const CardLineRecord& l, const JoinedMark& mark,
+                                             int32_t cut) {
+  const int k = mark.cell;
+  const std::string digit = PieceText(ctx, pixels, width, height, l, k, cut, mark.digit_left);
+  if (digit.size() != 2 || digit[0] < '0' || digit[0] > '9' || digit[1] != digit[0]) return std::nullopt;
+  if (PieceText(ctx, pixels, width, height, l, k, cut, !mark.digit_left) != G(mark.word)) return std::nullopt;
+  CardLineRecord out = WithCellParted(l, k, cut);
+  if (out.Cells() != l.Cells() + 1) return std::nullopt;
+  const char digit_text[] = {digit[0], '\0'};
+  WriteCell(out, mark.digit_left ? k : k + 1, digit_text);
+  WriteCell(out, mark.digit_left ? k + 1 : k, G(mark.word));
+  return out;
+}
+
+// Takes the start (and a span the first reading missed) of `read`.
+void TakeValidity(const IdCardFields& read, IdCardFields& fields) {
+  Store(fields.valid_from, Load(read.valid_from));
+  fields.validity_line = read.validity_line;
+  // A span read the first time stays (the cuts can break its digits too).
+  if (fields.valid_span[0] == '\0' && read.valid_span[0] != '\0') {
+    Store(fields.valid_span, SpanAsPrinted(Load(read.valid_span)));
+    fields.validity_span = read.validity_span;
+  }
+}
+
+// Parses `line` as a validity line into `read`; true when its start names
+// a day.
+bool ParsesToDay(const CardLineRecord& line, IdCardFields& read) {
+  CardLineRecord lines[1] = {line};
+  CardReadingState state{};
+  FieldLocator f{lines, 1, read, state};
+  return ParseValidityLine(f, 1) >= 0 && ReadsAsCalendarDate(read.valid_from);
+}
+
+// The digits of cells first .. last - 1 as a number; -1 unless they are
+// one or two digits (or four for a year).
+int CellNumber(const CardLineRecord& l, int first, int last, bool year) {
+  const int count = last - first;
+  if (!(year ? count == 4 : count == 1 || count == 2)) return -1;
+  int value = 0;
+  for (int t = first; t < last; ++t) {
+    if (!l.DigitCell(t)) return -1;
+    value = 10 * value + (l.Byte(t, 0) - '0');
+  }
+  return value;
+}
+
+// Whether the line holds a whole date of words, four digits, 年, one or
+// two digits, 月, one or two digits and 日, each a cell of its own, its
+// digits then in year, month and day.
+bool WholeWordDate(const CardLineRecord& l, int& year, int& month, int& day) {
+  const int y = NextWord(l, 0, "年");
+  const int m = y < 0 ? -1 : NextWord(l, y + 1, "月");
+  const int d = m < 0 ? -1 : NextWord(l, m + 1, "日");
+  if (y < 4 || d < 0) return false;
+  year = CellNumber(l, y - 4, y, true);
+  month = CellNumber(l, y + 1, m, false);
+  day = CellNumber(l, m + 1, d, false);
+  return year >= 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// Whether a start as the field rules store it ("YYYY/M/D") is the day given.
+bool DateIs(const char* date, int year, int month, int day) {
+  int y = 0, m = 0, d = 0;
+  return std::sscanf(date, "%d/%d/%d", &y, &m, &d) == 3 && y == year && m == month && d == day;
+}
+
+// The line read again from a copy of the page with the cells that read as
+// a hanzi other than the date's and span's words, 1.4 digits wide or wider
+// and left of the span, cut into digits (on a dotted line each run of such
+// cells touching one another as one, TouchingRunEnd), and a "年" with the
+// month's digit joined to its right cut from it: true, with its fields in
+// `read`, when its start names a day.
+bool ReadWithCuts(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                  const CardLineRecord& l, int32_t span, int32_t digit, const JoinedMark& joined,
+                  const std::vector<int32_t>& ink, IdCardFields& read) {
+  const int32_t top = std::max<int32_t>(l.top, 0), bottom = std::min<int32_t>(l.bottom, height - 1);
+  const std::size_t stride = static_cast<std::size_t>(ImageStride(width, 8));
+  std::vector<int32_t> cuts;
+  // A dotted date's runs hold digits (and dots) alone, a narrow 1 among
+  // them moving every even place: each cut is placed from the one before.
+  // A run of a date of words may hold its 年 or 月, wider than any digit:
+  // the run's even places suit it better.
+  const bool dotted = !HasDateMark(l);
+  for (int k = 0; l.Has(k); ++k) {
+    if (!l.Wide(k) || l.L(k) < 0 || l.R(k) >= width) continue;
+    // Four digits and a 月 around it place the joined 年 in the date,
+    // wherever pieces of the label put the span's start.
+    if (k == joined.cell && !joined.digit_left) {
+      cuts.push_back(WordDigitCut(l, joined, ink, digit));
+      continue;
+    }
+    if (DateWord(l, k) || l.R(k) >= span) continue;
+    const int last = dotted ? TouchingRunEnd(l, k, std::min(span, width)) : k;
+    for (int32_t x : dotted ? RunDigitCuts(ink, l.L(k), l.R(last), digit) : DigitCuts(ink, l.L(k), l.R(k), digit))
+      cuts.push_back(x);
+    k = last;
+  }
+  if (cuts.empty()) return false;
+  std::vector<uint8_t> page(pixels, pixels + stride * static_cast<std::size_t>(height));
+  for (int32_t x : cuts)
+    for (int32_t y = top; y <= bottom; ++y)
+      for (int32_t c = x; c <= x + 1; ++c)
+        page[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(c)] = 255;
+  CardLineRecord again{};
+  if (!ReadSpanAlone(ctx, page.data(), width, height, {l.left, l.right, l.top, l.bottom}, again)) return false;
+  return ParsesToDay(again, read);
 }
 
 }  // namespace
@@ -118,56 +300,36 @@ void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
   const int v = LineAboveNumber(records, n, fields.id_number_line);
   if (v < 0) return;
   const CardLineRecord& l = records[v];
-  const int joined = JoinedYearMark(l);
-  if (ReadsAsCalendarDate(fields.valid_from) && joined < 0) return;
   const int32_t span = SpanStart(l);
   const int32_t digit = LineDigitWidth(l, span);
+  const JoinedMark joined = JoinedDateMark(l, span, digit);
+  const bool named_day = ReadsAsCalendarDate(fields.valid_from);
+  if (named_day && joined.cell < 0) return;
   const int32_t top = std::max<int32_t>(l.top, 0), bottom = std::min<int32_t>(l.bottom, height - 1);
   if (digit <= 0 || bottom <= top) return;
-  // The line's ink per column (darkness summed over its rows), and the
-  // cuts of each joined run.
+  // The line's ink per column (darkness summed over its rows).
   const std::size_t stride = static_cast<std::size_t>(ImageStride(width, 8));
   std::vector<int32_t> ink(static_cast<std::size_t>(width), 0);
   for (int32_t y = top; y <= bottom; ++y)
-    for (int32_t x = 0; x < width; ++x) ink[static_cast<std::size_t>(x)] += 255 - pixels[static_cast<std::size_t>(y) * stride + x];
-  std::vector<int32_t> cuts;
-  // A dotted date's runs hold digits (and dots) alone, a narrow 1 among
-  // them moving every even place: each cut is placed from the one before.
-  // A run of a date of words may hold its 年 or 月, wider than any digit:
-  // the run's even places suit it better.
-  const bool dotted = !HasDateMark(l);
-  for (int k = 0; l.Has(k); ++k) {
-    if (!l.Wide(k) || l.L(k) < 0 || l.R(k) >= width) continue;
-    // Four digits and a 月 around it place the joined 年 in the date,
-    // wherever pieces of the label put the span's start.
-    if (k == joined) {
-      cuts.push_back(YearMarkCut(l, k, ink, digit));
-      continue;
-    }
-    if (DateWord(l, k) || l.R(k) >= span) continue;
-    const int last = dotted ? TouchingRunEnd(l, k, std::min(span, width)) : k;
-    for (int32_t x : dotted ? RunDigitCuts(ink, l.L(k), l.R(last), digit) : DigitCuts(ink, l.L(k), l.R(k), digit))
-      cuts.push_back(x);
-    k = last;
-  }
-  if (cuts.empty()) return;
-  std::vector<uint8_t> page(pixels, pixels + stride * static_cast<std::size_t>(height));
-  for (int32_t x : cuts)
-    for (int32_t y = top; y <= bottom; ++y)
-      for (int32_t c = x; c <= x + 1; ++c) page[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(c)] = 255;
-  CardLineRecord again[1] = {};
-  if (!ReadSpanAlone(ctx, page.data(), width, height, {l.left, l.right, l.top, l.bottom}, again[0])) return;
+    for (int32_t x = 0; x < width; ++x)
+      ink[static_cast<std::size_t>(x)] += 255 - pixels[static_cast<std::size_t>(y) * stride + x];
+  // A word with a digit joined to its left, which the line read again
+  // joins once more, is parted where the digit ends; taken where the line
+  // then holds a whole date of words.
   IdCardFields read{};
-  CardReadingState state{};
-  FieldLocator f{again, 1, read, state};
-  if (ParseValidityLine(f, 1) < 0 || !ReadsAsCalendarDate(read.valid_from)) return;
-  Store(fields.valid_from, Load(read.valid_from));
-  fields.validity_line = read.validity_line;
-  // A span read the first time stays (the cuts can break its digits too).
-  if (fields.valid_span[0] == '\0' && read.valid_span[0] != '\0') {
-    Store(fields.valid_span, SpanAsPrinted(Load(read.valid_span)));
-    fields.validity_span = read.validity_span;
+  if (joined.digit_left && l.L(joined.cell) >= 0 && l.R(joined.cell) < width) {
+    const std::optional<CardLineRecord> parted =
+        PartedByPieces(ctx, pixels, width, height, l, joined, WordDigitCut(l, joined, ink, digit));
+    int year = 0, month = 0, day = 0;
+    if (parted && WholeWordDate(*parted, year, month, day) && ParsesToDay(*parted, read) &&
+        DateIs(read.valid_from, year, month, day)) {
+      TakeValidity(read, fields);
+      return;
+    }
   }
+  read = IdCardFields{};
+  if ((!named_day || !joined.digit_left) && ReadWithCuts(ctx, pixels, width, height, l, span, digit, joined, ink, read))
+    TakeValidity(read, fields);
 }
 
 }  // namespace mirrit::idcard

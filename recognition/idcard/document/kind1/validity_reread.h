@@ -50,6 +50,11 @@ int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number
 // the span, are cut into digits (on a dotted line each run of such cells
 // touching one another as one, TouchingRunEnd), and such a "年" cut from
 // its digit, and its start and span are taken when its start names a day.
+// Before that, a "年" or "月" that ran into the digit in front of it (a
+// cell half a digit wider than the line's words, where the date's digits
+// and words place that word and digit) is parted where the digit ends and
+// each piece read on its own; the line so parted is taken when it holds a
+// whole date of words (1999年9月2日 read 1999年明2日, 1987年 read 198阵).
 void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                           const CardLineRecord* records, int n, IdCardFields& fields);
 

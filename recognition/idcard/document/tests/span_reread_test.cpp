@@ -2,8 +2,9 @@
 // straightened page, with the misreading and the nation box the sex line
 // left (its right end inside the nation's last hanzi, its rows reaching
 // into the print above); a name with a hanzi the line read as digits; a
-// validity start whose 年 ran into the month's digit, or whose year's
-// digits ran together behind a label read as digits.
+// validity start whose 年 ran into the month's digit, whose 年 or 月 ran
+// into the digit before it, or whose year's digits ran together behind a
+// label read as digits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,8 +18,8 @@
 #include "recognition/idcard/document/kind1/name_reread.h"
 #include "recognition/idcard/document/kind1/nation_reread.h"
 #include "recognition/idcard/document/kind1/validity_reread.h"
-#include "recognition/idcard/document/tests/kind1_card_lines_support.h"
 #include "recognition/idcard/document/tests/engine_on_generated_model.h"
+#include "recognition/idcard/document/tests/kind1_card_lines_support.h"
 #include "tools/card_renderer/canvas.h"
 #include "tools/card_renderer/text_drawing.h"
 
@@ -34,6 +35,18 @@ cr::TextStyle HeavyValueStyle() {
   style.ink = 20.0f;
   style.embolden_64 = 48;
   return style;
+}
+
+// The characters of a UTF-8 text, each its own string.
+std::vector<std::string> Characters(const std::string& utf8) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    out.push_back(utf8.substr(i, n));
+    i += n;
+  }
+  return out;
 }
 
 class SpanRereadTest : public testing::EngineOnGeneratedModelTest {};
@@ -156,6 +169,61 @@ TEST_F(SpanRereadTest, StartWhoseYearMarkRanIntoTheMonthIsReadAgainCutApart) {
     const int32_t top = page.height - 1 - std::max(date.box.bottom, span.box.bottom);
     const int32_t bottom = page.height - 1 - std::min(year.box.top, span.box.top);
     const CardLineRecord line = testing::Line(cells, static_cast<int16_t>(top), static_cast<int16_t>(bottom));
+    IdCardFields fields{};
+    Store(fields.valid_from, c.read);
+    fields.id_number_line = {500, 1000, top - 80, top - 40};
+    RereadJoinedValidity(IdCardEngine().context, page.pixels.data(), page.width, page.height, &line, 1, fields);
+    EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
+  }
+}
+
+// A start of the 年月日 form whose 年 or 月 ran into the digit in front of
+// it, the two read as one hanzi (1999年9月2日 read 1999年明2日, 1987年
+// read 198 and 阵): the line read again joins them once more, the pieces
+// parted where the digit ends are read each on their own.
+TEST_F(SpanRereadTest, WordJoinedToTheDigitBeforeItIsReadFromItsPieces) {
+  struct Case {
+    const char* what;
+    const char* head;   // printed before the joint, UTF-8
+    const char* tail;   // printed from the joint's word on, UTF-8
+    int overlap;        // columns the word is drawn into the digit
+    const char* cells;  // the line's cells as read, the joint one hanzi, UTF-8
+    const char* read;   // the start those cells gave
+    const char* want;
+  } cases[] = {
+      {"the month's digit joined to 月", "1999年9", "月2日", 4, "1999年明2日", "1999/2/20", "1999/9/2"},
+      {"the year's last digit joined to 年", "1987", "年8月12日", 4, "198阵8月12日", "1987/8/2", "1987/8/12"},
+      {"月 apart from its digit: the start stays", "1999年9", "月2日", -6, "1999年9月2日", "1999/9/2", "1999/9/2"},
+  };
+  auto drawer = cr::TextDrawer::Open();
+  ASSERT_NE(drawer, nullptr);
+  for (const Case& c : cases) {
+    cr::Canvas canvas(1100, 640, 235.0f);
+    const cr::TextStyle style = HeavyValueStyle();
+    const int baseline = 300;
+    const cr::DrawnText head = drawer->Draw(canvas, c.head, 560, baseline, style);
+    const cr::DrawnText tail = drawer->Draw(canvas, c.tail, head.box.right + 1 - c.overlap, baseline, style);
+    const cr::DrawnText span = drawer->Draw(canvas, "20年", tail.box.right + 40, baseline, style);
+    std::vector<cr::PixelBox> boxes = head.chars;
+    if (c.overlap > 0) {
+      boxes.back().right = tail.chars[0].right;
+      boxes.back().top = std::min(boxes.back().top, tail.chars[0].top);
+      boxes.back().bottom = std::max(boxes.back().bottom, tail.chars[0].bottom);
+      boxes.insert(boxes.end(), tail.chars.begin() + 1, tail.chars.end());
+    } else {
+      boxes.insert(boxes.end(), tail.chars.begin(), tail.chars.end());
+    }
+    boxes.insert(boxes.end(), span.chars.begin(), span.chars.end());
+    const std::vector<std::string> read = Characters(std::string(c.cells) + "20年");
+    ASSERT_EQ(boxes.size(), read.size()) << c.what;
+    const cr::EngineImage page = cr::ToEngineImage(canvas);
+    std::vector<testing::Cell> line_cells;
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+      line_cells.push_back(
+          {read[k], boxes[k].left, boxes[k].right, page.height - 1 - boxes[k].bottom, page.height - 1 - boxes[k].top});
+    const int32_t top = page.height - 1 - std::max({head.box.bottom, tail.box.bottom, span.box.bottom});
+    const int32_t bottom = page.height - 1 - std::min({head.box.top, tail.box.top, span.box.top});
+    const CardLineRecord line = testing::Line(line_cells, static_cast<int16_t>(top), static_cast<int16_t>(bottom));
     IdCardFields fields{};
     Store(fields.valid_from, c.read);
     fields.id_number_line = {500, 1000, top - 80, top - 40};
