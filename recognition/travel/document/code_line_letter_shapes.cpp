@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "recognition/travel/document/code_line_stem_bars.h"
+
 namespace mirrit::travel {
 namespace {
 
@@ -129,21 +131,34 @@ char EeOrEf(const Glyph& g) {
   return Verdict{0.35, 0.2}.Of(Ratio(g.Mean(0.45, 1.0, 0.82, 1.0), g.Mean(0.45, 1.0, 0.0, 0.18)), 'E', 'F');
 }
 
+// A T, an L or an E whose bars a printer left too faint for the classes,
+// a bare stem read as an I: the faint strokes beside the stem tell which
+// (code_line_stem_bars.h).
+char TeeOrEye(const InkCell& cell) { return LetterOfStemByBars(cell) == 'T' ? 'T' : 0; }
+char EllOrEye(const InkCell& cell) { return LetterOfStemByBars(cell) == 'L' ? 'L' : 0; }
+char EeOrEye(const InkCell& cell) { return LetterOfStemByBars(cell) == 'E' ? 'E' : 0; }
+
 // A letter and the one print makes of it. Soft print swells the first
 // five's letters into the others', whose telling strokes it blurs in turn:
 // either may be read for the other. A printer's thin horizontal strokes
 // leave an E's bottom bar too faint for the classes, which read an F; an E
 // whose bottom bar the grey glyph does not show is print gone further
-// still, so an F is given back as an E and never the other way.
+// still, so an F is given back as an E and never the other way. Bars
+// fainter still leave a T, an L or an E a bare stem the classes read as an
+// I; such a stem is judged on the whole cell (its glyph box is the stem
+// alone), and an I is never given as any of them.
 struct LetterPair {
   char letter;
   char swollen;
   char (*judge)(const Glyph&);
   bool both_ways;
+  char (*stem_judge)(const InkCell&) = nullptr;  // judges the cell instead of the glyph
 };
 constexpr LetterPair kPairs[] = {
-    {'T', 'Y', TeeOrWye, true}, {'N', 'M', EnOrEm, true}, {'H', 'M', AitchOrEm, true},
-    {'K', 'X', KayOrEx, true},  {'U', 'O', YouOrOh, true}, {'E', 'F', EeOrEf, false},
+    {'T', 'Y', TeeOrWye, true},           {'N', 'M', EnOrEm, true},  {'H', 'M', AitchOrEm, true},
+    {'K', 'X', KayOrEx, true},            {'U', 'O', YouOrOh, true}, {'E', 'F', EeOrEf, false},
+    {'T', 'I', nullptr, false, TeeOrEye}, {'L', 'I', nullptr, false, EllOrEye},
+    {'E', 'I', nullptr, false, EeOrEye},
 };
 
 const LetterPair* PairOf(char a, char b) {
@@ -164,6 +179,7 @@ char LetterOfPairByShape(const InkCell& cell, char a, char b) {
   if (pair == nullptr || cell.ink == nullptr || cell.width <= 0 || cell.height <= 0 ||
       cell.ink->size() < static_cast<std::size_t>(cell.width) * cell.height)
     return 0;
+  if (pair->stem_judge != nullptr) return pair->stem_judge(cell);
   const GlyphBox box = BoxOf(cell);
   if (box.Width() < kLeastBoxSide || box.Height() < kLeastBoxSide) return 0;
   return pair->judge(Glyph{cell, box});

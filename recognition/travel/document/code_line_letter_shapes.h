@@ -9,7 +9,9 @@
 // leaning one way, the open top of an H or a U, a K's stem down its left.
 // Printers whose horizontal strokes come out thinner than their stems
 // leave an E's bottom bar too faint for the binarised outline, which then
-// lies nearer an F's, while the grey glyph still shows the faint bar.
+// lies nearer an F's, while the grey glyph still shows the faint bar; or
+// every bar of a T, an L or an E, whose bare stem then reads as an I
+// (code_line_stem_bars.h).
 #pragma once
 
 #include <vector>
@@ -26,7 +28,8 @@ struct InkCell {
 };
 
 // True when print makes `letter` into `swollen` (soft print T into Y, N and
-// H into M, K into X, U into O; thin horizontal strokes E into F).
+// H into M, K into X, U into O; thin horizontal strokes E into F, and T, L
+// and E into the bare stem of an I).
 bool SwellsInto(char letter, char swollen);
 
 // Of a pair of letters soft print confuses, in either order, the one whose

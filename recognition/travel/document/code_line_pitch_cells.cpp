@@ -368,9 +368,12 @@ inline constexpr int kPoorlyReadCell = 300;
 
 // A poorly read cell whose nearest is a letter soft print makes of
 // another (or the other way), its grey glyph showing the other's telling
-// stroke, reads as the other first, at the nearest's distance.
+// stroke, reads as the other first, at the nearest's distance. A cell
+// read as an I is weighed however near it lies: the bare stem a T, an L
+// or an E leaves when a printer's thin bars went faint lies near the I's
+// class, and only the faint strokes beside it tell them.
 void PreferLetterByShape(const LineInk& line, int from, int to, CellReading* reading) {
-  if (reading->count == 0 || reading->distance[0] < kPoorlyReadCell) return;
+  if (reading->count == 0 || (reading->distance[0] < kPoorlyReadCell && reading->code[0] != 'I')) return;
   int width = 0;
   const std::vector<float> weights = InkWeights(line, from, to, &width);
   const char other = OtherLetterByShape(InkCell{&weights, width, line.height}, reading->code[0]);

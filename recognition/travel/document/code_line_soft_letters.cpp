@@ -14,7 +14,12 @@
 namespace mirrit::travel {
 namespace {
 
-constexpr char kSwollenLetters[] = "YMXOF";
+// The letters print makes of others: soft print's swollen ones and an E's
+// F; and apart from them the bare stems of letters whose bars went faint,
+// read as I's. Each group's cells are read at the pitch on their own: the
+// thresholds a line is read at are judged on the cells read, and the many
+// I's of names would move those at which the swollen letters are judged.
+constexpr const char* kSwollenLetterGroups[] = {"YMXOF", "I"};
 
 // The format of lines read at these lengths: the first of their count and
 // line 2's length (a names line may be read a glyph long), the French
@@ -40,9 +45,9 @@ bool UncheckedLetter(const CodeFormat& format, int i, int k) {
   return (kind == 'a' || kind == 'n') && !(state >= 0 && k >= state && k < state + 3);
 }
 
-bool SwollenAt(const CodeFormat& format, int i, const std::string& text, int k) {
+bool SwollenAt(const CodeFormat& format, int i, const std::string& text, int k, const char* letters) {
   return k < static_cast<int>(text.size()) && UncheckedLetter(format, i, k) &&
-         std::strchr(kSwollenLetters, text[static_cast<std::size_t>(k)]) != nullptr;
+         std::strchr(letters, text[static_cast<std::size_t>(k)]) != nullptr;
 }
 
 // The letter the cell at the pitch reads as instead of `read`, a letter
@@ -152,13 +157,11 @@ void RereadNamesReadAGlyphOff(const uint8_t* grey, int width, int height, Travel
   }
   if (changed) TakeLines(slots, line_count, first_slot, texts, cleared_slots);
 }
-void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const CodeLineBox* boxes,
-                       int line_count, int cleared_slots) {
-  if (line_count != 2 && line_count != 3) return;
-  const int first_slot = line_count == 3 ? kSlotCodeLine1Of3 : kSlotCodeLine1;
-  // The permit's three lines ("C<" first) are laid out as no card's.
-  const char* line1 = slots->slot[first_slot].text;
-  if (line_count == 3 && line1[0] == 'C' && line1[1] == '<') return;
+namespace {
+
+// RereadSoftLetters for the letters of one group.
+void RereadLettersOf(const char* letters, const uint8_t* grey, int width, int height, TravelDocSlots* slots,
+                     const CodeLineBox* boxes, int line_count, int first_slot, int cleared_slots) {
   const CodeFormat* format = FormatOfLines(slots, line_count, first_slot);
   if (format == nullptr) return;
   std::string texts[kMostPitchLines];
@@ -169,7 +172,7 @@ void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlot
     texts[i] = slots->slot[first_slot + i].text;
     if (texts[i].size() != static_cast<std::size_t>(format->chars)) return;
     for (int k = 0; k < format->chars; ++k)
-      if (SwollenAt(*format, i, texts[i], k)) {
+      if (SwollenAt(*format, i, texts[i], k, letters)) {
         cells[line_count - 1 - i] |= 1ULL << k;
         swollen = true;
       }
@@ -183,7 +186,7 @@ void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlot
     const PitchLine& line = lines[static_cast<std::size_t>(line_count - 1 - i)];
     for (int k = 0; k < format->chars; ++k) {
       const auto at = static_cast<std::size_t>(k);
-      if (!SwollenAt(*format, i, texts[i], k)) continue;
+      if (!SwollenAt(*format, i, texts[i], k, letters)) continue;
       const char letter = UnswollenAt(line, k, texts[i][at]);
       if (letter == 0) continue;
       texts[i][at] = letter;
@@ -191,6 +194,19 @@ void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlot
     }
   }
   if (changed) TakeLines(slots, line_count, first_slot, texts, cleared_slots);
+}
+
+}  // namespace
+
+void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const CodeLineBox* boxes,
+                       int line_count, int cleared_slots) {
+  if (line_count != 2 && line_count != 3) return;
+  const int first_slot = line_count == 3 ? kSlotCodeLine1Of3 : kSlotCodeLine1;
+  // The permit's three lines ("C<" first) are laid out as no card's.
+  const char* line1 = slots->slot[first_slot].text;
+  if (line_count == 3 && line1[0] == 'C' && line1[1] == '<') return;
+  for (const char* letters : kSwollenLetterGroups)
+    RereadLettersOf(letters, grey, width, height, slots, boxes, line_count, first_slot, cleared_slots);
 }
 
 }  // namespace mirrit::travel

@@ -3,8 +3,9 @@
 // one of the names' glyphs. A reading whose every check holds vouches for
 // its digits and for the letters the checks cover, not for the document
 // code's second letter or the names: there a T read as Y, an N or H as M,
-// a K as X, a U as O or an E whose thin bottom bar went faint as F, or a
-// name a letter short, holds every check all the same.
+// a K as X, a U as O or an E whose thin bottom bar went faint as F, a T,
+// an L or an E whose every bar went faint as I, or a name a letter short,
+// holds every check all the same.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,9 @@ namespace mirrit::travel {
 // the one read swells from, the letter read among its candidates (a cell
 // off its glyph reads otherwise), gives that letter. The slots' fields (the
 // first `cleared_slots` slots) are then assembled again; they are left as
-// they are when no letter changes or fewer checks then hold.
+// they are when no letter changes or fewer checks then hold. The I's a
+// stem leaves are read so after the swollen letters, in a reading of their
+// own.
 void RereadSoftLetters(const uint8_t* grey, int width, int height, TravelDocSlots* slots, const CodeLineBox* boxes,
                        int line_count, int cleared_slots);
 

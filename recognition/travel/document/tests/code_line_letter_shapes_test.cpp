@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "recognition/travel/document/code_line_stem_bars.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -133,6 +135,57 @@ TEST(CodeLineLetterShapesTest, ALetterReadAsItsPartnerIsGivenBack) {
       EXPECT_EQ(OtherLetterByShape(InkCell{&ink, kWidth, kHeight}, c.read), c.given)
           << print.name << " " << c.drawn << " read as " << c.read;
     }
+}
+
+// A stem read as an I whose faint strokes beside it are a T's, an L's or
+// an E's gives that letter back; an I stays an I, and none of them is
+// given as one.
+TEST(CodeLineLetterShapesTest, AStemReadAsAnIGivesBackItsLetter) {
+  struct Case {
+    char drawn;
+    char read;
+    char given;  // 0: the glyph shows no other letter
+  };
+  constexpr Case kReadings[] = {
+      {'T', 'I', 'T'}, {'L', 'I', 'L'}, {'E', 'I', 'E'}, {'I', 'I', 0},
+      {'I', 'T', 0},   {'I', 'L', 0},   {'I', 'E', 0},
+  };
+  for (const Print& print : {kPrints[3], kPrints[4]})
+    for (const Case& c : kReadings) {
+      const std::vector<float> ink = DrawLetter(c.drawn, print);
+      ASSERT_FALSE(ink.empty()) << "OCR-B cannot draw " << c.drawn;
+      EXPECT_EQ(OtherLetterByShape(InkCell{&ink, kWidth, kHeight}, c.read), c.given)
+          << print.name << " " << c.drawn << " read as " << c.read;
+    }
+}
+
+// Where the faint strokes beside a stem lie tells an I from a T, an L and
+// an E, clean or with its horizontal strokes thinned, before a scan's blur
+// or under it.
+TEST(CodeLineLetterShapesTest, TheStrokesBesideAStemTellTheLetter) {
+  for (const Print& print : {kPrints[0], kPrints[3], kPrints[4]})
+    for (const char letter : {'I', 'T', 'L', 'E'}) {
+      const std::vector<float> ink = DrawLetter(letter, print);
+      ASSERT_FALSE(ink.empty()) << "OCR-B cannot draw " << letter;
+      EXPECT_EQ(LetterOfStemByBars(InkCell{&ink, kWidth, kHeight}), letter) << print.name << " " << letter;
+    }
+}
+
+// A cell holding no stem, a stem without strokes beside it, and letters
+// whose strokes beside their stems are no one of these letters' give none.
+TEST(CodeLineLetterShapesTest, NoLetterOfAStemWithoutItsStrokes) {
+  const std::vector<float> blank(static_cast<std::size_t>(kWidth) * kHeight, 0.0f);
+  EXPECT_EQ(LetterOfStemByBars(InkCell{&blank, kWidth, kHeight}), 0);
+  std::vector<float> bare = blank;  // a stem whose every bar went
+  for (int y = 6; y < 34; ++y)
+    for (int x = 13; x < 17; ++x) bare[static_cast<std::size_t>(y) * kWidth + x] = 1.0f;
+  EXPECT_EQ(LetterOfStemByBars(InkCell{&bare, kWidth, kHeight}), 0);
+  for (const char letter : {'F', 'J', 'P'}) {
+    const std::vector<float> ink = DrawLetter(letter, kPrints[3]);
+    ASSERT_FALSE(ink.empty()) << "OCR-B cannot draw " << letter;
+    EXPECT_EQ(LetterOfStemByBars(InkCell{&ink, kWidth, kHeight}), 0) << letter;
+  }
+  EXPECT_EQ(LetterOfStemByBars(InkCell{nullptr, kWidth, kHeight}), 0);
 }
 
 TEST(CodeLineLetterShapesTest, NoJudgementWithoutAPairOrAGlyph) {

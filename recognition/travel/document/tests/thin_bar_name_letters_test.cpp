@@ -5,11 +5,14 @@
 // bottom bar went faint reads as an F, and no check digit covers a name,
 // so a reading whose every check holds vouches for none of its letters;
 // the glyph read again at the code's pitch, its faint bar weighed in the
-// grey, gives the E back, while an F stays an F. Each document is saved
-// and read back as the file export reads it; one counts when the answer is
-// 0 and every code line is exact. The share is held to the floor of the
-// figure measured on these seeds (111 strips and 115 cards of the 150 were
-// exact before an F among the names was read again once every check held).
+// grey, gives the E back, while an F stays an F; fainter bars leave an
+// E's, an L's or a T's stem read as an I, which the faint strokes beside
+// it give back. Each document is saved and read back as the file export
+// reads it; one counts when the answer is 0 and every code line is exact.
+// The share is held to the floor of the figure measured on these seeds
+// (111 strips and 115 cards of the 150 were exact before an F among the
+// names was read again once every check held, 117 and 119 before a stem
+// read as an I was weighed by the strokes beside it).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,7 +40,7 @@ constexpr NameLetterSet kThinBarSet{
 
 using ThinBarNameLettersTest = NameLettersTest;
 
-TEST_F(ThinBarNameLettersTest, CodeStrips) { Judge(kThinBarSet, DocKind::kTd3Strip, {117, 150}); }
+TEST_F(ThinBarNameLettersTest, CodeStrips) { Judge(kThinBarSet, DocKind::kTd3Strip, {119, 150}); }
 TEST_F(ThinBarNameLettersTest, Cards) { Judge(kThinBarSet, DocKind::kTd1Card, {119, 150}); }
 
 }  // namespace
