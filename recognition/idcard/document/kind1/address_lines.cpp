@@ -45,9 +45,13 @@ constexpr int kDigitBoxPercent = 82;
 // (kDigitBoxPercent; digits stand 0.4-0.65 as wide as high, hanzi about
 // square) and is one a serifed 1 is read as (土, 上, 工, 士, 卫; with spread
 // ink and a thin vertical also 二, 丑, 王, 玉 as on the backs' dates) or has
-// a digit among its first candidates (a 7 read 丁); else '\0'.
+// a digit among its first candidates (a 7 read 丁); else '\0'. A cell read
+// as a number's unit word is that word: a serif 号 stands in a digit's box
+// too (30 columns beside a height of 41) with a 0 among its candidates.
 char DigitInDigitBox(const CardLineRecord& l, int k) {
   if (!l.Has(k) || !l.Wide(k) || 100 * l.W(k) > kDigitBoxPercent * l.H(k) || k >= kMaxLineCharacters) return '\0';
+  for (const char* unit : {"单", "号", "室", "组", "幢", "楼"})
+    if (l.Is(k, G(unit))) return '\0';
   char digit = l.line.digit[static_cast<std::size_t>(k)];
   for (const char* one : {"土", "上", "工", "士", "卫", "二", "丑", "王", "玉"})
     if (l.Is(k, G(one))) digit = '1';

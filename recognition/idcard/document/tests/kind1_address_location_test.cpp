@@ -16,7 +16,8 @@ namespace {
 
 // Digits of an address read as hanzi standing in a digit's box: a serifed
 // 1 read 土 or 上, a 7 read 丁 with its 7 among the candidates; a hanzi
-// of a hanzi's box is kept, and so is one of a digit's box with no digit.
+// of a hanzi's box is kept, and so is one of a digit's box with no digit
+// or a unit word in a digit's box.
 TEST(FieldLocationTest, AddressDigitsReadAsHanzi) {
   struct Case {
     const char* what;
@@ -48,6 +49,12 @@ TEST(FieldLocationTest, AddressDigitsReadAsHanzi) {
        "北京市海淀区中关村大街27号上306室"},
       {"a hanzi of a digit's box without a digit",
        Join(Cells("27号", 532), Join({{"刁", 616, 634}}, Cells("306室", 638))), "北京市海淀区中关村大街27号刁306室"},
+      // A narrow serif 号 (30 columns beside a height of 41) has a 0 among
+      // its candidates, and read as that 0 it joined the numbers beside it
+      // (27号5单元 read 2705单元).
+      {"a 号 of a digit's box between digits",
+       Join(Cells("中山街27", 532), Join({{"号", 696, 714, 0, 0, '0'}}, Cells("5单元", 718))),
+       "北京市海淀区中关村大街中山街27号5单元"},
   };
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
