@@ -9,6 +9,7 @@
 #include "recognition/idcard/segmentation/record_mend_helpers.h"
 #include "recognition/idcard/segmentation/segment_decision.h"
 #include "recognition/idcard/segmentation/touching_print_cells.h"
+#include "recognition/idcard/segmentation/touching_print_pitch.h"
 #include "recognition/idcard/segmentation/touching_print_runs.h"
 #include "recognition/idcard/segmentation/touching_print_words.h"
 #include "recognition/shared/class_code_table.h"
@@ -49,44 +50,8 @@ constexpr int kOutOfFormSlack = 40;
 // a hanzi width).
 constexpr int kPoorPieceTenths = 8;
 
-// A span as wide as several hanzi is also cut at their pitch: where heavy
-// ink joins them (文 into 梅, 杜 into 集) the least ink need not lie between
-// them, and may lie inside a hanzi (between the 木 and 土 of 杜: 杜集区 read
-// 柑垒区, the record cut 32 and 45 columns wide beside hanzi of 39).
-void AddPitchColumns(const Span& span, int hw, std::vector<int>& cuts) {
-  const int width = span.right - span.left + 1;
-  const int hanzi = hw > 0 ? (width + hw / 2) / hw : 0;
-  for (int k = 1; k < hanzi; ++k) {
-    const int x = span.left + (k * width + hanzi / 2) / hanzi - 1;
-    if (std::none_of(cuts.begin(), cuts.end(), [x](int c) { return std::abs(c - x) < 2; })) cuts.push_back(x);
-  }
-  std::sort(cuts.begin(), cuts.end());
-}
-
 // Lines of places: an address, or the back's bureau.
 bool PlaceLine(const SegmentationContext& ctx) { return ctx.line.address_line || ctx.line.authority_line; }
-
-// A house, unit or room number's digits joined by heavy print to each other
-// or to what follows them (19号 read 鲥, 152号 read 鲥, 19 read 剪) need
-// not part at a column of least ink: a joined digit's ink runs on into its
-// neighbour's. Such a span is also cut at a digit's pitch from either end;
-// a digit of the cards' faces, with its gap, is half to two thirds of a
-// hanzi wide (hundredths of the line's hanzi width).
-constexpr int kDigitPitchHundredths[] = {50, 55, 60, 65};
-
-void AddDigitPitchColumns(const Span& span, int hw, std::vector<int>& cuts) {
-  const auto add = [&cuts](int x) {
-    if (std::none_of(cuts.begin(), cuts.end(), [x](int c) { return std::abs(c - x) < 2; })) cuts.push_back(x);
-  };
-  const int margin = hw / 8;
-  for (const int hundredths : kDigitPitchHundredths) {
-    const int pitch = (hundredths * hw + 50) / 100;
-    if (pitch <= 0) continue;
-    for (int x = span.left + pitch - 1; x < span.right - margin; x += pitch) add(x);
-    for (int x = span.right - pitch; x > span.left + margin; x -= pitch) add(x);
-  }
-  std::sort(cuts.begin(), cuts.end());
-}
 
 // A unit's number joined to its 单: a record wider than a hanzi before 元
 // (4单元 read 弹元, 63 columns beside hanzi 41 high, 弹 at 196), however
@@ -142,7 +107,20 @@ class SpanProposal {
     uneven_ = UnevenPair(list, hw);
     if (10 * (span_.right - span_.left + 1) > kWidestSpanTenths * hw) return;
     std::vector<int> cuts = CutColumns(ctx, span_, hw, kMostCuts);
-    if (ctx.line.name_line || (PlaceLine(ctx) && Unbroken(list, hw))) AddPitchColumns(span_, hw, cuts);
+    // On a name line, and on a line of places where the span's print runs
+    // at one pitch, the span is also cut into hanzi at the hanzi pitch
+    // (heavy ink joins 文 into 梅, or leaves a gap inside 杜 and none
+    // between it and 集: 杜集区 read 柑垒区, records 32 and 45 columns wide
+    // beside hanzi of 39); on a line of places also at the line's own
+    // pitch from either end, where the span's ends are no hanzi's (延庆区
+    // 延庆镇 read 延庆团瞳谰, 区 joined to a piece of 延: the span's even
+    // cuts fall 5-9 columns off the hanzi). A house, unit or room number's
+    // digits joined to each other or to what follows them (19号 read 鲥,
+    // 152号 read 鲥, 19 read 剪) are cut at a digit's pitch: a joined
+    // digit's ink runs on into its neighbour's.
+    const bool one_pitch = PlaceLine(ctx) && Unbroken(list, hw);
+    if (ctx.line.name_line || one_pitch) AddPitchColumns(span_, hw, cuts);
+    if (one_pitch) AddLinePitchColumns(span_, LineHanziPitch(list, hw), hw, cuts);
     if (span_.first_record == span_.last_record && DigitsMayStandAt(ctx, span_.first_record, hw))
       AddDigitPitchColumns(span_, hw, cuts);
     span_.starts.push_back(span_.left);

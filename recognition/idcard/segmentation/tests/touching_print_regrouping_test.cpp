@@ -422,5 +422,45 @@ TEST(TouchingPrintRegroupingTest, TwoHanziJoinedAreCutAtTheirPitchOnALineOfPlace
   }
 }
 
+
+// Three hanzi joined by spread ink filling their gaps (延庆区延庆镇 read
+// 延庆团瞳谰: 区 joined to a piece of 延, the records' ends no hanzi's):
+// frames at 125-160, 165-200 and 205-240, the gaps between them inked,
+// read as records 125-174 and 175-240. The span of the two cut evenly
+// into three parts at 163 and 201, its least ink just inside each frame:
+// its last two hanzi are read only where it is also cut at the line's
+// hanzi pitch, 40 columns (the fixture's first three hanzi), from its left
+// (at 204), as it is on a line of places. Other lines keep the records.
+TEST(TouchingPrintRegroupingTest, HanziJoinedAreCutAtTheLinesPitchOnALineOfPlaces) {
+  const int qu = Class("区"), yan = Class("延"), qing = Class("庆"), tuan = Class("团"), tong = Class("瞳");
+  struct Case {
+    const char* what;
+    bool address_line, authority_line;
+    bool cut;
+  } cases[] = {
+      {"an address", true, false, true},
+      {"a bureau", false, true, true},
+      {"neither", false, false, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    f.ctx.line.authority_line = c.authority_line;
+    for (int l : {125, 165, 205}) f.Frame(f.segments, l, l + 35);
+    f.line.Box(f.segments, 161, kTop, 164, kBottom);
+    f.line.Box(f.segments, 201, kTop, 204, kBottom);
+    f.AddRecord(125, 174, tuan, 180);
+    f.AddRecord(175, 240, tong, 300);
+    f.Enter(f.segments, 125, 240);
+    ++f.segments;
+    f.classifier.Answer(125, 163, {{qu}, {60}});
+    f.classifier.Answer(164, 204, {{yan}, {60}});
+    f.classifier.Answer(205, 240, {{qing}, {60}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    const Tail expected = c.cut ? Tail{{qu, 125}, {yan, 164}, {qing, 205}} : Tail{{tuan, 125}, {tong, 175}};
+    EXPECT_EQ(f.Tail(), expected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::idcard::testing
