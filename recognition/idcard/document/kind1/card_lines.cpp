@@ -182,6 +182,15 @@ void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep) {
   std::fill(alternatives.begin() + kA * kept, alternatives.end(), 0);
 }
 
+void DropCellsWithinNeighbours(CardLineRecord& record) {
+  constexpr int32_t kOverlap = 5;
+  const CardLineRecord was = record;
+  KeepCells(record, [&](int k) {
+    return !(was.Has(k - 1) && was.Has(k + 1) && was.L(k) < was.R(k - 1) - kOverlap &&
+             was.R(k) > was.L(k + 1) + kOverlap);
+  });
+}
+
 void KeepCellsOfRows(CardLineRecord& record, int32_t top, int32_t bottom) {
   const CardLineRecord was = record;
   KeepCells(record, [&](int k) { return was.B(k) >= top && was.T(k) <= bottom; });
@@ -367,6 +376,7 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     // piece's own rows is of the line.
     if (const FieldBox& raw = boxes[j]; x.bottom - x.top > raw.bottom - raw.top + 20)
       KeepCellsOfRows(record, raw.top, raw.bottom);
+    DropCellsWithinNeighbours(record);
     line.line_height_estimate = x.bottom - x.top + 1;
     TrimLabel(record, ctx.card.label_column);
     record.left = static_cast<int16_t>(x.left);

@@ -58,6 +58,12 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
 // order; the others are removed.
 void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep);
 
+// Removes each cell reaching more than five columns into both the cell
+// before it and the cell after it: ink the line reader read a second time
+// between two whole hanzi (新华 read 新厂华, 厂 boxed at 812-844 between a 新
+// ending at 823 and a 华 starting at 826).
+void DropCellsWithinNeighbours(CardLineRecord& record);
+
 // Keeps the cells of the record whose rows reach rows top..bottom, in
 // their order; the others are removed.
 void KeepCellsOfRows(CardLineRecord& record, int32_t top, int32_t bottom);

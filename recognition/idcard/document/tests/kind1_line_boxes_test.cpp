@@ -253,6 +253,26 @@ TEST(CardLinesTest, GrownBoxKeepsTheCellsOfThePiecesRows) {
   EXPECT_EQ(r.L(2), 0);
 }
 
+// A cell boxed into both its neighbours is ink read twice and goes (新华
+// read 新厂华); cells merely touching or overlapping one neighbour stay.
+TEST(CardLinesTest, CellsWithinBothNeighboursAreDropped) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* want;  // UTF-8
+  } cases[] = {
+      {"a cell reaching into both neighbours", {{"新", 778, 823}, {"厂", 812, 844}, {"华", 826, 872}}, "新华"},
+      {"cells touching their neighbours", {{"新", 778, 823}, {"华", 823, 868}, {"小", 868, 913}}, "新华小"},
+      {"a cell reaching into the one before only", {{"新", 778, 823}, {"厂", 812, 844}, {"华", 846, 892}}, "新厂华"},
+      {"first and last cells", {{"新", 778, 823}, {"华", 812, 860}}, "新华"},
+  };
+  for (const Case& c : cases) {
+    CardLineRecord r = Line(c.cells, 300, 340);
+    DropCellsWithinNeighbours(r);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(r.Text()), c.want) << c.what;
+  }
+}
+
 // Scores of lines read on the independently drawn cards: pieces of the
 // background pattern read as hanzi (all 81 or worse) are no line; a heavy
 // print name read poorly, a line of pale label pieces beside well-read
