@@ -364,5 +364,26 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNameHanziSpellOnlyAsNamesReadThem) 
   }
 }
 
+// Name hanzi boxed with the slash after them or a neighbour's ink, a box
+// wider than the glyph is high, measured against the hanzi the pinyin
+// calls for with that ink in it: a look-alike with strokes where the
+// slash stood lies nearer (宁鑫 read 宁新, 秀林 read 秀琳, 桂 read 贵, 李
+// read 黎). Measured up to the palest column where a hanzi ends, the
+// printed hanzi lies nearest. The name field given exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWiderThanAHanziAreMeasuredWhereTheyEnd) {
+  const struct {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {20807, "slot2", "宁鑫 read 宁新"}, {24841, "slot2", "秀林 read 秀琳"}, {20750, "slot2", "桂 read 贵"},
+      {24092, "slot2", "建鑫 read 建新"}, {24220, "slot0", "李 read 黎"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

@@ -245,7 +245,7 @@ std::size_t HanziPartEnd(const Piece& p);
 int NameGlyphHeight(const Piece& p, std::size_t end);
 bool HanziHalves(const RegionBox& left, const RegionBox& right, int glyph_height);
 std::size_t NameHanziCount(const Piece& p);
-void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::string& name, bool surname,
+void WidenName(const NameSpeller& speller, Piece& p, const std::string& name, bool surname,
                const std::vector<bool>& restored);
 void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
 // A name value read as more hanzi than its pinyin (`name`, the code

@@ -33,6 +33,19 @@ namespace {
 // A place's hanzi boxed with more ends within these tenths of the glyph
 // height from its box's left (a hanzi about as wide as high).
 constexpr int kPlaceHanziEndFromTenths = 7, kPlaceHanziEndToTenths = 12;
+// A name's hanzi box wider than its glyph height by a twentieth holds ink
+// not its hanzi's (the slash after a last hanzi, a neighbour's stroke); the
+// hanzi ends within 0.7 to 1.1 glyph heights of its left. Hanzi are about
+// as wide as high, their boxes 0.85-0.95 of the glyph height (the height
+// of boxes put back is the piece's, a few rows past the ink): on the 2000
+// tuning pages trimming boxes from 0.95 wide on cut printed hanzi short
+// (刚 read 肛, 浩 read 豪), from 1.05 put 16 pages right, from 1.15 12.
+constexpr int kWideHanziBoxTwentieths = 21;
+constexpr int kHanziEndFromTenths = 7, kHanziEndToTenths = 11;
+// The ink beyond a hanzi's end rises past it by a tenth of the glyph
+// height (the slash's stroke, 4-25 pixels a column above the gap on the
+// tuning pages) where the box holds ink not the hanzi's.
+constexpr int kLeastStrokeRiseShare = 10;
 // A place's hanzi as the province its candidates give (湖 read 糊, with 湖
 // the next candidate); as read when it names a province already, or when
 // no province or two fit alike.
@@ -260,15 +273,39 @@ bool SpelledByPreferredHanzi(const std::vector<HanziCandidates>& characters, con
     if ((*spelled)[i] != characters[i][0] && !InGbkList(CommonGivenNameHanzi(), (*spelled)[i])) return false;
   return true;
 }
+// A name's hanzi boxed wider than a hanzi with ink not theirs after them:
+// each box wider than kWideHanziBoxTwentieths of the name's glyph height
+// (`glyph`) ends at the palest column from kHanziEndFromTenths to
+// kHanziEndToTenths of a glyph height from its left, when the ink after
+// that column rises again.
+void TrimBoxesWiderThanAHanzi(const PageLayout& layout, std::vector<RegionBox>& boxes, int glyph) {
+  if (glyph <= 0) return;
+  for (RegionBox& box : boxes) {
+    if (20 * (box.right - box.left + 1) <= kWideHanziBoxTwentieths * glyph) continue;
+    const int from = box.left + kHanziEndFromTenths * glyph / 10;
+    const int to = std::min<int>(box.left + kHanziEndToTenths * glyph / 10, box.right - 2);
+    if (to <= from) continue;
+    const std::vector<int> ink = layout.ColumnInks(layout.work, from, box.right, std::min(box.top, box.bottom),
+                                                   std::max(box.top, box.bottom));
+    const auto end = std::min_element(ink.begin(), ink.begin() + (to - from + 1));
+    // Ink rising past the palest column again: a stroke not the hanzi's.
+    // A hanzi whose ink thins out to the box's end holds all of it.
+    if (*std::max_element(end, ink.end()) < *end + glyph / kLeastStrokeRiseShare) continue;
+    box.right = static_cast<int16_t>(from + (end - ink.begin()) - 1);
+  }
+}
 }  // namespace
 // A name none of whose candidates spell its pinyin (the code line's), a
 // surname none of whose listed surnames' candidates do (雷 read 蕾, which
 // reads LEI too), or a given name spelled by a rare hanzi the reader did
 // not put first (键 for 建), gets the hanzi its pinyin calls for nearest each glyph
 // as further candidates; a surname's among the surnames, a given name's
-// with the nearest of those common in given names.
-void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::string& name, bool surname,
+// with the nearest of those common in given names. A glyph boxed with the
+// slash or a neighbour's stroke is measured up to where its hanzi ends.
+void WidenName(const NameSpeller& speller, Piece& p, const std::string& name, bool surname,
                const std::vector<bool>& restored) {
+  const uint8_t* page = speller.page;
+  const int width = speller.layout->width, height = speller.layout->height;
   const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
   const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
   if (count == 0 || p.boxes.size() < count) return;
@@ -276,7 +313,8 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
   const std::string surnames =
       surname ? std::string(shared::PageSurnameList()) + std::string(shared::CompoundSurnameList()) : std::string();
   if (SpelledByPreferredHanzi(characters, name, surname, surnames)) return;
-  const std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
+  std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
+  TrimBoxesWiderThanAHanzi(*speller.layout, boxes, NameGlyphHeight(p, count));
   const RegionBox region = RegionOf(p);
   const std::string_view preferred = surname ? std::string_view(surnames) : CommonGivenNameHanzi();
   const std::vector<HanziCandidates> read(characters);
@@ -310,7 +348,6 @@ void WidenName(const uint8_t* page, int width, int height, Piece& p, const std::
 // the reader lost put back, the candidates widened by the hanzi the pinyin
 // calls for.
 void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name) {
-  const int width = speller.layout->width, height = speller.layout->height;
   if (!p.named.empty()) {
     // Candidates widened for another name.
     for (HanziCandidates& c : p.candidates) std::fill(c.begin() + kReadHanziCandidates, c.end(), 0);
@@ -326,7 +363,7 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
     restored = RecutHanziBoxedWithTheirNeighbours(p, name, name == speller.names.surname, *speller.layout);
   if (restored.empty()) restored = RecutHanziBoxedShort(p, name, name == speller.names.surname, *speller.layout);
   if (restored.empty()) restored = RecutHanziPartReadShort(p, name, *speller.layout);
-  WidenName(speller.page, width, height, p, name, name == speller.names.surname, restored);
+  WidenName(speller, p, name, name == speller.names.surname, restored);
   if (!restored.empty() && !TakeSpelledHanzi(p, name, restored)) p = before;
   p.named = name;
 }
@@ -336,7 +373,7 @@ bool SpellRecutNameHanzi(const NameSpeller& speller, Piece& p, const std::string
   Piece recut = p;
   const std::vector<bool> restored = RecutHanziBoxedWithTheirNeighbours(recut, name, surname, *speller.layout);
   if (restored.empty()) return false;
-  WidenName(speller.page, speller.layout->width, speller.layout->height, recut, name, surname, restored);
+  WidenName(speller, recut, name, surname, restored);
   if (!TakeSpelledHanzi(recut, name, restored)) return false;
   recut.named = name;
   p = std::move(recut);
