@@ -199,6 +199,19 @@ TEST_F(IndependentPagesTest, VariedPagesPersonalNumbersReadAgainUntilTheBirthMen
   }
 }
 
+// Personal numbers under a label read as none, told by their digits
+// alone, whose reading holds slivers read as marks (210202194411045336
+// read 21●0202194411●045336; 34010419910914018X read 340 041●99109140 8X,
+// its thin 1s read as blanks): a mark is two bytes of the text, and the
+// number was taken for no number at all. Counted in characters it is one,
+// and its slivers dropped or its digits put back make it exact.
+TEST_F(IndependentPagesTest, VariedPagesPersonalNumbersReadWithMarksUnderAnUnreadLabel) {
+  for (const std::uint64_t seed : {20334ULL, 24663ULL}) {
+    const std::vector<std::string> misses = FieldMissesOf(seed, "slot9");
+    EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Values of heavy or spread print whose glyphs touch, read as one box
 // each pair (a personal number's "6627" read "667", "SHANDONG" read
 // "S NG"), failing their field's checks: read again in the dark core of

@@ -40,8 +40,10 @@ constexpr std::size_t kLeastBegunPlaceLetters = 3;
 // Latin letters a place read with no hanzi (its hanzi read as marks) must
 // show for the provinces' matching to be asked what it names.
 constexpr std::size_t kLeastMarkedPlaceLetters = 4;
-// Digits of a personal number known by its text alone.
+// Digits of a personal number known by its text alone, and the other
+// characters it may be read with (blanks, slivers read as marks, its X).
 constexpr int kLeastPersonalDigits = 15;
+constexpr int kMostOtherPersonalChars = 4;
 // Columns a value may start away from its label's start.
 constexpr int kColumnSlack = 60;
 constexpr int kMaxPieceChars = 50;

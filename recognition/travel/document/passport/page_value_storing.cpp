@@ -399,7 +399,10 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
       continue;
     }
     const auto digits = std::count_if(p.text.begin(), p.text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-    if (digits >= kLeastPersonalDigits && static_cast<int>(p.text.size()) <= kLeastPersonalDigits + 4) {
+    // Counted in characters: a mark read for a sliver ("21●0202194411●045336")
+    // is two bytes of the text.
+    const auto others = static_cast<int>(p.chars.size()) - static_cast<int>(digits);
+    if (digits >= kLeastPersonalDigits && others <= kMostOtherPersonalChars) {
       store(PageField::kPersonalNumber, p);
       continue;
     }
