@@ -466,6 +466,35 @@ int RegroupAtWordBreak(SegmentationContext& ctx, int segment_count, int hw) {
   return changed;
 }
 
+// The hanzi width of a name line: its label, set smaller, leads the line
+// (姓名 33 rows high before a name of 44), and where the name's own hanzi
+// are joined or cut the median of all the line's hanzi is the label's (32
+// columns for a name whose two hanzi were read 24 and 61 wide). The
+// line's hanzi as high as its tallest hanzi but for a sixth or less (the
+// name's, about square, or condensed) measure it, as LineHanziSize
+// measures a line (the medians of those no narrower than three quarters
+// of their height); `whole` (the whole line's measure) where there are none.
+int NameHanziWidth(const CharRecordList& list, int whole) {
+  int tallest = 0;
+  for (int i = 0; i < list.count; ++i) {
+    const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+    if (IsHanziClass(r.classes[0])) tallest = std::max(tallest, static_cast<int>(r.height));
+  }
+  std::vector<int> widths, heights;
+  for (int i = 0; i < list.count; ++i) {
+    const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+    if (!IsHanziClass(r.classes[0]) || 6 * r.height < 5 * tallest || 4 * r.width < 3 * r.height) continue;
+    widths.push_back(r.width);
+    heights.push_back(r.height);
+  }
+  if (widths.empty()) return whole;
+  const auto median = [](std::vector<int>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  return std::min(median(widths), median(heights));
+}
+
 }  // namespace
 
 int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
@@ -474,7 +503,8 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
   // Joined records widen the line's median hanzi (an address of touching
   // print may hold more joined records than whole ones); a hanzi is about
   // as wide as high, and joining leaves the height alone.
-  const int hw = std::min(line.width, line.height);
+  const int hw = ctx.line.name_line ? NameHanziWidth(ctx.line.records, std::min(line.width, line.height))
+                                    : std::min(line.width, line.height);
   int changed = 0;
   for (int i = 0; i < ctx.line.records.count; ++i) {
     const CharRecord r = ctx.line.records.records[static_cast<std::size_t>(i)];

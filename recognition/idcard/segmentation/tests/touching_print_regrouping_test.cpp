@@ -462,5 +462,32 @@ TEST(TouchingPrintRegroupingTest, HanziJoinedAreCutAtTheLinesPitchOnALineOfPlace
   }
 }
 
+// A name behind its smaller label (邵桂 behind 姓名, read 吉睢: 邵's 阝
+// joined to 桂): the label's hanzi (the fixture's first three, 36 rows)
+// set the line's median hanzi, 35 columns, and the name's 92 columns were
+// cut as three hanzi. The name's two hanzi stand 47 rows high, frames at
+// 125-170 and 171-216, read as records 125-148 (well) and 149-216 (no
+// poor run to cut again); measured by the hanzi as high as the tallest,
+// the span is two hanzi cut at 170. Off a name line the records stay.
+TEST(TouchingPrintRegroupingTest, NameBehindASmallerLabelIsCutAtItsOwnPitch) {
+  const int shao = Class("邵"), gui = Class("桂"), ji = Class("吉"), sui = Class("睢");
+  constexpr int kNameTop = 1, kNameBottom = 47;
+  for (const bool name_line : {true, false}) {
+    Fixture f;
+    f.ctx.line.name_line = name_line;
+    f.line.Frame(f.segments, 125, kNameTop, 170, kNameBottom);
+    f.line.Frame(f.segments, 171, kNameTop, 216, kNameBottom);
+    testing::AddRecord(f.ctx.line.records, 125, kNameTop, 148, kNameBottom, ji, 70);
+    testing::AddRecord(f.ctx.line.records, 149, kNameTop, 216, kNameBottom, sui, 153);
+    LabelLine::Enter(f.ctx, f.segments, 125, kNameTop, 216, kNameBottom);
+    ++f.segments;
+    f.classifier.Answer(125, 170, {{shao}, {60}});
+    f.classifier.Answer(171, 216, {{gui}, {60}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    const Tail expected = name_line ? Tail{{shao, 125}, {gui, 171}} : Tail{{ji, 125}, {sui, 149}};
+    EXPECT_EQ(f.Tail(), expected) << name_line;
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::idcard::testing
