@@ -26,9 +26,12 @@ constexpr int kValueMeanScore = 180;
 
 // A record no hanzi of the value reads as: a digit or sign, or a hanzi far
 // narrower or wider than the value's hanzi, or less than half as high (兰
-// read 一 above 骛).
+// read 一 above 骛), or read no better than a record that may hold more
+// than one character (怡波 read 崮皮: 怡 joined to the 氵 of 波, 崮 49
+// columns wide at 334 and 皮 33 beside hanzi 47 high, neither far from a
+// hanzi's width).
 bool Piece(const CharRecord& r, int hw) {
-  if (!IsHanziClass(r.classes[0])) return true;
+  if (!IsHanziClass(r.classes[0]) || r.scores[0] >= kPoorWholeScore) return true;
   return 10 * r.width < kNarrowTenths * hw || 10 * r.width > kHanziHighTenths * hw || 2 * r.height < hw;
 }
 

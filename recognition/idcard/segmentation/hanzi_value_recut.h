@@ -1,7 +1,8 @@
 // The name and the nation are hanzi only, set at one pitch. Heavy,
 // condensed or tightly set print breaks their hanzi into pieces read as
 // digits or narrow hanzi (陆桂 read 1111 and 融, 邹琳宁 read 刍随门产, 鄂温克
-// read 鄂11甓克) or joins two into one record (蒙古 read 黠); such a value is
+// read 鄂11甓克), joins two into one record (蒙古 read 黠) or one to a piece
+// of the next, read poorly (怡波 read 崮皮); such a value is
 // cut again as a whole into hanzi alone, at its columns of least ink and at
 // its pitch, and the cutting whose cells all read fairly as hanzi of the
 // value's width replaces its records.

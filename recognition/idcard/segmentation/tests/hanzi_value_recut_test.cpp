@@ -114,6 +114,31 @@ TEST(HanziValueRecutTest, AValueReadAsPiecesIsCutAgainIntoHanzi) {
   }
 }
 
+// A hanzi joined to a piece of the next one, the records no narrower or
+// wider than a hanzi may be (怡波 read 崮皮: 崮 49 columns wide at 334, 皮 33
+// beside hanzi 47 high): records at 30-75 and 76-105, 1.28 and 0.83 of the
+// value's hanzi. The value is cut again where one of its records reads no
+// better than a record that may hold more than one character; read well,
+// it stays.
+TEST(HanziValueRecutTest, AValueWithARecordReadPoorlyIsCutAgainIntoHanzi) {
+  struct Case {
+    std::string what;
+    int joined_score;
+    bool cut;
+  } cases[] = {
+      {"the joined record read poorly", 334, true},
+      {"the joined record read well", 120, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f(80);
+    f.AddRecord(30, 75, kTop, kBottom, 401, c.joined_score);
+    f.AddRecord(76, 105, kTop, kBottom, 402, 120);
+    f.AddRecord(110, 145, kTop, kBottom, 403, 120);
+    EXPECT_EQ(RecutNameValue(f.ctx, f.segments), c.cut) << c.what;
+    EXPECT_EQ(f.Read(), c.cut ? kName : (Records{{kLabel, 2}, {401, 30}, {402, 76}, {403, 110}})) << c.what;
+  }
+}
+
 // The nation at the end of the sex line, after the sex and the smaller
 // label: three hanzi read as two joined records (蒙古 read 黠, 鄂温克 read
 // 鄂11甓克) are cut again, the sex and the label left alone; a value read
