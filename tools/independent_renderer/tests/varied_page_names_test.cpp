@@ -385,5 +385,26 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWiderThanAHanziAreMeasured
   }
 }
 
+// Given names of three hanzi whose hanzi part was cut again from the ink
+// ending after their second hanzi: the gap between two hanzi is as pale
+// as the one before the slash, and the part may end 0.6 glyph heights a
+// hanzi from its start (荣春凤 read 荣春峰, cut at 0.66; 子新娟 read 子鑫娟;
+// 飞立丽 read 飞立立). Ending no nearer than 0.7 a hanzi, the cut takes the
+// last hanzi whole. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNamesCutAgainEndAfterTheirLastHanzi) {
+  const struct {
+    std::uint64_t seed;
+    const char* what;
+  } cases[] = {
+      {24723, "荣春凤 read 荣春峰"},
+      {24592, "子新娟 read 子鑫娟"},
+      {20841, "飞立丽 read 飞立立"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

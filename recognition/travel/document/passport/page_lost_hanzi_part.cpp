@@ -55,6 +55,13 @@ constexpr int kSwallowingLetters = 2;
 // the ink's start.
 constexpr int kSlashAndLetterTenths = 6;
 constexpr int kMostCutHanziTenths = 12;
+// A hanzi part cut again from the ink ends no nearer its start than this
+// many tenths of a glyph height per hanzi: a gap between two of its hanzi
+// is as pale as the one before the slash, and a stroke of a hanzi may be
+// read as the slash (荣春凤 cut at 0.66 glyph heights a hanzi, after 春,
+// and read 荣春峰). On the tuning pages 0.7, 0.8 and 0.9 each put three
+// names right and none wrong.
+constexpr int kLeastCutHanziEndTenths = 7;
 // A name's hanzi boxed short, by a stroke or a part alone (吴/WU read
 // 一/WU, 浩/HAO read ≈生/HAO): their tallest box is less than this many
 // tenths of the height the ink before the slash stands.
@@ -244,7 +251,7 @@ std::vector<bool> CutHanziPartFromInk(Piece& p, const std::string& name, const P
   if (10 * (c1 - c0 + 1) < (kLeastHanziTenths * syllables + kSlashAndLetterTenths) * glyph) return {};
   // The hanzi part's end: the palest column where it may end (the
   // rightmost of them, a slash leaning into the hanzi before it).
-  const int from = c0 + kLeastHanziTenths * syllables * glyph / 10;
+  const int from = c0 + kLeastCutHanziEndTenths * syllables * glyph / 10;
   const int to = std::min(c0 + kMostCutHanziTenths * syllables * glyph / 10, c1 - glyph / 5);
   if (to <= from) return {};
   int hanzi_end = to;
