@@ -86,18 +86,35 @@ int LocateColourPhotoBox(uint8_t* colour, int width, int height, int32_t box[4])
 struct CodeLineRows {
   int rows[6] = {};
   int count = 0;
+  // Two lines of a card's glyph count (28-32) found without their third,
+  // which no two-line code holds.
+  bool card_pair = false;
 };
 
 // Ink runs wider than 3 columns of the band; 0 when a wide blank gap sits
 // in the band's middle or more than 60 runs are found.
 int CountLineGlyphs(const int16_t* labels, int width, int left, int first_row, int right, int last_row);
 
+// The glyphs a card's code line counts on a label image: soft print joins
+// a pair or two of neighbours (28 of 30), a clean line none, and the lines
+// of one card count about as many. Taken at the darkest class alone, print
+// whose horizontal strokes came out thin parts a glyph or two more.
+struct CardGlyphCount {
+  int least = 28;
+  int most = 32;
+  int most_difference = 2;
+};
+inline constexpr CardGlyphCount kCardGlyphs{};
+inline constexpr CardGlyphCount kPartedCardGlyphs{28, 38, 4};
+
 // Finds the first pair (or triple) of text-row runs of code-line height
 // with more than 20 glyphs; true when found. When none is found, or only
 // two lines of a card's glyphs, a taller run beside a line (the first line
 // joined with print close above it) is cut to the line's height and the
-// search made again.
-bool FindCodeLineRun(const int16_t* labels, int width, int height, CodeLineRows* found);
+// search made again; two lines of a card's found still without their third
+// are answered with `card_pair` set.
+bool FindCodeLineRun(const int16_t* labels, int width, int height, CodeLineRows* found,
+                     const CardGlyphCount& card = kCardGlyphs);
 
 // The left and right limits of the code lines between the first and the
 // last row, from the blank columns beside them. false when out of memory.

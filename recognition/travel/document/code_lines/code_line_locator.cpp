@@ -9,10 +9,11 @@
 
 namespace mirrit::travel {
 
-bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWindow* band, bool* narrow) {
+bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWindow* band, bool* narrow,
+                           const CardGlyphCount& card) {
   const int w = labels.width, h = labels.height;
   if (narrow != nullptr) *narrow = false;
-  if (!FindCodeLineRun(labels.pixels.data(), w, h, rows)) return false;
+  if (!FindCodeLineRun(labels.pixels.data(), w, h, rows, card)) return false;
   const int last_row = rows->count == 3 ? rows->rows[5] : rows->rows[3];
   int left = 0, right = 0;
   if (!CodeLineLimits(labels.pixels.data(), w, h, rows->rows[0], last_row, &left, &right)) return false;
@@ -44,17 +45,19 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
   SmoothedGrey smooth;
   Ink ink = Ink::kDarkerClass;
   bool narrow = false;
-  auto find_by = [&](const PixelWindow& window) {
+  auto find_by = [&](const PixelWindow& window, const CardGlyphCount& card = kCardGlyphs) {
     return BinariseByWindow(grey, width, height, window, &smooth, &labels, ink) &&
-           FindCodeLinesInLabels(labels, &rows, &band, &narrow);
+           FindCodeLinesInLabels(labels, &rows, &band, &narrow, card);
   };
   // Last, the print alone is taken for ink: a photo or a dark patch the
   // lines run into, which the first threshold takes for ink with them,
   // merges their rows; so does a ring drawn around them in a lighter grey.
+  // Print whose horizontal strokes came out thin then parts a glyph or two
+  // more of a card's lines.
   auto find_darkest = [&] {
     for (const Ink darkest : {Ink::kDarkestClass, Ink::kDarkestOfThree}) {
       ink = darkest;
-      if (find_by(whole)) return true;
+      if (find_by(whole, kPartedCardGlyphs)) return true;
     }
     ink = Ink::kDarkerClass;
     return false;
@@ -77,6 +80,21 @@ int LocateLines(uint8_t* grey, int width, int height, CodeLineBox* boxes, int* l
       HalfTurnImage(grey, width, height);
       smooth = std::move(as_it_was);
       if (!find_darkest()) return 1;
+    }
+  }
+  // A card's two lines without their third: print lighter than usual
+  // (a printer's thin horizontal strokes) moves the first threshold until
+  // it takes for ink a word printed behind the lines in a grey between the
+  // print and the paper, which joins a line into a taller run of fewer
+  // glyphs. The print alone gives the three when it finds them.
+  if (found && rows.card_pair) {
+    const CodeLineRows pair = rows;
+    const PixelWindow pair_band = band;
+    const Ink pair_ink = ink;
+    if (!find_darkest() || rows.count != 3) {
+      rows = pair;
+      band = pair_band;
+      ink = pair_ink;
     }
   }
   if (turn_by_place && band.first_row >= height / 2) {

@@ -76,13 +76,11 @@ int PartnerOf(const std::vector<RowRun>& runs, std::size_t from, const RowRun& l
   return -1;
 }
 
-bool CardGlyphs(int glyphs) { return glyphs >= 28 && glyphs <= 32; }
+bool CardGlyphs(int glyphs, const CardGlyphCount& card) { return glyphs >= card.least && glyphs <= card.most; }
 
-// The lines of one card count about as many glyphs: soft print joins a
-// pair or two of neighbours (28 of 30), a clean line none.
-inline constexpr int kMostCardGlyphDifference = 2;
-bool SameCardGlyphs(int a, int b) {
-  return CardGlyphs(a) && CardGlyphs(b) && std::abs(a - b) <= kMostCardGlyphDifference;
+// The lines of one card count about as many glyphs.
+bool SameCardGlyphs(int a, int b, const CardGlyphCount& card) {
+  return CardGlyphs(a, card) && CardGlyphs(b, card) && std::abs(a - b) <= card.most_difference;
 }
 
 }  // namespace
@@ -131,8 +129,8 @@ namespace {
 // The first line run of the runs with a partner, as FindCodeLineRun
 // answers it; `card_pair` is set when the lines found are two of a card's
 // glyph count without a third, which no two-line code has.
-bool SearchRuns(const LabelView& labels, const std::vector<RowRun>& runs, int c, CodeLineRows* found,
-                bool* card_pair) {
+bool SearchRuns(const LabelView& labels, const std::vector<RowRun>& runs, int c, const CardGlyphCount& card,
+                CodeLineRows* found, bool* card_pair) {
   *card_pair = false;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const RowRun& line = runs[i];
@@ -149,12 +147,12 @@ bool SearchRuns(const LabelView& labels, const std::vector<RowRun>& runs, int c,
     found->rows[3] = std::min(partner.first + partner.height, labels.height - 1);
     found->count = 2;
     const int partner_glyphs = RunGlyphs(labels, partner);
-    if (SameCardGlyphs(glyphs, partner_glyphs)) {
+    if (SameCardGlyphs(glyphs, partner_glyphs, card)) {
       *card_pair = true;
       const int t = PartnerOf(runs, p + 1, line, partner, c);
       if (t >= 0) {
         const int third_glyphs = RunGlyphs(labels, runs[t]);
-        if (SameCardGlyphs(glyphs, third_glyphs)) {
+        if (SameCardGlyphs(glyphs, third_glyphs, card)) {
           found->rows[4] = runs[t].first;
           found->rows[5] = std::min(runs[t].first + runs[t].height, labels.height - 1);
           found->count = 3;
@@ -221,20 +219,23 @@ std::vector<RowRun> CutMergedRuns(const LabelView& labels, const std::vector<Row
 
 }  // namespace
 
-bool FindCodeLineRun(const int16_t* label_pixels, int width, int height, CodeLineRows* found) {
+bool FindCodeLineRun(const int16_t* label_pixels, int width, int height, CodeLineRows* found,
+                     const CardGlyphCount& card) {
   const LabelView labels{label_pixels, width, height};
   const int c = ExpectedLineHeight(width);
   const std::vector<RowRun> runs = TextRowRuns(labels);
   bool card_pair = false;
-  const bool first = SearchRuns(labels, runs, c, found, &card_pair);
+  const bool first = SearchRuns(labels, runs, c, card, found, &card_pair);
   if (first && !card_pair) return true;
+  found->card_pair = card_pair;
   // Nothing found, or a card's lines short of their third: a run may hold
   // a line joined with the print beside it.
   CodeLineRows cut_found;
   bool cut_card_pair = false;
-  if (!SearchRuns(labels, CutMergedRuns(labels, runs, c), c, &cut_found, &cut_card_pair)) return first;
+  if (!SearchRuns(labels, CutMergedRuns(labels, runs, c), c, card, &cut_found, &cut_card_pair)) return first;
   if (first && cut_found.count != 3) return true;
   *found = cut_found;
+  found->card_pair = cut_card_pair;
   return true;
 }
 

@@ -88,6 +88,6 @@ void TrimLineRights(const CodeLabels& labels, CodeLineBox* boxes, int count);
 // first row to the last line's last row; `narrow`, when given, whether
 // lines were found and refused for spanning less.
 bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWindow* band,
-                           bool* narrow = nullptr);
+                           bool* narrow = nullptr, const CardGlyphCount& card = kCardGlyphs);
 
 }  // namespace mirrit::travel
