@@ -385,6 +385,7 @@ void PreferLetterByShape(const LineInk& line, int from, int to, CellReading* rea
     reading->distance[i] = reading->distance[i - 1];
   }
   reading->code[0] = other;
+  reading->by_shape = true;
   if (at == reading->count && reading->count < kCandidateCount) ++reading->count;
 }
 

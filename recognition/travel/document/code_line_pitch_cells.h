@@ -23,6 +23,9 @@ struct CellReading {
   // The distance of the nearest class at the threshold where the cell's
   // glyph lies nearest one (-1 when it was read at none).
   int32_t nearest = -1;
+  // Whether the first character is the letter the cell's grey shape gave
+  // (the classes read it as another).
+  bool by_shape = false;
 };
 
 // One line read at the pitch: per cell whether it holds ink and, when it

@@ -61,6 +61,10 @@ char UnswollenAt(const PitchLine& line, int k, char read) {
   // The classes read the capital O and the zero as one character.
   const char alike = read == 'O' ? '0' : read;
   const bool held = std::any_of(r.code + 1, r.code + r.count, [&](char c) { return c == read || c == alike; });
+  // A stem read as an I is another letter only by the strokes beside it:
+  // at the thresholds its own reading is judged at, the classes may put a
+  // real I's neighbour-crossed cell nearer a T.
+  if (read == 'I' && !r.by_shape) return 0;
   return held ? r.code[0] : 0;
 }
 

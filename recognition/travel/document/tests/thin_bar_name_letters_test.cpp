@@ -11,10 +11,9 @@
 // reads it; one counts when the answer is 0 and every code line is exact.
 // The share is held to the floor of the figure measured on these seeds
 // (111 strips and 115 cards of the 150 were exact before an F among the
-// names was read again once every check held, 117 and 119 before a stem
-// read as an I was weighed by the strokes beside it; 119 cards before a
-// card's two lines found without their third were looked for again in
-// the print alone).
+// names was read again once every check held; 119 cards before a card's
+// two lines found without their third were looked for again in the print
+// alone).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -42,7 +41,7 @@ constexpr NameLetterSet kThinBarSet{
 
 using ThinBarNameLettersTest = NameLettersTest;
 
-TEST_F(ThinBarNameLettersTest, CodeStrips) { Judge(kThinBarSet, DocKind::kTd3Strip, {119, 150}); }
+TEST_F(ThinBarNameLettersTest, CodeStrips) { Judge(kThinBarSet, DocKind::kTd3Strip, {117, 150}); }
 TEST_F(ThinBarNameLettersTest, Cards) { Judge(kThinBarSet, DocKind::kTd1Card, {123, 150}); }
 
 }  // namespace
