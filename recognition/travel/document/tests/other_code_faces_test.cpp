@@ -70,7 +70,7 @@ TEST_F(OtherCodeFacesTest, RealPrintHeldOutStyles) {
   const struct {
     DocKind kind;
     korvan::testing::MeasuredFigure measured;
-  } cases[] = {{DocKind::kTd3Strip, {63, 80}}, {DocKind::kTd1Card, {58, 80}}};
+  } cases[] = {{DocKind::kTd3Strip, {63, 80}}, {DocKind::kTd1Card, {63, 80}}};
   for (const auto& c : cases)
     JudgeCodeLinesRead(*drawer_, c.kind, RealHeldOutStyle, kFirstSeed, kDocuments, files_,
                        "another face, real-print held-out styles", c.measured);

@@ -95,7 +95,7 @@ TEST_F(RealPrintStylesTest, PassportPagesCodeLines) { Judge(DocKind::kTd3Page, {
 // Most misses are documents held askew, whose lines the page's deskewing
 // (led by the desk) leaves more askew, and colour photos of them.
 TEST_F(RealPrintStylesTest, PassportPagesWithPageTraits) { JudgeWithPageTraits(DocKind::kTd3Page, {79, 100}); }
-TEST_F(RealPrintStylesTest, Td1CardsWithPageTraits) { JudgeWithPageTraits(DocKind::kTd1Card, {79, 100}); }
+TEST_F(RealPrintStylesTest, Td1CardsWithPageTraits) { JudgeWithPageTraits(DocKind::kTd1Card, {82, 100}); }
 
 // Grey documents of the tuning part whose page deskewing, led by the desk
 // or the card's other side, turns the lines further askew than they came:
