@@ -163,16 +163,23 @@ void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep) {
   auto& boxes = record.line.boxes;
   auto& digit = record.line.digit;
   auto& alternatives = record.line.alternatives;
+  auto& glyphs = record.line.glyphs;
+  auto& has_glyph = record.line.has_glyph;
   constexpr int kA = 2 * kCellAlternatives;
   const int cells = std::min(record.Cells(), kMaxLineCharacters);
   int kept = 0;
   for (int k = 0; k < cells; ++k) {
     if (!keep(k)) continue;
     if (kept != k) {
+      const auto from = static_cast<std::size_t>(k), to = static_cast<std::size_t>(kept);
       std::copy_n(text.begin() + 2 * k, 2, text.begin() + 2 * kept);
       std::copy_n(boxes.begin() + 4 * k, 4, boxes.begin() + 4 * kept);
-      digit[static_cast<std::size_t>(kept)] = digit[static_cast<std::size_t>(k)];
+      digit[to] = digit[from];
       std::copy_n(alternatives.begin() + kA * k, kA, alternatives.begin() + kA * kept);
+      // A cell's glyph goes with it: the listed words weigh a cell's
+      // look-alikes against its own glyph.
+      has_glyph[to] = has_glyph[from];
+      if (has_glyph[to]) glyphs[to] = glyphs[from];
     }
     ++kept;
   }
@@ -180,6 +187,7 @@ void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep) {
   std::fill(boxes.begin() + 4 * kept, boxes.end(), 0);
   std::fill(digit.begin() + kept, digit.end(), 0);
   std::fill(alternatives.begin() + kA * kept, alternatives.end(), 0);
+  std::fill(has_glyph.begin() + kept, has_glyph.end(), false);
 }
 
 void DropCellsWithinNeighbours(CardLineRecord& record) {
@@ -222,19 +230,7 @@ void TrimLabel(CardLineRecord& record, int32_t& label_column) {
   }
   if (at < 0) return;
   const int cells = at / 2;
-  auto& t = record.line.text;
-  std::copy(t.begin() + 2 * cells, t.end(), t.begin());
-  std::fill(t.end() - 2 * cells, t.end(), 0);
-  auto& boxes = record.line.boxes;
-  std::copy(boxes.begin() + 4 * cells, boxes.end(), boxes.begin());
-  std::fill(boxes.end() - 4 * cells, boxes.end(), 0);
-  auto& digit = record.line.digit;
-  std::copy(digit.begin() + cells, digit.end(), digit.begin());
-  std::fill(digit.end() - cells, digit.end(), 0);
-  auto& alternatives = record.line.alternatives;
-  const int a = 2 * kCellAlternatives * cells;
-  std::copy(alternatives.begin() + a, alternatives.end(), alternatives.begin());
-  std::fill(alternatives.end() - a, alternatives.end(), 0);
+  KeepCells(record, [cells](int k) { return k >= cells; });
   label_column = record.L(0);
 }
 

@@ -273,6 +273,28 @@ TEST(CardLinesTest, CellsWithinBothNeighboursAreDropped) {
   }
 }
 
+// A cell's glyph goes with it when cells before it go: two strokes of a
+// pale label read as 1s trimmed from an address line, the place's hanzi
+// keep their own glyphs (the listed places weigh their look-alikes
+// against them), not those of the cells two places on.
+TEST(CardLinesTest, GlyphsStayWithTheirCellsWhenCellsGo) {
+  CardLineRecord r = Line(Cells("11住址江西省", 400), 300, 340);
+  for (std::size_t k = 0; k < 7; ++k) {
+    r.line.has_glyph[k] = k != 3;
+    r.line.glyphs[k].fill(static_cast<std::uint8_t>(10 + k));
+  }
+  int32_t label_column = -1;
+  TrimLabel(r, label_column);
+  ASSERT_EQ(korvan::text::GbkToUtf8Lossy(r.Text()), "住址江西省");
+  const bool has[] = {true, false, true, true, true, false, false};
+  for (std::size_t k = 0; k < 7; ++k) {
+    EXPECT_EQ(r.line.has_glyph[k], has[k]) << k;
+    if (has[k]) {
+      EXPECT_EQ(r.line.glyphs[k][0], 12 + k) << k;
+    }
+  }
+}
+
 // Scores of lines read on the independently drawn cards: pieces of the
 // background pattern read as hanzi (all 81 or worse) are no line; a heavy
 // print name read poorly, a line of pale label pieces beside well-read
