@@ -7,38 +7,49 @@
 
 namespace mirrit::idcard {
 
-bool ReadSpanAlone(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, FieldBox span,
-                   CardLineRecord& record) {
-  span.left = std::max(span.left, 0);
-  span.top = std::max(span.top, 0);
-  span.right = std::min(span.right, width - 1);
-  span.bottom = std::min(span.bottom, height - 1);
-  if (span.right <= span.left || span.bottom <= span.top) return false;
+namespace {
+
+// The box clamped to the page; false when nothing of it is left.
+bool ClampToPage(FieldBox& box, int32_t width, int32_t height) {
+  box.left = std::max(box.left, 0);
+  box.top = std::max(box.top, 0);
+  box.right = std::min(box.right, width - 1);
+  box.bottom = std::min(box.bottom, height - 1);
+  return box.right > box.left && box.bottom > box.top;
+}
+
+// Runs `read` with the line reader's height estimate set to the box's and
+// puts the line reader's state back afterwards.
+template <typename Read>
+auto WithLineHeightOf(IdCardEngineContext& ctx, const FieldBox& box, Read read) {
   LineReadingState& line = ctx.segmentation.line;
   const LineReadingState was = line;
-  line.line_height_estimate = span.bottom - span.top + 1;
-  record = CardLineRecord{};
-  const bool read =
-      ReadIdLine(ctx.segmentation, pixels, width, height, span.left, span.top, span.right, span.bottom, record.line) == 0;
+  line.line_height_estimate = box.bottom - box.top + 1;
+  const auto result = read();
   line = was;
-  return read;
+  return result;
+}
+
+}  // namespace
+
+bool ReadSpanAlone(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, FieldBox span,
+                   CardLineRecord& record) {
+  if (!ClampToPage(span, width, height)) return false;
+  record = CardLineRecord{};
+  return WithLineHeightOf(ctx, span, [&] {
+    return ReadIdLine(ctx.segmentation, pixels, width, height, span.left, span.top, span.right, span.bottom,
+                      record.line) == 0;
+  });
 }
 
 int ReadPieceAlone(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height, FieldBox piece,
                    CardLineRecord& record) {
-  piece.left = std::max(piece.left, 0);
-  piece.top = std::max(piece.top, 0);
-  piece.right = std::min(piece.right, width - 1);
-  piece.bottom = std::min(piece.bottom, height - 1);
   record = CardLineRecord{};
-  if (piece.right <= piece.left || piece.bottom <= piece.top) return 0;
-  LineReadingState& line = ctx.segmentation.line;
-  const LineReadingState was = line;
-  line.line_height_estimate = piece.bottom - piece.top + 1;
-  const int read = ReadIdPiece(ctx.segmentation, pixels, width, height, piece.left, piece.top, piece.right,
-                               piece.bottom, record.line);
-  line = was;
-  return read;
+  if (!ClampToPage(piece, width, height)) return 0;
+  return WithLineHeightOf(ctx, piece, [&] {
+    return ReadIdPiece(ctx.segmentation, pixels, width, height, piece.left, piece.top, piece.right, piece.bottom,
+                       record.line);
+  });
 }
 
 std::string HanziOf(const CardLineRecord& record) {

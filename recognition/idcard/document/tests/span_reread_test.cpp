@@ -19,6 +19,7 @@
 #include "recognition/idcard/document/kind1/nation_reread.h"
 #include "recognition/idcard/document/kind1/validity_reread.h"
 #include "recognition/idcard/document/tests/engine_on_generated_model.h"
+#include "recognition/idcard/document/tests/field_test_support.h"
 #include "recognition/idcard/document/tests/kind1_card_lines_support.h"
 #include "tools/card_renderer/canvas.h"
 #include "tools/card_renderer/text_drawing.h"
@@ -35,18 +36,6 @@ cr::TextStyle HeavyValueStyle() {
   style.ink = 20.0f;
   style.embolden_64 = 48;
   return style;
-}
-
-// The characters of a UTF-8 text, each its own string.
-std::vector<std::string> Characters(const std::string& utf8) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    out.push_back(utf8.substr(i, n));
-    i += n;
-  }
-  return out;
 }
 
 class SpanRereadTest : public testing::EngineOnGeneratedModelTest {};
@@ -214,7 +203,7 @@ TEST_F(SpanRereadTest, WordJoinedToTheDigitBeforeItIsReadFromItsPieces) {
       boxes.insert(boxes.end(), tail.chars.begin(), tail.chars.end());
     }
     boxes.insert(boxes.end(), span.chars.begin(), span.chars.end());
-    const std::vector<std::string> read = Characters(std::string(c.cells) + "20年");
+    const std::vector<std::string> read = testing::Utf8Characters(std::string(c.cells) + "20年");
     ASSERT_EQ(boxes.size(), read.size()) << c.what;
     const cr::EngineImage page = cr::ToEngineImage(canvas);
     std::vector<testing::Cell> line_cells;

@@ -9,6 +9,7 @@
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/newcard/new_back_page.h"
+#include "recognition/idcard/document/tests/field_test_support.h"
 #include "recognition/idcard/postprocess/place_reading.h"
 #include "recognition/idcard/postprocess/tests/loaded_place_list.h"
 #include "recognition/idcard/postprocess/tests/pair_likeness.h"
@@ -21,17 +22,6 @@ using testing::PairLikeness;
 
 constexpr int32_t kPitch = 37;
 constexpr int32_t kLineLeft = 400;
-
-// The UTF-8 characters of a text.
-std::vector<std::string> Characters(const std::string& utf8) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t n = static_cast<unsigned char>(utf8[i]) >= 0xE0 ? 3 : 1;
-    out.push_back(utf8.substr(i, n));
-    i += n;
-  }
-  return out;
-}
 
 int16_t ClassOf(const std::string& utf8) {
   const auto cls = shared::ClassesOfText(utf8);
@@ -67,14 +57,14 @@ NewLineRecord Authority(const std::string& read, const std::map<int, std::vector
   };
   for (std::size_t i = 0; i < read.size();) {
     if (read[i] != '[') {
-      const std::string c = Characters(read.substr(i, 3)).front();
+      const std::string c = testing::Utf8Characters(read.substr(i, 3)).front();
       add(c, kLineLeft + place * kPitch, 33);
       ++place;
       i += c.size();
       continue;
     }
     const std::size_t bar = read.find('|', i), close = read.find(']', i);
-    const std::vector<std::string> pieces = Characters(read.substr(i + 1, bar - i - 1));
+    const std::vector<std::string> pieces = testing::Utf8Characters(read.substr(i + 1, bar - i - 1));
     const int32_t places = std::stoi(read.substr(bar + 1, close - bar - 1));
     const int32_t each = places * kPitch / static_cast<int32_t>(pieces.size());
     for (std::size_t p = 0; p < pieces.size(); ++p)
