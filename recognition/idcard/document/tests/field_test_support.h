@@ -3,8 +3,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "common/testing/utf8_characters.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/idcard_fields.h"
 
@@ -20,16 +20,6 @@ std::string Utf8Of(const char (&field)[N]) {
   return korvan::text::GbkToUtf8Lossy(korvan::text::FieldText(field, N));
 }
 
-// The characters of a UTF-8 text, each its own string.
-inline std::vector<std::string> Utf8Characters(const std::string& utf8) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    out.push_back(utf8.substr(i, n));
-    i += n;
-  }
-  return out;
-}
+using korvan::testing::Utf8Characters;
 
 }  // namespace mirrit::idcard::testing

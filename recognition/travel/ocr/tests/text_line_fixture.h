@@ -7,22 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/utf8_characters.h"
 #include "common/text/gbk.h"
 #include "recognition/travel/model/ocr_records.h"
 
 namespace mirrit::travel::testing {
-
-// The code points of a UTF-8 text, each as its own UTF-8 string.
-inline std::vector<std::string> CodePoints(const std::string& utf8) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    out.push_back(utf8.substr(i, length));
-    i += length;
-  }
-  return out;
-}
 
 // The stored code of one code point.
 inline int16_t UnitCode(const std::string& point) {
@@ -39,7 +28,7 @@ inline int16_t UnitCode(const std::string& point) {
 // rows), kind "A", marks 0. The line box covers them all.
 inline void SetLine(TextLineSlot& slot, const std::string& utf8, int left = 10, int step = 24, int width = 20,
                     int top = 10, int height = 30) {
-  const std::vector<std::string> points = CodePoints(utf8);
+  const std::vector<std::string> points = korvan::testing::Utf8Characters(utf8);
   const int n = static_cast<int>(points.size());
   for (int k = 0; k < n; ++k) {
     TextLineChar& c = slot.ch[k];
