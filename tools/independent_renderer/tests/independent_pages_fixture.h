@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,22 @@ class IndependentPagesTest : public ::testing::Test {
     const std::string slot(field);
     std::erase_if(misses, [&](const std::string& m) { return m.rfind(slot + ":", 0) != 0 && m.rfind(slot + " (", 0) != 0; });
     return misses;
+  }
+
+  // A varied-print page read with one field exact: its seed, the field's
+  // slot and the misreading it once gave.
+  struct FieldCase {
+    std::uint64_t seed;
+    const char* field;
+    const char* what;
+  };
+
+  // Every case's field read exact.
+  void ExpectFieldsExact(std::initializer_list<FieldCase> cases) {
+    for (const FieldCase& c : cases) {
+      const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
+      EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+    }
   }
 
   korvan::testing::TempDir dir_{"mirrit-indep-pages"};

@@ -42,19 +42,11 @@ TEST_F(IndependentPagesTest, VariedPagesNamesWithTheirPinyinReadAsHanzi) {
 // 鹏荣/PENGRONG read 鹏束帮印GRONG, 魏/WEI read 姒『M): the first hanzi, one
 // per syllable, spell the code line's name. The name field given exact.
 TEST_F(IndependentPagesTest, VariedPagesNamesWithTheirSlashReadAsHanziBeforeTheLetters) {
-  const struct {
-    std::uint64_t seed;
-    const char* field;
-    const char* what;
-  } cases[] = {
+  ExpectFieldsExact({
       {20319, "slot2", "红波 read 红漉嶂ONG O"},
       {20293, "slot2", "鹏荣 read 鹏束帮印GRONG"},
       {20770, "slot0", "魏 read 姒『M"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  });
 }
 
 // Name hanzi boxed short, by a stroke or a part alone, before a slash read
@@ -62,19 +54,11 @@ TEST_F(IndependentPagesTest, VariedPagesNamesWithTheirSlashReadAsHanziBeforeTheL
 // as wide as the pinyin's hanzi, is boxed again whole and given the nearest
 // hanzi its syllable calls for. The name field given exact.
 TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedShortBoxedAgainWhole) {
-  const struct {
-    std::uint64_t seed;
-    const char* field;
-    const char* what;
-  } cases[] = {
+  ExpectFieldsExact({
       {20330, "slot0", "吴 read 一/WU"},
       {20672, "slot2", "浩 read ≈生/HAO"},
       {20203, "slot2", "浩 read 止/HAO"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  });
 }
 
 // Given names read without their slash, a hanzi lost in the gap before
@@ -94,20 +78,16 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziLostBeforeTheirUnslashedPinyin)
 // 蕾): measured with the strokes' cores too (the darkest part of the ink),
 // the printed hanzi lies nearest. The name field given exact.
 TEST_F(IndependentPagesTest, VariedPagesHeavyNameHanziMeasuredByTheirStrokeCores) {
-  struct Case {
-    std::uint64_t seed;
-    const char* field;
-    const char* what;
-  };
-  const Case cases[] = {
-      {20373, "slot2", "刚 read 钢"}, {20222, "slot2", "静 read 景"}, {20593, "slot2", "家 read 嘉"},
-      {20366, "slot2", "振 read 震"}, {20177, "slot2", "新 read 鑫"}, {20295, "slot2", "辉刚 read 卉钢"},
-      {20190, "slot0", "姜 read 蒋"}, {20109, "slot0", "雷 read 蕾"},
-  };
-  for (const Case& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {20373, "slot2", "刚 read 钢"},
+      {20222, "slot2", "静 read 景"},
+      {20593, "slot2", "家 read 嘉"},
+      {20366, "slot2", "振 read 震"},
+      {20177, "slot2", "新 read 鑫"},
+      {20295, "slot2", "辉刚 read 卉钢"},
+      {20190, "slot0", "姜 read 蒋"},
+      {20109, "slot0", "雷 read 蕾"},
+  });
 }
 
 // A name's last hanzi boxed with the slash after it, the pinyin read as
@@ -115,18 +95,13 @@ TEST_F(IndependentPagesTest, VariedPagesHeavyNameHanziMeasuredByTheirStrokeCores
 // where the hanzi ends and the hanzi part read again alone. The name
 // field given exact.
 TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWithTheSlashAreCutFromIt) {
-  const struct {
-    std::uint64_t seed;
-    const char* field;
-    const char* what;
-  } cases[] = {
-      {20154, "slot0", "王 read 皇"},     {20662, "slot0", "金 read 靳"},     {20656, "slot2", "成桂 read 成概"},
-      {20361, "slot2", "浩建 read 浩健"}, {20441, "slot2", "英颖 read 英影"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {20154, "slot0", "王 read 皇"},
+      {20662, "slot0", "金 read 靳"},
+      {20656, "slot2", "成桂 read 成概"},
+      {20361, "slot2", "浩建 read 浩健"},
+      {20441, "slot2", "英颖 read 英影"},
+  });
 }
 
 // A surname spelled by a rare look-alike that reads alike but is neither
@@ -142,19 +117,16 @@ TEST_F(IndependentPagesTest, VariedPagesRareLookAlikeSurnamesTakeTheOneListedSur
 // ZHIJUN, 莫/MO): read again in the dark core of their ink, where the
 // blur joining the glyphs falls away. The name field given exact.
 TEST_F(IndependentPagesTest, VariedPagesNamesReadAsNothingReadInTheirInksCore) {
-  const struct {
-    std::uint64_t seed;
-    const char* field;
-    const char* what;
-  } cases[] = {
-      {20138, "slot2", "健/JIAN"}, {20167, "slot2", "建/JIAN"}, {20352, "slot2", "志军/ZHIJUN"},
-      {20629, "slot2", "振兰/ZHENLAN"}, {20777, "slot2", "颖文/YINGWEN"}, {20506, "slot0", "莫/MO"},
-      {20593, "slot0", "崔/CUI"}, {20950, "slot0", "武/WU"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {20138, "slot2", "健/JIAN"},
+      {20167, "slot2", "建/JIAN"},
+      {20352, "slot2", "志军/ZHIJUN"},
+      {20629, "slot2", "振兰/ZHENLAN"},
+      {20777, "slot2", "颖文/YINGWEN"},
+      {20506, "slot0", "莫/MO"},
+      {20593, "slot0", "崔/CUI"},
+      {20950, "slot0", "武/WU"},
+  });
 }
 
 // Names read as Latin letters alone, too few or too misread to be their
@@ -165,20 +137,15 @@ TEST_F(IndependentPagesTest, VariedPagesNamesReadAsNothingReadInTheirInksCore) {
 // start as the pinyin's hanzi reach, and each hanzi given the nearest its
 // syllable calls for. The name field given exact.
 TEST_F(IndependentPagesTest, VariedPagesNamesReadAsMisreadLettersAlone) {
-  const struct {
-    std::uint64_t seed;
-    const char* field;
-    const char* what;
-  } cases[] = {
-      {20014, "slot2", "颖/YING read MNG"}, {20332, "slot0", "魏/WEI read ME"},
-      {20267, "slot0", "蒋/JIANG read 8IG"}, {20443, "slot2", "翠/CUI read CU"},
-      {20647, "slot0", "汪/WANG read MG"}, {20547, "slot0", "顾/GU read G"},
+  ExpectFieldsExact({
+      {20014, "slot2", "颖/YING read MNG"},
+      {20332, "slot0", "魏/WEI read ME"},
+      {20267, "slot0", "蒋/JIANG read 8IG"},
+      {20443, "slot2", "翠/CUI read CU"},
+      {20647, "slot0", "汪/WANG read MG"},
+      {20547, "slot0", "顾/GU read G"},
       {20288, "slot2", "成/CHENG read WC G"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  });
 }
 
 // Given names read with their last hanzi lost into the Latin letters after
@@ -189,17 +156,13 @@ TEST_F(IndependentPagesTest, VariedPagesNamesReadAsMisreadLettersAlone) {
 // as far as a hanzi reaches and given the nearest hanzi its syllable calls
 // for. The given names exact.
 TEST_F(IndependentPagesTest, VariedPagesGivenNamesLastHanziLostIntoTheLatin) {
-  const struct {
-    std::uint64_t seed;
-    const char* what;
-  } cases[] = {
-      {20432, "红俊 read 红MONGLIUN"}, {20467, "雨浩 read 雨O"},    {20719, "平英 read 平PINGYING"},
-      {20843, "涛斌 read 涛M OBIN"},   {20978, "静峰 read 静1 AING ENG"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {20432, "slot2", "红俊 read 红MONGLIUN"},
+      {20467, "slot2", "雨浩 read 雨O"},
+      {20719, "slot2", "平英 read 平PINGYING"},
+      {20843, "slot2", "涛斌 read 涛M OBIN"},
+      {20978, "slot2", "静峰 read 静1 AING ENG"},
+  });
 }
 
 // Names whose hanzi, slash and pinyin heavy or close print joins: the
@@ -210,19 +173,16 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNamesLastHanziLostIntoTheLatin) {
 // a hanzi per syllable, each given the nearest its syllable calls for. The
 // name field given exact.
 TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWithTheirNeighboursCutAgain) {
-  const struct {
-    std::uint64_t seed;
-    const char* field;
-    const char* what;
-  } cases[] = {
-      {20316, "slot2", "丽泽 read 蹲衄"}, {20392, "slot2", "志东 read 郴啪"}, {20446, "slot2", "海伟 read 淋卿"},
-      {20218, "slot2", "梓 read 椒"},     {20276, "slot0", "江 read 珊"},     {20985, "slot2", "伟磊 read 糖脚旧"},
-      {20617, "slot2", "珍娜 read 韩肛珊▲"}, {20879, "slot2", "平秀 read 豁尉酗"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {20316, "slot2", "丽泽 read 蹲衄"},
+      {20392, "slot2", "志东 read 郴啪"},
+      {20446, "slot2", "海伟 read 淋卿"},
+      {20218, "slot2", "梓 read 椒"},
+      {20276, "slot0", "江 read 珊"},
+      {20985, "slot2", "伟磊 read 糖脚旧"},
+      {20617, "slot2", "珍娜 read 韩肛珊▲"},
+      {20879, "slot2", "平秀 read 豁尉酗"},
+  });
 }
 
 // Given names under a label read as none (名/Given names read "石/1VC”8Q",
@@ -231,17 +191,14 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWithTheirNeighboursCutAgai
 // its column, as tall as it, is the given names and spelled by the code
 // line's. The given names exact.
 TEST_F(IndependentPagesTest, VariedPagesGivenNamesUnderAnUnreadLabelBelowTheSurname) {
-  const struct {
-    std::uint64_t seed;
-    const char* what;
-  } cases[] = {
-      {20374, "霞桂 read 矗桂/GI"}, {20458, "淑 read 淑“"},   {20686, "雨永 read 雨/ONG"},
-      {20688, "静慧 read D JINGHU"}, {20042, "娜 read 筹▲"}, {20044, "兰 read 兰脚"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {20374, "slot2", "霞桂 read 矗桂/GI"},
+      {20458, "slot2", "淑 read 淑“"},
+      {20686, "slot2", "雨永 read 雨/ONG"},
+      {20688, "slot2", "静慧 read D JINGHU"},
+      {20042, "slot2", "娜 read 筹▲"},
+      {20044, "slot2", "兰 read 兰脚"},
+  });
 }
 
 // Pages of the varied print whose fields were read wrong before, every
@@ -292,17 +249,14 @@ TEST_F(IndependentPagesTest, VariedPagesNamesLostWholeAndPlacesByTheirGlyphs) {
 // unboxed in the gap after it (刚 read ”, its 刂 unread): boxed with that
 // ink. The given names exact.
 TEST_F(IndependentPagesTest, VariedPagesGivenNameHanziCutAtTheirWidthsAndRareLookAlikesMeasured) {
-  const struct {
-    std::uint64_t seed;
-    const char* what;
-  } cases[] = {
-      {20726, "荣峰 read 聊GFBG"}, {20738, "怡德 read 脚"},  {20603, "伟晓 read 伟WEMO"},
-      {20287, "新英 read 新WINYNG"}, {20697, "建国 read 堪均/ANGUO"}, {20229, "刚慧 read ”慧"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {20726, "slot2", "荣峰 read 聊GFBG"},
+      {20738, "slot2", "怡德 read 脚"},
+      {20603, "slot2", "伟晓 read 伟WEMO"},
+      {20287, "slot2", "新英 read 新WINYNG"},
+      {20697, "slot2", "建国 read 堪均/ANGUO"},
+      {20229, "slot2", "刚慧 read ”慧"},
+  });
 }
 
 // Name glyphs measured against the hanzi their pinyin calls for that lie
@@ -310,19 +264,17 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNameHanziCutAtTheirWidthsAndRareLoo
 // names draw on most, and the surnames most people bear, come first up to
 // a quarter further. The name field given exact.
 TEST_F(IndependentPagesTest, VariedPagesNameGlyphsTakeTheCommonHanziReadAlike) {
-  const struct {
-    std::uint64_t seed;
-    const char* field;
-    const char* what;
-  } cases[] = {
-      {20168, "slot2", "家 read 嘉"},   {24140, "slot2", "家 read 嘉"}, {20727, "slot2", "立 read 荔"},
-      {24804, "slot2", "秀军 read 秀骏"}, {24111, "slot2", "雨淑 read 蔚淑"}, {20845, "slot0", "刘 read 柳"},
-      {24223, "slot0", "杜 read 都"},   {24856, "slot0", "武 read 毋"}, {24348, "slot0", "魏 read 尉"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {20168, "slot2", "家 read 嘉"},
+      {24140, "slot2", "家 read 嘉"},
+      {20727, "slot2", "立 read 荔"},
+      {24804, "slot2", "秀军 read 秀骏"},
+      {24111, "slot2", "雨淑 read 蔚淑"},
+      {20845, "slot0", "刘 read 柳"},
+      {24223, "slot0", "杜 read 都"},
+      {24856, "slot0", "武 read 毋"},
+      {24348, "slot0", "魏 read 尉"},
+  });
 }
 
 // Given names read with fewer hanzi than their pinyin's syllables, the
@@ -331,18 +283,11 @@ TEST_F(IndependentPagesTest, VariedPagesNameGlyphsTakeTheCommonHanziReadAlike) {
 // "?"): the hanzi part cut again from the ink, before the slash when one
 // was read. The given names exact.
 TEST_F(IndependentPagesTest, VariedPagesGivenNamesReadShortCutAgain) {
-  const struct {
-    std::uint64_t seed;
-    const char* what;
-  } cases[] = {
-      {25000, "艳平刚 read 盐"},
-      {24981, "鑫洋珍 read 露"},
-      {20739, "颖洋福 read ?"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {25000, "slot2", "艳平刚 read 盐"},
+      {24981, "slot2", "鑫洋珍 read 露"},
+      {20739, "slot2", "颖洋福 read ?"},
+  });
 }
 
 // Given names whose glyph read first as a common hanzi that spells the
@@ -350,18 +295,11 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNamesReadShortCutAgain) {
 // taken without the glyph being measured against the hanzi names read so.
 // The given names exact.
 TEST_F(IndependentPagesTest, VariedPagesGivenNameHanziSpellOnlyAsNamesReadThem) {
-  const struct {
-    std::uint64_t seed;
-    const char* what;
-  } cases[] = {
-      {24523, "睿雨 read 睿蔚"},
-      {24746, "雨建 read 蔚建"},
-      {24613, "涵振 read 涵鼎"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {24523, "slot2", "睿雨 read 睿蔚"},
+      {24746, "slot2", "雨建 read 蔚建"},
+      {24613, "slot2", "涵振 read 涵鼎"},
+  });
 }
 
 // Name hanzi boxed with the slash after them or a neighbour's ink, a box
@@ -371,18 +309,13 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNameHanziSpellOnlyAsNamesReadThem) 
 // read 黎). Measured up to the palest column where a hanzi ends, the
 // printed hanzi lies nearest. The name field given exact.
 TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWiderThanAHanziAreMeasuredWhereTheyEnd) {
-  const struct {
-    std::uint64_t seed;
-    const char* field;
-    const char* what;
-  } cases[] = {
-      {20807, "slot2", "宁鑫 read 宁新"}, {24841, "slot2", "秀林 read 秀琳"}, {20750, "slot2", "桂 read 贵"},
-      {24092, "slot2", "建鑫 read 建新"}, {24220, "slot0", "李 read 黎"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, c.field);
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {20807, "slot2", "宁鑫 read 宁新"},
+      {24841, "slot2", "秀林 read 秀琳"},
+      {20750, "slot2", "桂 read 贵"},
+      {24092, "slot2", "建鑫 read 建新"},
+      {24220, "slot0", "李 read 黎"},
+  });
 }
 
 // Given names of three hanzi whose hanzi part was cut again from the ink
@@ -392,18 +325,11 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedWiderThanAHanziAreMeasured
 // 飞立丽 read 飞立立). Ending no nearer than 0.7 a hanzi, the cut takes the
 // last hanzi whole. The given names exact.
 TEST_F(IndependentPagesTest, VariedPagesGivenNamesCutAgainEndAfterTheirLastHanzi) {
-  const struct {
-    std::uint64_t seed;
-    const char* what;
-  } cases[] = {
-      {24723, "荣春凤 read 荣春峰"},
-      {24592, "子新娟 read 子鑫娟"},
-      {20841, "飞立丽 read 飞立立"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, "slot2");
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  ExpectFieldsExact({
+      {24723, "slot2", "荣春凤 read 荣春峰"},
+      {24592, "slot2", "子新娟 read 子鑫娟"},
+      {20841, "slot2", "飞立丽 read 飞立立"},
+  });
 }
 
 }  // namespace
