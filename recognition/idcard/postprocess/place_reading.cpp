@@ -61,6 +61,14 @@ constexpr int kMaxShortVillagePercent = 60;
 // village's too: it is read as another wherever it is printed.
 constexpr int kUnreadableCost = kLookAlikeCost + kMaxLookAlikePercent + 1;
 constexpr int kMinBodyForUnreadable = 2;
+// In a name of six characters and more before its unit word, every other
+// character read as printed is evidence enough for the one left, whatever
+// hanzi its cell reads and however far its glyph lies (大通回族土族自治县 read
+// 大通回族止族自治县; a 土 read 止 lay 242 % farther from 土 than from 止): in the
+// place list, 19 of 652 names of six characters are one character from a
+// name listed beside them, fewer in longer ones, and two such names read
+// alike tie and are left as read. Not a village: those are many.
+constexpr int kMinBodyForAnyReading = 6;
 
 // Whether the cells from `at` spell `name` by its one character `j` the
 // glyph takes for a look-alike, every other character read as printed.
@@ -81,7 +89,14 @@ bool SpellsByGlyph(std::string_view name, const std::vector<PlaceCell>& cells, s
   if (body < (village ? kMinShortVillageBody : kMinBodyForLookAlike)) return false;
   const int farther = likeness.PercentFarther(cells[at + j], character);
   const bool short_village = village && body < kMinVillageBodyForLookAlike;
-  if (farther < 0 || farther > (short_village ? kMaxShortVillagePercent : kMaxLookAlikePercent)) return false;
+  if (farther < 0 || farther > (short_village ? kMaxShortVillagePercent : kMaxLookAlikePercent)) {
+    const std::string& read = cells[at + j].text;
+    if (village || body < kMinBodyForAnyReading || read.size() != 2 || static_cast<unsigned char>(read[0]) < 0x81) return false;
+    out->length = length;
+    out->cost = kUnreadableCost;
+    out->changes = 1;
+    return true;
+  }
   out->length = length;
   out->cost = kLookAlikeCost + farther;
   out->changes = 1;

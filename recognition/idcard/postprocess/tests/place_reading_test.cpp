@@ -311,6 +311,33 @@ TEST(PlaceReadingTest, AListedCharacterTheClassifierCannotReadComesFromTheList) 
   EXPECT_EQ(Text(cells), "福建省莆田市涵江区获芦镇");
 }
 
+// In a name of six characters and more before its unit word, one listed
+// character is taken whatever hanzi its cell reads, every other read as
+// printed (土 read 止, its glyph far from 土's); not in shorter names, not
+// beside another character misread, not for a cell read as no hanzi.
+TEST(PlaceReadingTest, ALongNameTakesItsOneCharacterReadAsAnyHanzi) {
+  const idcard::PlaceList list = SamplePlaces()
+                                     .Add("青海省/西宁市/大通回族土族自治县/塔尔镇/塔尔湾")
+                                     .Add("湖北省/宜昌市/五峰土家族自治县/渔洋关镇/曹家坪社区")
+                                     .Add("湖北省/宜昌市/长阳土家族自治县/龙舟坪镇/湖口社区")
+                                     .Add("江苏省/苏州市/苏州工业园区/娄葑街道/新苏社区")
+                                     .List();
+  const PairLikeness likeness({});
+  const std::vector<ReadingCase> cases = {
+      {"eight before the unit word", "青海省西宁市大通回族止族自治县塔尔镇12号", {}, "青海省西宁市大通回族土族自治县塔尔镇12号", 4},
+      {"seven before the unit word", "湖北省宜昌市五峰止家族自治县渔洋关镇", {}, "湖北省宜昌市五峰土家族自治县渔洋关镇", 4},
+      {"five before the unit word", "江苏省苏州市苏州工止园区娄葑街道", {}, "江苏省苏州市苏州工止园区娄葑街道", 2},
+      {"beside another character misread", "湖北省宜昌市五峰止家旅自治县", {}, "湖北省宜昌市五峰止家旅自治县", 2},
+      {"a cell read as no hanzi", "湖北省宜昌市五峰1家族自治县", {}, "湖北省宜昌市五峰1家族自治县", 2},
+  };
+  for (const ReadingCase& c : cases) {
+    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+}
+
 // Glyphs that lie near only their own look-alikes invent no place either.
 TEST(PlaceReadingTest, GlyphsInventNoPlace) {
   const idcard::PlaceList list = SamplePlaces().List();
