@@ -32,6 +32,23 @@ std::pair<std::vector<std::string>, std::vector<int>> CharsAndWidths(
   return out;
 }
 
+// Characters read, each with its box's width.
+using BoxedChars = std::vector<std::pair<std::string, int>>;
+
+// Each character of `text` in a box `width_of(k, ch)` wide.
+template <typename Width>
+BoxedChars Boxed(const std::string& text, Width width_of) {
+  BoxedChars chars;
+  for (std::size_t k = 0; k < text.size(); ++k) chars.emplace_back(std::string(1, text[k]), width_of(k, text[k]));
+  return chars;
+}
+
+// The characters with `ch`, in a box `width` wide, put in before `at`.
+BoxedChars With(BoxedChars chars, std::size_t at, const std::string& ch, int width) {
+  chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(at), {ch, width});
+  return chars;
+}
+
 using testing::CodeLine2;
 using testing::G;
 using testing::kLine1;
@@ -97,28 +114,21 @@ TEST(PassportPageFields, PersonalNumberReadsLookAlikesAsDigits) {
 TEST(PassportPageFields, PersonalNumberSliversAreDropped) {
   struct Case {
     const char* what;
-    std::vector<std::pair<std::string, int>> read;  // characters and box widths
+    BoxedChars read;  // characters and box widths
     std::string want;
   };
   // Digits nineteen columns wide, a serif 1 ten.
   const auto digits = [](const std::string& text) {
-    std::vector<std::pair<std::string, int>> chars;
-    for (char ch : text) chars.emplace_back(std::string(1, ch), ch == '1' ? 10 : 19);
-    return chars;
-  };
-  const auto with = [](std::vector<std::pair<std::string, int>> chars, std::size_t at, const std::string& ch,
-                       int width) {
-    chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(at), {ch, width});
-    return chars;
+    return Boxed(text, [](std::size_t, char ch) { return ch == '1' ? 10 : 19; });
   };
   const Case cases[] = {
-      {"a serif 1's foot read as a 1", with(digits("37010219650109042X"), 7, "1", 3), "37010219650109042X"},
-      {"a foot as a 1 and one as a dot", with(with(digits("210102191508069001"), 7, "1", 4), 19, G("●"), 3),
+      {"a serif 1's foot read as a 1", With(digits("37010219650109042X"), 7, "1", 3), "37010219650109042X"},
+      {"a foot as a 1 and one as a dot", With(With(digits("210102191508069001"), 7, "1", 4), 19, G("●"), 3),
        "210102191508069001"},
-      {"a 3's tips as two 1s", with(with(digits("340104196304035867"), 13, "1", 2), 14, "1", 5), "340104196304035867"},
-      {"a foot as a 1, the narrow X lost", with(digits("23010319690523662"), 4, "1", 4), "23010319690523662"},
+      {"a 3's tips as two 1s", With(With(digits("340104196304035867"), 13, "1", 2), 14, "1", 5), "340104196304035867"},
+      {"a foot as a 1, the narrow X lost", With(digits("23010319690523662"), 4, "1", 4), "23010319690523662"},
       {"holding as read", digits("210102191508069001"), "210102191508069001"},
-      {"not holding without them either", with(digits("210102191508069002"), 7, "1", 3), "2101021191508069002"},
+      {"not holding without them either", With(digits("210102191508069002"), 7, "1", 3), "2101021191508069002"},
   };
   for (const Case& c : cases) {
     const auto [chars, widths] = CharsAndWidths(c.read);
@@ -132,14 +142,11 @@ TEST(PassportPageFields, PersonalNumberSliversAreDropped) {
 TEST(PassportPageFields, APersonalNumbersCheckXReadAsTwoOnesIsAnX) {
   struct Case {
     const char* what;
-    std::vector<std::pair<std::string, int>> read;  // character and box width
+    BoxedChars read;  // character and box width
     const char* want;
   };
   const auto digits = [](const std::string& text, int last_width) {
-    std::vector<std::pair<std::string, int>> chars;
-    for (std::size_t k = 0; k < text.size(); ++k)
-      chars.emplace_back(std::string(1, text[k]), k + 2 >= text.size() ? last_width : 16);
-    return chars;
+    return Boxed(text, [&](std::size_t k, char) { return k + 2 >= text.size() ? last_width : 16; });
   };
   const Case cases[] = {
       {"the X's strokes read as 1s", digits("6501021967010563211", 8), "65010219670105632X"},
@@ -161,27 +168,18 @@ TEST(PassportPageFields, APersonalNumbersCheckXReadAsTwoOnesIsAnX) {
 TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowItWent) {
   struct Case {
     const char* what;
-    std::vector<std::pair<std::string, int>> read;  // character and box width
+    BoxedChars read;  // character and box width
     const char* birth;
     const char* want;
   };
-  const auto digits = [](const std::string& text) {
-    std::vector<std::pair<std::string, int>> chars;
-    for (char ch : text) chars.emplace_back(std::string(1, ch), 20);
-    return chars;
-  };
-  const auto widened = [](std::vector<std::pair<std::string, int>> chars, std::size_t at, int width) {
+  const auto digits = [](const std::string& text) { return Boxed(text, [](std::size_t, char) { return 20; }); };
+  const auto widened = [](BoxedChars chars, std::size_t at, int width) {
     chars[at].second = width;
-    return chars;
-  };
-  const auto with = [](std::vector<std::pair<std::string, int>> chars, std::size_t at, const std::string& ch,
-                       int width) {
-    chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(at), {ch, width});
     return chars;
   };
   const Case cases[] = {
       {"21 boxed as one read 1", widened(digits("37020193406072380"), 5, 38), "19340607", "370202193406072380"},
-      {"a 2 read as a blank", with(digits("51134193410199342"), 4, " ", 20), "19341019", "511324193410199342"},
+      {"a 2 read as a blank", With(digits("51134193410199342"), 4, " ", 20), "19341019", "511324193410199342"},
       {"no box tells where", digits("37020193406072380"), "19340607", ""},
       {"the birth not in place", widened(digits("37020193406072380"), 5, 38), "19340608", ""},
       {"holding as read", widened(digits("370202193406072380"), 5, 38), "19340607", ""},
