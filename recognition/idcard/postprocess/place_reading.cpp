@@ -91,7 +91,8 @@ bool SpellsByGlyph(std::string_view name, const std::vector<PlaceCell>& cells, s
   const bool short_village = village && body < kMinVillageBodyForLookAlike;
   if (farther < 0 || farther > (short_village ? kMaxShortVillagePercent : kMaxLookAlikePercent)) {
     const std::string& read = cells[at + j].text;
-    if (village || body < kMinBodyForAnyReading || read.size() != 2 || static_cast<unsigned char>(read[0]) < 0x81) return false;
+    if (village || body < kMinBodyForAnyReading || read.size() != 2 || static_cast<unsigned char>(read[0]) < 0x81)
+      return false;
     out->length = length;
     out->cost = kUnreadableCost;
     out->changes = 1;

@@ -259,8 +259,9 @@ class SpanProposal {
   // cell 40 columns wide holding a speck and half the gap).
   bool Unbroken(const CharRecordList& list, int hw) const {
     for (int k = span_.first_record; k < span_.last_record; ++k)
-      if (8 * (list.records[static_cast<std::size_t>(k + 1)].left -
-               Right(list.records[static_cast<std::size_t>(k)]) - 1) > hw)
+      if (8 * (list.records[static_cast<std::size_t>(k + 1)].left - Right(list.records[static_cast<std::size_t>(k)]) -
+               1) >
+          hw)
         return false;
     return true;
   }

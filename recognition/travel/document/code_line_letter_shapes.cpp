@@ -155,9 +155,14 @@ struct LetterPair {
   char (*stem_judge)(const InkCell&) = nullptr;  // judges the cell instead of the glyph
 };
 constexpr LetterPair kPairs[] = {
-    {'T', 'Y', TeeOrWye, true},           {'N', 'M', EnOrEm, true},  {'H', 'M', AitchOrEm, true},
-    {'K', 'X', KayOrEx, true},            {'U', 'O', YouOrOh, true}, {'E', 'F', EeOrEf, false},
-    {'T', 'I', nullptr, false, TeeOrEye}, {'L', 'I', nullptr, false, EllOrEye},
+    {'T', 'Y', TeeOrWye, true},
+    {'N', 'M', EnOrEm, true},
+    {'H', 'M', AitchOrEm, true},
+    {'K', 'X', KayOrEx, true},
+    {'U', 'O', YouOrOh, true},
+    {'E', 'F', EeOrEf, false},
+    {'T', 'I', nullptr, false, TeeOrEye},
+    {'L', 'I', nullptr, false, EllOrEye},
     {'E', 'I', nullptr, false, EeOrEye},
 };
 

@@ -90,10 +90,10 @@ char LetterOfStemByBars(const InkCell& cell) {
   const int left0 = stem.left - gap - reach, left1 = stem.left - gap;
   const int right0 = stem.right + gap, right1 = stem.right + gap + reach;
   enum Side { kLeftTop, kRightTop, kLeftBottom, kRightBottom, kRightMiddle };
-  const std::array<float, 5> ink = {
-      BarInk(cell, left0, left1, top0, top1),       BarInk(cell, right0, right1, top0, top1),
-      BarInk(cell, left0, left1, bottom0, bottom1), BarInk(cell, right0, right1, bottom0, bottom1),
-      BarInk(cell, right0, right1, middle - band / 2, middle + band / 2)};
+  const std::array<float, 5> ink = {BarInk(cell, left0, left1, top0, top1), BarInk(cell, right0, right1, top0, top1),
+                                    BarInk(cell, left0, left1, bottom0, bottom1),
+                                    BarInk(cell, right0, right1, bottom0, bottom1),
+                                    BarInk(cell, right0, right1, middle - band / 2, middle + band / 2)};
   const float darkest = *std::max_element(ink.begin(), ink.begin() + 4);
   if (darkest < kLeastBarInk) return 0;
   auto there = [&](Side s) { return ink[s] >= kBarThere * darkest; };

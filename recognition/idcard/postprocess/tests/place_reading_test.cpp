@@ -324,8 +324,16 @@ TEST(PlaceReadingTest, ALongNameTakesItsOneCharacterReadAsAnyHanzi) {
                                      .List();
   const PairLikeness likeness({});
   const std::vector<ReadingCase> cases = {
-      {"eight before the unit word", "青海省西宁市大通回族止族自治县塔尔镇12号", {}, "青海省西宁市大通回族土族自治县塔尔镇12号", 4},
-      {"seven before the unit word", "湖北省宜昌市五峰止家族自治县渔洋关镇", {}, "湖北省宜昌市五峰土家族自治县渔洋关镇", 4},
+      {"eight before the unit word",
+       "青海省西宁市大通回族止族自治县塔尔镇12号",
+       {},
+       "青海省西宁市大通回族土族自治县塔尔镇12号",
+       4},
+      {"seven before the unit word",
+       "湖北省宜昌市五峰止家族自治县渔洋关镇",
+       {},
+       "湖北省宜昌市五峰土家族自治县渔洋关镇",
+       4},
       {"five before the unit word", "江苏省苏州市苏州工止园区娄葑街道", {}, "江苏省苏州市苏州工止园区娄葑街道", 2},
       {"beside another character misread", "湖北省宜昌市五峰止家旅自治县", {}, "湖北省宜昌市五峰止家旅自治县", 2},
       {"a cell read as no hanzi", "湖北省宜昌市五峰1家族自治县", {}, "湖北省宜昌市五峰1家族自治县", 2},

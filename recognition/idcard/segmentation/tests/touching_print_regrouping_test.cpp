@@ -380,7 +380,6 @@ TEST(TouchingPrintRegroupingTest, ARecordTwoHanziWideIsCutWhereItsCellsReadBette
   }
 }
 
-
 // Two hanzi joined where the least ink lies inside the first (杜集区 read
 // 柑垒区: the gap between the 木 and 土 of 杜, the hanzi joined to 集
 // without one): frames at 125-137 and 141-158, and 159-195 beside them
@@ -421,7 +420,6 @@ TEST(TouchingPrintRegroupingTest, TwoHanziJoinedAreCutAtTheirPitchOnALineOfPlace
     EXPECT_EQ(f.Tail(), expected) << c.what;
   }
 }
-
 
 // Three hanzi joined by spread ink filling their gaps (延庆区延庆镇 read
 // 延庆团瞳谰: 区 joined to a piece of 延, the records' ends no hanzi's):

@@ -87,7 +87,7 @@ void TrimLineRights(const CodeLabels& labels, CodeLineBox* boxes, int count);
 // width. `band` receives the columns and the rows from the first line's
 // first row to the last line's last row; `narrow`, when given, whether
 // lines were found and refused for spanning less.
-bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWindow* band,
-                           bool* narrow = nullptr, const CardGlyphCount& card = kCardGlyphs);
+bool FindCodeLinesInLabels(const CodeLabels& labels, CodeLineRows* rows, PixelWindow* band, bool* narrow = nullptr,
+                           const CardGlyphCount& card = kCardGlyphs);
 
 }  // namespace mirrit::travel

@@ -285,8 +285,8 @@ void TrimBoxesWiderThanAHanzi(const PageLayout& layout, std::vector<RegionBox>& 
     const int from = box.left + kHanziEndFromTenths * glyph / 10;
     const int to = std::min<int>(box.left + kHanziEndToTenths * glyph / 10, box.right - 2);
     if (to <= from) continue;
-    const std::vector<int> ink = layout.ColumnInks(layout.work, from, box.right, std::min(box.top, box.bottom),
-                                                   std::max(box.top, box.bottom));
+    const std::vector<int> ink =
+        layout.ColumnInks(layout.work, from, box.right, std::min(box.top, box.bottom), std::max(box.top, box.bottom));
     const auto end = std::min_element(ink.begin(), ink.begin() + (to - from + 1));
     // Ink rising past the palest column again: a stroke not the hanzi's.
     // A hanzi whose ink thins out to the box's end holds all of it.

@@ -147,8 +147,7 @@ TEST(CodeLineLetterShapesTest, AStemReadAsAnIGivesBackItsLetter) {
     char given;  // 0: the glyph shows no other letter
   };
   constexpr Case kReadings[] = {
-      {'T', 'I', 'T'}, {'L', 'I', 'L'}, {'E', 'I', 'E'}, {'I', 'I', 0},
-      {'I', 'T', 0},   {'I', 'L', 0},   {'I', 'E', 0},
+      {'T', 'I', 'T'}, {'L', 'I', 'L'}, {'E', 'I', 'E'}, {'I', 'I', 0}, {'I', 'T', 0}, {'I', 'L', 0}, {'I', 'E', 0},
   };
   for (const Print& print : {kPrints[3], kPrints[4]})
     for (const Case& c : kReadings) {

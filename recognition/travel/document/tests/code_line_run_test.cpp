@@ -70,9 +70,7 @@ TEST(FindCodeLineRun, ThreeLinesOfThirtyGlyphsCountThree) {
 // last one joins it into one taller run: the lines are still found, the
 // joined run cut where the line ends.
 TEST(FindCodeLineRun, ALineJoinedWithPrintAboveItIsCutFromIt) {
-  const struct {
-    int width, glyphs, lines;
-  } codes[] = {{1035, 30, 3}, {1100, 44, 2}};
+  const struct { int width, glyphs, lines; } codes[] = {{1035, 30, 3}, {1100, 44, 2}};
   for (const auto& code : codes)
     for (const bool turned : {false, true}) {
       LabelPage page(code.width, 400);
@@ -127,7 +125,8 @@ TEST(FindCodeLineRun, ACardsLinesWithoutTheirThirdAreTold) {
     ASSERT_TRUE(FindCodeLineRun(page.pixels.data(), page.width, page.height, &rows,
                                 c.parted ? kPartedCardGlyphs : kCardGlyphs));
     EXPECT_EQ(rows.count, c.count) << c.glyphs[0] << " " << c.glyphs[1] << " " << c.glyphs[2] << " " << c.parted;
-    EXPECT_EQ(rows.card_pair, c.card_pair) << c.glyphs[0] << " " << c.glyphs[1] << " " << c.glyphs[2] << " " << c.parted;
+    EXPECT_EQ(rows.card_pair, c.card_pair)
+        << c.glyphs[0] << " " << c.glyphs[1] << " " << c.glyphs[2] << " " << c.parted;
   }
 }
 

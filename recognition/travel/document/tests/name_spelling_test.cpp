@@ -379,7 +379,7 @@ TEST(NameSpelling, NameHanziReadAlikeInOrder) {
     int32_t second_distance;
   };
   const Case cases[] = {
-      {false, "家", 582, "嘉", 569},  {false, "桂", 1065, "贵", 890}, {false, "鑫", 1248, "馨", 1000},
+      {false, "家", 582, "嘉", 569},   {false, "桂", 1065, "贵", 890},  {false, "鑫", 1248, "馨", 1000},
       {false, "荣", 1264, "蓉", 971},  {false, "馨", 1000, "鑫", 1560}, {false, "蓉", 640, "荣", 1000},
       {false, "健", 1142, "建", 1152}, {false, "建", 457, "健", 475},   {false, "嘉", 569, "驾", 570},
       {true, "杜", 1176, "都", 1103},  {true, "武", 833, "毋", 832},    {true, "石", 1019, "史", 1182},
