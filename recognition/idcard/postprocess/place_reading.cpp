@@ -104,6 +104,40 @@ bool SpellsByGlyph(std::string_view name, const std::vector<PlaceCell>& cells, s
   return true;
 }
 
+// A long name (seven characters and more before its unit word) whose
+// cells read every character as printed but two still spells it where
+// each of the two is a near reading: a hanzi whose next candidates, down
+// to the level's rank, hold the listed character, or whose glyph lies
+// within kMaxLookAlikePercent of it; one of them may be read as any hanzi
+// (包头稀土高新技术产业开发区 read 包头稀皆菡新…, 高 among 菡's candidates, the
+// glyph read 皆 216 % farther from 土). In the place list 163 of 1364 such
+// names are two characters from one listed beside them (保亭 and 琼中黎族苗族
+// 自治县); two names so spelled tie and leave the cells as read, and a
+// name one character from the cells wins. Not a village.
+constexpr int kMinBodyForTwoFaults = 7;
+constexpr int kTwoFaultsCost = 2 * kUnreadableCost;
+
+bool SpellsByTwoNearReadings(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at,
+                             const std::size_t (&faults)[2], const PlaceLevelRule& rule,
+                             const GlyphLikeness& likeness, Spelling* out) {
+  const std::size_t length = name.size() / 2;
+  if (rule.max_rank < 0 || static_cast<int>(length) - 1 < kMinBodyForTwoFaults) return false;
+  int far = 0;
+  for (const std::size_t j : faults) {
+    const PlaceCell& cell = cells[at + j];
+    const std::string_view character = name.substr(2 * j, 2);
+    if (j + 1 == length || cell.text.size() != 2 || static_cast<unsigned char>(cell.text[0]) < 0x81) return false;
+    if (NextRank(cell, character, rule.max_rank) >= 0) continue;
+    const int farther = likeness.PercentFarther(cell, character);
+    if (farther >= 0 && farther <= kMaxLookAlikePercent) continue;
+    if (++far > 1) return false;
+  }
+  out->length = length;
+  out->cost = kTwoFaultsCost;
+  out->changes = 2;
+  return true;
+}
+
 // Whether the cells from `at` spell `name` under the level's rule; with
 // `vouched`, a name too short for the rule's changes may take one, and the
 // unit word may be the one (the caller then asks the next place to vouch
@@ -116,12 +150,14 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
   if (at + length > cells.size()) return false;
   int cost = 0, changes = 0, differing = 0;
   std::size_t last_differing = length;
+  std::size_t faults[2] = {length, length};
   bool by_candidates = true;
   for (std::size_t j = 0; j < length; ++j) {
     const std::string_view character = name.substr(2 * j, 2);
     if (cells[at + j].text == character || ParenthesisReadAsOne(character, cells[at + j].text) ||
         HanziZeroReadAsDigit(character, cells[at + j].text))
       continue;
+    if (differing < 2) faults[differing] = j;
     ++differing;
     last_differing = j;
     // The unit word is read as printed, or this is no such place unless
@@ -145,7 +181,9 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
     out->one_by_first = one_by_first;
     return true;
   }
-  return likeness != nullptr && differing == 1 && SpellsByGlyph(name, cells, at, last_differing, rule, *likeness, out);
+  if (likeness == nullptr) return false;
+  if (differing == 1) return SpellsByGlyph(name, cells, at, last_differing, rule, *likeness, out);
+  return differing == 2 && SpellsByTwoNearReadings(name, cells, at, faults, rule, *likeness, out);
 }
 
 // The place among `choices` the cells from `at` spell: the longest read as

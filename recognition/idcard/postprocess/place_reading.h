@@ -23,7 +23,10 @@
 // more. A listed character the classifier cannot read at all (濛 of
 // 濛洲街道, read 源) is taken where every other character of a name of two
 // and more before its unit word reads as printed and its cell reads as a
-// hanzi, at any level, after any name a candidate or a glyph spells.
+// hanzi, at any level, after any name a candidate or a glyph spells. A
+// name of seven characters and more before its unit word may take two
+// characters, each a near reading (a candidate or a glyph's look-alike)
+// but for one read as any hanzi.
 #pragma once
 
 #include <cstddef>

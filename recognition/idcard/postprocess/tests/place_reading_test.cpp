@@ -346,6 +346,40 @@ TEST(PlaceReadingTest, ALongNameTakesItsOneCharacterReadAsAnyHanzi) {
   }
 }
 
+// A name of seven characters and more before its unit word takes two
+// characters misread where each is a near reading (among the cell's
+// candidates, or its glyph near the listed character) but for one, which
+// may be read as any hanzi; never the unit word, a cell read as no hanzi,
+// two far readings, a shorter name, or one of two names so spelled.
+TEST(PlaceReadingTest, ALongNameTakesTwoMisreadCharactersWhereOneAtLeastIsNear) {
+  const idcard::PlaceList list = SamplePlaces()
+                                     .Add("内蒙古自治区/包头市/包头稀土高新技术产业开发区/万水泉镇/万水泉村")
+                                     .Add("湖北省/宜昌市/五峰土家族自治县/渔洋关镇/曹家坪社区")
+                                     .Add("湖北省/宜昌市/长阳土家族自治县/龙舟坪镇/湖口社区")
+                                     .Add("海南省//白沙黎族自治县/牙叉镇/牙叉社区")
+                                     .Add("海南省//保亭黎族苗族自治县/保城镇/保城社区")
+                                     .Add("海南省//琼中黎族苗族自治县/营根镇/营根社区")
+                                     .List();
+  const PairLikeness likeness({{{"白", "自"}, 30}});
+  const std::vector<ReadingCase> cases = {
+      {"a candidate and a hanzi read far", "内蒙古自治区包头市包头稀皆菡新技术产业开发区胜利小区14号", {{13, "凿高"}},
+       "内蒙古自治区包头市包头稀土高新技术产业开发区胜利小区14号", 3},
+      {"a glyph's look-alike and a hanzi read far", "湖北省宜昌市五峰止家族白治县渔洋关镇", {},
+       "湖北省宜昌市五峰土家族自治县渔洋关镇", 4},
+      {"two hanzi read far", "湖北省宜昌市五峰止家旅自治县", {}, "湖北省宜昌市五峰止家旅自治县", 2},
+      {"the unit word one of the two", "湖北省宜昌市五峰止家族自治昙", {{13, "县"}}, "湖北省宜昌市五峰止家族自治昙", 2},
+      {"a cell read as no hanzi", "湖北省宜昌市五峰止家族1治县", {}, "湖北省宜昌市五峰止家族1治县", 2},
+      {"six before the unit word", "海南省白莎黎旅自治县牙叉镇", {{4, "沙"}}, "海南省白莎黎旅自治县牙叉镇", 1},
+      {"two listed names so spelled", "海南省宝宁黎族苗族自治县", {{3, "保琼"}}, "海南省宝宁黎族苗族自治县", 1},
+  };
+  for (const ReadingCase& c : cases) {
+    std::vector<PlaceCell> cells = WithGlyphs(Cells(c.read, c.candidates));
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+}
+
 // Glyphs that lie near only their own look-alikes invent no place either.
 TEST(PlaceReadingTest, GlyphsInventNoPlace) {
   const idcard::PlaceList list = SamplePlaces().List();
