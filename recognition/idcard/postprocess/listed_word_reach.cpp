@@ -51,18 +51,42 @@ std::size_t PlacedEnd(const PlaceList& list, const PlaceReading& reading, std::s
   return std::max(reading.end, first);
 }
 
+// The fewest characters of a place's name, read as printed at the line's
+// end, that count as its start running on into the next line.
+constexpr std::size_t kMinRunningOn = 2;
+
+// The cells read as places, and on to the line's end where the cells
+// after the last place read spell, as read, the start of a district's or
+// town's name listed under it: a kind-1 address wraps inside a name
+// (西藏自治区昌都市类乌齐 | 县), and a cutting reading its start as printed
+// reaches further than one that reads the start in pieces (乌 cut into 一
+// and 与).
+std::size_t PlacedOrRunningOnEnd(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first) {
+  const PlaceReading reading = ReadListedPlaces(list, cells);
+  const std::size_t end = PlacedEnd(list, reading, first);
+  if (reading.places.empty() || end != reading.end || cells.size() < end + kMinRunningOn) return end;
+  const PlaceId last = reading.places.back();
+  if (list.Level(last) >= kTownLevel) return end;
+  const std::string rest = TextOf(cells, end, cells.size());
+  for (const PlaceId next : list.NextPlaces(last)) {
+    const std::string_view name = list.Name(next);
+    if (name.size() > rest.size() && name.substr(0, rest.size()) == rest) return cells.size();
+  }
+  return end;
+}
+
 // The address's places from `at`, alone or going on from the line before.
 std::size_t AddressReach(const PlaceList& list, const std::vector<PlaceCell>& before,
                          const std::vector<PlaceCell>& line, std::size_t at) {
   if (list.empty() || at >= line.size()) return at;
   std::vector<PlaceCell> cells(line.begin() + static_cast<std::ptrdiff_t>(at), line.end());
-  std::size_t reach = at + PlacedEnd(list, ReadListedPlaces(list, cells), 0);
+  std::size_t reach = at + PlacedOrRunningOnEnd(list, cells, 0);
   const std::size_t skip = LabelCells(before);
   if (before.size() > skip) {
     cells.assign(before.begin() + static_cast<std::ptrdiff_t>(skip), before.end());
     const std::size_t first = cells.size();
     cells.insert(cells.end(), line.begin() + static_cast<std::ptrdiff_t>(at), line.end());
-    const std::size_t end = PlacedEnd(list, ReadListedPlaces(list, cells), first);
+    const std::size_t end = PlacedOrRunningOnEnd(list, cells, first);
     if (end > first) reach = std::max(reach, at + end - first);
   }
   return reach;

@@ -34,6 +34,7 @@ idcard::PlaceList Places() {
       .Add("江苏省/南京市/秦淮区/夫子庙街道/贡院社区")
       .Add("天津市//静海区/独流镇/东街村")
       .Add("河北省/邢台市/广宗县/广宗镇/城关村")
+      .Add("西藏自治区/昌都市/类乌齐县/桑多镇/桑多村")
       .List();
 }
 
@@ -54,6 +55,11 @@ TEST(ListedWordReachTest, CountsTheCellsOfListedWordsFromTheLineStart) {
       {"a district read as a look-alike its candidates hold", "", "海南省三亚市古阳区解放路", 6, "占吉", 9},
       {"the address going on from the line before", "海南省三亚市吉", "阳区河东街道8号", -1, "", 6},
       {"a village is never counted", "", "海南省三亚市吉阳区田独镇王桥村3组", -1, "", 12},
+      {"a county's start running on into the next line", "", "西藏自治区昌都市类乌齐", -1, "", 11},
+      {"a street's start running on into the next line", "", "海南省三亚市吉阳区河东", -1, "", 11},
+      {"the county's start read in pieces", "", "西藏自治区昌都市类一与齐", -1, "", 8},
+      {"one character of a name at the line's end", "", "西藏自治区昌都市类", -1, "", 8},
+      {"a village's start at the line's end", "", "海南省三亚市吉阳区田独镇王桥", -1, "", 12},
       {"a road is no place", "", "河南省周口市鹿邑县建华路12号", -1, "", 9},
       {"a municipality's bureau and branch", "", "天津市公安局静海分局", -1, "", 10},
       {"a city's bureau and a district named whole", "", "南京市公安局秦淮区分局", -1, "", 11},
