@@ -236,10 +236,12 @@ struct Tally {
   int cost = 0;
   int guesses = 0;
   int reads = 0;
+  int far = 0;  // whole hanzi read as another, neither candidate nor glyph vouching
   void Add(const Price& p) {
     cost += p.cost;
     guesses += p.guess;
     reads += p.read;
+    far += p.cost == kMismatchCost;
   }
 };
 
@@ -250,6 +252,18 @@ Tally PriceOfPlace(const std::vector<Position>& positions, std::size_t from, con
   for (int j = 0; j < CharacterCount(name); ++j)
     t.Add(PlaceCharacter(positions[from + static_cast<std::size_t>(j)], name.c_str() + 2 * j, pitch, likeness));
   return t;
+}
+
+// A county's characters guessed: one only beside three read (囊谦县 read
+// 素谦县 must hold 囊 among 素's candidates); two in a name of
+// kMinCountyForTwoGuesses characters and more whose others all read, at
+// most one of them a whole hanzi read far, the other in pieces or near by
+// its glyph (五峰土家族自治县 read 五峰止家族11治县: 土 read 止, 自 cut into 1s).
+constexpr int kMinCountyForTwoGuesses = 8;
+
+bool CountyGuessesAllowed(const Tally& t, int characters) {
+  if (t.guesses <= 1) return t.guesses == 0 || t.reads >= 3;
+  return t.guesses == 2 && t.far <= 1 && characters >= kMinCountyForTwoGuesses && t.reads >= characters - 2;
 }
 
 // The office of a county's bureau (COUNTY公安局) the cells before 公安局
@@ -272,7 +286,7 @@ std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, i
     if (CharacterCount(name) != before || name.compare(name.size() - 2, 2, unit[0]->text) != 0) continue;
     const Tally t = PriceOfPlace(county, 0, name, pitch, likeness);
     if (t.cost == 0) return std::nullopt;
-    if (t.guesses > 1 || (t.guesses == 1 && t.reads < 3)) continue;
+    if (!CountyGuessesAllowed(t, before)) continue;
     if (best_cost < 0 || t.cost < best_cost) {
       best_cost = t.cost;
       best = name;

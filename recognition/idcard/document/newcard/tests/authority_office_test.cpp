@@ -133,6 +133,7 @@ TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
   const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
                                                  .Add("西藏自治区/林芝市/工布江达县/工布江达镇/阿沛村")
                                                  .Add("青海省/海东市/循化撒拉族自治县/积石镇/托坝村")
+                                                 .Add("湖北省/宜昌市/五峰土家族自治县/渔洋关镇/曹家坪社区")
                                                  .Add("江西省/赣州市/于都县/贡江镇/城东村")
                                                  .Add("河北省/邢台市/广宗县/广宗镇/城关村")
                                                  .Add("河北省/邢台市/威县/洺州镇/东关村"));
@@ -144,6 +145,9 @@ TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
   } cases[] = {
       {"工 among 止's candidates", "止布江达县公安局", {{0, {"工"}}}, "工布江达县公安局"},
       {"撒 guessed beside six read", "循化撤拉族自治县公安局", {}, "循化撒拉族自治县公安局"},
+      {"土 read 止 and 自 in pieces beside six read", "五峰止家族[11|1]治县公安局", {}, "五峰土家族自治县公安局"},
+      {"two whole hanzi read far beside six read", "五峰止家旅自治县公安局", {}, "五峰止家旅自治县公安局"},
+      {"two guessed in a county of five", "止布[11|1]达县公安局", {}, "止布11达县公安局"},
       {"都 guessed beside two read", "于那县公安局", {}, "于那县公安局"},
       {"都 among 那's candidates", "于那县公安局", {{1, {"都"}}}, "于都县公安局"},
       {"a listed county as read", "广宗县公安局", {{1, {"东"}}}, "广宗县公安局"},
