@@ -118,8 +118,8 @@ constexpr int kMinBodyForTwoFaults = 7;
 constexpr int kTwoFaultsCost = 2 * kUnreadableCost;
 
 bool SpellsByTwoNearReadings(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at,
-                             const std::size_t (&faults)[2], const PlaceLevelRule& rule,
-                             const GlyphLikeness& likeness, Spelling* out) {
+                             const std::size_t (&faults)[2], const PlaceLevelRule& rule, const GlyphLikeness& likeness,
+                             Spelling* out) {
   const std::size_t length = name.size() / 2;
   if (rule.max_rank < 0 || static_cast<int>(length) - 1 < kMinBodyForTwoFaults) return false;
   int far = 0;

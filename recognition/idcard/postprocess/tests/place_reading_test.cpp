@@ -362,10 +362,16 @@ TEST(PlaceReadingTest, ALongNameTakesTwoMisreadCharactersWhereOneAtLeastIsNear) 
                                      .List();
   const PairLikeness likeness({{{"白", "自"}, 30}});
   const std::vector<ReadingCase> cases = {
-      {"a candidate and a hanzi read far", "内蒙古自治区包头市包头稀皆菡新技术产业开发区胜利小区14号", {{13, "凿高"}},
-       "内蒙古自治区包头市包头稀土高新技术产业开发区胜利小区14号", 3},
-      {"a glyph's look-alike and a hanzi read far", "湖北省宜昌市五峰止家族白治县渔洋关镇", {},
-       "湖北省宜昌市五峰土家族自治县渔洋关镇", 4},
+      {"a candidate and a hanzi read far",
+       "内蒙古自治区包头市包头稀皆菡新技术产业开发区胜利小区14号",
+       {{13, "凿高"}},
+       "内蒙古自治区包头市包头稀土高新技术产业开发区胜利小区14号",
+       3},
+      {"a glyph's look-alike and a hanzi read far",
+       "湖北省宜昌市五峰止家族白治县渔洋关镇",
+       {},
+       "湖北省宜昌市五峰土家族自治县渔洋关镇",
+       4},
       {"two hanzi read far", "湖北省宜昌市五峰止家旅自治县", {}, "湖北省宜昌市五峰止家旅自治县", 2},
       {"the unit word one of the two", "湖北省宜昌市五峰止家族自治昙", {{13, "县"}}, "湖北省宜昌市五峰止家族自治昙", 2},
       {"a cell read as no hanzi", "湖北省宜昌市五峰止家族1治县", {}, "湖北省宜昌市五峰止家族1治县", 2},
