@@ -146,7 +146,8 @@ std::vector<ColumnRun> ColumnRuns(const std::vector<uint8_t>& ink, int32_t w, in
 
 void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out, int32_t left, int32_t top,
               int32_t right, int32_t bottom, FieldStrokes strokes) {
-  const bool keep_hairlines = strokes == FieldStrokes::kKeepPaleHairlines;
+  const bool leading_only = strokes == FieldStrokes::kKeepLeadingHairlines;
+  const bool keep_hairlines = strokes == FieldStrokes::kKeepPaleHairlines || leading_only;
   out->clear();
   if (right < left || bottom < top) return;
   const int32_t w = right - left + 1, h = bottom - top + 1;
@@ -205,12 +206,17 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
     const int32_t length = run.end - run.start + 1;
     if (run.gap) {
       const bool medium = length >= 15 && length <= 55 && run.end < w - 1 - 10;
-      if (!medium) continue;
+      // Leading hairlines are looked for in a wider gap too, but only
+      // within half a height of the text after it: further off lie the
+      // pale label's strokes.
+      const bool leading = leading_only && !medium && run.end + 1 < w;
+      if (!medium && !leading) continue;
+      const int32_t first = leading ? std::max(run.start, run.end + 1 - h / 2) : run.start;
       const int tc = ColumnsThreshold(win, run.start - 5, run.end + 5);
       for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = run.start; x <= run.end; ++x) {
+        for (int32_t x = first; x <= run.end; ++x) {
           const int v = win.At(x, y);
-          if (v <= tc - 5 && v <= t0 + 20)
+          if (medium && v <= tc - 5 && v <= t0 + 20)
             result[static_cast<std::size_t>(y) * w + x] = 1;
           else if (keep_hairlines && OnPaleHairline(win, x, y, t0))
             hairline[static_cast<std::size_t>(y) * w + x] = 1;
@@ -275,14 +281,15 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
         }
         const int64_t sum = column_total[x1 + 1] - column_total[x0];
         const bool dark_near = darkest < t0 + 5;
-        if (!dark_near && !keep_hairlines) continue;
+        const bool hairlines_here = keep_hairlines && !leading_only;
+        if (!dark_near && !hairlines_here) continue;
         const int mean = static_cast<int>(sum / ((x1 - x0 + 1) * (y1 - y0 + 1)));
         for (int32_t y = r; y <= std::min(h - 1, r + 1); ++y)
           for (int32_t x = c; x <= std::min(run.end, c + 1); ++x) {
             const int v = win.At(x, y);
             if (dark_near && v <= mean && v < t0 + 15)
               result[static_cast<std::size_t>(y) * w + x] = 1;
-            else if (keep_hairlines && OnPaleHairline(win, x, y, t0))
+            else if (hairlines_here && OnPaleHairline(win, x, y, t0))
               hairline[static_cast<std::size_t>(y) * w + x] = 1;
           }
       }

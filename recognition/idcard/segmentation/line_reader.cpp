@@ -84,7 +84,7 @@ void TextOf(int cls, char out[2]) {
 // image, or binarised again from the page.
 bool FillLabels(const uint8_t* page, int32_t width, int32_t height, const std::vector<uint8_t>& work, int32_t bw,
                 int32_t box_left, int32_t box_bottom, const SubLineBox& s, bool from_work,
-                std::vector<int16_t>& labels) {
+                std::vector<int16_t>& labels, FieldStrokes strokes) {
   const int32_t lw = s.right - s.left + 3, lh = s.bottom - s.top + 3;
   labels.assign(static_cast<std::size_t>(lw) * lh, 0);
   if (from_work) {
@@ -93,7 +93,7 @@ bool FillLabels(const uint8_t* page, int32_t width, int32_t height, const std::v
   }
   std::vector<uint8_t> rows;
   BinariseFieldWindow(page, width, height, &rows, box_left + s.left, box_bottom - s.bottom, box_left + s.right,
-                      box_bottom - s.top);
+                      box_bottom - s.top, strokes);
   if (rows.size() != static_cast<std::size_t>(lw - 2) * (lh - 2)) return false;
   CopyWindowBordered(rows.data(), labels.data(), lw - 2, 0, 0, lw - 3, lh - 3);
   return true;
@@ -154,7 +154,7 @@ bool ReadNumberLine(SegmentationContext& ctx, const uint8_t* page, int32_t width
   LineReadingState& line = ctx.line;
   const int32_t lw = s.right - s.left + 3, lh = s.bottom - s.top + 3;
   try {
-    if (!FillLabels(page, width, height, {}, 0, box_left, box_bottom, s, false, labels)) {
+    if (!FillLabels(page, width, height, {}, 0, box_left, box_bottom, s, false, labels, FieldStrokes::kPlain)) {
       line.records.Clear();
       return true;
     }
@@ -186,7 +186,12 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
   LineReadingState& line = ctx.line;
   const int32_t bw = right - left + 1, bh = bottom - top + 1;
   std::vector<uint8_t> work;
-  BinariseFieldWindow(page, width, height, &work, left, top, right, bottom);
+  // A name's hanzi can reach left of their stems in hairlines that the
+  // thresholds leave as paper (王 read 止, its left 16 columns lost, 飞 read
+  // 暨 without its top stroke: tuning cards of documents 20001-21000 and
+  // 24001-25000); the name line keeps them.
+  const FieldStrokes strokes = line.name_line ? FieldStrokes::kKeepLeadingHairlines : FieldStrokes::kPlain;
+  BinariseFieldWindow(page, width, height, &work, left, top, right, bottom, strokes);
   if (work.size() != static_cast<std::size_t>(bw) * bh) return 0;
   SubLineBox sub[kMaxSubLines];
   const bool by_bands = bh / 2 < 4 * line.line_height_estimate / 5 || top <= 200 || bottom >= 480;
@@ -201,7 +206,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
     if (SkipSecondSubLine(line, k, sub, lh)) continue;
     try {
       const bool from_work = subs == 1 && bh - s.bottom < 30;
-      if (!FillLabels(page, width, height, work, bw, left, bottom, s, from_work, labels)) continue;
+      if (!FillLabels(page, width, height, work, bw, left, bottom, s, from_work, labels, strokes)) continue;
       if (prepare) prepare(labels.data(), lw, lh, left + s.left - 1);
     } catch (const std::bad_alloc&) {
       return 0;

@@ -287,6 +287,66 @@ TEST(BinariseFieldWindowTest, PaleHairlinesInAGapBesideTheirStemKeptWhenAsked) {
   }
 }
 
+// A name after a pale label: the first hanzi's pale hairlines reach 18
+// columns left of its only stem (the horizontals of a 王) into the wide
+// gap after the label, whose own strokes are hairlines alike further left
+// (columns 10-40). Stems of dark anti-aliased ink stand 44 columns apart
+// from column 120 on; hairlines are a row 20 paler than the window's
+// threshold between rows 25 paler still.
+struct NameAfterPaleLabel {
+  NameAfterPaleLabel() : img(300, 50, 225) {
+    for (int32_t x = 120; x < 270; x += 44)
+      for (int32_t y = 8; y <= 41; ++y) {
+        img.At(x - 2, y) = static_cast<uint8_t>(150 + (y * 13 + x) % 60);
+        img.At(x - 1, y) = static_cast<uint8_t>(70 + (y * 17 + x) % 80);
+        for (int32_t k = 0; k < 5; ++k) img.At(x + k, y) = static_cast<uint8_t>(40 + (y + k) % 11);
+        img.At(x + 5, y) = static_cast<uint8_t>(70 + (y * 7 + x) % 80);
+        img.At(x + 6, y) = static_cast<uint8_t>(150 + (y * 11 + x) % 60);
+      }
+    grey = WholeWindowThreshold(img) + 20;
+    const auto hairlines = [this](int32_t from, int32_t to) {
+      for (int32_t y : {9, 25, 40})
+        for (int32_t k = from; k < to; ++k) {
+          img.At(k, y - 1) = img.At(k, y + 1) = static_cast<uint8_t>(grey + 25);
+          img.At(k, y) = static_cast<uint8_t>(grey);
+        }
+    };
+    hairlines(10, 40);
+    hairlines(100, 118);
+    threshold = WholeWindowThreshold(img);
+  }
+  GreyFixture img;
+  int grey = 0;
+  int threshold = 0;
+};
+
+TEST(BinariseFieldWindowTest, LeadingHairlinesKeptInAWideGapAndNotTheLabels) {
+  NameAfterPaleLabel line;
+  const GreyFixture& img = line.img;
+  ASSERT_GE(line.grey, line.threshold + 15);
+  ASSERT_LT(line.grey, line.threshold + 30);
+  std::vector<uint8_t> plain, pale, leading;
+  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &plain, 0, 0, 299, 49);
+  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &pale, 0, 0, 299, 49,
+                      FieldStrokes::kKeepPaleHairlines);
+  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &leading, 0, 0, 299, 49,
+                      FieldStrokes::kKeepLeadingHairlines);
+  for (const int32_t y : {9, 25, 40}) {
+    for (const int32_t x : {102, 110}) {
+      // The gap is no medium one: only the leading hairlines are kept.
+      EXPECT_FALSE(InkAt(plain, 300, 50, x, y)) << x << " " << y;
+      EXPECT_FALSE(InkAt(pale, 300, 50, x, y)) << x << " " << y;
+      EXPECT_TRUE(InkAt(leading, 300, 50, x, y)) << x << " " << y;
+    }
+    // The label's strokes, more than half a height before the stem, stay
+    // paper.
+    for (const int32_t x : {15, 25, 35}) EXPECT_FALSE(InkAt(leading, 300, 50, x, y)) << x << " " << y;
+  }
+  // Between the hairlines the gap stays paper, and the stems are ink.
+  EXPECT_FALSE(InkAt(leading, 300, 50, 110, 17));
+  EXPECT_TRUE(InkAt(leading, 300, 50, 121, 25));
+}
+
 TEST(BinariseFieldWindow16Test, MatchesTheByteVersionAndBorders) {
   const GreyFixture img = FieldLine(30, true).img;
   std::vector<uint8_t> bytes;
