@@ -13,6 +13,7 @@
 #include "recognition/idcard/postprocess/builtin_texts.h"
 #include "recognition/idcard/postprocess/surname_weighing.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
+#include "recognition/idcard/segmentation/number_cells_in_doubt.h"
 #include "recognition/idcard/segmentation/touching_print_regrouping.h"
 #include "recognition/idcard/segmentation/touching_print_words.h"
 #include "recognition/idcard/segmentation/line_checks.h"
@@ -199,6 +200,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
       by_bands ? SplitLineBands(line, work.data(), bw, bh, sub) : SplitLineEvenly(line, work.data(), bw, bh, sub);
   std::vector<CharRecord> collected;
   std::vector<int16_t> labels;
+  line.number_cell_in_doubt = false;
   for (int k = 0; k < subs; ++k) {
     StartSubLine(line);
     const SubLineBox& s = sub[k];
@@ -227,6 +229,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
       MendHeavyPrint(ctx, count);
       RegroupHanziPairs(ctx, count);
       RegroupTouchingPrint(ctx, count);
+      line.number_cell_in_doubt = line.number_cell_in_doubt || HoldsNumberCellInDoubt(line.records);
     }
     if (number_line == 1 && !ReadNumberLine(ctx, page, width, height, left, bottom, s, labels)) return 0;
     RerankLineCandidates(ctx);

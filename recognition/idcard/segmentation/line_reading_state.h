@@ -51,6 +51,11 @@ struct LineReadingState {
   // Whether the line read is a newer back's issuing authority, the place
   // before its 公安 set at the line's pitch.
   bool authority_line = false;
+  // Whether the line just read held, before its candidates were reranked,
+  // a record where a house or room number stands read as a hanzi poorly
+  // (number_cells_in_doubt.h): a kind-1 line is then read again as
+  // an address.
+  bool number_cell_in_doubt = false;
 
   // Label image of the current sub-line (borrowed; 1-pixel border).
   const int16_t* labels = nullptr;

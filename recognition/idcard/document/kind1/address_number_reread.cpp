@@ -42,6 +42,8 @@ struct AddressShape {
   // them, in a number that ends as house numbers do (before 号, 单, 室 ...).
   bool digit_in_doubt = false;
   bool date = false;
+  // What a house, unit or room number ends with (号 室 单 ...).
+  bool number_form = false;
 };
 
 // A digit the classifier barely tells from another that only its shape
@@ -60,6 +62,7 @@ AddressShape ShapeOf(const CharRecordList& list) {
     const CharRecord& r = list.records[static_cast<std::size_t>(i)];
     const int c = r.classes[0];
     if (std::find(dates.begin(), dates.end(), c) != dates.end()) s.date = true;
+    if (touching::IsNumberForm(c)) s.number_form = true;
     if (IsDigit(c)) {
       ++s.digits;
       if (InDoubt(r)) {
@@ -96,6 +99,11 @@ bool AddressNumberOutOfForm(const CharRecordList& list, int accepted) {
 bool AddressDigitInDoubt(const CharRecordList& list, int accepted) {
   const AddressShape s = ShapeOf(list);
   return AddressShaped(s, accepted) && s.digit_in_doubt;
+}
+
+bool AddressNumberCellInDoubt(const CharRecordList& list, int accepted, bool in_doubt) {
+  const AddressShape s = ShapeOf(list);
+  return in_doubt && accepted >= kFirstAddressLine && s.digits < kMostAddressDigits && s.number_form;
 }
 
 }  // namespace mirrit::idcard

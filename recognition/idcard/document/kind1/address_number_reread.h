@@ -23,4 +23,14 @@ bool AddressNumberOutOfForm(const CharRecordList& list, int accepted);
 // line tells them apart by their shape.
 bool AddressDigitInDoubt(const CharRecordList& list, int accepted);
 
+// Whether a line read as text after the first three, of fewer digits than
+// a date, was found by the line reader (`in_doubt`, its
+// number_cell_in_doubt) to hold a record where a house, unit or room
+// number stands that reads as a hanzi poorly, or as a hanzi where the
+// address allows none (单元螂室 for 186室): digits run together that only
+// an address line cuts apart. The line must hold what a number ends with
+// (号 室 单 ...), which no validity line does, and may then hold a 月 (17号
+// read 月1号).
+bool AddressNumberCellInDoubt(const CharRecordList& list, int accepted, bool in_doubt);
+
 }  // namespace mirrit::idcard

@@ -94,6 +94,30 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressWithADigitInDoubt) {
   }
 }
 
+// Which kind-1 lines the line reader found holding digits run together
+// into a hanzi where a number stands are read again as an address: a line
+// after the first three, of fewer digits than a date, holding what a
+// number ends with (a validity line's label pieces beside its digits hold
+// none).
+TEST(AddressNumberRereadTest, LinesOfAnAddressWithANumberCellInDoubt) {
+  struct Case {
+    const char* text;
+    int accepted;
+    bool in_doubt, reread;
+  } cases[] = {
+      {"单元螂室", 5, true, true},
+      {"友谊小区月1号楼1单元1954号", 4, true, true},  // 17号 read 月1号
+      {"友谊小区月1号楼1单元1954号", 4, false, false},
+      {"友谊小区月1号楼1单元1954号", 2, true, false},  // the name, sex or birth line
+      {"琴1政疆1虫斟0813匆年", 5, true, false},        // no number's word
+      {"640104194002075358号", 6, true, false},
+  };
+  for (const Case& c : cases) {
+    const CharRecordList list = RecordsOfText(c.text);
+    EXPECT_EQ(AddressNumberCellInDoubt(list, c.accepted, c.in_doubt), c.reread) << c.text << " " << c.accepted;
+  }
+}
+
 TEST(PlausibilityTest, ScoresTheShapeOfEachField) {
   struct Case {
     const char* name;
