@@ -74,6 +74,8 @@ struct PrintOptions {
   int name_label_shift = 0;       // the label 姓名 drawn this many pixels nearer its value
   int ink_spread_64 = 0;          // ink spread of all print, radius in 1/64 px (touching print)
   int squeeze = 0;                // pixels taken off the gap after each value and label character
+  int number_pitch = 0;           // newer front: the number digits' pitch; 0 the design's
+  int number_digit_size = 0;      // newer front: the number digits' em size; 0 the design's
 };
 
 struct CardDrawing {

@@ -77,8 +77,8 @@ void LayOutKind2Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
     out.lines.push_back(DrawLine(drawer, card, "address", base, pieces, &address_parts[i]));
   }
   TextStyle digits = value;
-  digits.ascii_size = kDigitSize + o.value_size;
-  digits.ascii_pitch = o.touching_digits ? 23 : kDigitPitch;
+  digits.ascii_size = (o.number_digit_size > 0 ? o.number_digit_size : kDigitSize) + o.value_size;
+  digits.ascii_pitch = o.number_pitch > 0 ? o.number_pitch : o.touching_digits ? 23 : kDigitPitch;
   digits.embolden_64 = kDigitEmbolden + o.digit_embolden_64;
   // The design's number stands alone; a card's own print may carry the
   // label 公民身份号码 before it, as issued cards do.
@@ -106,7 +106,8 @@ void LayOutKind2Front(TextDrawer& drawer, const CardContent& c, const ScanGeomet
 
   // Constraint checks, in engine coordinates of the scan.
   const EngineBox number = scan.ToEngine(number_box);
-  if (!o.touching_digits && (number.right - number.left < 510 || number.right - number.left > 550))
+  const bool own_pitch = !o.touching_digits && o.number_pitch == 0;
+  if (own_pitch && (number.right - number.left < 510 || number.right - number.left > 550))
     out.violations.push_back("number line width");
   if (number.bottom >= scan.height / 2) out.violations.push_back("number line not in the lower half");
   for (const PixelBox& d : number_digits.chars)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "recognition/idcard/document/newcard/small_type_number_line.h"
 #include "recognition/idcard/document/newcard/touching_number_line.h"
 #include "recognition/idcard/image/ink_components.h"
 #include "recognition/idcard/image/otsu_threshold.h"
@@ -121,6 +122,9 @@ CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t wi
   // Counted at its own pitch, a line of touching digits holds 18.
   for (const LineGroup& g : groups)
     if (IsTouchingNumberLine(g, components)) return NumberLineWindow(g, width, height, true);
+  // Printed in a smaller type, 18 digits apart at an even pitch.
+  for (const LineGroup& g : groups)
+    if (IsSmallTypeNumberLine(g, components)) return NumberLineWindow(g, width, height, true);
   CardWindow out;
   if (groups.size() >= 2 && std::abs(groups[0].top - groups[1].top) <= 3 &&
       std::abs(groups[0].bottom - groups[1].bottom) <= 3) {

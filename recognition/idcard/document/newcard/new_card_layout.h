@@ -48,8 +48,9 @@ struct CardWindow {
 // straightened image of width x height, or the central window. When no
 // group passes the number-line test, a group of the number line's size
 // whose digits touch in places, then a narrower number line printed with
-// touching digits (see touching_number_line.h; member indexes into
-// `components`), gives the window.
+// touching digits (see touching_number_line.h), then one of 18 separate
+// digits printed in a smaller type (small_type_number_line.h; member
+// indexes into `components`), gives the window.
 CardWindow CardWindowFromGroups(const std::vector<LineGroup>& groups, int32_t width, int32_t height,
                                 const std::vector<InkComponent>& components = {});
 

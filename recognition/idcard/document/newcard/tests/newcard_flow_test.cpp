@@ -1,7 +1,8 @@
 // Rendered newer-card fronts and backs read through RecogIdCardFile with a
 // generated model: exact fields straight and upside down on both scanner
-// sizes, the photo cut-out and the straightened image, hostile images, and
-// the field accuracy over a seed range kept for this test.
+// sizes, the photo cut-out and the straightened image, hostile images, a
+// number printed in a smaller type, and the field accuracy over a seed range
+// kept for this test.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -297,6 +298,38 @@ TEST_F(NewCardFlowTest, TiltedFrontsSmallInALightFrame) {
     IdCardSlots slots{};
     ASSERT_EQ(RecogIdCardFile(image.c_str(), kCardKind2, nullptr, nullptr, &slots), 0) << c.seed;
     EXPECT_EQ(Misses(card->truth, slots), std::vector<std::string>{}) << cr::StyleSetName(c.style) << " " << c.seed;
+  }
+}
+
+// A front printing its number in a smaller type (18 digits apart at a
+// pitch of 22-24, 26-30 rows high: narrower, and lower, than the
+// number-line test allows) was laid out from the central window and read
+// nothing at all.
+TEST_F(NewCardFlowTest, NumberInASmallerType) {
+  struct Case {
+    const char* what;
+    int pitch, digit_size;  // 0: the design's
+    const char* number;     // nullptr: the content's own
+  } const cases[] = {
+      {"a smaller type, 26 rows at pitch 24", 24, 31, nullptr},
+      {"a smaller type, 30 rows at pitch 22", 22, 36, nullptr},
+  };
+  for (const Case& c : cases) {
+    cr::RenderRequest request = cr::VariantRequest(cr::Face::kKind2Front, false, cr::Variant::kStraight, 800101);
+    request.content = cr::MakeCardContent(2, 800101);
+    if (c.number != nullptr) request.content->id_number = c.number;
+    request.print.number_pitch = c.pitch;
+    request.print.number_digit_size = c.digit_size;
+    const auto card = cr::RenderCard(Drawer(), request);
+    ASSERT_TRUE(card);
+    if (c.number != nullptr) {
+      ASSERT_NE(card->truth.slots[3].substr(0, 4), std::string(c.number).substr(6, 4)) << c.what;
+    }
+    const std::string image = dir_.File("small_type.bmp");
+    ASSERT_EQ(cr::SaveRenderedCard(*card, image, 8), 0);
+    IdCardSlots slots{};
+    EXPECT_EQ(RecogIdCardFile(image.c_str(), kCardKind2, nullptr, nullptr, &slots), 0) << c.what;
+    EXPECT_EQ(Misses(card->truth, slots), std::vector<std::string>{}) << c.what;
   }
 }
 

@@ -257,6 +257,56 @@ TEST(CardWindowTest, NumberLineOfItsOwnWidthWithJoinedDigits) {
   EXPECT_EQ(w.window.top, 70 - 3);
 }
 
+// 18 separate digits of a smaller type: `widths` in turn (a "1" narrower),
+// centres `pitch` apart from `left`, `height` rows high.
+std::vector<InkComponent> SmallTypeDigits(int32_t left, int32_t pitch, int32_t height, std::vector<int32_t> widths) {
+  std::vector<InkComponent> out;
+  for (int k = 0; k < 18; ++k) {
+    const int32_t w = widths[static_cast<std::size_t>(k) % widths.size()];
+    out.push_back(Box(left + k * pitch + (pitch - w) / 2, w, 70, height));
+  }
+  return out;
+}
+
+// A number line of 18 separate digits in a smaller type (421 columns, 26
+// rows on a front drawn by another generator) gives the window; lines of
+// other characters of that size do not.
+TEST(CardWindowTest, NumberLineInASmallerType) {
+  constexpr int32_t W = 1050, H = 660;
+  std::vector<InkComponent> seventeen = SmallTypeDigits(374, 24, 26, {16});
+  seventeen.pop_back();
+  std::vector<InkComponent> uneven = SmallTypeDigits(374, 24, 26, {16});
+  for (std::size_t k = 9; k < 18; ++k) {
+    uneven[k].left += 30;
+    uneven[k].right += 30;
+  }
+  std::vector<InkComponent> pieces = SmallTypeDigits(374, 24, 26, {16});
+  for (std::size_t k = 0; k < 18; k += 3) pieces[k].top += 8;  // pieces of hanzi, of uneven height
+  struct Case {
+    const char* what;
+    std::vector<InkComponent> components;
+    bool found;
+  } cases[] = {
+      {"pitch 24, 26 rows, its ones narrower", SmallTypeDigits(374, 24, 26, {10, 16, 16, 15, 17}), true},
+      {"pitch 22, 24 rows", SmallTypeDigits(374, 22, 24, {14}), true},
+      {"pitch 27, 33 rows", SmallTypeDigits(374, 27, 33, {18}), true},
+      {"17 digits", seventeen, false},
+      {"a wide gap in the middle", uneven, false},
+      {"members of uneven height", pieces, false},
+      {"characters as wide as the pitch and more", SmallTypeDigits(374, 24, 26, {27}), false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<LineGroup> groups = GroupIntoLines(c.components, kMaxFrontGroups);
+    ASSERT_FALSE(groups.empty()) << c.what;
+    const CardWindow w = CardWindowFromGroups(groups, W, H, c.components);
+    EXPECT_EQ(w.eighteen, c.found) << c.what;
+    if (c.found) {
+      EXPECT_EQ(w.window.left, c.components.front().left - 15) << c.what;
+      EXPECT_EQ(w.number_right, c.components.back().right) << c.what;
+    }
+  }
+}
+
 TEST(LineBoxesTest, TextLinesFromTheTopAndTheirCount) {
   struct Case {
     int lines;
