@@ -12,4 +12,8 @@ namespace mirrit::idcard {
 // and no other reading is written into it.
 bool NumberDateChecked(const std::string& number);
 
+// Whether `yyyymmdd` is eight digits making a calendar date of the 1900s
+// or 2000s.
+bool CalendarDate(const std::string& yyyymmdd);
+
 }  // namespace mirrit::idcard

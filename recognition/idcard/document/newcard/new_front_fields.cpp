@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "recognition/idcard/document/fields/number_check.h"
 #include "recognition/idcard/document/newcard/new_front_internal.h"
 
 namespace mirrit::idcard {
@@ -24,6 +25,21 @@ void LocateNumber(const LineView& number, IdCardFields& f) {
   if (bytes < 32) return;
   const int first = bytes <= 37 ? 0 : number.cells - 18;
   Put(f.id_number, number.Text(first, number.cells));
+}
+
+// The birth date: the number's date (its characters 7-14) where
+// the number's check holds. A number failing its check has a digit misread
+// or was printed so, and its date need not be the birth date: a front
+// printing 123456789012345678 read 7890-12-34, no date at all, beside a
+// clearly printed 1999 年 9 月 9 日. The printed date is taken then where it
+// reads as a calendar date; else the date of a number of 14 characters or
+// more (a 0 read C is mended after), else what the printed line read.
+std::string BirthDate(const std::string& number, const std::string& printed) {
+  const bool printed_date =
+      printed.size() == 10 && CalendarDate(printed.substr(0, 4) + printed.substr(5, 2) + printed.substr(8, 2));
+  if (number.size() >= 14 && (NumberDateChecked(number) || !printed_date))
+    return number.substr(6, 4) + '/' + number.substr(10, 2) + '/' + number.substr(12, 2);
+  return printed;
 }
 
 }  // namespace
@@ -72,12 +88,9 @@ void LocateNewFields(const NewLineRecords& records, int count, IdCardFields& f) 
     LocateName(records[static_cast<std::size_t>(n)], LineView(records[static_cast<std::size_t>(n)].line),
                n + 1 < count ? ValueColumn(LineView(records[static_cast<std::size_t>(n + 1)].line)) : 0, f);
   LocateAddress(records, n + 3, count, f);
-  if (f.id_number[0] != '\0' && std::strlen(f.id_number) >= 14) {
-    const char* d = f.id_number + 6;
-    Put(f.birth_date, std::string{d[0], d[1], d[2], d[3], '/', d[4], d[5], '/', d[6], d[7]});
-  } else if (n + 2 < count) {
-    Put(f.birth_date, BirthDateFromCells(records[static_cast<std::size_t>(n + 2)].line));
-  }
+  Put(f.birth_date,
+      BirthDate(f.id_number,
+                n + 2 < count ? BirthDateFromCells(records[static_cast<std::size_t>(n + 2)].line) : std::string()));
   static const NewLineRecord empty{};
   const NewLineRecord& sex_record = n + 1 < count ? records[static_cast<std::size_t>(n + 1)] : empty;
   const LineView sex_line(sex_record.line);

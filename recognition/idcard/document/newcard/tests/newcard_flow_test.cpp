@@ -1,8 +1,8 @@
 // Rendered newer-card fronts and backs read through RecogIdCardFile with a
 // generated model: exact fields straight and upside down on both scanner
 // sizes, the photo cut-out and the straightened image, hostile images, a
-// number printed in a smaller type, and the field accuracy over a seed range
-// kept for this test.
+// number printed in a smaller type or failing its check, and the field
+// accuracy over a seed range kept for this test.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -304,15 +304,19 @@ TEST_F(NewCardFlowTest, TiltedFrontsSmallInALightFrame) {
 // A front printing its number in a smaller type (18 digits apart at a
 // pitch of 22-24, 26-30 rows high: narrower, and lower, than the
 // number-line test allows) was laid out from the central window and read
-// nothing at all.
-TEST_F(NewCardFlowTest, NumberInASmallerType) {
+// nothing at all. A number failing its check, the date inside it no birth
+// date or no date at all, gave its date as the birth beside a clearly
+// printed one. Each field is read as printed; the number as it stands.
+TEST_F(NewCardFlowTest, NumberInASmallerTypeOrFailingItsCheck) {
   struct Case {
     const char* what;
     int pitch, digit_size;  // 0: the design's
     const char* number;     // nullptr: the content's own
   } const cases[] = {
       {"a smaller type, 26 rows at pitch 24", 24, 31, nullptr},
+      {"a smaller type, a number of no date failing its check", 24, 31, "123456789012345678"},
       {"a smaller type, 30 rows at pitch 22", 22, 36, nullptr},
+      {"the design's type, a number of another date failing its check", 0, 0, "110101199909091234"},
   };
   for (const Case& c : cases) {
     cr::RenderRequest request = cr::VariantRequest(cr::Face::kKind2Front, false, cr::Variant::kStraight, 800101);
