@@ -60,6 +60,7 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
     const bool under_label = above != nullptr && above->first - p.last < p.Height();
     const bool value_line = p.first == value_line_first && p.last == value_line_last;
     if (!value_line && !under_label && ReadLabelPart(page, width, height, read, p, &sharpened)) continue;
+    const bool opens_value_line = !value_line;
     if (!value_line) {
       value_line_first = p.first;
       value_line_last = p.last;
@@ -81,7 +82,14 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
       if (auto core = CoreReadingOfUnreadValue(page, width, height, read, p)) p = std::move(*core);
     }
     p.label = BestLabel(p.text).match;
-    if (p.label.is_label) continue;
+    if (p.label.is_label) {
+      // A label no wider than a label part, read whole (性别/Sex), holds no
+      // values on its line: the pieces after it are read by their first
+      // columns as labels are. Read whole as values, the long label after
+      // it (个人身份号码/Personal No.) cost three times its label part.
+      if (opens_value_line) value_line_first = value_line_last = -1;
+      continue;
+    }
     // The code line's name the value's Latin part is; a place's pinyin is
     // no name's, however near it reads.
     const auto name_of = [&](const Piece& piece) {
