@@ -194,6 +194,16 @@ void TakeVouchedCodeDates(TravelDocSlots* slots) {
   }
 }
 
+std::string CenturyCertainCodeDate(const std::string& line2, bool birth, int today) {
+  constexpr int kTenYears = 10 * 10000;  // in YYYYMMDD units
+  if (!CodeLineTwoHolds(line2)) return {};
+  const ShortDate code = ShortDateOfCode(line2.c_str() + (birth ? kBirthAt : kExpiryAt));
+  const int in_2000s = FullDateNumber(2000 + code.yy, code.mm, code.dd);
+  const bool certain = birth ? in_2000s > today : in_2000s <= today + kTenYears;
+  if (!certain) return {};
+  return Two(code.dd) + "/" + Two(code.mm) + "/" + (birth ? "19" : "20") + Two(code.yy);
+}
+
 void TakeIssueDateOfValidity(TravelDocSlots* slots, const std::string& issue_read) {
   const std::string line = slots->slot[kLine2Slot].text;
   if (!CodeLineTwoHolds(line)) return;

@@ -94,6 +94,14 @@ bool CodeLineTwoHolds(const std::string& line);
 // it leaves a birth in the past). Dates as DD/MM/YYYY or DD/MM/YY.
 void TakeVouchedCodeDates(TravelDocSlots* slots);
 
+// The birth (`birth`) or the expiry of code line 2 (`line2`, whose checks
+// hold) as DD/MM/YYYY, as its print reads, when the code line leaves its
+// century beyond doubt: a birth in the 1900s when the 2000s would put it
+// after `today` (YYYYMMDD), an expiry in the 2000s when that is at most ten
+// years after it (a passport runs ten years at most). Empty otherwise:
+// only the print tells the century then.
+std::string CenturyCertainCodeDate(const std::string& line2, bool birth, int today);
+
 // Where code line 2 holds, a personal number (slot 9) whose check
 // character fails and whose birth digits (YYYYMMDD) are one or two off
 // the vouched birth (slot 5; 19850802 read 19860802) takes the birth's

@@ -66,6 +66,15 @@ std::vector<uint16_t> Units(const char* text, bool keep_case) {
   }
   return units;
 }
+bool HoldsWholeLabel(const std::string& text, PageField field) {
+  const std::vector<uint16_t> units = Units(text.c_str(), false);
+  for (const LabelKey& key : kLabels) {
+    if (key.field != field) continue;
+    const std::vector<uint16_t> label = Units(key.hanzi, false);
+    if (std::search(units.begin(), units.end(), label.begin(), label.end()) != units.end()) return true;
+  }
+  return false;
+}
 namespace {
 int CommonSubsequence(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
   std::vector<int> row(b.size() + 1, 0), next(b.size() + 1, 0);

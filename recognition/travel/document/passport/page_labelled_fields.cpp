@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
+#include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
 #include "recognition/shared/common_given_name_hanzi.h"
@@ -31,10 +32,11 @@ namespace {
 // The area's pieces cut at ink `contrast_share` (see BinariseFaintInk)
 // and read: labels first, a piece right under a label as its value, one
 // under the personal number's label as digits, a name's hanzi widened by
-// its pinyin.
+// its pinyin. With `vouching_line2` (a code line 2 whose checks hold) a
+// birth or an expiry it gives whole is taken from it (`today` YYYYMMDD).
 std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, const CodeNames& names,
-                                    PageLayout& layout, RegionTextLines* read, int contrast_share,
-                                    std::vector<Piece>* cut = nullptr) {
+                                    const char* vouching_line2, int today, PageLayout& layout, RegionTextLines* read,
+                                    int contrast_share, std::vector<Piece>* cut = nullptr) {
   const int width = layout.width, height = layout.height;
   const NameSpeller speller{page, &layout, read, names};
   SharpenedInk sharpened(page, width, height);
@@ -68,6 +70,22 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
     // The value of a field the slots do not keep (type, country code,
     // passport number, nationality, authority) is not read.
     if (under_label && above->label.field == PageField::kNone) continue;
+    // Nor is a birth's or an expiry's right under its label, read whole,
+    // when code line 2 holds its checks and leaves the date's century
+    // beyond doubt: the code line's date wins over the print's but for the
+    // century (see TakeVouchedCodeDates), and heavy print costs most to
+    // read in the dates. A label read in part may be another's (出生地点
+    // read 出生期, taken for the birth's date): its value is read and told
+    // by its content.
+    const PageField date = under_label ? above->label.field : PageField::kNone;
+    if (vouching_line2 != nullptr && (date == PageField::kBirthDate || date == PageField::kExpiryDate) &&
+        above->label.also == PageField::kNone && HoldsWholeLabel(above->text, date)) {
+      p.vouched_date = CenturyCertainCodeDate(vouching_line2, date == PageField::kBirthDate, today);
+      if (!p.vouched_date.empty()) {
+        p.vouched_field = date;
+        continue;
+      }
+    }
     p.digits_read = under_label && above->label.field == PageField::kPersonalNumber;
     EngineFlags().DigitFieldFlag = p.digits_read ? 1 : 0;
     ReadPiece(page, width, height, read, p);
@@ -145,8 +163,10 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   std::unique_ptr<RegionTextLines> read(new (std::nothrow) RegionTextLines());
   if (!read) return 0;
   const CodeNames names = NamesOfCodeLine(known.line1);
-  std::vector<Piece> pieces =
-      CutAndReadPieces(page, a, names, layout, read.get(), kInkContrastShare, cut_kept ? &cut : nullptr);
+  const char* vouching_line2 = known.line2 != nullptr && CodeLineTwoHolds(known.line2) ? known.line2 : nullptr;
+  const int today = TodayNumber();
+  std::vector<Piece> pieces = CutAndReadPieces(page, a, names, vouching_line2, today, layout, read.get(),
+                                               kInkContrastShare, cut_kept ? &cut : nullptr);
   // Labels printed paler than the page's usual ones fall below the ink
   // cut and leave next to no label while the values read (a date among
   // them; a page upside down reads none): the cut again with the least
@@ -157,10 +177,11 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     return std::count_if(read_pieces.begin(), read_pieces.end(),
                          [](const Piece& p) { return p.label.is_label && !p.sharpened_label; });
   };
-  const bool dated =
-      std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return PrintedDateNumber(p.text) > 0; });
+  const bool dated = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
+    return p.vouched_field != PageField::kNone || PrintedDateNumber(p.text) > 0;
+  });
   if (dated && labels(pieces) < kFewestLabels) {
-    std::vector<Piece> pale = CutAndReadPieces(page, a, names, layout, read.get(), 0);
+    std::vector<Piece> pale = CutAndReadPieces(page, a, names, vouching_line2, today, layout, read.get(), 0);
     // Taken too when the usual cut read no label at all, whatever the pale
     // one read them on: labels blurred and barely darker than dark paper
     // read only on their ink sharpened (姓 and 签发日期 read 签发日妇), and
@@ -181,6 +202,15 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     if (p.label.is_label) continue;
     const Piece* label = LabelAbove(pieces, p);
     if (label == nullptr || label->label.field == PageField::kNone) continue;
+    if (p.vouched_field != PageField::kNone) {
+      const int slot = SlotOf(p.vouched_field);
+      if (filled[slot]) continue;
+      StoreVouchedDate(slots, p);
+      filled[slot] = true;
+      p.stored = true;
+      ++stored;
+      continue;
+    }
     // A place right under its own label that read as nothing at all (heavy
     // print whose glyphs all touch, 天津/TIANJIN) is read in its ink's core,
     // and kept when that reading names a province or begins with one's

@@ -114,6 +114,11 @@ struct Piece {
   std::string named;            // the code line's name its hanzi were spelled for
   bool digits_read = false;     // read as the personal number's digits
   bool sharpened_label = false; // a label read only with its ink sharpened
+  // A birth or expiry right under its label that code line 2 gives
+  // whole (see CenturyCertainCodeDate), its print not read: the field and
+  // the date (kNone: a piece read as usual).
+  PageField vouched_field = PageField::kNone;
+  std::string vouched_date;
   int Height() const { return last - first + 1; }
 };
 
@@ -137,6 +142,9 @@ struct NameSpeller {
 // page_label_matching.cpp
 std::vector<uint16_t> Units(const char* text, bool keep_case);
 LabelChoice BestLabel(const std::string& text);
+// Whether the text holds every hanzi of a label naming `field`, in a run
+// as printed (出生日期 whole, not 出生期).
+bool HoldsWholeLabel(const std::string& text, PageField field);
 // The hanzi of the longest label whose first hanzi (a unit of Units) is
 // `hanzi`; 0 when none.
 int LongestLabelLedBy(uint16_t hanzi);
@@ -354,5 +362,8 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
 // Stores `province` (an index of the province list) as the place `field`
 // read from `p`: its hanzi and its pinyin.
 void StorePlaceProvince(TravelDocSlots* slots, PageField field, int province, const Piece& p);
+// Stores a date the code line gives (Piece::vouched_date) in the piece's
+// box.
+void StoreVouchedDate(TravelDocSlots* slots, const Piece& p);
 
 }  // namespace mirrit::travel::labelled

@@ -174,6 +174,9 @@ void StorePlaceProvince(TravelDocSlots* slots, PageField field, int province, co
   WriteSlot(slots->slot[slot], ProvinceNames()[province].chinese, p.left, middle, p.first, p.last);
   WriteSlot(slots->slot[slot + 1], ProvinceNames()[province].pinyin, middle, p.right, p.first, p.last);
 }
+void StoreVouchedDate(TravelDocSlots* slots, const Piece& p) {
+  WriteSlot(slots->slot[SlotOf(p.vouched_field)], p.vouched_date, p.left, p.right, p.first, p.last);
+}
 // True when the hanzi before a piece's first Latin character have
 // candidates that spell `latin`.
 bool HanziSpell(const Piece& p, const std::string& latin) {

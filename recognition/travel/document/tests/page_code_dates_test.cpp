@@ -97,6 +97,46 @@ TEST(PageCodeDates, TheHeldLineWinsOverAPrintReadADigitOff) {
   }
 }
 
+// Where the code line leaves a birth's or an expiry's century beyond doubt
+// it gives the date as its print reads, and the page then finishes as with
+// the print read; where only the print tells the century (a birth of 1926
+// or 2026, an expiry of 1937 or 2037 at the end of 2026), or a check
+// fails, it gives none and the print is read.
+TEST(PageCodeDates, TheCodeLineGivesADateWholeOnlyWhereItsCenturyIsCertain) {
+  constexpr int kToday = 20261217;
+  std::string broken = HeldLine2("550315", "290203");
+  broken[19] = broken[19] == '9' ? '0' : static_cast<char>(broken[19] + 1);
+  struct Case {
+    const char* what;
+    std::string line2;
+    bool birth;
+    const char* want;
+    const char* birth_print;
+    const char* expiry_print;
+  };
+  const Case cases[] = {
+      {"a birth the 2000s put after today", HeldLine2("550315", "290203"), true, "15/03/1955", "15 MAR 1955",
+       "03 FEB 2029"},
+      {"a birth the day after today", HeldLine2("261218", "290203"), true, "18/12/1926", "18 DEC 1926", "03 FEB 2029"},
+      {"a birth of today", HeldLine2("261217", "290203"), true, "", "17 DEC 2026", "03 FEB 2029"},
+      {"a birth of 1915 or 2015", HeldLine2("150505", "290203"), true, "", "05 MAY 1915", "03 FEB 2029"},
+      {"an expiry ten years after today", HeldLine2("550315", "361217"), false, "17/12/2036", "15 MAR 1955",
+       "17 DEC 2036"},
+      {"an expiry long past", HeldLine2("550315", "110203"), false, "03/02/2011", "15 MAR 1955", "03 FEB 2011"},
+      {"an expiry more than ten years after today", HeldLine2("550315", "361218"), false, "", "15 MAR 1955",
+       "18 DEC 2036"},
+      {"a check that fails", broken, true, "", "15 MAR 1966", "03 FEB 2029"},
+  };
+  for (const Case& c : cases) {
+    const std::string given = CenturyCertainCodeDate(c.line2, c.birth, kToday);
+    EXPECT_EQ(given, c.want) << c.what;
+    if (given.empty()) continue;
+    const Page printed(c.birth_print, "", c.expiry_print, c.line2);
+    const Page by_code(c.birth ? given.c_str() : c.birth_print, "", c.birth ? c.expiry_print : given.c_str(), c.line2);
+    for (int slot : {5, 6, 12}) EXPECT_EQ(by_code.Text(slot), printed.Text(slot)) << c.what << " slot " << slot;
+  }
+}
+
 // A personal number whose check fails with a digit or two of its birth
 // read off takes the birth the held code line vouches for; a number whose
 // check holds, one further off, or a line whose check fails is left.

@@ -94,5 +94,29 @@ TEST(PageLabelInk, ALabelNamingBothPlacesAlikeNamesTheOneItsLatinPrintShows) {
   for (const Case& c : cases) EXPECT_EQ(PlaceOfLabelPrint(Label(c.text, c.field, c.also)), c.want) << c.text;
 }
 
+// A label holds its field's label whole when every hanzi of it reads in a
+// run as printed: a label read in part or out of order may be another's
+// (出生地点 read 出生期).
+TEST(PageLabelInk, ALabelIsHeldWholeOnlyWithEveryHanziInARun) {
+  using F = PageField;
+  struct Case {
+    const char* text;  // UTF-8
+    F field;
+    bool want;
+  };
+  const Case cases[] = {
+      {"出生日期/Date of birth", F::kBirthDate, true},
+      {"出生日期", F::kBirthDate, true},
+      {"有效期至/D808XPI", F::kExpiryDate, true},
+      {"出生期", F::kBirthDate, false},
+      {"出生日朔", F::kBirthDate, false},
+      {"出生地点", F::kBirthDate, false},
+      {"出生日期", F::kExpiryDate, false},
+      {"日期出生", F::kBirthDate, false},
+      {"", F::kBirthDate, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HoldsWholeLabel(korvan::text::Gbk(c.text), c.field), c.want) << c.text;
+}
+
 }  // namespace
 }  // namespace mirrit::travel::labelled
