@@ -8,6 +8,8 @@ namespace {
 struct Spelling {
   PlaceId place = kNoPlace;
   std::size_t length = 0;  // cells
+  std::size_t cut = 0;     // the character cut into `pieces` cells, when pieces > 0
+  std::size_t pieces = 0;
   int cost = 0;            // the replaced cells' candidate ranks, from 1
   int changes = 0;
   bool one_by_first = false;  // a name of one character by its first next candidate
@@ -186,17 +188,52 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
   return differing == 2 && SpellsByTwoNearReadings(name, cells, at, faults, rule, *likeness, out);
 }
 
+// A character cut into pieces: in a name of kMinBodyForAnyReading
+// characters and more before its unit word whose other characters all read
+// as printed, one character other than the unit word may stand in two or
+// three cells read as anything (自 of 和布克赛尔蒙古自治县 read C and 1): the
+// evidence of the one left to any hanzi, where the classifier read the
+// character's halves apart. It costs more than that one hanzi.
+constexpr std::size_t kMostPieces = 3;
+constexpr int kPiecesCost = kUnreadableCost + 1;
+
+bool SpellsByPieces(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at,
+                    const PlaceLevelRule& rule, Spelling* out) {
+  if (!AllHanzi(name)) return false;
+  const std::size_t length = name.size() / 2;
+  if (rule.max_rank < 0 || static_cast<int>(length) - 1 < kMinBodyForAnyReading) return false;
+  std::size_t cut = 0;
+  while (at + cut < cells.size() && cut < length && cells[at + cut].text == name.substr(2 * cut, 2)) ++cut;
+  if (cut + 1 >= length) return false;
+  for (std::size_t pieces = 2; pieces <= kMostPieces && at + length + pieces - 1 <= cells.size(); ++pieces) {
+    bool rest = true;
+    for (std::size_t j = cut + 1; j < length && rest; ++j)
+      rest = cells[at + j + pieces - 1].text == name.substr(2 * j, 2);
+    if (!rest) continue;
+    out->length = length + pieces - 1;
+    out->cost = kPiecesCost;
+    out->changes = 1;
+    out->cut = cut;
+    out->pieces = pieces;
+    return true;
+  }
+  return false;
+}
+
 // The place among `choices` the cells from `at` spell: the longest read as
 // printed, else the one replacing the least (a candidate before a glyph's
 // look-alike, the nearer look-alike first); none when two different names
 // tie.
 bool BestSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, const std::vector<PlaceCell>& cells,
-                  std::size_t at, const PlaceLevelRule& rule, const GlyphLikeness* likeness, Spelling* best) {
+                  std::size_t at, const PlaceLevelRule& rule, const GlyphLikeness* likeness, bool join_pieces,
+                  Spelling* best) {
   Spelling exact, changed;
   bool tie = false;
   for (const PlaceId p : choices) {
     Spelling s;
-    if (!Spells(list.Name(p), cells, at, rule, &s, false, likeness)) continue;
+    if (!Spells(list.Name(p), cells, at, rule, &s, false, likeness) &&
+        !(join_pieces && SpellsByPieces(list.Name(p), cells, at, rule, &s)))
+      continue;
     s.place = p;
     if (s.changes == 0) {
       if (exact.place == kNoPlace || s.length > exact.length) exact = s;
@@ -266,10 +303,23 @@ bool AnotherPlacesNext(const PlaceList& list, const std::vector<PlaceId>& choice
   return false;
 }
 
+// Takes the pieces after cell `at` out of `cells`, recording their indices
+// as the caller gave them; the cell at `at` keeps neither its text nor its
+// candidates, which read a piece.
+void JoinPieces(std::vector<PlaceCell>& cells, std::size_t at, std::size_t pieces, PlaceReading& reading) {
+  const std::size_t taken_before = reading.joined.size();
+  for (std::size_t k = 1; k < pieces; ++k) reading.joined.push_back(at + k + taken_before);
+  const auto from = cells.begin() + static_cast<std::ptrdiff_t>(at + 1);
+  cells.erase(from, from + static_cast<std::ptrdiff_t>(pieces - 1));
+  cells[at].text.clear();
+  cells[at].next.clear();
+  cells[at].has_glyph = false;
+}
+
 }  // namespace
 
 PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first,
-                              const GlyphLikeness* likeness) {
+                              const GlyphLikeness* likeness, bool join_pieces) {
   PlaceReading reading;
   reading.end = first;
   PlaceId parent = kNoPlace;
@@ -280,18 +330,20 @@ PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cel
     const int level = list.Level(choices.front());
     if (level < 0) break;
     Spelling s;
-    const bool spelled = BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, &s) &&
+    const bool spelled = BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, join_pieces, &s) &&
                          !(s.one_by_first && AnotherPlacesNext(list, choices, s.place, cells, at + s.length));
     if (!spelled && !VouchedSpelling(list, choices, cells, at, level, &s)) break;
     const std::string_view name = list.Name(s.place);
-    for (std::size_t j = 0; j < s.length; ++j) {
+    if (s.pieces > 0) JoinPieces(cells, at + s.cut, s.pieces, reading);
+    const std::size_t length = name.size() / 2;
+    for (std::size_t j = 0; j < length; ++j) {
       if (cells[at + j].text == name.substr(2 * j, 2)) continue;
       cells[at + j].text.assign(name.substr(2 * j, 2));
       ++reading.changed;
     }
     reading.places.push_back(s.place);
     reading.starts.push_back(at);
-    at += s.length;
+    at += length;
     reading.end = at;
     parent = s.place;
   }

@@ -73,6 +73,10 @@ struct PlaceReading {
   std::vector<std::size_t> starts;
   std::size_t end = 0;
   int changed = 0;  // cells whose text the list put right
+  // With `join_pieces`, the cells (their indices as given, ascending)
+  // taken out as pieces of the cell before them, which holds the
+  // character they were cut from.
+  std::vector<std::size_t> joined;
 };
 
 // How far down a candidate may stand to replace a cell's text at each
@@ -98,7 +102,11 @@ inline constexpr PlaceLevelRule kPlaceLevelRules[kPlaceLevels] = {
 
 // Reads the places from cell `first` and writes the characters put right
 // into the cells' text; `likeness`, when given, weighs the cells' glyphs.
+// With `join_pieces`, a character of a name of six characters and more
+// before its unit word, every other read as printed, may stand in two or
+// three cells (和布克赛尔蒙古自治县 read 和布克赛尔蒙古C1治县): the first
+// takes it and the others are taken out of `cells`.
 PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first = 0,
-                              const GlyphLikeness* likeness = nullptr);
+                              const GlyphLikeness* likeness = nullptr, bool join_pieces = false);
 
 }  // namespace mirrit::idcard

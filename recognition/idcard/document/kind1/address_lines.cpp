@@ -343,9 +343,16 @@ void ListedPlaces(FieldLocator& f, std::string& before, const std::vector<PlaceC
   const PlaceList& list = LoadedPlaceList();
   if (list.empty() || line.empty()) return;
   std::size_t line_first = first;
-  const PlaceReading read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness());
+  // A character cut into pieces before this line's cells moves its start.
+  const auto joined = [&line_first](const PlaceReading& r) {
+    std::size_t before_line = 0;
+    for (const std::size_t j : r.joined) before_line += j < line_first;
+    line_first -= before_line;
+  };
+  const PlaceReading read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true);
+  joined(read);
   const bool named = CityByDistrict(list, read, cells, line_first);
-  if (named) ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness());
+  if (named) joined(ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true));
   if (read.changed == 0 && !named) return;
   f.address_cells = cells;
   std::vector<PlaceCell> earlier(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(line_first));

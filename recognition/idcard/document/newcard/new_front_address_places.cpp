@@ -227,8 +227,15 @@ void ListedPlaces(AddressCells& a) {
     }
     cells.push_back(std::move(cell));
   }
-  if (ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness()).changed == 0) return;
-  for (std::size_t j = 0; j < a.size(); ++j) a[j].text = cells[j].text;
+  const PlaceReading read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true);
+  if (read.changed == 0) return;
+  // A character's pieces joined: the cell keeps its first piece's
+  // candidates and the pieces' width.
+  for (auto j = read.joined.rbegin(); j != read.joined.rend(); ++j) {
+    a[*j - 1].width += a[*j].width;
+    a.erase(a.begin() + static_cast<std::ptrdiff_t>(*j));
+  }
+  for (std::size_t j = 0; j < a.size() && j < cells.size(); ++j) a[j].text = cells[j].text;
 }
 
 }  // namespace mirrit::idcard::new_front

@@ -386,6 +386,71 @@ TEST(PlaceReadingTest, ALongNameTakesTwoMisreadCharactersWhereOneAtLeastIsNear) 
   }
 }
 
+// With pieces joined, a character of a name of six characters and more
+// before its unit word may stand in two or three cells read as anything,
+// every other character read as printed; the pieces after the first are
+// taken out of the cells.
+TEST(PlaceReadingTest, ACharacterCutIntoPiecesInALongNameIsJoined) {
+  const idcard::PlaceList list = SamplePlaces()
+                                     .Add("新疆维吾尔自治区/塔城地区/和布克赛尔蒙古自治县/和布克赛尔镇/和布克赛尔村")
+                                     .Add("西藏自治区/昌都市/类乌齐县/桑多镇/桑多村")
+                                     .List();
+  struct PiecesCase {
+    const char* what;
+    const char* read;
+    bool join;
+    const char* expected;
+    std::size_t places;
+    std::vector<std::size_t> joined;
+  };
+  const std::vector<PiecesCase> cases = {
+      {"two pieces",
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙古C1治县朝阳路85号",
+       true,
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙古自治县朝阳路85号",
+       3,
+       {20}},
+      {"three pieces",
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙古C11治县和布克赛尔镇",
+       true,
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙古自治县和布克赛尔镇",
+       4,
+       {20, 21}},
+      {"four pieces",
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙古C111治县",
+       true,
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙古C111治县",
+       2,
+       {}},
+      {"another character misread",
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙吉C1治县",
+       true,
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙吉C1治县",
+       2,
+       {}},
+      {"the unit word in pieces",
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙古自治目1朝阳路",
+       true,
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙古自治目1朝阳路",
+       2,
+       {}},
+      {"a name of three before its unit word", "西藏自治区昌都市类一与齐县", true, "西藏自治区昌都市类一与齐县", 2, {}},
+      {"pieces not joined",
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙古C1治县",
+       false,
+       "新疆维吾尔自治区塔城地区和布克赛尔蒙古C1治县",
+       2,
+       {}},
+  };
+  for (const PiecesCase& c : cases) {
+    std::vector<PlaceCell> cells = Cells(c.read);
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, nullptr, c.join);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+    EXPECT_EQ(reading.joined, c.joined) << c.what;
+  }
+}
+
 // Glyphs that lie near only their own look-alikes invent no place either.
 TEST(PlaceReadingTest, GlyphsInventNoPlace) {
   const idcard::PlaceList list = SamplePlaces().List();
