@@ -233,7 +233,10 @@ void FixBirthFromNumber(IdCardFields& fields) {
     if (b[0] != '2') b.replace(0, 2, "19");
     if (b[2] == '7' && n[6] == '1' && At(s, 0) == '1') {
       n[6] = '7';
-    } else if (b[2] == '0' && n[6] == '0') {
+    } else if (b[2] == '0' && n[6] == '0' && b[0] != '2') {
+      // A decade 0 of the last century read in both is an 8 misread (no
+      // holder is born in 1900-1909); a birth line of this century names
+      // its own decade (2002 stays 2002, its number's 02 with it).
       b[2] = n[6] = '8';
     } else {
       b[2] = n[6];

@@ -160,6 +160,10 @@ TEST(FieldAssemblyTest, BirthDateAndNumberCorrectEachOther) {
       {"1970/02/15", "110105171002151232", "1970-02-15", "110105197002151232"},
       // 15 characters: the birth date is rebuilt from the number.
       {"1980/2/15", "110105800215123", "1980-02-15", "110105800215123"},
+      // ... its decade's 0, read in both, an 8 in the last century; a
+      // birth of this century keeps its decade and the number its digit.
+      {"C005/2/15", "110105050215123", "1985-02-15", "110105850215123"},
+      {"2002/9/4", "640918020904984", "2002-09-04", "640918020904984"},
       // No number: the birth line alone, its misread digits repaired.
       {"190C/2/15", "", "1980-02-15", ""},
       {"1980/02/1", "", "1980-02-01", ""},
