@@ -62,6 +62,17 @@ bool UnitNumberJoined(const CharRecordList& list, int i, int hw) {
          10 * list.records[static_cast<std::size_t>(i)].width >= kWideTenths * hw;
 }
 
+// A number wrapped onto the line's start joined to what follows it: a
+// record wider than a hanzi first on a line whose line before ended with
+// a digit, however well it reads (961室 wrapped as 96 and 1室, the 1 and
+// 室 read 煊 at 206, 68 columns beside a height of 43); its digits stand
+// first.
+bool WrappedNumberJoined(const SegmentationContext& ctx, int i, int hw) {
+  const std::vector<int>& before = ctx.line.previous_classes;
+  return i == 0 && !before.empty() && IsDigit(before.back()) &&
+         10 * ctx.line.records.records[0].width >= kWideTenths * hw;
+}
+
 // Whether record i of an address line, read as no good hanzi or as wide as
 // two hanzi (no one hanzi, however well it reads: 40号 read 疆 at 208, 91
 // columns beside hanzi 41 high), stands where a number's digits stand:
@@ -71,7 +82,7 @@ bool DigitsMayStandAt(const SegmentationContext& ctx, int i, int hw) {
   const CharRecordList& list = ctx.line.records;
   if (!ctx.line.address_line || i < 0 || i >= list.count) return false;
   const CharRecord& r = list.records[static_cast<std::size_t>(i)];
-  if (UnitNumberJoined(list, i, hw)) return true;
+  if (UnitNumberJoined(list, i, hw) || WrappedNumberJoined(ctx, i, hw)) return true;
   if (r.scores[0] < kGoodHanziScore && 10 * r.width < kTwoHanziTenths * hw) return false;
   if (i > 0 && IsDigit(list.records[static_cast<std::size_t>(i - 1)].classes[0])) return true;
   if (i + 1 == list.count) return true;

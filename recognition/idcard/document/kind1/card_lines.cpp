@@ -360,6 +360,9 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     // by itself; read as an address's, a digit run into its 号 is cut.
     int taken = accepted;
     if (taken != 0 && WrappedAddressPiece(s, x)) {
+      // The line before the piece is the one it goes on from, not the
+      // piece's own first reading.
+      line.previous_classes = previous;
       line.address_line = true;
       taken = ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line);
       line.address_line = false;

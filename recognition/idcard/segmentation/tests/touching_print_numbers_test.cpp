@@ -312,6 +312,43 @@ TEST(TouchingPrintRegroupingTest, ADigitAloneMayEndAnAddressLine) {
   }
 }
 
+// A number wrapped onto the next line, its last digit joined to the 室
+// after it (961室 wrapped as 96 and 1室 read 煊 at 206, 68 columns beside a
+// height of 43): the line's first record, 1.5 of its height wide (1 a
+// frame at 5-22, 室 one at 23-58), is cut at a digit's pitch where the
+// line before ended with a digit, however well it reads; after a line
+// ending with a hanzi, or with none before it, it stays whole.
+TEST(TouchingPrintRegroupingTest, ANumberWrappedOntoTheLinesStartIsCutAtTheDigitPitch) {
+  const int xuan = Class("煊"), shi = Class("室"), cun = Class("村");
+  struct Case {
+    std::string what;
+    std::vector<int> before;
+    bool cut;
+  } cases[] = {
+      {"after a line ending with a digit", {cun, DigitClass(9), DigitClass(6)}, true},
+      {"after a line ending with a hanzi", {DigitClass(9), DigitClass(6), cun}, false},
+      {"first on the card", {}, false},
+  };
+  for (const Case& c : cases) {
+    SegmentationContext ctx;
+    ScriptedClassifier classifier;
+    LabelLine line(100, 50);
+    line.Attach(ctx, classifier);
+    ctx.line.address_line = true;
+    ctx.line.previous_classes = c.before;
+    line.Frame(0, 5, kTop, 22, kBottom);
+    line.Frame(0, 23, kTop, 58, kBottom);
+    LabelLine::Enter(ctx, 0, 5, kTop, 58, kBottom);
+    AddRecord(ctx.line.records, 5, kTop, 58, kBottom, xuan, 206);
+    classifier.Answer(5, 58, {{xuan}, {206}});
+    classifier.Answer(5, 22, {{DigitClass(1)}, {80}});
+    classifier.Answer(23, 58, {{shi}, {50}});
+    RegroupTouchingPrint(ctx, 1);
+    const Tail expected = c.cut ? Tail{{DigitClass(1), 5}, {shi, 23}} : Tail{{xuan, 5}};
+    EXPECT_EQ(ClassesAndLefts(ctx.line.records, 0), expected) << c.what;
+  }
+}
+
 // A hanzi no wider than one read poorly beside a digit on an address line
 // may be the number's other digits joined (1909 read 艚09): frames at
 // 125-142 and 143-160 side by side before a 0 at 165-182 are cut at the
