@@ -126,28 +126,41 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
   int best = FieldHold(field, value, line2);
   if (best == kWholly) return std::nullopt;
   std::optional<Piece> taken;
-  // The value read again on `ink`, taken when it holds its checks better.
-  const auto read_again = [&](const uint8_t* ink) {
+  // The value read again on the page's ink `ink` (its pixels made by
+  // `pixels_of` unless the reading is kept), taken when it holds its checks
+  // better; false when the ink cannot be made.
+  const auto read_again = [&](int ink, const auto& pixels_of) {
     Piece again = value;
     EngineFlags().DigitFieldFlag = field == PageField::kPersonalNumber ? 1 : 0;
-    ReadPiece(ink, width, height, lines, again);
+    bool read = TakeKeptReading(page, width, height, ink, again);
+    if (!read) {
+      if (const uint8_t* pixels = pixels_of()) {
+        ReadPieceOnInk(page, ink, pixels, width, height, lines, again);
+        read = true;
+      }
+    }
     EngineFlags().DigitFieldFlag = 0;
+    if (!read) return false;
     const int held = FieldHold(field, again, line2);
-    if (held <= best) return;
-    best = held;
-    taken = std::move(again);
+    if (held > best) {
+      best = held;
+      taken = std::move(again);
+    }
+    return true;
   };
   std::vector<uint8_t> copy;
   for (int share : kCoreShares) {
-    if (!CoreInkCopy(page, width, height, value, share, &copy)) break;
-    read_again(copy.data());
+    const auto core = [&]() -> const uint8_t* {
+      return CoreInkCopy(page, width, height, value, share, &copy) ? copy.data() : nullptr;
+    };
+    if (!read_again(share, core)) break;
     if (best == kWholly) break;
   }
   // Nor that: blurred print read on its ink sharpened (青海/QINGHAI read
   // 黼/QGW), which parts strokes where the core would break them.
   if (best < kWholly) {
     SharpenedInk sharpened(page, width, height);
-    if (const uint8_t* sharp = sharpened.Around(value)) read_again(sharp);
+    read_again(kSharpenedInk, [&] { return sharpened.Around(value); });
   }
   return taken;
 }
@@ -156,9 +169,11 @@ std::optional<Piece> CoreReadingOfUnreadValue(const uint8_t* page, int width, in
                                              const Piece& value) {
   std::vector<uint8_t> copy;
   for (int share : kCoreShares) {
-    if (!CoreInkCopy(page, width, height, value, share, &copy)) break;
     Piece core = value;
-    ReadPiece(copy.data(), width, height, lines, core);
+    if (!TakeKeptReading(page, width, height, share, core)) {
+      if (!CoreInkCopy(page, width, height, value, share, &copy)) break;
+      ReadPieceOnInk(page, share, copy.data(), width, height, lines, core);
+    }
     if (!core.text.empty()) return core;
   }
   return std::nullopt;

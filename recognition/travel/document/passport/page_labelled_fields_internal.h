@@ -155,6 +155,16 @@ void BinariseFaintInk(PageLayout& layout, const PageTextArea& a, int contrast_sh
 std::vector<FlagRun> LineRuns(const PageLayout& layout, const PageTextArea& area);
 void CutLine(const PageLayout& layout, const PageTextArea& area, const FlagRun& line, std::vector<Piece>& pieces);
 void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p);
+// Ink a piece is read on besides the page's own, made from the page and
+// the piece's box alone: its core at a share (see page_core_reread.cpp), or
+// sharpened. A reading on it is kept as the page's own are.
+inline constexpr int kSharpenedInk = 1000;  // else the core's share
+// The reading of `p` on the page's ink `ink` (kSharpenedInk or a core's
+// share) kept already, put in `p`: false when there is none.
+bool TakeKeptReading(const uint8_t* page, int width, int height, int ink, Piece& p);
+// Reads `p` on `pixels`, the page's ink `ink`, and keeps the reading.
+void ReadPieceOnInk(const uint8_t* page, int ink, const uint8_t* pixels, int width, int height, RegionTextLines* lines,
+                    Piece& p);
 // A page whose pieces' boxes are read again with their ink sharpened (a
 // label or value blurred past the gaps between its strokes): a copy of the
 // page made at the first box asked for, each box sharpened in it from the

@@ -37,6 +37,7 @@ struct KeptPieceReadings::Kept {
   struct Reading {
     Piece piece;  // its box and what it read as
     RecogFlags flags;
+    int ink = 0;  // 0: the page's own, else kSharpenedInk or a core's share
   };
   std::vector<Reading> readings;
   // The probe's cut of the fields' area at the usual contrast.
@@ -55,15 +56,15 @@ struct KeptPieceReadings::Kept {
            a.DigitFieldFlag == b.DigitFieldFlag && a.FieldRegionFlag == b.FieldRegionFlag &&
            a.SmallLetterMode == b.SmallLetterMode;
   }
-  const Piece* Find(const Piece& p) const {
+  const Piece* Find(const Piece& p, int ink = 0) const {
     const RecogFlags& flags = EngineFlags();
     for (const Reading& r : readings)
       if (r.piece.left == p.left && r.piece.right == p.right && r.piece.first == p.first && r.piece.last == p.last &&
-          SameFlags(r.flags, flags))
+          r.ink == ink && SameFlags(r.flags, flags))
         return &r.piece;
     return nullptr;
   }
-  void Keep(const Piece& p) {
+  void Keep(const Piece& p, int ink = 0) {
     Reading r;
     r.piece.left = p.left;
     r.piece.right = p.right;
@@ -74,6 +75,7 @@ struct KeptPieceReadings::Kept {
     r.piece.candidates = p.candidates;
     r.piece.boxes = p.boxes;
     r.flags = EngineFlags();
+    r.ink = ink;
     readings.push_back(std::move(r));
   }
 };
@@ -225,6 +227,24 @@ void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* line
   ReadPieceAnew(page, width, height, lines, p);
   kept->Keep(p);
 }
+bool TakeKeptReading(const uint8_t* page, int width, int height, int ink, Piece& p) {
+  const KeptPieceReadings::Kept* kept = t_kept_pieces;
+  if (kept == nullptr || !kept->Holds(page, width, height)) return false;
+  const Piece* known = kept->Find(p, ink);
+  if (known == nullptr) return false;
+  p.text = known->text;
+  p.chars = known->chars;
+  p.candidates = known->candidates;
+  p.boxes = known->boxes;
+  return true;
+}
+void ReadPieceOnInk(const uint8_t* page, int ink, const uint8_t* pixels, int width, int height, RegionTextLines* lines,
+                    Piece& p) {
+  if (TakeKeptReading(page, width, height, ink, p)) return;
+  ReadPieceAnew(pixels, width, height, lines, p);
+  KeptPieceReadings::Kept* kept = t_kept_pieces;
+  if (kept != nullptr && kept->Holds(page, width, height)) kept->Keep(p, ink);
+}
 namespace {
 void ReadPieceAnew(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
   RegionBox region{};
@@ -339,10 +359,13 @@ bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* 
   if (TakeSureLabel(part, p)) return true;
   // Small print blurred past its strokes' gaps (姓/Surname read 氯瞄账):
   // the part read again with its ink sharpened.
-  const uint8_t* sharp = sharpened != nullptr ? sharpened->Around(part) : nullptr;
-  if (sharp == nullptr) return false;
+  if (sharpened == nullptr) return false;
   Piece again = part;
-  ReadPiece(sharp, width, height, lines, again);
+  if (!TakeKeptReading(page, width, height, kSharpenedInk, again)) {
+    const uint8_t* sharp = sharpened->Around(part);
+    if (sharp == nullptr) return false;
+    ReadPieceOnInk(page, kSharpenedInk, sharp, width, height, lines, again);
+  }
   if (!TakeSureLabel(again, p)) return false;
   p.sharpened_label = true;
   return true;

@@ -9,15 +9,18 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/testing/temp_dir.h"
 #include "common/text/gbk.h"
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/travel/document/passport/page_labelled_fields.h"
+#include "recognition/travel/document/passport/page_labelled_fields_internal.h"
 #include "recognition/travel/document/passport/page_regions.h"
 #include "recognition/travel/document/tests/styled_document_reading.h"
 #include "recognition/travel/document/travel_doc_engine.h"
+#include "recognition/travel/model/travel_engine_state.h"
 #include "tools/card_renderer/text_drawing.h"
 #include "tools/travel_renderer/styled_chinese_page.h"
 
@@ -166,6 +169,55 @@ TEST_F(ChineseDataPageTest, DatesAgreeWithTheCodeLinesAndTheValidity) {
       EXPECT_EQ(read.value_or("?"), field.expected) << slip.seed << " slot " << field.slot;
     }
   }
+}
+
+// A value read again on ink made from the page (its core, its ink
+// sharpened) is read once while the page's readings are kept: a second
+// pass over the page (one left too empty, read again with its own code
+// lines) takes the reading as it was, for that ink, that box and those
+// reading flags alone, and only while the page's readings are kept.
+TEST_F(ChineseDataPageTest, ReadingsOnInkMadeFromThePageAreKeptByInk) {
+  const travelrender::ChinesePassportPage page = travelrender::RenderStyledChinesePage(
+      *drawer_, 700001ULL, travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, 700001ULL));
+  const int width = page.image.width, height = page.image.height;
+  const uint8_t* pixels = page.image.pixels.data();
+  labelled::Piece place;
+  for (const travelrender::PassportPageField& field : page.fields) {
+    if (field.slot != 7) continue;  // the birth place
+    place.left = std::max(field.box.left - 4, 0);
+    place.right = std::min(field.box.right + 4, width - 1);
+    place.first = std::max(height - 1 - field.box.bottom - 3, 0);
+    place.last = std::min(height - 1 - field.box.top + 3, height - 1);
+  }
+  ASSERT_GT(place.right, place.left);
+  labelled::SharpenedInk sharpened(pixels, width, height);
+  const uint8_t* sharp = sharpened.Around(place);
+  ASSERT_NE(sharp, nullptr);
+  const std::unique_ptr<RegionTextLines> lines(new RegionTextLines());
+  labelled::Piece direct = place;
+  labelled::ReadPiece(sharp, width, height, lines.get(), direct);
+  ASSERT_FALSE(direct.text.empty());
+  const auto kept_on = [&](int ink) {
+    labelled::Piece p = place;
+    return labelled::TakeKeptReading(pixels, width, height, ink, p) ? p.text : std::string("(none)");
+  };
+  {
+    const KeptPieceReadings kept(pixels, width, height);
+    EXPECT_EQ(kept_on(labelled::kSharpenedInk), "(none)");
+    labelled::Piece read = place;
+    labelled::ReadPieceOnInk(pixels, labelled::kSharpenedInk, sharp, width, height, lines.get(), read);
+    EXPECT_EQ(read.text, direct.text);
+    EXPECT_EQ(kept_on(labelled::kSharpenedInk), direct.text);
+    EXPECT_EQ(kept_on(0), "(none)");   // the page's own ink
+    EXPECT_EQ(kept_on(30), "(none)");  // its core
+    EngineFlags().DigitFieldFlag = 1;
+    EXPECT_EQ(kept_on(labelled::kSharpenedInk), "(none)");
+    EngineFlags().DigitFieldFlag = 0;
+    std::vector<uint8_t> other(page.image.pixels);
+    labelled::Piece elsewhere = place;
+    EXPECT_FALSE(labelled::TakeKeptReading(other.data(), width, height, labelled::kSharpenedInk, elsewhere));
+  }
+  EXPECT_EQ(kept_on(labelled::kSharpenedInk), "(none)");
 }
 
 // Surnames whose first reading is a look-alike (蒙 read 藁, 邓 read 邢):
