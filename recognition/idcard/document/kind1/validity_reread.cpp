@@ -161,6 +161,46 @@ std::optional<CardLineRecord> PartedByPieces(IdCardEngineContext& ctx, const uin
   return out;
 }
 
+// The line with each cell beside a digit that reads as a hanzi other than
+// the date's words, left of the span and as wide as two digits (1.4 to 2.5
+// of them), parted where its two halves meet and each half written as the
+// digit it reads alone (PieceText); nothing when no such cell reads as two
+// digits. Two serifed 1s standing apart are no joined run: a serif face
+// sets 1s narrow with their own room between them, and the line reader
+// merges the pair into one hanzi (the 11 of 2011 read 竹, 36 columns beside
+// digits of 20, tuning-serif cards 376 and 436); cut at their gap, already
+// paper, the line read again merges them once more.
+std::optional<CardLineRecord> DigitPairsParted(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width,
+                                               int32_t height, const CardLineRecord& l, int32_t span, int32_t digit,
+                                               const std::vector<int32_t>& ink) {
+  if (digit <= 0) return std::nullopt;
+  CardLineRecord out = l;
+  bool parted = false;
+  // From the right, so that a parting leaves the cells before it in place.
+  for (int k = l.Cells() - 1; k >= 0; --k) {
+    if (!l.Wide(k) || DateWord(l, k) || l.R(k) >= span || l.L(k) < 0 || l.R(k) >= width) continue;
+    if (!l.DigitCell(k - 1) && !l.DigitCell(k + 1)) continue;
+    if (10 * l.W(k) < 14 * digit || 2 * l.W(k) > 5 * digit) continue;
+    const std::vector<int32_t> cut = DigitCuts(ink, l.L(k), l.R(k), digit);
+    if (cut.size() != 1) continue;
+    const std::string left = PieceText(ctx, pixels, width, height, l, k, cut[0], true);
+    const std::string right = PieceText(ctx, pixels, width, height, l, k, cut[0], false);
+    const auto digit_text = [](const std::string& t) {
+      return t.size() == 2 && t[0] >= '0' && t[0] <= '9' && t[1] == t[0];
+    };
+    if (!digit_text(left) || !digit_text(right)) continue;
+    CardLineRecord split = WithCellParted(out, k, cut[0]);
+    if (split.Cells() != out.Cells() + 1) continue;
+    const char first[] = {left[0], '\0'}, second[] = {right[0], '\0'};
+    WriteCell(split, k, first);
+    WriteCell(split, k + 1, second);
+    out = split;
+    parted = true;
+  }
+  if (!parted) return std::nullopt;
+  return out;
+}
+
 // Takes the start (and a span the first reading missed) of `read`.
 void TakeValidity(const IdCardFields& read, IdCardFields& fields) {
   Store(fields.valid_from, Load(read.valid_from));
@@ -328,6 +368,14 @@ void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
     }
   }
   read = IdCardFields{};
+  if (!named_day) {
+    const std::optional<CardLineRecord> pairs = DigitPairsParted(ctx, pixels, width, height, l, span, digit, ink);
+    if (pairs && ParsesToDay(*pairs, read)) {
+      TakeValidity(read, fields);
+      return;
+    }
+    read = IdCardFields{};
+  }
   if ((!named_day || !joined.digit_left) && ReadWithCuts(ctx, pixels, width, height, l, span, digit, joined, ink, read))
     TakeValidity(read, fields);
 }

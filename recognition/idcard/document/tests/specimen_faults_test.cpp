@@ -1,10 +1,12 @@
 // Faults seen on specimen card pictures, reproduced by the renderer and read
 // through RecogIdCardFile with the generated model: a label's piece taken
-// into the value beside it, a 号 after a house number lost, and the number
-// line of a card lying upside down read from too far left.
+// into the value beside it, a 号 after a house number lost, the number line
+// of a card lying upside down read from too far left, and a year's two
+// serifed 1s merged into one hanzi.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/tests/engine_on_generated_model.h"
 #include "tools/card_renderer/card_renderer.h"
+#include "tools/card_renderer/card_style.h"
+#include "tools/card_renderer/listed_addresses.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -112,6 +116,26 @@ TEST_F(SpecimenFaultsTest, TheNumberOfACardUpsideDownStartsAtItsFirstDigit) {
       r.print.number_label = true;
       EXPECT_EQ(Misses(r), "") << "seed " << seed << (ida3 ? " IDA3" : " FS533");
     }
+  }
+}
+
+// A kind-1 start of 2011 in a serif face, whose narrow 1s stand each with
+// room of its own: the line reader merged the two into one hanzi (竹), the
+// year kept two digits and the start was left empty, and cut at their gap,
+// already paper, the line read again merged them once more. Each half read
+// alone is a 1 (tuning-serif cards 376 and 436 of the benchmark, their
+// addresses drawn from the place list).
+TEST_F(SpecimenFaultsTest, TwoSerifOnesOfAYearAreReadAsTwoDigits) {
+  std::string error;
+  const std::optional<idcard::PlaceList> places = cr::ReadPlaceList(mirrit::testing::GeneratedModelFolder(&error));
+  ASSERT_TRUE(places.has_value()) << error;
+  for (const std::uint64_t seed : {376u, 436u}) {
+    cr::RenderRequest r = cr::StyledRequest(cr::Face::kKind1Front, false, cr::StyleSet::kTuningSerif, seed);
+    r.places = &*places;
+    const Reading read = Read(r);
+    ASSERT_FALSE(read.read.empty()) << "the card cannot be drawn (fonts missing?)";
+    ASSERT_EQ(read.truth[kSlotValidFrom].substr(0, 4), "2011") << "seed " << seed;
+    EXPECT_EQ(read.read[kSlotValidFrom], read.truth[kSlotValidFrom]) << "seed " << seed;
   }
 }
 
