@@ -73,6 +73,26 @@ bool WrappedNumberJoined(const SegmentationContext& ctx, int i, int hw) {
          10 * ctx.line.records.records[0].width >= kWideTenths * hw;
 }
 
+// Whether record i of an address line is a hanzi where an address allows
+// none: no unit word, after what a building's, unit's or room's number
+// follows (号 栋 幢 楼, the 元 of 单元) and before a digit, what a number
+// ends with or the line's end. Two 1s run together read so (单元1199室
+// read 单元竹99室, 竹 at 151 and no wider than a hanzi).
+bool HanziOutOfPlace(const SegmentationContext& ctx, int i) {
+  static const std::vector<int> leaders = [] {
+    std::vector<int> c;
+    for (const char* t : {"号", "栋", "幢", "楼", "元"}) c.push_back(shared::ClassesOfText(t)->front());
+    return c;
+  }();
+  const CharRecordList& list = ctx.line.records;
+  if (!ctx.line.address_line || i < 1 || i >= list.count) return false;
+  const int c = list.records[static_cast<std::size_t>(i)].classes[0];
+  const int before = list.records[static_cast<std::size_t>(i - 1)].classes[0];
+  const int after = i + 1 < list.count ? list.records[static_cast<std::size_t>(i + 1)].classes[0] : -1;
+  const auto leads = [&](int k) { return std::find(leaders.begin(), leaders.end(), k) != leaders.end(); };
+  return IsHanziClass(c) && !IsNumberForm(c) && !leads(c) && leads(before) && NumberEndsWell(after);
+}
+
 // Whether record i of an address line, read as no good hanzi or as wide as
 // two hanzi (no one hanzi, however well it reads: 40号 read 疆 at 208, 91
 // columns beside hanzi 41 high), stands where a number's digits stand:
@@ -82,7 +102,7 @@ bool DigitsMayStandAt(const SegmentationContext& ctx, int i, int hw) {
   const CharRecordList& list = ctx.line.records;
   if (!ctx.line.address_line || i < 0 || i >= list.count) return false;
   const CharRecord& r = list.records[static_cast<std::size_t>(i)];
-  if (UnitNumberJoined(list, i, hw) || WrappedNumberJoined(ctx, i, hw)) return true;
+  if (UnitNumberJoined(list, i, hw) || WrappedNumberJoined(ctx, i, hw) || HanziOutOfPlace(ctx, i)) return true;
   if (r.scores[0] < kGoodHanziScore && 10 * r.width < kTwoHanziTenths * hw) return false;
   if (i > 0 && IsDigit(list.records[static_cast<std::size_t>(i - 1)].classes[0])) return true;
   if (i + 1 == list.count) return true;
@@ -97,8 +117,9 @@ class SpanProposal {
  public:
   // With `out_of_form` (the records hold a number no address ends so) its
   // digit cells are judged by the looser limit.
-  SpanProposal(SegmentationContext& ctx, int segment_count, int hw, int first, int last, bool out_of_form)
-      : ctx_(ctx), hw_(hw) {
+  SpanProposal(SegmentationContext& ctx, int segment_count, int hw, int first, int last, bool out_of_form,
+               bool digits_place = false)
+      : ctx_(ctx), hw_(hw), digits_place_(digits_place) {
     const CharRecordList& list = ctx.line.records;
     if (first < 0 || last >= list.count || first > last) return;
     span_.first_record = first;
@@ -178,7 +199,12 @@ class SpanProposal {
     // narrow one's ink (街社 read 斟土, 70 and 30 columns beside a hanzi
     // width of 48): a cutting into as many cells sets their boundary
     // again, and need only read better.
-    const int margin = out_of_form ? -kOutOfFormSlack : best.cells() == records && uneven_ ? 0 : kMeanMargin;
+    // Where an address allows no hanzi, digits need only read better too.
+    int margin = kMeanMargin;
+    if (out_of_form)
+      margin = -kOutOfFormSlack;
+    else if (digits_place_ || (best.cells() == records && uneven_))
+      margin = 0;
     if ((best.total + best.cells() * margin) * records >= current_ * best.cells()) return nullptr;
     return Column(static_cast<std::size_t>(good - cuttings_.begin())) >= now ? &best : nullptr;
   }
@@ -302,6 +328,7 @@ class SpanProposal {
   std::unique_ptr<SpanWordReach> words_;
   std::vector<int> columns_;
   bool uneven_ = false;
+  bool digits_place_ = false;
 };
 
 // A span whose cutting reads clearly better than its records.
@@ -378,15 +405,16 @@ std::vector<SpanRange> SpansAround(int i, bool near_words) {
 // span that makes them reach half a hanzi further takes its place, the one
 // reaching furthest; otherwise the spans are tried in turn by their cells'
 // reading alone.
-bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, bool by_score,
-                   bool out_of_form = false) {
+bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, bool by_score, bool out_of_form = false,
+                   bool digits_place = false) {
   const LineWords now = WordsOfLine(ctx);
   const bool near_words = i >= now.records - 1 && i <= now.records + kBreakReach;
   const std::vector<SpanRange> spans = SpansAround(i, near_words);
   std::vector<std::unique_ptr<SpanProposal>> proposals(spans.size());
   const auto proposal = [&](std::size_t k) -> SpanProposal& {
     if (!proposals[k])
-      proposals[k] = std::make_unique<SpanProposal>(ctx, segment_count, hw, spans[k].first, spans[k].last, out_of_form);
+      proposals[k] = std::make_unique<SpanProposal>(ctx, segment_count, hw, spans[k].first, spans[k].last, out_of_form,
+                                                    digits_place);
     return *proposals[k];
   };
   if (near_words) {
@@ -521,11 +549,13 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
   for (int i = 0; i < ctx.line.records.count; ++i) {
     const CharRecord r = ctx.line.records.records[static_cast<std::size_t>(i)];
     const bool out_of_form = NumberOutOfForm(ctx, i);
+    const bool digits_place = HanziOutOfPlace(ctx, i);
     if (!Triggers(r, hw) && !PoorBeforeNumberForm(ctx.line.records, i) && !out_of_form && !PoorBesideDigit(ctx, i) &&
-        !SplitHanzi(ctx.line.records, i, hw) && !(PoorBesidePoor(ctx.line.records, i) && !ctx.line.name_line))
+        !SplitHanzi(ctx.line.records, i, hw) && !(PoorBesidePoor(ctx.line.records, i) && !ctx.line.name_line) &&
+        !digits_place)
       continue;
     const int before = ctx.line.records.count;
-    if (RegroupAround(ctx, segment_count, hw, i, true, out_of_form)) {
+    if (RegroupAround(ctx, segment_count, hw, i, true, out_of_form, digits_place)) {
       ++changed;
       i += std::max(0, ctx.line.records.count - before);
     }

@@ -349,6 +349,35 @@ TEST(TouchingPrintRegroupingTest, ANumberWrappedOntoTheLinesStartIsCutAtTheDigit
   }
 }
 
+// Two 1s of a room number run together read as a hanzi no wider than one
+// and read fairly (单元1199室 read 单元竹99室, 竹 at 151): after the 元 of
+// 单元, where an address allows no hanzi, frames at 125-142 and 143-160
+// before a 9 at 165-182 are cut at a digit's pitch into 1 and 1, which
+// need only read better; after 村 the record stays.
+TEST(TouchingPrintRegroupingTest, AHanziWhereTheAddressAllowsNoneIsCutIntoDigits) {
+  const int zhu = Class("竹"), yuan = Class("元"), cun = Class("村");
+  for (const int before : {yuan, cun}) {
+    Fixture f;
+    f.ctx.line.address_line = true;
+    f.ctx.line.records.records[2].classes[0] = static_cast<int16_t>(before);
+    f.Frame(f.segments, 125, 142);
+    f.Frame(f.segments, 143, 160);
+    f.AddRecord(125, 160, zhu, 151);
+    ++f.segments;
+    f.Frame(f.segments, 165, 182);
+    f.AddRecord(165, 182, DigitClass(9), 60);
+    ++f.segments;
+    f.classifier.Answer(125, 160, {{zhu}, {151}});
+    f.classifier.Answer(125, 142, {{DigitClass(1)}, {90}});
+    f.classifier.Answer(143, 160, {{DigitClass(1)}, {100}});
+    f.classifier.Answer(165, 182, {{DigitClass(9)}, {60}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    const Tail expected = before == yuan ? Tail{{DigitClass(1), 125}, {DigitClass(1), 143}, {DigitClass(9), 165}}
+                                         : Tail{{zhu, 125}, {DigitClass(9), 165}};
+    EXPECT_EQ(f.Tail(), expected) << (before == yuan ? "after 元" : "after 村");
+  }
+}
+
 // A hanzi no wider than one read poorly beside a digit on an address line
 // may be the number's other digits joined (1909 read 艚09): frames at
 // 125-142 and 143-160 side by side before a 0 at 165-182 are cut at the
