@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/fields/number_check.h"
 #include "recognition/idcard/document/kind1/field_location.h"
 #include "recognition/idcard/document/kind1/span_reread.h"
 #include "recognition/idcard/document/kind1/validity_date_cells.h"
@@ -332,7 +333,12 @@ bool ReadsAsCalendarDate(const char* date) {
   // when its first was lost (995 for 1995, 003 for 2003).
   const bool year_ok = (year_digits == 4 && year >= 1900 && year <= 2099) ||
                        (year_digits == 3 && (year >= 900 || (date[0] == '0' && year <= 99)));
-  return year_ok && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+  if (!year_ok || month < 1 || month > 12 || day < 1 || day > 31) return false;
+  // A day the month holds (the 31st of April is none).
+  const int whole_year = year_digits == 4 ? year : year >= 900 ? 1000 + year : 2000 + year;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04d%02d%02d", whole_year, month, day);
+  return CalendarDate(digits);
 }
 
 void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,

@@ -150,8 +150,8 @@ TEST(PlausibilityTest, ScoresTheShapeOfEachField) {
 
 // A start date as the field rules store it names a day of the calendar, or
 // is what joined digits leave of one (a month or day 0, a year 1200 or of
-// two digits): only then is the validity line read again with its joined
-// digits cut apart.
+// two digits, a day its month does not hold): only then is the validity
+// line read again with its joined digits cut apart.
 TEST(ValidityRereadTest, StartDatesThatNameADay) {
   const struct {
     const char* date;
@@ -162,6 +162,9 @@ TEST(ValidityRereadTest, StartDatesThatNameADay) {
           {"", false},          {"2004/02/0", false},  {"96/0/0", false},     {"72/04/01", false},
           {"1200/05/8", false}, {"2004/13/01", false}, {"2004/05/32", false}, {"2004/05/28x", false},
           {"970/2/10", true},  // a misread year of three digits stays a date: the reread does not mend it
+          // A day the month does not hold names none.
+          {"2011/4/31", false}, {"2011/4/30", true},   {"2003/02/30", false}, {"2004/2/29", true},
+          {"995/11/31", false},
       };
   for (const auto& c : cases) EXPECT_EQ(ReadsAsCalendarDate(c.date), c.day) << c.date;
 }
