@@ -4,10 +4,13 @@
 // turn. Then the portrait is cut out and the fields go into the slots.
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/fields/field_assembly.h"
+#include "recognition/idcard/document/fields/number_check.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/kind1/card_lines.h"
@@ -105,18 +108,28 @@ void SaveBoxImage(const PageReading& page, int32_t width, int32_t height, const 
   FreeBuffer(cut);
 }
 
+// A date put out as YYYY-MM-DD, or nothing where the date rules left no
+// day of the calendar: a start read 1961-24-11 (1993-11-24 whose words
+// were read as digits) is no date, and is not reported as one.
+std::string CalendarDateOrNothing(const char* text, std::size_t room) {
+  const std::string date(korvan::text::FieldText(text, room));
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return {};
+  return CalendarDate(date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2)) ? date : std::string();
+}
+
 void CopyIntoSlots(const IdCardFields& f, IdCardSlots* slots) {
-  const auto put = [slots](int slot, const char* text, std::size_t room) {
-    korvan::text::CopyGbkField(slots->Slot(slot), IdCardSlots::SlotSize(slot), korvan::text::FieldText(text, room));
+  const auto put = [slots](int slot, std::string_view text) {
+    korvan::text::CopyGbkField(slots->Slot(slot), IdCardSlots::SlotSize(slot), text);
   };
-  put(kSlotName, f.name, sizeof f.name);
-  put(kSlotSex, f.sex, sizeof f.sex);
-  put(kSlotBirthDate, f.birth_date, sizeof f.birth_date);
-  put(kSlotNation, f.nation, sizeof f.nation);
-  put(kSlotValidFrom, f.valid_from, sizeof f.valid_from);
-  put(kSlotValidTo, f.valid_span, sizeof f.valid_span);
-  put(kSlotAddress, f.address, sizeof f.address);
-  put(kSlotIdNumber, f.id_number, sizeof f.id_number);
+  const auto field = [](const char* text, std::size_t room) { return korvan::text::FieldText(text, room); };
+  put(kSlotName, field(f.name, sizeof f.name));
+  put(kSlotSex, field(f.sex, sizeof f.sex));
+  put(kSlotBirthDate, CalendarDateOrNothing(f.birth_date, sizeof f.birth_date));
+  put(kSlotNation, field(f.nation, sizeof f.nation));
+  put(kSlotValidFrom, CalendarDateOrNothing(f.valid_from, sizeof f.valid_from));
+  put(kSlotValidTo, field(f.valid_span, sizeof f.valid_span));
+  put(kSlotAddress, field(f.address, sizeof f.address));
+  put(kSlotIdNumber, field(f.id_number, sizeof f.id_number));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Faults seen on specimen card pictures, reproduced by the renderer and read
 // through RecogIdCardFile with the generated model: a label's piece taken
 // into the value beside it, a 号 after a house number lost, the number line
-// of a card lying upside down read from too far left, and a year's two
-// serifed 1s merged into one hanzi.
+// of a card lying upside down read from too far left, a year's two
+// serifed 1s merged into one hanzi, and a start naming no day.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -136,6 +136,23 @@ TEST_F(SpecimenFaultsTest, TwoSerifOnesOfAYearAreReadAsTwoDigits) {
     ASSERT_FALSE(read.read.empty()) << "the card cannot be drawn (fonts missing?)";
     ASSERT_EQ(read.truth[kSlotValidFrom].substr(0, 4), "2011") << "seed " << seed;
     EXPECT_EQ(read.read[kSlotValidFrom], read.truth[kSlotValidFrom]) << "seed " << seed;
+  }
+}
+
+// A start read as no day of the calendar is not reported as a date: a card
+// printed with the 31st of April gives no start, and every other field as
+// printed.
+TEST_F(SpecimenFaultsTest, AStartNamingNoDayIsNotReported) {
+  for (const std::uint64_t seed : {71u, 72u}) {
+    cr::RenderRequest r = cr::VariantRequest(cr::Face::kKind1Front, false, cr::Variant::kStraight, seed);
+    r.content = Content(r.face, seed);
+    r.content->valid_from = {2004, 4, 31};
+    const Reading read = Read(r);
+    ASSERT_FALSE(read.read.empty()) << "the card cannot be drawn (fonts missing?)";
+    ASSERT_EQ(read.truth[kSlotValidFrom], "2004-04-31");
+    EXPECT_EQ(read.read[kSlotValidFrom], "") << "seed " << seed;
+    for (const int s : {kSlotName, kSlotBirthDate, kSlotValidTo, kSlotIdNumber})
+      EXPECT_EQ(read.read[static_cast<std::size_t>(s)], read.truth[static_cast<std::size_t>(s)]) << "seed " << seed;
   }
 }
 
