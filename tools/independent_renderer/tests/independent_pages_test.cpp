@@ -298,7 +298,10 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceReadAsNothingMeasuredOffItsWholeInk
 // with its day's 0 alone is the one date the validity allows; a place
 // under an unread label read as its province's hanzi and more hanzi (天津
 // read 天津酗脚) is the one value left naming a province; and one under its
-// label read as nothing at all is read in its ink's core (天津爪JIN).
+// label read as nothing at all is read in its ink's core (天津爪JIN); two
+// places whose labels were read whole as something else (出生地点 read
+// WWO『办计由, 签发地点 QWOW) go where what their first columns read alone
+// leans (出生以, 签发墩), the birth's below the issue's.
 TEST_F(IndependentPagesTest, VariedPagesPlacesAndDatesReadBarelyAreStoredWhereTheyBelong) {
   struct Case {
     std::uint64_t seed;
@@ -309,6 +312,7 @@ TEST_F(IndependentPagesTest, VariedPagesPlacesAndDatesReadBarelyAreStoredWhereTh
       {20768, "issue date read with its day's 0 alone"},
       {20908, "place of issue under an unread label, its pinyin read as hanzi"},
       {20656, "place of issue under its label, read as nothing"},
+      {24872, "both places under labels read whole as something else"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> misses = MissesOf(c.seed, true);

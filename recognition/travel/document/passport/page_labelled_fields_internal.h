@@ -114,6 +114,9 @@ struct Piece {
   std::string named;            // the code line's name its hanzi were spelled for
   bool digits_read = false;     // read as the personal number's digits
   bool sharpened_label = false; // a label read only with its ink sharpened
+  // Its first columns as read for a label's hanzi when they held no sure
+  // label (a label read whole as something else keeps what is left of it).
+  std::string first_columns;
   // A birth or expiry right under its label that code line 2 gives
   // whole (see CenturyCertainCodeDate), its print not read: the field and
   // the date (kNone: a piece read as usual).

@@ -357,6 +357,7 @@ bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* 
       break;
   }
   if (TakeSureLabel(part, p)) return true;
+  p.first_columns = part.text;
   // Small print blurred past its strokes' gaps (姓/Surname read 氯瞄账):
   // the part read again with its ink sharpened.
   if (sharpened == nullptr) return false;
@@ -366,7 +367,10 @@ bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* 
     if (sharp == nullptr) return false;
     ReadPieceOnInk(page, kSharpenedInk, sharp, width, height, lines, again);
   }
-  if (!TakeSureLabel(again, p)) return false;
+  if (!TakeSureLabel(again, p)) {
+    p.first_columns += again.text;
+    return false;
+  }
   p.sharpened_label = true;
   return true;
 }

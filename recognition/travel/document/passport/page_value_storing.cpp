@@ -332,8 +332,12 @@ int PlaceLeaning(const std::vector<Piece>& pieces, const Piece& value) {
   std::string letters;
   for (const Piece& p : pieces) {
     if (!over_value(p) || p.last < over->first || p.first > over->last) continue;
-    const std::vector<uint16_t> more = Units(p.text.c_str(), false);
-    units.insert(units.end(), more.begin(), more.end());
+    // What is left of a label read whole as something else shows in its
+    // first columns read alone (签发地点 read "QWOW" whole, 签发墩 in part).
+    for (const std::string* text : {&p.text, &p.first_columns}) {
+      const std::vector<uint16_t> more = Units(text->c_str(), false);
+      units.insert(units.end(), more.begin(), more.end());
+    }
     for (const auto& c : p.chars)
       if (IsAscii(c.first) && std::isalpha(c.first & 0xFF)) letters += static_cast<char>(std::toupper(c.first & 0xFF));
   }
