@@ -233,6 +233,19 @@ TEST(BinariseFieldWindowTest, PaleHairlinesOfASerifFaceKeptWhenAsked) {
   }
 }
 
+// Stems of dark anti-aliased ink, rows 8-41, 44 columns apart from
+// column `first` to 270.
+void DrawStems(GreyFixture* img, int32_t first) {
+  for (int32_t x = first; x < 270; x += 44)
+    for (int32_t y = 8; y <= 41; ++y) {
+      img->At(x - 2, y) = static_cast<uint8_t>(150 + (y * 13 + x) % 60);
+      img->At(x - 1, y) = static_cast<uint8_t>(70 + (y * 17 + x) % 80);
+      for (int32_t k = 0; k < 5; ++k) img->At(x + k, y) = static_cast<uint8_t>(40 + (y + k) % 11);
+      img->At(x + 5, y) = static_cast<uint8_t>(70 + (y * 7 + x) % 80);
+      img->At(x + 6, y) = static_cast<uint8_t>(150 + (y * 11 + x) % 60);
+    }
+}
+
 // A line of serif characters whose pale hairlines reach far left of their
 // only stem (the horizontals of a 玉): stems of dark anti-aliased ink 44
 // columns apart, each with hairlines (a row `above` paler than the
@@ -241,14 +254,7 @@ TEST(BinariseFieldWindowTest, PaleHairlinesOfASerifFaceKeptWhenAsked) {
 // thresholds and make a medium gap with the stem before them.
 struct HairlinesLeftOfAStem {
   explicit HairlinesLeftOfAStem(int above) : img(300, 50, 225) {
-    for (int32_t x = 30; x < 270; x += 44)
-      for (int32_t y = 8; y <= 41; ++y) {
-        img.At(x - 2, y) = static_cast<uint8_t>(150 + (y * 13 + x) % 60);
-        img.At(x - 1, y) = static_cast<uint8_t>(70 + (y * 17 + x) % 80);
-        for (int32_t k = 0; k < 5; ++k) img.At(x + k, y) = static_cast<uint8_t>(40 + (y + k) % 11);
-        img.At(x + 5, y) = static_cast<uint8_t>(70 + (y * 7 + x) % 80);
-        img.At(x + 6, y) = static_cast<uint8_t>(150 + (y * 11 + x) % 60);
-      }
+    DrawStems(&img, 30);
     grey = WholeWindowThreshold(img) + above;
     for (int32_t x = 74; x < 270; x += 44)
       for (int32_t y : {9, 25, 40})
@@ -295,14 +301,7 @@ TEST(BinariseFieldWindowTest, PaleHairlinesInAGapBesideTheirStemKeptWhenAsked) {
 // threshold between rows 25 paler still.
 struct NameAfterPaleLabel {
   NameAfterPaleLabel() : img(300, 50, 225) {
-    for (int32_t x = 120; x < 270; x += 44)
-      for (int32_t y = 8; y <= 41; ++y) {
-        img.At(x - 2, y) = static_cast<uint8_t>(150 + (y * 13 + x) % 60);
-        img.At(x - 1, y) = static_cast<uint8_t>(70 + (y * 17 + x) % 80);
-        for (int32_t k = 0; k < 5; ++k) img.At(x + k, y) = static_cast<uint8_t>(40 + (y + k) % 11);
-        img.At(x + 5, y) = static_cast<uint8_t>(70 + (y * 7 + x) % 80);
-        img.At(x + 6, y) = static_cast<uint8_t>(150 + (y * 11 + x) % 60);
-      }
+    DrawStems(&img, 120);
     grey = WholeWindowThreshold(img) + 20;
     const auto hairlines = [this](int32_t from, int32_t to) {
       for (int32_t y : {9, 25, 40})
