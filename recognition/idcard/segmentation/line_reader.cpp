@@ -6,20 +6,20 @@
 #include <new>
 #include <vector>
 
-#include "recognition/shared/class_code_table.h"
-#include "recognition/shared/class_numbers.h"
 #include "recognition/idcard/image/field_binariser.h"
-#include "recognition/idcard/segmentation/address_digit_shapes.h"
 #include "recognition/idcard/postprocess/builtin_texts.h"
 #include "recognition/idcard/postprocess/surname_weighing.h"
+#include "recognition/idcard/segmentation/address_digit_shapes.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
-#include "recognition/idcard/segmentation/number_cells_in_doubt.h"
-#include "recognition/idcard/segmentation/touching_print_regrouping.h"
-#include "recognition/idcard/segmentation/touching_print_words.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
+#include "recognition/idcard/segmentation/number_cells_in_doubt.h"
 #include "recognition/idcard/segmentation/number_line_segmentation.h"
 #include "recognition/idcard/segmentation/segment_line.h"
+#include "recognition/idcard/segmentation/touching_print_regrouping.h"
+#include "recognition/idcard/segmentation/touching_print_words.h"
+#include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard {
 using shared::ClassesOfText;
@@ -84,8 +84,8 @@ void TextOf(int cls, char out[2]) {
 // Copies the labelled rows into a bordered label image; from the work
 // image, or binarised again from the page.
 bool FillLabels(const uint8_t* page, int32_t width, int32_t height, const std::vector<uint8_t>& work, int32_t bw,
-                int32_t box_left, int32_t box_bottom, const SubLineBox& s, bool from_work,
-                std::vector<int16_t>& labels, FieldStrokes strokes) {
+                int32_t box_left, int32_t box_bottom, const SubLineBox& s, bool from_work, std::vector<int16_t>& labels,
+                FieldStrokes strokes) {
   const int32_t lw = s.right - s.left + 3, lh = s.bottom - s.top + 3;
   labels.assign(static_cast<std::size_t>(lw) * lh, 0);
   if (from_work) {

@@ -156,16 +156,27 @@ TEST(ValidityRereadTest, StartDatesThatNameADay) {
   const struct {
     const char* date;
     bool day;
-  } cases[] =
-      {
-          {"2004/05/28", true}, {"1995/2/23", true},   {"995/02/23", true},   {"003/11/1", true},
-          {"", false},          {"2004/02/0", false},  {"96/0/0", false},     {"72/04/01", false},
-          {"1200/05/8", false}, {"2004/13/01", false}, {"2004/05/32", false}, {"2004/05/28x", false},
-          {"970/2/10", true},  // a misread year of three digits stays a date: the reread does not mend it
-          // A day the month does not hold names none.
-          {"2011/4/31", false}, {"2011/4/30", true},   {"2003/02/30", false}, {"2004/2/29", true},
-          {"995/11/31", false},
-      };
+  } cases[] = {
+      {"2004/05/28", true},
+      {"1995/2/23", true},
+      {"995/02/23", true},
+      {"003/11/1", true},
+      {"", false},
+      {"2004/02/0", false},
+      {"96/0/0", false},
+      {"72/04/01", false},
+      {"1200/05/8", false},
+      {"2004/13/01", false},
+      {"2004/05/32", false},
+      {"2004/05/28x", false},
+      {"970/2/10", true},  // a misread year of three digits stays a date: the reread does not mend it
+      // A day the month does not hold names none.
+      {"2011/4/31", false},
+      {"2011/4/30", true},
+      {"2003/02/30", false},
+      {"2004/2/29", true},
+      {"995/11/31", false},
+  };
   for (const auto& c : cases) EXPECT_EQ(ReadsAsCalendarDate(c.date), c.day) << c.date;
 }
 

@@ -326,8 +326,7 @@ TEST(BinariseFieldWindowTest, LeadingHairlinesKeptInAWideGapAndNotTheLabels) {
   ASSERT_LT(line.grey, line.threshold + 30);
   std::vector<uint8_t> plain, pale, leading;
   BinariseFieldWindow(img.pixels.data(), img.width, img.height, &plain, 0, 0, 299, 49);
-  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &pale, 0, 0, 299, 49,
-                      FieldStrokes::kKeepPaleHairlines);
+  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &pale, 0, 0, 299, 49, FieldStrokes::kKeepPaleHairlines);
   BinariseFieldWindow(img.pixels.data(), img.width, img.height, &leading, 0, 0, 299, 49,
                       FieldStrokes::kKeepLeadingHairlines);
   for (const int32_t y : {9, 25, 40}) {

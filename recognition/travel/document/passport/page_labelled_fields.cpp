@@ -10,21 +10,21 @@
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
+#include "recognition/shared/common_given_name_hanzi.h"
 #include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
-#include "recognition/shared/common_given_name_hanzi.h"
+#include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"
+#include "recognition/travel/document/passport/page_labelled_fields_internal.h"
 #include "recognition/travel/document/passport/page_layout.h"
-#include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/model/ocr_records.h"
 #include "recognition/travel/model/travel_engine_state.h"
 #include "recognition/travel/ocr/region_recognisers.h"
-#include "recognition/travel/document/passport/page_labelled_fields_internal.h"
 
 namespace mirrit::travel::labelled {
 

@@ -150,11 +150,9 @@ TEST(CardWindowTest, NumberLineWithTouchingDigits) {
        PrintedRuns(380, 29, 31, {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), true},
       {"18 digits at pitch 29, 30 wide, in 12 runs", PrintedRuns(380, 29, 30, {2, 1, 1, 1, 1, 5, 1, 1, 2, 1, 1, 1}),
        true},
-      {"13 hanzi at pitch 42, two pairs touching", PrintedRuns(380, 42, 40, {2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}),
-       false},
+      {"13 hanzi at pitch 42, two pairs touching", PrintedRuns(380, 42, 40, {2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}), false},
       {"five pairs spread over 424 columns",
-       {Box(380, 49, 70, 36), Box(474, 49, 70, 36), Box(568, 49, 70, 36), Box(662, 49, 70, 36),
-        Box(756, 49, 70, 36)},
+       {Box(380, 49, 70, 36), Box(474, 49, 70, 36), Box(568, 49, 70, 36), Box(662, 49, 70, 36), Box(756, 49, 70, 36)},
        false},
   };
   for (const Case& c : cases) {
