@@ -41,7 +41,10 @@ std::string TextOf(const std::vector<PlaceCell>& cells, std::size_t from, std::s
 }
 
 std::size_t LabelCells(const std::vector<PlaceCell>& cells) {
-  return Spells(cells, 0, kAddressLabel, 0) || Spells(cells, 0, kNameLabel, 0) ? 2 : 0;
+  if (Spells(cells, 0, kAddressLabel, 0) || Spells(cells, 0, kNameLabel, 0)) return 2;
+  // The address label's 住 misread (heavy print: its 亻 read 5 before
+  // 址): no place's name has 址 second, so the label's 址 alone marks it.
+  return cells.size() >= 2 && cells[1].text == std::string_view(kAddressLabel + 2, 2) ? 2 : 0;
 }
 
 // Cells read as places of the list before the first village.
@@ -155,6 +158,8 @@ std::size_t SurnameReach(const std::vector<PlaceCell>& line, std::size_t at) {
 }
 
 }  // namespace
+
+int LeadingLabelCells(const std::vector<PlaceCell>& line) { return static_cast<int>(LabelCells(line)); }
 
 int ListedWordReach(const PlaceList& list, const std::vector<PlaceCell>& before, const std::vector<PlaceCell>& line) {
   const std::size_t at = LabelCells(line);

@@ -26,4 +26,8 @@ namespace mirrit::idcard {
 // empty: bureaus and places then count nothing, surnames still do.
 int ListedWordReach(const PlaceList& list, const std::vector<PlaceCell>& before, const std::vector<PlaceCell>& line);
 
+// The cells of a label 住址 or 姓名 leading `line` (its 住 may be misread),
+// where the listed words would start; 0 when no label leads it.
+int LeadingLabelCells(const std::vector<PlaceCell>& line);
+
 }  // namespace mirrit::idcard

@@ -377,6 +377,9 @@ struct LineWords {
 LineWords WordsOfLine(const SegmentationContext& ctx) {
   LineWords w;
   w.records = ListedWordRecords(ctx);
+  // Where no places follow an address's label, they would start after it
+  // (住址 read 5址 before 海南省琼海市 read 灞耩郓黼 in four records).
+  if (w.records == 0 && ctx.line.address_line) w.records = LeadingLabelRecords(ctx);
   if (w.records > 0) w.column = Right(ctx.line.records.records[static_cast<std::size_t>(w.records - 1)]);
   return w;
 }
@@ -487,14 +490,15 @@ bool PoorBesidePoor(const CharRecordList& list, int i) {
          b.scores[0] >= kPoorWholeScore;
 }
 
-// Where the line's listed words (a place, a bureau's word) break off, the
+// Where the line's listed words (a place, a bureau's word) break off (or,
+// with none, where an address's label ends), the
 // records just after, read poorly or narrow, may be touching print no
 // wider than a hanzi: they are cut again, and kept only where the line
 // then spells listed words further.
 int RegroupAtWordBreak(SegmentationContext& ctx, int segment_count, int hw) {
   int changed = 0;
   for (int round = 0; round < kMostWordRounds; ++round) {
-    const int reach = ListedWordRecords(ctx);
+    const int reach = WordsOfLine(ctx).records;
     if (reach == 0) break;
     const CharRecordList& list = ctx.line.records;
     bool cut = false;

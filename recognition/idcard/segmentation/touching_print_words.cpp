@@ -97,6 +97,13 @@ int ListedWordRecords(const SegmentationContext& ctx) {
   return ListedWordReach(LoadedPlaceList(), before, line);
 }
 
+int LeadingLabelRecords(const SegmentationContext& ctx) {
+  const CharRecordList& list = ctx.line.records;
+  std::vector<PlaceCell> line;
+  for (int i = 0; i < list.count && i < 2; ++i) line.push_back(CellOf(list.records[static_cast<std::size_t>(i)]));
+  return LeadingLabelCells(line);
+}
+
 void KeepLineForWords(LineReadingState& line) {
   line.previous_classes.clear();
   for (int i = 0; i < line.records.count; ++i)

@@ -44,6 +44,10 @@ class SpanWordReach {
 // How many of the line's first records spell listed words as read.
 int ListedWordRecords(const SegmentationContext& ctx);
 
+// The records of a label leading the line (where its listed words would
+// start); 0 when none leads it.
+int LeadingLabelRecords(const SegmentationContext& ctx);
+
 // Keeps the line just read as the one the next line may go on from.
 void KeepLineForWords(LineReadingState& line);
 

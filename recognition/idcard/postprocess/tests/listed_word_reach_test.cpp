@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text/gbk.h"
@@ -69,10 +70,19 @@ TEST(ListedWordReachTest, CountsTheCellsOfListedWordsFromTheLineStart) {
       {"a compound surname after its label", "", "姓名司马光", -1, "", 4},
       {"a single surname counts nothing", "", "王桂宇", -1, "", 0},
       {"a label alone counts nothing", "", "住址解放路", -1, "", 0},
+      {"the label's 住 misread before the places", "", "5址海南省三亚市吉阳区", -1, "", 11},
+      {"a label misread so, alone, counts nothing", "", "5址解放路", -1, "", 0},
       {"a place in the line's middle counts nothing", "", "解放路海南省", -1, "", 0},
   };
   for (const ReachCase& c : cases)
     EXPECT_EQ(idcard::ListedWordReach(list, Cells(c.before), Cells(c.line, c.next_at, c.next)), c.reach) << c.what;
+}
+
+TEST(ListedWordReachTest, FindsTheLabelLeadingALine) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"住址解放路", 2}, {"姓名王桂宇", 2}, {"5址海南省", 2}, {"址海南省", 0}, {"海南省", 0}, {"王名", 0}, {"", 0},
+  };
+  for (const auto& [line, cells] : cases) EXPECT_EQ(idcard::LeadingLabelCells(Cells(line)), cells) << line;
 }
 
 TEST(ListedWordReachTest, WithoutAPlaceListOnlySurnamesCount) {
