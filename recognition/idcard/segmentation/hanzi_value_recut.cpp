@@ -18,6 +18,11 @@ using namespace touching;  // NOLINT(google-build-using-namespace): the cutting'
 // A record shorter than this (tenths of the tallest) before the value is
 // the smaller label's.
 constexpr int kValueTallTenths = 8;
+// A gap this wide (quarters of the tallest record) is the one between a
+// kind-1 front's label and its name (36 to 82 columns beside hanzi 42 to
+// 47 high on the tuning cards); a hanzi whose strokes keep off its left,
+// 飞 of 鹏飞, leaves 27.
+constexpr int kLabelGapQuarters = 3;
 // Names of two to six hanzi, nations of one to six.
 constexpr int kNameHanzi = 2, kNationHanzi = 1, kMostHanzi = 6;
 constexpr int kCutsPerHanzi = 3, kExtraCuts = 6;
@@ -85,6 +90,23 @@ bool RecutNameValue(SegmentationContext& ctx, int segment_count) {
   int first = 0;
   while (first < list.count && SmallerThanValue(list.records[static_cast<std::size_t>(first)], tallest)) ++first;
   return RecutValue(ctx, segment_count, first, list.count - 1, tallest, kNameHanzi);
+}
+
+bool RecutNameAfterLabel(SegmentationContext& ctx, int segment_count) {
+  const CharRecordList& list = ctx.line.records;
+  if (ctx.line.labels == nullptr || segment_count <= 0 || list.count < 1) return false;
+  const int tallest = Tallest(list);
+  int widest = 0, widest_gap = 0;
+  for (int i = 1; i < list.count; ++i) {
+    const int gap =
+        list.records[static_cast<std::size_t>(i)].left - Right(list.records[static_cast<std::size_t>(i - 1)]) - 1;
+    if (gap > widest_gap) {
+      widest = i;
+      widest_gap = gap;
+    }
+  }
+  if (4 * widest_gap < kLabelGapQuarters * tallest) return RecutNameValue(ctx, segment_count);
+  return RecutValue(ctx, segment_count, widest, list.count - 1, tallest, kNameHanzi);
 }
 
 bool RecutNationValue(SegmentationContext& ctx, int segment_count) {

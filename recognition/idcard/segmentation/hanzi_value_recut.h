@@ -18,6 +18,15 @@ namespace mirrit::idcard {
 // first as tall as the tallest (a smaller label before it is left alone).
 bool RecutNameValue(SegmentationContext& ctx, int segment_count);
 
+// The same for a name printed behind its label (a kind-1 front): where
+// the line's widest gap is one of a label (three quarters of the tallest
+// record or more) the value is everything after it, whatever its height,
+// so that a hanzi broken into a short piece and the rest (邓 read 买 and
+// the 阝 of 隧, 闫 read 1 and 司) is cut with the rest of the name, and a
+// label as high as the name (姓名 35 rows beside 42) stays out of it;
+// else the value is taken as RecutNameValue takes it.
+bool RecutNameAfterLabel(SegmentationContext& ctx, int segment_count);
+
 // The same for the nation at the end of the sex line: the run of records
 // at the line's end whose gaps are narrower than half a hanzi, back to a
 // smaller hanzi read well (the label 民族 before it).

@@ -10,6 +10,7 @@
 #include "recognition/idcard/postprocess/builtin_texts.h"
 #include "recognition/idcard/postprocess/surname_weighing.h"
 #include "recognition/idcard/segmentation/address_digit_shapes.h"
+#include "recognition/idcard/segmentation/hanzi_value_recut.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
@@ -229,6 +230,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
       MendHeavyPrint(ctx, count);
       RegroupHanziPairs(ctx, count);
       RegroupTouchingPrint(ctx, count);
+      if (line.name_line) RecutNameAfterLabel(ctx, count);
       line.number_cell_in_doubt = line.number_cell_in_doubt || HoldsNumberCellInDoubt(line.records);
     }
     if (number_line == 1 && !ReadNumberLine(ctx, page, width, height, left, bottom, s, labels)) return 0;

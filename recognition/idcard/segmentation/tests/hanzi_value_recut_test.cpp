@@ -139,6 +139,86 @@ TEST(HanziValueRecutTest, AValueWithARecordReadPoorlyIsCutAgainIntoHanzi) {
   }
 }
 
+// A kind-1 front's name line: the label's two hanzi at columns 2 and 22,
+// rows `label_top` to 40, then after a gap of 39 columns three hanzi 36
+// columns wide and high at 80, 120 and 160, each its own segment drawn as
+// a frame, which cut at their gaps read as 301-303.
+struct LabelledNameFixture {
+  explicit LabelledNameFixture(int label_top) : line(300, 50) {
+    line.Attach(ctx, classifier);
+    for (const int left : {2, 22}) {
+      Frame(left, label_top, left + 18, kBottom);
+      AddRecord(ctx.line.records, left, label_top, left + 18, kBottom, kLabel + left, 60);
+    }
+    for (int k = 0; k < 3; ++k) {
+      const int left = 80 + 40 * k;
+      Frame(left, kTop, left + 35, kBottom);
+      classifier.Answer(left, left + 35, {{301 + k}, {80}});
+    }
+  }
+  void Frame(int l, int t, int r, int b) { line.FramedSegment(ctx, segments++, l, t, r, b); }
+  SegmentationContext ctx;
+  ScriptedClassifier classifier;
+  LabelLine line;
+  int segments = 0;
+};
+
+// A name whose first hanzi broke into a short piece and the rest (邓 read
+// 买 25 rows high beside the 阝 joined to 兰, 闫 read 1 and 司), behind a
+// label as high as the name or lower: everything after the label's gap is
+// cut again into hanzi, the label left alone. Taken by height alone, the
+// short piece stood out of the value and the high label in it. A name
+// read as whole hanzi stays.
+TEST(HanziValueRecutTest, ANameBehindItsLabelIsCutAgainFromTheLabelsGap) {
+  const int one = DigitClass(1);
+  struct Case {
+    std::string what;
+    int label_top;
+    std::vector<Rec> records;
+    bool cut;
+  } cases[] = {
+      {"a short piece and the rest joined to the next hanzi, a low label",
+       16,
+       {{80, 92, 15, kBottom, 401}, {93, 155, kTop, kBottom, 402}, {160, 195, kTop, kBottom, 403}},
+       true},
+      {"a short piece read as 1 and the rest, a label as high as the name",
+       10,
+       {{80, 84, 15, kBottom, one},
+        {86, 115, kTop, kBottom, 402},
+        {120, 155, kTop, kBottom, 403},
+        {160, 195, kTop, kBottom, 404}},
+       true},
+      {"every record a whole hanzi",
+       10,
+       {{80, 115, kTop, kBottom, 401}, {120, 155, kTop, kBottom, 402}, {160, 195, kTop, kBottom, 403}},
+       false},
+  };
+  for (const Case& c : cases) {
+    LabelledNameFixture f(c.label_top);
+    const Records label = {{kLabel + 2, 2}, {kLabel + 22, 22}};
+    Records before = label, cut = label;
+    for (const Rec& r : c.records) {
+      AddRecord(f.ctx.line.records, r.l, r.t, r.r, r.b, r.cls, 120);
+      before.emplace_back(r.cls, r.l);
+    }
+    for (int k = 0; k < 3; ++k) cut.emplace_back(301 + k, 80 + 40 * k);
+    EXPECT_EQ(RecutNameAfterLabel(f.ctx, f.segments), c.cut) << c.what;
+    EXPECT_EQ(ClassesAndLefts(f.ctx.line.records, 0), c.cut ? cut : before) << c.what;
+  }
+}
+
+// With no gap of a label's width on the line (the label 9 columns before
+// the name), the value is taken by height as above: a narrow piece joined
+// to the next hanzi is cut again, the smaller label left alone.
+TEST(HanziValueRecutTest, ANameWithoutALabelsGapIsTakenByHeight) {
+  Fixture f(80);
+  f.AddRecord(30, 45, kTop, kBottom, 401, 120);
+  f.AddRecord(46, 105, kTop, kBottom, 402, 120);
+  f.AddRecord(110, 145, kTop, kBottom, 403, 120);
+  EXPECT_TRUE(RecutNameAfterLabel(f.ctx, f.segments));
+  EXPECT_EQ(f.Read(), kName);
+}
+
 // The nation at the end of the sex line, after the sex and the smaller
 // label: three hanzi read as two joined records (蒙古 read 黠, 鄂温克 read
 // 鄂11甓克) are cut again, the sex and the label left alone; a value read
