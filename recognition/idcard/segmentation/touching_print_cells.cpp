@@ -57,6 +57,10 @@ bool Suspect(const CharRecord& r, int hw) {
   return r.scores[0] >= kSuspectScore || (IsHanziClass(r.classes[0]) && 10 * r.width < kNarrowTenths * hw);
 }
 
+bool LetterPiece(const CharRecord& r, int hw) {
+  return shared::IsAlnumClass(r.classes[0]) && !IsDigit(r.classes[0]) && 2 * r.width < hw;
+}
+
 bool IsNumberForm(int cls) {
   const std::vector<int>& forms = NumberFormClasses();
   return cls >= 0 && std::find(forms.begin(), forms.end(), cls) != forms.end();

@@ -46,6 +46,11 @@ bool Triggers(const CharRecord& r, int hw);
 // A record the classifier read poorly, or a hanzi narrower than a hanzi: a
 // piece of a character, or one joined to a piece of its neighbour.
 bool Suspect(const CharRecord& r, int hw);
+
+// A letter narrower than half a hanzi: on an address line, a piece of a
+// hanzi more likely than a letter of its own (河北 joined, its 北's right
+// half read C).
+bool LetterPiece(const CharRecord& r, int hw);
 // Whether `cls` is a character a house, building, unit, room or group
 // number is followed by.
 bool IsNumberForm(int cls);

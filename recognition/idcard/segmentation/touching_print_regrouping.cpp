@@ -117,8 +117,10 @@ class SpanProposal {
  public:
   // With `out_of_form` (the records hold a number no address ends so) its
   // digit cells are judged by the looser limit.
+  // With `letter_pieces` a letter narrower than half a hanzi may stand in
+  // the span as a piece of a hanzi.
   SpanProposal(SegmentationContext& ctx, int segment_count, int hw, int first, int last, bool out_of_form,
-               bool digits_place = false)
+               bool digits_place = false, bool letter_pieces = false)
       : ctx_(ctx), hw_(hw), digits_place_(digits_place) {
     const CharRecordList& list = ctx.line.records;
     if (first < 0 || last >= list.count || first > last) return;
@@ -128,7 +130,7 @@ class SpanProposal {
     span_.top = 1 << 20;
     for (int k = first; k <= last; ++k) {
       const CharRecord& r = list.records[static_cast<std::size_t>(k)];
-      if (!IsHanziClass(r.classes[0]) && !IsDigit(r.classes[0])) return;
+      if (!IsHanziClass(r.classes[0]) && !IsDigit(r.classes[0]) && !(letter_pieces && LetterPiece(r, hw))) return;
       span_.left = std::min(span_.left, static_cast<int>(r.left));
       span_.right = std::max(span_.right, Right(r));
       span_.top = std::min(span_.top, static_cast<int>(r.top));
@@ -392,6 +394,13 @@ LineWords WordsOfLine(const SegmentationContext& ctx) {
 struct SpanRange {
   int first, last;
 };
+// Whether the span holds a record that may be a hanzi's piece read as a letter.
+bool HoldsLetterPiece(const CharRecordList& list, const SpanRange& s, int hw) {
+  for (int k = std::max(0, s.first); k <= s.last && k < list.count; ++k)
+    if (LetterPiece(list.records[static_cast<std::size_t>(k)], hw)) return true;
+  return false;
+}
+
 std::vector<SpanRange> SpansAround(int i, bool near_words) {
   std::vector<SpanRange> spans = {{i, i}, {i - 1, i}, {i, i + 1}, {i - 1, i + 1}};
   if (!near_words) return spans;
@@ -424,11 +433,19 @@ bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, b
     SpanProposal* best = nullptr;
     const SpanCutter::Cutting* furthest = nullptr;
     int column = now.column + hw / 2;
+    // On an address line a span may also hold a hanzi's piece read as a
+    // letter; such a span is weighed by the listed words alone.
+    std::vector<std::unique_ptr<SpanProposal>> lettered;
     for (std::size_t k = 0; k < spans.size(); ++k) {
-      SpanProposal& p = proposal(k);
-      if (p.empty()) continue;
-      if (const SpanCutter::Cutting* c = p.Furthest(column, &column); c != nullptr) {
-        best = &p;
+      SpanProposal* p = &proposal(k);
+      if (p->empty() && ctx.line.address_line && HoldsLetterPiece(ctx.line.records, spans[k], hw)) {
+        lettered.push_back(std::make_unique<SpanProposal>(ctx, segment_count, hw, spans[k].first, spans[k].last,
+                                                          out_of_form, digits_place, true));
+        p = lettered.back().get();
+      }
+      if (p->empty()) continue;
+      if (const SpanCutter::Cutting* c = p->Furthest(column, &column); c != nullptr) {
+        best = p;
         furthest = c;
       }
     }

@@ -344,6 +344,44 @@ TEST(TouchingPrintRegroupingTest, CuttingThatSpellsATwoCharacterSurnameWinsWitho
   }
 }
 
+// Two hanzi joined with the left of a third, the rest of the third read
+// as a letter (河北 read 溜C at an address's start): after 夏 at 5-40, frames
+// at 45-80 and 85-120 are read as 蹦 (45-100) and a letter C from
+// `letter_left` to 120. On an address line a letter narrower than half a
+// hanzi (36) may be a hanzi's piece, and the span holding it is cut into
+// 侯 and 桂 where they spell further listed words (the surname 夏侯); a
+// wider letter, or a letter on another line, stays as read.
+TEST(TouchingPrintRegroupingTest, AHanzisPieceReadAsALetterIsCutAgainWhereTheWordsGoFurther) {
+  const int xia = Class("夏"), beng = Class("蹦"), c_letter = shared::kFirstLetterClass + 2;
+  struct Case {
+    const char* what;
+    bool address_line;
+    int letter_left;
+    bool cut;
+  } cases[] = {
+      {"a letter 17 columns wide on an address line", true, 104, true},
+      {"a letter 18 columns wide", true, 103, false},
+      {"not an address line", false, 104, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    f.ctx.line.records.records[0].classes[0] = static_cast<int16_t>(xia);
+    f.ctx.line.records.count = 1;
+    testing::AddRecord(f.ctx.line.records, 45, kTop, 100, kBottom, beng, 230);
+    testing::AddRecord(f.ctx.line.records, c.letter_left, kTop, 120, kBottom, c_letter, 312);
+    f.classifier.Answer(45, 80, {{Class("侯")}, {200}});
+    f.classifier.Answer(85, 120, {{Class("桂")}, {200}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    std::vector<int> classes;
+    for (int i = 0; i < f.ctx.line.records.count; ++i)
+      classes.push_back(f.ctx.line.records.records[static_cast<std::size_t>(i)].classes[0]);
+    const std::vector<int> expected =
+        c.cut ? std::vector<int>{xia, Class("侯"), Class("桂")} : std::vector<int>{xia, beng, c_letter};
+    EXPECT_EQ(classes, expected) << c.what;
+  }
+}
+
 // A record twice as wide as the line's hanzi is no one hanzi (内蒙古 read
 // 内骷): frames at 125-158 and 161-196, read as one at 149, are cut in two
 // on an address line where the cells read better on average, without the
