@@ -22,6 +22,9 @@ bool AllHanzi(std::string_view name) {
   return true;
 }
 
+// A cell read as one hanzi (not a digit, a letter or a mark).
+bool OneHanzi(std::string_view text) { return text.size() == 2 && AllHanzi(text); }
+
 int NextRank(const PlaceCell& cell, std::string_view character, int max_rank) {
   for (int r = 0; r <= max_rank && r < static_cast<int>(cell.next.size()); ++r)
     if (cell.next[static_cast<std::size_t>(r)] == character) return r;
@@ -81,7 +84,7 @@ bool SpellsByGlyph(std::string_view name, const std::vector<PlaceCell>& cells, s
   const std::string_view character = name.substr(2 * j, 2);
   if (!likeness.Reads(character)) {
     const std::string& read = cells[at + j].text;
-    if (body < kMinBodyForUnreadable || read.size() != 2 || static_cast<unsigned char>(read[0]) < 0x81) return false;
+    if (body < kMinBodyForUnreadable || !OneHanzi(read)) return false;
     out->length = length;
     out->cost = kUnreadableCost;
     out->changes = 1;
@@ -93,8 +96,7 @@ bool SpellsByGlyph(std::string_view name, const std::vector<PlaceCell>& cells, s
   const bool short_village = village && body < kMinVillageBodyForLookAlike;
   if (farther < 0 || farther > (short_village ? kMaxShortVillagePercent : kMaxLookAlikePercent)) {
     const std::string& read = cells[at + j].text;
-    if (village || body < kMinBodyForAnyReading || read.size() != 2 || static_cast<unsigned char>(read[0]) < 0x81)
-      return false;
+    if (village || body < kMinBodyForAnyReading || !OneHanzi(read)) return false;
     out->length = length;
     out->cost = kUnreadableCost;
     out->changes = 1;
@@ -128,7 +130,7 @@ bool SpellsByTwoNearReadings(std::string_view name, const std::vector<PlaceCell>
   for (const std::size_t j : faults) {
     const PlaceCell& cell = cells[at + j];
     const std::string_view character = name.substr(2 * j, 2);
-    if (j + 1 == length || cell.text.size() != 2 || static_cast<unsigned char>(cell.text[0]) < 0x81) return false;
+    if (j + 1 == length || !OneHanzi(cell.text)) return false;
     if (NextRank(cell, character, rule.max_rank) >= 0) continue;
     const int farther = likeness.PercentFarther(cell, character);
     if (farther >= 0 && farther <= kMaxLookAlikePercent) continue;

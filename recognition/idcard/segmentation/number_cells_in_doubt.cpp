@@ -39,12 +39,6 @@ const std::vector<int>& UnitWords() {
   return c;
 }
 
-// What a building's, unit's or room's number follows (号楼, 单元, 栋).
-const std::vector<int>& NumberLeaders() {
-  static const std::vector<int> c = ClassesOf({"号", "栋", "幢", "楼", "元"});
-  return c;
-}
-
 int ClassAt(const CharRecordList& list, int i) {
   return i >= 0 && i < list.count ? list.records[static_cast<std::size_t>(i)].classes[0] : -1;
 }
@@ -68,14 +62,14 @@ int DigitHeight(const CharRecordList& list, int hw) {
 // or the line's end.
 bool NumberPlace(const CharRecordList& list, int i) {
   const int before = ClassAt(list, i - 1);
-  return IsDigit(before) || In(NumberLeaders(), before) || touching::NumberEndsWell(ClassAt(list, i + 1));
+  return IsDigit(before) || touching::IsNumberLeader(before) || touching::NumberEndsWell(ClassAt(list, i + 1));
 }
 
 // Whether an address allows no hanzi at record i: after what a
 // building's, unit's or room's number follows and before a digit, what a
 // number ends with or the line's end (单元螂室).
 bool NoHanziAllowed(const CharRecordList& list, int i) {
-  return In(NumberLeaders(), ClassAt(list, i - 1)) && touching::NumberEndsWell(ClassAt(list, i + 1));
+  return touching::IsNumberLeader(ClassAt(list, i - 1)) && touching::NumberEndsWell(ClassAt(list, i + 1));
 }
 
 bool InDoubt(const CharRecordList& list, int i, int digit_height, int hanzi_height) {
@@ -91,7 +85,7 @@ bool InDoubt(const CharRecordList& list, int i, int digit_height, int hanzi_heig
 // with (月1号 for 17号). A kind-1 line not yet known as an address may
 // hold pieces of labels and dates read as hanzi beside digits too.
 bool NumberClosed(const CharRecordList& list, int i) {
-  if (In(NumberLeaders(), ClassAt(list, i - 1))) return true;
+  if (touching::IsNumberLeader(ClassAt(list, i - 1))) return true;
   int j = i + 1;
   while (IsDigit(ClassAt(list, j))) ++j;
   return touching::IsNumberForm(ClassAt(list, j));

@@ -30,6 +30,18 @@ const std::vector<int>& NumberFormClasses() {
   return classes;
 }
 
+// What a building's, unit's or room's number follows (号 栋 幢 楼, the 元
+// of 单元).
+const std::vector<int>& NumberLeaderClasses() {
+  static const std::vector<int> classes = [] {
+    std::vector<int> c;
+    for (const char* t : {"号", "栋", "幢", "楼", "元"})
+      if (const auto k = shared::ClassesOfText(t); k && k->size() == 1) c.push_back((*k)[0]);
+    return c;
+  }();
+  return classes;
+}
+
 // The dash between two numbers (1-2号).
 int DashClass() {
   static const int dash = [] {
@@ -64,6 +76,11 @@ bool LetterPiece(const CharRecord& r, int hw) {
 bool IsNumberForm(int cls) {
   const std::vector<int>& forms = NumberFormClasses();
   return cls >= 0 && std::find(forms.begin(), forms.end(), cls) != forms.end();
+}
+
+bool IsNumberLeader(int cls) {
+  const std::vector<int>& leaders = NumberLeaderClasses();
+  return cls >= 0 && std::find(leaders.begin(), leaders.end(), cls) != leaders.end();
 }
 
 bool NumberEndsWell(int next) { return next < 0 || IsDigit(next) || IsNumberForm(next) || next == DashClass(); }

@@ -54,6 +54,9 @@ bool LetterPiece(const CharRecord& r, int hw);
 // Whether `cls` is a character a house, building, unit, room or group
 // number is followed by.
 bool IsNumberForm(int cls);
+// Whether `cls` is what a building's, unit's or room's number follows
+// (号 栋 幢 楼, the 元 of 单元).
+bool IsNumberLeader(int cls);
 // Whether a number may end before `next` (-1 for the line's end): a
 // digit, what a number ends with, a dash between numbers, or the end.
 bool NumberEndsWell(int next);

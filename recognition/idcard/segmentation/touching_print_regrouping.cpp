@@ -79,18 +79,12 @@ bool WrappedNumberJoined(const SegmentationContext& ctx, int i, int hw) {
 // ends with or the line's end. Two 1s run together read so (单元1199室
 // read 单元竹99室, 竹 at 151 and no wider than a hanzi).
 bool HanziOutOfPlace(const SegmentationContext& ctx, int i) {
-  static const std::vector<int> leaders = [] {
-    std::vector<int> c;
-    for (const char* t : {"号", "栋", "幢", "楼", "元"}) c.push_back(shared::ClassesOfText(t)->front());
-    return c;
-  }();
   const CharRecordList& list = ctx.line.records;
   if (!ctx.line.address_line || i < 1 || i >= list.count) return false;
   const int c = list.records[static_cast<std::size_t>(i)].classes[0];
   const int before = list.records[static_cast<std::size_t>(i - 1)].classes[0];
   const int after = i + 1 < list.count ? list.records[static_cast<std::size_t>(i + 1)].classes[0] : -1;
-  const auto leads = [&](int k) { return std::find(leaders.begin(), leaders.end(), k) != leaders.end(); };
-  return IsHanziClass(c) && !IsNumberForm(c) && !leads(c) && leads(before) && NumberEndsWell(after);
+  return IsHanziClass(c) && !IsNumberForm(c) && !IsNumberLeader(c) && IsNumberLeader(before) && NumberEndsWell(after);
 }
 
 // Whether record i of an address line, read as no good hanzi or as wide as
