@@ -165,7 +165,9 @@ inline constexpr int kSharpenedInk = 1000;  // else the core's share
 // The reading of `p` on the page's ink `ink` (kSharpenedInk or a core's
 // share) kept already, put in `p`: false when there is none.
 bool TakeKeptReading(const uint8_t* page, int width, int height, int ink, Piece& p);
-// Reads `p` on `pixels`, the page's ink `ink`, and keeps the reading.
+// Reads `p` on `pixels`, the page's ink `ink`, and keeps the reading;
+// callers look for a kept one first (TakeKeptReading), before they make
+// the ink.
 void ReadPieceOnInk(const uint8_t* page, int ink, const uint8_t* pixels, int width, int height, RegionTextLines* lines,
                     Piece& p);
 // A page whose pieces' boxes are read again with their ink sharpened (a

@@ -240,7 +240,6 @@ bool TakeKeptReading(const uint8_t* page, int width, int height, int ink, Piece&
 }
 void ReadPieceOnInk(const uint8_t* page, int ink, const uint8_t* pixels, int width, int height, RegionTextLines* lines,
                     Piece& p) {
-  if (TakeKeptReading(page, width, height, ink, p)) return;
   ReadPieceAnew(pixels, width, height, lines, p);
   KeptPieceReadings::Kept* kept = t_kept_pieces;
   if (kept != nullptr && kept->Holds(page, width, height)) kept->Keep(p, ink);
