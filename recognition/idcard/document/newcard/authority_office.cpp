@@ -434,6 +434,27 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
   return best;
 }
 
+bool NamesListedOffice(const std::string& text) {
+  using korvan::text::Gbk;
+  static const std::string bureau = Gbk("公安局"), shi = Gbk("市"), branch = Gbk("分局");
+  const std::size_t at = text.find(bureau);
+  if (at == std::string::npos || at % 2 != 0) return false;
+  const std::string place = text.substr(0, at), rest = text.substr(at + bureau.size());
+  const Listing& listing = Listed();
+  if (rest.empty() && listing.counties.count(place) != 0) return true;
+  if (!EndsWith(place, shi)) return false;
+  const std::string city = place.substr(0, place.size() - shi.size());
+  std::string district;
+  if (!rest.empty()) {
+    if (!EndsWith(rest, branch)) return false;
+    district = rest.substr(0, rest.size() - branch.size());
+  }
+  return std::any_of(listing.cities.begin(), listing.cities.end(), [&](const ListedCity& c) {
+    return c.name == city &&
+           (district.empty() || std::find(c.districts.begin(), c.districts.end(), district) != c.districts.end());
+  });
+}
+
 bool InPlaceList(const std::string& city) { return Listed().in_place_list.count(city) != 0; }
 
 namespace {

@@ -30,6 +30,11 @@ namespace mirrit::idcard {
 // it, or no office qualifies.
 std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const GlyphLikeness* likeness = nullptr);
 
+// Whether `text` (GBK) names a listed office as it stands: CITY市公安局 of
+// a listed city, CITY市公安局DISTRICT分局 of a district listed for that
+// city, or COUNTY公安局 of a listed county.
+bool NamesListedOffice(const std::string& text);
+
 // Whether the loaded place list names `city` (GBK, without its 市) among
 // its cities; false when no list is loaded.
 bool InPlaceList(const std::string& city);

@@ -418,8 +418,11 @@ void RestoreBureauWords(NewLineRecord& record) {
   }
 }
 
-std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness, bool at_edge) {
-  RestoreBureauWords(record);
+namespace {
+
+// The office the cells spell (AuthorityOffice), else the cells with the
+// city and the words put right.
+std::string OfficeOfCells(NewLineRecord& record, const GlyphLikeness* likeness, bool at_edge) {
   if (std::optional<std::string> office = AuthorityOffice(record, likeness)) return std::move(*office);
   RestoreAuthorityCity(record);
   const char* authority = record.line.text.data();
@@ -432,13 +435,31 @@ std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness, 
   return text;
 }
 
+}  // namespace
+
+std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness, bool at_edge,
+                          const JoinedCellReader* read) {
+  RestoreBureauWords(record);
+  const NewLineRecord as_read = record;
+  std::string text = OfficeOfCells(record, likeness, at_edge);
+  // The place's pieces joined stand only where the cells as read name no
+  // listed office and the office the joined cells spell is listed.
+  if (read == nullptr || NamesListedOffice(text)) return text;
+  std::optional<NewLineRecord> joined = JoinPlacePieces(as_read, *read);
+  if (!joined) return text;
+  std::string joined_text = OfficeOfCells(*joined, likeness, at_edge);
+  return NamesListedOffice(joined_text) ? joined_text : text;
+}
+
 int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, IdCardSlots* slots,
                   const char* save_back_path, const char*) {
   PixelWindow boxes[2];
   if (BackLayoutBelow(pixels, width, height, title, boxes, save_back_path) != 2) return kCardNotRead;
   NewLineRecords records{};
   ReadBackLines(IdCardEngine().context.segmentation, pixels, width, height, boxes, records);
-  const std::string text = AuthorityText(records[0], &ModelGlyphLikeness(), BureauAtEdge(width, title, boxes[0]));
+  const JoinedCellReader read = LineCellReader(pixels, width, height, boxes[0]);
+  const std::string text =
+      AuthorityText(records[0], &ModelGlyphLikeness(), BureauAtEdge(width, title, boxes[0]), &read);
   korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText), text);
   ReadBackValidity(pixels, width, height, boxes[1], records[1], slots);
   return 0;

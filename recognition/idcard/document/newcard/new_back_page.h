@@ -7,6 +7,7 @@
 #include <string>
 
 #include "recognition/idcard/document/idcard_slots.h"
+#include "recognition/idcard/document/newcard/authority_pieces.h"
 #include "recognition/idcard/document/newcard/back_validity.h"
 #include "recognition/idcard/document/newcard/line_grouping.h"
 #include "recognition/idcard/document/newcard/new_line_reading.h"
@@ -74,8 +75,11 @@ void RestoreBureauWords(NewLineRecord& record);
 // and the words (RestoreAuthorityWords) put right. `likeness` weighs the
 // cells' glyphs against the places' characters (the model's by default).
 // With `at_edge` (BureauAtEdge) a branch cut short by the edge is
-// completed more readily (CutBranchOffice).
+// completed more readily (CutBranchOffice). With `read`, where the cells
+// as read name no listed office, the place before 公安 with its pieces
+// joined and read again (JoinPlacePieces) gives the office when that one
+// is listed (NamesListedOffice).
 std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness = &ModelGlyphLikeness(),
-                          bool at_edge = false);
+                          bool at_edge = false, const JoinedCellReader* read = nullptr);
 
 }  // namespace mirrit::idcard

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -289,6 +291,63 @@ TEST(AuthorityOfficeTest, ABureausBoxAtTheWindowsEndIsAtTheEdge) {
     title.left = c.title_left;
     const PixelWindow bureau{400, c.right, 100, 135};
     EXPECT_EQ(BureauAtEdge(c.width, title, bureau), c.want) << c.width << " " << c.right;
+  }
+}
+
+// Heavy print cuts a hanzi of the place before 公安 into pieces read as
+// digits or letters (普 read 119, 丰 read 1C, 青阳 read 1引41). The cells of
+// such a place, laid out at the line's pitch, are read again as one hanzi;
+// the reading stands only where the office it spells is listed and the
+// cells as read spell none. The reader here answers by the place a window
+// is centred in.
+TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("广东省/揭阳市/普宁市/流沙东街道/新坛社区")
+                                                 .Add("江西省/宜春市/宜丰县/新昌镇/城东村")
+                                                 .Add("安徽省/池州市/青阳县/蓉城镇/城东村")
+                                                 .Add("陕西省/商洛市/山阳县/城关街道/城东村")
+                                                 .Add("江西省/上饶市/鄱阳县/鄱阳镇/城东村")
+                                                 .Add("湖南省/邵阳市/邵阳县/塘渡口镇/城东村"));
+  ASSERT_TRUE(places.loaded());
+  struct Case {
+    std::string what, read;
+    std::map<int, std::vector<std::string>> reread;  // by place: the joined cell's candidates
+    std::string want;
+    std::vector<std::pair<int32_t, int32_t>> windows;  // the places' columns read, from the line's left
+  } cases[] = {
+      {"普 read 119", "[119|1]宁市公安局", {{0, {"普", "晋"}}}, "普宁市公安局", {{0, 37}}},
+      {"丰 read 1C", "宜[1C|1]县公安局", {{1, {"丰", "半"}}}, "宜丰县公安局", {{37, 74}}},
+      {"青阳 read in pieces over two places, joined at the pitch", "[1引41|2]县公安局",
+       {{0, {"青", "肯"}}, {1, {"阳", "阻"}}}, "青阳县公安局", {{0, 37}, {37, 74}}},
+      {"阳 among the joined cell's candidates", "[1引41|2]县公安局", {{0, {"青"}}, {1, {"阻", "阳"}}},
+       "青阳县公安局", {{0, 37}, {37, 74}}},
+      {"a joined reading that spells no listed office", "[119|1]宁市公安局", {{0, {"静", "择"}}},
+       "119宁市公安局", {{0, 37}}},
+      {"鄱阳 and 邵阳 each a character from the joined reading", "[1C|1]阳县公安局", {{0, {"那"}}}, "1C阳县公安局",
+       {{0, 37}}},
+      {"a place that reads as printed is not read again", "普宁市公安局", {{0, {"静"}}}, "普宁市公安局", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int32_t, int32_t>> windows;
+    const JoinedCellReader read = [&](int32_t left, int32_t right) -> std::optional<JoinedCell> {
+      windows.emplace_back(left - kLineLeft, right - kLineLeft);
+      const auto found = c.reread.find(((left + right) / 2 - kLineLeft) / kPitch);
+      if (found == c.reread.end()) return std::nullopt;
+      JoinedCell cell;
+      for (const std::string& m : found->second) cell.candidates.classes[static_cast<std::size_t>(cell.candidates.count++)] = ClassOf(m);
+      return cell;
+    };
+    NewLineRecord record = Authority(c.read);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, nullptr, false, &read)), c.want) << c.what;
+    EXPECT_EQ(windows, c.windows) << c.what;
+    // Without reading again the cells stay as read.
+    std::string as_read = c.read;
+    for (std::size_t open = as_read.find('['); open != std::string::npos; open = as_read.find('[')) {
+      const std::size_t bar = as_read.find('|', open), close = as_read.find(']', open);
+      as_read = as_read.substr(0, open) + as_read.substr(open + 1, bar - open - 1) + as_read.substr(close + 1);
+    }
+    NewLineRecord alone = Authority(c.read);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(alone, nullptr)), as_read) << c.what;
   }
 }
 
