@@ -22,10 +22,17 @@ using shared::DigitClass;
 
 namespace {
 
-// A column is a dot's (or a digit's foot) when its ink stands within the
+// A column is a digit's foot (or a dot's) when its ink stands within the
 // lowest third of the digit height, a dash's when it stands clear of the
-// baseline and of the top fifth.
+// baseline and of the top fifth. A dot stands within the lowest two
+// fifths: heavy print sets its dots large, ten rows beside digits of 28
+// (within a third, the dot before "16-长期" was none, 2013.09.16 read
+// 2013.09.10, and a start's "2015." a digit short, one tuning back each of
+// 2000). Digits are cut where their ink changes kind at the lower limit:
+// at the higher one a serif 1's foot was cut off as a dot (1999.11.18 on a
+// kind-1 card no longer read).
 constexpr int kLowTopPercent = 32;
+constexpr int kDotTopPercent = 40;
 constexpr int kMidTopPercent = 78;
 constexpr int kBaseSlack = 3;
 // How far the word's hanzi stand past the digits (tenths of the digit
@@ -73,11 +80,11 @@ int32_t Percentile(std::vector<int32_t> values, int percent) {
   return values[at];
 }
 
-Kind KindOf(const LineInk& ink, int32_t x) {
+Kind KindOf(const LineInk& ink, int32_t x, int low_top_percent = kLowTopPercent) {
   const ShapeColumn& c = ink.columns[static_cast<std::size_t>(x)];
   if (c.top < 0) return Kind::kEmpty;
   const int32_t dh = ink.digit_height, base = ink.BaseAt(x);
-  if (c.top > base - dh * kLowTopPercent / 100 && c.bottom >= base - kBaseSlack) return Kind::kLow;
+  if (c.top > base - dh * low_top_percent / 100 && c.bottom >= base - kBaseSlack) return Kind::kLow;
   if (c.top > base - dh * kMidTopPercent / 100 && c.bottom < base - kBaseSlack) return Kind::kMid;
   return Kind::kTall;
 }
@@ -116,7 +123,7 @@ bool SeparatorColumns(const LineInk& ink, int32_t from, int32_t to, Item item) {
   const int32_t limit = ink.digit_height * (item == Item::kDot ? kDotMaxPercent : kDashMaxPercent) / 100;
   int32_t inked = 0;
   for (int32_t x = from; x < to; ++x) {
-    const Kind k = KindOf(ink, x);
+    const Kind k = KindOf(ink, x, kDotTopPercent);
     if (k == Kind::kEmpty) continue;
     if (k != (item == Item::kDot ? Kind::kLow : Kind::kMid)) return false;
     ++inked;

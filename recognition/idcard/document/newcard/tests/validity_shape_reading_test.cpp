@@ -42,8 +42,9 @@ class DrawnLine {
   void Bridge(bool thick = false) {
     for (int32_t k = 0; k < 2; ++k) Column(thick ? 18 : 22, thick ? kBase : 22);
   }
-  void Dot() {
-    for (int32_t k = 0; k < 4; ++k) Column(kBase - 4, kBase);
+  // A dot of `rows` rows, as many columns wide.
+  void Dot(int32_t rows = 5) {
+    for (int32_t k = 0; k < rows - 1; ++k) Column(kBase - rows + 1, kBase);
   }
   void Dash() {
     for (int32_t k = 0; k < 8; ++k) Column(20, 23);
@@ -52,14 +53,14 @@ class DrawnLine {
   void Word() {
     for (int32_t k = 0; k < 64; ++k) Column(k % 32 < 2 ? -1 : kDigitTop - 5, kBase + 4);
   }
-  // Digits of a date "YYYY.MM.DD" with each dot joined to the digit after
-  // it, and the digits of each group bridged (`heavy`: solid digits joined
-  // by thick necks).
-  void Date(const std::string& digits, bool heavy = false) {
+  // Digits of a date "YYYY.MM.DD" with each dot (of `dot_rows` rows) joined
+  // to the digit after it, and the digits of each group bridged (`heavy`:
+  // solid digits joined by thick necks).
+  void Date(const std::string& digits, bool heavy = false, int32_t dot_rows = 5) {
     for (std::size_t i = 0; i < digits.size(); ++i) {
       if (i == 4 || i == 6) {
         Gap(1);
-        Dot();
+        Dot(dot_rows);
       } else if (i > 0) {
         Bridge(heavy);
       }
@@ -177,6 +178,26 @@ TEST(ValidityShapeTest, AStartAloneIsFittedUpToTheLinesEnd) {
   short_line.Date("1999");
   const auto fit = FitStartShape(short_line.Ink(), short_line.Reader());
   EXPECT_TRUE(!fit || !DatesOfFit(*fit));
+}
+
+// Heavy print sets its dots larger: ten rows high and wide beside digits
+// of 26 (a back whose "09.16-长期" lost its day to a dot of that size,
+// fitted as no dot, 2013.09.16 read 2013.09.10).
+TEST(ValidityShapeTest, ALargeDotOfHeavyPrintIsStillADot) {
+  for (const bool long_term : {false, true}) {
+    DrawnLine line;
+    line.Gap(2);
+    line.Date("20130916", true, 10);
+    line.Dash();
+    if (long_term)
+      line.Word();
+    else
+      line.Date("20330916", true, 10);
+    line.Gap(2);
+    const auto fit = FitValidityShape(line.Ink(), line.Reader(), long_term);
+    ASSERT_TRUE(fit) << long_term;
+    EXPECT_EQ(fit->digits, long_term ? "20130916" : "2013091620330916");
+  }
 }
 
 TEST(ValidityShapeTest, TooFewColumnsForTheShapeFitNothing) {
