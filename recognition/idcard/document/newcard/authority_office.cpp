@@ -103,9 +103,22 @@ bool EndsWith(std::string_view s, const std::string& tail) {
   return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+constexpr std::size_t kCharacterBytes = 2;
+
+// Whether a district-level place's name ends in its unit word: 区, 县
+// (自治县), 市 or 旗 (自治旗). A few name none (西沙群岛,
+// 中沙群岛的岛礁及其海域, 保定白沟新城): their branches print the name short
+// of its last character, as a district's prints it short of its 区.
+bool EndsInUnitWord(std::string_view name) {
+  using korvan::text::Gbk;
+  static const std::string units[] = {Gbk("区"), Gbk("县"), Gbk("市"), Gbk("旗")};
+  return std::any_of(std::begin(units), std::end(units), [&](const std::string& u) { return EndsWith(name, u); });
+}
+
 // The cities of the country's place list whose bureaus print CITY市公安局:
 // the municipalities and the cities under a province with their districts
-// (秦淮区 prints as 秦淮 and as 秦淮区 before 分局), and the county-level
+// (秦淮区 prints as 秦淮 and as 秦淮区 before 分局; a place naming no unit
+// word prints only short of its last character), and the county-level
 // cities without.
 template <typename Add>
 void AddListedPlaces(const PlaceList& places, Add add) {
@@ -116,7 +129,11 @@ void AddListedPlaces(const PlaceList& places, Add add) {
     ListedCity& c = add(std::string(name.substr(0, name.size() - shi.size())));
     for (const PlaceId d : places.NextPlaces(city)) {
       const std::string_view district = places.Name(d);
-      if (!EndsWith(district, qu)) continue;
+      if (!EndsWith(district, qu)) {
+        if (!EndsInUnitWord(district) && district.size() > 2 * kCharacterBytes)
+          c.districts.emplace_back(district.substr(0, district.size() - kCharacterBytes));
+        continue;
+      }
       c.has_districts = true;
       for (const std::string& form : {std::string(district.substr(0, district.size() - qu.size())), std::string(district)})
         if (std::find(c.districts.begin(), c.districts.end(), form) == c.districts.end()) c.districts.push_back(form);

@@ -247,6 +247,28 @@ TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
   }
 }
 
+// A district-level place whose name ends in no unit word (中沙群岛的岛礁及其海域)
+// prints its branch short of its last character, as a district's prints
+// short of its 区; a branch cut by the edge is completed to that name.
+TEST(AuthorityOfficeTest, ABranchOfAPlaceNamingNoUnitWordIsItsNameShortOfItsLast) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("海南省/三沙市/中沙群岛的岛礁及其海域/黄岩岛/黄岩岛社区")
+                                                 .Add("海南省/三沙市/西沙群岛/永兴岛/永兴社区"));
+  ASSERT_TRUE(places.loaded());
+  struct Case {
+    std::string what, read, want;
+  } cases[] = {
+      {"its last character read as another", "三沙市公安局中沙群岛的岛礁及其沟", "三沙市公安局中沙群岛的岛礁及其海分局"},
+      {"分 and pieces of 局", "三沙市公安局中沙群岛的岛礁及其海分[1|1]", "三沙市公安局中沙群岛的岛礁及其海分局"},
+      {"read whole", "三沙市公安局西沙群分局", "三沙市公安局西沙群分局"},
+      {"its whole name and a hanzi stay", "三沙市公安局中沙群岛的岛礁及其海域", "三沙市公安局中沙群岛的岛礁及其海域"},
+  };
+  for (const Case& c : cases) {
+    NewLineRecord record = Authority(c.read);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
+  }
+}
+
 // A line that runs up to the edge of what was read lost its end there:
 // the one listed district its text begins names the branch however much
 // the edge took, and so does a listed district read whole before one last
