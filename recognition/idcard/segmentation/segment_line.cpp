@@ -80,12 +80,23 @@ bool WrappedAddressEnd(const LineReadingState& line, int w, int h) {
   return line.address_line && 3 * h >= 2 * (line.label_height - 2) && 10 * w >= 14 * h && 10 * w <= 26 * h;
 }
 
+// Heavy or spread print can join most of an address line's characters
+// into one segment: 重庆市铜梁区团结街 466 columns wide beside its 5号, 青年路99号
+// one segment 213 wide alone on its line (kind-1 tuning cards 20429 and
+// 24458, both lost whole). On an address line a segment as high as the
+// line's print is such a run of characters, cut by the line's rules as
+// any wide segment is; a border or a stray stroke stands lower.
+bool JoinedAddressPrint(const LineReadingState& line, int h) {
+  return line.address_line && 3 * h >= 2 * (line.label_height - 2);
+}
+
 // A line of one segment is read only when it looks like a character, a
 // name of touching hanzi or an address's wrapped end.
 bool GiveUpSingleSegment(const SegmentationContext& ctx, int count) {
   const int w = ctx.segments.width[0], h = ctx.segments.height[0];
   const LineReadingState& line = ctx.line;
   if (TouchingName(line, w, h) || WrappedAddressEnd(line, w, h)) return false;
+  if (w >= 200 && JoinedAddressPrint(line, h)) return false;
   if (w < 3 * h && (std::abs(w - h) > 10 || w < 30)) {
     const bool late_line =
         (line.line_index == 4 || line.line_index == 5) && line.line_index == line.last_line_index - 2 && 2 * w >= 3 * h;
@@ -149,7 +160,7 @@ void SegmentLine(SegmentationContext& ctx, int count) {
   int q = 0;
   Decision d{ctx, q, count, line.stats.hanzi_width};
   for (; q < count; ++q) {
-    if (d.w() > 400) {
+    if (d.w() > 400 && !JoinedAddressPrint(line, d.h())) {
       line.records.Clear();
       return;
     }

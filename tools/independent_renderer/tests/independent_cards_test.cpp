@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/testing/accuracy_floor.h"
@@ -260,6 +261,43 @@ TEST_F(NewFrontTest, NumberLinesOfSpreadInkFoundByTheLayout) {
 // documents 24519 and 20869: a middle line and a last one lost whole).
 TEST_F(NewFrontTest, AddressLinesOfOneSegmentAreRead) {
   for (const std::uint64_t seed : {24519, 20869}) ExpectEveryFieldRead(seed);
+}
+
+// Kind-1 fronts whose heavy print joined an address line into one
+// segment wider than the line reader takes on a line that is no address's
+// (tuning documents 20429 and 24458: 重庆市铜梁区团结街 466 columns wide, lost
+// whole, the address read 单元6210室; 青年路99号 one segment alone on its
+// line, the address cut short after 雷牙镇): the line is read again as an
+// address's. (The room number of 20429 is read 6210 all the same.)
+TEST_F(IndependentCardsTest, Kind1AddressLinesOfJoinedPrintAreRead) {
+  auto fonts = FontCatalogue::Open();
+  ASSERT_TRUE(fonts) << "no CJK face or no OCR-B installed (scripts/install-deps.sh)";
+  std::string error;
+  const std::string model = mirrit::testing::GeneratedModelFolder(&error);
+  ASSERT_TRUE(UseListedPlaces(model)) << error;
+  const std::vector<std::string> paths =
+      WriteSet(*fonts, "kind1", 20429, 1, "", (dir_.path() / "first").string(), true);
+  const std::vector<std::string> more =
+      WriteSet(*fonts, "kind1", 24458, 1, "", (dir_.path() / "second").string(), true);
+  UseListedPlaces("");
+  ASSERT_EQ(paths.size(), 1U);
+  ASSERT_EQ(more.size(), 1U);
+  const auto address = [](const std::string& path) {
+    const auto truth = cardrender::ReadTruthFile(path + ".truth");
+    idcard::IdCardSlots slots{};
+    if (!truth || idcard::RecogIdCardFile(path.c_str(), truth->kind, nullptr, nullptr, &slots) != 0)
+      return std::pair<std::string, std::string>{};
+    const int s = idcard::kSlotAddress;
+    return std::pair{korvan::text::GbkToUtf8Lossy(
+                         std::string(korvan::text::FieldText(slots.Slot(s), idcard::IdCardSlots::SlotSize(s)))),
+                     truth->slots[static_cast<std::size_t>(s)]};
+  };
+  const auto [first_read, first_truth] = address(paths[0]);
+  ASSERT_EQ(first_truth, "重庆市铜梁区团结街5号5单元620室");
+  EXPECT_EQ(first_read.rfind("重庆市铜梁区团结街5号5单元", 0), 0U) << first_read;
+  const auto [second_read, second_truth] = address(more[0]);
+  ASSERT_EQ(second_truth, "陕西省渭南市白水县雷牙镇青年路99号");
+  EXPECT_EQ(second_read, second_truth);
 }
 
 // A kind-1 front whose dotted start ran together (tuning document 20090:

@@ -247,6 +247,14 @@ bool IsPatternLine(const CharRecordList& list) {
 
 namespace {
 
+// A line below the birth read as nothing at all: heavy or spread print
+// can join an address line's characters into one segment wider than the
+// line reader takes on another line (重庆市铜梁区团结街, 青年路99号), and the
+// line is then read again as an address's.
+bool LostWhole(const CardLineLayout& s, const CharRecordList& list) {
+  return s.accepted >= kFirstDateLine && list.count == 0;
+}
+
 // How a record's line was read: its box's index and the line height
 // estimate it was read with.
 struct LineRead {
@@ -353,12 +361,19 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     // against the number's.
     line.date_line = s.accepted >= kFirstDateLine;
     const std::vector<int> previous = line.previous_classes;
-    const int accepted = ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line);
+    int taken = ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line);
+    if (taken != 0 && LostWhole(s, line.records)) {
+      // The line before is the one the address goes on from, not what the
+      // first reading kept.
+      line.previous_classes = previous;
+      line.address_line = true;
+      taken = ReadIdLine(ctx.segmentation, pixels, width, height, x.left, x.top, x.right, x.bottom, record.line);
+      line.address_line = false;
+    }
     line.name_line = false;
     line.date_line = false;
     // Such a piece of one or two characters is taken only when read well
     // by itself; read as an address's, a digit run into its 号 is cut.
-    int taken = accepted;
     if (taken != 0 && WrappedAddressPiece(s, x)) {
       // The line before the piece is the one it goes on from, not the
       // piece's own first reading.
