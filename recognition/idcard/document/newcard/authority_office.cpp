@@ -47,6 +47,7 @@ struct Price {
   int cost = 0;
   bool guess = false;  // a place's character not read
   bool read = false;   // a place's character read, among the candidates or vouched for by the glyph
+  int percent = 0;     // how much farther the glyph vouching for a guess lies from it than from the one read
 };
 
 bool IsHanziCell(const Cell& c) { return static_cast<unsigned char>(c.text[0]) >= 0x81; }
@@ -59,8 +60,9 @@ bool Whole(const Position& p, int32_t pitch) {
 // whole hanzi without it among its candidates whose glyph lies about as
 // near its prototypes as the read character's (kMaxLookAlikePercent) is a
 // guess that counts as read: heavy print reads 扎囊 扎曩 and 囊谦 襄谦, the
-// candidates holding neither. It stays a guess: a glyph near two listed
-// cities' characters (爪 near 重 and 肇 before 庆) vouches for neither.
+// candidates holding neither. It stays a guess: a glyph about as near two
+// listed cities' characters (爪 near 重 and 肇 before 庆) vouches for
+// neither (ChooseOffice).
 Price PlaceCharacter(const Position& p, const char* gbk, int32_t pitch, const GlyphLikeness* likeness) {
   if (p.size() == 1 && p[0]->text.compare(0, 2, gbk, 2) == 0) return {0, false, true};
   if (!Whole(p, pitch)) return {kGuessCost, true, false};
@@ -68,7 +70,7 @@ Price PlaceCharacter(const Position& p, const char* gbk, int32_t pitch, const Gl
   if (rank >= 0) return {rank, false, true};
   if (likeness != nullptr) {
     const int farther = likeness->PercentFarther(p[0]->glyph, std::string_view(gbk, 2));
-    if (farther >= 0 && farther <= kMaxLookAlikePercent) return {kGuessCost, true, true};
+    if (farther >= 0 && farther <= kMaxLookAlikePercent) return {kGuessCost, true, true, farther};
   }
   return {kMismatchCost, true, false};
 }
@@ -249,13 +251,49 @@ std::vector<Position> Place(const std::vector<Cell>& cells, int first, int last,
 
 int CharacterCount(const std::string& gbk) { return static_cast<int>(gbk.size() / 2); }
 
+// Of two offices that cost alike, the one whose guesses' glyphs lie nearer
+// by this many percent or more is taken: 偏关 read 俯关, the glyph lying as
+// near 偏 as 俯 and 77 % farther from the 潼 of 潼关 (a tuning back).
+constexpr int kClearlyNearerPercent = 50;
+
+struct Offer {
+  std::string office;
+  int cost = 0;
+  int percent = 0;
+};
+
+// The office of least cost among `offers`, of those costing alike the one
+// whose glyphs lie clearly nearer; `tie` when another office is as good.
+struct Chosen {
+  std::string office;
+  int cost = -1;  // -1: none offered
+  bool tie = false;
+};
+
+Chosen ChooseOffice(const std::vector<Offer>& offers) {
+  Chosen c;
+  int percent = 0;
+  for (const Offer& o : offers)
+    if (c.cost < 0 || o.cost < c.cost || (o.cost == c.cost && o.percent < percent)) {
+      c.office = o.office;
+      c.cost = o.cost;
+      percent = o.percent;
+    }
+  c.tie = std::any_of(offers.begin(), offers.end(), [&](const Offer& o) {
+    return o.cost == c.cost && o.office != c.office && o.percent < percent + kClearlyNearerPercent;
+  });
+  return c;
+}
+
 struct Tally {
   int cost = 0;
   int guesses = 0;
   int reads = 0;
   int far = 0;  // whole hanzi read as another, neither candidate nor glyph vouching
+  int percent = 0;  // the glyphs' percents of the guesses they vouch for
   void Add(const Price& p) {
     cost += p.cost;
+    percent += p.percent;
     guesses += p.guess;
     reads += p.read;
     far += p.cost == kMismatchCost;
@@ -288,7 +326,7 @@ bool CountyGuessesAllowed(const Tally& t, int characters) {
 // unit word (县, 旗) is read as printed and whose other characters cost
 // least, a guess allowed only beside three characters read (囊谦县 read
 // 素谦县 must hold 囊 among 素's candidates). Empty when the cells read a
-// listed county as it stands, or none or two qualify.
+// listed county as it stands, or none or two qualify (ChooseOffice).
 std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, int32_t start, int32_t pitch, int before,
                                         const std::string& bureau_word, const GlyphLikeness* likeness) {
   if (before < 2 || before > kLongestCounty) return std::nullopt;
@@ -296,24 +334,17 @@ std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, i
   const Position& unit = county.back();
   if (unit.size() != 1 || !Whole(unit, pitch)) return std::nullopt;
   const Listing& listing = Listed();
-  int best_cost = -1;
-  bool tie = false;
-  std::string best;
+  std::vector<Offer> offers;
   for (const std::string& name : listing.counties) {
     if (CharacterCount(name) != before || name.compare(name.size() - 2, 2, unit[0]->text) != 0) continue;
     const Tally t = PriceOfPlace(county, 0, name, pitch, likeness);
     if (t.cost == 0) return std::nullopt;
     if (!CountyGuessesAllowed(t, before)) continue;
-    if (best_cost < 0 || t.cost < best_cost) {
-      best_cost = t.cost;
-      best = name;
-      tie = false;
-    } else if (t.cost == best_cost && name != best) {
-      tie = true;
-    }
+    offers.push_back({name, t.cost, t.percent});
   }
-  if (best_cost <= 0 || tie) return std::nullopt;
-  return best + bureau_word;
+  const Chosen best = ChooseOffice(offers);
+  if (best.cost <= 0 || best.tie) return std::nullopt;
+  return best.office + bureau_word;
 }
 
 }  // namespace
@@ -371,19 +402,10 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
   }
 
   const Listing& listing = Listed();
-  int best_cost = -1;
-  bool tie = false;
-  std::string best;
+  std::vector<Offer> offers;
   const auto consider = [&](const std::string& city_name, const std::string& district, Tally t, bool named = false) {
     if (!named && (t.guesses > 1 || (t.guesses == 1 && t.reads < 2))) return;
-    const std::string office = city_name + shi + gong + an + ju + (branch ? district + fen + ju : "");
-    if (best_cost < 0 || t.cost < best_cost) {
-      best_cost = t.cost;
-      best = office;
-      tie = false;
-    } else if (t.cost == best_cost && office != best) {
-      tie = true;
-    }
+    offers.push_back({city_name + shi + gong + an + ju + (branch ? district + fen + ju : ""), t.cost, t.percent});
   };
   // A city read whole as a listed one is that city.
   std::string city_read;
@@ -447,8 +469,9 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
     }
   }
   // Nothing to change when the cells read an office as it stands.
-  if (best_cost <= 0 || tie) return std::nullopt;
-  return best;
+  const Chosen best = ChooseOffice(offers);
+  if (best.cost <= 0 || best.tie) return std::nullopt;
+  return best.office;
 }
 
 bool NamesListedOffice(const std::string& text) {

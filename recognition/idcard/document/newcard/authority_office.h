@@ -25,7 +25,8 @@ namespace mirrit::idcard {
 // guess on a whole cell whose glyph `likeness` finds as near the place's
 // character as the one read also counts as read). At
 // most one character of the places is guessed, against at least two read,
-// and no other office costs as little. Empty when the cells read a listed
+// and no other office costs as little (of two that do, one whose guesses'
+// glyphs lie nearer by kClearlyNearerPercent or more is taken). Empty when the cells read a listed
 // office, hold no 公安 with a city of two to four characters and 市 before
 // it, or no office qualifies.
 std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const GlyphLikeness* likeness = nullptr);

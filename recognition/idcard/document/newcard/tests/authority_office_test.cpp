@@ -172,7 +172,10 @@ TEST(AuthorityOfficeTest, AGlyphVouchesForALookAlikeTheCandidatesLack) {
                                                  .Add("西藏自治区/山南市/扎囊县/扎塘镇/扎塘村")
                                                  .Add("青海省/玉树藏族自治州/囊谦县/香达镇/香达村")
                                                  .Add("重庆市//渝北区/龙溪街道/龙溪社区")
-                                                 .Add("广东省/肇庆市/端州区/城东街道/城东社区"));
+                                                 .Add("广东省/肇庆市/端州区/城东街道/城东社区")
+                                                 .Add("山西省/忻州市/偏关县/新关镇/城关村")
+                                                 .Add("陕西省/渭南市/潼关县/城关街道/城关社区")
+                                                 .Add("山西省/长治市/壶关县/龙泉镇/城关村"));
   ASSERT_TRUE(places.loaded());
   const PairLikeness likeness({{{"亭", "亳"}, 20},
                                {{"甸", "句"}, 60},
@@ -180,7 +183,12 @@ TEST(AuthorityOfficeTest, AGlyphVouchesForALookAlikeTheCandidatesLack) {
                                {{"襄", "囊"}, 150},
                                {{"毫", "亳"}, 20},
                                {{"爪", "重"}, 30},
-                               {{"爪", "肇"}, 30}});
+                               {{"爪", "肇"}, 30},
+                               {{"俯", "偏"}, 0},
+                               {{"俯", "潼"}, 77},
+                               {{"俯", "壶"}, 110},
+                               {{"溘", "潼"}, 30},
+                               {{"溘", "偏"}, 60}});
   struct Case {
     std::string what, read;
     bool glyphs;
@@ -200,6 +208,10 @@ TEST(AuthorityOfficeTest, AGlyphVouchesForALookAlikeTheCandidatesLack) {
       // branch names its city.
       {"重庆 read 爪庆, 肇庆 as near", "爪庆市公安局", true, "爪庆市公安局"},
       {"重庆 read 爪庆 before its own branch", "爪庆市公安局渝北分局", true, "重庆市公安局渝北分局"},
+      // Of two listed names the glyph vouches for, one lying clearly nearer
+      // is taken.
+      {"偏关 read 俯关, 潼关 77 % farther", "俯关县公安局", true, "偏关县公安局"},
+      {"潼关 read 溘关, 偏关 within half as near again", "溘关县公安局", true, "溘关县公安局"},
   };
   for (const Case& c : cases) {
     NewLineRecord record = Authority(c.read);
