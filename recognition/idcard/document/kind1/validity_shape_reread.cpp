@@ -33,8 +33,17 @@ bool NamesMonthAndDay(const std::string& digits) {
 
 }  // namespace
 
+int DottedStartCell(const CardLineRecord& l, int32_t span_left) {
+  int first = FirstDigitCell(l);
+  const int32_t digit = LineDigitWidth(l, span_left);
+  if (first < 0 || digit <= 0) return first;
+  for (int k = first + 1; l.Has(k) && l.R(k) < span_left; ++k)
+    if (l.DigitCell(k) && l.Gap(k) >= digit) first = k;
+  return first;
+}
+
 bool DottedStartInDoubt(const CardLineRecord& l, const char* from, int32_t span_left) {
-  const int first = FirstDigitCell(l);
+  const int first = DottedStartCell(l, span_left);
   if (first < 0) return false;
   bool hanzi = false;
   std::string digits;
@@ -51,8 +60,8 @@ void RereadDottedStartByShape(const uint8_t* pixels, int32_t width, int32_t heig
   const int v = LineAboveNumber(records, n, fields.id_number_line);
   if (v < 0) return;
   const CardLineRecord& l = records[v];
-  const int first = FirstDigitCell(l);
   const int32_t span_left = fields.validity_span.left;
+  const int first = DottedStartCell(l, span_left);
   if (first < 0 || span_left <= l.L(first) || fields.valid_span[0] == '\0') return;
   if (!DottedStartInDoubt(l, fields.valid_from, span_left)) return;
   // The start ends with the last cell before the span.

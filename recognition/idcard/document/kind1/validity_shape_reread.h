@@ -11,10 +11,20 @@
 
 namespace mirrit::idcard {
 
+// The first cell of the dotted start of line `l` whose span begins at
+// column `span_left`: the line's first digit, or the first digit behind a
+// gap a digit wide or wider (LineDigitWidth) left of the span. A date's
+// own cells stand closer (a dot lost between two digits leaves half a
+// digit); a pale label touching the start leaves pieces read as digits
+// before such a gap (限 read as two 1s 36 columns before 1996.01.26, and
+// the start's shape fitted from them read no date). -1 when the line has
+// no digit.
+int DottedStartCell(const CardLineRecord& l, int32_t span_left);
+
 // Whether the dotted start of line `l`, read as `from`, ending before the
 // span found at column `span_left`, rests on cells that stand for no digit:
-// a start that names no day, a cell read as a hanzi between the line's
-// first digit and its span, or eight digit cells whose month or day is
+// a start that names no day, a cell read as a hanzi between its first cell
+// (DottedStartCell) and its span, or eight digit cells whose month or day is
 // none (the start then taken from what is left of them). False for a line
 // of the 年月日 form.
 bool DottedStartInDoubt(const CardLineRecord& l, const char* from, int32_t span_left);

@@ -232,6 +232,28 @@ TEST(ValidityRereadTest, DigitWidthOfALineWithoutDigits) {
   }
 }
 
+// Where a dotted start begins: its line's first digit, or the first digit
+// behind a gap a digit wide, what stands before it pieces of the label.
+TEST(ValidityRereadTest, ADottedStartBeginsBehindTheLabelsPieces) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    int first;
+  } cases[] = {
+      {"the start touching its label", Join(Cells("有效期限", 412), Cells("19900511", 572)), 4},
+      {"限 read as two 1s", Join(Join(Cells("有效期", 412), Cells("11", 532, 12)), Cells("19960126", 580)), 5},
+      {"the label read as a 1 and hanzi", Join(Join(Cells("1", 381, 20), Cells("建甘艰", 400)), Cells("20030128", 560)),
+       4},
+      // A dot lost between two digits leaves less than a digit's room.
+      {"a dot lost", Join(Join(Cells("有效期限", 412), Cells("1990", 572)), Cells("0511", 662)), 4},
+      {"no digit", Cells("有效期限", 412), -1},
+  };
+  for (const Case& c : cases) {
+    const CardLineRecord line = Line(c.cells, 190, 236);
+    EXPECT_EQ(DottedStartCell(line, 880), c.first) << c.what;
+  }
+}
+
 // Which dotted starts (YYYY.MM.DD, its dots read as no cell) are read again
 // by their shape: a hanzi among the start's cells, a start naming no day,
 // or eight whole digits whose month or day is none, the start then taken
@@ -254,6 +276,11 @@ TEST(ValidityRereadTest, DottedStartsInDoubt) {
       {"a hanzi among the digits", Join(Cells("有效期限", 412), Cells("1990篇511", 572)), "1990/5/11", true},
       {"a start naming no day", Join(Cells("有效期限", 412), Cells("19900500", 572)), "1990/05/00", true},
       {"the 年月日 form", Join(Cells("有效期限", 412), Cells("1990年05月51日", 572)), "1990/5/1", false},
+      // The pale label's pieces, a gap of two digits before the start.
+      {"the label read as a 1 and hanzi", Join(Join(Cells("1", 381, 20), Cells("建甘艰", 400)), Cells("20030128", 560)),
+       "2003/01/28", false},
+      {"the label's pieces, a hanzi in the start", Join(Join(Cells("有效期", 412), Cells("11", 532, 12)), Cells("19960重6", 580)),
+       "1996/06/20", true},
   };
   for (const Case& c : cases) {
     const CardLineRecord line = Line(c.cells, 190, 236);
