@@ -181,6 +181,16 @@ bool SplitHanzi(const CharRecordList& list, int i, int hw) {
          10 * (Right(b) - a.left + 1) <= kHanziHighTenths * hw;
 }
 
+// A digit read no better than a digit cell may be (kGoodDigitScore) is
+// no digit but a hanzi's piece, or a digit joined to one: the 刂 of 利 read
+// as two 1s at 311 and 292 (胜利路 read 腾11路), 号 cut into two stems read 1
+// at 459 and 400 (118号6单元 read 118116单元). Not on a name line, whose
+// value is cut again as a whole.
+bool PieceReadAsDigit(const SegmentationContext& ctx, int i) {
+  const CharRecord& r = ctx.line.records.records[static_cast<std::size_t>(i)];
+  return !ctx.line.name_line && IsDigit(r.classes[0]) && r.scores[0] >= kGoodDigitScore;
+}
+
 // Two neighbouring records both read poorly may share a hanzi's ink
 // between them (沁社 read 沌斗土, the 礻 of 社 in both records). Not on a
 // name line, whose hanzi a name's own list of characters weighs later.
@@ -258,7 +268,7 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
     const bool digits_place = HanziOutOfPlace(ctx, i);
     if (!Triggers(r, hw) && !PoorBeforeNumberForm(ctx.line.records, i) && !out_of_form && !PoorBesideDigit(ctx, i) &&
         !SplitHanzi(ctx.line.records, i, hw) && !(PoorBesidePoor(ctx.line.records, i) && !ctx.line.name_line) &&
-        !digits_place)
+        !digits_place && !PieceReadAsDigit(ctx, i))
       continue;
     const int before = ctx.line.records.count;
     if (RegroupAround(ctx, segment_count, hw, i, true, out_of_form, digits_place)) {

@@ -26,6 +26,9 @@ constexpr std::size_t kWeighedCuttings = 12;
 // A cutting whose forms hold where the records hold a number out of form
 // may read this much worse than they do on average.
 constexpr int kOutOfFormSlack = 40;
+// Cells read only fairly replace a digit's piece when they read this much
+// better on average.
+constexpr int kFairCellsMargin = 2 * kMeanMargin;
 
 // Lines of places: an address, or the back's bureau.
 bool PlaceLine(const SegmentationContext& ctx) { return ctx.line.address_line || ctx.line.authority_line; }
@@ -49,6 +52,7 @@ SpanProposal::SpanProposal(SegmentationContext& ctx, int segment_count, int hw, 
     span_.top = std::min(span_.top, static_cast<int>(r.top));
     span_.bottom = std::max(span_.bottom, Bottom(r));
     current_ += r.scores[0];
+    digit_piece_ = digit_piece_ || (IsDigit(r.classes[0]) && r.scores[0] >= kGoodDigitScore);
   }
   TakeRecordsWithin(list);
   uneven_ = UnevenPair(list, hw);
@@ -104,7 +108,7 @@ const SpanCutter::Cutting* SpanProposal::ByScore(int now, bool out_of_form) {
   if (const SpanCutter::Cutting* c = UnevenPairOfFairCells(now); c != nullptr) return c;
   const auto good =
       std::find_if(cuttings_.begin(), cuttings_.end(), [](const SpanCutter::Cutting& c) { return c.good; });
-  if (good == cuttings_.end()) return nullptr;
+  if (good == cuttings_.end()) return PiecesOfFairCells(now);
   const SpanCutter::Cutting& best = *good;
   const int records = span_.last_record - span_.first_record + 1;
   // Mean of the cells plus the margin below the mean of the records.
@@ -136,6 +140,19 @@ const SpanCutter::Cutting* SpanProposal::UnevenPairOfFairCells(int now) {
                                  [records](const SpanCutter::Cutting& c) { return c.cells() == records; });
   if (same == cuttings_.end() || same->total >= current_) return nullptr;
   return Column(static_cast<std::size_t>(same - cuttings_.begin())) >= now ? &*same : nullptr;
+}
+
+// Where no cutting of good cells stands and the span holds a digit read no
+// better than a digit cell may be (a hanzi's piece: 号 cut into two stems
+// read 1 at 459 and 400), the best read cutting whose cells all read
+// fairly replaces the records when it reads kFairCellsMargin better on
+// average, though not every cell reads well (号 read at 224).
+const SpanCutter::Cutting* SpanProposal::PiecesOfFairCells(int now) {
+  if (!digit_piece_ || cuttings_.empty()) return nullptr;
+  const SpanCutter::Cutting& best = cuttings_.front();
+  const int records = span_.last_record - span_.first_record + 1;
+  if ((best.total + best.cells() * kFairCellsMargin) * records >= current_ * best.cells()) return nullptr;
+  return Column(0) >= now ? &best : nullptr;
 }
 
 // On an address line a single record kTwoHanziTenths of a hanzi wide or

@@ -51,6 +51,7 @@ class SpanProposal {
  private:
   const SpanCutter::Cutting* UnevenPairOfFairCells(int now);
   const SpanCutter::Cutting* TwoHanziWide(int now);
+  const SpanCutter::Cutting* PiecesOfFairCells(int now);
   int Column(std::size_t k);
   void TakeRecordsWithin(const CharRecordList& list);
   void Take(const CharRecord& r);
@@ -68,6 +69,7 @@ class SpanProposal {
   std::vector<int> columns_;
   bool uneven_ = false;
   bool digits_place_ = false;
+  bool digit_piece_ = false;  // the records hold a digit read no better than a digit cell may be
 };
 
 }  // namespace mirrit::idcard::touching

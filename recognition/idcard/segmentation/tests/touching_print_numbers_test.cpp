@@ -415,6 +415,52 @@ TEST(TouchingPrintRegroupingTest, PoorHanziBesideADigitIsCutIntoDigits) {
   }
 }
 
+// A hanzi cut by spread ink into pieces read as digits no better than a
+// digit cell may be (118号6单元 read 11811 6单元: 号 as two stems read 1 at
+// 459 and 400): after an 8 (a frame at 125-142), a stem at 147-152 and a
+// frame at 155-182 read as 1s, then a 6 (187-204); the two together read
+// 号. Read well, 号 replaces them by the usual margin; read only fairly
+// (224), by twice that margin; digits read as a digit cell may be stay.
+TEST(TouchingPrintRegroupingTest, PiecesReadAsPoorDigitsAreJoinedIntoTheirHanzi) {
+  const int hao = Class("号");
+  struct Case {
+    std::string what;
+    int stem_score, rest_score, whole_score;
+    bool cut;
+  } cases[] = {
+      {"号 read 1 1 at 459 and 400, whole read fairly", 459, 400, 224, true},
+      {"pieces read at 320, whole read well", 320, 320, 100, true},
+      {"pieces read at 300, whole read fairly", 300, 300, 224, false},
+      {"digits read as a digit may be", 250, 250, 100, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = true;
+    f.Frame(f.segments, 125, 142);
+    f.AddRecord(125, 142, DigitClass(8), 50);
+    ++f.segments;
+    f.line.Box(f.segments, 147, kTop, 152, kBottom);
+    f.AddRecord(147, 152, DigitClass(1), c.stem_score);
+    ++f.segments;
+    f.Frame(f.segments, 155, 182);
+    f.AddRecord(155, 182, DigitClass(1), c.rest_score);
+    ++f.segments;
+    f.Frame(f.segments, 187, 204);
+    f.AddRecord(187, 204, DigitClass(6), 50);
+    ++f.segments;
+    f.classifier.Answer(125, 142, {{DigitClass(8)}, {50}});
+    f.classifier.Answer(147, 152, {{DigitClass(1)}, {c.stem_score}});
+    f.classifier.Answer(155, 182, {{DigitClass(1)}, {c.rest_score}});
+    f.classifier.Answer(147, 182, {{hao}, {c.whole_score}});
+    f.classifier.Answer(187, 204, {{DigitClass(6)}, {50}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    const Tail expected = c.cut ? Tail{{DigitClass(8), 125}, {hao, 147}, {DigitClass(6), 187}}
+                                : Tail{{DigitClass(8), 125}, {DigitClass(1), 147}, {DigitClass(1), 155},
+                                       {DigitClass(6), 187}};
+    EXPECT_EQ(f.Tail(), expected) << c.what;
+  }
+}
+
 // A digit cell is good below 300, or below 340 once the cutter is told the
 // records hold a number out of form.
 TEST(TouchingPrintRegroupingTest, DigitCellsAreGoodBelowTheirLimit) {
