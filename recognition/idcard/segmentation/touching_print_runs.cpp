@@ -7,6 +7,7 @@
 #include "recognition/idcard/segmentation/record_mend_helpers.h"
 #include "recognition/idcard/segmentation/segment_decision.h"
 #include "recognition/idcard/segmentation/touching_print_cells.h"
+#include "recognition/idcard/segmentation/touching_print_pitch.h"
 #include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard {
@@ -30,11 +31,37 @@ constexpr int kRunMeanScore = 180;
 constexpr int kCutsPerHanzi = 3, kExtraCuts = 6;
 constexpr int kMostRounds = 4;
 
-bool PoorRecord(const CharRecord& r, int hw) {
+// Whether record i of an address line is a lone digit between hanzi, before
+// what no number ends with: a hanzi's stem read as a 1 inside a run of
+// places' hanzi cut out of step (镇幸福小区 read 钉冒鞭1讴, the 1 of 小 at 190),
+// however well it reads.
+bool LoneDigitAmidHanzi(const SegmentationContext& ctx, int i) {
+  const CharRecordList& list = ctx.line.records;
+  return i > 0 && IsHanziClass(list.records[static_cast<std::size_t>(i - 1)].classes[0]) && NumberOutOfForm(ctx, i) &&
+         !IsDigit(list.records[static_cast<std::size_t>(i + 1)].classes[0]);
+}
+
+bool PoorRecord(const SegmentationContext& ctx, int i, int hw) {
+  const CharRecord& r = ctx.line.records.records[static_cast<std::size_t>(i)];
   const int c = r.classes[0];
   if (IsHanziClass(c)) return r.scores[0] >= kSuspectScore || Triggers(r, hw);
-  if (IsDigit(c)) return r.scores[0] >= kPoorDigitScore;
+  if (IsDigit(c)) return r.scores[0] >= kPoorDigitScore || LoneDigitAmidHanzi(ctx, i);
   return true;
+}
+
+// On a line of places the run is also cut at the line's hanzi pitch from
+// either end: where the run holds a number after its hanzi, or a piece of
+// ink narrower than a hanzi, its even cuts fall off the hanzi (十八里店社区71
+// read 十7钥瞩壶登1, the even cuts for seven cells cutting 社区 as 着 and 眍).
+void AddLinePitchStarts(const SegmentationContext& ctx, int hw, Span& span) {
+  if (!ctx.line.address_line && !ctx.line.authority_line) return;
+  std::vector<int> cuts;
+  for (std::size_t k = 1; k + 1 < span.starts.size(); ++k) cuts.push_back(span.starts[k] - 1);
+  AddLinePitchColumns(span, LineHanziPitch(ctx.line.records, hw), hw, cuts);
+  span.starts.clear();
+  span.starts.push_back(span.left);
+  for (const int x : cuts) span.starts.push_back(x + 1);
+  span.starts.push_back(span.right + 1);
 }
 
 // A record, or a segment at least half a hanzi wide whose columns no
@@ -119,6 +146,7 @@ bool RecutRun(SegmentationContext& ctx, int segment_count, int hw, const std::ve
   if (!RunOf(ctx, hw, items, a, b, &run)) return false;
   const int width = run.span.right - run.span.left + 1;
   StartsAtInkAndPitch(ctx, hw, kCutsPerHanzi * width / hw + kExtraCuts, run.span);
+  AddLinePitchStarts(ctx, hw, run.span);
   SpanCutter cutter(ctx, segment_count, run.span, hw);
   const int most_cells = std::min(kMaxCharRecords / 4, 10 * width / (kHanziLowTenths * hw) + 1);
   const std::vector<SpanCutter::Cutting> cuttings = cutter.LeastByCells(most_cells);
@@ -136,7 +164,7 @@ bool RecutRun(SegmentationContext& ctx, int segment_count, int hw, const std::ve
 int RecutPoorRuns(SegmentationContext& ctx, int segment_count, int hw) {
   if (hw <= 0 || ctx.line.labels == nullptr) return 0;
   const auto poor = [&](const RunItem& it) {
-    return it.record < 0 || PoorRecord(ctx.line.records.records[static_cast<std::size_t>(it.record)], hw);
+    return it.record < 0 || PoorRecord(ctx, it.record, hw);
   };
   int changed = 0;
   for (int round = 0; round < kMostRounds; ++round) {
