@@ -291,6 +291,28 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceReadAsNothingMeasuredOffItsWholeInk
   EXPECT_TRUE(misses.empty()) << "20158 (福建 read as nothing): " << (misses.empty() ? "" : misses.front());
 }
 
+// Places of heavy print read as no province (新疆 read 脚咖, 西藏 read 酗)
+// or as a wrong one (黑龙江 read 默江/EI ONGWG, taken for 浙江 by its 江):
+// their hanzi's glyphs measured with their cores too name them. A
+// condensed heavy 内蒙古/NEIMENGGU read as nothing, its 内蒙 nearest 西藏,
+// stays unread: 西藏's six letters cannot fill the ink after them.
+TEST_F(IndependentPagesTest, VariedPagesHeavyPlacesMeasuredByTheirGlyphsCores) {
+  ExpectFieldsExact({
+      {20570, "slot7", "新疆 read 脚咖"},
+      {20570, "slot8", "XINJIANG unread"},
+      {24855, "slot7", "西藏 read 酗"},
+      {24855, "slot8", "XIZANG unread"},
+      {24029, "slot7", "黑龙江 read 默江, stored as 浙江"},
+      {24029, "slot8", "HEILONGJIANG read EI ONGWG, stored as ZHEJIANG"},
+  });
+  for (const char* field : {"slot7", "slot8"}) {
+    const std::vector<std::string> misses = FieldMissesOf(20698, field);
+    // Unread ("?") or right, never another province.
+    for (const std::string& m : misses)
+      EXPECT_TRUE(m.ends_with(" > ?")) << "20698 (内蒙古 read as nothing): " << m;
+  }
+}
+
 // Places and dates of the varied print whose labels or values read poorly,
 // every field exact now: a misread place (西藏 read 西赢/XING) under a place
 // label read as 签发 alone is the place, holding no digit, and leaves the

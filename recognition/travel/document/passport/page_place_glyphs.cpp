@@ -3,6 +3,8 @@
 #include "recognition/travel/document/passport/page_labelled_fields_internal.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,9 @@ constexpr std::size_t kLeastTellingLetters = 2;
 // per hanzi from the ink's start.
 constexpr int kJoinedBoxTenths = 16;
 constexpr int kMostJoinedCellTenths = 12;
+// A place's pinyin letters, the slash among them, stand at most this many
+// tenths of a glyph height wide each on average.
+constexpr int kWidestLetterTenths = 10;
 
 uint16_t CodeAt(std::string_view chinese, std::size_t k) {
   return static_cast<uint16_t>(static_cast<uint8_t>(chinese[2 * k]) << 8 | static_cast<uint8_t>(chinese[2 * k + 1]));
@@ -225,16 +230,18 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
                          .bottom = static_cast<int16_t>(p.last),
                          .tag = 0};
   const ProvinceName* rows = ProvinceNames();
-  // Each province's nearest mean over the ways its hanzi were cut.
+  // Each province's nearest mean over the ways its hanzi were cut. A cell
+  // is measured by its glyph as binarised and with only its darkest ink
+  // kept (GlyphVariants): the places read as no province are heavy print,
+  // whose gaps the binarised glyph fills (the hanzi of 新疆/XINJIANG read
+  // 脚咖 lay 5 % nearer 新疆 than every other province as binarised,
+  // 15 % with their cores).
   std::vector<int32_t> means(kProvinceCount, -1);
   const auto measure = [&](const std::vector<RegionBox>& cells) {
     const int count = static_cast<int>(cells.size());
-    std::vector<std::vector<uint8_t>> vectors;
-    for (const RegionBox& cell : cells) {
-      std::vector<uint8_t> vector(kLatinVectorSize, 0);
-      if (!TextCharGlyphVector(speller.page, layout.width, layout.height, region, cell, vector.data())) return;
-      vectors.push_back(std::move(vector));
-    }
+    std::vector<GlyphVariants> vectors(cells.size());
+    for (std::size_t k = 0; k < cells.size(); ++k)
+      if (!TextCharGlyphVariants(speller.page, layout.width, layout.height, region, cells[k], &vectors[k])) return;
     for (int i = 0; i < kProvinceCount; ++i) {
       const std::string_view chinese = rows[i].chinese;
       if (chinese.size() != 2 * static_cast<std::size_t>(count)) continue;
@@ -243,7 +250,7 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
       for (int k = 0; k < count && measured; ++k) {
         int32_t nearest = -1;
         for (const auto& [code, cls] : HanziClassesOfCodes({CodeAt(chinese, static_cast<std::size_t>(k))})) {
-          const int32_t d = HanziClassDistance(vectors[static_cast<std::size_t>(k)].data(), cls);
+          const int32_t d = HanziClassDistance(vectors[static_cast<std::size_t>(k)], cls);
           if (d >= 0 && (nearest < 0 || d < nearest)) nearest = d;
         }
         measured = nearest >= 0;
@@ -257,6 +264,7 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
   };
   int j0 = 0, j1 = 0, j_top = 0, j_bottom = 0;
   const bool joined_ink = !ink && JoinedPlaceInk(layout, p, &j0, &j1, &j_top, &j_bottom);
+  std::array<int, 4> joined_ends = {-1, -1, -1, -1};  // by the hanzi counted
   for (int count = 2; count <= 3; ++count) {
     if (ink) {
       const std::vector<RegionBox> cells = CutCells(layout, p, c0, c1, top, bottom, count);
@@ -264,6 +272,7 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
     }
     if (joined_ink) {
       const int end = JoinedHanziEnd(layout, p, j0, j1, j_bottom - j_top + 1, count);
+      joined_ends[static_cast<std::size_t>(count)] = end;
       const std::vector<RegionBox> cells =
           end < 0 ? std::vector<RegionBox>{} : CutCells(layout, p, j0, end - 1, j_top, j_bottom, count);
       if (!cells.empty()) measure(cells);
@@ -301,6 +310,18 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
   const int begun = ProvinceBegunByLettersAfterSlash(p);
   if (begun >= 0 && (best < 0 || begun != best) && !HanziBeginOtherProvinces(p, begun)) return begun;
   if (best < 0 || means[static_cast<std::size_t>(best)] > kFarthestPlaceMean) return -1;
+  // Joined ink holds the place's pinyin after its hanzi: a province whose
+  // letters would each stand wider there than a glyph is high (the slash
+  // among them) is not the place, however near its hanzi lie (内蒙古/
+  // NEIMENGGU condensed and heavy, its 内蒙 nearest 西藏, whose six letters
+  // would stand 1.04 glyph heights wide each; on the tuning pages read
+  // right they stand 0.44-0.89). The place is left unread then.
+  if (joined_ink) {
+    const std::size_t count = std::strlen(rows[best].chinese) / 2;
+    const int end = count < joined_ends.size() ? joined_ends[count] : -1;
+    const auto letters = static_cast<int>(std::strlen(rows[best].pinyin));
+    if (end >= 0 && 10 * (j1 - end + 1) > kWidestLetterTenths * (j_bottom - j_top + 1) * letters) return -1;
+  }
   const auto mean_of = [&](int i) { return means[static_cast<std::size_t>(i)]; };
   if (second < 0 || kNearerFifths * mean_of(second) >= 5 * mean_of(best)) return best;
   // A place the provinces' matching takes for the glyphs' nearest
