@@ -1,6 +1,7 @@
 #include "recognition/idcard/document/newcard/authority_pieces.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -48,24 +49,27 @@ void CopyCell(const NewLineRecord& from, int i, NewLineRecord& to, int at) {
   to.candidates[t] = from.candidates[k];
 }
 
-// Cells first .. last - 1 made one cell `at` of `to`, read as `joined`.
-void WriteJoined(const NewLineRecord& from, int first, int last, const JoinedCell& joined, NewLineRecord& to, int at) {
+// The box (left, right one past the last column, top, bottom) over cells
+// first .. last - 1.
+std::array<int32_t, 4> BoxOver(const NewLineRecord& record, int first, int last) {
+  std::array<int32_t, 4> box = {1 << 30, -(1 << 30), 1 << 30, -(1 << 30)};
+  for (int i = first; i < last; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    box[0] = std::min(box[0], record.line.boxes[4 * k]);
+    box[1] = std::max(box[1], record.line.boxes[4 * k + 1]);
+    box[2] = std::min(box[2], record.line.boxes[4 * k + 2]);
+    box[3] = std::max(box[3], record.line.boxes[4 * k + 3]);
+  }
+  return box;
+}
+
+// Cell `at` of `to` written as `joined`, standing in `box`.
+void WriteJoined(const std::array<int32_t, 4>& box, const JoinedCell& joined, NewLineRecord& to, int at) {
   const auto t = static_cast<std::size_t>(at);
   const std::string text = shared::ClassText(joined.candidates.classes[0]);
   to.line.text[2 * t] = text.size() > 0 ? text[0] : 0;
   to.line.text[2 * t + 1] = text.size() > 1 ? text[1] : to.line.text[2 * t];
-  int32_t left = 1 << 30, right = -(1 << 30), top = 1 << 30, bottom = -(1 << 30);
-  for (int i = first; i < last; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    left = std::min(left, from.line.boxes[4 * k]);
-    right = std::max(right, from.line.boxes[4 * k + 1]);
-    top = std::min(top, from.line.boxes[4 * k + 2]);
-    bottom = std::max(bottom, from.line.boxes[4 * k + 3]);
-  }
-  to.line.boxes[4 * t] = left;
-  to.line.boxes[4 * t + 1] = right;
-  to.line.boxes[4 * t + 2] = top;
-  to.line.boxes[4 * t + 3] = bottom;
+  for (std::size_t b = 0; b < 4; ++b) to.line.boxes[4 * t + b] = box[b];
   to.line.digit[t] = 0;
   std::fill_n(to.line.alternatives.begin() + static_cast<std::ptrdiff_t>(2 * kCellAlternatives * t),
               2 * kCellAlternatives, '\0');
@@ -201,12 +205,62 @@ std::optional<NewLineRecord> JoinPlacePieces(const NewLineRecord& record, const 
     }
     const std::optional<JoinedCell> cell = read(left, right);
     if (!cell) return std::nullopt;
-    WriteJoined(record, p.first, p.last, *cell, joined, out++);
+    WriteJoined(BoxOver(record, p.first, p.last), *cell, joined, out++);
     any = true;
   }
   if (!any) return std::nullopt;
   for (int i = g; i < n; ++i) CopyCell(record, i, joined, out++);
   return joined;
+}
+
+std::optional<NewLineRecord> ReadLineAtPitch(const NewLineRecord& record, const JoinedCellReader& read) {
+  const char* text = record.line.text.data();
+  const int n = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
+  if (n < 2) return std::nullopt;
+  // The step between neighbouring hanzi cells about as wide as high, the
+  // median, tells about how many characters the line holds.
+  std::vector<int32_t> steps;
+  for (int i = 0; i + 1 < n; ++i) {
+    const Cell a = CellAt(record, i), b = CellAt(record, i + 1);
+    const auto k = static_cast<std::size_t>(i);
+    const int32_t height = record.line.boxes[4 * k + 3] - record.line.boxes[4 * k + 2];
+    const int32_t width = a.right - a.left;
+    if (a.single_byte || b.single_byte || 4 * width < 3 * height || 4 * width > 5 * height) continue;
+    steps.push_back(b.left - a.left);
+  }
+  if (steps.empty()) return std::nullopt;
+  std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
+  const int32_t step = steps[steps.size() / 2];
+  if (step < kLeastPitch) return std::nullopt;
+  const std::array<int32_t, 4> line = BoxOver(record, 0, n);
+  const int places = static_cast<int>(std::lround(static_cast<double>(line[1] - line[0]) / step));
+  if (places < 2 || places > kMaxLineCharacters) return std::nullopt;
+  // The places share the line's width alike.
+  const double pitch = static_cast<double>(line[1] - line[0]) / places;
+  NewLineRecord again = record;
+  again.line.text.fill(0);
+  for (int k = 0; k < places; ++k) {
+    const auto from = static_cast<int32_t>(std::lround(line[0] + k * pitch));
+    const auto to = static_cast<int32_t>(std::lround(line[0] + (k + 1) * pitch));
+    // A hanzi cell seven tenths of the pitch wide or wider whose left lies
+    // within a quarter of the pitch of the place's, and its right within a
+    // third, stays as read.
+    int kept = -1;
+    for (int i = 0; i < n && kept < 0; ++i) {
+      const Cell c = CellAt(record, i);
+      if (!c.single_byte && 10 * (c.right - c.left) >= 7 * pitch && 4 * std::abs(c.left - from) <= pitch &&
+          3 * std::abs(c.right - to) <= pitch)
+        kept = i;
+    }
+    if (kept >= 0) {
+      CopyCell(record, kept, again, k);
+      continue;
+    }
+    const std::optional<JoinedCell> cell = read(from, to);
+    if (!cell) return std::nullopt;
+    WriteJoined({from, to, line[2], line[3]}, *cell, again, k);
+  }
+  return again;
 }
 
 }  // namespace mirrit::idcard

@@ -40,4 +40,15 @@ JoinedCellReader LineCellReader(const uint8_t* pixels, int32_t width, int32_t he
 // has no 公安 followed by a cell, or a place joined reads no hanzi.
 std::optional<NewLineRecord> JoinPlacePieces(const NewLineRecord& record, const JoinedCellReader& read);
 
+// The authority read again as a whole at its pitch: the line's width, from
+// its first cell's left to its last cell's right, shared alike among as
+// many places as the median step between neighbouring hanzi cells (about
+// as wide as high) gives, each place standing as read where one hanzi cell
+// fills it (seven tenths of the pitch wide or wider, its left within a
+// quarter of the pitch of the place's, its right within a third), else
+// read by `read` over its columns. Heavy print cut and joined
+// the words and the district of 重庆市公安局长寿分局 into 么号0融蹦局. None
+// when the line has no such neighbours or a place reads no hanzi.
+std::optional<NewLineRecord> ReadLineAtPitch(const NewLineRecord& record, const JoinedCellReader& read);
+
 }  // namespace mirrit::idcard

@@ -442,13 +442,21 @@ std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness, 
   RestoreBureauWords(record);
   const NewLineRecord as_read = record;
   std::string text = OfficeOfCells(record, likeness, at_edge);
-  // The place's pieces joined stand only where the cells as read name no
-  // listed office and the office the joined cells spell is listed.
-  if (read == nullptr || NamesListedOffice(text)) return text;
-  std::optional<NewLineRecord> joined = JoinPlacePieces(as_read, *read);
-  if (!joined) return text;
-  std::string joined_text = OfficeOfCells(*joined, likeness, at_edge);
-  return NamesListedOffice(joined_text) ? joined_text : text;
+  // An authority never holds a digit or a letter: where it still does, its
+  // cells are read again, the place's pieces joined first, then the whole
+  // line at its pitch, and a reading stands where the office it spells is
+  // listed.
+  const bool surely_wrong =
+      std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (read == nullptr || !surely_wrong || NamesListedOffice(text)) return text;
+  for (const auto again : {&JoinPlacePieces, &ReadLineAtPitch}) {
+    std::optional<NewLineRecord> cells = again(as_read, *read);
+    if (!cells) continue;
+    RestoreBureauWords(*cells);
+    std::string office = OfficeOfCells(*cells, likeness, at_edge);
+    if (NamesListedOffice(office)) return office;
+  }
+  return text;
 }
 
 int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, IdCardSlots* slots,

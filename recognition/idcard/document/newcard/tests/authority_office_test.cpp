@@ -355,10 +355,12 @@ TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
        {{0, {"青", "肯"}}, {1, {"阳", "阻"}}}, "青阳县公安局", {{0, 37}, {37, 74}}},
       {"阳 among the joined cell's candidates", "[1引41|2]县公安局", {{0, {"青"}}, {1, {"阻", "阳"}}},
        "青阳县公安局", {{0, 37}, {37, 74}}},
+      // Neither the place joined nor the line read again at its pitch (the
+      // second window) spells a listed office.
       {"a joined reading that spells no listed office", "[119|1]宁市公安局", {{0, {"静", "择"}}},
-       "119宁市公安局", {{0, 37}}},
+       "119宁市公安局", {{0, 37}, {0, 36}}},
       {"鄱阳 and 邵阳 each a character from the joined reading", "[1C|1]阳县公安局", {{0, {"那"}}}, "1C阳县公安局",
-       {{0, 37}}},
+       {{0, 37}, {0, 36}}},
       {"a place that reads as printed is not read again", "普宁市公安局", {{0, {"静"}}}, "普宁市公安局", {}},
   };
   for (const Case& c : cases) {
@@ -382,6 +384,48 @@ TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
     }
     NewLineRecord alone = Authority(c.read);
     EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(alone, nullptr)), as_read) << c.what;
+  }
+}
+
+// Heavy print can cut and join the words and the district alike
+// (重庆市公安局长寿分局 read 重庆市么号0融蹦局): such a line is read again as a
+// whole at its pitch, each place filled by one hanzi cell kept as read.
+// The reader answers by the place of 37 columns a window is centred in.
+TEST(AuthorityOfficeTest, ALineHoldingPiecesReadAgainAtItsPitch) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("重庆市//长寿区/凤城街道/桃花社区")
+                                                 .Add("内蒙古自治区/阿拉善盟/内蒙古阿拉善高新技术产业开发区/乌斯太镇/巴音敖包嘎查"));
+  ASSERT_TRUE(places.loaded());
+  const std::map<int, std::vector<std::string>> district = {
+      {3, {"公"}}, {4, {"安"}}, {5, {"局"}}, {6, {"长"}}, {7, {"寿"}}, {8, {"分"}}};
+  std::map<int, std::vector<std::string>> misread = district;
+  misread[6] = {"张"};
+  misread[7] = {"涛"};
+  struct Case {
+    std::string what, read;
+    std::map<int, std::vector<std::string>> reread;
+    std::string want;
+    std::size_t windows;
+  } cases[] = {
+      {"the words and the district cut and joined", "重庆市[么号0融蹦|6]局", district, "重庆市公安局长寿分局", 6},
+      {"read again to no listed office", "重庆市[么号0融蹦|6]局", misread, "重庆市么号0融蹦局", 6},
+      {"a text its words put right is not read again", "内蒙古阿拉善高新技术产业开发区公[1|1]", district,
+       "内蒙古阿拉善高新技术产业开发区公安局", 0},
+  };
+  for (const Case& c : cases) {
+    std::size_t windows = 0;
+    const JoinedCellReader read = [&](int32_t left, int32_t right) -> std::optional<JoinedCell> {
+      ++windows;
+      const auto found = c.reread.find(((left + right) / 2 - kLineLeft) / kPitch);
+      if (found == c.reread.end()) return std::nullopt;
+      JoinedCell cell;
+      for (const std::string& m : found->second)
+        cell.candidates.classes[static_cast<std::size_t>(cell.candidates.count++)] = ClassOf(m);
+      return cell;
+    };
+    NewLineRecord record = Authority(c.read);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, nullptr, false, &read)), c.want) << c.what;
+    EXPECT_EQ(windows, c.windows) << c.what;
   }
 }
 
