@@ -170,6 +170,49 @@ void ValidityDigitCandidates(NewLineRecord& record) {
   }
 }
 
+namespace {
+
+// A 1 stands about six tenths as wide as the line's other digits (10-12
+// columns beside 17-18 in heavy sans print); a cell read as another digit
+// at most this share of their width is a 1 where its next candidates hold
+// one: a long-term start's "11." cut apart at its dot read as a 3 of 12
+// columns beside a 1 of 10 (3 at 55, 1 at 60), 2011.06.21 read 2031.06.21.
+constexpr int kOneWidthPercent = 70;
+// Only on a line of one date (a long-term card's, the dash perhaps read as
+// a digit), which nothing but the calendar checks; two dates are checked
+// by their span, and cells read as no digit beside such a 1 gave a wrong
+// pair of the span there (2015.01.12-2035.01.12 read with the days 11,
+// varied tuning back 20083).
+constexpr int kOneDateDigits = 9;
+
+}  // namespace
+
+void ValidityNarrowDigitOnes(NewLineRecord& record) {
+  char* text = record.line.text.data();
+  const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
+  const auto width = [&](int i) {
+    const auto k = static_cast<std::size_t>(4 * i);
+    return record.line.boxes[k + 1] - record.line.boxes[k];
+  };
+  std::vector<int32_t> widths;
+  int digits = 0;
+  for (int i = 0; i < cells; ++i) {
+    digits += IsDigit(text[2 * i]);
+    if (IsDigit(text[2 * i]) && text[2 * i] != '1') widths.push_back(width(i));
+  }
+  const int32_t digit = DigitWidthOf(widths);
+  if (digit <= 0 || digits > kOneDateDigits) return;
+  for (int i = 0; i < cells; ++i) {
+    if (!IsDigit(text[2 * i]) || text[2 * i] == '1' || 100 * width(i) > kOneWidthPercent * digit) continue;
+    const CellCandidates& c = record.candidates[static_cast<std::size_t>(i)];
+    for (int r = 1; r <= kDigitCandidateRanks && r < c.count; ++r)
+      if (shared::ClassText(c.classes[static_cast<std::size_t>(r)]) == "1") {
+        text[2 * i] = text[2 * i + 1] = '1';
+        break;
+      }
+  }
+}
+
 ValidityReading ValidityReadingOf(const IdCardSlots& slots, int unread_cells, bool span_mended) {
   ValidityReading r;
   r.span_mended = span_mended;
@@ -402,6 +445,7 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
                       NewLineRecord& record, IdCardSlots* slots) {
   ValidityNarrowOnes(record);
   ValidityDigitCandidates(record);
+  ValidityNarrowDigitOnes(record);
   const bool first_mended = FillValiditySlots(record.line.text.data(), slots);
   const bool start_in_doubt = StartInDoubt(record);
   // A cell that may hold a date's digits but stands for none is mostly a
@@ -417,6 +461,7 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
     IdCardSlots reread{};
     ValidityNarrowOnes(again);
     ValidityDigitCandidates(again);
+    ValidityNarrowDigitOnes(again);
     const bool again_mended = FillValiditySlots(again.line.text.data(), &reread);
     const auto unread = [&](const NewLineRecord& r) { return static_cast<int>(CellsOfNoDigit(r, long_term).size()); };
     if (RereadTaken(ValidityReadingOf(*slots, unread(record), first_mended),
@@ -451,6 +496,7 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
     IdCardSlots reread{};
     ValidityNarrowOnes(cut);
     ValidityDigitCandidates(cut);
+    ValidityNarrowDigitOnes(cut);
     FillValiditySlots(cut.line.text.data(), &reread);
     if (ValidityReadingOf(reread, 0).card_span) {
       korvan::text::CopyGbkField(slots->Slot(kSlotValidFrom), IdCardSlots::SlotSize(kSlotValidFrom),

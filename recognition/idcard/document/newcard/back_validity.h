@@ -19,6 +19,12 @@ void ValidityNarrowOnes(NewLineRecord& record);
 // digit, a digit among their next two candidates, read as that digit.
 void ValidityDigitCandidates(NewLineRecord& record);
 
+// On a validity line of one date (at most nine digit cells), its cells
+// read as a digit other than 1 but at most seven tenths as wide as its
+// other digits (DigitWidthOf), a 1 among their next two candidates, read
+// as a 1.
+void ValidityNarrowDigitOnes(NewLineRecord& record);
+
 // A reading of the validity line: both dates given, their span one a card
 // runs (5, 10 or 20 whole years, the month and day kept, or 长期), the
 // line's cells that stand for no digit (CellsOfNoDigit), and whether the

@@ -156,7 +156,7 @@ TEST(CellsToSplitTest, TheStartsLastDigitWhenNoDashWasRead) {
 }
 
 // A validity line of cells 18 columns wide and 27 rows high, 2 apart; a
-// cell marked "wide:" is 28 wide, one marked "w19:" 19.
+// cell marked "wide:" is 28 wide, one marked "wNN:" NN.
 NewLineRecord ValidityLine(const std::vector<std::string>& cells) {
   std::vector<Char> chars;
   int32_t x = 400;
@@ -165,8 +165,8 @@ NewLineRecord ValidityLine(const std::vector<std::string>& cells) {
     if (cell.rfind("wide:", 0) == 0) {
       width = 28;
       cell = cell.substr(5);
-    } else if (cell.rfind("w19:", 0) == 0) {
-      width = 19;
+    } else if (cell.size() > 4 && cell[0] == 'w' && cell[3] == ':') {  // "w19:0": 19 columns wide
+      width = std::stoi(cell.substr(1, 2));
       cell = cell.substr(4);
     }
     chars.push_back({cell, x, x + width, 68, 95});
@@ -267,13 +267,16 @@ TEST(RereadTakenTest, TheSecondReadingWhenItGuessesLessAndKeepsTheSpan) {
 }
 
 // Cells `candidates` names get their reading as their first candidate and
-// the given ones after it ("wide:" as in ValidityLine).
+// the given ones after it ("wide:" and "wNN:" as in ValidityLine).
 void GiveCandidates(const std::vector<std::string>& cells, const std::map<int, std::vector<std::string>>& candidates,
                     NewLineRecord& r) {
   for (const auto& [at, more] : candidates) {
     CellCandidates& c = r.candidates[static_cast<std::size_t>(at)];
     std::string read = cells[static_cast<std::size_t>(at)];
-    if (read.rfind("wide:", 0) == 0) read = read.substr(5);
+    if (read.rfind("wide:", 0) == 0)
+      read = read.substr(5);
+    else if (read.size() > 4 && read[0] == 'w' && read[3] == ':')
+      read = read.substr(4);
     const auto own = shared::ClassesOfText(read);
     ASSERT_TRUE(own && own->size() == 1);
     c.classes[0] = static_cast<int16_t>((*own)[0]);
@@ -284,6 +287,22 @@ void GiveCandidates(const std::vector<std::string>& cells, const std::map<int, s
       c.classes[static_cast<std::size_t>(c.count++)] = static_cast<int16_t>((*cls)[0]);
     }
   }
+}
+
+// The line's text in UTF-8, each one-byte character (stored twice) once.
+std::string Shown(const NewLineRecord& r) {
+  const std::string got = korvan::text::GbkToUtf8Lossy(r.line.text.data());
+  std::string shown;
+  for (std::size_t i = 0; i < got.size();) {
+    if (static_cast<unsigned char>(got[i]) < 0x80) {
+      shown += got[i];
+      i += 2;
+    } else {
+      shown += got.substr(i, 3);
+      i += 3;
+    }
+  }
+  return shown;
 }
 
 // A validity line whose cells give their own candidates after their
@@ -307,19 +326,39 @@ TEST(ValidityDigitCandidatesTest, NarrowHanziWithADigitAmongTheNextCandidates) {
     NewLineRecord r = ValidityLine(k.cells);
     GiveCandidates(k.cells, k.candidates, r);
     ValidityDigitCandidates(r);
-    std::string got = korvan::text::GbkToUtf8Lossy(r.line.text.data());
-    // One-byte characters are stored twice.
-    std::string shown;
-    for (std::size_t i = 0; i < got.size();) {
-      if (static_cast<unsigned char>(got[i]) < 0x80) {
-        shown += got[i];
-        i += 2;
-      } else {
-        shown += got.substr(i, 3);
-        i += 3;
-      }
-    }
-    EXPECT_EQ(shown, k.want) << k.want;
+    EXPECT_EQ(Shown(r), k.want) << k.want;
+  }
+}
+
+// A 1 stands about six tenths as wide as the other digits: on a line of
+// one date, a cell read as another digit no wider than seven tenths of
+// them is a 1 where a 1 is among its next two candidates ("11." cut apart
+// at its dot read 3 and 1, 12 and 10 columns beside digits of 18).
+TEST(ValidityNarrowDigitOnesTest, ADigitAsNarrowAsAOneWithAOneAmongItsNextCandidates) {
+  const std::vector<std::string> line = {"2", "0", "w12:3", "w10:1", "0", "6", "2", "1", "长", "期"};
+  struct Case {
+    std::vector<std::string> cells;
+    std::map<int, std::vector<std::string>> candidates;
+    std::string want;
+  } cases[] = {
+      {line, {{2, {"1"}}}, "20110621长期"},
+      {line, {{2, {"8", "1"}}}, "20110621长期"},
+      // A 1 further down, no 1 at all, a digit of 14 columns (78 %).
+      {line, {{2, {"8", "2", "1"}}}, "20310621长期"},
+      {line, {{2, {"8"}}}, "20310621长期"},
+      {{"2", "0", "w14:3", "w10:1", "0", "6", "2", "1", "长", "期"}, {{2, {"1"}}}, "20310621长期"},
+      // Fewer than three other digits: no width to measure by.
+      {{"2", "w12:3", "w10:1", "长", "期"}, {{1, {"1"}}}, "231长期"},
+      // Two dates, checked by their span.
+      {{"2", "0", "w12:3", "w10:1", "0", "6", "2", "1", "2", "0", "3", "1", "0", "6", "2", "1"},
+       {{2, {"1"}}},
+       "2031062120310621"},
+  };
+  for (const Case& k : cases) {
+    NewLineRecord r = ValidityLine(k.cells);
+    GiveCandidates(k.cells, k.candidates, r);
+    ValidityNarrowDigitOnes(r);
+    EXPECT_EQ(Shown(r), k.want) << k.want;
   }
 }
 
