@@ -313,6 +313,16 @@ TEST_F(IndependentPagesTest, VariedPagesHeavyPlacesMeasuredByTheirGlyphsCores) {
   }
 }
 
+// A place read as nothing whose glyphs tell no province (内蒙古/NEIMENGGU,
+// condensed and heavy): its hanzi part, cut off its slash and pinyin and
+// read alone, begins with 内, which begins one province's name only.
+TEST_F(IndependentPagesTest, VariedPagesPlaceToldByItsFirstHanziReadAlone) {
+  ExpectFieldsExact({
+      {20698, "slot7", "内蒙古 read as nothing, its 内蒙 nearest 西藏"},
+      {20698, "slot8", "NEIMENGGU read as nothing"},
+  });
+}
+
 // Places and dates of the varied print whose labels or values read poorly,
 // every field exact now: a misread place (西藏 read 西赢/XING) under a place
 // label read as 签发 alone is the place, holding no digit, and leaves the

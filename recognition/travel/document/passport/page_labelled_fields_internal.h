@@ -370,7 +370,9 @@ std::vector<bool> RecutHanziPartReadShort(Piece& p, const std::string& name, con
 // page_place_glyphs.cpp
 // The province whose hanzi lie clearly nearest the glyphs of a place read
 // as none, -1 when none does. With `unmatched` (the provinces' matching
-// takes the place as read for none either) a nearer margin will do.
+// takes the place as read for none either) a nearer margin will do, and
+// where none lies so near, a place read as joined ink whose hanzi part
+// read alone begins one province's name is that province.
 int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched);
 
 // page_value_storing.cpp

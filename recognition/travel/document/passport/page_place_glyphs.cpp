@@ -218,9 +218,52 @@ bool HanziBeginOtherProvinces(const Piece& p, int province) {
   return other;
 }
 
-}  // namespace
+// The one province whose name begins with the hanzi a place read as joined
+// ink (JoinedPlaceInk) begins with, its hanzi part read alone: the reader
+// boxes the first hanzi apart from the rest once the slash and pinyin are
+// cut off (内蒙古/NEIMENGGU read as nothing, its first two hanzi read 内).
+// Each count of hanzi's part is read; those reading a hanzi first must
+// read the same, and the province's pinyin must fit the ink after its
+// hanzi (kWidestLetterTenths). -1 when not so.
+int ProvinceBegunByHanziReadAlone(const NameSpeller& speller, const Piece& p) {
+  const PageLayout& layout = *speller.layout;
+  int j0 = 0, j1 = 0, top = 0, bottom = 0;
+  if (!JoinedPlaceInk(layout, p, &j0, &j1, &top, &bottom)) return -1;
+  const int glyph = bottom - top + 1;
+  std::array<int, 4> ends = {-1, -1, -1, -1};  // by the hanzi counted
+  std::string first;
+  for (int count = 2; count <= 3; ++count) {
+    const int end = JoinedHanziEnd(layout, p, j0, j1, glyph, count);
+    ends[static_cast<std::size_t>(count)] = end;
+    if (end < 0 || (count == 3 && end == ends[2])) continue;
+    Piece part = p;
+    part.right = end - 1;
+    ReadPiece(speller.page, layout.width, layout.height, speller.read, part);
+    if (part.chars.empty() || IsAscii(part.chars[0].first)) continue;
+    std::string lead;
+    Append(lead, part.chars[0].first);
+    if (!first.empty() && lead != first) return -1;
+    first = lead;
+  }
+  if (first.empty()) return -1;
+  const ProvinceName* rows = ProvinceNames();
+  int begun = -1;
+  for (int i = 0; i < kProvinceCount; ++i) {
+    if (std::string_view(rows[i].chinese).substr(0, first.size()) != first) continue;
+    if (begun >= 0) return -1;
+    begun = i;
+  }
+  if (begun < 0) return -1;
+  const std::size_t count = std::strlen(rows[begun].chinese) / 2;
+  const int end = count < ends.size() ? ends[count] : -1;
+  const auto letters = static_cast<int>(std::strlen(rows[begun].pinyin));
+  if (end < 0 || 10 * (j1 - end + 1) > kWidestLetterTenths * glyph * letters) return -1;
+  return begun;
+}
 
-int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched) {
+// The province whose hanzi's glyphs, measured, lie clearly nearest those
+// of the place (see ProvinceOfPlaceGlyphs); -1 when none does.
+int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched) {
   const PageLayout& layout = *speller.layout;
   int c0 = 0, c1 = 0, top = 0, bottom = 0;
   const bool ink = HanziInk(layout, p, &c0, &c1, &top, &bottom);
@@ -353,6 +396,14 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
     return ties == 0 ? nearest : -1;
   }
   return kNearerTenths * mean_of(second) >= 10 * mean_of(best) ? best : -1;
+}
+
+}  // namespace
+
+int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched) {
+  const int measured = ProvinceOfMeasuredGlyphs(speller, p, unmatched);
+  if (measured >= 0 || !unmatched) return measured;
+  return ProvinceBegunByHanziReadAlone(speller, p);
 }
 
 }  // namespace mirrit::travel::labelled
