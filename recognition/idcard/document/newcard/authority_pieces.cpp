@@ -79,7 +79,10 @@ void WriteJoined(const std::array<int32_t, 4>& box, const JoinedCell& joined, Ne
     to.line.alternatives[at_alt] = alt.size() > 0 ? alt[0] : 0;
     to.line.alternatives[at_alt + 1] = alt.size() > 1 ? alt[1] : 0;
   }
-  to.line.KeepGlyph(at, joined.has_glyph, joined.glyph);
+  // The glyph of a window cut at the pitch, not at the character's own
+  // edges, vouches for no look-alike: its first candidates alone count
+  // (青田 read 1省11 had its joined 酬 taken for 蓝 of 蓝田 by its glyph).
+  to.line.KeepGlyph(at, false, {});
   to.candidates[t] = joined.candidates;
 }
 
@@ -127,8 +130,8 @@ JoinedCellReader LineCellReader(const uint8_t* pixels, int32_t width, int32_t he
     JoinedCell cell;
     CandidateBlock candidates{};
     const ClassifierContext context{};
-    ModelBoxClassifier().Classify(query, glyph, cell.glyph, candidates, context);
-    cell.has_glyph = true;
+    shared::GlyphVector vector{};
+    ModelBoxClassifier().Classify(query, glyph, vector, candidates, context);
     for (std::size_t k = 0; k < candidates.classes.size() && cell.candidates.count < kNewCellCandidates; ++k) {
       if (!shared::IsHanziClass(candidates.classes[k]) || candidates.scores[k] >= kUnclassifiedScore) continue;
       const auto at = static_cast<std::size_t>(cell.candidates.count++);

@@ -13,16 +13,13 @@
 
 #include "recognition/idcard/document/newcard/new_line_reading.h"
 #include "recognition/idcard/image/image_types.h"
-#include "recognition/shared/glyph_types.h"
 
 namespace mirrit::idcard {
 
-// One character read again: its hanzi candidates, best first, and the
-// glyph vector they were measured from.
+// One character read again: its hanzi candidates, best first. Its window
+// is cut at the pitch, so its glyph is not kept to weigh look-alikes.
 struct JoinedCell {
   CellCandidates candidates;
-  shared::GlyphVector glyph{};
-  bool has_glyph = false;
 };
 
 // Reads columns left .. right - 1 of the line as one hanzi; none when they

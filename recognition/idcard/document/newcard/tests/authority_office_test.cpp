@@ -387,6 +387,31 @@ TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
   }
 }
 
+// A joined cell's window is cut at the pitch, not at the character: its
+// glyph vouches for no look-alike (青田 read 1省11, its 青 joined and read
+// 酬, was taken for the 蓝 of 蓝田 by a glyph lying near 蓝).
+TEST(AuthorityOfficeTest, AJoinedCellsGlyphVouchesForNoLookAlike) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("浙江省/丽水市/青田县/鹤城街道/城东社区")
+                                                 .Add("陕西省/西安市/蓝田县/蓝关街道/城东社区"));
+  ASSERT_TRUE(places.loaded());
+  const PairLikeness likeness({{{"酬", "蓝"}, 30}});
+  const JoinedCellReader read = [](int32_t left, int32_t right) -> std::optional<JoinedCell> {
+    JoinedCell cell;
+    cell.candidates.classes[0] = ClassOf(((left + right) / 2 - kLineLeft) / kPitch == 0 ? "酬" : "田");
+    cell.candidates.count = 1;
+    return cell;
+  };
+  NewLineRecord record = Authority("[1省|1][11|1]县公安局");
+  record.line.has_glyph.fill(true);
+  const std::optional<NewLineRecord> joined = JoinPlacePieces(record, read);
+  ASSERT_TRUE(joined.has_value());
+  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(std::string(joined->line.text.data(), 4)), "酬田");
+  EXPECT_FALSE(joined->line.has_glyph[0]);
+  EXPECT_TRUE(joined->line.has_glyph[2]);  // 县 as read keeps its glyph
+  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, &likeness, false, &read)), "1省11县公安局");
+}
+
 // Heavy print can cut and join the words and the district alike
 // (重庆市公安局长寿分局 read 重庆市么号0融蹦局): such a line is read again as a
 // whole at its pitch, each place filled by one hanzi cell kept as read.
