@@ -189,11 +189,43 @@ PixelWindow FrontTextWindow(const CardWindow& card, const PixelWindow& photo, in
           std::min(height - 1, std::max(height - 10, win.bottom + 460))};
 }
 
+namespace {
+
+// Whether column x over rows top..bottom holds a pixel darker than
+// `threshold`.
+bool ColumnHoldsInk(const uint8_t* pixels, int32_t width, int32_t x, int32_t top, int32_t bottom, int threshold) {
+  const auto stride = static_cast<std::size_t>(GreyStride(width));
+  for (int32_t y = top; y <= bottom; ++y)
+    if (pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] < threshold) return true;
+  return false;
+}
+
+}  // namespace
+
+void WidenLinesCutAtTheRight(const uint8_t* pixels, int32_t width, int32_t height, int threshold,
+                             int32_t window_right, PixelWindow* boxes, int count) {
+  for (int i = 0; i < count; ++i) {
+    PixelWindow& b = boxes[i];
+    if (b.right < window_right - 1 || b.right < 0 || b.right >= width || b.top < 0 || b.bottom >= height ||
+        b.top > b.bottom)
+      continue;
+    const int32_t last = std::min(width - 1, b.right + kLastGlyphReach);
+    if (!ColumnHoldsInk(pixels, width, b.right, b.top, b.bottom, threshold)) continue;
+    for (int32_t x = b.right + 1; x <= last; ++x)
+      if (!ColumnHoldsInk(pixels, width, x, b.top, b.bottom, threshold)) {
+        b.right = x;
+        break;
+      }
+  }
+}
+
 int FrontTextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const CardWindow& card,
-                       const PixelWindow& photo, PixelWindow* boxes) {
+                       const PixelWindow& photo, PixelWindow* boxes, int threshold) {
   const PixelWindow text = FrontTextWindow(card, photo, height);
   const int32_t values_from = card.eighteen ? UsualValueLeft(card.window) - text.left : 0;
-  return TextLineBoxes(pixels, width, height, text, boxes, values_from);
+  const int lines = TextLineBoxes(pixels, width, height, text, boxes, values_from);
+  if (lines > 0 && threshold > 0) WidenLinesCutAtTheRight(pixels, width, height, threshold, text.right, boxes, lines);
+  return lines;
 }
 
 int LayoutNewCard(const uint8_t* pixels, int32_t width, int32_t height, NewCardLayout* layout,
@@ -231,7 +263,7 @@ int LayoutNewCard(const uint8_t* pixels, int32_t width, int32_t height, NewCardL
 
   layout->boxes.fill({});
   layout->boxes[0] = NumberLineBox(image.get(), w, h, number);
-  const int lines = FrontTextLineBoxes(image.get(), w, h, card, photo, &layout->boxes[1]);
+  const int lines = FrontTextLineBoxes(image.get(), w, h, card, photo, &layout->boxes[1], threshold);
   if (lines < 0) return 0;
   layout->pixels = std::move(image);
   layout->width = w;

@@ -69,8 +69,21 @@ PixelWindow FrontTextWindow(const CardWindow& card, const PixelWindow& photo, in
 // their left edge looked for from where the values usually begin (180
 // columns left of the number line's window), further left only for a first
 // character reaching past it.
+// With a `threshold` (the image's pixels darker than it are ink) a line
+// whose ink runs into the window's right edge is widened
+// (WidenLinesCutAtTheRight).
 int FrontTextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, const CardWindow& card,
-                       const PixelWindow& photo, PixelWindow* boxes);
+                       const PixelWindow& photo, PixelWindow* boxes, int threshold = 0);
+
+// A line whose last character is set nearer the photo than the text window
+// allows (its box reaching the window's right edge `window_right`, ink in
+// its last column) ends inside that character: 幸福街4 read 幸福街珥, 建设 at
+// a line's end read 建11. Its box is widened to the first column without
+// ink (pixels darker than `threshold`) at most kLastGlyphReach columns on;
+// where there is none (the photo's edge) it stays.
+inline constexpr int32_t kLastGlyphReach = 24;
+void WidenLinesCutAtTheRight(const uint8_t* pixels, int32_t width, int32_t height, int threshold,
+                             int32_t window_right, PixelWindow* boxes, int count);
 
 // Lays out the front: the number of line boxes (box 0 and the text lines),
 // 0 when the layout is not found. With a `save_back_path` the straightened

@@ -247,6 +247,39 @@ TEST(LineBoxesTest, ValuesSetNearerTheLabelsKeepTheirFirstCharacter) {
   }
 }
 
+// A line whose last character runs past the text window's right edge
+// (column 59; 幸福街4 read 幸福街珥): its box is widened to the first column
+// without ink within reach; where the ink runs on (the photo's edge), where
+// the box stops short of the window's edge or its last column is blank, it
+// stays.
+TEST(LineBoxesTest, ALineCutAtTheWindowsRightEdgeIsWidenedToItsLastCharactersEnd) {
+  struct Case {
+    const char* what;
+    int32_t box_right, ink_right;
+    int32_t widened;
+  } cases[] = {
+      {"its last character ends 6 columns on", 59, 65, 66},
+      {"it ends just within reach", 59, 59 + kLastGlyphReach - 1, 59 + kLastGlyphReach},
+      {"the ink runs on past the reach", 59, 59 + kLastGlyphReach + 10, 59},
+      {"the box stops short of the window's edge", 50, 65, 50},
+  };
+  for (const Case& c : cases) {
+    Page page(120, 40);
+    page.Block(10, c.ink_right, 10, 30);
+    PixelWindow box{10, c.box_right, 5, 35};
+    WidenLinesCutAtTheRight(page.pixels.data(), page.width, page.height, 100, 59, &box, 1);
+    EXPECT_EQ(box.right, c.widened) << c.what;
+    EXPECT_EQ(box.left, 10) << c.what;
+  }
+  // A last column without ink: the box holds its line whole.
+  Page page(120, 40);
+  page.Block(10, 56, 10, 30);
+  page.Block(62, 70, 10, 30);
+  PixelWindow box{10, 59, 5, 35};
+  WidenLinesCutAtTheRight(page.pixels.data(), page.width, page.height, 100, 59, &box, 1);
+  EXPECT_EQ(box.right, 59);
+}
+
 TEST(LineBoxesTest, BackLinesAndTheNumberLine) {
   Page page(600, 300);
   page.Block(100, 400, 40, 70);
