@@ -28,9 +28,6 @@ constexpr int kMismatchCost = 10;
 constexpr int kWholeCellTenths = 6;
 // The longest county's name, its unit word included (循化撒拉族自治县).
 constexpr int kLongestCounty = 12;
-// The fewest characters of a branch's district that, read whole before the
-// line's end, name the branch whose 分局 was lost.
-constexpr int kMinCutBranch = 4;
 
 struct Cell {
   std::string text;  // two bytes, a one-byte character written twice
@@ -497,73 +494,11 @@ bool NamesListedOffice(const std::string& text) {
 
 bool InPlaceList(const std::string& city) { return Listed().in_place_list.count(city) != 0; }
 
-namespace {
-
-// The one listed district of `districts` that begins with `read` and is
-// longer, in the form a branch prints it (without its 区: 开发分局), else
-// empty (none, or several).
-std::optional<std::string> OneDistrictBeginningWith(const std::vector<std::string>& districts,
-                                                    const std::string& read) {
-  static const std::string qu = korvan::text::Gbk("区");
-  std::optional<std::string> found;
-  for (const std::string& d : districts) {
-    if (d.size() <= read.size() || d.compare(0, read.size(), read) != 0 || EndsWith(d, qu)) continue;
-    if (found && *found != d) return std::nullopt;
-    found = d;
-  }
-  return found;
-}
-
-}  // namespace
-
-std::optional<std::string> CutBranchOffice(const std::string& text, bool at_edge) {
-  using korvan::text::Gbk;
-  static const std::string bureau = Gbk("市公安局"), fen = Gbk("分"), ju = Gbk("局");
-  const std::size_t at = text.find(bureau);
-  if (at == std::string::npos || at % 2 != 0) return std::nullopt;
-  const std::string city = text.substr(0, at);
-  std::string rest = text.substr(at + bureau.size());
-  // Pieces of the character the edge cut, then a 分 left without its 局.
-  while (!rest.empty() && static_cast<unsigned char>(rest.back()) < 0x80) rest.pop_back();
-  if (rest.size() % 2 != 0) return std::nullopt;
-  if (EndsWith(rest, fen)) rest.resize(rest.size() - fen.size());
-  if (CharacterCount(rest) < kMinCutBranch) return std::nullopt;
-  const auto city_at = std::find_if(Listed().cities.begin(), Listed().cities.end(),
-                                    [&](const ListedCity& c) { return c.name == city; });
-  if (city_at == Listed().cities.end()) return std::nullopt;
-  const std::vector<std::string>& districts = city_at->districts;
-  if (std::find(districts.begin(), districts.end(), rest) != districts.end()) return city + bureau + rest + fen + ju;
-  // The edge cut the district's last character: read as another hanzi, or
-  // lost with the pieces dropped above (呼和浩特经济技术开发 read to 开 and
-  // a piece). Not where the text ends in 局 (nothing was cut), nor where
-  // the text without its last character is a listed district already (that
-  // character may be a 分 read wrong).
-  if (EndsWith(text, ju)) return std::nullopt;
-  // A line that runs up to the edge of what was read lost its end there:
-  // the one listed district its text begins (长春净月高新技术产业 of
-  // 长春净月高新技术产业开发, 开发 past the edge), or the listed district
-  // it holds whole before one last hanzi (分局 squeezed against the edge
-  // read as 爿), names the branch.
-  const std::string but_last = rest.substr(0, rest.size() - 2);
-  const bool but_last_listed = std::find(districts.begin(), districts.end(), but_last) != districts.end();
-  if (at_edge) {
-    if (std::optional<std::string> whole = OneDistrictBeginningWith(districts, rest))
-      return city + bureau + *whole + fen + ju;
-    if (but_last_listed && CharacterCount(but_last) >= kMinCutBranch) return city + bureau + but_last + fen + ju;
-  }
-  if (but_last_listed) return std::nullopt;
-  const int read = CharacterCount(rest);
-  std::optional<std::string> found;
-  for (const std::string& d : districts) {
-    const bool last_misread =
-        CharacterCount(d) == read && read - 1 >= kMinCutBranch && d.compare(0, but_last.size(), but_last) == 0;
-    const bool last_lost = CharacterCount(d) == read + 1 && d.compare(0, rest.size(), rest) == 0;
-    if (!last_misread && !last_lost) continue;
-    if (found && *found != d) return std::nullopt;
-    found = d;
-  }
-  if (!found) return std::nullopt;
-  return city + bureau + *found + fen + ju;
+const std::vector<std::string>* ListedDistricts(const std::string& city) {
+  const Listing& listing = Listed();
+  const auto at = std::find_if(listing.cities.begin(), listing.cities.end(),
+                               [&](const ListedCity& c) { return c.name == city; });
+  return at == listing.cities.end() ? nullptr : &at->districts;
 }
 
 }  // namespace mirrit::idcard

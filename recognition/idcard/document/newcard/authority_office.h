@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "recognition/idcard/document/newcard/new_line_reading.h"
 #include "recognition/idcard/postprocess/place_reading.h"
@@ -40,20 +41,10 @@ bool NamesListedOffice(const std::string& text);
 // its cities; false when no list is loaded.
 bool InPlaceList(const std::string& city);
 
-// The branch office (GBK) a read authority names whose end was lost: a
-// development zone's branch printed wide runs past the card's edge or the
-// scan's (唐山市公安局唐山高新技术产业开发分局 read to 开发, or to 开发分
-// and pieces of 局). When the text, less pieces and a lone 分 at its end,
-// reads CITY市公安局DISTRICT with a district of four characters or more
-// listed for that city, the office is CITY市公安局DISTRICT分局. A text
-// not ending in 局 whose district is the one listed district of the city
-// it spells but for its last character (read as another hanzi, or lost)
-// names that district's branch, unless the district read without that
-// character is listed itself. With `at_edge` (the line runs up to the
-// right end of the window it was read in, so the edge cut it) the text may
-// also have lost more: the one listed district of the city it begins, or
-// the listed district it holds whole before one last hanzi (分局 squeezed
-// into one cell), names the branch. Else empty.
-std::optional<std::string> CutBranchOffice(const std::string& text, bool at_edge = false);
+// The districts the office's listing holds for `city` (GBK, without its
+// 市), each in the forms a branch prints it; null when the city is not
+// listed.
+const std::vector<std::string>* ListedDistricts(const std::string& city);
+
 
 }  // namespace mirrit::idcard

@@ -12,6 +12,7 @@
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/newcard/authority_office.h"
+#include "recognition/idcard/document/newcard/branch_office.h"
 #include "recognition/idcard/document/page_flows.h"
 #include "recognition/idcard/image/ink_components.h"
 #include "recognition/idcard/image/otsu_threshold.h"
@@ -432,6 +433,7 @@ std::string OfficeOfCells(NewLineRecord& record, const GlyphLikeness* likeness, 
   text.resize(strnlen(text.data(), text.size()));
   RestoreAuthorityWords(&text);
   if (std::optional<std::string> office = CutBranchOffice(text, at_edge)) return std::move(*office);
+  if (std::optional<std::string> office = NearBranchOffice(text)) return std::move(*office);
   return text;
 }
 

@@ -281,6 +281,27 @@ TEST(AuthorityOfficeTest, ABranchOfAPlaceNamingNoUnitWordIsItsNameShortOfItsLast
   }
 }
 
+// A long district read whole but for one hanzi read as another is the one
+// listed district of its city that near, 分局 read or lost after it.
+TEST(AuthorityOfficeTest, ALongDistrictReadButForOneCharacterIsItsListedOne) {
+  const mirrit::testing::LoadedPlaces places(HebeiBranchPlaces());
+  ASSERT_TRUE(places.loaded());
+  struct Case {
+    std::string what, read, want;
+  } cases[] = {
+      {"a middle character read as another", "唐山市公安局唐山高薪技术产业开发分局", "唐山市公安局唐山高新技术产业开发分局"},
+      {"a middle character read as another, 分局 lost", "唐山市公安局唐山高薪技术产业开发",
+       "唐山市公安局唐山高新技术产业开发分局"},
+      {"two characters read as others stay", "唐山市公安局唐山高薪技术产亚开发分局", "唐山市公安局唐山高薪技术产亚开发分局"},
+      {"two listed districts that near stay", "邢台市公安局邢台经济开友分局", "邢台市公安局邢台经济开友分局"},
+      {"another city's district stays", "石家庄市公安局唐山高薪技术产业开发分局", "石家庄市公安局唐山高薪技术产业开发分局"},
+  };
+  for (const Case& c : cases) {
+    NewLineRecord record = Authority(c.read);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
+  }
+}
+
 // A line that runs up to the edge of what was read lost its end there:
 // the one listed district its text begins names the branch however much
 // the edge took, and so does a listed district read whole before one last
