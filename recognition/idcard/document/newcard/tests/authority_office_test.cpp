@@ -273,6 +273,7 @@ TEST(AuthorityOfficeTest, ABranchOfAPlaceNamingNoUnitWordIsItsNameShortOfItsLast
       {"its last character read as another", "三沙市公安局中沙群岛的岛礁及其沟", "三沙市公安局中沙群岛的岛礁及其海分局"},
       {"分 and pieces of 局", "三沙市公安局中沙群岛的岛礁及其海分[1|1]", "三沙市公安局中沙群岛的岛礁及其海分局"},
       {"read whole", "三沙市公安局西沙群分局", "三沙市公安局西沙群分局"},
+      {"its whole name before 分局 stays", "三沙市公安局西沙群岛分局", "三沙市公安局西沙群岛分局"},
       {"its whole name and a hanzi stay", "三沙市公安局中沙群岛的岛礁及其海域", "三沙市公安局中沙群岛的岛礁及其海域"},
   };
   for (const Case& c : cases) {
