@@ -323,6 +323,16 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceToldByItsFirstHanziReadAlone) {
   });
 }
 
+// A label read as no label (签发日期/Date of issue read 肇发臼/DOM) two rows
+// under a label naming two fields (出生 of 出生日期, whose own value is the
+// date right under it): its "/DOM" fitted a place, it filled the birth
+// place's slot, and 北京 under its own label went nowhere. Only a value
+// right under a label is told by its content: the page is read whole.
+TEST_F(IndependentPagesTest, VariedPagesAValueBelowALabelsOwnValueIsNotTakenForItsOtherField) {
+  const std::vector<std::string> misses = MissesOf(24022, true);
+  EXPECT_TRUE(misses.empty()) << "24022 (签发日期 read 肇发臼/DOM): " << (misses.empty() ? "" : misses.front());
+}
+
 // Places and dates of the varied print whose labels or values read poorly,
 // every field exact now: a misread place (西藏 read 西赢/XING) under a place
 // label read as 签发 alone is the place, holding no digit, and leaves the

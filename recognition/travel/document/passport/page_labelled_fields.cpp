@@ -246,9 +246,14 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     // under it: one farther down may be an unread label. A label naming
     // both places alike (地点 alone) names the one its Latin print still
     // shows ("盆地点/PIOC0 01SSU" the issue's, though met first).
+    // Only a value right under the label is told by its content: one
+    // further down, below the label's own value, is a piece of the next row
+    // (签发日期/Date of issue read 肇发臼/DOM, not a label, two rows under 出生
+    // of 出生日期, its "/DOM" taken for a place's pinyin, filled the birth
+    // place's slot, and 北京 under its own label 出生地点 went nowhere).
     const int first_slot = SlotOf(field);
     const bool right_under = label->first - p.last < p.Height();
-    const PageField fitting = FieldByContent(label->label, read_value.text);
+    const PageField fitting = right_under ? FieldByContent(label->label, read_value.text) : PageField::kNone;
     const PageField printed = PlaceOfLabelPrint(*label);
     if (fitting != PageField::kNone)
       field = fitting;
