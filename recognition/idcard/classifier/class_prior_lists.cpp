@@ -70,13 +70,14 @@ const std::size_t kPriorGroupCount = sizeof kPriorGroups / sizeof kPriorGroups[0
 
 // Characters not expected on an ID card, in stored order. 办, 机, 李 and 鸣
 // stand for their further copies (classes 165, 2194, 1738 and 2875). No
-// character of a nation's name is among them: 傈僳 is printed on cards.
+// character of a nation's name is among them: 傈僳 is printed on cards;
+// nor 疙瘩, which villages are named with (红疙瘩村 was read 红痃痦村).
 const char* const kExcludedClassText =
     "啊哎唉俺胺肮懊叭吧疤爸败稗膀磅镑谤剥雹悲卑狈惫苯笨甭鄙毙毖币"
     "庇痹敝弊贬办膘鳖憋瘪濒箔脖膊怖猜睬餐残惭惨糙厕蹭搽豺搀馋谗猖"
-    "嘲吵惩痴匙耻瞅臭搐疮捶蠢戳疵蹿篡窜瘁淬撮搓瘩殆怠氮惮悼瞪碘靛"
+    "嘲吵惩痴匙耻瞅臭搐疮捶蠢戳疵蹿篡窜瘁淬撮搓殆怠氮惮悼瞪碘靛"
     "奠叼爹盯丢恫痘赌妒吨遁哆跺剁惰堕讹饿饵罚烦贩犯肪诽吠酚吩忿粪"
-    "疯讽孵氟俘讣肝肛膏姘胳疙汞垢购咕蛊刮剐橥逛诡刽滚裹骸氦骇捍旱"
+    "疯讽孵氟俘讣肝肛膏姘胳汞垢购咕蛊刮剐橥逛诡刽滚裹骸氦骇捍旱"
     "憾悍焊嚎耗呵貉嘿狠哼唬哗猾患痪豢谎恍蛔毁贿秽惑祸圾畸讥嫉祭悸"
     "妓颊假嫁歼奸缄贱僵酱嚼铰矫狡剿酵劫疥烬旯惊粳痉揪舅咎疚狙疽咀"
     "撅攫倔掘糠拷靠磕咳啃吭抠胯侩眶傀馈愧溃垃啦婪懒滥酪烙涝儡栗"

@@ -67,13 +67,13 @@ TEST_F(ClassPriorTableTest, GroupSizes) {
 
 TEST_F(ClassPriorTableTest, ListsHaveTheirKnownShape) {
   const std::vector<int>& excluded = ExcludedClassList();
-  EXPECT_EQ(excluded.size(), 924u);
+  EXPECT_EQ(excluded.size(), 922u);
   int level1 = 0;
   for (int c : excluded) {
     EXPECT_TRUE(IsHanziClass(c));
     level1 += c < kFirstLevel2Class;
   }
-  EXPECT_EQ(level1, 592);
+  EXPECT_EQ(level1, 590);
   for (int copy : {165, 2194, 1738, 2875})
     EXPECT_NE(std::find(excluded.begin(), excluded.end(), copy), excluded.end()) << copy;
   for (int own : {75, 73, 1123, 1129, 1581, 1874})
@@ -108,7 +108,7 @@ TEST_F(ClassPriorTableTest, MarkingExcludesAndLiftsNames) {
   EXPECT_EQ(ClassPrior(ClassOf("酃")), -30);  // neither list
   int excluded = 0;
   for (int c = 0; c < kPriorTableSize; ++c) excluded += IsExcludedClass(c);
-  EXPECT_EQ(excluded, 924);
+  EXPECT_EQ(excluded, 922);
 }
 
 }  // namespace

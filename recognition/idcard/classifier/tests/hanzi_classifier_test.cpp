@@ -144,6 +144,19 @@ TEST_F(HanziClassifierTest, ExcludedClassIsNotProposed) {
   EXPECT_FALSE(Classify().Has(a));
 }
 
+// Villages are named with 疙瘩 (红疙瘩村): once the lists are marked, a glyph
+// nearest either is still read as it.
+TEST_F(HanziClassifierTest, VillageWordsAreProposed) {
+  for (const char* village_word : {"疙", "瘩"}) {
+    InstallFarModel();
+    const int c = ClassOfChar(village_word);
+    SetPrototype(c, 0);
+    SetSubDistance(c, 0);
+    MarkClassLists();
+    EXPECT_EQ(Classify().classes[0], c) << village_word;
+  }
+}
+
 // Each class alone near the query, its sub-prototype 80 away in one byte
 // (distance 6400, score 100 unadjusted).
 TEST_F(HanziClassifierTest, DistanceAdjustments) {
