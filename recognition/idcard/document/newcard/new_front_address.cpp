@@ -350,6 +350,39 @@ void AfterNumbers(AddressCells& a) {
   }
 }
 
+// A road's, street's or village's name ends with its word right before the
+// house or group number (和平路335号, 石牛村11组). Heavy print turns that word
+// into a look-alike (大小台村7号 read 大小台利7号: 村 the cell's eighth
+// candidate, its glyph 45 % farther than 利's). A hanzi before a number,
+// itself after none and no word that follows one, takes the first of its
+// candidates that ends such a name when its glyph lies at most twice as far
+// from it as from the character read. A word read right lies far nearer
+// its own prototypes than any other's, and keeps.
+constexpr const char* kNameEndWords[] = {"村", "路", "街", "屯"};
+
+bool EndsName(const std::string& cell) {
+  for (const char* c : kNameEndWords)
+    if (cell == G(c)) return true;
+  return false;
+}
+
+void NameEndBeforeNumber(AddressCells& a) {
+  for (std::size_t j = 1; j + 1 < a.size(); ++j) {
+    AddressCell& cell = a[j];
+    if (!DigitAt(a, j + 1) || DigitAt(a, j - 1) || IsDigitCell(cell.text) || EndsName(cell.text) ||
+        IsAfterNumber(cell.text) || cell.glyph == nullptr || cell.candidates == nullptr ||
+        cell.candidates->count == 0 || shared::ClassText(cell.candidates->classes[0]) != cell.text)
+      continue;
+    for (int k = 1; k < cell.candidates->count; ++k) {
+      const std::string c = shared::ClassText(cell.candidates->classes[static_cast<std::size_t>(k)]);
+      if (!EndsName(c)) continue;
+      const int farther = ModelGlyphLikeness().PercentFarther(PlaceCell{cell.text, {}, *cell.glyph, true}, c);
+      if (farther >= 0 && farther <= kMaxLookAlikePercent) cell.text = c;
+      break;
+    }
+  }
+}
+
 // A village's group ends the address: 村, its number, 组. A 组 cut into
 // its two halves reads as two narrow hanzi (奎日, 龚口), and a "1" joined
 // to it as one hanzi half again as wide as high (麓). Measured on
@@ -390,7 +423,8 @@ void VillageGroup(AddressCells& a) {
 // follows a number; a unit's joined 1 put before the unit word, which then
 // reads the cell as 单, and a room's before its 室, before that search
 // takes a candidate of the joined cell for the word; 建 before the other address words, which read the
-// 设 beside it; the speck last, once 号 and 室 are read.
+// 设 beside it; the word that ends a name before its number once the words
+// after numbers are read; the speck last, once 号 and 室 are read.
 using AddressRule = void (*)(AddressCells&);
 constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   PiecesBeforeProvince, ProvinceAndCity,
                                              ListedPlaces,         NumberSignHalves,
@@ -399,7 +433,7 @@ constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   PiecesBeforeP
                                              RoomOneJoined,
                                              UnitWord,             BuildLookAlikes,    BuildingLookAlike,  AddressWords,
                                              OrdinalOne,           AfterNumbers,       VillageGroup,
-                                             SpeckAfterLastWord};
+                                             NameEndBeforeNumber,  SpeckAfterLastWord};
 
 }  // namespace
 

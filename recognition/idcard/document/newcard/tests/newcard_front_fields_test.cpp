@@ -533,6 +533,40 @@ TEST(LocateNewFieldsTest, TheLastWordAfterANumberByItsGlyph) {
   }
 }
 
+// The word that ends a village's or road's name before its number, read as
+// a look-alike, is put right from the candidates when the glyph lies about
+// as near to it (hand-made prototypes: the glyph is the query vector, 利's
+// nearest sub-prototype 10^2 from it).
+TEST(LocateNewFieldsTest, TheWordEndingANameBeforeItsNumberByItsGlyph) {
+  testing::InstallFarModel();
+  const int li = HanziClassOf("利"), cun = HanziClassOf("村");
+  struct Case {
+    const char* what;
+    std::vector<std::string> second;
+    int cun_root;  // 村's nearest sub-prototype cun_root^2 from the glyph
+    bool glyph;
+    std::string want;
+  } cases[] = {
+      {"村 44 % farther than 利", {"利|构|和|村", "7", "号"}, 12, true, "台村7号"},
+      {"村 300 % farther", {"利|构|和|村", "7", "号"}, 20, true, "台利7号"},
+      {"no glyph", {"利|构|和|村", "7", "号"}, 12, false, "台利7号"},
+      {"no number after it", {"利|构|和|村", "号"}, 12, true, "台利号"},
+      {"no word ending a name among the candidates", {"利|构|和", "7", "号"}, 12, true, "台利7号"},
+  };
+  for (const Case& k : cases) {
+    testing::SetSubDistance(li, 10);
+    testing::SetSubDistance(cun, k.cun_root);
+    Card c = FrontCard("330302199001011234", "1990年1月1日");
+    c.records[4] = AddressLine({"台"}, 400);
+    c.records[5] = AddressLine(k.second, 350);
+    c.records[5].line.has_glyph[0] = k.glyph;
+    c.records[5].line.glyphs[0] = testing::QueryVector();
+    IdCardFields f;
+    LocateNewFields(c.records, c.count, f);
+    EXPECT_EQ(FIELD(f.address), k.want) << k.what;
+  }
+}
+
 TEST(LocateNewFieldsTest, BirthDateFromTheCellsWithoutANumber) {
   struct Case {
     std::vector<Char> chars;
