@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/passport/letter_edits.h"
@@ -22,7 +23,15 @@ constexpr int kBirthPlaceHanzi = 7, kBirthPlaceLatin = 8, kIssuePlaceHanzi = 10,
 // and whose pinyin lies closest to the read Latin (at most a quarter of
 // its letters off), when no other scores as well; of those that do, the
 // one whose pinyin lies nearest the read Latin however far (江 of 江苏 and
-// 江西 with "II GS"); -1 when none is nearer than the others.
+// 江西 with "II GS"); -1 when none is nearer than the others. The place a
+// page answers (`by_letters_held`) is told among those by how many of the
+// read letters each pinyin holds in their order instead, not by the edits
+// a longer pinyin adds: "II GS" holds I, G and S of JIANGSU and two of
+// JIANGXI, but 山 with "IG" (山东/SHANDONG) holds one letter of SHANDONG
+// and one of SHANXI and tells neither, where SHANXI lies two edits nearer
+// for being shorter. Whether a reading leans to a place at all (which
+// value reads as one, which reading of it passes furthest) keeps the
+// edits: there a place is not answered yet.
 // The letters of a place read with no hanzi at all are its hanzi misread
 // as Latin ("98 ANHU1" of 安徽/ANHUI) before its pinyin: the pinyin is
 // measured against the read letters' end, their lead dropped.
@@ -34,10 +43,25 @@ int PinyinEdits(const std::string& latin, const std::string& pinyin, bool hanzi_
   return edits;
 }
 
-int NearestProvince(const char* hanzi, const char* latin) {
+// How many of the read letters a pinyin holds in their order (the longest
+// common subsequence).
+int LettersHeld(const std::string& latin, const std::string& pinyin) {
+  std::vector<int> row(pinyin.size() + 1, 0), next(pinyin.size() + 1, 0);
+  for (char letter : latin) {
+    for (std::size_t j = 0; j < pinyin.size(); ++j)
+      next[j + 1] = letter == pinyin[j] ? row[j] + 1 : std::max(next[j], row[j + 1]);
+    std::swap(row, next);
+  }
+  return row.back();
+}
+
+// Above any count of letters held: a pinyin near the read Latin.
+constexpr int kNearLatinTells = 1000;
+
+int NearestProvince(const char* hanzi, const char* latin, bool by_letters_held) {
   const ProvinceName* rows = ProvinceNames();
   const bool hanzi_read = hanzi[0] != '\0' && hanzi[0] != '?';
-  int best = -1, best_score = 0, best_distance = 0, ties = 0;
+  int best = -1, best_score = 0, best_tells = 0, ties = 0;
   for (int i = 0; i < kProvinceCount; ++i) {
     const std::string chinese = rows[i].chinese, pinyin = rows[i].pinyin;
     int common = 0;  // leading hanzi in common
@@ -52,16 +76,22 @@ int NearestProvince(const char* hanzi, const char* latin) {
       for (std::size_t k = 0; k + 1 < chinese.size(); k += 2) same += std::strncmp(hanzi + k, chinese.c_str() + k, 2) == 0;
       common = std::max(common, same);
     }
-    const int distance = latin[0] != '\0' && latin[0] != '?' ? PinyinEdits(latin, pinyin, hanzi_read) : 99;
+    const bool latin_read = latin[0] != '\0' && latin[0] != '?';
+    const int distance = latin_read ? PinyinEdits(latin, pinyin, hanzi_read) : 99;
     const bool latin_near = distance * 4 <= static_cast<int>(pinyin.size());
     if (common == 0 && !latin_near) continue;
     const int score = 4 * common + (latin_near ? 3 * static_cast<int>(pinyin.size()) - 4 * distance : 0);
-    if (score > best_score || (score == best_score && distance < best_distance)) {
+    // A pinyin near the read Latin tells more than any held letters.
+    const int tells = latin_near        ? kNearLatinTells - distance
+                      : !latin_read     ? 0
+                      : by_letters_held ? LettersHeld(latin, pinyin)
+                                        : kNearLatinTells - distance;
+    if (score > best_score || (score == best_score && tells > best_tells)) {
       best = i;
       best_score = score;
-      best_distance = distance;
+      best_tells = tells;
       ties = 0;
-    } else if (score == best_score && distance == best_distance) {
+    } else if (score == best_score && tells == best_tells) {
       ++ties;
     }
   }
@@ -97,7 +127,7 @@ int ProvinceNearestRead(const std::string& text) {
   for (; k + 1 < text.size() && static_cast<uint8_t>(text[k]) >= 0x80; k += 2) hanzi.append(text, k, 2);
   if (k < text.size() && text[k] == '/') ++k;
   latin = text.substr(k);
-  return NearestProvince(hanzi.c_str(), PlaceLetters(latin.c_str()).c_str());
+  return NearestProvince(hanzi.c_str(), PlaceLetters(latin.c_str()).c_str(), false);
 }
 
 void MatchProvinceNames(TravelDocSlots* slots) {
@@ -116,7 +146,7 @@ void MatchProvinceNames(TravelDocSlots* slots) {
     for (int i = 0; i < kProvinceCount; ++i)
       exact = exact || std::strcmp(hanzi, rows[i].chinese) == 0 ||
               ((rows[i].from_pinyin || !hanzi_read) && std::strcmp(latin, rows[i].pinyin) == 0);
-    const int nearest = exact ? -1 : NearestProvince(hanzi, PlaceLetters(latin).c_str());
+    const int nearest = exact ? -1 : NearestProvince(hanzi, PlaceLetters(latin).c_str(), true);
     if (nearest >= 0) {
       std::strcpy(hanzi, rows[nearest].chinese);
       std::strcpy(latin, rows[nearest].pinyin);

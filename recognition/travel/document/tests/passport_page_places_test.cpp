@@ -222,9 +222,13 @@ TEST(PassportPageFields, MisreadProvincesGoToTheNearest) {
   for (const Case c : {Case{"天", "TIANIIN", "天津", "TIANJIN"}, Case{"海南凡缸觑", "?", "海南", "HAINAN"},
                        Case{"湖", "?", "湖", "?"},
                        // 江苏 and 江西, 河北 and 河南 alike by their hanzi:
-                       // the nearer pinyin, however far, decides.
+                       // the nearer pinyin, however far, decides ...
                        Case{"江", "II GS", "江苏", "JIANGSU"}, Case{"河", "BBBI", "河北", "HEBEI"},
                        Case{"河", "?", "河", "?"},
+                       // by the letters each pinyin holds in order, not by
+                       // its edits: "IG" holds one letter of SHANDONG and
+                       // one of SHANXI (山东 read 山/IG), and tells neither.
+                       Case{"山", "IG", "山", "IG"},
                        // Heavy serif print: 山西 read as one symbol beside
                        // an H broken into a blank and an I, and 广西 as
                        // 两 beside the serif I of its pinyin read as a
