@@ -163,9 +163,7 @@ bool RecutRun(SegmentationContext& ctx, int segment_count, int hw, const std::ve
 
 int RecutPoorRuns(SegmentationContext& ctx, int segment_count, int hw) {
   if (hw <= 0 || ctx.line.labels == nullptr) return 0;
-  const auto poor = [&](const RunItem& it) {
-    return it.record < 0 || PoorRecord(ctx, it.record, hw);
-  };
+  const auto poor = [&](const RunItem& it) { return it.record < 0 || PoorRecord(ctx, it.record, hw); };
   int changed = 0;
   for (int round = 0; round < kMostRounds; ++round) {
     const std::vector<RunItem> items = LineItems(ctx, segment_count, hw);

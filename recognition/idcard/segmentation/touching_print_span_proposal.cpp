@@ -35,8 +35,8 @@ bool PlaceLine(const SegmentationContext& ctx) { return ctx.line.address_line ||
 
 }  // namespace
 
-SpanProposal::SpanProposal(SegmentationContext& ctx, int segment_count, int hw, int first, int last,
-                           bool out_of_form, bool digits_place, bool letter_pieces)
+SpanProposal::SpanProposal(SegmentationContext& ctx, int segment_count, int hw, int first, int last, bool out_of_form,
+                           bool digits_place, bool letter_pieces)
     : ctx_(ctx), hw_(hw), digits_place_(digits_place) {
   const CharRecordList& list = ctx.line.records;
   if (first < 0 || last >= list.count || first > last) return;
@@ -167,8 +167,8 @@ const SpanCutter::Cutting* SpanProposal::TwoHanziWide(int now) {
   if (!ctx_.line.address_line || span_.first_record != span_.last_record ||
       10 * (span_.right - span_.left + 1) < kTwoHanziTenths * hw_)
     return nullptr;
-  const auto several = std::find_if(cuttings_.begin(), cuttings_.end(),
-                                    [](const SpanCutter::Cutting& c) { return c.cells() >= 2; });
+  const auto several =
+      std::find_if(cuttings_.begin(), cuttings_.end(), [](const SpanCutter::Cutting& c) { return c.cells() >= 2; });
   if (several == cuttings_.end() || several->total >= current_ * several->cells()) return nullptr;
   return Column(static_cast<std::size_t>(several - cuttings_.begin())) >= now ? &*several : nullptr;
 }

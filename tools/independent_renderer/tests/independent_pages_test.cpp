@@ -308,8 +308,7 @@ TEST_F(IndependentPagesTest, VariedPagesHeavyPlacesMeasuredByTheirGlyphsCores) {
   for (const char* field : {"slot7", "slot8"}) {
     const std::vector<std::string> misses = FieldMissesOf(20698, field);
     // Unread ("?") or right, never another province.
-    for (const std::string& m : misses)
-      EXPECT_TRUE(m.ends_with(" > ?")) << "20698 (内蒙古 read as nothing): " << m;
+    for (const std::string& m : misses) EXPECT_TRUE(m.ends_with(" > ?")) << "20698 (内蒙古 read as nothing): " << m;
   }
 }
 

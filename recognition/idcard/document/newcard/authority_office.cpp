@@ -496,8 +496,8 @@ bool InPlaceList(const std::string& city) { return Listed().in_place_list.count(
 
 const std::vector<std::string>* ListedDistricts(const std::string& city) {
   const Listing& listing = Listed();
-  const auto at = std::find_if(listing.cities.begin(), listing.cities.end(),
-                               [&](const ListedCity& c) { return c.name == city; });
+  const auto at =
+      std::find_if(listing.cities.begin(), listing.cities.end(), [&](const ListedCity& c) { return c.name == city; });
   return at == listing.cities.end() ? nullptr : &at->districts;
 }
 

@@ -46,5 +46,4 @@ bool InPlaceList(const std::string& city);
 // listed.
 const std::vector<std::string>* ListedDistricts(const std::string& city);
 
-
 }  // namespace mirrit::idcard

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/text/gbk.h"
+#include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/idcard_engine.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/newcard/authority_office.h"
@@ -17,14 +18,13 @@
 #include "recognition/idcard/image/ink_components.h"
 #include "recognition/idcard/image/otsu_threshold.h"
 #include "recognition/idcard/image/projection_angle_search.h"
-#include "recognition/idcard/image/turn_about_centre.h"
 #include "recognition/idcard/image/smoothing_filters.h"
+#include "recognition/idcard/image/turn_about_centre.h"
 #include "recognition/idcard/segmentation/half_turn.h"
 #include "recognition/image/image_file_io.h"
 #include "recognition/image/image_ops.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/text_helpers.h"
-#include "recognition/idcard/document/fields/field_tables.h"
 
 namespace mirrit::idcard {
 using shared::CellsToText;

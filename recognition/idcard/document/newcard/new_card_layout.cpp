@@ -202,8 +202,8 @@ bool ColumnHoldsInk(const uint8_t* pixels, int32_t width, int32_t x, int32_t top
 
 }  // namespace
 
-void WidenLinesCutAtTheRight(const uint8_t* pixels, int32_t width, int32_t height, int threshold,
-                             int32_t window_right, PixelWindow* boxes, int count) {
+void WidenLinesCutAtTheRight(const uint8_t* pixels, int32_t width, int32_t height, int threshold, int32_t window_right,
+                             PixelWindow* boxes, int count) {
   for (int i = 0; i < count; ++i) {
     PixelWindow& b = boxes[i];
     if (b.right < window_right - 1 || b.right < 0 || b.right >= width || b.top < 0 || b.bottom >= height ||

@@ -82,8 +82,8 @@ int FrontTextLineBoxes(const uint8_t* pixels, int32_t width, int32_t height, con
 // ink (pixels darker than `threshold`) at most kLastGlyphReach columns on;
 // where there is none (the photo's edge) it stays.
 inline constexpr int32_t kLastGlyphReach = 24;
-void WidenLinesCutAtTheRight(const uint8_t* pixels, int32_t width, int32_t height, int threshold,
-                             int32_t window_right, PixelWindow* boxes, int count);
+void WidenLinesCutAtTheRight(const uint8_t* pixels, int32_t width, int32_t height, int threshold, int32_t window_right,
+                             PixelWindow* boxes, int count);
 
 // Lays out the front: the number of line boxes (box 0 and the text lines),
 // 0 when the layout is not found. With a `save_back_path` the straightened

@@ -426,14 +426,12 @@ void VillageGroup(AddressCells& a) {
 // 设 beside it; the word that ends a name before its number once the words
 // after numbers are read; the speck last, once 号 and 室 are read.
 using AddressRule = void (*)(AddressCells&);
-constexpr AddressRule kAddressCellRules[] = {MouthSplitIntoOnes,   PiecesBeforeProvince, ProvinceAndCity,
-                                             ListedPlaces,         NumberSignHalves,
-                                             SpeckInNumber,        SignBetweenDigits,
-                                             ElevenReadAsQie,      SevenReadAsLiao,    NarrowOnesBesideDigits, NumberSignLookAlikes, UnitOneJoined,
-                                             RoomOneJoined,
-                                             UnitWord,             BuildLookAlikes,    BuildingLookAlike,  AddressWords,
-                                             OrdinalOne,           AfterNumbers,       VillageGroup,
-                                             NameEndBeforeNumber,  SpeckAfterLastWord};
+constexpr AddressRule kAddressCellRules[] = {
+    MouthSplitIntoOnes,   PiecesBeforeProvince, ProvinceAndCity, ListedPlaces,    NumberSignHalves,
+    SpeckInNumber,        SignBetweenDigits,    ElevenReadAsQie, SevenReadAsLiao, NarrowOnesBesideDigits,
+    NumberSignLookAlikes, UnitOneJoined,        RoomOneJoined,   UnitWord,        BuildLookAlikes,
+    BuildingLookAlike,    AddressWords,         OrdinalOne,      AfterNumbers,    VillageGroup,
+    NameEndBeforeNumber,  SpeckAfterLastWord};
 
 }  // namespace
 

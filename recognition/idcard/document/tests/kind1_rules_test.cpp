@@ -279,8 +279,8 @@ TEST(ValidityRereadTest, DottedStartsInDoubt) {
       // The pale label's pieces, a gap of two digits before the start.
       {"the label read as a 1 and hanzi", Join(Join(Cells("1", 381, 20), Cells("建甘艰", 400)), Cells("20030128", 560)),
        "2003/01/28", false},
-      {"the label's pieces, a hanzi in the start", Join(Join(Cells("有效期", 412), Cells("11", 532, 12)), Cells("19960重6", 580)),
-       "1996/06/20", true},
+      {"the label's pieces, a hanzi in the start",
+       Join(Join(Cells("有效期", 412), Cells("11", 532, 12)), Cells("19960重6", 580)), "1996/06/20", true},
   };
   for (const Case& c : cases) {
     const CardLineRecord line = Line(c.cells, 190, 236);

@@ -454,9 +454,9 @@ TEST(TouchingPrintRegroupingTest, PiecesReadAsPoorDigitsAreJoinedIntoTheirHanzi)
     f.classifier.Answer(147, 182, {{hao}, {c.whole_score}});
     f.classifier.Answer(187, 204, {{DigitClass(6)}, {50}});
     RegroupTouchingPrint(f.ctx, f.segments);
-    const Tail expected = c.cut ? Tail{{DigitClass(8), 125}, {hao, 147}, {DigitClass(6), 187}}
-                                : Tail{{DigitClass(8), 125}, {DigitClass(1), 147}, {DigitClass(1), 155},
-                                       {DigitClass(6), 187}};
+    const Tail expected =
+        c.cut ? Tail{{DigitClass(8), 125}, {hao, 147}, {DigitClass(6), 187}}
+              : Tail{{DigitClass(8), 125}, {DigitClass(1), 147}, {DigitClass(1), 155}, {DigitClass(6), 187}};
     EXPECT_EQ(f.Tail(), expected) << c.what;
   }
 }

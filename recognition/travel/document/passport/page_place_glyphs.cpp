@@ -176,6 +176,19 @@ std::vector<RegionBox> ReadHanziCells(const Piece& p, int count) {
   return cells;
 }
 
+// The one province whose name in the given script (its hanzi or its
+// pinyin) begins with `lead`; -1 when none or several do.
+int OneProvinceBegunBy(std::string_view lead, const char* ProvinceName::*script) {
+  const ProvinceName* rows = ProvinceNames();
+  int begun = -1;
+  for (int i = 0; i < kProvinceCount; ++i) {
+    if (std::string_view(rows[i].*script).substr(0, lead.size()) != lead) continue;
+    if (begun >= 0) return -1;
+    begun = i;
+  }
+  return begun;
+}
+
 // The one province whose pinyin the Latin letters read after the piece's
 // slash begin (two letters at least, blanks passed over); -1 when there is
 // no slash, too few letters, or none or several provinces begin so.
@@ -189,14 +202,7 @@ int ProvinceBegunByLettersAfterSlash(const Piece& p) {
     letters += static_cast<char>(it->first);
   }
   if (letters.size() < kLeastTellingLetters) return -1;
-  const ProvinceName* rows = ProvinceNames();
-  int begun = -1;
-  for (int i = 0; i < kProvinceCount; ++i) {
-    if (std::string_view(rows[i].pinyin).substr(0, letters.size()) != letters) continue;
-    if (begun >= 0) return -1;
-    begun = i;
-  }
-  return begun;
+  return OneProvinceBegunBy(letters, &ProvinceName::pinyin);
 }
 
 // True when the hanzi read before the piece's slash begin the name of
@@ -246,14 +252,9 @@ int ProvinceBegunByHanziReadAlone(const NameSpeller& speller, const Piece& p) {
     first = lead;
   }
   if (first.empty()) return -1;
-  const ProvinceName* rows = ProvinceNames();
-  int begun = -1;
-  for (int i = 0; i < kProvinceCount; ++i) {
-    if (std::string_view(rows[i].chinese).substr(0, first.size()) != first) continue;
-    if (begun >= 0) return -1;
-    begun = i;
-  }
+  const int begun = OneProvinceBegunBy(first, &ProvinceName::chinese);
   if (begun < 0) return -1;
+  const ProvinceName* rows = ProvinceNames();
   const std::size_t count = std::strlen(rows[begun].chinese) / 2;
   const int end = count < ends.size() ? ends[count] : -1;
   const auto letters = static_cast<int>(std::strlen(rows[begun].pinyin));

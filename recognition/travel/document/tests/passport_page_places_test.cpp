@@ -219,29 +219,28 @@ TEST(PassportPageFields, MisreadProvincesGoToTheNearest) {
     const char* want_hanzi;
     const char* want_latin;
   };
-  for (const Case c : {Case{"天", "TIANIIN", "天津", "TIANJIN"}, Case{"海南凡缸觑", "?", "海南", "HAINAN"},
-                       Case{"湖", "?", "湖", "?"},
-                       // 江苏 and 江西, 河北 and 河南 alike by their hanzi:
-                       // the nearer pinyin, however far, decides ...
-                       Case{"江", "II GS", "江苏", "JIANGSU"}, Case{"河", "BBBI", "河北", "HEBEI"},
-                       Case{"河", "?", "河", "?"},
-                       // by the letters each pinyin holds in order, not by
-                       // its edits: "IG" holds one letter of SHANDONG and
-                       // one of SHANXI (山东 read 山/IG), and tells neither.
-                       Case{"山", "IG", "山", "IG"},
-                       // Heavy serif print: 山西 read as one symbol beside
-                       // an H broken into a blank and an I, and 广西 as
-                       // 两 beside the serif I of its pinyin read as a
-                       // hanzi. Blanks are no letters, a hanzi one unread.
-                       Case{"¨", "S IANXI", "山西", "SHANXI"}, Case{"两", "GUANGX量", "广西", "GUANGXI"},
-                       // No hanzi read at all: they were read as Latin
-                       // marks before the pinyin, whose end is measured.
-                       Case{"", "98 ANHU1", "安徽", "ANHUI"}, Case{"?", "C8 HUNAN", "湖南", "HUNAN"},
-                       // With hanzi read, the whole Latin text counts.
-                       Case{"乱", "98 ANHU1", "乱", "98 ANHU1"},
-                       // A pinyin naming its province only with its hanzi:
-                       // the hanzi read decide (陕西 with its 西 lost).
-                       Case{"陕", "SHAANXI", "陕西", "SHAANXI"}, Case{"山", "SHANXI", "山西", "SHANXI"}}) {
+  for (const Case c :
+       {Case{"天", "TIANIIN", "天津", "TIANJIN"}, Case{"海南凡缸觑", "?", "海南", "HAINAN"}, Case{"湖", "?", "湖", "?"},
+        // 江苏 and 江西, 河北 and 河南 alike by their hanzi:
+        // the nearer pinyin, however far, decides ...
+        Case{"江", "II GS", "江苏", "JIANGSU"}, Case{"河", "BBBI", "河北", "HEBEI"}, Case{"河", "?", "河", "?"},
+        // by the letters each pinyin holds in order, not by
+        // its edits: "IG" holds one letter of SHANDONG and
+        // one of SHANXI (山东 read 山/IG), and tells neither.
+        Case{"山", "IG", "山", "IG"},
+        // Heavy serif print: 山西 read as one symbol beside
+        // an H broken into a blank and an I, and 广西 as
+        // 两 beside the serif I of its pinyin read as a
+        // hanzi. Blanks are no letters, a hanzi one unread.
+        Case{"¨", "S IANXI", "山西", "SHANXI"}, Case{"两", "GUANGX量", "广西", "GUANGXI"},
+        // No hanzi read at all: they were read as Latin
+        // marks before the pinyin, whose end is measured.
+        Case{"", "98 ANHU1", "安徽", "ANHUI"}, Case{"?", "C8 HUNAN", "湖南", "HUNAN"},
+        // With hanzi read, the whole Latin text counts.
+        Case{"乱", "98 ANHU1", "乱", "98 ANHU1"},
+        // A pinyin naming its province only with its hanzi:
+        // the hanzi read decide (陕西 with its 西 lost).
+        Case{"陕", "SHAANXI", "陕西", "SHAANXI"}, Case{"山", "SHANXI", "山西", "SHANXI"}}) {
     PageSlots p;
     p.Set(7, G(c.hanzi));
     p.Set(8, G(c.latin));

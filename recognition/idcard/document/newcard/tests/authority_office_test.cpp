@@ -5,8 +5,8 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text/gbk.h"
@@ -270,7 +270,8 @@ TEST(AuthorityOfficeTest, ABranchOfAPlaceNamingNoUnitWordIsItsNameShortOfItsLast
   struct Case {
     std::string what, read, want;
   } cases[] = {
-      {"its last character read as another", "三沙市公安局中沙群岛的岛礁及其沟", "三沙市公安局中沙群岛的岛礁及其海分局"},
+      {"its last character read as another", "三沙市公安局中沙群岛的岛礁及其沟",
+       "三沙市公安局中沙群岛的岛礁及其海分局"},
       {"分 and pieces of 局", "三沙市公安局中沙群岛的岛礁及其海分[1|1]", "三沙市公安局中沙群岛的岛礁及其海分局"},
       {"read whole", "三沙市公安局西沙群分局", "三沙市公安局西沙群分局"},
       {"its whole name before 分局 stays", "三沙市公安局西沙群岛分局", "三沙市公安局西沙群岛分局"},
@@ -290,12 +291,15 @@ TEST(AuthorityOfficeTest, ALongDistrictReadButForOneCharacterIsItsListedOne) {
   struct Case {
     std::string what, read, want;
   } cases[] = {
-      {"a middle character read as another", "唐山市公安局唐山高薪技术产业开发分局", "唐山市公安局唐山高新技术产业开发分局"},
+      {"a middle character read as another", "唐山市公安局唐山高薪技术产业开发分局",
+       "唐山市公安局唐山高新技术产业开发分局"},
       {"a middle character read as another, 分局 lost", "唐山市公安局唐山高薪技术产业开发",
        "唐山市公安局唐山高新技术产业开发分局"},
-      {"two characters read as others stay", "唐山市公安局唐山高薪技术产亚开发分局", "唐山市公安局唐山高薪技术产亚开发分局"},
+      {"two characters read as others stay", "唐山市公安局唐山高薪技术产亚开发分局",
+       "唐山市公安局唐山高薪技术产亚开发分局"},
       {"two listed districts that near stay", "邢台市公安局邢台经济开友分局", "邢台市公安局邢台经济开友分局"},
-      {"another city's district stays", "石家庄市公安局唐山高薪技术产业开发分局", "石家庄市公安局唐山高薪技术产业开发分局"},
+      {"another city's district stays", "石家庄市公安局唐山高薪技术产业开发分局",
+       "石家庄市公安局唐山高薪技术产业开发分局"},
   };
   for (const Case& c : cases) {
     NewLineRecord record = Authority(c.read);
@@ -373,15 +377,27 @@ TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
   } cases[] = {
       {"普 read 119", "[119|1]宁市公安局", {{0, {"普", "晋"}}}, "普宁市公安局", {{0, 37}}},
       {"丰 read 1C", "宜[1C|1]县公安局", {{1, {"丰", "半"}}}, "宜丰县公安局", {{37, 74}}},
-      {"青阳 read in pieces over two places, joined at the pitch", "[1引41|2]县公安局",
-       {{0, {"青", "肯"}}, {1, {"阳", "阻"}}}, "青阳县公安局", {{0, 37}, {37, 74}}},
-      {"阳 among the joined cell's candidates", "[1引41|2]县公安局", {{0, {"青"}}, {1, {"阻", "阳"}}},
-       "青阳县公安局", {{0, 37}, {37, 74}}},
+      {"青阳 read in pieces over two places, joined at the pitch",
+       "[1引41|2]县公安局",
+       {{0, {"青", "肯"}}, {1, {"阳", "阻"}}},
+       "青阳县公安局",
+       {{0, 37}, {37, 74}}},
+      {"阳 among the joined cell's candidates",
+       "[1引41|2]县公安局",
+       {{0, {"青"}}, {1, {"阻", "阳"}}},
+       "青阳县公安局",
+       {{0, 37}, {37, 74}}},
       // Neither the place joined nor the line read again at its pitch (the
       // second window) spells a listed office.
-      {"a joined reading that spells no listed office", "[119|1]宁市公安局", {{0, {"静", "择"}}},
-       "119宁市公安局", {{0, 37}, {0, 36}}},
-      {"鄱阳 and 邵阳 each a character from the joined reading", "[1C|1]阳县公安局", {{0, {"那"}}}, "1C阳县公安局",
+      {"a joined reading that spells no listed office",
+       "[119|1]宁市公安局",
+       {{0, {"静", "择"}}},
+       "119宁市公安局",
+       {{0, 37}, {0, 36}}},
+      {"鄱阳 and 邵阳 each a character from the joined reading",
+       "[1C|1]阳县公安局",
+       {{0, {"那"}}},
+       "1C阳县公安局",
        {{0, 37}, {0, 36}}},
       {"a place that reads as printed is not read again", "普宁市公安局", {{0, {"静"}}}, "普宁市公安局", {}},
   };
@@ -392,7 +408,8 @@ TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
       const auto found = c.reread.find(((left + right) / 2 - kLineLeft) / kPitch);
       if (found == c.reread.end()) return std::nullopt;
       JoinedCell cell;
-      for (const std::string& m : found->second) cell.candidates.classes[static_cast<std::size_t>(cell.candidates.count++)] = ClassOf(m);
+      for (const std::string& m : found->second)
+        cell.candidates.classes[static_cast<std::size_t>(cell.candidates.count++)] = ClassOf(m);
       return cell;
     };
     NewLineRecord record = Authority(c.read);
@@ -439,12 +456,13 @@ TEST(AuthorityOfficeTest, AJoinedCellsGlyphVouchesForNoLookAlike) {
 // whole at its pitch, each place filled by one hanzi cell kept as read.
 // The reader answers by the place of 37 columns a window is centred in.
 TEST(AuthorityOfficeTest, ALineHoldingPiecesReadAgainAtItsPitch) {
-  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
-                                                 .Add("重庆市//长寿区/凤城街道/桃花社区")
-                                                 .Add("内蒙古自治区/阿拉善盟/内蒙古阿拉善高新技术产业开发区/乌斯太镇/巴音敖包嘎查"));
+  const mirrit::testing::LoadedPlaces places(
+      mirrit::testing::PlaceListBuilder()
+          .Add("重庆市//长寿区/凤城街道/桃花社区")
+          .Add("内蒙古自治区/阿拉善盟/内蒙古阿拉善高新技术产业开发区/乌斯太镇/巴音敖包嘎查"));
   ASSERT_TRUE(places.loaded());
-  const std::map<int, std::vector<std::string>> district = {
-      {3, {"公"}}, {4, {"安"}}, {5, {"局"}}, {6, {"长"}}, {7, {"寿"}}, {8, {"分"}}};
+  const std::map<int, std::vector<std::string>> district = {{3, {"公"}}, {4, {"安"}}, {5, {"局"}},
+                                                            {6, {"长"}}, {7, {"寿"}}, {8, {"分"}}};
   std::map<int, std::vector<std::string>> misread = district;
   misread[6] = {"张"};
   misread[7] = {"涛"};
