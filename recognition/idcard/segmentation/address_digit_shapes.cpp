@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "recognition/idcard/segmentation/record_mend_helpers.h"
 #include "recognition/idcard/segmentation/segment_decision.h"
+#include "recognition/idcard/segmentation/touching_print_cells.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard {
@@ -129,6 +132,89 @@ int SettleThreesReadAsEights(SegmentationContext& ctx) {
     std::swap(r.classes[0], r.classes[1]);
     std::swap(r.scores[0], r.scores[1]);
     ++changed;
+  }
+  return changed;
+}
+
+TwoStems TwoStemsOf(const int16_t* labels, int32_t width, int left, int top, int right, int bottom) {
+  TwoStems stems;
+  if (labels == nullptr || right - left < 3 || bottom < top) return stems;
+  const auto ink = [&](int x, int y) {
+    return labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
+  };
+  int ink_top = -1, ink_bottom = -1;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x)
+      if (ink(x, y)) {
+        if (ink_top < 0) ink_top = y;
+        ink_bottom = y;
+        break;
+      }
+  if (ink_top < 0) return stems;
+  const int height = ink_bottom - ink_top + 1;
+  const int from = ink_top + height * kStemBandFrom / 100, to = ink_top + height * kStemBandTo / 100;
+  int lo[2] = {right, right}, hi[2] = {left, left};
+  for (int y = from; y <= to; ++y) {
+    // The row's runs of ink, but for a sliver of two columns or fewer at the
+    // box's edge (the neighbour's ink).
+    int centres[2] = {0, 0}, runs = 0;
+    for (int x = left; x <= right;) {
+      if (!ink(x, y)) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x <= right && ink(x, y)) ++x;
+      const int run = x - start;
+      if (run <= 2 && (start == left || x - 1 == right)) continue;
+      if (runs == 2 || 4 * run > height) return stems;
+      centres[runs++] = (start + x - 1) / 2;
+    }
+    if (runs != 2) return stems;
+    for (int k = 0; k < 2; ++k) {
+      lo[k] = std::min(lo[k], centres[k]);
+      hi[k] = std::max(hi[k], centres[k]);
+    }
+  }
+  if (hi[0] - lo[0] > kStemDrift || hi[1] - lo[1] > kStemDrift) return stems;
+  stems.found = true;
+  stems.left_centre = (lo[0] + hi[0]) / 2;
+  stems.right_centre = (lo[1] + hi[1]) / 2;
+  return stems;
+}
+
+int SettleOnesReadAsHanzi(SegmentationContext& ctx) {
+  LineReadingState& line = ctx.line;
+  if (!line.address_line || line.labels == nullptr) return 0;
+  int changed = 0;
+  for (int i = 0; i + 1 < line.records.count && !line.records.Full(); ++i) {
+    const CharRecord r = line.records.records[static_cast<std::size_t>(i)];
+    const int c = r.classes[0];
+    if (!shared::IsHanziClass(c) || touching::IsNumberForm(c) || touching::IsNumberLeader(c) ||
+        r.scores[0] < touching::kGoodHanziScore || r.width < 4 || r.height == 0 ||
+        !touching::IsNumberForm(line.records.records[static_cast<std::size_t>(i + 1)].classes[0]))
+      continue;
+    const RecordBox b = BoxOfRecord(line, r);
+    const TwoStems stems = TwoStemsOf(line.labels, line.label_width, b.left, b.top, b.right, b.bottom);
+    const int apart = stems.right_centre - stems.left_centre;
+    if (!stems.found || 100 * apart < kStemsApartFrom * r.width || 100 * apart > kStemsApartTo * r.width) continue;
+    // Cut midway between the stems; each piece keeps the joined record's
+    // reading distance, no closer reading of its own being known.
+    const int cut = (stems.left_centre + stems.right_centre + 1) / 2;
+    CharRecord one = r;
+    one.classes.fill(-1);
+    one.scores.fill(kUnclassifiedScore);
+    one.classes[0] = static_cast<int16_t>(DigitClass(1));
+    one.scores[0] = r.scores[0];
+    one.has_glyph = false;
+    CharRecord first = one, second = one;
+    first.width = static_cast<uint16_t>(cut - r.left);
+    second.left = static_cast<uint16_t>(cut);
+    second.width = static_cast<uint16_t>(r.left + r.width - cut);
+    line.records.records[static_cast<std::size_t>(i)] = first;
+    mends::InsertRecord(line.records, i + 1, second);
+    ++changed;
+    ++i;
   }
   return changed;
 }

@@ -54,4 +54,29 @@ int SettleThreesReadAsEights(SegmentationContext& ctx);
 inline constexpr int kOpenSixRows = 2;
 int SettleSixesReadAsZeros(SegmentationContext& ctx);
 
+// The columns of the two plain stems (a 1's: a narrow run of ink, at most
+// a quarter of the ink's height wide, in every row of the ink's middle band,
+// from kStemBandFrom to kStemBandTo hundredths of its height, at columns
+// that keep within kStemDrift of each other) that the ink in columns
+// left..right, rows top..bottom holds side by side, and nothing else in
+// that band but a sliver of a neighbour's ink at the box's edge. found is
+// false for any other ink.
+inline constexpr int kStemBandFrom = 40, kStemBandTo = 75, kStemDrift = 2;
+struct TwoStems {
+  bool found = false;
+  int left_centre = 0, right_centre = 0;  // the stems' middle columns
+};
+TwoStems TwoStemsOf(const int16_t* labels, int32_t width, int left, int top, int right, int bottom);
+
+// On an address line, a record read as a hanzi no better than a hanzi is
+// read well (touching::kGoodHanziScore), just before what a number ends
+// with (组 号 室 栋 幢 单 楼), becomes two 1s when its ink is two plain
+// stems side by side about half its width apart (from kStemsApartFrom to
+// kStemsApartTo hundredths of its width): two 1s set at the digits'
+// pitch, their feet or flags joined by spread ink (石牛村11组 read
+// 石牛村萱组, 萱 at 233; the stems cut apart read no better than the joined
+// record, 226-293, so their shape decides). Answers the records changed.
+inline constexpr int kStemsApartFrom = 30, kStemsApartTo = 70;
+int SettleOnesReadAsHanzi(SegmentationContext& ctx);
+
 }  // namespace mirrit::idcard

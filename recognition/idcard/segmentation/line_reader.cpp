@@ -230,6 +230,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
       MendHeavyPrint(ctx, count);
       RegroupHanziPairs(ctx, count);
       RegroupTouchingPrint(ctx, count);
+      SettleOnesReadAsHanzi(ctx);
       if (line.name_line) RecutNameAfterLabel(ctx, count);
       line.number_cell_in_doubt = line.number_cell_in_doubt || HoldsNumberCellInDoubt(line.records);
     }

@@ -106,6 +106,7 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
       MendHeavyPrint(ctx, count);
       RegroupHanziPairs(ctx, count);
       RegroupTouchingPrint(ctx, count);
+      SettleOnesReadAsHanzi(ctx);
       if (line.name_line) RecutNameValue(ctx, count);
       if (line.nation_line) RecutNationValue(ctx, count);
       if (line.authority_line) RecutAuthorityPlace(ctx, count);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "recognition/idcard/segmentation/tests/scripted_line.h"
+#include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard::testing {
@@ -85,6 +86,65 @@ const std::vector<std::string> kHeavyFive = {
     ".................######.", ".................######.", ".................######.",
     "######..........######..", ".######.........######..", "..##################....",
     "....##############......", ".......#########........",
+};
+
+// Two 1s of a village group's number whose flags and feet spread ink
+// joined (read 萱 before 组), a sliver of the 组 after them at the right
+// edge; the same with a bar across their middles, and with a third stem
+// between them: no 1s.
+const std::vector<std::string> kJoinedOnes = {
+    "............................##.......", "..........####.............####......",
+    ".........######...........######.....", ".........######..........#######.....",
+    "##......#######.........########.....", "###....########........########......",
+    "###############......##########......", "###############.....###########......",
+    "..#############.....###########.....#", "...############.....###########....##",
+    "...#####.######.....####...#####...##", "....###...#####.....###....#####....#",
+    "..........#####............#####.....", "..........#####............#####.....",
+    "..........#####............#####.....", "..........#####............#####.....",
+    "..........#####............#####.....", "..........#####............#####.....",
+    "..........#####............#####....#", ".........######............#####....#",
+    ".........######............#####....#", ".........#####.............####......",
+    ".........#####............#####......", ".........#####............#####......",
+    "...###...#####............#####......", "..#####..######.#####################",
+    "..###################################", "..###################################",
+    "..###################################", "...##################################",
+    ".......###...........................",
+};
+const std::vector<std::string> kBarredStems = {
+    "............................##.......", "..........####.............####......",
+    ".........######...........######.....", ".........######..........#######.....",
+    "##......#######.........########.....", "###....########........########......",
+    "###############......##########......", "###############.....###########......",
+    "..#############.....###########.....#", "...############.....###########....##",
+    "...#####.######.....####...#####...##", "....###...#####.....###....#####....#",
+    "..........#####............#####.....", "..........#####............#####.....",
+    "..........######################.....", "..........######################.....",
+    "..........######################.....", "..........#####............#####.....",
+    "..........#####............#####....#", ".........######............#####....#",
+    ".........######............#####....#", ".........#####.............####......",
+    ".........#####............#####......", ".........#####............#####......",
+    "...###...#####............#####......", "..#####..######.#####################",
+    "..###################################", "..###################################",
+    "..###################################", "...##################################",
+    ".......###...........................",
+};
+const std::vector<std::string> kThreeStems = {
+    "............................##.......", "..........####.............####......",
+    ".........######...........######.....", ".........######..........#######.....",
+    "##......#######.........########.....", "###....########........########......",
+    "###############......##########......", "###############.....###########......",
+    "..#############.....###########.....#", "...############.....###########....##",
+    "...#####.######....#####...#####...##", "....###...#####....#####...#####....#",
+    "..........#####....#####...#####.....", "..........#####....#####...#####.....",
+    "..........#####....#####...#####.....", "..........#####....#####...#####.....",
+    "..........#####....#####...#####.....", "..........#####....#####...#####.....",
+    "..........#####....#####...#####....#", ".........######....#####...#####....#",
+    ".........######....#####...#####....#", ".........#####.....#####...####......",
+    ".........#####.....#####..#####......", ".........#####.....#####..#####......",
+    "...###...#####.....#####..#####......", "..#####..######.#####################",
+    "..###################################", "..###################################",
+    "..###################################", "...##################################",
+    ".......###...........................",
 };
 
 // Draws the picture at column `left`, row 2, into a label line.
@@ -223,6 +283,67 @@ TEST(AddressDigitShapesTest, AZeroOpenOnTheRightAboveOnAnAddressLineIsTheSix) {
       EXPECT_EQ(r.classes[1], DigitClass(0)) << c.what;  // the 0 next, the rest in their order
       EXPECT_EQ(r.scores[0], 160 + 10 * c.six_rank) << c.what;
     }
+  }
+}
+
+
+// An address line's hanzi read poorly before what a number ends with, its
+// ink two plain stems half its width apart: the two 1s of the number.
+TEST(AddressDigitShapesTest, TwoJoinedStemsBeforeANumbersEndAreTwoOnes) {
+  const int xuan = shared::ClassesOfText("萱")->front();
+  const int zu = shared::ClassesOfText("组")->front();
+  const int cun = shared::ClassesOfText("村")->front();
+  struct Case {
+    const char* what;
+    const std::vector<std::string>* picture;
+    bool address_line;
+    int read, score, next;
+    bool ones;
+  } cases[] = {
+      {"11 read 萱 before 组", &kJoinedOnes, true, xuan, 233, zu, true},
+      {"not before what a number ends with", &kJoinedOnes, true, xuan, 233, cun, false},
+      {"a hanzi read well", &kJoinedOnes, true, xuan, 150, zu, false},
+      {"not an address line", &kJoinedOnes, false, xuan, 233, zu, false},
+      {"a unit word itself", &kJoinedOnes, true, zu, 233, zu, false},
+      {"a bar across the stems", &kBarredStems, true, xuan, 233, zu, false},
+      {"three stems", &kThreeStems, true, xuan, 233, zu, false},
+  };
+  for (const Case& c : cases) {
+    SegmentationContext ctx;
+    ScriptedClassifier classifier;
+    LabelLine line(90, 40);
+    line.Attach(ctx, classifier);
+    ctx.line.address_line = c.address_line;
+    Draw(line, *c.picture, 2);
+    const auto set = [](CharRecord& r, int left, int width, int cls, int score) {
+      r.left = static_cast<uint16_t>(left);
+      r.top = 2;
+      r.width = static_cast<uint16_t>(width);
+      r.height = 31;
+      r.classes.fill(-1);
+      r.scores.fill(kUnclassifiedScore);
+      r.classes[0] = static_cast<int16_t>(cls);
+      r.scores[0] = static_cast<int16_t>(score);
+    };
+    set(ctx.line.records.records[0], 2, 37, c.read, c.score);
+    set(ctx.line.records.records[1], 40, 33, c.next, 91);
+    ctx.line.records.count = 2;
+    EXPECT_EQ(SettleOnesReadAsHanzi(ctx), c.ones ? 1 : 0) << c.what;
+    const CharRecordList& list = ctx.line.records;
+    ASSERT_EQ(list.count, c.ones ? 3 : 2) << c.what;
+    if (!c.ones) {
+      EXPECT_EQ(list.records[0].classes[0], c.read) << c.what;
+      continue;
+    }
+    // Cut between the stems (columns 12 and 29 of the picture): each 1
+    // keeps its own stem, the two together the record's columns.
+    EXPECT_EQ(list.records[0].classes[0], DigitClass(1));
+    EXPECT_EQ(list.records[1].classes[0], DigitClass(1));
+    EXPECT_EQ(list.records[2].classes[0], c.next);
+    EXPECT_EQ(list.records[0].left, 2);
+    EXPECT_GT(list.records[1].left, 2 + 14);
+    EXPECT_LT(list.records[1].left, 2 + 27);
+    EXPECT_EQ(list.records[0].width + list.records[1].width, 37);
   }
 }
 
