@@ -21,6 +21,7 @@
 #include "recognition/idcard/document/kind1/plausibility.h"
 #include "recognition/idcard/document/kind1/validity_reread.h"
 #include "recognition/idcard/document/kind1/validity_shape_reread.h"
+#include "recognition/idcard/document/kind1/validity_tall_digit.h"
 #include "recognition/idcard/document/page_flows.h"
 #include "recognition/idcard/segmentation/card_straightening.h"
 #include "recognition/idcard/segmentation/corner_block.h"
@@ -77,6 +78,7 @@ bool ReadPage(IdCardEngineContext& ctx, uint8_t* pixels, int32_t width, int32_t 
   RereadNation(ctx, page.straight, page.width, page.height, page.fields);
   RereadBrokenName(ctx, page.straight, page.width, page.height, page.fields);
   RereadJoinedValidity(ctx, page.straight, page.width, page.height, records.data(), n, page.fields);
+  RereadTallDateDigits(page.straight, page.width, page.height, records.data(), n, page.fields);
   RereadDottedStartByShape(page.straight, page.width, page.height, records.data(), n, page.fields);
   AssembleFields(page.fields);
   return true;

@@ -3,8 +3,9 @@
 // left (its right end inside the nation's last hanzi, its rows reaching
 // into the print above); a name with a hanzi the line read as digits; a
 // validity start whose 年 ran into the month's digit, whose 年 or 月 ran
-// into the digit before it, or whose year's digits ran together behind a
-// label read as digits.
+// into the digit before it, whose year's digits ran together behind a
+// label read as digits, or whose digit the line reader parted from the
+// 年 it touches short of their joint.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "recognition/idcard/document/kind1/name_reread.h"
 #include "recognition/idcard/document/kind1/nation_reread.h"
 #include "recognition/idcard/document/kind1/validity_reread.h"
+#include "recognition/idcard/document/kind1/validity_tall_digit.h"
 #include "recognition/idcard/document/tests/engine_on_generated_model.h"
 #include "recognition/idcard/document/tests/field_test_support.h"
 #include "recognition/idcard/document/tests/kind1_card_lines_support.h"
@@ -274,6 +276,69 @@ TEST_F(SpanRereadTest, JoinedYearBehindALabelReadAsDigitsIsCutApart) {
     Store(fields.valid_from, "17/1/26");
     fields.id_number_line = {500, 1000, top - 80, top - 40};
     RereadJoinedValidity(IdCardEngine().context, page.pixels.data(), page.width, page.height, &line, 1, fields);
+    EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
+  }
+}
+
+// A start of the 年月日 form whose year's last digit heavy print joined to
+// the 年 after it, the line reader parting them short of the joint: the
+// digit's cell keeps 年's first stroke and the word's rows, and was read
+// as another digit (the 6 of 1986 read 0). Its own ink read again gives
+// the digit; a digit so joined that was read right stays.
+TEST_F(SpanRereadTest, DigitJoinedToTheWordAfterItIsReadFromItsOwnInk) {
+  struct Case {
+    const char* what;
+    const char* year;   // printed before 年
+    const char* last;   // what the line reader read for the year's last digit
+    const char* read;   // the start those cells gave
+    const char* want;
+  } cases[] = {
+      {"a 6 joined to 年 read 0", "1986", "0", "1980/6/6", "1986/6/6"},
+      {"a 0 joined to 年 read right", "1990", "0", "1990/6/6", "1990/6/6"},
+  };
+  auto drawer = cr::TextDrawer::Open();
+  ASSERT_NE(drawer, nullptr);
+  for (const Case& c : cases) {
+    cr::Canvas canvas(1100, 640, 235.0f);
+    const cr::TextStyle style = HeavyValueStyle();
+    const int baseline = 300;
+    const cr::DrawnText head = drawer->Draw(canvas, c.year, 560, baseline, style);
+    // 年 drawn into the digit before it, so that the two are one blot, and
+    // standing above and below the digits as a hanzi of the heavy faces does.
+    cr::TextStyle word = style;
+    word.pixel_size = 52;
+    const cr::DrawnText year_word = drawer->Draw(canvas, "年", head.box.right - 4, baseline + 4, word);
+    const cr::DrawnText rest = drawer->Draw(canvas, "6月6日", year_word.box.right + 4, baseline, style);
+    cr::DrawnText tail = year_word;
+    tail.chars.insert(tail.chars.end(), rest.chars.begin(), rest.chars.end());
+    tail.box.right = rest.box.right;
+    tail.box.top = std::min(year_word.box.top, rest.box.top);
+    tail.box.bottom = std::max(year_word.box.bottom, rest.box.bottom);
+    const cr::DrawnText span = drawer->Draw(canvas, "长期", tail.box.right + 40, baseline, style);
+    std::vector<cr::PixelBox> boxes = head.chars;
+    // The digit's cell holds 年's rows; 年's cell begins where the digit's
+    // ink ends and the word's is read whole.
+    cr::PixelBox& joined = boxes.back();
+    joined.top = std::min(joined.top, tail.chars[0].top);
+    joined.bottom = std::max(joined.bottom, tail.chars[0].bottom);
+    joined.right = std::max(joined.right, tail.chars[0].left + 4);
+    boxes.insert(boxes.end(), tail.chars.begin(), tail.chars.end());
+    boxes.insert(boxes.end(), span.chars.begin(), span.chars.end());
+    std::string cells = std::string(c.year).substr(0, 3) + c.last + "年6月6日长期";
+    const std::vector<std::string> read = testing::Utf8Characters(cells);
+    ASSERT_EQ(boxes.size(), read.size()) << c.what;
+    const cr::EngineImage page = cr::ToEngineImage(canvas);
+    std::vector<testing::Cell> line_cells;
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+      line_cells.push_back(
+          {read[k], boxes[k].left, boxes[k].right, page.height - 1 - boxes[k].bottom, page.height - 1 - boxes[k].top});
+    const int32_t top = page.height - 1 - std::max({head.box.bottom, tail.box.bottom, span.box.bottom});
+    const int32_t bottom = page.height - 1 - std::min({head.box.top, tail.box.top, span.box.top});
+    const CardLineRecord line = testing::Line(line_cells, static_cast<int16_t>(top), static_cast<int16_t>(bottom));
+    IdCardFields fields{};
+    Store(fields.valid_from, c.read);
+    fields.id_number_line = {500, 1000, top - 80, top - 40};
+    RereadTallDateDigits(page.pixels.data(), page.width, page.height, &line, 1, fields);
     EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
   }
 }
