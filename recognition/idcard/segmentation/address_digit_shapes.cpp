@@ -97,6 +97,48 @@ bool HasCandidate(const CharRecord& r, int cls) {
 
 }  // namespace
 
+int FirstCounterRow(const int16_t* labels, int32_t width, int left, int top, int right, int bottom) {
+  if (labels == nullptr || right < left || bottom < top) return -1;
+  const int w = right - left + 1, h = bottom - top + 1;
+  const auto ink = [&](int x, int y) {
+    return labels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(left + x)] != 0;
+  };
+  // The background reached from the border, filled from every border
+  // pixel without ink.
+  std::vector<char> reached(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  std::vector<int> todo;
+  const auto visit = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h || ink(x, y)) return;
+    char& r = reached[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    if (r != 0) return;
+    r = 1;
+    todo.push_back(y * w + x);
+  };
+  for (int x = 0; x < w; ++x) {
+    visit(x, 0);
+    visit(x, h - 1);
+  }
+  for (int y = 0; y < h; ++y) {
+    visit(0, y);
+    visit(w - 1, y);
+  }
+  while (!todo.empty()) {
+    const int p = todo.back();
+    todo.pop_back();
+    const int x = p % w, y = p / w;
+    visit(x - 1, y);
+    visit(x + 1, y);
+    visit(x, y - 1);
+    visit(x, y + 1);
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!ink(x, y) && reached[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] == 0)
+        return top + y;
+  return -1;
+}
+
 int SettleSixesReadAsZeros(SegmentationContext& ctx) {
   LineReadingState& line = ctx.line;
   if (!line.address_line || line.labels == nullptr) return 0;
@@ -107,7 +149,11 @@ int SettleSixesReadAsZeros(SegmentationContext& ctx) {
     const RecordBox b = BoxOfRecord(line, r);
     const RightBays open = RightBayRows(line.labels, line.label_width, b.left, b.top, b.right, b.bottom);
     const LeftBays closed = LeftBayRows(line.labels, line.label_width, b.left, b.top, b.right, b.bottom);
-    if (open.upper < kOpenSixRows || closed.lower > 0) continue;
+    if (closed.lower > 0) continue;
+    if (open.upper < kOpenSixRows) {
+      const int counter = FirstCounterRow(line.labels, line.label_width, b.left, b.top, b.right, b.bottom);
+      if (counter < 0 || 100 * (counter - b.top) < kSixCounterFrom * (b.bottom - b.top + 1)) continue;
+    }
     const auto six = static_cast<std::size_t>(std::find(r.classes.begin(), r.classes.end(), DigitClass(6)) -
                                               r.classes.begin());
     std::rotate(r.classes.begin(), r.classes.begin() + static_cast<std::ptrdiff_t>(six),

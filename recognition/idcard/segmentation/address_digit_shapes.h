@@ -45,13 +45,23 @@ RightBays RightBayRows(const int16_t* labels, int32_t width, int left, int top, 
 inline constexpr int kLeastThreeBayRows = 3;
 int SettleThreesReadAsEights(SegmentationContext& ctx);
 
+// The first row of the ink's counters in columns left..right, rows
+// top..bottom of a 0/1 label image: the background the box's border cannot
+// reach, stepping from pixel to pixel sideways or up and down. -1 when the
+// ink holds no counter.
+int FirstCounterRow(const int16_t* labels, int32_t width, int left, int top, int right, int bottom);
+
 // On an address line, each record read as a 0 with a 6 among its
-// candidates becomes the 6 when its ink is open on the right above its
-// middle (at least kOpenSixRows rows) and closed on the left below it (no
-// left bay: a 5 is open there): heavy print narrows the 6's opening until
-// the classifier takes it for the ring (1164号 read 1104号). Answers the
-// number of records changed.
+// candidates becomes the 6 when it is closed on the left below its middle
+// (no left bay: a 5 is open there) and open above: on the right above its
+// middle (at least kOpenSixRows rows), or, where heavy print left the
+// opening a single row, with no counter above kSixCounterFrom hundredths
+// of its height (a 0's ring encloses its upper half, a 6's hook does not:
+// 649号 read 049号, the 6's only counter its loop from the middle down).
+// Heavy print narrows the 6's opening until the classifier takes it for
+// the ring (1164号 read 1104号). Answers the number of records changed.
 inline constexpr int kOpenSixRows = 2;
+inline constexpr int kSixCounterFrom = 35;
 int SettleSixesReadAsZeros(SegmentationContext& ctx);
 
 // The columns of the two plain stems (a 1's: a narrow run of ink, at most

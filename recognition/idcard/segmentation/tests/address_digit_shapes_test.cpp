@@ -88,6 +88,30 @@ const std::vector<std::string> kHeavyFive = {
     "....##############......", ".......#########........",
 };
 
+// A heavy 6 whose hook drooped onto its loop, open on the right in a single
+// row (read 0 with 6 next): its only counter is its loop below the middle.
+const std::vector<std::string> kDroopedSix = {
+    "..............######........", ".........############.......",
+    ".......################.....", ".....###################....",
+    "....#####################...", "....######################..",
+    "...############..##########.", "...##########......#########",
+    "...########.........########", "..########...........#######",
+    ".########.............#####.", ".########...................",
+    ".#######......#######.......", ".#######....##########......",
+    ".#######..##############....", ".########################...",
+    "##########################..", "###########################.",
+    "##############....#########.", "#############......########.",
+    "##########..........#######.", "#########............######.",
+    ".########............######.", ".########............######.",
+    ".#######.............######.", ".########............######.",
+    ".########...........#######.", ".########..........########.",
+    "..########.......##########.", "..#########....###########..",
+    "...######################...", "....#####################...",
+    ".....###################....", "......#################.....",
+    ".......##############.......", "........###########.........",
+    "...........###..............",
+};
+
 // Two 1s of a village group's number whose flags and feet spread ink
 // joined (read 萱 before 组), a sliver of the 组 after them at the right
 // edge; the same with a bar across their middles, and with a third stem
@@ -227,6 +251,15 @@ TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressOrDateLineIsTheTh
   }
 }
 
+TEST(AddressDigitShapesTest, ADroopedSixHasNoCounterAboveItsLoopAZeroARingFromTheTop) {
+  LabelLine line(70, 42);
+  Draw(line, kDroopedSix, 2);
+  Draw(line, kHeavyZero, 40);
+  EXPECT_EQ(FirstCounterRow(line.px.data(), line.width, 2, 2, 29, 38), 2 + 18);
+  EXPECT_EQ(FirstCounterRow(line.px.data(), line.width, 40, 2, 63, 25), 2 + 3);
+  EXPECT_EQ(FirstCounterRow(line.px.data(), line.width, 31, 0, 38, 41), -1);
+}
+
 TEST(AddressDigitShapesTest, ASixIsOpenOnTheRightAboveItsMiddleAZeroNowhere) {
   LabelLine line(60, 40);
   Draw(line, kHeavySix, 2);
@@ -252,6 +285,7 @@ TEST(AddressDigitShapesTest, AZeroOpenOnTheRightAboveOnAnAddressLineIsTheSix) {
   } cases[] = {
       {"a heavy 6 read 0", &kHeavySix, true, 1, true},
       {"a heavy 6 read 0, 6 third", &kHeavySix, true, 2, true},
+      {"a 6 open in one row, no counter above", &kDroopedSix, true, 1, true},
       {"a 0 read 0", &kHeavyZero, true, 1, false},
       {"a 5 read 0: open below on the left too", &kHeavyFive, true, 1, false},
       {"not an address line", &kHeavySix, false, 1, false},
@@ -267,7 +301,7 @@ TEST(AddressDigitShapesTest, AZeroOpenOnTheRightAboveOnAnAddressLineIsTheSix) {
     CharRecord& r = ctx.line.records.records[0];
     r.left = 2;
     r.top = 2;
-    r.width = 24;
+    r.width = static_cast<uint16_t>(c.picture->front().size());
     r.height = static_cast<uint16_t>(c.picture->size());
     r.classes.fill(-1);
     r.scores.fill(kUnclassifiedScore);
