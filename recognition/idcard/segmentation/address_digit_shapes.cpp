@@ -134,7 +134,8 @@ int FirstCounterRow(const int16_t* labels, int32_t width, int left, int top, int
   }
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (!ink(x, y) && reached[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] == 0)
+      if (!ink(x, y) &&
+          reached[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] == 0)
         return top + y;
   return -1;
 }

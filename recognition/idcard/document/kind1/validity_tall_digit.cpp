@@ -19,9 +19,7 @@
 namespace mirrit::idcard {
 namespace {
 
-bool DateWordCell(const CardLineRecord& l, int k) {
-  return l.Is(k, G("年")) || l.Is(k, G("月")) || l.Is(k, G("日"));
-}
+bool DateWordCell(const CardLineRecord& l, int k) { return l.Is(k, G("年")) || l.Is(k, G("月")) || l.Is(k, G("日")); }
 
 bool HasYearWord(const CardLineRecord& l) {
   for (int k = 0; l.Has(k); ++k)
@@ -81,8 +79,8 @@ std::optional<DigitReading> ReadColumns(const std::vector<int16_t>& ink, int32_t
 // Digit cell k, its side toward the word it touches (`word_right`) ended
 // at each column within `reach` of the cell's end, read from its own ink:
 // the cheapest reading.
-std::optional<DigitReading> CheapestEnd(const uint8_t* pixels, int32_t width, int32_t height,
-                                        const CardLineRecord& l, int k, bool word_right, int32_t reach) {
+std::optional<DigitReading> CheapestEnd(const uint8_t* pixels, int32_t width, int32_t height, const CardLineRecord& l,
+                                        int k, bool word_right, int32_t reach) {
   constexpr int32_t kMargin = 6;
   const int32_t left = std::max<int32_t>(l.L(k) - kMargin, 0), right = std::min<int32_t>(l.R(k) + kMargin, width - 1);
   const int32_t top = std::max<int32_t>(l.top, 0), bottom = std::min<int32_t>(l.bottom, height - 1);
@@ -121,8 +119,7 @@ void RereadTallDateDigits(const uint8_t* pixels, int32_t width, int32_t height, 
     const bool word_left = DateWordCell(l, k - 1) && l.Gap(k) <= 1;
     const bool word_right = DateWordCell(l, k + 1) && l.Gap(k + 1) <= 1;
     if (word_left == word_right || l.L(k) < 0 || l.R(k) >= width) continue;
-    const std::optional<DigitReading> read =
-        CheapestEnd(pixels, width, height, l, k, word_right, digit_width / 4);
+    const std::optional<DigitReading> read = CheapestEnd(pixels, width, height, l, k, word_right, digit_width / 4);
     if (!read || read->digit == l.Byte(k, 0)) continue;
     const char text[] = {read->digit, '\0'};
     WriteCell(again, k, text);

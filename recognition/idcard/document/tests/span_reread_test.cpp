@@ -42,6 +42,23 @@ cr::TextStyle HeavyValueStyle() {
 
 class SpanRereadTest : public testing::EngineOnGeneratedModelTest {};
 
+// The start line drawn from three pieces (what is printed before the joint,
+// after it, and the span): its cells at `boxes` read as `read`, in the
+// engine's rows (counted from the picture's top), with a number line above
+// it in `fields`.
+CardLineRecord DrawnStartLine(const cr::EngineImage& page, const std::vector<cr::PixelBox>& boxes,
+                              const std::vector<std::string>& read, const cr::DrawnText& head,
+                              const cr::DrawnText& tail, const cr::DrawnText& span, IdCardFields& fields) {
+  std::vector<testing::Cell> line_cells;
+  for (std::size_t k = 0; k < boxes.size(); ++k)
+    line_cells.push_back(
+        {read[k], boxes[k].left, boxes[k].right, page.height - 1 - boxes[k].bottom, page.height - 1 - boxes[k].top});
+  const int32_t top = page.height - 1 - std::max({head.box.bottom, tail.box.bottom, span.box.bottom});
+  const int32_t bottom = page.height - 1 - std::min({head.box.top, tail.box.top, span.box.top});
+  fields.id_number_line = {500, 1000, top - 80, top - 40};
+  return testing::Line(line_cells, static_cast<int16_t>(top), static_cast<int16_t>(bottom));
+}
+
 TEST_F(SpanRereadTest, NationOutsideTheListIsReadAgainInTheSexRows) {
   struct Case {
     const char* what;
@@ -208,16 +225,9 @@ TEST_F(SpanRereadTest, WordJoinedToTheDigitBeforeItIsReadFromItsPieces) {
     const std::vector<std::string> read = testing::Utf8Characters(std::string(c.cells) + "20年");
     ASSERT_EQ(boxes.size(), read.size()) << c.what;
     const cr::EngineImage page = cr::ToEngineImage(canvas);
-    std::vector<testing::Cell> line_cells;
-    for (std::size_t k = 0; k < boxes.size(); ++k)
-      line_cells.push_back(
-          {read[k], boxes[k].left, boxes[k].right, page.height - 1 - boxes[k].bottom, page.height - 1 - boxes[k].top});
-    const int32_t top = page.height - 1 - std::max({head.box.bottom, tail.box.bottom, span.box.bottom});
-    const int32_t bottom = page.height - 1 - std::min({head.box.top, tail.box.top, span.box.top});
-    const CardLineRecord line = testing::Line(line_cells, static_cast<int16_t>(top), static_cast<int16_t>(bottom));
     IdCardFields fields{};
+    const CardLineRecord line = DrawnStartLine(page, boxes, read, head, tail, span, fields);
     Store(fields.valid_from, c.read);
-    fields.id_number_line = {500, 1000, top - 80, top - 40};
     RereadJoinedValidity(IdCardEngine().context, page.pixels.data(), page.width, page.height, &line, 1, fields);
     EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
   }
@@ -288,9 +298,9 @@ TEST_F(SpanRereadTest, JoinedYearBehindALabelReadAsDigitsIsCutApart) {
 TEST_F(SpanRereadTest, DigitJoinedToTheWordAfterItIsReadFromItsOwnInk) {
   struct Case {
     const char* what;
-    const char* year;   // printed before 年
-    const char* last;   // what the line reader read for the year's last digit
-    const char* read;   // the start those cells gave
+    const char* year;  // printed before 年
+    const char* last;  // what the line reader read for the year's last digit
+    const char* read;  // the start those cells gave
     const char* want;
   } cases[] = {
       {"a 6 joined to 年 read 0", "1986", "0", "1980/6/6", "1986/6/6"},
@@ -328,16 +338,9 @@ TEST_F(SpanRereadTest, DigitJoinedToTheWordAfterItIsReadFromItsOwnInk) {
     const std::vector<std::string> read = testing::Utf8Characters(cells);
     ASSERT_EQ(boxes.size(), read.size()) << c.what;
     const cr::EngineImage page = cr::ToEngineImage(canvas);
-    std::vector<testing::Cell> line_cells;
-    for (std::size_t k = 0; k < boxes.size(); ++k)
-      line_cells.push_back(
-          {read[k], boxes[k].left, boxes[k].right, page.height - 1 - boxes[k].bottom, page.height - 1 - boxes[k].top});
-    const int32_t top = page.height - 1 - std::max({head.box.bottom, tail.box.bottom, span.box.bottom});
-    const int32_t bottom = page.height - 1 - std::min({head.box.top, tail.box.top, span.box.top});
-    const CardLineRecord line = testing::Line(line_cells, static_cast<int16_t>(top), static_cast<int16_t>(bottom));
     IdCardFields fields{};
+    const CardLineRecord line = DrawnStartLine(page, boxes, read, head, tail, span, fields);
     Store(fields.valid_from, c.read);
-    fields.id_number_line = {500, 1000, top - 80, top - 40};
     RereadTallDateDigits(page.pixels.data(), page.width, page.height, &line, 1, fields);
     EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
   }
