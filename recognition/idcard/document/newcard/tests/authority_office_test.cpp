@@ -77,6 +77,19 @@ NewLineRecord Authority(const std::string& read, const std::map<int, std::vector
   return r;
 }
 
+struct AuthorityCase {
+  std::string what, read, want;
+};
+
+// Each line read as `read` (with the place list loaded by the caller) gives
+// the authority `want`.
+void ExpectAuthorities(std::initializer_list<AuthorityCase> cases) {
+  for (const AuthorityCase& c : cases) {
+    NewLineRecord record = Authority(c.read);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
+  }
+}
+
 TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) {
   struct Case {
     std::string what, read;
@@ -237,9 +250,7 @@ mirrit::testing::PlaceListBuilder HebeiBranchPlaces() {
 TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
   const mirrit::testing::LoadedPlaces places(HebeiBranchPlaces());
   ASSERT_TRUE(places.loaded());
-  struct Case {
-    std::string what, read, want;
-  } cases[] = {
+  ExpectAuthorities({
       {"read to the district's end", "唐山市公安局唐山高新技术产业开发", "唐山市公安局唐山高新技术产业开发分局"},
       {"分 and pieces of 局", "唐山市公安局唐山高新技术产业开发分[1|1]", "唐山市公安局唐山高新技术产业开发分局"},
       {"a district cut short stays", "唐山市公安局唐山高新技术产业", "唐山市公安局唐山高新技术产业"},
@@ -252,11 +263,7 @@ TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
       {"an end read to its 局 stays", "唐山市公安局唐山高新技术产业开友局", "唐山市公安局唐山高新技术产业开友局"},
       {"two districts spelled but for the last stay", "邢台市公安局邢台经济开友", "邢台市公安局邢台经济开友"},
       {"one of them cut to a piece", "邢台市公安局邢台经济开[3|1]", "邢台市公安局邢台经济开3"},
-  };
-  for (const Case& c : cases) {
-    NewLineRecord record = Authority(c.read);
-    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
-  }
+  });
 }
 
 // A district-level place whose name ends in no unit word (中沙群岛的岛礁及其海域)
@@ -267,20 +274,14 @@ TEST(AuthorityOfficeTest, ABranchOfAPlaceNamingNoUnitWordIsItsNameShortOfItsLast
                                                  .Add("海南省/三沙市/中沙群岛的岛礁及其海域/黄岩岛/黄岩岛社区")
                                                  .Add("海南省/三沙市/西沙群岛/永兴岛/永兴社区"));
   ASSERT_TRUE(places.loaded());
-  struct Case {
-    std::string what, read, want;
-  } cases[] = {
+  ExpectAuthorities({
       {"its last character read as another", "三沙市公安局中沙群岛的岛礁及其沟",
        "三沙市公安局中沙群岛的岛礁及其海分局"},
       {"分 and pieces of 局", "三沙市公安局中沙群岛的岛礁及其海分[1|1]", "三沙市公安局中沙群岛的岛礁及其海分局"},
       {"read whole", "三沙市公安局西沙群分局", "三沙市公安局西沙群分局"},
       {"its whole name before 分局 stays", "三沙市公安局西沙群岛分局", "三沙市公安局西沙群岛分局"},
       {"its whole name and a hanzi stay", "三沙市公安局中沙群岛的岛礁及其海域", "三沙市公安局中沙群岛的岛礁及其海域"},
-  };
-  for (const Case& c : cases) {
-    NewLineRecord record = Authority(c.read);
-    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
-  }
+  });
 }
 
 // A long district read whole but for one hanzi read as another is the one
@@ -288,9 +289,7 @@ TEST(AuthorityOfficeTest, ABranchOfAPlaceNamingNoUnitWordIsItsNameShortOfItsLast
 TEST(AuthorityOfficeTest, ALongDistrictReadButForOneCharacterIsItsListedOne) {
   const mirrit::testing::LoadedPlaces places(HebeiBranchPlaces());
   ASSERT_TRUE(places.loaded());
-  struct Case {
-    std::string what, read, want;
-  } cases[] = {
+  ExpectAuthorities({
       {"a middle character read as another", "唐山市公安局唐山高薪技术产业开发分局",
        "唐山市公安局唐山高新技术产业开发分局"},
       {"a middle character read as another, 分局 lost", "唐山市公安局唐山高薪技术产业开发",
@@ -300,11 +299,7 @@ TEST(AuthorityOfficeTest, ALongDistrictReadButForOneCharacterIsItsListedOne) {
       {"two listed districts that near stay", "邢台市公安局邢台经济开友分局", "邢台市公安局邢台经济开友分局"},
       {"another city's district stays", "石家庄市公安局唐山高薪技术产业开发分局",
        "石家庄市公安局唐山高薪技术产业开发分局"},
-  };
-  for (const Case& c : cases) {
-    NewLineRecord record = Authority(c.read);
-    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
-  }
+  });
 }
 
 // A line that runs up to the edge of what was read lost its end there:
