@@ -159,14 +159,16 @@ void AddListedPlaces(const PlaceList& places, Add add) {
 }
 
 // The district-level places of the list that are neither districts nor
-// cities.
+// cities, those of one character and its unit word too (莒县, 威县): their
+// one character is put right from its cell's candidates alone
+// (CountyGuessesAllowed).
 void AddListedCounties(const PlaceList& places, std::set<std::string>& counties) {
   using korvan::text::Gbk;
   static const std::string shi = Gbk("市"), qu = Gbk("区");
   for (PlaceId p = 0; p < places.size() && places.Level(p) <= kDistrictLevel; ++p) {
     if (places.Level(p) != kDistrictLevel || !places.Printed(p)) continue;
     const std::string_view name = places.Name(p);
-    if (name.size() >= 6 && !EndsWith(name, shi) && !EndsWith(name, qu)) counties.emplace(name);
+    if (name.size() >= 2 * kCharacterBytes && !EndsWith(name, shi) && !EndsWith(name, qu)) counties.emplace(name);
   }
 }
 

@@ -151,7 +151,8 @@ TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
                                                  .Add("湖北省/宜昌市/五峰土家族自治县/渔洋关镇/曹家坪社区")
                                                  .Add("江西省/赣州市/于都县/贡江镇/城东村")
                                                  .Add("河北省/邢台市/广宗县/广宗镇/城关村")
-                                                 .Add("河北省/邢台市/威县/洺州镇/东关村"));
+                                                 .Add("河北省/邢台市/威县/洺州镇/东关村")
+                                                 .Add("山东省/日照市/莒县/城阳街道/城东社区"));
   ASSERT_TRUE(places.loaded());
   struct Case {
     std::string what, read;
@@ -167,6 +168,10 @@ TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
       {"都 among 那's candidates", "于那县公安局", {{1, {"都"}}}, "于都县公安局"},
       {"a listed county as read", "广宗县公安局", {{1, {"东"}}}, "广宗县公安局"},
       {"the unit word read otherwise", "威市公安局", {{0, {"戚"}}}, "威市公安局"},
+      // A county of one character takes it from its cell's candidates only.
+      {"莒 among 菖's candidates", "菖县公安局", {{0, {"莒"}}}, "莒县公安局"},
+      {"a county of one character not among the candidates", "菖县公安局", {}, "菖县公安局"},
+      {"a listed county of one character as read", "威县公安局", {{0, {"莒"}}}, "威县公安局"},
       {"a county the list lacks", "沂南县公安局", {}, "沂南县公安局"},
   };
   for (const Case& c : cases) {
