@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/kind1/field_location.h"
@@ -419,6 +420,55 @@ CardLineRecord WithCellParted(const CardLineRecord& l, int k, int32_t cut) {
   out.line.has_glyph[at + 1] = false;
   boxes[4 * at + 1] = cut;
   boxes[4 * at + 4] = cut + 1;
+  return out;
+}
+
+namespace {
+
+// Copies cell k of `from` into cell `at` of `to`: its text, box, digit,
+// next candidates and glyph.
+void CopyCell(const CardLineRecord& from, int k, CardLineRecord& to, int at) {
+  constexpr std::size_t kA = 2 * kCellAlternatives;
+  const auto s = static_cast<std::size_t>(k), d = static_cast<std::size_t>(at);
+  std::copy_n(from.line.text.begin() + static_cast<std::ptrdiff_t>(2 * s), 2,
+              to.line.text.begin() + static_cast<std::ptrdiff_t>(2 * d));
+  std::copy_n(from.line.boxes.begin() + static_cast<std::ptrdiff_t>(4 * s), 4,
+              to.line.boxes.begin() + static_cast<std::ptrdiff_t>(4 * d));
+  to.line.digit[d] = from.line.digit[s];
+  std::copy_n(from.line.alternatives.begin() + static_cast<std::ptrdiff_t>(kA * s), kA,
+              to.line.alternatives.begin() + static_cast<std::ptrdiff_t>(kA * d));
+  to.line.has_glyph[d] = from.line.has_glyph[s];
+  if (from.line.has_glyph[s]) to.line.glyphs[d] = from.line.glyphs[s];
+}
+
+}  // namespace
+
+CardLineRecord WithCellsFrom(const CardLineRecord& l, const CardLineRecord& again, int32_t left, int32_t right) {
+  const auto inside = [left, right](const CardLineRecord& r, int k) {
+    const int32_t middle2 = r.L(k) + r.R(k);
+    return middle2 >= 2 * left && middle2 <= 2 * right;
+  };
+  // Cells of `l` before the columns, those of `again` in them, those of
+  // `l` after them.
+  std::array<std::pair<const CardLineRecord*, int>, kMaxLineCharacters> cells{};
+  int n = 0;
+  const auto take = [&](const CardLineRecord& r, int k) {
+    if (n >= kMaxLineCharacters || 2 * (n + 1) >= kLineTextSize) return false;
+    cells[static_cast<std::size_t>(n++)] = {&r, k};
+    return true;
+  };
+  const int count = std::min(l.Cells(), kMaxLineCharacters), again_count = std::min(again.Cells(), kMaxLineCharacters);
+  int k = 0;
+  for (; k < count && !inside(l, k) && l.L(k) + l.R(k) < 2 * left; ++k)
+    if (!take(l, k)) return l;
+  for (int t = 0; t < again_count; ++t)
+    if (inside(again, t) && !take(again, t)) return l;
+  for (; k < count; ++k)
+    if (!inside(l, k) && !take(l, k)) return l;
+  CardLineRecord out = l;
+  out.line = IdLineRecord{};
+  for (int c = 0; c < n; ++c)
+    CopyCell(*cells[static_cast<std::size_t>(c)].first, cells[static_cast<std::size_t>(c)].second, out, c);
   return out;
 }
 

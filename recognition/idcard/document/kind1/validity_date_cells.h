@@ -41,6 +41,12 @@ int DottedDate(const CardLineRecord& l, std::string& date);
 // more.
 CardLineRecord WithCellParted(const CardLineRecord& l, int k, int32_t cut);
 
+// The line with its cells whose middle stands in columns left..right
+// replaced by the cells of `again` (the line read once more) whose middle
+// stands there, in the order of their columns; the line as it is when the
+// cells would not fit.
+CardLineRecord WithCellsFrom(const CardLineRecord& l, const CardLineRecord& again, int32_t left, int32_t right);
+
 // Writes `gbk` (a Chinese character, or one byte written twice as the line
 // reader writes a digit) into cell k, its next candidates cleared.
 void WriteCell(CardLineRecord& l, int k, const char* gbk);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recognition/idcard/document/fields/field_text.h"
@@ -30,25 +32,6 @@ bool HasDateMark(const CardLineRecord& l) {
   for (int k = 0; l.Has(k); ++k)
     if (l.Is(k, G("月")) || l.Is(k, G("日"))) return true;
   return false;
-}
-
-// The first column of the span: after the start's 日 on a line of the
-// 年月日 form (a label read as digits puts the line's first digit before
-// the label's gap, the widest), else right of the widest gap between two
-// cells behind the line's first digit (the date ends there).
-int32_t SpanStart(const CardLineRecord& l) {
-  for (int k = 0; l.Has(k); ++k)
-    if (l.Is(k, G("日"))) return l.Has(k + 1) ? l.L(k + 1) : l.right + 1;
-  int first_digit = -1;
-  for (int k = 0; l.Has(k) && first_digit < 0; ++k)
-    if (l.DigitCell(k)) first_digit = k;
-  int32_t widest = -1, start = l.right + 1;
-  for (int k = std::max(first_digit, 0) + 1; first_digit >= 0 && l.Has(k); ++k)
-    if (l.Gap(k) > widest) {
-      widest = l.Gap(k);
-      start = l.L(k);
-    }
-  return start;
 }
 
 // A cell of the start where a digit ran into one of the date's words (年
@@ -267,6 +250,7 @@ bool ReadWithCuts(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
   const int32_t top = std::max<int32_t>(l.top, 0), bottom = std::min<int32_t>(l.bottom, height - 1);
   const std::size_t stride = static_cast<std::size_t>(ImageStride(width, 8));
   std::vector<int32_t> cuts;
+  std::vector<std::pair<int32_t, int32_t>> cut_cells;  // the columns of each cell or run cut
   // A dotted date's runs hold digits (and dots) alone, a narrow 1 among
   // them moving every even place: each cut is placed from the one before.
   // A run of a date of words may hold its 年 or 月, wider than any digit:
@@ -278,12 +262,15 @@ bool ReadWithCuts(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     // wherever pieces of the label put the span's start.
     if (k == joined.cell && !joined.digit_left) {
       cuts.push_back(WordDigitCut(l, joined, ink, digit));
+      cut_cells.emplace_back(l.L(k), l.R(k));
       continue;
     }
-    if (DateWord(l, k) || l.R(k) >= span) continue;
+    if ((DateWord(l, k) && !DigitsReadAsSpanWord(l, k)) || l.R(k) >= span) continue;
     const int last = dotted ? TouchingRunEnd(l, k, std::min(span, width)) : k;
+    const std::size_t before = cuts.size();
     for (int32_t x : dotted ? RunDigitCuts(ink, l.L(k), l.R(last), digit) : DigitCuts(ink, l.L(k), l.R(k), digit))
       cuts.push_back(x);
+    if (cuts.size() > before) cut_cells.emplace_back(l.L(k), l.R(last));
     k = last;
   }
   if (cuts.empty()) return false;
@@ -294,10 +281,40 @@ bool ReadWithCuts(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
         page[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(c)] = 255;
   CardLineRecord again{};
   if (!ReadSpanAlone(ctx, page.data(), width, height, {l.left, l.right, l.top, l.bottom}, again)) return false;
+  // The line reader reads the whole line again, and may join cells the
+  // first reading kept apart (the 19 of 1996 read 重 once 1月, read 钥, was
+  // cut: varied print, document 26899): the first reading's cells stand
+  // but where cells were cut.
+  CardLineRecord spliced = l;
+  for (const auto& [left, right] : cut_cells) spliced = WithCellsFrom(spliced, again, left, right);
+  if (ParsesToDay(spliced, read)) return true;
+  read = IdCardFields{};
   return ParsesToDay(again, read);
 }
 
 }  // namespace
+
+bool DigitsReadAsSpanWord(const CardLineRecord& l, int k) {
+  constexpr int32_t kTouch = 2, kSameRows = 2;
+  if (!(l.Is(k, G("长")) || l.Is(k, G("期"))) || !l.DigitCell(k + 1)) return false;
+  return l.Gap(k + 1) <= kTouch && std::abs(l.T(k) - l.T(k + 1)) <= kSameRows &&
+         std::abs(l.B(k) - l.B(k + 1)) <= kSameRows;
+}
+
+int32_t SpanStart(const CardLineRecord& l) {
+  for (int k = 0; l.Has(k); ++k)
+    if (l.Is(k, G("日")) || l.Is(k, G("目"))) return l.Has(k + 1) ? l.L(k + 1) : l.right + 1;
+  int first_digit = -1;
+  for (int k = 0; l.Has(k) && first_digit < 0; ++k)
+    if (l.DigitCell(k)) first_digit = k;
+  int32_t widest = -1, start = l.right + 1;
+  for (int k = std::max(first_digit, 0) + 1; first_digit >= 0 && l.Has(k); ++k)
+    if (l.Gap(k) > widest) {
+      widest = l.Gap(k);
+      start = l.L(k);
+    }
+  return start;
+}
 
 int TouchingRunEnd(const CardLineRecord& l, int k, int32_t limit) {
   int last = k;

@@ -16,6 +16,21 @@ namespace mirrit::idcard {
 // of three or four digits while read) names a day of the calendar.
 bool ReadsAsCalendarDate(const char* date);
 
+// The first column of the span: after the start's 日 (or the 目 heavy
+// print makes of it) on a line of the 年月日 form (a label read as digits
+// puts the line's first digit before the label's gap, the widest), else
+// right of the widest gap between two cells behind the line's first digit
+// (the date ends there).
+int32_t SpanStart(const CardLineRecord& l);
+
+// Whether cell k, read as a word of the span (长 or 期), is digits run
+// together in front of the span: touching a digit cell on its right (a
+// gap of two columns at most) and standing on the digit's rows (top and
+// bottom within two rows). The label's 期 stands apart from the date,
+// the span's words behind it; the 199 of 1997 read 期, 71 columns wide
+// beside digits of 23 and as high (varied print, document 26052).
+bool DigitsReadAsSpanWord(const CardLineRecord& l, int k);
+
 // The last cell of the run of cells read as hanzi from cell k of a dotted
 // validity line, each touching the one before it (a gap of a column at
 // most), none a word of the date, all ending left of column `limit`; k
@@ -49,7 +64,9 @@ int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number
 // than the date's and span's words, 1.4 digits wide or wider and left of
 // the span, are cut into digits (on a dotted line each run of such cells
 // touching one another as one, TouchingRunEnd), and such a "年" cut from
-// its digit, and its start and span are taken when its start names a day.
+// its digit, and its start and span are taken when its start names a day
+// (the first reading's cells kept outside the cells cut, else the line as
+// read again).
 // Before that, a "年" or "月" that ran into the digit in front of it (a
 // cell half a digit wider than the line's words, where the date's digits
 // and words place that word and digit) is parted where the digit ends and

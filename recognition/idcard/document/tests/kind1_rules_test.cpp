@@ -6,6 +6,7 @@
 
 #include "recognition/idcard/document/kind1/address_number_reread.h"
 #include "recognition/idcard/document/kind1/plausibility.h"
+#include "recognition/idcard/document/kind1/validity_date_cells.h"
 #include "recognition/idcard/document/kind1/validity_reread.h"
 #include "recognition/idcard/document/kind1/validity_shape_reread.h"
 #include "recognition/idcard/document/tests/field_test_support.h"
@@ -203,6 +204,81 @@ TEST(ValidityRereadTest, TouchingCellsCutAsOneRun) {
     const CardLineRecord l = Line(Join(label, c.date), 184, 230);
     EXPECT_EQ(TouchingRunEnd(l, first, 862), first + c.end) << c.what;
   }
+}
+
+// Where the span begins: behind the start's 日, or the 目 heavy serif
+// print makes of it (else the widest gap behind the first digit, here the
+// one before 受, the label's 1s reading as the first digits: the start's
+// cells were then taken for the span's and never cut).
+TEST(ValidityRereadTest, TheSpanBeginsBehindTheDaysWord) {
+  const std::vector<Cell> label = {{"1", 486, 490}, {"1", 495, 499}, {"受", 535, 552}};
+  const struct {
+    const char* what;
+    std::vector<Cell> date;
+    int32_t span;
+  } cases[] = {
+      {"日", Join(Cells("度净市月29日", 586, 48, 0), Cells("长期", 887)), 887},
+      {"日 read 目", Join(Cells("度净市月29目", 586, 48, 0), Cells("长期", 887)), 887},
+      {"no day's word: the widest gap", Join(Cells("19931129", 586, 48, 2), Cells("长期", 887)), 887},
+  };
+  for (const auto& c : cases) {
+    const CardLineRecord l = Line(Join(label, c.date), 165, 204);
+    EXPECT_EQ(SpanStart(l), c.span) << c.what;
+  }
+}
+
+// A 长 or 期 touching the digit behind it and standing on its rows is the
+// year's digits run together (the 199 of 1997 read 期); the label's 期,
+// apart from the date, and the span's words are words.
+TEST(ValidityRereadTest, DigitsReadAsAWordOfTheSpan) {
+  const struct {
+    const char* what;
+    std::vector<Cell> cells;
+    int cell;
+    bool digits;
+  } cases[] = {
+      {"199 read 期 before the 7", {{"期", 573, 644, 167, 202}, {"7", 645, 668, 167, 202}, {"年", 666, 711}}, 0, true},
+      {"the label's 期 before the year", {{"期", 478, 512, 173, 210}, {"1", 530, 546, 175, 213}}, 0, false},
+      {"the label's 期 touching a taller digit", {{"期", 500, 540, 176, 206}, {"1", 541, 556, 167, 206}}, 0, false},
+      {"the span's 期", {{"日", 805, 836}, {"长", 878, 921}, {"期", 921, 963}}, 2, false},
+      {"a 年 before a digit", {{"年", 646, 688, 167, 202}, {"1", 689, 700, 167, 202}}, 0, false},
+  };
+  for (const auto& c : cases) {
+    const CardLineRecord l = Line(c.cells, 162, 207);
+    EXPECT_EQ(DigitsReadAsSpanWord(l, c.cell), c.digits) << c.what;
+  }
+}
+
+// The line read again after a cut keeps its first reading's cells outside
+// the cut columns: reading the whole line once more joined the 19 of 1996
+// into 重 once 1月 (read 钥) was cut apart.
+TEST(ValidityRereadTest, TheCutCellsReadAgainInTheFirstReading) {
+  const std::vector<Cell> first_cells = {{"1", 550, 566}, {"9", 566, 597}, {"9", 598, 621},
+                                         {"6", 621, 646}, {"年", 646, 688}, {"钥", 689, 747},
+                                         {"2", 754, 778}, {"0", 778, 802}, {"日", 805, 838}};
+  const std::vector<Cell> again_cells = {{"重", 550, 597}, {"9", 598, 621}, {"6", 621, 646},
+                                         {"年", 646, 688}, {"1", 689, 713}, {"月", 715, 747},
+                                         {"2", 754, 778}, {"0", 778, 802}, {"日", 805, 838}};
+  const CardLineRecord first = Line(first_cells, 167, 217), again = Line(again_cells, 167, 217);
+  const CardLineRecord spliced = WithCellsFrom(first, again, 689, 747);
+  EXPECT_EQ(spliced.Text(), korvan::text::Gbk("11999966年11月2200日"));
+  ASSERT_EQ(spliced.Cells(), 10);
+  EXPECT_EQ(spliced.L(5), 689);
+  EXPECT_EQ(spliced.R(5), 713);
+  EXPECT_EQ(spliced.L(6), 715);
+  EXPECT_EQ(spliced.L(7), 754);
+  EXPECT_EQ(spliced.line.digit[5], '1');
+  // Columns where neither reading has a cell leave the line as it was.
+  EXPECT_EQ(WithCellsFrom(first, again, 850, 900).Text(), first.Text());
+}
+
+// A line as long as a line can be takes no more cells: it stays as it was.
+TEST(ValidityRereadTest, AFullLineTakesNoMoreCells) {
+  std::vector<Cell> cells;
+  for (int k = 0; k < kMaxLineCharacters; ++k) cells.push_back({"8", 10 + 30 * k, 30 + 30 * k});
+  const CardLineRecord full = Line(cells, 10, 40);
+  const CardLineRecord again = Line({{"1", 10, 18}, {"1", 21, 30}}, 10, 40);
+  EXPECT_EQ(WithCellsFrom(full, again, 10, 30).Text(), full.Text());
 }
 
 // A validity line's digit width: its digits' own, or where touching print
