@@ -74,7 +74,14 @@ std::optional<std::string> CutBranchOffice(const std::string& text, bool at_edge
   if (at_edge) {
     if (std::optional<std::string> whole = OneDistrictBeginningWith(districts, rest))
       return city + bureau + *whole + fen + ju;
-    if (but_last_listed && CharacterCount(but_last) >= kMinCutBranch) return city + bureau + but_last + fen + ju;
+    if (CharacterCount(but_last) >= kMinCutBranch) {
+      if (but_last_listed) return city + bureau + but_last + fen + ju;
+      // The edge cut the last character it left into a piece read as
+      // another hanzi (山西转型综合改革示范 read to 改革 and 云, the top of
+      // 示): the one listed district the text begins without it.
+      if (std::optional<std::string> whole = OneDistrictBeginningWith(districts, but_last))
+        return city + bureau + *whole + fen + ju;
+    }
   }
   if (but_last_listed) return std::nullopt;
   const int read = CharacterCount(rest);

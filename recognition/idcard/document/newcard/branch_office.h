@@ -19,7 +19,8 @@ namespace mirrit::idcard {
 // names that district's branch, unless the district read without that
 // character is listed itself. With `at_edge` (the line runs up to the
 // right end of the window it was read in, so the edge cut it) the text may
-// also have lost more: the one listed district of the city it begins, or
+// also have lost more: the one listed district of the city it begins, with
+// or without its last hanzi (a piece of the character the edge cut), or
 // the listed district it holds whole before one last hanzi (分局 squeezed
 // into one cell), names the branch. Else empty.
 std::optional<std::string> CutBranchOffice(const std::string& text, bool at_edge = false);

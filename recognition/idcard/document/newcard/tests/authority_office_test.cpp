@@ -263,6 +263,7 @@ TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
       {"another city's district stays", "石家庄市公安局唐山高新技术产业开发", "石家庄市公安局唐山高新技术产业开发"},
       {"its last character read as another", "唐山市公安局唐山高新技术产业开友", "唐山市公安局唐山高新技术产业开发分局"},
       {"its last character cut to a piece", "唐山市公安局唐山高新技术产业开[3|1]", "唐山市公安局唐山高新技术产业开发分局"},
+      {"a district's start and a hanzi stay", "唐山市公安局唐山高新技术产云", "唐山市公安局唐山高新技术产云"},
       {"a character after the whole district stays", "唐山市公安局唐山高新技术产业开发仑",
        "唐山市公安局唐山高新技术产业开发仑"},
       {"an end read to its 局 stays", "唐山市公安局唐山高新技术产业开友局", "唐山市公安局唐山高新技术产业开友局"},
@@ -326,6 +327,10 @@ TEST(AuthorityOfficeTest, ABranchRunUpToTheEdgeIsCompletedFromItsDistrictsStart)
       {"another city's district stays", "石家庄市公安局唐山高新技术", "石家庄市公安局唐山高新技术"},
       {"an end read to its 局 stays", "唐山市公安局唐山高新技术产业开友局", "唐山市公安局唐山高新技术产业开友局"},
       {"a short district and a hanzi stay", "唐山市公安局路南区仑", "唐山市公安局路南区仑"},
+      {"the last character left cut to a piece read as a hanzi", "唐山市公安局唐山高新技术产云",
+       "唐山市公安局唐山高新技术产业开发分局"},
+      {"a start two districts share and a piece read as a hanzi stay", "邢台市公安局邢台经济开云",
+       "邢台市公安局邢台经济开云"},
   };
   for (const Case& c : cases) {
     NewLineRecord record = Authority(c.read);
