@@ -14,6 +14,7 @@
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/newcard/authority_office.h"
 #include "recognition/idcard/document/newcard/branch_office.h"
+#include "recognition/idcard/document/newcard/cut_county_bureau.h"
 #include "recognition/idcard/document/page_flows.h"
 #include "recognition/idcard/image/ink_components.h"
 #include "recognition/idcard/image/otsu_threshold.h"
@@ -434,6 +435,7 @@ std::string OfficeOfCells(NewLineRecord& record, const GlyphLikeness* likeness, 
   RestoreAuthorityWords(&text);
   if (std::optional<std::string> office = CutBranchOffice(text, at_edge)) return std::move(*office);
   if (std::optional<std::string> office = NearBranchOffice(text)) return std::move(*office);
+  if (std::optional<std::string> office = CutCountyBureau(text, at_edge)) return std::move(*office);
   return text;
 }
 

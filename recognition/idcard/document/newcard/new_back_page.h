@@ -75,7 +75,8 @@ void RestoreBureauWords(NewLineRecord& record);
 // and the words (RestoreAuthorityWords) put right. `likeness` weighs the
 // cells' glyphs against the places' characters (the model's by default).
 // With `at_edge` (BureauAtEdge) a branch cut short by the edge is
-// completed more readily (CutBranchOffice); a long district read but for
+// completed more readily (CutBranchOffice), and a listed county read whole
+// before the edge is its bureau (CutCountyBureau); a long district read but for
 // one character names its listed one (NearBranchOffice). With `read`, where the cells
 // as read name no listed office, the place before 公安 with its pieces
 // joined and read again (JoinPlacePieces) gives the office when that one

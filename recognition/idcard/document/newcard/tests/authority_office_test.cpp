@@ -338,6 +338,35 @@ TEST(AuthorityOfficeTest, ABranchRunUpToTheEdgeIsCompletedFromItsDistrictsStart)
   }
 }
 
+// The longest counties' names fill the line up to the edge: their 公安局
+// is lost past it or cut into pieces. A line run up to the edge that reads
+// a listed county whole, pieces or nothing after it, is that county's
+// bureau; short of the edge, or another text, it stays as read.
+TEST(AuthorityOfficeTest, ACountyReadWholeUpToTheEdgeIsItsBureau) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("云南省/临沧市/双江拉祜族佤族布朗族傣族自治县/勐勐镇/城东社区")
+                                                 .Add("河北省/邢台市/广宗县/广宗镇/城关村")
+                                                 .Add("河北省/邢台市/信都区/西门里街道/城东社区"));
+  ASSERT_TRUE(places.loaded());
+  struct Case {
+    std::string what, read;
+    bool at_edge;
+    std::string want;
+  } cases[] = {
+      {"公 cut into pieces", "双江拉祜族佤族布朗族傣族自治县[12|1]", true, "双江拉祜族佤族布朗族傣族自治县公安局"},
+      {"公安局 lost past the edge", "广宗县", true, "广宗县公安局"},
+      {"short of the edge", "双江拉祜族佤族布朗族傣族自治县[12|1]", false, "双江拉祜族佤族布朗族傣族自治县12"},
+      {"a county's start", "双江拉祜族佤族[12|1]", true, "双江拉祜族佤族12"},
+      {"a county the list lacks", "沂南县[12|1]", true, "沂南县12"},
+      {"a city's name", "邢台市[12|1]", true, "邢台市12"},
+  };
+  for (const Case& c : cases) {
+    NewLineRecord record = Authority(c.read);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, &ModelGlyphLikeness(), c.at_edge)), c.want)
+        << c.what;
+  }
+}
+
 // A bureau's line is cut by the edge when its box ends within a few columns
 // of the widest window it is read in: the title's left plus that window's
 // reach, or the card image's right less a margin, whichever is nearer.
