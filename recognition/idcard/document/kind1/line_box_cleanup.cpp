@@ -61,7 +61,25 @@ Merge SameBand(FieldBox& c, const FieldBox& s, int kept_before) {
   return Merge::kNone;
 }
 
+// e. The upper and lower half of one line found apart, split along a row
+// between its characters' strokes (李兰 found as rows 650-670 and 623-651,
+// 154 of their 173 columns shared, the card's lines 44-47 rows high): the
+// narrower box sharing three quarters of its columns with the other or
+// more, one right on the other, each lower than 32 rows and the two
+// together a line's height (36-60 rows). A line's own boxes stand 35 rows
+// high or more.
+bool StackedHalves(const FieldBox& c, const FieldBox& s) {
+  const int32_t overlap = std::min(c.right, s.right) - std::max(c.left, s.left);
+  const int32_t narrower = std::min(c.right - c.left, s.right - s.left), together = c.bottom - s.top + 1;
+  return 4 * overlap >= 3 * narrower && s.bottom >= c.top - 3 && s.bottom <= c.top + 5 && Height(c) < 32 &&
+         Height(s) < 32 && together >= 36 && together <= 60;
+}
+
 Merge Compare(FieldBox& c, const FieldBox& s, int kept_before) {
+  if (StackedHalves(c, s)) {
+    c = {std::min(c.left, s.left), std::max(c.right, s.right), s.top, c.bottom};
+    return Merge::kRemoveLater;
+  }
   if (!(s.bottom - 10 >= c.top && c.bottom >= s.top + 10)) return Merge::kNone;
   if (Enclosed(c, s)) return Merge::kRemoveLater;
   if (LevelPiece(c, s)) {

@@ -68,6 +68,36 @@ TEST(LineBoxCleanupTest, FilterJoinsPiecesAndDropsStrays) {
   EXPECT_EQ(few[1].left, 1050);
 }
 
+// A line found as two boxes, its upper and its lower half (李兰 split along
+// a row between the strokes of its characters), is one box again; two
+// lines of their own height one right on the other, or two thin boxes
+// apart by a line, stay as they are.
+TEST(LineBoxCleanupTest, HalvesOfALineJoin) {
+  struct Case {
+    const char* what;
+    FieldBox upper, lower;
+    int count;
+  } cases[] = {
+      {"the halves of a name", {456, 629, 650, 670}, {432, 610, 623, 651}, 7},
+      {"two lines of their own height", {456, 629, 640, 677}, {432, 610, 602, 639}, 8},
+      {"thin boxes a line apart", {456, 629, 650, 670}, {432, 610, 600, 620}, 8},
+  };
+  for (const Case& c : cases) {
+    std::vector<FieldBox> boxes = {c.upper,
+                                   c.lower,
+                                   {431, 881, 540, 586},
+                                   {424, 946, 457, 504},
+                                   {419, 1052, 375, 422},
+                                   {520, 1061, 314, 362},
+                                   {418, 991, 177, 223},
+                                   {436, 1005, 93, 133}};
+    const int n = FilterLineBoxes(boxes.data(), static_cast<int>(boxes.size()));
+    ASSERT_EQ(n, c.count) << c.what;
+    const FieldBox want = c.count == 7 ? FieldBox{432, 629, 623, 670} : c.upper;
+    EXPECT_TRUE(Same(boxes[0], want)) << c.what;
+  }
+}
+
 // The box line j is read through, for the boxes of a card of `count` lines.
 struct Placement {
   std::vector<FieldBox> boxes;
