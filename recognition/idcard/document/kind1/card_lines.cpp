@@ -199,6 +199,15 @@ void DropCellsWithinNeighbours(CardLineRecord& record) {
   });
 }
 
+void DropSpecksWithinNeighbour(CardLineRecord& record) {
+  constexpr int32_t kSlack = 2;
+  const CardLineRecord was = record;
+  const auto speck_of = [&was](int k, int n) {
+    return was.Has(n) && was.L(k) >= was.L(n) - kSlack && was.R(k) <= was.R(n) + kSlack && 3 * was.H(k) <= was.H(n);
+  };
+  KeepCells(record, [&](int k) { return !speck_of(k, k - 1) && !speck_of(k, k + 1); });
+}
+
 void KeepCellsOfRows(CardLineRecord& record, int32_t top, int32_t bottom) {
   const CardLineRecord was = record;
   KeepCells(record, [&](int k) { return was.B(k) >= top && was.T(k) <= bottom; });
@@ -392,6 +401,7 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     if (const FieldBox& raw = boxes[j]; x.bottom - x.top > raw.bottom - raw.top + 20)
       KeepCellsOfRows(record, raw.top, raw.bottom);
     DropCellsWithinNeighbours(record);
+    DropSpecksWithinNeighbour(record);
     line.line_height_estimate = x.bottom - x.top + 1;
     TrimLabel(record, ctx.card.label_column);
     record.left = static_cast<int16_t>(x.left);

@@ -64,6 +64,12 @@ void KeepCells(CardLineRecord& record, const std::function<bool(int)>& keep);
 // ending at 823 and a 华 starting at 826).
 void DropCellsWithinNeighbours(CardLineRecord& record);
 
+// Removes each cell lying within the columns of a neighbouring cell and
+// no more than a third as high: a speck over or under that character read
+// as a character of its own (黄 read 萨黄, a 萨 of 10 rows boxed within the
+// columns of a 黄 of 44).
+void DropSpecksWithinNeighbour(CardLineRecord& record);
+
 // Keeps the cells of the record whose rows reach rows top..bottom, in
 // their order; the others are removed.
 void KeepCellsOfRows(CardLineRecord& record, int32_t top, int32_t bottom);

@@ -303,6 +303,32 @@ TEST(CardLinesTest, CellsWithinBothNeighboursAreDropped) {
   }
 }
 
+// A speck over or under a character, boxed within that character's
+// columns and a third as high or less, is read as a cell of its own (黄
+// read 萨黄, a 萨 of 10 rows within the columns of a 黄 of 44) and goes;
+// short cells of their own columns and parts higher than a third stay.
+TEST(CardLinesTest, SpecksWithinANeighboursColumnsAreDropped) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    const char* want;  // UTF-8
+  } cases[] = {
+      {"a speck over the next character",
+       {{"区", 604, 645}, {"萨", 645, 666, 302, 311}, {"黄", 645, 687}, {"河", 687, 731}},
+       "区黄河"},
+      {"a speck under the character before",
+       {{"区", 604, 645}, {"黄", 645, 687}, {"萨", 650, 680, 340, 345}, {"河", 687, 731}},
+       "区黄河"},
+      {"a low cell of its own columns", {{"第", 604, 645}, {"一", 650, 690, 320, 326}, {"街", 695, 735}}, "第一街"},
+      {"a part higher than a third", {{"区", 604, 645}, {"口", 650, 680, 320, 340}, {"黄", 645, 687}}, "区口黄"},
+  };
+  for (const Case& c : cases) {
+    CardLineRecord r = Line(c.cells, 301, 345);
+    DropSpecksWithinNeighbour(r);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(r.Text()), c.want) << c.what;
+  }
+}
+
 // A cell's glyph goes with it when cells before it go: two strokes of a
 // pale label read as 1s trimmed from an address line, the place's hanzi
 // keep their own glyphs (the listed places weigh their look-alikes
