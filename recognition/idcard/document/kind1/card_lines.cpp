@@ -27,11 +27,15 @@ namespace {
 constexpr int kFirstDateLine = 3;
 
 // A late address line that starts far right is read from the label
-// column.
+// column: on a card of more than eight boxes, or right below the
+// address's first line, where heavy print touching that line can leave
+// only the end of the line below found as a box (区草庵村村56号 found as
+// columns 746-856, two rows below 上海市嘉定区嘉定工业).
 void AddressFromLabelColumn(const CardLineLayout& s, FieldBox& x) {
-  if (s.accepted == 5 && s.count > 8 && s.RecordBegins(4, "住址") && x.left > 680 && x.right < 1000 &&
-      s.label_column > 300)
-    x.left = s.label_column;
+  if (!s.PreviousBegins("住址") || x.left <= 680 || x.right >= 1000 || s.label_column <= 300) return;
+  const CardLineRecord& p = s.records[s.accepted - 1];
+  const bool right_below = x.bottom < p.top && 2 * (p.top - x.bottom) <= p.bottom - p.top;
+  if ((s.accepted == 5 && s.count > 8) || right_below) x.left = s.label_column;
 }
 
 // Boxes that hold no field line.

@@ -269,6 +269,35 @@ TEST(CardLinesTest, WrappedAddressPieceBelowTheLastLine) {
   EXPECT_FALSE(WrappedAddressPiece(first, {371, 435, 287, 332})) << "below the label";
 }
 
+// Below the address's first line, heavy print touching it can leave only
+// the end of the next line found as a box (区草庵村村56号 found as columns
+// 746-856): that line is read from the label column; the same box well
+// below the line, or below a line of another field, is not.
+TEST(CardLinesTest, EndOfTheLineBelowTheAddressIsReadFromTheLabelColumn) {
+  struct Case {
+    const char* what;
+    const char* above;
+    FieldBox box;
+    bool from_column;
+  } cases[] = {
+      {"right below the address's first line", "住址上海市嘉定区", {746, 856, 307, 356}, true},
+      {"a line's height below it", "住址上海市嘉定区", {746, 856, 250, 300}, false},
+      {"below the birth line", "出生1939年4月2日", {746, 856, 307, 356}, false},
+  };
+  for (const Case& c : cases) {
+    Placement p;
+    p.boxes = {{358, 664, 608, 658},  {358, 814, 523, 574}, {359, 877, 441, 492}, {358, 996, 358, 410}, c.box,
+               {360, 1015, 159, 204}, {413, 913, 82, 116}};
+    p.accepted = 4;
+    p.label_column = 358;
+    p.records[3] = Line(Cells(c.above, 358, 44, 0), 358, 410);
+    p.records[3].right = 1016;
+    FieldBox out{};
+    const bool placed = p.Place(4, &out);
+    EXPECT_EQ(placed && out.left == 358, c.from_column) << c.what;
+  }
+}
+
 // A lone 号 read through a box grown to the line's height: a mark below
 // it (read 黼) and one above are no part of the line; cells reaching the
 // piece's rows (270..296) keep their order.
