@@ -470,6 +470,9 @@ int AddressStart(FieldLocator& f, const CardLineRecord& line, int a) {
   const int32_t name_left = f.fields.name_line.left;
   if (name_left > 0)
     while (line.Has(k) && (k < 2 || line.Gap(k) <= 25) && line.R(k) < name_left) ++k;
+  // A label piece read as a hanzi (住址 read 11川 before 吉林省: a 川 ending
+  // at 429, 41 columns short of the sex at 470).
+  while (line.Has(k + 1) && LeftOfValueColumn(f, line, k)) ++k;
   while (line.Ascii(k)) ++k;
   return k;
 }

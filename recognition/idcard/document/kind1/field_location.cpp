@@ -13,6 +13,20 @@ namespace mirrit::idcard {
 using shared::CountGbkUnits;
 using shared::FindByteText;
 
+int32_t FieldLocator::ValueColumn() const {
+  int32_t column = 0;
+  const std::string sex = Load(fields.sex);
+  if ((sex == G("男") || sex == G("女")) && fields.sex_character.left > 0) column = fields.sex_character.left;
+  if (fields.birth_digits.left > 0 && (column == 0 || fields.birth_digits.left < column))
+    column = fields.birth_digits.left;
+  return column;
+}
+
+bool LeftOfValueColumn(const FieldLocator& f, const CardLineRecord& line, int k) {
+  const int32_t column = f.ValueColumn();
+  return column > 0 && line.Has(k) && 4 * (column - line.R(k)) > line.bottom - line.top;
+}
+
 std::string CellText(const CardLineRecord& line, int first, int end) {
   std::string out;
   for (int k = std::max(first, 0); k < end && line.Has(k); ++k) {

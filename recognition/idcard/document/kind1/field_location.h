@@ -31,7 +31,16 @@ struct FieldLocator {
   void LowerFieldStart(int32_t left) {
     if (left < state.field_start_column) state.field_start_column = left;
   }
+  // The column the values of the name, sex, birth and address lines start
+  // at: the left of the sex read as 男 or 女 or of the birth's first digit,
+  // the lower of the two; 0 while neither is known.
+  int32_t ValueColumn() const;
 };
+
+// Whether cell k of the line ends left of the value column by more than a
+// quarter of the line's height: what is left of the label in front of the
+// value, which starts at the column.
+bool LeftOfValueColumn(const FieldLocator& f, const CardLineRecord& line, int k);
 
 void LocateFields(CardLineRecord* lines, int n, IdCardFields& fields, CardReadingState& state);
 

@@ -219,6 +219,9 @@ int FindNameLine(FieldLocator& f, int d) {
   while (l.Has(b) && !NameCharacter(l, b)) ++b;
   b = AdjustNameStart(f, l, b);
   b = AfterLabelGap(l, b);
+  // A label piece read as a name character (姓名 read 121竹 before 毛桂晓强:
+  // a 竹 ending at 468, 34 columns short of the sex at 502).
+  while (l.Has(b + 1) && LeftOfValueColumn(f, l, b)) ++b;
   const int m = std::min(l.Cells(), kMaxLineCharacters);
   Store(f.fields.name, WeighedName(l, b));
   f.fields.name_line = {l.L(b), l.right, MinTop(l.line.boxes.data(), b, m), MaxBottom(l.line.boxes.data(), b, m)};

@@ -450,6 +450,34 @@ TEST(FieldLocationTest, NationOfTheSexLine) {
   }
 }
 
+// What is left of a pale label in front of a value, read as a hanzi that
+// ends well short of the column the sex and the birth start at, is no
+// part of the value (姓名 read 121竹 before 毛桂晓强, 住址 read 11川 before
+// 吉林省); a value starting at the column is read whole.
+TEST(FieldLocationTest, LabelPiecesShortOfTheValueColumn) {
+  const std::vector<Cell> name_pieces = {{"1", 412, 418}, {"2", 415, 423}, {"1", 432, 436}, {"竹", 471, 498}};
+  const std::vector<Cell> address_pieces = {{"1", 412, 418}, {"1", 425, 431}, {"川", 460, 485}};
+  struct Case {
+    const char* what;
+    std::vector<Cell> name, address;
+    const char* want_name;
+    const char* want_address;
+  } cases[] = {
+      {"pieces before both values", Join(name_pieces, Cells("毛桂晓强", 532)),
+       Join(address_pieces, Cells("吉林省白山市靖宇县和平小", 532)), "毛桂晓强", "吉林省白山市靖宇县和平小27号"},
+      {"labels read whole", Join(Cells("姓名", 412), Cells("毛桂晓强", 532)),
+       Join(Cells("住址", 412), Cells("吉林省白山市靖宇县和平小", 532)), "毛桂晓强", "吉林省白山市靖宇县和平小27号"},
+  };
+  for (const Case& c : cases) {
+    auto lines = Card(113);
+    lines[0] = Line(c.name, 618, 656);
+    lines[3] = Line(c.address, 424, 463);
+    const IdCardFields f = Located(lines);
+    EXPECT_EQ(Utf8Of(f.name), c.want_name) << c.what;
+    EXPECT_EQ(Utf8Of(f.address), c.want_address) << c.what;
+  }
+}
+
 // Pieces of a heavy label 编号 read as digits before the number.
 TEST(FieldLocationTest, NumberLineBehindLabelPieces) {
   struct Case {
