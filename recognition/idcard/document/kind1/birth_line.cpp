@@ -39,6 +39,21 @@ bool ShowsYearAndMonth(const CardLineRecord& l) {
   return false;
 }
 
+// Whether the line shows a date's three marks in their order with digits
+// between them: a digit, 年, a digit, 月, a digit, 日. A year's first digit
+// joined to the pale label 出生 (生1 read 口, 19 read 斟, seed 26513 and
+// 26765) leaves too few narrow cells for a birth line by their count,
+// while the sex line's labels broken into strokes make eight "1"s.
+bool ShowsDateMarks(const CardLineRecord& l) {
+  int k = 0;
+  for (const char* mark : {"年", "月", "日"}) {
+    while (l.Has(k) && !l.Is(k, G(mark))) ++k;
+    if (!l.Has(k) || !l.DigitCell(k - 1)) return false;
+    ++k;
+  }
+  return true;
+}
+
 // Six narrow cells or more, or fewer beside a year and its month, where the
 // month's and the day's serifed 1s read as hanzi the list above lacks (the
 // day's 11 read 重 beside 卫 for the month's 1 on documents 10001-11000 of
@@ -105,6 +120,8 @@ int FindBirthLine(FieldLocator& f) {
     const CardLineRecord l = WithSerifedOnes(f.Line(i));
     if (IsBirthLine(l) && ShowsYearAndMonth(l)) c = i;
   }
+  for (int i = 1; i <= 3 && c < 0; ++i)
+    if (f.Valid(i) && ShowsDateMarks(f.Line(i))) c = i;
   for (int i = 1; i <= 3 && c < 0; ++i)
     if (f.Valid(i) && IsBirthLine(WithSerifedOnes(f.Line(i))) && HoldsDate(f.Line(i))) c = i;
   for (int i = 1; i <= 3 && c < 0; ++i)

@@ -478,6 +478,43 @@ TEST(FieldLocationTest, LabelPiecesShortOfTheValueColumn) {
   }
 }
 
+// A birth line whose year's first digit joined the pale label 出生 (生1
+// read 口) is known by its date marks, though the sex line above, its
+// labels broken into strokes read as 1s, holds more narrow cells: the
+// date goes with neither the sex nor the address (whose label is read as
+// a piece, 广, so that nothing else tells where it starts).
+TEST(FieldLocationTest, BirthLineKnownByItsDateMarks) {
+  auto lines = Card(113);
+  lines[1] = Line({{"1", 427, 429},
+                   {"1", 442, 445},
+                   {"1", 469, 474},
+                   {"1", 479, 481},
+                   {"女", 532, 569},
+                   {"1", 677, 681},
+                   {"1", 689, 705},
+                   {"1", 718, 722},
+                   {"1", 725, 730},
+                   {"赫", 802, 841},
+                   {"哲", 846, 883}},
+                  554, 592);
+  lines[2] = Line({{"十", 426, 450},
+                   {"口", 472, 549},
+                   {"9", 554, 574},
+                   {"7", 579, 598},
+                   {"5", 604, 624},
+                   {"年", 640, 677},
+                   {"3", 694, 713},
+                   {"月", 731, 763},
+                   {"2", 785, 805},
+                   {"日", 827, 854}},
+                  489, 526);
+  lines[3] = Line(Join({{"广", 441, 481}}, Cells("北京市海淀区中关村大街", 532)), 424, 463);
+  const IdCardFields f = Located(lines);
+  EXPECT_EQ(Utf8Of(f.address), "北京市海淀区中关村大街27号");
+  EXPECT_EQ(Utf8Of(f.sex), "女");
+  EXPECT_EQ(Utf8Of(f.nation), "赫哲");
+}
+
 // Pieces of a heavy label 编号 read as digits before the number.
 TEST(FieldLocationTest, NumberLineBehindLabelPieces) {
   struct Case {
