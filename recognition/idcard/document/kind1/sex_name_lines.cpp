@@ -47,6 +47,20 @@ int AfterNationLabel(const CardLineRecord& l, int cell) {
   return k;
 }
 
+// Whether a hanzi of the value's print stands at the nation's place
+// (AfterNationLabel) before cell `start`, where a listed nation was found:
+// that nation is then the end of a longer one whose first character was
+// read wrong (锡伯 read 镅白, 白 listed and 镅 in front of it at the
+// nation's place), not the nation. The value's print is told from the pale
+// label's by its height: nine tenths of the sex's or more (镅 44 rows
+// beside a 女 of 45; the label's 族 read 赫 or 肇 stood 36 and 30 rows
+// beside sexes of 46 and 42, right of the place on the tuning cards).
+bool HanziAtNationPlaceBefore(const CardLineRecord& l, int cell, int start) {
+  for (int k = AfterNationLabel(l, cell); k < start; ++k)
+    if (l.Wide(k) && 10 * l.H(k) >= 9 * l.H(cell) && !l.Is(k, G("民")) && !l.Is(k, G("族"))) return true;
+  return false;
+}
+
 // A nation of several characters read with one of them wrong (柯尔克孜
 // read 柯尔克牧) is stored as the list has it.
 void StoreNation(FieldLocator& f, const std::string& text, int32_t left, const CardLineRecord& l) {
@@ -131,7 +145,11 @@ int FindSexLine(FieldLocator& f, int c) {
     const int at = FindGbk(after, NationSpelling(k));
     if (at >= 0) start = cell + 1 + at / 2;
   }
-  const bool named = start >= 0;
+  bool named = start >= 0;
+  if (named && HanziAtNationPlaceBefore(l, cell, start)) {
+    named = false;
+    start = -1;
+  }
   if (!named) start = AfterNationLabel(l, cell);
   // What is left of the label in front of the nation: its pieces read as
   // digits, or a "民" or "族" standing further right than its place.

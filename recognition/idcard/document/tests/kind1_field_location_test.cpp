@@ -441,6 +441,10 @@ TEST(FieldLocationTest, NationOfTheSexLine) {
        Join(Join(Join(Cells("女", 507), Cells("民族", 647)), Cells("6", 775)), Cells("牧拉", 796)), "撒拉"},
       {"the label's 族 read as another hanzi before a hanzi broken into a digit and a part",
        Join(Join(Join(Cells("女", 490), Cells("民廖", 633)), Cells("1", 761)), Cells("散拉", 783)), "撒拉"},
+      {"a listed nation behind a misread first character, left for the reread",
+       Join(Join(Cells("女", 532), Cells("民族", 644)), {{"镅", 741, 804}, {"白", 803, 831}}), "镅白"},
+      {"the label's 族 read as another hanzi right of its place, lower than the value",
+       Join(Join(Cells("女", 532), {{"民", 674, 706, 560, 590}, {"赫", 711, 738, 560, 590}}), Cells("畲", 802)), "畲"},
   };
   for (Case& c : cases) {
     auto lines = Card(113);
