@@ -24,6 +24,11 @@ namespace {
 constexpr int kMostPlaces = 12;
 // A pitch narrower than this is no hanzi pitch.
 constexpr int32_t kLeastPitch = 10;
+// A hanzi cell narrower than six tenths of the pitch is a piece of a
+// character read as a narrow hanzi: the serif 丰 whose pale bars the
+// line's reading dropped, its stem and a stub read 卜 (as the office's
+// reading weighs a cell, authority_office.cpp).
+constexpr int kWholeCellTenths = 6;
 
 struct Cell {
   int32_t left = 0;
@@ -179,7 +184,8 @@ std::optional<NewLineRecord> JoinPlacePieces(const NewLineRecord& record, const 
     Place& p = at[static_cast<std::size_t>(place_of[static_cast<std::size_t>(i)])];
     if (p.first < 0) p.first = i;
     p.last = i + 1;
-    p.pieces = p.pieces || CellAt(record, i).single_byte;
+    const Cell c = CellAt(record, i);
+    p.pieces = p.pieces || c.single_byte || 10 * (c.right - c.left) < kWholeCellTenths * pitch;
   }
   NewLineRecord joined = record;
   joined.line.text.fill(0);

@@ -32,9 +32,10 @@ JoinedCellReader LineCellReader(const uint8_t* pixels, int32_t width, int32_t he
 
 // The authority with every place before its 公安 (its characters laid out
 // at the pitch of 公, 安 and 局 from the line's start) that holds a cell
-// read as a digit or a letter made one cell, read by `read` over the
-// columns of its cells. None when no place holds such a cell, the line
-// has no 公安 followed by a cell, or a place joined reads no hanzi.
+// read as a digit or a letter, or a hanzi cell narrower than six tenths of
+// the pitch (丰 read 卜), made one cell, read by `read` over the columns
+// of its cells. None when no place holds such a cell, the line has no 公安
+// followed by a cell, or a place joined reads no hanzi.
 std::optional<NewLineRecord> JoinPlacePieces(const NewLineRecord& record, const JoinedCellReader& read);
 
 // The authority read again as a whole at its pitch: the line's width, from

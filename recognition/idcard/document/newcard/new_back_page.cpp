@@ -449,11 +449,13 @@ std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness, 
   // An authority never holds a digit or a letter: where it still does, its
   // cells are read again, the place's pieces joined first, then the whole
   // line at its pitch, and a reading stands where the office it spells is
-  // listed.
+  // listed. An office of hanzi alone that is not listed has the places
+  // holding a narrow hanzi (a piece) joined and read again.
   const bool surely_wrong =
       std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (read == nullptr || !surely_wrong || NamesListedOffice(text)) return text;
+  if (read == nullptr || NamesListedOffice(text)) return text;
   for (const auto again : {&JoinPlacePieces, &ReadLineAtPitch}) {
+    if (!surely_wrong && again != &JoinPlacePieces) break;
     std::optional<NewLineRecord> cells = again(as_read, *read);
     if (!cells) continue;
     RestoreBureauWords(*cells);

@@ -79,8 +79,10 @@ void RestoreBureauWords(NewLineRecord& record);
 // before the edge is its bureau (CutCountyBureau); a long district read but for
 // one character names its listed one (NearBranchOffice). With `read`, where the cells
 // as read name no listed office, the place before 公安 with its pieces
-// joined and read again (JoinPlacePieces) gives the office when that one
-// is listed (NamesListedOffice).
+// (digits, letters, narrow hanzi) joined and read again (JoinPlacePieces),
+// or with digits or letters left the line read again at its pitch
+// (ReadLineAtPitch), gives the office when that one is listed
+// (NamesListedOffice).
 std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness = &ModelGlyphLikeness(),
                           bool at_edge = false, const JoinedCellReader* read = nullptr);
 

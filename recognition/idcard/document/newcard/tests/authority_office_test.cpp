@@ -401,7 +401,8 @@ TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
                                                  .Add("安徽省/池州市/青阳县/蓉城镇/城东村")
                                                  .Add("陕西省/商洛市/山阳县/城关街道/城东村")
                                                  .Add("江西省/上饶市/鄱阳县/鄱阳镇/城东村")
-                                                 .Add("湖南省/邵阳市/邵阳县/塘渡口镇/城东村"));
+                                                 .Add("湖南省/邵阳市/邵阳县/塘渡口镇/城东村")
+                                                 .Add("河南省/濮阳市/清丰县/城关镇/城东村"));
   ASSERT_TRUE(places.loaded());
   struct Case {
     std::string what, read;
@@ -434,6 +435,11 @@ TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
        "1C阳县公安局",
        {{0, 37}, {0, 36}}},
       {"a place that reads as printed is not read again", "普宁市公安局", {{0, {"静"}}}, "普宁市公安局", {}},
+      // A hanzi cell narrower than six tenths of the pitch is a piece too:
+      // the serif 丰 read 卜 from its stem, its pale bars dropped.
+      {"丰 read as the narrow 卜", "清[卜|1]县公安局", {{1, {"丰", "半"}}}, "清丰县公安局", {{37, 74}}},
+      // Holding no digit or letter, the line is not read again at its pitch.
+      {"a narrow hanzi read again to no listed office", "清[卜|1]县公安局", {{1, {"半"}}}, "清卜县公安局", {{37, 74}}},
   };
   for (const Case& c : cases) {
     std::vector<std::pair<int32_t, int32_t>> windows;
