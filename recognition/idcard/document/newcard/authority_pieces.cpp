@@ -241,7 +241,12 @@ std::optional<NewLineRecord> ReadLineAtPitch(const NewLineRecord& record, const 
   std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
   const int32_t step = steps[steps.size() / 2];
   if (step < kLeastPitch) return std::nullopt;
-  const std::array<int32_t, 4> line = BoxOver(record, 0, n);
+  std::array<int32_t, 4> line = BoxOver(record, 0, n);
+  // The line's box starts at its first ink column: a character whose first
+  // strokes were dropped as specks starts its cell later (丰镇 read 辩真
+  // from 11 columns right of the line's start, 丰's bars dropped).
+  if (record.box.right > record.box.left && line[0] - record.box.left < step / 2)
+    line[0] = std::min(line[0], record.box.left);
   const int places = static_cast<int>(std::lround(static_cast<double>(line[1] - line[0]) / step));
   if (places < 2 || places > kMaxLineCharacters) return std::nullopt;
   // The places share the line's width alike.

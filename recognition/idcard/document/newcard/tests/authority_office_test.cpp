@@ -534,6 +534,37 @@ TEST(AuthorityOfficeTest, ALineHoldingPiecesReadAgainAtItsPitch) {
   }
 }
 
+// A line read again at its pitch starts at its box's first ink column
+// where its first cell starts later, the first strokes dropped: 丰镇 read
+// 辩真 with 市 in pieces, 辩 (丰's stem and 镇's radical) starting 11
+// columns right of the line's start, so that a place cut from the cells'
+// start kept it as read. The reader answers by the place of 37 columns
+// from the box's left a window is centred in.
+TEST(AuthorityOfficeTest, ALineReadAgainAtItsPitchStartsAtItsFirstInk) {
+  const mirrit::testing::LoadedPlaces places(
+      mirrit::testing::PlaceListBuilder().Add("内蒙古自治区/乌兰察布市/丰镇市/新城区街道/城东社区"));
+  ASSERT_TRUE(places.loaded());
+  const std::map<int, std::string> reread = {{0, "丰"}, {1, "镇"}, {2, "市"}};
+  const JoinedCellReader read = [&](int32_t left, int32_t right) -> std::optional<JoinedCell> {
+    const auto found = reread.find(((left + right) / 2 - kLineLeft) / kPitch);
+    if (found == reread.end()) return std::nullopt;
+    JoinedCell cell;
+    cell.candidates.classes[0] = ClassOf(found->second);
+    cell.candidates.count = 1;
+    return cell;
+  };
+  for (const bool box_at_first_ink : {true, false}) {
+    NewLineRecord record = Authority("辩真[111|1]公安局");
+    record.line.boxes[0] = kLineLeft + 11;  // 辩 [411, 447), 36 columns
+    record.line.boxes[1] = kLineLeft + 47;
+    record.line.boxes[4] = kLineLeft + 47;  // 真 [447, 469), narrow
+    record.line.boxes[5] = kLineLeft + 69;
+    if (!box_at_first_ink) record.box.left = kLineLeft + 11;
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, nullptr, false, &read)),
+              box_at_first_ink ? "丰镇市公安局" : "辩真111公安局");
+  }
+}
+
 // A city of the loaded place list read as printed keeps its reading where
 // its cells' candidates spell a city of the built-in tables; without the
 // list, those candidates put the city right as before.
