@@ -12,6 +12,7 @@
 #include "recognition/idcard/segmentation/touching_print_number_places.h"
 #include "recognition/idcard/segmentation/touching_print_pitch.h"
 #include "recognition/idcard/segmentation/touching_print_runs.h"
+#include "recognition/idcard/segmentation/touching_print_shared_ink.h"
 #include "recognition/idcard/segmentation/touching_print_span_proposal.h"
 #include "recognition/idcard/segmentation/touching_print_words.h"
 #include "recognition/shared/class_code_table.h"
@@ -261,7 +262,9 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
   // as wide as high, and joining leaves the height alone.
   const int hw = ctx.line.name_line ? NameHanziWidth(ctx.line.records, std::min(line.width, line.height))
                                     : std::min(line.width, line.height);
-  int changed = 0;
+  // A hanzi whose left part a neighbour's segment holds is read whole
+  // first: the cuttings below weigh the records as read.
+  int changed = ReadSharedInkAgain(ctx, segment_count);
   for (int i = 0; i < ctx.line.records.count; ++i) {
     const CharRecord r = ctx.line.records.records[static_cast<std::size_t>(i)];
     const bool out_of_form = NumberOutOfForm(ctx, i);
