@@ -80,6 +80,16 @@ bool WrappedAddressEnd(const LineReadingState& line, int w, int h) {
   return line.address_line && 3 * h >= 2 * (line.label_height - 2) && 10 * w >= 14 * h && 10 * w <= 26 * h;
 }
 
+// An address's last character wrapped alone onto a line of its own (63 |
+// 号): a segment as high as the line's print and about as wide (a condensed
+// serif 号 stands 29 columns by 34 rows on a newer front, varied print,
+// documents 26001-27000), which the test for narrow marks would drop; a
+// digit stands at most 0.65 as wide as high, a speck or a stray stroke
+// lower.
+bool WrappedAddressCharacter(const LineReadingState& line, int w, int h) {
+  return line.address_line && 3 * h >= 2 * (line.label_height - 2) && 10 * w >= 7 * h && 10 * w <= 13 * h;
+}
+
 // Heavy or spread print can join most of an address line's characters
 // into one segment: 重庆市铜梁区团结街 466 columns wide beside its 5号, 青年路99号
 // one segment 213 wide alone on its line (kind-1 tuning cards 20429 and
@@ -95,7 +105,7 @@ bool JoinedAddressPrint(const LineReadingState& line, int h) {
 bool GiveUpSingleSegment(const SegmentationContext& ctx, int count) {
   const int w = ctx.segments.width[0], h = ctx.segments.height[0];
   const LineReadingState& line = ctx.line;
-  if (TouchingName(line, w, h) || WrappedAddressEnd(line, w, h)) return false;
+  if (TouchingName(line, w, h) || WrappedAddressEnd(line, w, h) || WrappedAddressCharacter(line, w, h)) return false;
   if (w >= 200 && JoinedAddressPrint(line, h)) return false;
   if (w < 3 * h && (std::abs(w - h) > 10 || w < 30)) {
     const bool late_line =

@@ -143,6 +143,20 @@ bool LoneCharacterBelow(const CardLineLayout& s, const FieldBox& x) {
   return x.left >= p.left - 15 && x.left <= p.left + 200;
 }
 
+// The box of a lone character below the last line is found where its ink
+// is darkest and can leave out the pale columns of its edges: a serif 号
+// 37 columns wide found in a box of 32 is cut into two narrow pieces read
+// as digits, and the line is dropped (1556 | 号 read 1556, varied print,
+// documents 26001-27000). Nothing stands beside such a character, and the
+// box is widened as a partial one is (GrowLoneLastCharacter); a box wider
+// than a character (a whole line below) is left as found.
+bool OneCharacterWide(const FieldBox& x) { return 10 * (x.right - x.left) <= 13 * (x.bottom - x.top); }
+
+void WidenLoneCharacter(const CardLineLayout& s, FieldBox& x) {
+  x.left = std::max(0, x.left - 10);
+  x.right = std::min(s.width - 1, x.right + 10);
+}
+
 }  // namespace
 
 // A short box right below the last line read, starting within a
@@ -223,13 +237,14 @@ bool PlaceLineBox(const CardLineLayout& s, int j, FieldBox* box) {
   AddressFromLabelColumn(s, x);
   GrowLoneLastCharacter(s, j, x);
   if (Skipped(s, j, x)) return false;
-  const bool lone = LoneCharacterBelow(s, x);
+  const bool lone = LoneCharacterBelow(s, x), widen = lone && OneCharacterWide(x);
   if (j == s.count - 1)
     AdjustLastBox(s, x);
   else if (s.accepted > 0)
     AdjustMiddleBox(s, j, x);
   else
     AdjustFirstLine(s, x);
+  if (widen) WidenLoneCharacter(s, x);
   return lone || !(x.right - x.left < 39 && std::abs((x.right - x.left) - (x.bottom - x.top)) > 3);
 }
 

@@ -211,6 +211,14 @@ TEST(CardLinesTest, CondensedLoneCharacterBelowTheAddressIsRead) {
   address.right = 993;
   address.bottom = 361;
   EXPECT_TRUE(p.Place(5, &out)) << "a condensed 号";
+  // Found where its ink is darkest, the box can leave out its pale edge
+  // columns: it is read 10 columns wider on each side.
+  EXPECT_EQ(out.left, 487);
+  EXPECT_EQ(out.right, 545);
+  // A whole line there keeps its left edge.
+  p.boxes[5] = {497, 900, 255, 301};
+  ASSERT_TRUE(p.Place(5, &out)) << "a line";
+  EXPECT_EQ(out.left, 497);
   p.boxes[5] = {497, 517, 255, 301};
   EXPECT_FALSE(p.Place(5, &out)) << "a bar";
   p.boxes[5] = {900, 938, 255, 301};

@@ -82,6 +82,27 @@ TEST(SegmentLineTest, AnAddressLinesWrappedEndOfOneSegmentIsRead) {
   }
 }
 
+// An address's last character wrapped alone onto a line of its own, one
+// segment as high as the line's print and 0.7 to 1.3 as wide as high (a
+// condensed serif 号 29 by 34), is read on an address line; a digit's
+// width, a lower mark, or another line's such segment is given up.
+TEST(SegmentLineTest, AnAddressLinesLoneLastCharacterIsRead) {
+  struct Case {
+    bool address_line;
+    int w, h;
+    bool read;
+  } cases[] = {{true, 29, 34, true},  {false, 29, 34, false}, {true, 24, 34, true},
+               {true, 23, 34, false}, {true, 29, 22, false},  {true, 44, 34, true}};
+  for (const Case& c : cases) {
+    Fixture f(300, 40);
+    f.ctx.line.line_index = 2;
+    f.ctx.line.address_line = c.address_line;
+    f.classifier.Answer(5, {{kHanzi}, {30}});
+    f.Add(5, 3, 5 + c.w - 1, 3 + c.h - 1);
+    EXPECT_EQ(f.Run() > 0, c.read) << (c.address_line ? "address " : "") << c.w << "x" << c.h;
+  }
+}
+
 TEST(SegmentLineTest, WideSegmentEmptiesTheLineAndRecordsStopPastAHundred) {
   Fixture f(900, 50);
   for (int i = 0; i < 3; ++i) {
