@@ -44,7 +44,9 @@ constexpr int kDigitBoxPercent = 82;
 // The digit a hanzi cell k stands for when it is in a digit's box
 // (kDigitBoxPercent; digits stand 0.4-0.65 as wide as high, hanzi about
 // square) and is one a serifed 1 is read as (土, 上, 工, 士, 卫; with spread
-// ink and a thin vertical also 二, 丑, 王, 玉 as on the backs' dates) or has
+// ink and a thin vertical also 二, 丑, 王, 玉 as on the backs' dates; a
+// heavy sans 1 touching the hanzi before it 尘, 街10号 read 街尘0号, 26
+// columns by 36 rows beside a 0 of 31 by 36, documents 26001-27000) or has
 // a digit among its first candidates (a 7 read 丁); else '\0'. A cell read
 // as a number's unit word is that word: a serif 号 stands in a digit's box
 // too (30 columns beside a height of 41) with a 0 among its candidates.
@@ -53,7 +55,7 @@ char DigitInDigitBox(const CardLineRecord& l, int k) {
   for (const char* unit : {"单", "号", "室", "组", "幢", "楼"})
     if (l.Is(k, G(unit))) return '\0';
   char digit = l.line.digit[static_cast<std::size_t>(k)];
-  for (const char* one : {"土", "上", "工", "士", "卫", "二", "丑", "王", "玉"})
+  for (const char* one : {"土", "上", "工", "士", "卫", "二", "丑", "王", "玉", "尘"})
     if (l.Is(k, G(one))) digit = '1';
   return digit;
 }
@@ -86,6 +88,16 @@ int32_t HanziWidth(const CardLineRecord& l, int end) {
   return widths[widths.size() / 2];
 }
 
+// Median height of the line's digit cells, 0 when there is none.
+int32_t DigitHeight(const CardLineRecord& l) {
+  std::vector<int32_t> heights;
+  for (int k = 0; l.Has(k); ++k)
+    if (l.DigitCell(k)) heights.push_back(l.H(k));
+  if (heights.empty()) return 0;
+  std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+  return heights[heights.size() / 2];
+}
+
 // Whether cell k is a house number's two serifed 1s read as one hanzi (直,
 // 且, 萁, 置, 重, as the dates' pairs are): beside a digit, no higher than
 // that digit and its tenth (a 直 of 36 rows beside a 2 of 37 on the
@@ -98,11 +110,15 @@ int32_t HanziWidth(const CardLineRecord& l, int end) {
 // (和平路11 | 6号 read 和平路笪 | 6号: 35 rows beside a 路 of 45, 47 columns
 // beside hanzi of 40-44, varied print, documents 20001-21000), lower than
 // the hanzi before them by a tenth at least and no wider than 1.2 of the
-// line's hanzi.
+// line's hanzi. Heavy serif print joins them into 竹 (友谊小区11号楼 read
+// 小区竹号楼: 37 rows before a 号 of 41, as high as the line's digits of
+// 36-37, documents 26001-27000 of the varied cards): before its 号 the
+// whole number is also taken when no higher than the line's digits and
+// their tenth, where the line's hanzi stand 41-44.
 bool PairOfOnes(const CardLineRecord& l, int k, bool next_starts_digit) {
   if (!l.Wide(k)) return false;
   bool look_alike = false;
-  for (const char* pair : {"直", "且", "萁", "置", "重", "笪"}) look_alike = look_alike || l.Is(k, G(pair));
+  for (const char* pair : {"直", "且", "萁", "置", "重", "笪", "竹"}) look_alike = look_alike || l.Is(k, G(pair));
   if (!look_alike) return false;
   if (next_starts_digit && !l.Has(k + 1) && l.Wide(k - 1) && 10 * l.H(k) <= 9 * l.H(k - 1) &&
       5 * l.W(k) <= 6 * HanziWidth(l, k))
@@ -111,7 +127,9 @@ bool PairOfOnes(const CardLineRecord& l, int k, bool next_starts_digit) {
     if (!l.DigitCell(d)) continue;
     if (10 * l.H(k) <= 11 * l.H(d) && l.W(k) <= 2 * l.W(d) + 10) return true;
   }
-  return l.Is(k + 1, G("号")) && 10 * l.H(k) <= 9 * l.H(k + 1) && 10 * l.W(k) <= 11 * HanziWidth(l, k);
+  const int32_t digits = DigitHeight(l);
+  const bool low = 10 * l.H(k) <= 9 * l.H(k + 1) || (digits > 0 && 10 * l.H(k) <= 11 * digits);
+  return l.Is(k + 1, G("号")) && low && 10 * l.W(k) <= 11 * HanziWidth(l, k);
 }
 
 // A village's group number ends the line ("村11组"): a serifed 1 joined to
@@ -152,6 +170,15 @@ bool SpeckDigit(const CardLineRecord& l, int k) {
 bool DigitSliver(const CardLineRecord& l, int k) {
   return l.Is(k, "1") && l.DigitCell(k - 1) && l.L(k) <= l.R(k - 1) && 4 * l.W(k) <= l.W(k - 1) &&
          5 * l.H(k) <= 4 * l.H(k - 1);
+}
+
+// Whether cell k is a sliver cut from the right edge of the hanzi before
+// a number and read "1": touching that hanzi, before a digit and a quarter
+// of its width or less (区2 touching read 区12: 3 columns of 37 rows
+// before a 2 of 20 by 32, varied print, documents 26001-27000), where a
+// printed 1 stands at least half as wide as its number's other digits.
+bool HanziSliver(const CardLineRecord& l, int k) {
+  return l.Is(k, "1") && l.Wide(k - 1) && l.DigitCell(k + 1) && l.L(k) <= l.R(k - 1) && 4 * l.W(k) <= l.W(k + 1);
 }
 
 // The cells a 号 behind a number's digits is read as, 0 when cell k is no
@@ -272,11 +299,25 @@ std::string AddressWordCharacter(const CardLineRecord& l, int k) {
   return "";
 }
 
-// Whether cell k is the 一 of 第一 printed thin and read as a dash (an
-// address sets a dash only between digits): `last` is the address so far.
-bool OrdinalOne(const std::string& last, const CardLineRecord& l, int k) {
+// Whether the text ends with a two-byte character.
+bool EndsWithHanzi(const std::string& text) {
+  bool wide = false;
+  for (std::size_t i = 0; i < text.size(); i += wide ? 2 : 1) wide = IsWide(text[i]) && i + 1 < text.size();
+  return wide;
+}
+
+// Whether cell k is a 一 read as a dash (an address sets a dash only
+// between digits): the 一 of 第一 printed thin, or a 一 after a hanzi as
+// wide as three quarters of the line's hanzi at least (桥一63号 read
+// 桥-63号, 汶一34号 read 汶-34号: 41-43 columns beside hanzi of 41-44,
+// varied print, documents 20001-21000 and 26001-27000), where a dash
+// between digits stands about a digit wide. `last` is the address so far.
+bool OneReadAsDash(const std::string& last, const CardLineRecord& l, int k) {
+  if (!l.Is(k, "-")) return false;
   const std::string di = G("第");
-  return l.Is(k, "-") && last.size() >= 2 && last.compare(last.size() - 2, 2, di) == 0;
+  if (last.size() >= 2 && last.compare(last.size() - 2, 2, di) == 0) return true;
+  const int32_t hanzi = HanziWidth(l, l.Cells());
+  return EndsWithHanzi(last) && hanzi > 0 && 4 * l.W(k) >= 3 * hanzi;
 }
 
 // Cell k's next candidates (two bytes each), best first.
@@ -393,7 +434,8 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       text += std::string("1") + G("组");
       break;
     }
-    if (SpeckDigit(l, k) || DigitSliver(l, k) || UnitWordPiece(l, k, next_starts_yuan)) continue;
+    if (SpeckDigit(l, k) || DigitSliver(l, k) || HanziSliver(l, k) || UnitWordPiece(l, k, next_starts_yuan))
+      continue;
     if (const char* unit = UnitWordCells(l, k, next_starts_yuan); unit[0] != '\0') {
       text += unit;
       continue;
@@ -419,7 +461,7 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       add_cells(&l, k);
     } else if (const std::string word = AddressWordCharacter(l, k); !word.empty()) {
       text += word;
-    } else if (OrdinalOne(last, l, k)) {
+    } else if (OneReadAsDash(last, l, k)) {
       text += G("一");
     } else {
       text += CellText(l, k, k + 1);

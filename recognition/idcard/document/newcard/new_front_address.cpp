@@ -30,7 +30,11 @@ using korvan::text::Gbk;
 // digits 34 high) and stands beside a digit, between what ends a house
 // number and the unit's 单 (号1单元 read 号土单元), or between a village's
 // 村 and the 组 that ends the address (村1组 read 村士组).
-constexpr const char* kOneLookAlikes[] = {"王", "工", "土", "士", "上", "卫", "玉"};
+// A serif 1 whose flag and foot stand apart from its thin stem reads 二 (1191号
+// read 二191号, 101号 read 10二号: 19-21 columns by 33-34 rows beside
+// digits of 33-35, varied print, documents 26001-27000); a printed 二 is
+// wider than high.
+constexpr const char* kOneLookAlikes[] = {"王", "工", "土", "士", "上", "卫", "玉", "二"};
 constexpr const char* kBeforeUnitWords[] = {"号", "楼", "栋", "幢"};
 
 // The median width of the address's cells read as hanzi at least three
@@ -86,10 +90,26 @@ void MouthSplitIntoOnes(AddressCells& a) {
 // Two 1s of a house, unit or room number run together by spread ink read
 // as 且 (11号 read 且号, 1148室 read 且48室, 311号 read 3且号): a 且 beside
 // a digit or before what follows a number is the two 1s. 且 stands in
-// place names (且末县), never beside a number.
-void ElevenReadAsQie(AddressCells& a) {
+// place names (且末县), never beside a number. Heavy serif print joins
+// them into 竹 (115号 read 竹5号: 34 rows beside a 5 of 33, where the
+// line's hanzi stand 37-40, varied print, documents 26001-27000), which
+// place names do set beside numbers (紫竹5号): a 竹 is the two 1s only
+// when no higher than a digit beside it and its tenth, or before the word
+// after a number and lower than that word by a tenth at least.
+bool ElevenLookAlike(const AddressCells& a, std::size_t j) {
+  if (a[j].text == G("且")) return true;
+  if (a[j].text != G("竹")) return false;
+  for (const std::size_t d : {j - 1, j + 1})
+    if (DigitAt(a, d) && 10 * a[j].height <= 11 * a[d].height) return true;
+  if (j + 1 >= a.size() || 10 * a[j].height > 9 * a[j + 1].height) return false;
+  for (const char* word : kAfterNumberWords)
+    if (a[j + 1].text == G(word)) return true;
+  return false;
+}
+
+void ElevenReadAsOneHanzi(AddressCells& a) {
   for (std::size_t j = 0; j < a.size(); ++j) {
-    if (a[j].text != G("且")) continue;
+    if (!ElevenLookAlike(a, j)) continue;
     bool number = DigitAt(a, j + 1) || (j > 0 && DigitAt(a, j - 1));
     for (const char* word : kAfterNumberWords)
       number = number || (j + 1 < a.size() && a[j + 1].text == G(word));
@@ -141,11 +161,18 @@ void AddressWords(AddressCells& a) {
   }
 }
 
-// A 一 after 第 (第一) printed thin reads as a dash, which an address sets
-// only between digits.
-void OrdinalOne(AddressCells& a) {
-  for (std::size_t j = 1; j < a.size(); ++j)
-    if (a[j - 1].text == G("第") && a[j].text == "--") a[j].text = G("一");
+// A 一 read as a dash, which an address sets only between digits: after 第
+// (第一) printed thin, or after a hanzi and as wide as three quarters of
+// the address's hanzi at least (桥一63号 read 桥-63号: 41 columns beside
+// hanzi of 41, varied print, documents 26001-27000), where a dash between
+// digits stands about a digit wide.
+void OneReadAsDash(AddressCells& a) {
+  const int32_t hanzi = HanziWidth(a);
+  for (std::size_t j = 1; j < a.size(); ++j) {
+    if (a[j].text != "--") continue;
+    const bool after_hanzi = static_cast<unsigned char>(a[j - 1].text[0]) >= 0x80;
+    if (a[j - 1].text == G("第") || (after_hanzi && hanzi > 0 && 4 * a[j].width >= 3 * hanzi)) a[j].text = G("一");
+  }
 }
 
 // 建设 whose 建 heavy print reads as a hanzi of the same walking radical
@@ -413,7 +440,7 @@ void VillageGroup(AddressCells& a) {
 // The address rules in order: a split 口 first, so that the city sees it;
 // the pieces of the province's first hanzi before the province is read;
 // the listed places once the tables have put the province and its city
-// right; a 号 cut in two before the 1s read 且, the 7s read 了 and the narrow "1"s, whose look-alikes its right half
+// right; a 号 cut in two before the 1s read 且 or 竹, the 7s read 了 and the narrow "1"s, whose look-alikes its right half
 // may read as, and after it (its right half may be read as a sign) a sign
 // between digits, a speck inside a number dropped once the 号's halves are
 // joined (a low half may stand beside the number's digits) and before the
@@ -428,9 +455,9 @@ void VillageGroup(AddressCells& a) {
 using AddressRule = void (*)(AddressCells&);
 constexpr AddressRule kAddressCellRules[] = {
     MouthSplitIntoOnes,   PiecesBeforeProvince, ProvinceAndCity, ListedPlaces,    NumberSignHalves,
-    SpeckInNumber,        SignBetweenDigits,    ElevenReadAsQie, SevenReadAsLiao, NarrowOnesBesideDigits,
+    SpeckInNumber,        SignBetweenDigits,    ElevenReadAsOneHanzi, SevenReadAsLiao, NarrowOnesBesideDigits,
     NumberSignLookAlikes, UnitOneJoined,        RoomOneJoined,   UnitWord,        BuildLookAlikes,
-    BuildingLookAlike,    AddressWords,         OrdinalOne,      AfterNumbers,    VillageGroup,
+    BuildingLookAlike,    AddressWords,         OneReadAsDash,   AfterNumbers,    VillageGroup,
     NameEndBeforeNumber,  SpeckAfterLastWord};
 
 }  // namespace

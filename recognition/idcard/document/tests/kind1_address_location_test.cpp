@@ -37,6 +37,8 @@ TEST(FieldLocationTest, AddressDigitsReadAsHanzi) {
        "北京市海淀区中关村大街光明街120号"},
       {"a 1 read 丑 before 号", Join(Cells("123", 532), Join({{"丑", 616, 634}}, Cells("号", 638))),
        "北京市海淀区中关村大街1231号"},
+      {"a 1 read 尘 before a digit", Join(Cells("北京街", 532), Join({{"尘", 652, 672}}, Cells("0号", 676))),
+       "北京市海淀区中关村大街北京街10号"},
       {"both 1s of 11 read 土 before 号",
        Join(Cells("小区", 532), Join({{"土", 616, 634}, {"土", 638, 656}}, Cells("号", 660))),
        "北京市海淀区中关村大街小区11号"},
@@ -110,6 +112,12 @@ TEST(FieldLocationTest, NumberMarkLookAlikes) {
       {"a narrow 1 apart from the 3",
        Join(Cells("13号", 532), Join({{"3", 640, 663}, {"1", 667, 670, 376, 404}}, Cells("单元", 674))),
        "北京市海淀区中关村大街13号31单元"},
+      {"a sliver of the hanzi before a number read 1, touching it",
+       Join(Cells("小区", 532), Join({{"1", 608, 611}}, Cells("20号", 612))), "北京市海淀区中关村大街小区20号"},
+      {"a 1 of half a digit's width touching the hanzi before it",
+       Join(Cells("小区", 532), Join({{"1", 608, 617}}, Cells("20号", 621))), "北京市海淀区中关村大街小区120号"},
+      {"a narrow 1 apart from the hanzi before it",
+       Join(Cells("小区", 532), Join({{"1", 611, 614}}, Cells("20号", 615))), "北京市海淀区中关村大街小区120号"},
       {"a 1 of half a digit's width touching a 3",
        Join(Cells("13号", 532), Join({{"3", 640, 663}, {"1", 663, 675, 376, 404}}, Cells("单元", 679))),
        "北京市海淀区中关村大街13号31单元"},
@@ -117,8 +125,8 @@ TEST(FieldLocationTest, NumberMarkLookAlikes) {
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
 
-// 第一 whose 一 printed thin reads as a dash: an address sets a dash only
-// between digits.
+// 第一 whose 一 printed thin reads as a dash, and a 一 as wide as a hanzi
+// after one: an address sets a dash only between digits.
 TEST(FieldLocationTest, OrdinalOneReadAsADash) {
   struct Case {
     const char* what;
@@ -130,6 +138,9 @@ TEST(FieldLocationTest, OrdinalOneReadAsADash) {
       {"a dash after another hanzi", "银山路-1号", "北京市海淀区中关村大街银山路-1号"},
   };
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(Cells(c.cells, 532)), c.address) << c.what;
+  // A 一 after a hanzi, as wide as the line's hanzi, read as a dash.
+  EXPECT_EQ(AddressWithSecondLine(Join(Cells("里桥", 532), Join({{"-", 612, 648, 385, 390}}, Cells("63号", 652)))),
+            "北京市海淀区中关村大街里桥一63号");
 }
 
 // A house number's two serifed 1s read as one hanzi of a digit's height
@@ -158,6 +169,16 @@ TEST(FieldLocationTest, PairOfOnesReadAsOneHanzi) {
        "北京市海淀区中关村大街团结路11号"},
       {"且 of 号's height before it", Join(Cells("团结路", 532), Join({{"且", 652, 690}}, Cells("号", 694))),
        "北京市海淀区中关村大街团结路且号"},
+      {"竹 before 号, no higher than the line's digits and their tenth",
+       Join(Join(Cells("小区", 532), Join({{"竹", 612, 648, 371, 406}}, Cells("号楼", 652))),
+            Join({{"3", 732, 750, 371, 406}}, Cells("单元", 754))),
+       "北京市海淀区中关村大街小区11号楼3单元"},
+      {"竹 before 号 on a line without digits", Join(Cells("小区", 532), Join({{"竹", 612, 648, 371, 406}}, Cells("号", 652))),
+       "北京市海淀区中关村大街小区竹号"},
+      {"竹 before 号, higher than the line's digits",
+       Join(Join(Cells("小区", 532), Join({{"竹", 612, 648}}, Cells("号楼", 652))),
+            Join({{"3", 732, 750, 375, 406}}, Cells("单元", 754))),
+       "北京市海淀区中关村大街小区竹号楼3单元"},
       {"且 before 号 wider than the line's hanzi",
        Join(Cells("团结路", 532), Join({{"且", 652, 700, 372, 406}}, Cells("号", 704))),
        "北京市海淀区中关村大街团结路且号"},

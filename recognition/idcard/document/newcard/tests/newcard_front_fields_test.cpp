@@ -346,12 +346,23 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"单", "元", "narrow:上", "7", "室"}, {"1", "narrow:土"}, "单元17室11"},
       {{"路", "narrow:土"}, {"5", "6", "号"}, "路156号"},
       {{"元", "1", "8"}, {"5", "narrow:玉", "号"}, "元1851号"},
+      // A serif 1 read 二 beside a digit; a 二 as wide as a hanzi stays.
+      {{"元", "narrow:二", "1", "9"}, {"1", "号"}, "元1191号"},
+      {{"街", "1", "0", "narrow:二"}, {"号"}, "街101号"},
+      {{"红", "星", "村"}, {"二", "组"}, "红星村二组"},
       // Two 1s run together read 且 beside a digit or before 号, 室 or 楼;
       // 且 of a place name stays.
       {{"街", "且", "号"}, {"2", "室"}, "街11号2室"},
       {{"街", "3", "且"}, {"号"}, "街311号"},
       {{"单", "元", "且", "4"}, {"8", "室"}, "单元1148室"},
       {{"县", "且", "末"}, {"县", "9", "号"}, "县且末县9号"},
+      // Heavy serif 1s read 竹: beside a digit no higher than it and its
+      // tenth, or before 号 lower than it by a tenth; a 竹 of a place name,
+      // taller than the digit beside it or as high as the 号, stays.
+      {{"街", "竹", "5"}, {"号"}, "街115号"},
+      {{"区", "digit:竹", "号"}, {"楼"}, "区11号楼"},
+      {{"紫", "竹", "digit:5"}, {"号"}, "紫竹5号"},
+      {{"区", "竹", "号"}, {"楼"}, "区竹号楼"},
       // A 7 read 了 beside a digit or before 号 or 楼; elsewhere 了 stays.
       {{"小", "区", "了", "号", "楼"}, {"2", "室"}, "小区7号楼2室"},
       {{"村", "4", "了"}, {"号"}, "村47号"},
@@ -441,10 +452,12 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"单", "元", "7"}, {"6", "wide:速|逮|煊|墟"}, "单元761室"},
       {{"单", "元", "7"}, {"6", "速|逮|煊|墟"}, "单元76速"},
       {{"单", "元", "7"}, {"6", "wide:速|逮|遣"}, "单元76速"},
-      // 第一 whose 一 reads as a dash; a dash between digits stays.
+      // 第一 whose 一 reads as a dash, and a 一 as wide as a hanzi after
+      // one; a dash between digits, or as narrow as a digit, stays.
       {{"山", "路", "第", "-", "1"}, {"号"}, "山路第一1号"},
       {{"山", "路", "1", "-", "2"}, {"号"}, "山路1-2号"},
-      {{"山", "路", "-", "1"}, {"号"}, "山路-1号"},
+      {{"里", "桥", "-", "6", "3"}, {"号"}, "里桥一63号"},
+      {{"山", "路", "narrow:-", "1"}, {"号"}, "山路-1号"},
       // A number's digit read as a sign between two digits, over the line
       // break too, takes the first digit among its candidates; a sign
       // without one, and the dash between numbers, stay.
