@@ -346,6 +346,39 @@ std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, i
   return best.office + bureau_word;
 }
 
+// The office of another listed city and one of its own districts that the
+// cells of a city read whole as listed, and of a branch's district read
+// whole but none of that city's, spell from their candidates alone: heavy
+// print misreads the pair together (宣城市公安局宣州分局 read 宜城 and 宜州, 宣
+// the second candidate of both 宜; 宜城 lists no district, 宜州 is
+// 河池's). Every character is read or among its cell's first five
+// candidates, none guessed, and the district differs from the one read
+// (a city's candidates alone do not move a district read whole: 遂宁 and
+// 城西 stay, though 西宁 has a 城西). Empty when no pair or two qualify.
+std::optional<std::string> HeldPairOffice(const Listing& listing, const std::vector<Position>& city,
+                                          const std::vector<Position>& rest, const std::string& city_read,
+                                          const std::string& district_read, int32_t pitch,
+                                          const std::string& words) {
+  const int city_length = static_cast<int>(city.size()) - 1;
+  const int district_length = static_cast<int>(rest.size()) - 3;
+  std::vector<Offer> offers;
+  for (const ListedCity& c : listing.cities) {
+    if (c.name == city_read || CharacterCount(c.name) != city_length) continue;
+    if (!listing.in_place_list.empty() && listing.in_place_list.count(c.name) == 0) continue;
+    const Tally place = PriceOfPlace(city, 0, c.name, pitch, nullptr);
+    if (place.guesses > 0) continue;
+    for (const std::string& d : c.districts) {
+      if (CharacterCount(d) != district_length || d == district_read) continue;
+      const Tally district = PriceOfPlace(rest, 1, d, pitch, nullptr);
+      if (district.guesses > 0) continue;
+      offers.push_back({c.name + words + d, place.cost + district.cost, 0});
+    }
+  }
+  const Chosen best = ChooseOffice(offers);
+  if (best.cost <= 0 || best.tie) return std::nullopt;
+  return best.office;
+}
+
 }  // namespace
 
 std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const GlyphLikeness* likeness) {
@@ -430,6 +463,14 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
   const bool named_by_district =
       !city_listed && !district_read.empty() &&
       std::count_if(listing.cities.begin(), listing.cities.end(), has_district) == 1;
+  if (city_listed && branch && !district_read.empty()) {
+    const auto read_city = std::find_if(listing.cities.begin(), listing.cities.end(),
+                                        [&](const ListedCity& c) { return c.name == city_read; });
+    if (!has_district(*read_city))
+      if (std::optional<std::string> pair =
+              HeldPairOffice(listing, city, rest, city_read, district_read, pitch, shi + gong + an + ju))
+        return *pair + fen + ju;
+  }
   for (const ListedCity& c : listing.cities) {
     if (CharacterCount(c.name) != city_length || (city_listed && c.name != city_read)) continue;
     if (only_built_in && listing.in_place_list.count(c.name) == 0) continue;

@@ -141,6 +141,30 @@ TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) 
   }
 }
 
+// A city read whole as listed before a district none of its own gives way
+// to another listed city and one of that city's own districts where the
+// candidates spell both, the pair misread together.
+TEST(AuthorityOfficeTest, ACityAndItsDistrictMisreadTogetherAreTheListedPair) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("安徽省/宣城市/宣州区/西林街道/城东社区")
+                                                 .Add("湖北省/襄阳市/宜城市/鄢城街道/城东社区")
+                                                 .Add("广西壮族自治区/河池市/宜州区/庆远镇/城东社区"));
+  ASSERT_TRUE(places.loaded());
+  struct Case {
+    std::string what, read;
+    std::map<int, std::vector<std::string>> candidates;
+    std::string want;
+  } cases[] = {
+      {"宣城 and 宣州 read 宜城 and 宜州", "宜城市公安局宜州分局", {{0, {"宣"}}, {6, {"宣"}}}, "宣城市公安局宣州分局"},
+      {"the city's candidates alone", "宜城市公安局宜州分局", {{0, {"宣"}}}, "宜城市公安局宜州分局"},
+      {"the district's candidates alone", "宜城市公安局宜州分局", {{6, {"宣"}}}, "宜城市公安局宜州分局"},
+  };
+  for (const Case& c : cases) {
+    NewLineRecord record = Authority(c.read, c.candidates);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
+  }
+}
+
 // A county's bureau (COUNTY公安局) read against the listed counties: its
 // unit word read as printed, one character from the cell's candidates or,
 // beside three read, guessed.
