@@ -371,23 +371,29 @@ bool MonthDayFromTheEnd(const NewLineRecord& record, IdCardSlots* slots) {
   if (from.size() != 10 || to.size() != 10) return false;
   const char* text = record.line.text.data();
   const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
-  std::vector<std::pair<char, int>> digits;  // each digit cell's digit and score
+  std::vector<std::pair<char, const CellCandidates*>> digits;  // each digit cell's digit and candidates
   for (int i = 0; i < cells; ++i)
-    if (IsDigit(text[2 * i]))
-      digits.emplace_back(text[2 * i], DigitScore(record.candidates[static_cast<std::size_t>(i)], text[2 * i]));
+    if (IsDigit(text[2 * i])) digits.emplace_back(text[2 * i], &record.candidates[static_cast<std::size_t>(i)]);
   if (digits.size() != 16 && digits.size() != 17) return false;
   const std::size_t end = digits.size() - 8;
-  int start_cost = 0, end_cost = 0;
+  // The end's digits read clearly better by their own scores, or by each
+  // digit's score in both its cells: the dates print the same digit at
+  // each place of the month and day (the start's 3 read 8 at 49 with 3 at
+  // 62, the end's 3 at 32 with 8 at 68: 32 against 49 alone, 94 against
+  // 117 in both, tuning back 26673).
+  int start_cost = 0, end_cost = 0, start_both = 0, end_both = 0;
   std::string month_day;  // the end's MMDD as read
   for (std::size_t k = 4; k < 8; ++k) {
-    const auto& [s, s_score] = digits[k];
-    const auto& [e, e_score] = digits[end + k];
+    const auto& [s, s_cell] = digits[k];
+    const auto& [e, e_cell] = digits[end + k];
     month_day += e;
     if (s == e) continue;
-    start_cost += s_score;
-    end_cost += e_score;
+    start_cost += DigitScore(*s_cell, s);
+    end_cost += DigitScore(*e_cell, e);
+    start_both += DigitScore(*s_cell, s) + DigitScore(*e_cell, s);
+    end_both += DigitScore(*e_cell, e) + DigitScore(*s_cell, e);
   }
-  if (end_cost + kClearerEndMargin > start_cost) return false;
+  if (end_cost + kClearerEndMargin > start_cost && end_both + kClearerEndMargin > start_both) return false;
   const std::string start = CardDate(from.substr(0, 4) + month_day);
   if (start.empty()) return false;
   const int end_year = std::atoi(to.substr(0, 4).c_str());

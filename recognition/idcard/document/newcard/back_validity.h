@@ -72,9 +72,9 @@ bool SpanByDigitCandidates(const NewLineRecord& record, IdCardSlots* slots);
 // of `record` (the reading they were filled from, 16 or 17 digits) read
 // otherwise: the two dates print the same month and day, so where the
 // end's differing digits read clearly better than the start's (their
-// scores in sum), the end's month and day stand for both (a start's 3
-// read 6 at 55 beside the end's 3 read at 23). False, the slots as they
-// were, otherwise.
+// scores in sum, or each digit's scores in both its cells), the end's month and
+// day stand for both (a start's 3 read 6 at 55 beside the end's 3 read at
+// 23). False, the slots as they were, otherwise.
 bool MonthDayFromTheEnd(const NewLineRecord& record, IdCardSlots* slots);
 
 // Whether the start of a long-term card as read into `record` is in

@@ -397,6 +397,7 @@ TEST(MonthDayFromTheEndTest, TheEndsMonthAndDayReadClearlyBetterStandForBoth) {
     std::string cells;                // one byte a digit cell
     std::map<int, int> scores;        // by cell index
     std::string from, to;
+    std::map<int, std::pair<std::string, int>> next = {};  // a second candidate, by cell index
   } cases[] = {
       {"the start's 3 read 6 at 55, the end's at 23", "20180616-20280316", {{5, 55}, {14, 23}}, "2018-03-16",
        "2028-03-16"},
@@ -408,6 +409,12 @@ TEST(MonthDayFromTheEndTest, TheEndsMonthAndDayReadClearlyBetterStandForBoth) {
       {"the end's no date", "20180616-20281316", {{5, 55}, {13, 5}, {14, 5}}, "2018-06-16", "2028-06-16"},
       {"read alike", "20180316-20280316", {}, "2018-03-16", "2028-03-16"},
       {"a start on 29 February, its end on the 28th", "20120229-20170228", {{7, 60}}, "2012-02-29", "2017-02-28"},
+      // Each digit scored in both its cells: the start's 3 read 8 at 49, 3
+      // next at 62; the end's 3 read at 32, 8 next at 68.
+      {"the start's 3 read 8, better in both cells", "20220805-20270305", {{5, 49}, {14, 32}}, "2022-03-05",
+       "2027-03-05", {{5, {"3", 62}}, {14, {"8", 68}}}},
+      {"the end's 3 no better in both cells", "20220805-20270305", {{5, 49}, {14, 32}}, "2022-08-05", "2027-08-05",
+       {{5, {"3", 90}}, {14, {"8", 68}}}},
   };
   for (const Case& k : cases) {
     std::vector<std::string> cells;
@@ -421,6 +428,13 @@ TEST(MonthDayFromTheEndTest, TheEndsMonthAndDayReadClearlyBetterStandForBoth) {
       const auto score = k.scores.find(static_cast<int>(i));
       c.scores[0] = static_cast<int16_t>(score == k.scores.end() ? 20 : score->second);
       c.count = 1;
+      const auto next = k.next.find(static_cast<int>(i));
+      if (next == k.next.end()) continue;
+      const auto second = shared::ClassesOfText(next->second.first);
+      ASSERT_TRUE(second && second->size() == 1);
+      c.classes[1] = static_cast<int16_t>((*second)[0]);
+      c.scores[1] = static_cast<int16_t>(next->second.second);
+      c.count = 2;
     }
     IdCardSlots slots{};
     FillValiditySlots(r.line.text.data(), &slots);
