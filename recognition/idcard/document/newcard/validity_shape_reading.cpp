@@ -14,6 +14,7 @@
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/newcard/validity_span_mend.h"
 #include "recognition/idcard/image/field_binariser.h"
+#include "recognition/idcard/segmentation/address_digit_shapes.h"
 #include "recognition/idcard/segmentation/box_classifier.h"
 #include "recognition/shared/class_numbers.h"
 
@@ -349,7 +350,33 @@ std::optional<ValidityDates> DatesOfDigits(const std::string& digits, bool long_
   return ValidityDates{start, end};
 }
 
+// Whether the ink's rows from row `first` to row `last`, in columns
+// left..right of a 0/1 label image (row stride `width`), are each one run
+// of ink.
+bool SolidRows(const int16_t* labels, int32_t width, int32_t left, int32_t right, int32_t first, int32_t last) {
+  const auto ink = [&](int32_t x, int32_t y) {
+    return labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
+  };
+  for (int32_t y = first; y <= last; ++y) {
+    int runs = 0;
+    for (int32_t x = left; x <= right; ++x)
+      if (ink(x, y) && (x == left || !ink(x - 1, y))) ++runs;
+    if (runs != 1) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool DroopedSix(const int16_t* labels, int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (labels == nullptr || right < left || bottom - top < 2) return false;
+  if (LeftBayRows(labels, width, left, top, right, bottom).lower > 0) return false;
+  if (RightBayRows(labels, width, left, top, right, bottom).upper >= kOpenSixRows) return true;
+  const int32_t middle = (top + bottom) / 2;
+  if (SolidRows(labels, width, left, right, middle - 1, middle + 1)) return true;
+  const int counter = FirstCounterRow(labels, width, left, top, right, bottom);
+  return counter >= 0 && 100 * (counter - top) >= kSixCounterFrom * (bottom - top + 1);
+}
 
 std::optional<ValidityDates> DatesOfFit(const ShapeFit& fit) {
   if (fit.digits.size() != (fit.long_term ? 8U : 16U)) return std::nullopt;
@@ -371,7 +398,8 @@ namespace {
 
 // Columns left .. right of the binarised line read as one digit by the
 // model's digit classifier: its best digit and the next, with their
-// distances.
+// distances; a 0 with a 6 next taken as the 6 where its shape is one
+// (DroopedSix).
 std::optional<DigitGuess> ReadDigit(const LabelView& labels, const LineInk& ink, int32_t left, int32_t right) {
   int32_t top = labels.height, bottom = -1;
   for (int32_t x = left; x <= right; ++x) {
@@ -404,6 +432,10 @@ std::optional<DigitGuess> ReadDigit(const LabelView& labels, const LineInk& ink,
     }
   }
   if (g.digit == 0) return std::nullopt;
+  if (g.digit == '0' && g.second == '6' && DroopedSix(labels.pixels, labels.width, left, top, right, bottom)) {
+    std::swap(g.digit, g.second);
+    std::swap(g.cost, g.second_cost);
+  }
   return g;
 }
 

@@ -79,6 +79,18 @@ std::optional<ShapeFit> FitValidityShape(const LineInk& ink, const DigitReader& 
 // printed before a span of years. Read as a long-term fit's start.
 std::optional<ShapeFit> FitStartShape(const LineInk& ink, const DigitReader& read);
 
+// Whether the ink in columns left..right, rows top..bottom of a 0/1
+// label image (row stride `width`), which the digit classifier reads as a
+// 0 with a 6 next, is a 6 whose hook heavy print drooped onto its loop:
+// closed on the left below its middle, and open on the right above it,
+// or, where the opening is a single row, with no counter above its upper
+// third, or with none across its three middle rows where the hook closed
+// onto its stem (a 0's ring encloses its middle; a long-term start's 16
+// read 10 beside its dash, its middle rows solid between a small counter
+// above and the loop below, varied print, tuning back 26644). The shapes
+// the address lines' digits are told by.
+bool DroopedSix(const int16_t* labels, int32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom);
+
 // The dates of a fit: the start and end 5, 10 or 20 years apart with the
 // same month and day (or the start before 长期, a date of the calendar), as
 // read or with one digit taken as its second guess where that alone gives
