@@ -26,8 +26,9 @@ constexpr int kGuessCost = 5;
 constexpr int kMismatchCost = 10;
 // A cell narrower than six tenths of the pitch is a piece of a character.
 constexpr int kWholeCellTenths = 6;
-// The longest county's name, its unit word included (循化撒拉族自治县).
-constexpr int kLongestCounty = 12;
+// The longest county's name, its unit word included
+// (双江拉祜族佤族布朗族傣族自治县).
+constexpr int kLongestCounty = 15;
 
 struct Cell {
   std::string text;  // two bytes, a one-byte character written twice

@@ -20,8 +20,9 @@ namespace mirrit::idcard {
 
 namespace {
 
-// The longest county's name, its unit word included (循化撒拉族自治县).
-constexpr int kMostPlaces = 12;
+// The longest county's name, its unit word included
+// (双江拉祜族佤族布朗族傣族自治县).
+constexpr int kMostPlaces = 15;
 // A pitch narrower than this is no hanzi pitch.
 constexpr int32_t kLeastPitch = 10;
 // A hanzi cell narrower than six tenths of the pitch is a piece of a

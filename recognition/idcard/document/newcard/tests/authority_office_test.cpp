@@ -176,7 +176,8 @@ TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
                                                  .Add("江西省/赣州市/于都县/贡江镇/城东村")
                                                  .Add("河北省/邢台市/广宗县/广宗镇/城关村")
                                                  .Add("河北省/邢台市/威县/洺州镇/东关村")
-                                                 .Add("山东省/日照市/莒县/城阳街道/城东社区"));
+                                                 .Add("山东省/日照市/莒县/城阳街道/城东社区")
+                                                 .Add("云南省/临沧市/双江拉祜族佤族布朗族傣族自治县/勐勐镇/城东社区"));
   ASSERT_TRUE(places.loaded());
   struct Case {
     std::string what, read;
@@ -196,6 +197,8 @@ TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
       {"莒 among 菖's candidates", "菖县公安局", {{0, {"莒"}}}, "莒县公安局"},
       {"a county of one character not among the candidates", "菖县公安局", {}, "菖县公安局"},
       {"a listed county of one character as read", "威县公安局", {{0, {"莒"}}}, "威县公安局"},
+      {"the longest county, 佤 among 低's candidates", "双江拉祜族低族布朗族傣族自治县公安局", {{5, {"佤"}}},
+       "双江拉祜族佤族布朗族傣族自治县公安局"},
       {"a county the list lacks", "沂南县公安局", {}, "沂南县公安局"},
   };
   for (const Case& c : cases) {
