@@ -1,5 +1,6 @@
 #include "recognition/idcard/document/kind1/validity_shape_reread.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,14 @@ bool NamesMonthAndDay(const std::string& digits) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
+// Whether cell k is a word of the label (有 效 期 限) read as itself, no
+// year's digits run together read 期 (DigitsReadAsSpanWord).
+bool LabelWord(const CardLineRecord& l, int k) {
+  for (const char* word : {"有", "效", "期", "限"})
+    if (l.Is(k, G(word))) return !DigitsReadAsSpanWord(l, k);
+  return false;
+}
+
 }  // namespace
 
 int DottedStartCell(const CardLineRecord& l, int32_t span_left) {
@@ -39,6 +48,12 @@ int DottedStartCell(const CardLineRecord& l, int32_t span_left) {
   if (first < 0 || digit <= 0) return first;
   for (int k = first + 1; l.Has(k) && l.R(k) < span_left; ++k)
     if (l.DigitCell(k) && l.Gap(k) >= digit) first = k;
+  // Behind the label's last word read as itself, wherever the gaps stand.
+  int word = -1;
+  for (int k = 0; l.Has(k) && l.R(k) < span_left; ++k)
+    if (LabelWord(l, k)) word = k;
+  for (int k = word + 1; word >= 0 && l.Has(k) && l.R(k) < span_left; ++k)
+    if (l.DigitCell(k)) return std::max(first, k);
   return first;
 }
 

@@ -17,8 +17,12 @@ namespace mirrit::idcard {
 // own cells stand closer (a dot lost between two digits leaves half a
 // digit); a pale label touching the start leaves pieces read as digits
 // before such a gap (限 read as two 1s 36 columns before 1996.01.26, and
-// the start's shape fitted from them read no date). -1 when the line has
-// no digit.
+// the start's shape fitted from them read no date). Nor does it start
+// before the first digit behind the label's last word read as itself (有
+// 效 期 限): strokes of the label read as 1s in front of the word, and the
+// start 18 columns behind it, a gap narrower than a digit, put the fitted
+// shape on the label (1996.12.09, varied print, document 26144). -1 when
+// the line has no digit.
 int DottedStartCell(const CardLineRecord& l, int32_t span_left);
 
 // Whether the dotted start of line `l`, read as `from`, ending before the

@@ -320,6 +320,10 @@ TEST(ValidityRereadTest, ADottedStartBeginsBehindTheLabelsPieces) {
       {"限 read as two 1s", Join(Join(Cells("有效期", 412), Cells("11", 532, 12)), Cells("19960126", 580)), 5},
       {"the label read as a 1 and hanzi", Join(Join(Cells("1", 381, 20), Cells("建甘艰", 400)), Cells("20030128", 560)),
        4},
+      // The label's strokes read as 1s in front of its words, the start 20
+      // columns behind 限, narrower than a digit.
+      {"the start close behind the label's words",
+       Join(Join(Cells("11", 399, 12, 6), Cells("效期限", 438, 34, 6)), Cells("19963209", 572, 48, 2)), 5},
       // A dot lost between two digits leaves less than a digit's room.
       {"a dot lost", Join(Join(Cells("有效期限", 412), Cells("1990", 572)), Cells("0511", 662)), 4},
       {"no digit", Cells("有效期限", 412), -1},
