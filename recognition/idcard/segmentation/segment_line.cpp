@@ -93,11 +93,13 @@ bool WrappedAddressCharacter(const LineReadingState& line, int w, int h) {
 // Heavy or spread print can join most of an address line's characters
 // into one segment: 重庆市铜梁区团结街 466 columns wide beside its 5号, 青年路99号
 // one segment 213 wide alone on its line (kind-1 tuning cards 20429 and
-// 24458, both lost whole). On an address line a segment as high as the
-// line's print is such a run of characters, cut by the line's rules as
+// 24458, both lost whole), and a back's bureau's alike (touching bold
+// print joined 保定市公安局保定高新技术产业开发分局 into a few segments, one
+// past 400 columns). On an address or a bureau's line a segment as high as
+// the line's print is such a run of characters, cut by the line's rules as
 // any wide segment is; a border or a stray stroke stands lower.
 bool JoinedAddressPrint(const LineReadingState& line, int h) {
-  return line.address_line && 3 * h >= 2 * (line.label_height - 2);
+  return (line.address_line || line.authority_line) && 3 * h >= 2 * (line.label_height - 2);
 }
 
 // A line of one segment is read only when it looks like a character, a

@@ -120,34 +120,40 @@ TEST(SegmentLineTest, WideSegmentEmptiesTheLineAndRecordsStopPastAHundred) {
   EXPECT_EQ(many.Run(), 101);
 }
 
-// Heavy print can join most of an address line's hanzi into one segment:
-// on an address line one as high as the line's print is read on (the
-// hanzi before it kept, a line of it alone not given up); lower, or on
-// another line, it still empties the line.
-TEST(SegmentLineTest, AnAddressLinesJoinedPrintIsReadOn) {
+// Heavy print can join most of an address line's hanzi into one segment,
+// and a back's bureau's alike (保定市公安局保定高新技术产业开发分局, touching
+// bold print, lost whole): on such a line one as high as the line's print
+// is read on (the hanzi before it kept, a line of it alone not given up);
+// lower, or on another line, it still empties the line.
+TEST(SegmentLineTest, AnAddressOrABureausJoinedPrintIsReadOn) {
   struct Case {
     bool address_line;
     int h;
     bool read;
-  } cases[] = {{true, 36, true}, {true, 48, true}, {false, 36, false}, {true, 30, false}, {true, 20, false}};
+    bool authority_line = false;
+  } cases[] = {{true, 36, true},         {true, 48, true},          {false, 36, false},
+               {true, 30, false},        {true, 20, false},         {false, 36, true, true},
+               {false, 30, false, true}};
   for (const Case& c : cases) {
     Fixture f(900, 50);
     f.ctx.line.address_line = c.address_line;
+    f.ctx.line.authority_line = c.authority_line;
     for (int i = 0; i < 3; ++i) {
       f.classifier.Answer(5 + 45 * i, {{kHanzi}, {30}});
       f.Add(5 + 45 * i, 5, 5 + 45 * i + 34, 40);
     }
     f.Add(200, 1, 665, c.h);  // 466 wide
     const int records = f.Run();
-    EXPECT_EQ(records >= 3, c.read) << (c.address_line ? "address " : "") << "466x" << c.h;
-    EXPECT_EQ(records == 0, !c.read) << (c.address_line ? "address " : "") << "466x" << c.h;
+    EXPECT_EQ(records >= 3, c.read) << (c.address_line ? "address " : c.authority_line ? "bureau " : "") << "466x" << c.h;
+    EXPECT_EQ(records == 0, !c.read) << (c.address_line ? "address " : c.authority_line ? "bureau " : "") << "466x" << c.h;
 
     Fixture alone(300, 54);
     alone.ctx.line.line_index = 4;
     alone.ctx.line.address_line = c.address_line;
+    alone.ctx.line.authority_line = c.authority_line;
     alone.classifier.Answer(5, {{kHanzi}, {30}});
     alone.Add(5, 2, 217, 2 + c.h * 52 / 48 - 1);  // 213 wide
-    EXPECT_EQ(alone.Run() > 0, c.read) << (c.address_line ? "address " : "") << "213 wide alone";
+    EXPECT_EQ(alone.Run() > 0, c.read) << (c.address_line ? "address " : c.authority_line ? "bureau " : "") << "213 wide alone";
   }
 }
 
