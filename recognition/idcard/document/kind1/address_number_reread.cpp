@@ -106,4 +106,19 @@ bool AddressNumberCellInDoubt(const CharRecordList& list, int accepted, bool in_
   return in_doubt && accepted >= kFirstAddressLine && s.digits < kMostAddressDigits && s.number_form;
 }
 
+bool AddressEndJoined(const CharRecordList& list, int accepted) {
+  const AddressShape s = ShapeOf(list);
+  if (list.count < 2 || !AddressShaped(s, accepted) || s.hanzi <= s.digits) return false;
+  const CharRecord& last = list.records[static_cast<std::size_t>(list.count - 1)];
+  if (!shared::IsHanziClass(last.classes[0])) return false;
+  std::vector<int> widths;
+  for (int i = 0; i + 1 < list.count; ++i) {
+    const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+    if (shared::IsHanziClass(r.classes[0])) widths.push_back(r.width);
+  }
+  if (widths.size() < kLeastHanziBeforeJoinedEnd) return false;
+  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+  return 10 * last.width >= kJoinedEndTenths * widths[widths.size() / 2];
+}
+
 }  // namespace mirrit::idcard

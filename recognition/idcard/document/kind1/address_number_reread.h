@@ -4,6 +4,8 @@
 // a kind-1 front is decided after all lines are read.
 #pragma once
 
+#include <cstddef>
+
 #include "recognition/idcard/segmentation/char_records.h"
 
 namespace mirrit::idcard {
@@ -32,5 +34,18 @@ bool AddressDigitInDoubt(const CharRecordList& list, int accepted);
 // (号 室 单 ...), which no validity line does, and may then hold a 月 (17号
 // read 月1号).
 bool AddressNumberCellInDoubt(const CharRecordList& list, int accepted, bool in_doubt);
+
+// Whether a line read as text after the first three, of more hanzi than
+// digits and no 年, 月 or 日, ends with a hanzi at least kJoinedEndTenths
+// tenths as wide as the middle width of the kLeastHanziBeforeJoinedEnd or
+// more hanzi before it: the line's last hanzi and the first digits of a
+// number wrapped after it, joined by heavy print into one record (小区6 |
+// 号楼 read 小郾 | 号楼: 59 columns beside hanzi of 38-41; 中山路196号 read
+// 中山路叠痨, 痨 72 wide; varied print, documents 26001-27000), which only
+// an address line cuts apart; a hanzi stands about square. A validity
+// line, its label's pieces narrow beside a 年 read 竿, holds more digits.
+inline constexpr int kJoinedEndTenths = 14;
+inline constexpr std::size_t kLeastHanziBeforeJoinedEnd = 3;
+bool AddressEndJoined(const CharRecordList& list, int accepted);
 
 }  // namespace mirrit::idcard

@@ -119,6 +119,33 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressWithANumberCellInDoubt) {
   }
 }
 
+// Which kind-1 lines are read again as an address for a last hanzi joined
+// to the number wrapped after it: each character of the text one record 40
+// columns wide, the last `last_width`.
+TEST(AddressNumberRereadTest, LinesOfAnAddressEndingInAJoinedHanzi) {
+  struct Case {
+    const char* text;
+    int last_width;
+    int accepted;
+    bool reread;
+  } cases[] = {
+      {"广东省清远市清城区新华小郾", 59, 3, true},
+      {"广东省清远市清城区新华小郾", 55, 3, false},  // under 1.4 of the line's hanzi
+      {"广东省清远市清城区新华小区", 40, 3, false},
+      {"广东省清远市清城区新华小郾", 59, 2, false},  // the name, sex or birth line
+      {"1958年12月8日", 59, 3, false},               // a date
+      {"小区28号楼1单元39", 59, 4, false},           // ends with a digit
+      {"有效期限19900901竿", 59, 5, false},         // a validity line
+      {"小区竿", 59, 4, false},                     // too few hanzi to measure
+  };
+  for (const Case& c : cases) {
+    CharRecordList list = RecordsOfText(c.text);
+    for (int k = 0; k < list.count; ++k) list.records[static_cast<std::size_t>(k)].width = 40;
+    list.records[static_cast<std::size_t>(list.count - 1)].width = static_cast<uint16_t>(c.last_width);
+    EXPECT_EQ(AddressEndJoined(list, c.accepted), c.reread) << c.text << " " << c.last_width << " " << c.accepted;
+  }
+}
+
 TEST(PlausibilityTest, ScoresTheShapeOfEachField) {
   struct Case {
     const char* name;
