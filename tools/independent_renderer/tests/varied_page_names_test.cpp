@@ -332,5 +332,19 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNamesCutAgainEndAfterTheirLastHanzi
   });
 }
 
+// Given-name hanzi the reader put first as a look-alike read alike that
+// names draw on less, its candidates spelling the pinyin: 颖 read 赢 (a
+// common hanzi, 颖 one of the core), 淑 read 澍 (rare in given names).
+// Measured with its strokes' cores, the glyph lies nearer the printed
+// hanzi. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNameHomophonesDrawnOnMoreTakenWhereTheGlyphLiesNearer) {
+  ExpectFieldsExact({
+      {26025, "slot2", "雨颖 read 雨赢"},
+      {26482, "slot2", "颖华 read 赢华"},
+      {26773, "slot2", "颖宁 read 赢宁"},
+      {26785, "slot2", "淑 read 澍"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

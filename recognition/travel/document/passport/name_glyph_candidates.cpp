@@ -1,6 +1,7 @@
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "recognition/shared/chinese_surnames.h"
@@ -217,6 +218,39 @@ void WidenPlaceCandidates(const uint8_t* page, int width, int height, const Regi
       if (place >= characters[i].size()) break;
       characters[i][place++] = code;
     }
+  }
+}
+
+void PutNearerCommonHomophonesFirst(const uint8_t* page, int width, int height, const RegionBox& region,
+                                    const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
+                                    const std::vector<uint16_t>& spelled, std::string_view latin) {
+  const std::size_t n = characters.size();
+  if (n == 0 || n > kLongestName || boxes.size() < n || spelled.size() != n) return;
+  const std::string_view core = shared::CoreGivenNameHanzi(), common = shared::CommonGivenNameHanzi();
+  const auto splits = SyllableSplits(latin, n, kMostSplits);
+  for (std::size_t i = 0; i < n; ++i) {
+    const uint16_t taken = spelled[i];
+    if (InGbkList(core, taken)) continue;
+    // The hanzi a name draws on more than on the one taken: the core ones
+    // for a common hanzi, the common ones for a rare one.
+    const std::string_view above = InGbkList(common, taken) ? core : common;
+    std::vector<uint16_t> alike;
+    for (const auto& split : splits) {
+      if (!GivenNameReadsAs(taken, split[i])) continue;
+      for (uint16_t code : HanziReadAs(split[i]))
+        if (InGbkList(above, code) && GivenNameReadsAs(code, split[i]) &&
+            std::find(alike.begin(), alike.end(), code) == alike.end())
+          alike.push_back(code);
+    }
+    if (alike.empty()) continue;
+    GlyphVariants glyph;
+    if (!TextCharGlyphVariants(page, width, height, region, boxes[i], &glyph)) continue;
+    const Nearest own = NearestOf(glyph, {taken}, false, INT32_MAX);
+    const Nearest nearer = NearestOf(glyph, alike, false, INT32_MAX);
+    if (own.code == 0 || nearer.code == 0 || nearer.distance >= own.distance) continue;
+    HanziCandidates& c = characters[i];
+    std::rotate(c.begin(), c.end() - 1, c.end());
+    c[0] = nearer.code;
   }
 }
 

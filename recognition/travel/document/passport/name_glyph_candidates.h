@@ -72,4 +72,23 @@ int32_t NameHanziOrder(uint16_t code, int32_t distance, bool surname);
 // the printed hanzi too.
 int32_t NameHanziReach(bool read_as_none, int32_t first_distance);
 
+// For each of a given name's hanzi `spelled` (spelling its pinyin `latin`
+// by the reader's candidates in `characters`, its box in `boxes`, from
+// reading `region`) that is no core given-name hanzi: the hanzi read alike
+// that names draw on more (a core one for a common hanzi, a common one for
+// a rare hanzi) nearest the glyph is put first among its candidates when
+// the glyph lies nearer it than the one spelled. The reader orders its
+// candidates by a glyph cut and measured its own way, and on heavy print
+// it puts a look-alike read alike first (赢 for a printed 颖, 澍 for 淑):
+// the glyph measured with its strokes' cores, up to where its hanzi ends,
+// decides between them. On the tuning pages 20001-21000, 24001-25000 and
+// 26001-27000, 187 glyphs so spelled had such a hanzi read alike: the five
+// put first (颖, 淑) lay at 0.25-0.78 of the spelled hanzi's distance, the
+// others, read right, at 1.13 and more (怡 before 义, 嘉 before 佳). With
+// the core hanzi's third off (NameHanziOrder) 怡 was lost to 义, its glyph
+// far from both.
+void PutNearerCommonHomophonesFirst(const uint8_t* page, int width, int height, const RegionBox& region,
+                                    const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
+                                    const std::vector<uint16_t>& spelled, std::string_view latin);
+
 }  // namespace mirrit::travel

@@ -312,10 +312,19 @@ void WidenName(const NameSpeller& speller, Piece& p, const std::string& name, bo
   std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + count);
   const std::string surnames =
       surname ? std::string(shared::PageSurnameList()) + std::string(shared::CompoundSurnameList()) : std::string();
-  if (SpelledByPreferredHanzi(characters, name, surname, surnames)) return;
   std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
   TrimBoxesWiderThanAHanzi(*speller.layout, boxes, NameGlyphHeight(p, count));
   const RegionBox region = RegionOf(p);
+  if (SpelledByPreferredHanzi(characters, name, surname, surnames)) {
+    // Spelled by hanzi taken without question, but a homophone names draw
+    // on more may lie nearer the glyph.
+    if (surname) return;
+    const auto spelled = SpellGivenNameByPinyin(characters, name, CommonGivenNameHanzi());
+    if (!spelled) return;
+    PutNearerCommonHomophonesFirst(page, width, height, region, boxes, characters, *spelled, name);
+    std::copy(characters.begin(), characters.end(), p.candidates.begin());
+    return;
+  }
   const std::string_view preferred = surname ? std::string_view(surnames) : CommonGivenNameHanzi();
   const std::vector<HanziCandidates> read(characters);
   WidenNameCandidates(page, width, height, region, boxes, characters, name, surname, preferred, restored);
