@@ -290,6 +290,18 @@ int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
       i += std::max(0, ctx.line.records.count - before);
     }
   }
+  // So can it leave two poor hanzi side by side, the halves of one: 建设小
+  // read 建耳乡1, 乡1 cut as 曼小 beside the 耳, the 讠 of 设 (耳乡 alone
+  // held a piece of 小, and no cutting of them read well). Such a pair is
+  // cut again once more.
+  for (int i = 0; changed > 0 && i < ctx.line.records.count; ++i) {
+    if (!PoorBesidePoor(ctx.line.records, i) || ctx.line.name_line) continue;
+    const int before = ctx.line.records.count;
+    if (RegroupAround(ctx, segment_count, hw, i, true)) {
+      ++changed;
+      i += std::max(0, ctx.line.records.count - before);
+    }
+  }
   changed += RecutPoorRuns(ctx, segment_count, hw);
   return changed + RegroupAtWordBreak(ctx, segment_count, hw);
 }

@@ -295,6 +295,41 @@ TEST(TouchingPrintRegroupingTest, TwoPoorNeighboursSharingAHanziAreCutAgain) {
   }
 }
 
+// A cutting further on can leave two poor hanzi side by side, the halves
+// of one (建设小 read 建耳乡1: 乡1 cut as 曼小 beside the 耳, the 讠 of 设):
+// such a pair is cut again once more. The 讠 a frame at 125-145 read 耳;
+// the 殳 at 148-170 and 小 at 174-205 read as one record 乡 at 148-181 and
+// a 1 at 184-205, the rest of 小, read poorly. 乡 with the 耳 beside it
+// holds a piece of 小 that reads as nothing; 乡1 cut reads 曼小.
+TEST(TouchingPrintRegroupingTest, TwoPoorHanziLeftSideBySideByACuttingAreCutAgain) {
+  const int she = Class("设"), er = Class("耳"), xiang = Class("乡"), man = Class("曼"), xiao = Class("小");
+  struct Case {
+    const char* what;
+    int whole_score;
+    Tail tail;
+  } cases[] = {
+      {"设 reads well whole", 60, {{she, 125}, {xiao, 174}}},
+      {"the whole read poorly", 300, {{er, 125}, {man, 148}, {xiao, 174}}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.Frame(f.segments, 125, 145);
+    f.AddRecord(125, 145, er, 312);
+    ++f.segments;
+    f.Frame(f.segments, 148, 170);
+    f.AddRecord(148, 181, xiang, 379);
+    ++f.segments;
+    f.Frame(f.segments, 174, 205);
+    f.AddRecord(184, 205, DigitClass(1), 300);
+    ++f.segments;
+    f.classifier.Answer(148, 170, {{man}, {200}});
+    f.classifier.Answer(174, 205, {{xiao}, {40}});
+    f.classifier.Answer(125, 170, {{she}, {c.whole_score}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    EXPECT_EQ(f.Tail(), c.tail) << c.what;
+  }
+}
+
 // A name whose given name is joined into one record with the second
 // character of a two-character surname (夏侯桂敏 read 夏蹦): the record
 // is cut into three hanzi that read no better on average than the margin
