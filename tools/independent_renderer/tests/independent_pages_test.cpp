@@ -280,6 +280,31 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceHanziBoxedWithTheirPinyinMeasuredOf
   }
 }
 
+// Places whose first box took in their hanzi and slash, the pinyin after
+// it read as hanzi (福建/FUJIAN read 御州, taken for 贵州 by its 州; 湖北/
+// HUBEI read 湖卿噩 and 渊卿盘): what was read after that box is no hanzi
+// of the place. Both fields of the place exact.
+TEST_F(IndependentPagesTest, VariedPagesPlacePinyinReadAsHanziAfterABoxHoldingTheSlash) {
+  const struct {
+    std::uint64_t seed;
+    const char* hanzi_slot;
+    const char* pinyin_slot;
+    const char* what;
+  } cases[] = {
+      {26389, "slot10", "slot11", "福建 read 御州, taken for 贵州"},
+      {26147, "slot10", "slot11", "湖北 read 湖卿噩"},
+      {26059, "slot7", "slot8", "湖北 read 渊卿盘"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> misses = MissesOf(c.seed, true);
+    std::erase_if(misses, [&](const std::string& m) {
+      const auto in = [&](const std::string& slot) { return m.rfind(slot + ":", 0) == 0 || m.rfind(slot + " (", 0) == 0; };
+      return !in(c.hanzi_slot) && !in(c.pinyin_slot);
+    });
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // A place right under its label read as nothing at all, nor in its ink's
 // core (福建/FUJIAN in heavy print, every glyph touching the next): the
 // piece's whole ink, cut into two or three hanzi as far as they reach,

@@ -375,6 +375,14 @@ std::vector<bool> RecutHanziPartReadShort(Piece& p, const std::string& name, con
 // read alone begins one province's name is that province.
 int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched);
 
+// page_place_slash_box.cpp
+// A place read with no slash whose hanzi box, before other hanzi, is
+// wider than two hanzi (福建/FUJIAN read 御州, 御 boxed 3.1 glyph heights
+// wide with 福建 and the slash, FUJIAN read 州): the hanzi read after that
+// box are its pinyin print and no vote for its hanzi, and are dropped
+// (letters read after them kept). False, the piece left, when not so read.
+bool DropPinyinReadAsHanziAfterSlashBox(Piece& p);
+
 // page_value_storing.cpp
 // Stores `province` (an index of the province list) as the place `field`
 // read from `p`: its hanzi and its pinyin.

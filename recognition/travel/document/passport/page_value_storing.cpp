@@ -85,8 +85,15 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
                 const NameSpeller& speller) {
   // A value failing its field's checks as read (touching glyphs of heavy
   // print read as one) is read again in its ink's core.
-  const std::optional<Piece> core = CoreReadingOfFailingValue(
+  std::optional<Piece> core = CoreReadingOfFailingValue(
       speller.page, speller.layout->width, speller.layout->height, speller.read, field, read_value, known.line2);
+  // A place's pinyin read as hanzi after a box holding its hanzi and slash
+  // would vote for a province by a hanzi it does not print (福建/FUJIAN
+  // read 御州 was taken for 贵州).
+  if (field == PageField::kBirthPlace || field == PageField::kIssuePlace) {
+    Piece trimmed = core ? *core : read_value;
+    if (DropPinyinReadAsHanziAfterSlashBox(trimmed)) core = std::move(trimmed);
+  }
   const Piece& value = core ? *core : read_value;
   const std::string& name = CodeNameOfField(speller.names, field);
   Piece spelled;

@@ -1,10 +1,11 @@
 // Labels of a data page: the cut at the least contrast that reads pale
 // labels on dark paper too, and a label naming both places alike told by
-// its Latin print.
+// its Latin print. A place whose box took in its slash.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text/gbk.h"
@@ -116,6 +117,55 @@ TEST(PageLabelInk, ALabelIsHeldWholeOnlyWithEveryHanziInARun) {
       {"", F::kBirthDate, false},
   };
   for (const Case& c : cases) EXPECT_EQ(HoldsWholeLabel(korvan::text::Gbk(c.text), c.field), c.want) << c.text;
+}
+
+// A place value read as `text` (UTF-8) on rows 0-46 (a glyph 41 high), its
+// characters boxed from the given left columns to the given right ones.
+Piece PlaceValue(const std::string& text, const std::vector<std::pair<int, int>>& boxes) {
+  Piece p = Label(text, PageField::kNone, PageField::kNone);
+  p.label = {};
+  p.first = 0;
+  p.last = 46;
+  p.left = boxes.empty() ? 0 : boxes.front().first - 4;
+  p.right = boxes.empty() ? 0 : boxes.back().second + 4;
+  for (std::size_t k = 0; k < p.chars.size(); ++k) {
+    const auto [left, right] = k < boxes.size() ? boxes[k] : std::pair{0, 0};
+    p.chars[k].second = left;
+    p.boxes.push_back(RegionBox{.top = 0, .left = static_cast<int16_t>(left), .right = static_cast<int16_t>(right),
+                                .bottom = 46, .tag = 0});
+    p.candidates.push_back(HanziCandidates{p.chars[k].first});
+  }
+  return p;
+}
+
+// What was read as hanzi after a box wider than two hanzi and their gap
+// is the place's pinyin (福建/FUJIAN read 御州, 御 boxed 3.1 glyph heights
+// wide with the slash): dropped, letters after it kept. A box of two
+// hanzi (内蒙 boxed together before 古), or a slash read, leaves the
+// reading as it is.
+TEST(PageLabelInk, HanziReadAfterABoxHoldingAPlacesSlashAreItsPinyin) {
+  struct Case {
+    const char* text;  // UTF-8
+    std::vector<std::pair<int, int>> boxes;
+    bool dropped;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"御州", {{1041, 1168}, {1164, 1235}}, true, "御"},
+      {"湖卿噩", {{500, 536}, {540, 660}, {662, 700}}, true, "湖卿"},
+      {"御州AN", {{1041, 1168}, {1170, 1200}, {1202, 1215}, {1217, 1230}}, true, "御AN"},
+      {"内蒙古", {{500, 580}, {584, 620}}, false, "内蒙古"},
+      {"御/州", {{1041, 1168}, {1170, 1180}, {1182, 1235}}, false, "御/州"},
+      {"湖北", {{500, 536}, {540, 577}}, false, "湖北"},
+      {"御", {{1041, 1168}}, false, "御"},
+  };
+  for (const Case& c : cases) {
+    Piece p = PlaceValue(c.text, c.boxes);
+    EXPECT_EQ(DropPinyinReadAsHanziAfterSlashBox(p), c.dropped) << c.text;
+    EXPECT_EQ(korvan::text::GbkToUtf8(p.text).value_or("?"), c.kept) << c.text;
+    EXPECT_EQ(p.chars.size(), p.boxes.size()) << c.text;
+    EXPECT_EQ(p.chars.size(), p.candidates.size()) << c.text;
+  }
 }
 
 }  // namespace
