@@ -305,6 +305,16 @@ TEST_F(IndependentPagesTest, VariedPagesPlacePinyinReadAsHanziAfterABoxHoldingTh
   }
 }
 
+// Both place labels unread (pale print): 安徽/ANHUI beside the birth date,
+// under the issue place's label, and 山西/SHANXI under the issue date, in
+// the birth date's column, were stored birth above issue by their rows and
+// swapped. The place in the birth date's column is the birth's: every
+// field exact.
+TEST_F(IndependentPagesTest, VariedPagesUnlabelledPlacesToldByTheBirthDatesColumn) {
+  const std::vector<std::string> misses = MissesOf(26925, true);
+  EXPECT_TRUE(misses.empty()) << "26925 (安徽 and 山西 swapped): " << (misses.empty() ? "" : misses.front());
+}
+
 // A place right under its label read as nothing at all, nor in its ink's
 // core (福建/FUJIAN in heavy print, every glyph touching the next): the
 // piece's whole ink, cut into two or three hanzi as far as they reach,

@@ -389,6 +389,21 @@ bool NamesPlace(const Piece& p, const CodeNames& names) {
   const std::string latin = LatinNamePart(p);
   return latin.empty() || (latin != names.surname && latin != names.given);
 }
+// 1 for a place standing in the birth date's column, 0 otherwise. Where
+// the birth place is printed under the dates of birth and issue, the issue
+// place stands in another column (by the expiry's); where both places
+// stand in a column of their own, birth above issue, neither lies in the
+// birth date's. The birth date is the earliest of two dates read at least
+// (the latest alone may be the expiry, in the issue place's column).
+// 山西/SHANXI under the issue date and 安徽/ANHUI beside the birth date,
+// both labels unread, were stored the other way round by their rows.
+int BirthDateColumnLeaning(const std::vector<std::pair<int, const Piece*>>& dates, const Piece& place) {
+  if (dates.size() < 2) return 0;
+  const auto earliest = std::min_element(dates.begin(), dates.end(), [](const auto& a, const auto& b) {
+    return a.first < b.first;
+  });
+  return std::abs(earliest->second->left - place.left) <= kColumnSlack ? 1 : 0;
+}
 }  // namespace
 // Values whose label was not read, by their own text: the sex (男 or 女
 // first), a personal number (15 or more digits), and dates, which on a
@@ -447,7 +462,8 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
         if (!p.label.is_label && !p.stored && !NamesProvince(p) && ReadsAsPlace(p, speller.names))
           places.push_back(&p);
     if (places.size() == 2 && places[0]->first != places[1]->first) {
-      const int leaning = PlaceLeaning(pieces, *places[0]) - PlaceLeaning(pieces, *places[1]);
+      int leaning = PlaceLeaning(pieces, *places[0]) - PlaceLeaning(pieces, *places[1]);
+      if (leaning == 0) leaning = BirthDateColumnLeaning(dates, *places[0]) - BirthDateColumnLeaning(dates, *places[1]);
       if (leaning < 0 || (leaning == 0 && places[0]->first < places[1]->first)) std::swap(places[0], places[1]);
       store(PageField::kBirthPlace, *places[0]);
       store(PageField::kIssuePlace, *places[1]);
