@@ -346,5 +346,15 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNameHomophonesDrawnOnMoreTakenWhere
   });
 }
 
+// A one-hanzi surname is spelled by the listed single surnames alone: a
+// compound surname's hanzi (长 of 长孙) counted as one let a misread 长
+// pass for a printed 张/ZHANG, and 孔/KONG was answered "?". The surname
+// field given exact.
+TEST_F(IndependentPagesTest, VariedPagesOneHanziSurnamesSpelledBySingleSurnamesAlone) {
+  ExpectFieldsExact({
+      {20570, "slot0", "孔 answered ?"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

@@ -261,6 +261,11 @@ int PrintLeaning(const std::vector<uint16_t>& units, const std::string& letters)
 PageField PlaceOfLabelPrint(const Piece& label);
 
 // page_name_hanzi_spelling.cpp
+// The hanzi a surname of `hanzi_count` hanzi is spelled by first (GBK,
+// two bytes each): the listed single surnames for one hanzi, with the
+// hanzi of the compound surnames for more. A compound's first hanzi is no
+// surname alone (长 of 长孙 for a printed 张, both ZHANG).
+std::string SurnameHanzi(std::size_t hanzi_count);
 std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_count, const KnownCodeLines& known);
 const std::string& CodeNameOfField(const CodeNames& names, PageField field);
 bool WidenPlace(const NameSpeller& speller, Piece& p);

@@ -74,6 +74,11 @@ bool IsRareUnlistedSurname(uint16_t code) {
   return (code >> 8) > kLastLevelOneLead && !InGbkList(shared::PageSurnameList(), code);
 }
 }  // namespace
+std::string SurnameHanzi(std::size_t hanzi_count) {
+  std::string list(shared::PageSurnameList());
+  if (hanzi_count != 1) list += shared::CompoundSurnameList();
+  return list;
+}
 // The hanzi of a name value as the candidates whose readings spell its
 // pinyin: the code line's when known, else the value's own Latin part.
 // The hanzi as read when no choice spells it. A place's as its province.
@@ -88,8 +93,7 @@ std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_coun
     latin = field == PageField::kSurname ? names.surname : names.given;
   }
   const std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + hanzi_count);
-  const std::string surnames =
-      field == PageField::kSurname ? std::string(shared::PageSurnameList()) + std::string(shared::CompoundSurnameList()) : "";
+  const std::string surnames = field == PageField::kSurname ? SurnameHanzi(hanzi_count) : "";
   const auto spelled = field == PageField::kSurname ? SpellNameByPinyin(characters, latin, surnames)
                                                      : SpellGivenNameByPinyin(characters, latin, CommonGivenNameHanzi());
   if (!spelled) {
@@ -310,8 +314,7 @@ void WidenName(const NameSpeller& speller, Piece& p, const std::string& name, bo
   const auto count = static_cast<std::size_t>(first_latin - p.chars.begin());
   if (count == 0 || p.boxes.size() < count) return;
   std::vector<HanziCandidates> characters(p.candidates.begin(), p.candidates.begin() + count);
-  const std::string surnames =
-      surname ? std::string(shared::PageSurnameList()) + std::string(shared::CompoundSurnameList()) : std::string();
+  const std::string surnames = surname ? SurnameHanzi(count) : std::string();
   std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
   TrimBoxesWiderThanAHanzi(*speller.layout, boxes, NameGlyphHeight(p, count));
   const RegionBox region = RegionOf(p);

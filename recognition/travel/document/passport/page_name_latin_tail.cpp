@@ -90,8 +90,7 @@ bool CutSlashOffLastHanzi(const NameSpeller& speller, Piece& p, const std::strin
   // Hanzi whose candidates spell the name, a surname by listed surnames,
   // are read right as they are.
   const bool surname = name == speller.names.surname;
-  const std::string surnames =
-      surname ? std::string(shared::PageSurnameList()) + std::string(shared::CompoundSurnameList()) : std::string();
+  const std::string surnames = surname ? SurnameHanzi(end) : std::string();
   const std::vector<HanziCandidates> characters(p.candidates.begin(),
                                                 p.candidates.begin() + static_cast<std::ptrdiff_t>(end));
   const auto spelled = SpellNameByPinyin(characters, name, surnames);
