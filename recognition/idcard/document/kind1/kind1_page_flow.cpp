@@ -19,6 +19,7 @@
 #include "recognition/idcard/document/kind1/name_reread.h"
 #include "recognition/idcard/document/kind1/nation_reread.h"
 #include "recognition/idcard/document/kind1/plausibility.h"
+#include "recognition/idcard/document/kind1/validity_digit_between_words.h"
 #include "recognition/idcard/document/kind1/validity_reread.h"
 #include "recognition/idcard/document/kind1/validity_shape_reread.h"
 #include "recognition/idcard/document/kind1/validity_tall_digit.h"
@@ -78,6 +79,7 @@ bool ReadPage(IdCardEngineContext& ctx, uint8_t* pixels, int32_t width, int32_t 
   RereadNation(ctx, page.straight, page.width, page.height, page.fields);
   RereadBrokenName(ctx, page.straight, page.width, page.height, page.fields);
   RereadJoinedValidity(ctx, page.straight, page.width, page.height, records.data(), n, page.fields);
+  RereadDigitBetweenWords(page.straight, page.width, page.height, records.data(), n, page.fields);
   RereadTallDateDigits(page.straight, page.width, page.height, records.data(), n, page.fields);
   RereadDottedStartByShape(page.straight, page.width, page.height, records.data(), n, page.fields);
   AssembleFields(page.fields);

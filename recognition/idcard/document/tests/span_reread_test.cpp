@@ -4,8 +4,9 @@
 // into the print above); a name with a hanzi the line read as digits; a
 // validity start whose 年 ran into the month's digit, whose 年 or 月 ran
 // into the digit before it, whose year's digits ran together behind a
-// label read as digits, or whose digit the line reader parted from the
-// 年 it touches short of their joint.
+// label read as digits, whose digit the line reader parted from the 年 it
+// touches short of their joint, or whose month's digit joined both words
+// beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/kind1/name_reread.h"
 #include "recognition/idcard/document/kind1/nation_reread.h"
+#include "recognition/idcard/document/kind1/validity_digit_between_words.h"
 #include "recognition/idcard/document/kind1/validity_reread.h"
 #include "recognition/idcard/document/kind1/validity_tall_digit.h"
 #include "recognition/idcard/document/tests/engine_on_generated_model.h"
@@ -342,6 +344,68 @@ TEST_F(SpanRereadTest, DigitJoinedToTheWordAfterItIsReadFromItsOwnInk) {
     const CardLineRecord line = DrawnStartLine(page, boxes, read, head, tail, span, fields);
     Store(fields.valid_from, c.read);
     RereadTallDateDigits(page.pixels.data(), page.width, page.height, &line, 1, fields);
+    EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
+  }
+}
+
+// A start of the 年月日 form whose month's one digit heavy print joined to
+// both words beside it, the line reader cutting the three into two hanzi
+// at the digit's middle (1990年2月6日 read 1990笔嗣6日): the words and the
+// digit are found where each piece reads as itself. A piece between the
+// words that reads as no digit, or as one only poorly, leaves the start as
+// it was.
+TEST_F(SpanRereadTest, DigitJoinedToBothWordsIsFoundWhereThePiecesReadWell) {
+  struct Case {
+    const char* what;
+    const char* middle;  // printed between 年 and 月
+    const char* want;
+  } cases[] = {
+      {"a 2 joined to 年 and 月", "2", "1990/2/6"},
+      {"a 7 joined to 年 and 月", "7", "1990/7/6"},
+      {"an X between the words, read as a digit only poorly: the start stays", "X", "1990/06/0"},
+      {"a K between the words, read as a digit only poorly: the start stays", "K", "1990/06/0"},
+      {"a W between the words, read as a digit only poorly: the start stays", "W", "1990/06/0"},
+      {"a hanzi between the words, read as no digit: the start stays", "十", "1990/06/0"},
+  };
+  auto drawer = cr::TextDrawer::Open();
+  ASSERT_NE(drawer, nullptr);
+  for (const Case& c : cases) {
+    cr::Canvas canvas(1100, 640, 235.0f);
+    const cr::TextStyle style = HeavyValueStyle();
+    const int baseline = 300;
+    const cr::DrawnText head = drawer->Draw(canvas, "1990年", 560, baseline, style);
+    const cr::DrawnText middle = drawer->Draw(canvas, c.middle, head.box.right - 3, baseline, style);
+    const cr::DrawnText tail = drawer->Draw(canvas, "月6日", middle.box.right - 3, baseline, style);
+    const cr::DrawnText span = drawer->Draw(canvas, "长期", tail.box.right + 40, baseline, style);
+    ASSERT_EQ(head.chars.size(), 5u);
+    ASSERT_EQ(middle.chars.size(), 1u);
+    ASSERT_EQ(tail.chars.size(), 3u);
+    // The cells as the line reader left them: 年 and the digit's left half
+    // one cell, the digit's right half and 月 the next.
+    std::vector<cr::PixelBox> boxes(head.chars.begin(), head.chars.begin() + 4);
+    const int32_t half = (middle.box.left + middle.box.right) / 2;
+    cr::PixelBox first = head.chars[4], second = tail.chars[0];
+    first.right = half;
+    second.left = half + 1;
+    for (cr::PixelBox* joined : {&first, &second}) {
+      joined->top = std::min(joined->top, middle.box.top);
+      joined->bottom = std::max(joined->bottom, middle.box.bottom);
+    }
+    boxes.push_back(first);
+    boxes.push_back(second);
+    boxes.insert(boxes.end(), tail.chars.begin() + 1, tail.chars.end());
+    boxes.insert(boxes.end(), span.chars.begin(), span.chars.end());
+    const std::vector<std::string> read = testing::Utf8Characters("1990笔嗣6日长期");
+    ASSERT_EQ(boxes.size(), read.size()) << c.what;
+    cr::DrawnText joined_tail = tail;
+    joined_tail.box.top = std::min(tail.box.top, middle.box.top);
+    joined_tail.box.bottom = std::max(tail.box.bottom, middle.box.bottom);
+    const cr::EngineImage page = cr::ToEngineImage(canvas);
+    IdCardFields fields{};
+    const CardLineRecord line = DrawnStartLine(page, boxes, read, head, joined_tail, span, fields);
+    // The start the cells gave, no day of the calendar.
+    Store(fields.valid_from, "1990/06/0");
+    RereadDigitBetweenWords(page.pixels.data(), page.width, page.height, &line, 1, fields);
     EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
   }
 }
