@@ -315,6 +315,18 @@ TEST_F(IndependentPagesTest, VariedPagesUnlabelledPlacesToldByTheBirthDatesColum
   EXPECT_TRUE(misses.empty()) << "26925 (安徽 and 山西 swapped): " << (misses.empty() ? "" : misses.front());
 }
 
+// A place of issue read as no province (西藏/XIZANG read 酗) under a label
+// read as none: the sex beside the personal number, 男/M read 舅州, was the
+// one value left the provinces' matching took for a place (贵州, by 州
+// alone) and stored as the issue's. A value of hanzi alone sharing a single
+// hanzi with its province is too little: the place is left unread.
+TEST_F(IndependentPagesTest, VariedPagesOneHanziOfAPlaceIsNoPlaceLeft) {
+  std::vector<std::string> misses = MissesOf(26333, true);
+  std::erase_if(misses, [](const std::string& m) { return m.rfind("slot10", 0) != 0 && m.rfind("slot11", 0) != 0; });
+  for (const std::string& m : misses)
+    EXPECT_TRUE(m.size() > 4 && m.substr(m.size() - 4) == " > ?") << "26333 (男/M read 舅州 taken for 贵州): " << m;
+}
+
 // A place right under its label read as nothing at all, nor in its ink's
 // core (福建/FUJIAN in heavy print, every glyph touching the next): the
 // piece's whole ink, cut into two or three hanzi as far as they reach,

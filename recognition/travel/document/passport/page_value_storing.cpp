@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
@@ -381,6 +382,20 @@ bool ReadsAsPlace(const Piece& p, const CodeNames& names) {
   if (hanzi < 2 || hanzi > 3) return ProvinceBegunByRead(p.text) >= 0;
   return ProvinceNearestRead(p.text) >= 0;
 }
+// A value read as hanzi alone, no letter, that shares a single hanzi in
+// its place with the province the matching takes it for: 男/M read 舅州,
+// its /M read 州, shares 州 with 贵州 only. Too little to stand for the one
+// place left when nothing else of it was read.
+bool OneHanziOfAPlaceAlone(const Piece& p) {
+  if (std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); })) return false;
+  const int province = ProvinceNearestRead(p.text);
+  if (province < 0) return false;
+  const std::string_view chinese = ProvinceNames()[province].chinese;
+  int same = 0;
+  for (std::size_t k = 0; k + 1 < chinese.size() && k + 1 < p.text.size(); k += 2)
+    same += chinese.substr(k, 2) == std::string_view(p.text).substr(k, 2);
+  return same <= 1;
+}
 // A value naming a province as read (NamesProvince) whose Latin part is
 // not the code line's name: a given name's pinyin a letter off a
 // province's (平霞/PINGXIA of NINGXIA) names no place.
@@ -497,7 +512,7 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
     // 重庆/CHONGQING in heavy print), not a name of the code line.
     if (places == 0)
       for (const Piece& p : pieces)
-        if (!p.label.is_label && !p.stored && ReadsAsPlace(p, speller.names)) {
+        if (!p.label.is_label && !p.stored && ReadsAsPlace(p, speller.names) && !OneHanziOfAPlaceAlone(p)) {
           place = &p;
           ++places;
         }
