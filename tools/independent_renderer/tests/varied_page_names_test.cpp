@@ -356,5 +356,16 @@ TEST_F(IndependentPagesTest, VariedPagesOneHanziSurnamesSpelledBySingleSurnamesA
   });
 }
 
+// A heavy surname glyph read 马, widened among the surnames read FENG: the
+// printed 冯, one of the surnames most people bear, lay within the reach
+// by its order (its distance a fifth off) but not by its distance, so only
+// the rare 封 nearer it was offered and taken. The surname field given
+// exact.
+TEST_F(IndependentPagesTest, VariedPagesCoreSurnamesOfferedWithinTheReachByTheirOrder) {
+  ExpectFieldsExact({
+      {26428, "slot0", "冯 read 封"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

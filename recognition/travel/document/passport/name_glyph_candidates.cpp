@@ -82,16 +82,19 @@ struct Nearest {
 
 // The hanzi of `codes` nearest the glyph within `reach`, its distance and
 // order (see NameHanziOrder; a surname's when `surname`); code 0 when no
-// class has one so near. A core hanzi never comes from beyond the reach: a
-// look-alike within it is offered rather than none.
+// class has one so near. A given name's core hanzi never comes from
+// beyond the reach: a look-alike within it is offered rather than none. A
+// core surname is within it by its order (冯 at 1126, 901 by its order,
+// before 封 at 947 with a reach of 1005): heavy print lies far from the
+// printed surname, and most people bear one of these.
 Nearest NearestOf(const GlyphVariants& glyph, const std::vector<uint16_t>& codes, bool surname, int32_t reach) {
   Nearest best;
   for (const auto& [code, cls] : HanziClassesOfCodes(codes)) {
     const int32_t measured = HanziClassDistance(glyph, cls);
     if (measured < 0) continue;
     const int32_t d = WeighedDistance(code, measured);
-    if (d > reach) continue;
     const int32_t order = NameHanziOrder(code, d, surname);
+    if ((surname ? order : d) > reach) continue;
     if (best.code == 0 || order < best.order) best = {code, d, order};
   }
   return best;
