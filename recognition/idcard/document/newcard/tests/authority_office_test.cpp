@@ -11,6 +11,7 @@
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/newcard/new_back_page.h"
+#include "recognition/idcard/document/newcard/tests/authority_lines_support.h"
 #include "recognition/idcard/document/tests/field_test_support.h"
 #include "recognition/idcard/postprocess/place_reading.h"
 #include "recognition/idcard/postprocess/tests/loaded_place_list.h"
@@ -20,75 +21,9 @@
 namespace mirrit::idcard {
 namespace {
 
+using testing::Authority;
+using testing::ExpectAuthorities;
 using testing::PairLikeness;
-
-constexpr int32_t kPitch = 37;
-constexpr int32_t kLineLeft = 400;
-
-int16_t ClassOf(const std::string& utf8) {
-  const auto cls = shared::ClassesOfText(utf8);
-  return cls && cls->size() == 1 ? static_cast<int16_t>((*cls)[0]) : int16_t{-1};
-}
-
-// A read authority line. Each character of `read` is a whole hanzi cell in
-// a place of its own, except that a group in brackets, "[1川2|2]", is cut
-// pieces (or a hanzi cut with them) spread evenly over the given number of
-// places, each cell half as wide as its share. `candidates` gives the further candidates of a cell by its
-// index, after its own reading.
-NewLineRecord Authority(const std::string& read, const std::map<int, std::vector<std::string>>& candidates = {}) {
-  NewLineRecord r{};
-  r.box = {kLineLeft, kLineLeft + 700, 100, 135};
-  int cell = 0;
-  int32_t place = 0;
-  const auto add = [&](const std::string& c, int32_t left, int32_t width) {
-    const std::string g = korvan::text::Gbk(c);
-    const auto i = static_cast<std::size_t>(cell);
-    r.line.text[2 * i] = g[0];
-    r.line.text[2 * i + 1] = g.size() > 1 ? g[1] : g[0];
-    r.line.boxes[4 * i] = left;
-    r.line.boxes[4 * i + 1] = left + width;
-    r.line.boxes[4 * i + 2] = 100;
-    r.line.boxes[4 * i + 3] = 134;
-    CellCandidates& k = r.candidates[i];
-    k.classes[0] = ClassOf(c);
-    k.count = 1;
-    const auto more = candidates.find(cell);
-    if (more != candidates.end())
-      for (const std::string& m : more->second) k.classes[static_cast<std::size_t>(k.count++)] = ClassOf(m);
-    ++cell;
-  };
-  for (std::size_t i = 0; i < read.size();) {
-    if (read[i] != '[') {
-      const std::string c = testing::Utf8Characters(read.substr(i, 3)).front();
-      add(c, kLineLeft + place * kPitch, 33);
-      ++place;
-      i += c.size();
-      continue;
-    }
-    const std::size_t bar = read.find('|', i), close = read.find(']', i);
-    const std::vector<std::string> pieces = testing::Utf8Characters(read.substr(i + 1, bar - i - 1));
-    const int32_t places = std::stoi(read.substr(bar + 1, close - bar - 1));
-    const int32_t each = places * kPitch / static_cast<int32_t>(pieces.size());
-    for (std::size_t p = 0; p < pieces.size(); ++p)
-      add(pieces[p], kLineLeft + place * kPitch + static_cast<int32_t>(p) * each, each / 2);
-    place += places;
-    i = close + 1;
-  }
-  return r;
-}
-
-struct AuthorityCase {
-  std::string what, read, want;
-};
-
-// Each line read as `read` (with the place list loaded by the caller) gives
-// the authority `want`.
-void ExpectAuthorities(std::initializer_list<AuthorityCase> cases) {
-  for (const AuthorityCase& c : cases) {
-    NewLineRecord record = Authority(c.read);
-    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), c.want) << c.what;
-  }
-}
 
 TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) {
   struct Case {
@@ -104,7 +39,9 @@ TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) 
       {"成都 read 成鄱", "成鄱市公安局武侯分局", {{1, {"邢", "那"}}}, "成都市公安局武侯分局"},
       {"海口市 read 海1川2", "海[1川2|2]公安局龙华分局", {}, "海口市公安局龙华分局"},
       {"兰 read from its half", "[匀|1]州市公安局城关分局", {}, "兰州市公安局城关分局"},
-      {"南昌市 read 南1锏2, 东 among 尔's candidates", "南[1锏2|2]公安局尔湖分局", {{7, {"乐", "东"}}},
+      {"南昌市 read 南1锏2, 东 among 尔's candidates",
+       "南[1锏2|2]公安局尔湖分局",
+       {{7, {"乐", "东"}}},
        "南昌市公安局东湖分局"},
       // A district read whole that one listed city alone has names the city
       // when its cells read none, both its characters broken.
@@ -114,16 +51,24 @@ TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) 
       {"乌 read 鸣", "鸣鲁木齐市公安局", {}, "乌鲁木齐市公安局"},
       // As read: listed offices, or offices the tables cannot vouch against.
       {"a listed office", "西宁市公安局城东分局", {}, "西宁市公安局城东分局"},
-      {"a listed city read whole keeps a district listed elsewhere", "南宁市公安局城东分局", {{0, {"西"}}},
+      {"a listed city read whole keeps a district listed elsewhere",
+       "南宁市公安局城东分局",
+       {{0, {"西"}}},
        "南宁市公安局城东分局"},
-      {"a listed city read whole keeps a district listed elsewhere (2)", "宁波市公安局城东分局", {{6, {"江"}}},
+      {"a listed city read whole keeps a district listed elsewhere (2)",
+       "宁波市公安局城东分局",
+       {{6, {"江"}}},
        "宁波市公安局城东分局"},
-      {"a city listed without districts keeps its branch", "遂宁市公安局城西分局", {{0, {"西"}}},
+      {"a city listed without districts keeps its branch",
+       "遂宁市公安局城西分局",
+       {{0, {"西"}}},
        "遂宁市公安局城西分局"},
       {"one read character does not vouch for a guess", "[1了|1]岛市公安局", {}, "1了岛市公安局"},
       {"a county's bureau", "沂南县公安局", {}, "沂南县公安局"},
       // 公安 read as look-alikes between 市 and 局.
-      {"公安 read 么凌, 公 among 么's candidates", "成都市么凌局武侯分局", {{3, {"幺", "久", "各", "厶", "公"}}},
+      {"公安 read 么凌, 公 among 么's candidates",
+       "成都市么凌局武侯分局",
+       {{3, {"幺", "久", "各", "厶", "公"}}},
        "成都市公安局武侯分局"},
       {"安 read 女, 安 among its candidates", "重庆市公女局", {{4, {"安"}}}, "重庆市公安局"},
       {"公安 read as hanzi with neither among their candidates", "成都市么凌局", {}, "成都市么凌局"},
@@ -197,7 +142,9 @@ TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
       {"莒 among 菖's candidates", "菖县公安局", {{0, {"莒"}}}, "莒县公安局"},
       {"a county of one character not among the candidates", "菖县公安局", {}, "菖县公安局"},
       {"a listed county of one character as read", "威县公安局", {{0, {"莒"}}}, "威县公安局"},
-      {"the longest county, 佤 among 低's candidates", "双江拉祜族低族布朗族傣族自治县公安局", {{5, {"佤"}}},
+      {"the longest county, 佤 among 低's candidates",
+       "双江拉祜族低族布朗族傣族自治县公安局",
+       {{5, {"佤"}}},
        "双江拉祜族佤族布朗族傣族自治县公安局"},
       {"a county the list lacks", "沂南县公安局", {}, "沂南县公安局"},
   };
@@ -288,8 +235,10 @@ TEST(AuthorityOfficeTest, ABranchCutAtTheEdgeIsCompletedByItsListedDistrict) {
       {"a district cut short stays", "唐山市公安局唐山高新技术产业", "唐山市公安局唐山高新技术产业"},
       {"a short district stays", "唐山市公安局路南", "唐山市公安局路南"},
       {"another city's district stays", "石家庄市公安局唐山高新技术产业开发", "石家庄市公安局唐山高新技术产业开发"},
-      {"its last character read as another", "唐山市公安局唐山高新技术产业开友", "唐山市公安局唐山高新技术产业开发分局"},
-      {"its last character cut to a piece", "唐山市公安局唐山高新技术产业开[3|1]", "唐山市公安局唐山高新技术产业开发分局"},
+      {"its last character read as another", "唐山市公安局唐山高新技术产业开友",
+       "唐山市公安局唐山高新技术产业开发分局"},
+      {"its last character cut to a piece", "唐山市公安局唐山高新技术产业开[3|1]",
+       "唐山市公安局唐山高新技术产业开发分局"},
       {"a district's start and a hanzi stay", "唐山市公安局唐山高新技术产云", "唐山市公安局唐山高新技术产云"},
       {"a character after the whole district stays", "唐山市公安局唐山高新技术产业开发仑",
        "唐山市公安局唐山高新技术产业开发仑"},
@@ -389,8 +338,7 @@ TEST(AuthorityOfficeTest, ACountyReadWholeUpToTheEdgeIsItsBureau) {
   };
   for (const Case& c : cases) {
     NewLineRecord record = Authority(c.read);
-    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, &ModelGlyphLikeness(), c.at_edge)), c.want)
-        << c.what;
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, &ModelGlyphLikeness(), c.at_edge)), c.want) << c.what;
   }
 }
 
@@ -421,180 +369,6 @@ TEST(AuthorityOfficeTest, ABureausBoxAtTheWindowsEndIsAtTheEdge) {
 // the reading stands only where the office it spells is listed and the
 // cells as read spell none. The reader here answers by the place a window
 // is centred in.
-TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
-  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
-                                                 .Add("广东省/揭阳市/普宁市/流沙东街道/新坛社区")
-                                                 .Add("江西省/宜春市/宜丰县/新昌镇/城东村")
-                                                 .Add("安徽省/池州市/青阳县/蓉城镇/城东村")
-                                                 .Add("陕西省/商洛市/山阳县/城关街道/城东村")
-                                                 .Add("江西省/上饶市/鄱阳县/鄱阳镇/城东村")
-                                                 .Add("湖南省/邵阳市/邵阳县/塘渡口镇/城东村")
-                                                 .Add("河南省/濮阳市/清丰县/城关镇/城东村"));
-  ASSERT_TRUE(places.loaded());
-  struct Case {
-    std::string what, read;
-    std::map<int, std::vector<std::string>> reread;  // by place: the joined cell's candidates
-    std::string want;
-    std::vector<std::pair<int32_t, int32_t>> windows;  // the places' columns read, from the line's left
-  } cases[] = {
-      {"普 read 119", "[119|1]宁市公安局", {{0, {"普", "晋"}}}, "普宁市公安局", {{0, 37}}},
-      {"丰 read 1C", "宜[1C|1]县公安局", {{1, {"丰", "半"}}}, "宜丰县公安局", {{37, 74}}},
-      {"青阳 read in pieces over two places, joined at the pitch",
-       "[1引41|2]县公安局",
-       {{0, {"青", "肯"}}, {1, {"阳", "阻"}}},
-       "青阳县公安局",
-       {{0, 37}, {37, 74}}},
-      {"阳 among the joined cell's candidates",
-       "[1引41|2]县公安局",
-       {{0, {"青"}}, {1, {"阻", "阳"}}},
-       "青阳县公安局",
-       {{0, 37}, {37, 74}}},
-      // Neither the place joined nor the line read again at its pitch (the
-      // second window) spells a listed office.
-      {"a joined reading that spells no listed office",
-       "[119|1]宁市公安局",
-       {{0, {"静", "择"}}},
-       "119宁市公安局",
-       {{0, 37}, {0, 36}}},
-      {"鄱阳 and 邵阳 each a character from the joined reading",
-       "[1C|1]阳县公安局",
-       {{0, {"那"}}},
-       "1C阳县公安局",
-       {{0, 37}, {0, 36}}},
-      {"a place that reads as printed is not read again", "普宁市公安局", {{0, {"静"}}}, "普宁市公安局", {}},
-      // A hanzi cell narrower than six tenths of the pitch is a piece too:
-      // the serif 丰 read 卜 from its stem, its pale bars dropped.
-      {"丰 read as the narrow 卜", "清[卜|1]县公安局", {{1, {"丰", "半"}}}, "清丰县公安局", {{37, 74}}},
-      // Holding no digit or letter, the line is not read again at its pitch.
-      {"a narrow hanzi read again to no listed office", "清[卜|1]县公安局", {{1, {"半"}}}, "清卜县公安局", {{37, 74}}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::pair<int32_t, int32_t>> windows;
-    const JoinedCellReader read = [&](int32_t left, int32_t right) -> std::optional<JoinedCell> {
-      windows.emplace_back(left - kLineLeft, right - kLineLeft);
-      const auto found = c.reread.find(((left + right) / 2 - kLineLeft) / kPitch);
-      if (found == c.reread.end()) return std::nullopt;
-      JoinedCell cell;
-      for (const std::string& m : found->second)
-        cell.candidates.classes[static_cast<std::size_t>(cell.candidates.count++)] = ClassOf(m);
-      return cell;
-    };
-    NewLineRecord record = Authority(c.read);
-    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, nullptr, false, &read)), c.want) << c.what;
-    EXPECT_EQ(windows, c.windows) << c.what;
-    // Without reading again the cells stay as read.
-    std::string as_read = c.read;
-    for (std::size_t open = as_read.find('['); open != std::string::npos; open = as_read.find('[')) {
-      const std::size_t bar = as_read.find('|', open), close = as_read.find(']', open);
-      as_read = as_read.substr(0, open) + as_read.substr(open + 1, bar - open - 1) + as_read.substr(close + 1);
-    }
-    NewLineRecord alone = Authority(c.read);
-    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(alone, nullptr)), as_read) << c.what;
-  }
-}
-
-// A joined cell's window is cut at the pitch, not at the character: its
-// glyph vouches for no look-alike (青田 read 1省11, its 青 joined and read
-// 酬, was taken for the 蓝 of 蓝田 by a glyph lying near 蓝).
-TEST(AuthorityOfficeTest, AJoinedCellsGlyphVouchesForNoLookAlike) {
-  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
-                                                 .Add("浙江省/丽水市/青田县/鹤城街道/城东社区")
-                                                 .Add("陕西省/西安市/蓝田县/蓝关街道/城东社区"));
-  ASSERT_TRUE(places.loaded());
-  const PairLikeness likeness({{{"酬", "蓝"}, 30}});
-  const JoinedCellReader read = [](int32_t left, int32_t right) -> std::optional<JoinedCell> {
-    JoinedCell cell;
-    cell.candidates.classes[0] = ClassOf(((left + right) / 2 - kLineLeft) / kPitch == 0 ? "酬" : "田");
-    cell.candidates.count = 1;
-    return cell;
-  };
-  NewLineRecord record = Authority("[1省|1][11|1]县公安局");
-  record.line.has_glyph.fill(true);
-  const std::optional<NewLineRecord> joined = JoinPlacePieces(record, read);
-  ASSERT_TRUE(joined.has_value());
-  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(std::string(joined->line.text.data(), 4)), "酬田");
-  EXPECT_FALSE(joined->line.has_glyph[0]);
-  EXPECT_TRUE(joined->line.has_glyph[2]);  // 县 as read keeps its glyph
-  EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, &likeness, false, &read)), "1省11县公安局");
-}
-
-// Heavy print can cut and join the words and the district alike
-// (重庆市公安局长寿分局 read 重庆市么号0融蹦局): such a line is read again as a
-// whole at its pitch, each place filled by one hanzi cell kept as read.
-// The reader answers by the place of 37 columns a window is centred in.
-TEST(AuthorityOfficeTest, ALineHoldingPiecesReadAgainAtItsPitch) {
-  const mirrit::testing::LoadedPlaces places(
-      mirrit::testing::PlaceListBuilder()
-          .Add("重庆市//长寿区/凤城街道/桃花社区")
-          .Add("内蒙古自治区/阿拉善盟/内蒙古阿拉善高新技术产业开发区/乌斯太镇/巴音敖包嘎查"));
-  ASSERT_TRUE(places.loaded());
-  const std::map<int, std::vector<std::string>> district = {{3, {"公"}}, {4, {"安"}}, {5, {"局"}},
-                                                            {6, {"长"}}, {7, {"寿"}}, {8, {"分"}}};
-  std::map<int, std::vector<std::string>> misread = district;
-  misread[6] = {"张"};
-  misread[7] = {"涛"};
-  struct Case {
-    std::string what, read;
-    std::map<int, std::vector<std::string>> reread;
-    std::string want;
-    std::size_t windows;
-  } cases[] = {
-      {"the words and the district cut and joined", "重庆市[么号0融蹦|6]局", district, "重庆市公安局长寿分局", 6},
-      {"read again to no listed office", "重庆市[么号0融蹦|6]局", misread, "重庆市么号0融蹦局", 6},
-      {"a text its words put right is not read again", "内蒙古阿拉善高新技术产业开发区公[1|1]", district,
-       "内蒙古阿拉善高新技术产业开发区公安局", 0},
-  };
-  for (const Case& c : cases) {
-    std::size_t windows = 0;
-    const JoinedCellReader read = [&](int32_t left, int32_t right) -> std::optional<JoinedCell> {
-      ++windows;
-      const auto found = c.reread.find(((left + right) / 2 - kLineLeft) / kPitch);
-      if (found == c.reread.end()) return std::nullopt;
-      JoinedCell cell;
-      for (const std::string& m : found->second)
-        cell.candidates.classes[static_cast<std::size_t>(cell.candidates.count++)] = ClassOf(m);
-      return cell;
-    };
-    NewLineRecord record = Authority(c.read);
-    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, nullptr, false, &read)), c.want) << c.what;
-    EXPECT_EQ(windows, c.windows) << c.what;
-  }
-}
-
-// A line read again at its pitch starts at its box's first ink column
-// where its first cell starts later, the first strokes dropped: 丰镇 read
-// 辩真 with 市 in pieces, 辩 (丰's stem and 镇's radical) starting 11
-// columns right of the line's start, so that a place cut from the cells'
-// start kept it as read. The reader answers by the place of 37 columns
-// from the box's left a window is centred in.
-TEST(AuthorityOfficeTest, ALineReadAgainAtItsPitchStartsAtItsFirstInk) {
-  const mirrit::testing::LoadedPlaces places(
-      mirrit::testing::PlaceListBuilder().Add("内蒙古自治区/乌兰察布市/丰镇市/新城区街道/城东社区"));
-  ASSERT_TRUE(places.loaded());
-  const std::map<int, std::string> reread = {{0, "丰"}, {1, "镇"}, {2, "市"}};
-  const JoinedCellReader read = [&](int32_t left, int32_t right) -> std::optional<JoinedCell> {
-    const auto found = reread.find(((left + right) / 2 - kLineLeft) / kPitch);
-    if (found == reread.end()) return std::nullopt;
-    JoinedCell cell;
-    cell.candidates.classes[0] = ClassOf(found->second);
-    cell.candidates.count = 1;
-    return cell;
-  };
-  for (const bool box_at_first_ink : {true, false}) {
-    NewLineRecord record = Authority("辩真[111|1]公安局");
-    record.line.boxes[0] = kLineLeft + 11;  // 辩 [411, 447), 36 columns
-    record.line.boxes[1] = kLineLeft + 47;
-    record.line.boxes[4] = kLineLeft + 47;  // 真 [447, 469), narrow
-    record.line.boxes[5] = kLineLeft + 69;
-    if (!box_at_first_ink) record.box.left = kLineLeft + 11;
-    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, nullptr, false, &read)),
-              box_at_first_ink ? "丰镇市公安局" : "辩真111公安局");
-  }
-}
-
-// A city of the loaded place list read as printed keeps its reading where
-// its cells' candidates spell a city of the built-in tables; without the
-// list, those candidates put the city right as before.
 TEST(AuthorityOfficeTest, ACityOfThePlaceListReadAsPrintedStands) {
   const std::map<int, std::vector<std::string>> candidates = {{0, {"合"}}, {1, {"川"}}};
   {
