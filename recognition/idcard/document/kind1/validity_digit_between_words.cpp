@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "recognition/idcard/classifier/glyph_sampling.h"
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/kind1/field_location.h"
+#include "recognition/idcard/document/kind1/ink_columns_reading.h"
 #include "recognition/idcard/document/kind1/validity_date_cells.h"
 #include "recognition/idcard/document/kind1/validity_reread.h"
 #include "recognition/idcard/image/field_binariser.h"
@@ -56,24 +56,9 @@ struct Reading {
 // first candidate; none when they hold no ink.
 std::optional<Reading> ReadColumns(const std::vector<int16_t>& ink, int32_t w, int32_t h, int32_t first, int32_t last,
                                    GlyphClassifierKind kind) {
-  int32_t top = h, bottom = -1;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = first; x <= last; ++x)
-      if (ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] != 0) {
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-  const LabelView labels{ink.data(), w, h};
-  shared::Glyph glyph{};
-  if (bottom < top || SampleGlyph(labels, 0, 0, first, top, last, bottom, glyph) == 0) return std::nullopt;
-  GlyphQuery query;
-  query.kind = kind;
-  query.box = {static_cast<int16_t>(first), static_cast<int16_t>(top), static_cast<int16_t>(last),
-               static_cast<int16_t>(bottom)};
-  shared::GlyphVector vector{};
-  CandidateBlock candidates{};
-  const ClassifierContext context{};
-  ModelBoxClassifier().Classify(query, glyph, vector, candidates, context);
+  const std::optional<CandidateBlock> read = ReadInkColumns(ink, w, h, first, last, kind);
+  if (!read) return std::nullopt;
+  const CandidateBlock& candidates = *read;
   if (candidates.classes[0] < 0) return std::nullopt;
   return Reading{candidates.classes[0], candidates.scores[0]};
 }
