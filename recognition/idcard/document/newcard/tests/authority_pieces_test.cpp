@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,22 @@ using testing::ClassOf;
 using testing::kLineLeft;
 using testing::kPitch;
 using testing::PairLikeness;
+
+// A reader of joined cells answering, for the place a window centres on,
+// the candidates `reread` gives it, and none elsewhere; `seen` is told every
+// window asked for.
+JoinedCellReader FakeReread(const std::map<int, std::vector<std::string>>& reread,
+                            std::function<void(int32_t left, int32_t right)> seen) {
+  return [&reread, seen = std::move(seen)](int32_t left, int32_t right) -> std::optional<JoinedCell> {
+    seen(left, right);
+    const auto found = reread.find(((left + right) / 2 - kLineLeft) / kPitch);
+    if (found == reread.end()) return std::nullopt;
+    JoinedCell cell;
+    for (const std::string& m : found->second)
+      cell.candidates.classes[static_cast<std::size_t>(cell.candidates.count++)] = ClassOf(m);
+    return cell;
+  };
+}
 
 TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
   const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
@@ -76,15 +93,9 @@ TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
   };
   for (const Case& c : cases) {
     std::vector<std::pair<int32_t, int32_t>> windows;
-    const JoinedCellReader read = [&](int32_t left, int32_t right) -> std::optional<JoinedCell> {
+    const JoinedCellReader read = FakeReread(c.reread, [&windows](int32_t left, int32_t right) {
       windows.emplace_back(left - kLineLeft, right - kLineLeft);
-      const auto found = c.reread.find(((left + right) / 2 - kLineLeft) / kPitch);
-      if (found == c.reread.end()) return std::nullopt;
-      JoinedCell cell;
-      for (const std::string& m : found->second)
-        cell.candidates.classes[static_cast<std::size_t>(cell.candidates.count++)] = ClassOf(m);
-      return cell;
-    };
+    });
     NewLineRecord record = Authority(c.read);
     EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, nullptr, false, &read)), c.want) << c.what;
     EXPECT_EQ(windows, c.windows) << c.what;
@@ -152,15 +163,7 @@ TEST(AuthorityOfficeTest, ALineHoldingPiecesReadAgainAtItsPitch) {
   };
   for (const Case& c : cases) {
     std::size_t windows = 0;
-    const JoinedCellReader read = [&](int32_t left, int32_t right) -> std::optional<JoinedCell> {
-      ++windows;
-      const auto found = c.reread.find(((left + right) / 2 - kLineLeft) / kPitch);
-      if (found == c.reread.end()) return std::nullopt;
-      JoinedCell cell;
-      for (const std::string& m : found->second)
-        cell.candidates.classes[static_cast<std::size_t>(cell.candidates.count++)] = ClassOf(m);
-      return cell;
-    };
+    const JoinedCellReader read = FakeReread(c.reread, [&windows](int32_t, int32_t) { ++windows; });
     NewLineRecord record = Authority(c.read);
     EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, nullptr, false, &read)), c.want) << c.what;
     EXPECT_EQ(windows, c.windows) << c.what;
