@@ -298,7 +298,9 @@ TEST_F(IndependentPagesTest, VariedPagesPlacePinyinReadAsHanziAfterABoxHoldingTh
   for (const auto& c : cases) {
     std::vector<std::string> misses = MissesOf(c.seed, true);
     std::erase_if(misses, [&](const std::string& m) {
-      const auto in = [&](const std::string& slot) { return m.rfind(slot + ":", 0) == 0 || m.rfind(slot + " (", 0) == 0; };
+      const auto in = [&](const std::string& slot) {
+        return m.rfind(slot + ":", 0) == 0 || m.rfind(slot + " (", 0) == 0;
+      };
       return !in(c.hanzi_slot) && !in(c.pinyin_slot);
     });
     EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());

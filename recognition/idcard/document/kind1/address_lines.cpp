@@ -434,8 +434,7 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       text += std::string("1") + G("组");
       break;
     }
-    if (SpeckDigit(l, k) || DigitSliver(l, k) || HanziSliver(l, k) || UnitWordPiece(l, k, next_starts_yuan))
-      continue;
+    if (SpeckDigit(l, k) || DigitSliver(l, k) || HanziSliver(l, k) || UnitWordPiece(l, k, next_starts_yuan)) continue;
     if (const char* unit = UnitWordCells(l, k, next_starts_yuan); unit[0] != '\0') {
       text += unit;
       continue;

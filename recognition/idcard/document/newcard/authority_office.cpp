@@ -358,8 +358,7 @@ std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, i
 // 城西 stay, though 西宁 has a 城西). Empty when no pair or two qualify.
 std::optional<std::string> HeldPairOffice(const Listing& listing, const std::vector<Position>& city,
                                           const std::vector<Position>& rest, const std::string& city_read,
-                                          const std::string& district_read, int32_t pitch,
-                                          const std::string& words) {
+                                          const std::string& district_read, int32_t pitch, const std::string& words) {
   const int city_length = static_cast<int>(city.size()) - 1;
   const int district_length = static_cast<int>(rest.size()) - 3;
   std::vector<Offer> offers;

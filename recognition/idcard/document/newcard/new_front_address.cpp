@@ -440,24 +440,20 @@ void VillageGroup(AddressCells& a) {
 // The address rules in order: a split 口 first, so that the city sees it;
 // the pieces of the province's first hanzi before the province is read;
 // the listed places once the tables have put the province and its city
-// right; a 号 cut in two before the 1s read 且 or 竹, the 7s read 了 and the narrow "1"s, whose look-alikes its right half
-// may read as, and after it (its right half may be read as a sign) a sign
-// between digits, a speck inside a number dropped once the 号's halves are
-// joined (a low half may stand beside the number's digits) and before the
-// rules that weigh a number's digits; digits before the words after a
-// number, so that those see
-// them; a 号 put right before the search among the candidates of what
-// follows a number; a unit's joined 1 put before the unit word, which then
-// reads the cell as 单, and a room's before its 室, before that search
-// takes a candidate of the joined cell for the word; 建 before the other address words, which read the
-// 设 beside it; the word that ends a name before its number once the words
-// after numbers are read; the speck last, once 号 and 室 are read.
+// right; a 号 cut in two before the 1s read 且 or 竹, the 7s read 了 and the narrow "1"s, whose look-alikes its right
+// half may read as, and after it (its right half may be read as a sign) a sign between digits, a speck inside a number
+// dropped once the 号's halves are joined (a low half may stand beside the number's digits) and before the rules that
+// weigh a number's digits; digits before the words after a number, so that those see them; a 号 put right before the
+// search among the candidates of what follows a number; a unit's joined 1 put before the unit word, which then reads
+// the cell as 单, and a room's before its 室, before that search takes a candidate of the joined cell for the word; 建
+// before the other address words, which read the 设 beside it; the word that ends a name before its number once the
+// words after numbers are read; the speck last, once 号 and 室 are read.
 using AddressRule = void (*)(AddressCells&);
 constexpr AddressRule kAddressCellRules[] = {
-    MouthSplitIntoOnes,   PiecesBeforeProvince, ProvinceAndCity, ListedPlaces,    NumberSignHalves,
+    MouthSplitIntoOnes,   PiecesBeforeProvince, ProvinceAndCity,      ListedPlaces,    NumberSignHalves,
     SpeckInNumber,        SignBetweenDigits,    ElevenReadAsOneHanzi, SevenReadAsLiao, NarrowOnesBesideDigits,
-    NumberSignLookAlikes, UnitOneJoined,        RoomOneJoined,   UnitWord,        BuildLookAlikes,
-    BuildingLookAlike,    AddressWords,         OneReadAsDash,   AfterNumbers,    VillageGroup,
+    NumberSignLookAlikes, UnitOneJoined,        RoomOneJoined,        UnitWord,        BuildLookAlikes,
+    BuildingLookAlike,    AddressWords,         OneReadAsDash,        AfterNumbers,    VillageGroup,
     NameEndBeforeNumber,  SpeckAfterLastWord};
 
 }  // namespace

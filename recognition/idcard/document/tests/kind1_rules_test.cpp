@@ -135,8 +135,8 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressEndingInAJoinedHanzi) {
       {"广东省清远市清城区新华小郾", 59, 2, false},  // the name, sex or birth line
       {"1958年12月8日", 59, 3, false},               // a date
       {"小区28号楼1单元39", 59, 4, false},           // ends with a digit
-      {"有效期限19900901竿", 59, 5, false},         // a validity line
-      {"小区竿", 59, 4, false},                     // too few hanzi to measure
+      {"有效期限19900901竿", 59, 5, false},          // a validity line
+      {"小区竿", 59, 4, false},                      // too few hanzi to measure
   };
   for (const Case& c : cases) {
     CharRecordList list = RecordsOfText(c.text);
@@ -280,12 +280,12 @@ TEST(ValidityRereadTest, DigitsReadAsAWordOfTheSpan) {
 // the cut columns: reading the whole line once more joined the 19 of 1996
 // into 重 once 1月 (read 钥) was cut apart.
 TEST(ValidityRereadTest, TheCutCellsReadAgainInTheFirstReading) {
-  const std::vector<Cell> first_cells = {{"1", 550, 566}, {"9", 566, 597}, {"9", 598, 621},
+  const std::vector<Cell> first_cells = {{"1", 550, 566}, {"9", 566, 597},  {"9", 598, 621},
                                          {"6", 621, 646}, {"年", 646, 688}, {"钥", 689, 747},
-                                         {"2", 754, 778}, {"0", 778, 802}, {"日", 805, 838}};
+                                         {"2", 754, 778}, {"0", 778, 802},  {"日", 805, 838}};
   const std::vector<Cell> again_cells = {{"重", 550, 597}, {"9", 598, 621}, {"6", 621, 646},
                                          {"年", 646, 688}, {"1", 689, 713}, {"月", 715, 747},
-                                         {"2", 754, 778}, {"0", 778, 802}, {"日", 805, 838}};
+                                         {"2", 754, 778},  {"0", 778, 802}, {"日", 805, 838}};
   const CardLineRecord first = Line(first_cells, 167, 217), again = Line(again_cells, 167, 217);
   const CardLineRecord spliced = WithCellsFrom(first, again, 689, 747);
   EXPECT_EQ(spliced.Text(), korvan::text::Gbk("11999966年11月2200日"));

@@ -131,9 +131,8 @@ TEST(SegmentLineTest, AnAddressOrABureausJoinedPrintIsReadOn) {
     int h;
     bool read;
     bool authority_line = false;
-  } cases[] = {{true, 36, true},         {true, 48, true},          {false, 36, false},
-               {true, 30, false},        {true, 20, false},         {false, 36, true, true},
-               {false, 30, false, true}};
+  } cases[] = {{true, 36, true},  {true, 48, true},        {false, 36, false},      {true, 30, false},
+               {true, 20, false}, {false, 36, true, true}, {false, 30, false, true}};
   for (const Case& c : cases) {
     Fixture f(900, 50);
     f.ctx.line.address_line = c.address_line;
@@ -144,8 +143,14 @@ TEST(SegmentLineTest, AnAddressOrABureausJoinedPrintIsReadOn) {
     }
     f.Add(200, 1, 665, c.h);  // 466 wide
     const int records = f.Run();
-    EXPECT_EQ(records >= 3, c.read) << (c.address_line ? "address " : c.authority_line ? "bureau " : "") << "466x" << c.h;
-    EXPECT_EQ(records == 0, !c.read) << (c.address_line ? "address " : c.authority_line ? "bureau " : "") << "466x" << c.h;
+    EXPECT_EQ(records >= 3, c.read) << (c.address_line     ? "address "
+                                        : c.authority_line ? "bureau "
+                                                           : "")
+                                    << "466x" << c.h;
+    EXPECT_EQ(records == 0, !c.read) << (c.address_line     ? "address "
+                                         : c.authority_line ? "bureau "
+                                                            : "")
+                                     << "466x" << c.h;
 
     Fixture alone(300, 54);
     alone.ctx.line.line_index = 4;
@@ -153,7 +158,10 @@ TEST(SegmentLineTest, AnAddressOrABureausJoinedPrintIsReadOn) {
     alone.ctx.line.authority_line = c.authority_line;
     alone.classifier.Answer(5, {{kHanzi}, {30}});
     alone.Add(5, 2, 217, 2 + c.h * 52 / 48 - 1);  // 213 wide
-    EXPECT_EQ(alone.Run() > 0, c.read) << (c.address_line ? "address " : c.authority_line ? "bureau " : "") << "213 wide alone";
+    EXPECT_EQ(alone.Run() > 0, c.read) << (c.address_line     ? "address "
+                                           : c.authority_line ? "bureau "
+                                                              : "")
+                                       << "213 wide alone";
   }
 }
 

@@ -86,8 +86,8 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
                 const NameSpeller& speller) {
   // A value failing its field's checks as read (touching glyphs of heavy
   // print read as one) is read again in its ink's core.
-  std::optional<Piece> core = CoreReadingOfFailingValue(
-      speller.page, speller.layout->width, speller.layout->height, speller.read, field, read_value, known.line2);
+  std::optional<Piece> core = CoreReadingOfFailingValue(speller.page, speller.layout->width, speller.layout->height,
+                                                        speller.read, field, read_value, known.line2);
   // A place's pinyin read as hanzi after a box holding its hanzi and slash
   // would vote for a province by a hanzi it does not print (福建/FUJIAN
   // read 御州 was taken for 贵州).
@@ -414,9 +414,8 @@ bool NamesPlace(const Piece& p, const CodeNames& names) {
 // both labels unread, were stored the other way round by their rows.
 int BirthDateColumnLeaning(const std::vector<std::pair<int, const Piece*>>& dates, const Piece& place) {
   if (dates.size() < 2) return 0;
-  const auto earliest = std::min_element(dates.begin(), dates.end(), [](const auto& a, const auto& b) {
-    return a.first < b.first;
-  });
+  const auto earliest =
+      std::min_element(dates.begin(), dates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return std::abs(earliest->second->left - place.left) <= kColumnSlack ? 1 : 0;
 }
 }  // namespace

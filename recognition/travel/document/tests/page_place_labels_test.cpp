@@ -131,8 +131,8 @@ Piece PlaceValue(const std::string& text, const std::vector<std::pair<int, int>>
   for (std::size_t k = 0; k < p.chars.size(); ++k) {
     const auto [left, right] = k < boxes.size() ? boxes[k] : std::pair{0, 0};
     p.chars[k].second = left;
-    p.boxes.push_back(RegionBox{.top = 0, .left = static_cast<int16_t>(left), .right = static_cast<int16_t>(right),
-                                .bottom = 46, .tag = 0});
+    p.boxes.push_back(RegionBox{
+        .top = 0, .left = static_cast<int16_t>(left), .right = static_cast<int16_t>(right), .bottom = 46, .tag = 0});
     p.candidates.push_back(HanziCandidates{p.chars[k].first});
   }
   return p;
