@@ -105,8 +105,8 @@ class IndependentPagesTest : public ::testing::Test {
     const auto truth = travelbench::ReadTruth(paths[0] + ".truth");
     if (!truth) return {"no readable truth"};
     travel::TravelDocSlots slots{};
-    const int result =
-        travel::RecogTravelDocFile(paths[0].c_str(), travelbench::EngineKind(truth->at("kind")), &slots, nullptr, nullptr);
+    const int result = travel::RecogTravelDocFile(paths[0].c_str(), travelbench::EngineKind(truth->at("kind")), &slots,
+                                                  nullptr, nullptr);
     std::vector<std::string> misses;
     for (const travelbench::FieldCheck& c : travelbench::CompareWithTruth(*truth, result, slots))
       if (!c.right) misses.push_back(c.field + ": " + c.want + " > " + c.got);
@@ -125,10 +125,19 @@ class IndependentPagesTest : public ::testing::Test {
 
   // The misses of the varied-print document `seed` in the one slot `field`
   // ("slot2: ..." or, handed to the fallback, "slot2 (fallback): ...").
-  std::vector<std::string> FieldMissesOf(std::uint64_t seed, const char* field) {
+  std::vector<std::string> FieldMissesOf(std::uint64_t seed, const char* field) { return FieldMissesOf(seed, {field}); }
+
+  // The misses of the varied-print document `seed` in any of the slots
+  // `fields` (a place's hanzi and pinyin slots read together).
+  std::vector<std::string> FieldMissesOf(std::uint64_t seed, std::initializer_list<const char*> fields) {
     std::vector<std::string> misses = MissesOf(seed, true);
-    const std::string slot(field);
-    std::erase_if(misses, [&](const std::string& m) { return m.rfind(slot + ":", 0) != 0 && m.rfind(slot + " (", 0) != 0; });
+    std::erase_if(misses, [&](const std::string& m) {
+      for (const char* field : fields) {
+        const std::string slot(field);
+        if (m.rfind(slot + ":", 0) == 0 || m.rfind(slot + " (", 0) == 0) return false;
+      }
+      return true;
+    });
     return misses;
   }
 

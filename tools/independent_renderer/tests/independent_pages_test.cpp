@@ -264,18 +264,12 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceHanziBoxedWithTheirPinyinMeasuredOf
     const char* pinyin_slot;
     const char* what;
   } cases[] = {
-      {20318, "slot10", "slot11", "新疆 read 脚"},
-      {20868, "slot10", "slot11", "新疆 read 郴坷脚"},
-      {20617, "slot10", "slot11", "新疆 read 鞭聊"},
-      {20727, "slot7", "slot8", "湖北 read 湖卿"},
+      {20318, "slot10", "slot11", "新疆 read 脚"},   {20868, "slot10", "slot11", "新疆 read 郴坷脚"},
+      {20617, "slot10", "slot11", "新疆 read 鞭聊"}, {20727, "slot7", "slot8", "湖北 read 湖卿"},
       {20438, "slot7", "slot8", "新疆 read M WG"},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> misses = MissesOf(c.seed, true);
-    std::erase_if(misses, [&](const std::string& m) {
-      const auto in = [&](const std::string& slot) { return m.rfind(slot + ":", 0) == 0 || m.rfind(slot + " (", 0) == 0; };
-      return !in(c.hanzi_slot) && !in(c.pinyin_slot);
-    });
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, {c.hanzi_slot, c.pinyin_slot});
     EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
   }
 }
@@ -296,13 +290,7 @@ TEST_F(IndependentPagesTest, VariedPagesPlacePinyinReadAsHanziAfterABoxHoldingTh
       {26059, "slot7", "slot8", "湖北 read 渊卿盘"},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> misses = MissesOf(c.seed, true);
-    std::erase_if(misses, [&](const std::string& m) {
-      const auto in = [&](const std::string& slot) {
-        return m.rfind(slot + ":", 0) == 0 || m.rfind(slot + " (", 0) == 0;
-      };
-      return !in(c.hanzi_slot) && !in(c.pinyin_slot);
-    });
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, {c.hanzi_slot, c.pinyin_slot});
     EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
   }
 }
@@ -323,8 +311,7 @@ TEST_F(IndependentPagesTest, VariedPagesUnlabelledPlacesToldByTheBirthDatesColum
 // alone) and stored as the issue's. A value of hanzi alone sharing a single
 // hanzi with its province is too little: the place is left unread.
 TEST_F(IndependentPagesTest, VariedPagesOneHanziOfAPlaceIsNoPlaceLeft) {
-  std::vector<std::string> misses = MissesOf(26333, true);
-  std::erase_if(misses, [](const std::string& m) { return m.rfind("slot10", 0) != 0 && m.rfind("slot11", 0) != 0; });
+  const std::vector<std::string> misses = FieldMissesOf(26333, {"slot10", "slot11"});
   for (const std::string& m : misses)
     EXPECT_TRUE(m.size() > 4 && m.substr(m.size() - 4) == " > ?") << "26333 (男/M read 舅州 taken for 贵州): " << m;
 }
@@ -476,19 +463,19 @@ TEST_F(IndependentPagesTest, VariedPagesSurnamesJoinedToTheirLabelByNoiseCutApar
 TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInEveryFace) {
   const SetFigure f = ReadSet(kEveryFaceSeed, "");
   EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in every face all exact", f.exact, f.pages,
-                                                 kEveryFaceMeasured));
+                                                  kEveryFaceMeasured));
 }
 
 TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInNotoSerifCjkBold) {
   const SetFigure f = ReadSet(kSerifBoldSeed, kSerifBold);
   EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in serif bold all exact", f.exact, f.pages,
-                                                 kSerifBoldMeasured));
+                                                  kSerifBoldMeasured));
 }
 
 TEST_F(IndependentPagesTest, ChineseDataPagesEveryFieldExactInVariedPrint) {
   const SetFigure f = ReadSet(kVariedSeed, "", true);
-  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in the varied print all exact", f.exact,
-                                                 f.pages, kVariedMeasured));
+  EXPECT_TRUE(korvan::testing::MeetsAccuracyFloor("Chinese data pages in the varied print all exact", f.exact, f.pages,
+                                                  kVariedMeasured));
 }
 
 }  // namespace
