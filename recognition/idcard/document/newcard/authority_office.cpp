@@ -159,17 +159,30 @@ void AddListedPlaces(const PlaceList& places, Add add) {
   }
 }
 
-// The district-level places of the list that are neither districts nor
-// cities, those of one character and its unit word too (莒县, 威县): their
-// one character is put right from its cell's candidates alone
-// (CountyGuessesAllowed).
+// Whether the district `p` (a 区) has a city's bureau above it: its
+// nearest printed place above is a city or a municipality, named …市. A
+// district of a prefecture (大兴安岭地区's 加格达奇区, 阿拉善盟's
+// development zone) or one under its province directly (神农架林区) has
+// none, and its own bureau prints DISTRICT公安局 as a county's does.
+bool UnderCityBureau(const PlaceList& places, PlaceId p) {
+  static const std::string shi = korvan::text::Gbk("市");
+  const std::vector<PlaceId> path = places.Path(p);
+  return path.size() >= 2 && EndsWith(places.Name(path[path.size() - 2]), shi);
+}
+
+// The district-level places of the list whose bureaus print
+// PLACE公安局: those that are neither districts nor cities, those of one
+// character and its unit word too (莒县, 威县), whose one character is put
+// right from its cell's candidates alone (CountyGuessesAllowed), and the
+// districts with no city's bureau above them (UnderCityBureau).
 void AddListedCounties(const PlaceList& places, std::set<std::string>& counties) {
   using korvan::text::Gbk;
   static const std::string shi = Gbk("市"), qu = Gbk("区");
   for (PlaceId p = 0; p < places.size() && places.Level(p) <= kDistrictLevel; ++p) {
     if (places.Level(p) != kDistrictLevel || !places.Printed(p)) continue;
     const std::string_view name = places.Name(p);
-    if (name.size() >= 2 * kCharacterBytes && !EndsWith(name, shi) && !EndsWith(name, qu)) counties.emplace(name);
+    if (name.size() < 2 * kCharacterBytes || EndsWith(name, shi)) continue;
+    if (!EndsWith(name, qu) || !UnderCityBureau(places, p)) counties.emplace(name);
   }
 }
 

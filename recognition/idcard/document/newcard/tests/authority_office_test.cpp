@@ -122,7 +122,9 @@ TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
                                                  .Add("河北省/邢台市/广宗县/广宗镇/城关村")
                                                  .Add("河北省/邢台市/威县/洺州镇/东关村")
                                                  .Add("山东省/日照市/莒县/城阳街道/城东社区")
-                                                 .Add("云南省/临沧市/双江拉祜族佤族布朗族傣族自治县/勐勐镇/城东社区"));
+                                                 .Add("云南省/临沧市/双江拉祜族佤族布朗族傣族自治县/勐勐镇/城东社区")
+                                                 .Add("黑龙江省/大兴安岭地区/加格达奇区/东山街道/城东社区")
+                                                 .Add("河北省/邢台市/信都区/西门里街道/城东社区"));
   ASSERT_TRUE(places.loaded());
   struct Case {
     std::string what, read;
@@ -147,6 +149,10 @@ TEST(AuthorityOfficeTest, CountyBureausCheckedAgainstTheListedCounties) {
        {{5, {"佤"}}},
        "双江拉祜族佤族布朗族傣族自治县公安局"},
       {"a county the list lacks", "沂南县公安局", {}, "沂南县公安局"},
+      // A prefecture's district prints its own bureau as a county does; a
+      // city's district never does.
+      {"奇 among 寄's candidates in a prefecture's district", "加格达寄区公安局", {{3, {"奇"}}}, "加格达奇区公安局"},
+      {"都 among 部's candidates in a city's district", "信部区公安局", {{1, {"都"}}}, "信部区公安局"},
   };
   for (const Case& c : cases) {
     NewLineRecord record = Authority(c.read, c.candidates);
@@ -322,7 +328,8 @@ TEST(AuthorityOfficeTest, ACountyReadWholeUpToTheEdgeIsItsBureau) {
   const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
                                                  .Add("云南省/临沧市/双江拉祜族佤族布朗族傣族自治县/勐勐镇/城东社区")
                                                  .Add("河北省/邢台市/广宗县/广宗镇/城关村")
-                                                 .Add("河北省/邢台市/信都区/西门里街道/城东社区"));
+                                                 .Add("河北省/邢台市/信都区/西门里街道/城东社区")
+                                                 .Add("内蒙古自治区/阿拉善盟/内蒙古阿拉善高新技术产业开发区/乌兰布和街道/城东社区"));
   ASSERT_TRUE(places.loaded());
   struct Case {
     std::string what, read;
@@ -335,6 +342,11 @@ TEST(AuthorityOfficeTest, ACountyReadWholeUpToTheEdgeIsItsBureau) {
       {"a county's start", "双江拉祜族佤族[12|1]", true, "双江拉祜族佤族12"},
       {"a county the list lacks", "沂南县[12|1]", true, "沂南县12"},
       {"a city's name", "邢台市[12|1]", true, "邢台市12"},
+      // A prefecture's district has no city's bureau above it: it prints
+      // its own; a city's district prints as the city's branch.
+      {"a prefecture's district, 公安局 lost past the edge", "内蒙古阿拉善高新技术产业开发区", true,
+       "内蒙古阿拉善高新技术产业开发区公安局"},
+      {"a city's district", "信都区", true, "信都区"},
   };
   for (const Case& c : cases) {
     NewLineRecord record = Authority(c.read);
