@@ -45,14 +45,17 @@ void FillGaps(SegmentTable& t, int count) {
 // by 31).
 constexpr int kFewestTouchingNameHanzi = 2, kMostTouchingNameHanzi = 4;
 
-// On the line the newer front's reading marks as its name, two hanzi take
-// three tenths of a height: a pair whose taller glyph stands low (王飞, 59
+// On the line the newer front's reading marks as its name, two hanzi stand
+// 1.6 to 2.3 heights wide: a pair whose taller glyph stands low (王飞, 59
 // by 26: 飞 fills its width, not its height) and heavy condensed print
-// (雷鑫, 80 by 47) lie just outside a quarter. The front's other lines
-// share its line index, and a wrapped address end of that shape (154号)
-// is read otherwise.
+// (雷鑫, 80 by 47) lie just outside a quarter of a height from two, and
+// heavier condensed print narrower still (韦福 76 by 45, 陶宁 82 by 49 on
+// fronts drawn with seeds 26910 and 28293, both names lost). Wider than
+// 2.3 heights the segment may be three condensed hanzi and is left to
+// that test. The front's other lines share its line index, and a wrapped
+// address end of that shape (154号) is read otherwise.
 bool TwoTouchingNameHanzi(const LineReadingState& line, int w, int h) {
-  return line.name_line && 10 * std::abs(w - 2 * h) <= 3 * h;
+  return line.name_line && 10 * w >= 16 * h && 10 * w <= 23 * h;
 }
 
 // On the line read as the name, three hanzi of condensed print stand
