@@ -109,10 +109,12 @@ bool RecutNameAfterLabel(SegmentationContext& ctx, int segment_count) {
   return RecutValue(ctx, segment_count, widest, list.count - 1, tallest, kNameHanzi);
 }
 
-bool RecutNationValue(SegmentationContext& ctx, int segment_count) {
-  const CharRecordList& list = ctx.line.records;
-  if (ctx.line.labels == nullptr || segment_count <= 0 || list.count < 1) return false;
-  const int tallest = Tallest(list);
+namespace {
+
+// The first record of the nation at the line's end: the run of records
+// whose gaps are narrower than half a hanzi, back to a smaller hanzi read
+// well (the label 民族 before it); 0 when the run reaches the line's start.
+int NationValueStart(const CharRecordList& list, int tallest) {
   int first = list.count - 1;
   int left = list.records[static_cast<std::size_t>(first)].left;
   while (first > 0) {
@@ -122,9 +124,89 @@ bool RecutNationValue(SegmentationContext& ctx, int segment_count) {
     --first;
     left = std::min(left, static_cast<int>(before.left));
   }
+  return first;
+}
+
+// Cells a nation is cut into at most, and a cell's least and most raw
+// width (tenths of a hanzi): a cutting's cell holds a hanzi's ink.
+constexpr int kMostNationCells = 4;
+
+// Every path of boundaries from `path.back()` to the span's last one, of
+// cells a hanzi wide read as hanzi, offered to `offer` when complete.
+template <typename Offer>
+void WalkHanziCells(SpanCutter& cutter, const Span& span, int hw, std::vector<int>& path, Offer& offer) {
+  const int p = path.back(), end = static_cast<int>(span.starts.size()) - 1;
+  if (p == end) return offer(path);
+  if (static_cast<int>(path.size()) - 1 >= kMostNationCells) return;
+  for (int q = p + 1; q <= end; ++q) {
+    const int raw = span.starts[static_cast<std::size_t>(q)] - span.starts[static_cast<std::size_t>(p)];
+    if (10 * raw > (kHanziHighTenths + 1) * hw) break;
+    const Cell& c = cutter.CellAt(p, q);
+    const int w = Width(c.tight);
+    if (!IsHanziClass(c.cls()) || 10 * w < kHanziLowTenths * hw || 10 * w > kHanziHighTenths * hw) continue;
+    path.push_back(q);
+    WalkHanziCells(cutter, span, hw, path, offer);
+    path.pop_back();
+  }
+}
+
+}  // namespace
+
+bool RecutNationValue(SegmentationContext& ctx, int segment_count) {
+  const CharRecordList& list = ctx.line.records;
+  if (ctx.line.labels == nullptr || segment_count <= 0 || list.count < 1) return false;
+  const int tallest = Tallest(list);
+  const int first = NationValueStart(list, tallest);
   // The sex stands first on the line, a wide gap before the label.
   if (first == 0) return false;
   return RecutValue(ctx, segment_count, first, list.count - 1, tallest, kNationHanzi);
+}
+
+bool RecutNationByList(SegmentationContext& ctx, int segment_count, ListedValueCost listed) {
+  const CharRecordList& list = ctx.line.records;
+  if (listed == nullptr || ctx.line.labels == nullptr || segment_count <= 0 || list.count < 1) return false;
+  const int hw = Tallest(list);
+  const int first = NationValueStart(list, hw);
+  if (first == 0 || hw <= 0) return false;
+  Span span;
+  span.first_record = first;
+  span.last_record = list.count - 1;
+  span.left = span.top = 1 << 20;
+  bool joined = false;
+  for (int i = first; i < list.count; ++i) {
+    const CharRecord& r = list.records[static_cast<std::size_t>(i)];
+    span.left = std::min(span.left, static_cast<int>(r.left));
+    span.right = std::max(span.right, Right(r));
+    span.top = std::min(span.top, static_cast<int>(r.top));
+    span.bottom = std::max(span.bottom, Bottom(r));
+    joined = joined || 10 * r.width >= kWideTenths * hw;
+  }
+  const int width = span.right - span.left + 1;
+  if (!joined || width > kMostNationCells * hw) return false;
+  StartsAtInkAndPitch(ctx, hw, kCutsPerHanzi * width / hw + kExtraCuts, span);
+  SpanCutter cutter(ctx, segment_count, span, hw);
+  SpanCutter::Cutting best;
+  int best_cost = -1, best_value = -1;
+  bool tie = false;
+  const auto offer = [&](const std::vector<int>& path) {
+    std::vector<const BoxResult*> cells;
+    for (std::size_t k = 0; k + 1 < path.size(); ++k) cells.push_back(&cutter.CellAt(path[k], path[k + 1]).result);
+    int value = -1;
+    const int cost = listed(cells, value);
+    if (cost < 0) return;
+    if (best_cost < 0 || cost < best_cost) {
+      best.path = path;
+      best_cost = cost;
+      best_value = value;
+      tie = false;
+    } else if (cost == best_cost && value != best_value) {
+      tie = true;
+    }
+  };
+  std::vector<int> path{0};
+  WalkHanziCells(cutter, span, hw, path, offer);
+  if (best_cost < 0 || tie) return false;
+  return ApplyCutting(ctx, span, cutter, best);
 }
 
 bool RecutAuthorityPlace(SegmentationContext& ctx, int segment_count) {

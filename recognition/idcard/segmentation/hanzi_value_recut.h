@@ -8,6 +8,8 @@
 // value's width replaces its records.
 #pragma once
 
+#include <vector>
+
 #include "recognition/idcard/segmentation/segmentation_context.h"
 
 namespace mirrit::idcard {
@@ -31,6 +33,22 @@ bool RecutNameAfterLabel(SegmentationContext& ctx, int segment_count);
 // at the line's end whose gaps are narrower than half a hanzi, back to a
 // smaller hanzi read well (the label 民族 before it).
 bool RecutNationValue(SegmentationContext& ctx, int segment_count);
+
+// How well cells read as a listed value: given the readings of a cutting's
+// cells, left to right, a cost (lower is better) of the listed value their
+// candidates spell, its number put in `value`; -1 when they spell none or
+// two equally well.
+using ListedValueCost = int (*)(const std::vector<const BoxResult*>& cells, int& value);
+
+// Where RecutNationValue finds no cutting whose cells all read fairly and
+// the nation's records hold one as wide as 1.3 hanzi or wider (dense hanzi
+// joined by close print: 蒙古 one record, the cutting's 蒙 read no better
+// than 285 and only 蒙 as its second candidate), the value is cut into the
+// cells of a hanzi's width whose candidates spell a listed nation at the
+// least `listed` cost; none when two cuttings spell two values at the
+// same cost.
+// Answers whether the value was cut again.
+bool RecutNationByList(SegmentationContext& ctx, int segment_count, ListedValueCost listed);
 
 // The same for the place an issuing authority names before its 公安 (the
 // city with its 市, the county with its 县): heavy print breaks its hanzi

@@ -77,6 +77,7 @@ bool ReadPage(IdCardEngineContext& ctx, uint8_t* pixels, int32_t width, int32_t 
   const int n = ReadCardLines(ctx, page.straight, page.width, page.height, boxes.data(), count, records.data());
   LocateFields(records.data(), n, page.fields, ctx.card);
   RereadNation(ctx, page.straight, page.width, page.height, page.fields);
+  NationNearestByGlyphs(records.data(), n, page.fields);
   RereadBrokenName(ctx, page.straight, page.width, page.height, page.fields);
   RereadJoinedValidity(ctx, page.straight, page.width, page.height, records.data(), n, page.fields);
   RereadDigitBetweenWords(page.straight, page.width, page.height, records.data(), n, page.fields);

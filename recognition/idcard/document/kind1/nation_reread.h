@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "recognition/idcard/document/card_line_record.h"
 #include "recognition/idcard/document/idcard_engine_state.h"
 #include "recognition/idcard/document/idcard_fields.h"
 
@@ -17,5 +18,12 @@ namespace mirrit::idcard {
 // the listed nation they read, if any.
 void RereadNation(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                   IdCardFields& fields);
+
+// When fields.nation is still no listed nation and the sex line among
+// records 0 .. count - 1 read it as one to four hanzi of a character's
+// width each (a lone 畲 of heavy print read 窗, its next candidates 害 富
+// 亩 宙), stores the listed nation their glyphs lie nearest
+// (NationByGlyphs), if any: the value is no 汉 left by default.
+void NationNearestByGlyphs(const CardLineRecord* records, int count, IdCardFields& fields);
 
 }  // namespace mirrit::idcard

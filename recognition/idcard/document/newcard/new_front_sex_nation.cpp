@@ -9,6 +9,7 @@
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/fields/nation_by_glyphs.h"
 #include "recognition/idcard/postprocess/glyph_likeness.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/text_helpers.h"
@@ -192,22 +193,7 @@ int NationByGlyphs(const NewLineRecord& record, const LineView& v, const std::ve
     if (i == kUnknownCell || !v.wide(i) || !record.line.has_glyph[at]) return -1;
     read.push_back({std::string(v.cell(i), 2), {}, record.line.glyphs[at], true});
   }
-  LeastCostName least;
-  for (int k = 0; k < kNationSpellingCount; ++k) {
-    const char* name = NationSpelling(k);
-    if (name == nullptr || std::strlen(name) != 2 * read.size()) continue;
-    int cost = 0;
-    for (std::size_t j = 0; j < read.size() && cost >= 0; ++j) {
-      const std::string character(name + 2 * j, 2);
-      const int farther = character == read[j].text ? 0 : ModelGlyphLikeness().PercentFarther(read[j], character);
-      cost = farther < 0 || farther > kMaxLookAlikePercent ? -1 : cost + farther;
-    }
-    if (cost < 0) continue;
-    // Two spellings of one nation equally near are no tie.
-    if (least.best >= 0 && cost == least.best_cost && NationOfSpelling(k) == NationOfSpelling(least.best)) continue;
-    least.Offer(k, cost);
-  }
-  return least.Answer();
+  return idcard::NationByGlyphs(read, ModelGlyphLikeness());
 }
 
 // The nation from the value cells: the name they read, else the name their

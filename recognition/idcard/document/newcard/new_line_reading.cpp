@@ -8,6 +8,7 @@
 
 #include "recognition/idcard/document/newcard/date_digit_cutting.h"
 #include "recognition/idcard/document/newcard/date_dot_splitting.h"
+#include "recognition/idcard/document/newcard/nation_cutting_cost.h"
 #include "recognition/idcard/document/newcard/one_segment_line.h"
 #include "common/text/gbk.h"
 #include "recognition/idcard/image/field_binariser.h"
@@ -108,7 +109,7 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
       RegroupTouchingPrint(ctx, count);
       SettleOnesReadAsHanzi(ctx);
       if (line.name_line) RecutNameValue(ctx, count);
-      if (line.nation_line) RecutNationValue(ctx, count);
+      if (line.nation_line && !RecutNationValue(ctx, count)) RecutNationByList(ctx, count, NationCuttingCost);
       if (line.authority_line) RecutAuthorityPlace(ctx, count);
     }
   }

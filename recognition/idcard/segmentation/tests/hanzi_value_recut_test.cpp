@@ -249,6 +249,47 @@ TEST(HanziValueRecutTest, TheNationAfterTheSexAndLabelIsCutAgainIntoHanzi) {
   }
 }
 
+// A nation of two dense hanzi joined into one record by close print (蒙古
+// read 骷, 74 columns beside a sex 33 wide) whose hanzi, cut apart, read no
+// better than 285: no cutting reads fairly, and the value is cut into the
+// hanzi whose candidates spell a listed nation (here 301 302, weighed by
+// their scores). A cutting that spells none, or a value without a joined
+// record, stays.
+int SpellsThreeHundredOneTwo(const std::vector<const BoxResult*>& cells, int& value) {
+  if (cells.size() != 2 || cells[0]->classes[0] != 301 || cells[1]->classes[0] != 302) return -1;
+  value = 7;
+  return cells[0]->scores[0] + cells[1]->scores[0];
+}
+int SpellsNothing(const std::vector<const BoxResult*>& /*cells*/, int& /*value*/) { return -1; }
+
+TEST(HanziValueRecutTest, AJoinedNationReadPoorlyIsCutIntoTheHanziOfAListedNation) {
+  constexpr int kShift = 60;
+  struct Case {
+    std::string what;
+    std::vector<Rec> records;
+    ListedValueCost listed;
+    bool cut;
+  } cases[] = {
+      {"two hanzi joined, their cells spelling a listed nation", {{30, 105, kTop, kBottom, 401}},
+       SpellsThreeHundredOneTwo, true},
+      {"two hanzi joined, their cells spelling none", {{30, 105, kTop, kBottom, 401}}, SpellsNothing, false},
+      {"two hanzi read apart", {{30, 65, kTop, kBottom, 401}, {70, 105, kTop, kBottom, 402}},
+       SpellsThreeHundredOneTwo, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f(285, kShift, true);
+    Records before = {{Fixture::kSex, 2}, {kLabel, kShift + 2}};
+    for (const Rec& r : c.records) {
+      f.AddRecord(kShift + r.l, kShift + r.r, r.t, r.b, r.cls, 300);
+      before.emplace_back(r.cls, kShift + r.l);
+    }
+    EXPECT_FALSE(RecutNationValue(f.ctx, f.segments)) << c.what;
+    EXPECT_EQ(RecutNationByList(f.ctx, f.segments, c.listed), c.cut) << c.what;
+    const Records cut = {{Fixture::kSex, 2}, {kLabel, kShift + 2}, {301, kShift + 30}, {302, kShift + 70}};
+    EXPECT_EQ(f.Read(), c.cut ? cut : before) << c.what;
+  }
+}
+
 // An issuing authority: a place of three hanzi (a city and its 市) at
 // columns 30, 70 and 110, each its own segment drawn as a frame that read
 // alone reads 301-303, then 公安局 read well at columns 150, 190 and 230.
