@@ -223,6 +223,15 @@ std::optional<NewLineRecord> JoinPlacePieces(const NewLineRecord& record, const 
   return joined;
 }
 
+bool HanziCellsOverlap(const NewLineRecord& record) {
+  const int n = std::min(static_cast<int>(strnlen(record.line.text.data(), kLineTextSize)) / 2, kMaxLineCharacters);
+  for (int i = 0; i + 1 < n; ++i) {
+    const Cell a = CellAt(record, i);
+    if (!a.single_byte && a.right > CellAt(record, i + 1).left) return true;
+  }
+  return false;
+}
+
 std::optional<NewLineRecord> ReadLineAtPitch(const NewLineRecord& record, const JoinedCellReader& read) {
   const char* text = record.line.text.data();
   const int n = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);

@@ -38,6 +38,12 @@ JoinedCellReader LineCellReader(const uint8_t* pixels, int32_t width, int32_t he
 // followed by a cell, or a place joined reads no hanzi.
 std::optional<NewLineRecord> JoinPlacePieces(const NewLineRecord& record, const JoinedCellReader& read);
 
+// Whether a hanzi cell of the line runs past the left of the cell after
+// it: heavy print joined a character to the next one's first stroke and
+// the line was cut where neither ends (县 and the left stroke of 公 read
+// 墅, 公 read from the rest).
+bool HanziCellsOverlap(const NewLineRecord& record);
+
 // The authority read again as a whole at its pitch: the line's width, from
 // its first cell's left to its last cell's right, shared alike among as
 // many places as the median step between neighbouring hanzi cells (about

@@ -450,9 +450,12 @@ std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness, 
   // cells are read again, the place's pieces joined first, then the whole
   // line at its pitch, and a reading stands where the office it spells is
   // listed. An office of hanzi alone that is not listed has the places
-  // holding a narrow hanzi (a piece) joined and read again.
+  // holding a narrow hanzi (a piece) joined and read again, and the whole
+  // line read at its pitch when a hanzi cell runs into the next one's
+  // columns (cut where neither character ends).
   const bool surely_wrong =
-      std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) ||
+      HanziCellsOverlap(as_read);
   if (read == nullptr || NamesListedOffice(text)) return text;
   for (const auto again : {&JoinPlacePieces, &ReadLineAtPitch}) {
     if (!surely_wrong && again != &JoinPlacePieces) break;

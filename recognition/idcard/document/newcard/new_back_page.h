@@ -80,7 +80,8 @@ void RestoreBureauWords(NewLineRecord& record);
 // one character names its listed one (NearBranchOffice). With `read`, where the cells
 // as read name no listed office, the place before 公安 with its pieces
 // (digits, letters, narrow hanzi) joined and read again (JoinPlacePieces),
-// or with digits or letters left the line read again at its pitch
+// or with digits or letters left or hanzi cells overlapping
+// (HanziCellsOverlap) the line read again at its pitch
 // (ReadLineAtPitch), gives the office when that one is listed
 // (NamesListedOffice).
 std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness = &ModelGlyphLikeness(),

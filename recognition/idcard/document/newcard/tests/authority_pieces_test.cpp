@@ -170,6 +170,37 @@ TEST(AuthorityOfficeTest, ALineHoldingPiecesReadAgainAtItsPitch) {
   }
 }
 
+// Heavy print can join a character to the next one's first stroke, and the
+// line is then cut where neither ends (丁青县 read 丁青墅, the 墅 cell running
+// 12 columns into 公's): a line whose hanzi cells overlap and whose office
+// is not listed is read again at its pitch; cells standing apart leave a
+// text of hanzi alone as read. The reader answers by the place of 37
+// columns a window is centred in.
+TEST(AuthorityOfficeTest, ALineWhoseHanziCellsOverlapIsReadAgainAtItsPitch) {
+  const mirrit::testing::LoadedPlaces places(
+      mirrit::testing::PlaceListBuilder().Add("西藏自治区/昌都市/丁青县/丁青镇/城东村"));
+  ASSERT_TRUE(places.loaded());
+  struct Case {
+    std::string what;
+    int32_t overlap;  // columns the third cell runs past the fourth's left
+    std::map<int, std::vector<std::string>> reread;
+    std::string want;
+    std::size_t windows;
+  } cases[] = {
+      {"the county's 县 joined to 公's stroke", 12, {{2, {"县"}}}, "丁青县公安局", 1},
+      {"read again to no listed office", 12, {{2, {"墅"}}}, "丁青墅公安局", 1},
+      {"cells standing apart", -4, {{2, {"县"}}}, "丁青墅公安局", 0},
+  };
+  for (const Case& c : cases) {
+    std::size_t windows = 0;
+    const JoinedCellReader read = FakeReread(c.reread, [&windows](int32_t, int32_t) { ++windows; });
+    NewLineRecord record = Authority("丁青墅公安局");
+    record.line.boxes[4 * 2 + 1] = kLineLeft + 3 * kPitch + c.overlap;
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, nullptr, false, &read)), c.want) << c.what;
+    EXPECT_EQ(windows, c.windows) << c.what;
+  }
+}
+
 // A line read again at its pitch starts at its box's first ink column
 // where its first cell starts later, the first strokes dropped: 丰镇 read
 // 辩真 with 市 in pieces, 辩 (丰's stem and 镇's radical) starting 11
