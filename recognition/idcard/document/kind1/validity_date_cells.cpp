@@ -483,6 +483,12 @@ void WriteCell(CardLineRecord& l, int k, const char* gbk) {
   std::fill_n(l.line.alternatives.begin() + static_cast<std::ptrdiff_t>(kA * at), kA, 0);
 }
 
+int32_t MergedPairOfOnesLeft(const CardLineRecord& l) {
+  const CardLineRecord cells = WithoutDotCells(WithSerifedOnes(WithoutLabelPieces(l)));
+  const int k = MergedPairOfOnes(cells);
+  return k < 0 ? -1 : cells.L(k);
+}
+
 CardLineRecord DateCells(const CardLineRecord& l) {
   return WithMergedOnes(WithoutDotCells(WithSerifedOnes(WithoutLabelPieces(l))));
 }

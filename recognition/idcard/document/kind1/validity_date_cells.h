@@ -34,6 +34,12 @@ bool YearRunIntoLabel(const CardLineRecord& l, int first);
 // after it, -1 when there is none.
 int DottedDate(const CardLineRecord& l, std::string& date);
 
+// The left column of the cell of `l` the date parses write as a month's or
+// day's "11" read as one hanzi (MergedPairOfOnes in the cells the parses
+// read), -1 when they write none: a guess made from the cell's width
+// alone, which two other digits run together can fill as well.
+int32_t MergedPairOfOnesLeft(const CardLineRecord& l);
+
 // The line with cell k parted at column `cut` (L(k) <= cut < R(k)) into
 // two cells, left..cut and cut + 1..right, both holding what cell k held
 // until written (WriteCell) but for its glyph; the line as it is when

@@ -145,15 +145,38 @@ std::optional<CardLineRecord> PartedByPieces(IdCardEngineContext& ctx, const uin
   return out;
 }
 
+// Cell k of `out` parted where its two halves meet (the one cut DigitCuts
+// places in it), each half written as the digit it reads alone
+// (PieceText); nothing when the cell takes no single cut or a half reads
+// as no digit.
+std::optional<CardLineRecord> PartedIntoTwoDigits(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width,
+                                                  int32_t height, const CardLineRecord& out, int k, int32_t digit,
+                                                  const std::vector<int32_t>& ink) {
+  const std::vector<int32_t> cut = DigitCuts(ink, out.L(k), out.R(k), digit);
+  if (cut.size() != 1) return std::nullopt;
+  const std::string left = PieceText(ctx, pixels, width, height, out, k, cut[0], true);
+  const std::string right = PieceText(ctx, pixels, width, height, out, k, cut[0], false);
+  const auto digit_text = [](const std::string& t) {
+    return t.size() == 2 && t[0] >= '0' && t[0] <= '9' && t[1] == t[0];
+  };
+  if (!digit_text(left) || !digit_text(right)) return std::nullopt;
+  CardLineRecord split = WithCellParted(out, k, cut[0]);
+  if (split.Cells() != out.Cells() + 1) return std::nullopt;
+  const char first[] = {left[0], '\0'}, second[] = {right[0], '\0'};
+  WriteCell(split, k, first);
+  WriteCell(split, k + 1, second);
+  return split;
+}
+
 // The line with each cell beside a digit that reads as a hanzi other than
 // the date's words, left of the span and as wide as two digits (1.4 to 2.5
 // of them), parted where its two halves meet and each half written as the
-// digit it reads alone (PieceText); nothing when no such cell reads as two
-// digits. Two serifed 1s standing apart are no joined run: a serif face
-// sets 1s narrow with their own room between them, and the line reader
-// merges the pair into one hanzi (the 11 of 2011 read 竹, 36 columns beside
-// digits of 20, tuning-serif cards 376 and 436); cut at their gap, already
-// paper, the line read again merges them once more.
+// digit it reads alone (PartedIntoTwoDigits); nothing when no such cell
+// reads as two digits. Two serifed 1s standing apart are no joined run: a
+// serif face sets 1s narrow with their own room between them, and the line
+// reader merges the pair into one hanzi (the 11 of 2011 read 竹, 36 columns
+// beside digits of 20, tuning-serif cards 376 and 436); cut at their gap,
+// already paper, the line read again merges them once more.
 std::optional<CardLineRecord> DigitPairsParted(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width,
                                                int32_t height, const CardLineRecord& l, int32_t span, int32_t digit,
                                                const std::vector<int32_t>& ink) {
@@ -165,24 +188,32 @@ std::optional<CardLineRecord> DigitPairsParted(IdCardEngineContext& ctx, const u
     if (!l.Wide(k) || DateWord(l, k) || l.R(k) >= span || l.L(k) < 0 || l.R(k) >= width) continue;
     if (!l.DigitCell(k - 1) && !l.DigitCell(k + 1)) continue;
     if (10 * l.W(k) < 14 * digit || 2 * l.W(k) > 5 * digit) continue;
-    const std::vector<int32_t> cut = DigitCuts(ink, l.L(k), l.R(k), digit);
-    if (cut.size() != 1) continue;
-    const std::string left = PieceText(ctx, pixels, width, height, l, k, cut[0], true);
-    const std::string right = PieceText(ctx, pixels, width, height, l, k, cut[0], false);
-    const auto digit_text = [](const std::string& t) {
-      return t.size() == 2 && t[0] >= '0' && t[0] <= '9' && t[1] == t[0];
-    };
-    if (!digit_text(left) || !digit_text(right)) continue;
-    CardLineRecord split = WithCellParted(out, k, cut[0]);
-    if (split.Cells() != out.Cells() + 1) continue;
-    const char first[] = {left[0], '\0'}, second[] = {right[0], '\0'};
-    WriteCell(split, k, first);
-    WriteCell(split, k + 1, second);
-    out = split;
+    const std::optional<CardLineRecord> split = PartedIntoTwoDigits(ctx, pixels, width, height, out, k, digit, ink);
+    if (!split) continue;
+    out = *split;
     parted = true;
   }
   if (!parted) return std::nullopt;
   return out;
+}
+
+// The line with the cell the date parses take for a month's or day's "11"
+// read as one hanzi (MergedPairOfOnesLeft) parted where its two halves
+// meet, when they read alone as two digits other than 1 and 1; nothing
+// otherwise. Two digits of any kind run together can stand as wide as
+// such a pair: a day 18 read 篇 (50 columns beside year digits of 24-27),
+// a month 12 read 丘 (45 beside 22-26), taken for 11.
+std::optional<CardLineRecord> MergedPairParted(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width,
+                                               int32_t height, const CardLineRecord& l, int32_t digit,
+                                               const std::vector<int32_t>& ink) {
+  const int32_t left = MergedPairOfOnesLeft(l);
+  if (left < 0 || digit <= 0) return std::nullopt;
+  int k = 0;
+  while (l.Has(k) && l.L(k) != left) ++k;
+  if (!l.Wide(k) || l.L(k) < 0 || l.R(k) >= width) return std::nullopt;
+  const std::optional<CardLineRecord> split = PartedIntoTwoDigits(ctx, pixels, width, height, l, k, digit, ink);
+  if (!split || (split->Is(k, "1") && split->Is(k + 1, "1"))) return std::nullopt;
+  return split;
 }
 
 // Takes the start (and a span the first reading missed) of `read`.
@@ -367,7 +398,8 @@ void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
   const int32_t digit = LineDigitWidth(l, span);
   const JoinedMark joined = JoinedDateMark(l, span, digit);
   const bool named_day = ReadsAsCalendarDate(fields.valid_from);
-  if (named_day && joined.cell < 0) return;
+  const bool merged_pair = MergedPairOfOnesLeft(l) >= 0;
+  if (named_day && joined.cell < 0 && !merged_pair) return;
   const int32_t top = std::max<int32_t>(l.top, 0), bottom = std::min<int32_t>(l.bottom, height - 1);
   if (digit <= 0 || bottom <= top) return;
   // The line's ink per column (darkness summed over its rows).
@@ -391,6 +423,14 @@ void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
     }
   }
   read = IdCardFields{};
+  if (merged_pair) {
+    const std::optional<CardLineRecord> pair = MergedPairParted(ctx, pixels, width, height, l, digit, ink);
+    if (pair && ParsesToDay(*pair, read)) {
+      TakeValidity(read, fields);
+      return;
+    }
+    read = IdCardFields{};
+  }
   if (!named_day) {
     const std::optional<CardLineRecord> pairs = DigitPairsParted(ctx, pixels, width, height, l, span, digit, ink);
     if (pairs && ParsesToDay(*pairs, read)) {

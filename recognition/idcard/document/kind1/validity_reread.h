@@ -72,6 +72,10 @@ int LineAboveNumber(const CardLineRecord* records, int n, const FieldBox& number
 // and words place that word and digit) is parted where the digit ends and
 // each piece read on its own; the line so parted is taken when it holds a
 // whole date of words (1999年9月2日 read 1999年明2日, 1987年 read 198阵).
+// A start the date parses took a month's or day's "11" in, read as one
+// hanzi, is read with that cell parted at its middle where its halves read
+// alone as two digits other than 1 and 1 (a month 12 read 丘 was taken for
+// 11), and taken where it names a day.
 // A start that names no day is first read with each cell beside a digit
 // that reads as a hanzi two digits wide parted at its middle, where both
 // halves read alone as digits (two serifed 1s of 2011 merged into 竹).

@@ -5,8 +5,8 @@
 // validity start whose 年 ran into the month's digit, whose 年 or 月 ran
 // into the digit before it, whose year's digits ran together behind a
 // label read as digits, whose digit the line reader parted from the 年 it
-// touches short of their joint, or whose month's digit joined both words
-// beside it.
+// touches short of their joint, whose month's digit joined both words
+// beside it, or whose month's or day's two digits ran into one hanzi.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -287,6 +287,62 @@ TEST_F(SpanRereadTest, JoinedYearBehindALabelReadAsDigitsIsCutApart) {
     // The start the cells gave, no day of the calendar.
     Store(fields.valid_from, "17/1/26");
     fields.id_number_line = {500, 1000, top - 80, top - 40};
+    RereadJoinedValidity(IdCardEngine().context, page.pixels.data(), page.width, page.height, &line, 1, fields);
+    EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
+  }
+}
+
+// A start of the 年月日 form whose month's or day's two digits ran together
+// into one cell read as a hanzi two digits wide (1994年12月1日 with 12 read
+// 丘, 2003年10月18日 with 18 read 篇): the date parses took the cell for a
+// pair of 1s so read, and the start for the 11th. Its halves read alone
+// give its digits; a pair of 1s so read stays 11.
+TEST_F(SpanRereadTest, TwoDigitsReadAsOneHanziAreNoPairOfOnesByWidthAlone) {
+  struct Case {
+    const char* what;
+    const char* head;  // printed before the pair
+    const char* pair;  // the two digits, set close
+    const char* tail;  // printed after the pair
+    const char* cell;  // what the pair's one cell read as
+    const char* read;  // the start the cells gave
+    const char* want;
+  } cases[] = {
+      {"a month 12 read 丘", "1994年", "12", "月1日", "丘", "1994/11/1", "1994/12/1"},
+      {"a day 18 read 篇", "2003年10月", "18", "日", "篇", "2003/10/11", "2003/10/18"},
+      {"a month 11 read 且 stays", "1994年", "11", "月1日", "且", "1994/11/1", "1994/11/1"},
+  };
+  auto drawer = cr::TextDrawer::Open();
+  ASSERT_NE(drawer, nullptr);
+  for (const Case& c : cases) {
+    cr::Canvas canvas(1100, 640, 235.0f);
+    const cr::TextStyle style = HeavyValueStyle();
+    cr::TextStyle tight = style;
+    tight.spacing = -10;
+    const int baseline = 300;
+    const cr::DrawnText head = drawer->Draw(canvas, c.head, 560, baseline, style);
+    const cr::DrawnText pair = drawer->Draw(canvas, c.pair, head.box.right + 8, baseline, tight);
+    const cr::DrawnText tail = drawer->Draw(canvas, c.tail, pair.box.right + 8, baseline, style);
+    const cr::DrawnText span = drawer->Draw(canvas, "20年", tail.box.right + 40, baseline, style);
+    ASSERT_EQ(pair.chars.size(), 2u);
+    std::vector<cr::PixelBox> boxes = head.chars;
+    boxes.push_back(pair.box);
+    boxes.insert(boxes.end(), tail.chars.begin(), tail.chars.end());
+    boxes.insert(boxes.end(), span.chars.begin(), span.chars.end());
+    const std::vector<std::string> read =
+        testing::Utf8Characters(std::string(c.head) + c.cell + c.tail + "20年");
+    ASSERT_EQ(boxes.size(), read.size()) << c.what;
+    const cr::EngineImage page = cr::ToEngineImage(canvas);
+    IdCardFields fields{};
+    const CardLineRecord line = DrawnStartLine(page, boxes, read, head, tail, span, fields);
+    // The width the date parses weigh the pair by: a quarter wider than a
+    // year digit (the third narrowest) at least, two of them at most.
+    std::vector<int32_t> year;
+    for (std::size_t k = 0; k < 4; ++k) year.push_back(head.chars[k].right - head.chars[k].left);
+    std::sort(year.begin(), year.end());
+    const int32_t pair_width = pair.box.right - pair.box.left, digit = year[2];
+    ASSERT_TRUE(4 * pair_width >= 5 * digit && pair_width <= 2 * digit) << c.what << ": " << pair_width << " beside "
+                                                                         << digit;
+    Store(fields.valid_from, c.read);
     RereadJoinedValidity(IdCardEngine().context, page.pixels.data(), page.width, page.height, &line, 1, fields);
     EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
   }
