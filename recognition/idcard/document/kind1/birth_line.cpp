@@ -54,6 +54,33 @@ bool ShowsDateMarks(const CardLineRecord& l) {
   return true;
 }
 
+// Whether cell k reads as a digit: a digit cell, or a hanzi a serifed 1
+// is read as.
+bool DigitLike(const CardLineRecord& l, int k) { return l.DigitCell(k) || ReadsAsSerifedOne(l, k); }
+
+// Whether the cells from k on are one or two digits (DigitLike) and then
+// `mark`; answers the mark's cell, -1 when they are not.
+int DigitsThenMark(const CardLineRecord& l, int k, const char* mark) {
+  int t = k;
+  while (t < k + 2 && DigitLike(l, t)) ++t;
+  return t > k && l.Is(t, G(mark)) ? t : -1;
+}
+
+// Whether the line shows a date's 年, its month's digits, 月, its day's
+// digits and 日 one after another, whatever stands before the 年: heavy
+// print runs a year's digits together into hanzi (1955 read 坐翳, varied
+// print, document 28275) or reads a serifed 1 as 土 in a box wider than a
+// digit's (土95土年6月土8日, 27 columns beside a height of 35, document
+// 28104), and the line was taken for no birth line.
+bool ShowsMonthAndDayMarks(const CardLineRecord& l) {
+  for (int k = 0; l.Has(k); ++k) {
+    if (!l.Is(k, G("年"))) continue;
+    const int month = DigitsThenMark(l, k + 1, "月");
+    return month > 0 && DigitsThenMark(l, month + 1, "日") > 0;
+  }
+  return false;
+}
+
 // Six narrow cells or more, or fewer beside a year and its month, where the
 // month's and the day's serifed 1s read as hanzi the list above lacks (the
 // day's 11 read 重 beside 卫 for the month's 1 on documents 10001-11000 of
@@ -122,6 +149,8 @@ int FindBirthLine(FieldLocator& f) {
   }
   for (int i = 1; i <= 3 && c < 0; ++i)
     if (f.Valid(i) && ShowsDateMarks(f.Line(i))) c = i;
+  for (int i = 1; i <= 3 && c < 0; ++i)
+    if (f.Valid(i) && ShowsMonthAndDayMarks(f.Line(i))) c = i;
   for (int i = 1; i <= 3 && c < 0; ++i)
     if (f.Valid(i) && IsBirthLine(WithSerifedOnes(f.Line(i))) && HoldsDate(f.Line(i))) c = i;
   for (int i = 1; i <= 3 && c < 0; ++i)

@@ -327,14 +327,15 @@ TEST(FieldLocationTest, UnitWordStrokeReadAsOne) {
         << c.what;
 }
 
-// A card whose birth line was read past finding: the address starts at the
-// line behind the address label, whose 址 broke into strokes read as 1s,
+// A card whose birth line was read past finding (its year and its month
+// with 月 each run into hanzi): the address starts at the line behind the
+// address label, whose 址 broke into strokes read as 1s,
 // though that line alone holds a single unit word the place count takes;
 // strokes without the label's 住 start no address.
 TEST(FieldLocationTest, AddressBehindALabelBrokenIntoStrokes) {
   for (const bool broken : {true, false}) {
     auto lines = Card(113);
-    lines[2] = Line(Join(Cells("出生", 412), Cells("鹤5土年8月2日", 537)), 489, 526);
+    lines[2] = Line(Join(Cells("出生", 412), Cells("鹤5土年鹏2日", 537)), 489, 526);
     lines[3] = Line(Join(Cells(broken ? "住11" : "11", 412), Cells("云南省迪庆藏族自治州德", 532)), 424, 463);
     lines[4] = Line(Cells("钦县奔子栏镇叶央村54号", 532), 368, 406);
     const std::string address = Utf8Of(Located(lines).address);

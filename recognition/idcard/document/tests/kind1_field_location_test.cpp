@@ -519,6 +519,45 @@ TEST(FieldLocationTest, BirthLineKnownByItsDateMarks) {
   EXPECT_EQ(Utf8Of(f.nation), "赫哲");
 }
 
+// A birth line whose year heavy print ran together into hanzi (1955 read
+// 坐翳) or whose serifed 1s read 土 in a box wider than a digit's is known
+// by its 年, 月 and 日 with the month's and the day's digits between them.
+// Taken for no birth line, it left the address to be found by its place
+// units, and the address's first line, with one unit only (自治区), was
+// lost.
+TEST(FieldLocationTest, BirthLineKnownByItsMonthAndDay) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> birth;
+    const char* address;
+  } cases[] = {
+      {"serifed 1s read 土 in wide boxes",
+       {{"土", 509, 536, 483, 518},
+        {"9", 539, 566},
+        {"5", 570, 598},
+        {"土", 602, 628, 483, 518},
+        {"年", 642, 690},
+        {"6", 704, 731},
+        {"月", 746, 785},
+        {"土", 808, 835, 484, 519},
+        {"8", 837, 866},
+        {"日", 885, 921}},
+       "新疆维吾尔自治区和田地区和田市伊里其乡幸"},
+      {"the year run into two hanzi",
+       {{"坐", 510, 545}, {"翳", 545, 615}, {"年", 623, 673}, {"9", 682, 710}, {"月", 719, 759}, {"8", 777, 806},
+        {"日", 820, 855}},
+       "新疆维吾尔自治区和田地区和田市伊里其乡幸"},
+  };
+  for (const Case& c : cases) {
+    auto lines = Card(113);
+    lines[2] = Line(c.birth, 479, 523);
+    lines[3] = Line(Cells("新疆维吾尔自治区和田", 508), 400, 446);
+    lines[4] = Line(Cells("地区和田市伊里其乡幸", 506), 344, 390);
+    const IdCardFields f = Located(lines);
+    EXPECT_EQ(Utf8Of(f.address), c.address) << c.what;
+  }
+}
+
 // Pieces of a heavy label 编号 read as digits before the number.
 TEST(FieldLocationTest, NumberLineBehindLabelPieces) {
   struct Case {
