@@ -229,8 +229,13 @@ void FixBirthFromNumber(IdCardFields& fields) {
     b = n.substr(6, 4) + "/" + n.substr(10, 2) + "/" + n.substr(12, 2);
   } else if (n.size() == 15) {
     const bool lone_day_seven = At(b, 6) == '/' && At(b, 7) == '7' && At(b, 8) == '\0';
+    // A birth line of this century reads its year 20.. (its decade
+    // possibly misread); a year that lost digits into a hanzi and begins
+    // with a 2 otherwise is no year of it (1926 read 262/20 behind 19 read
+    // as one hanzi became 2626).
+    const bool this_century = At(b, 0) == '2' && (At(b, 1) == '0' || At(b, 4) == '/');
     if (b.size() < 10) b.resize(10, '0');
-    if (b[0] != '2') b.replace(0, 2, "19");
+    if (!this_century) b.replace(0, 2, "19");
     if (b[2] == '7' && n[6] == '1' && At(s, 0) == '1') {
       n[6] = '7';
     } else if (b[2] == '0' && n[6] == '0' && b[0] != '2') {

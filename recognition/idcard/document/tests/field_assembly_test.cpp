@@ -164,6 +164,9 @@ TEST(FieldAssemblyTest, BirthDateAndNumberCorrectEachOther) {
       // birth of this century keeps its decade and the number its digit.
       {"C005/2/15", "110105050215123", "1985-02-15", "110105850215123"},
       {"2002/9/4", "640918020904984", "2002-09-04", "640918020904984"},
+      // ... and a year that lost its 19 into a hanzi, read from its 2 on,
+      // is of the last century.
+      {"262/20/", "450103260220563", "1926-02-20", "450103260220563"},
       // No number: the birth line alone, its misread digits repaired.
       {"190C/2/15", "", "1980-02-15", ""},
       {"1980/02/1", "", "1980-02-01", ""},
