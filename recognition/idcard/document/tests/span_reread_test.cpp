@@ -328,8 +328,7 @@ TEST_F(SpanRereadTest, TwoDigitsReadAsOneHanziAreNoPairOfOnesByWidthAlone) {
     boxes.push_back(pair.box);
     boxes.insert(boxes.end(), tail.chars.begin(), tail.chars.end());
     boxes.insert(boxes.end(), span.chars.begin(), span.chars.end());
-    const std::vector<std::string> read =
-        testing::Utf8Characters(std::string(c.head) + c.cell + c.tail + "20年");
+    const std::vector<std::string> read = testing::Utf8Characters(std::string(c.head) + c.cell + c.tail + "20年");
     ASSERT_EQ(boxes.size(), read.size()) << c.what;
     const cr::EngineImage page = cr::ToEngineImage(canvas);
     IdCardFields fields{};
@@ -340,8 +339,8 @@ TEST_F(SpanRereadTest, TwoDigitsReadAsOneHanziAreNoPairOfOnesByWidthAlone) {
     for (std::size_t k = 0; k < 4; ++k) year.push_back(head.chars[k].right - head.chars[k].left);
     std::sort(year.begin(), year.end());
     const int32_t pair_width = pair.box.right - pair.box.left, digit = year[2];
-    ASSERT_TRUE(4 * pair_width >= 5 * digit && pair_width <= 2 * digit) << c.what << ": " << pair_width << " beside "
-                                                                         << digit;
+    ASSERT_TRUE(4 * pair_width >= 5 * digit && pair_width <= 2 * digit)
+        << c.what << ": " << pair_width << " beside " << digit;
     Store(fields.valid_from, c.read);
     RereadJoinedValidity(IdCardEngine().context, page.pixels.data(), page.width, page.height, &line, 1, fields);
     EXPECT_EQ(Load(fields.valid_from), c.want) << c.what;
