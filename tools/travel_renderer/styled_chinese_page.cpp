@@ -161,8 +161,10 @@ ChinesePassportPage RenderStyledChinesePage(cardrender::TextDrawer& drawer, std:
   const TextStyle value{.pixel_size = style.value_size,
                         .ascii_size = style.value_size,
                         .ink = style.value_ink,
+                        .spacing = style.value_spacing,
                         .embolden_64 = style.embolden_64,
-                        .hanzi_face = style.hanzi_face};
+                        .hanzi_face = style.hanzi_face,
+                        .spread_64 = style.value_spread_64};
   const TextStyle label{.pixel_size = style.label_size,
                         .ascii_size = style.label_size,
                         .ink = style.label_ink,

@@ -52,6 +52,11 @@ struct ChinesePageStyle {
   // place of a date's value (slot 5 birth, 6 issue, 12 expiry; "" prints
   // nothing), the truth and the code lines kept.
   std::map<int, std::string> misprints;
+  // Values printed closer than the faces set them, for tests: extra pixels
+  // after each character (below 0: tighter) and the ink spread in 1/64
+  // pixel, so that a value's glyphs run into each other.
+  int value_spacing = 0;
+  int value_spread_64 = 0;
 };
 
 ChinesePageStyle RandomChinesePageStyle(StyleSet set, std::uint64_t seed);

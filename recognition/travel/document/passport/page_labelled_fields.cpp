@@ -127,6 +127,10 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
     // is the name its letters end in.
     std::string name = name_of(p);
     if (name.empty()) name = CodeNameOfLatinOnly(p, names);
+    // A name under its own label read as nothing at all is that label's
+    // name, spelled from its ink by the code line's pinyin.
+    if (name.empty() && p.chars.empty() && under_name)
+      name = above->label.field == PageField::kSurname ? names.surname : names.given;
     if (!name.empty()) SpellNameHanzi(speller, p, name);
   }
   return pieces;

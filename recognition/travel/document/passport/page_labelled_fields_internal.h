@@ -331,6 +331,13 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
 // syllable; the code line's letters follow. All places put back (none
 // when the piece is not so read).
 std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& name, const PageLayout& layout);
+// A name value under its name's label that read as nothing at all, even
+// in its ink's core: heavy close print ran its hanzi, slash and pinyin
+// into one blot the reader takes for no glyph (胡/HU, 史/SHI). Its ink is
+// cut as RecoverHanziBeforeMisreadLetters cuts it, a hanzi per syllable of
+// the pinyin (`name`, the code line's) and the code line's letters after
+// them. All places put back (none when the piece read something).
+std::vector<bool> CutUnreadNameFromInk(Piece& p, const std::string& name, const PageLayout& layout);
 // A name value read as hanzi alone (no slash, no Latin letter) whose
 // candidates do not spell its pinyin (`name`, the code line's; a surname,
 // `surname`, by a listed surname), a box of its first hanzi wide enough

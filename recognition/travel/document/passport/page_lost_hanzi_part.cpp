@@ -266,7 +266,7 @@ std::vector<bool> CutHanziPartFromInk(Piece& p, const std::string& name, const P
   if (cuts.empty()) return {};
   cuts.push_back(hanzi_end + 1);
   RebuiltValue value;
-  RegionBox box = p.boxes.front();
+  RegionBox box = p.boxes.empty() ? RegionBox{} : p.boxes.front();
   box.top = static_cast<int16_t>(top);
   box.bottom = static_cast<int16_t>(bottom);
   value.AddUnknownHanzi(box, cuts, syllables);
@@ -284,6 +284,13 @@ std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& 
   if (NameLettersStart(p, name) < p.chars.size()) return {};
   if (std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; })) return {};
   if (PrintedChars(p).empty()) return {};
+  const int syllables = FewestPinyinSyllables(name);
+  if (syllables <= 0 || syllables > kLongestRegroupedName) return {};
+  return CutHanziPartFromInk(p, name, layout, syllables);
+}
+
+std::vector<bool> CutUnreadNameFromInk(Piece& p, const std::string& name, const PageLayout& layout) {
+  if (!p.chars.empty() || p.right - p.left < 4) return {};
   const int syllables = FewestPinyinSyllables(name);
   if (syllables <= 0 || syllables > kLongestRegroupedName) return {};
   return CutHanziPartFromInk(p, name, layout, syllables);

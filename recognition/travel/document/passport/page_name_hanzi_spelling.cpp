@@ -366,7 +366,8 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
   }
   CutSlashOffLastHanzi(speller, p, name);
   const Piece before = p;
-  std::vector<bool> restored = RestoreLostHanzi(p, name, *speller.layout);
+  std::vector<bool> restored = CutUnreadNameFromInk(p, name, *speller.layout);
+  if (restored.empty()) restored = RestoreLostHanzi(p, name, *speller.layout);
   if (restored.empty()) restored = RegroupNameHanzi(p, name, *speller.layout);
   if (restored.empty()) restored = RecoverLostHanziPart(p, name, *speller.layout);
   if (restored.empty()) restored = RecoverHanziBeforeMisreadLetters(p, name, *speller.layout);

@@ -259,6 +259,28 @@ TEST_F(ChineseDataPageTest, ACompoundSurnameSpelledFromTwoSurnamesIsTheListedOne
   ExpectEveryFieldExact({700890ULL});
 }
 
+// Values printed tight and spread (each glyph a little closer than the
+// face sets it, its ink grown into its neighbours') run a name's hanzi,
+// slash and pinyin into one blot the reader reads as nothing at all, even
+// in its ink's core (司马/SIMA, 宁东/NINGDONG): under its own label it is
+// that label's name, its hanzi measured against those the code line's
+// pinyin calls for.
+TEST_F(ChineseDataPageTest, ANameReadAsNothingIsSpelledFromItsInk) {
+  for (const std::uint64_t seed : {700003ULL, 700005ULL, 700006ULL, 700011ULL, 700015ULL}) {
+    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+    style.value_spacing = -8;
+    style.value_spread_64 = 128;
+    travelrender::ChinesePassportPage page;
+    TravelDocSlots slots{};
+    ASSERT_EQ(Read(seed, style, &page, &slots), 0) << seed;
+    for (const travelrender::PassportPageField& field : page.fields) {
+      if (field.slot > 3) continue;  // the names' hanzi and pinyin
+      EXPECT_EQ(korvan::text::GbkToUtf8(slots.slot[field.slot].text).value_or("?"), field.expected)
+          << seed << " slot " << field.slot;
+    }
+  }
+}
+
 // Tuning page `seed` upright and unskewed with its given names' pinyin
 // painted over with the paper beside it, read by its labels with its code
 // lines known; the given names' hanzi as read, and as printed.
