@@ -16,6 +16,7 @@
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/number_cells_in_doubt.h"
 #include "recognition/idcard/segmentation/number_line_segmentation.h"
+#include "recognition/idcard/segmentation/number_place_digits.h"
 #include "recognition/idcard/segmentation/segment_line.h"
 #include "recognition/idcard/segmentation/touching_print_regrouping.h"
 #include "recognition/idcard/segmentation/touching_print_words.h"
@@ -231,6 +232,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
       RegroupHanziPairs(ctx, count);
       RegroupTouchingPrint(ctx, count);
       SettleOnesReadAsHanzi(ctx);
+      ReadNumberPlaceAsDigits(ctx, count);
       if (line.name_line) RecutNameAfterLabel(ctx, count);
       line.number_cell_in_doubt = line.number_cell_in_doubt || HoldsNumberCellInDoubt(line.records);
     }

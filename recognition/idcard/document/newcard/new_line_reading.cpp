@@ -20,6 +20,7 @@
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/number_line_segmentation.h"
+#include "recognition/idcard/segmentation/number_place_digits.h"
 #include "recognition/idcard/segmentation/segment_line.h"
 #include "recognition/shared/class_code_table.h"
 
@@ -108,6 +109,7 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
       RegroupHanziPairs(ctx, count);
       RegroupTouchingPrint(ctx, count);
       SettleOnesReadAsHanzi(ctx);
+      ReadNumberPlaceAsDigits(ctx, count);
       if (line.name_line) RecutNameValue(ctx, count);
       if (line.nation_line && !RecutNationValue(ctx, count)) RecutNationByList(ctx, count, NationCuttingCost);
       if (line.authority_line) RecutAuthorityPlace(ctx, count);
