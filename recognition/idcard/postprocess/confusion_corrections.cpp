@@ -197,8 +197,15 @@ Outcome CourtesyName(const LineCursor& x) {
   return Outcome::kDecided;
 }
 
+// A "1" wider than a 1 stands is a hanzi of one upright stroke read as it
+// (川 read 1): its hanzi candidate. Between two digits and narrower than
+// three quarters of the line's hanzi it is a number's own 1 on a wide foot
+// (111号 read 1土1号: the middle 1 31 columns wide beside hanzi 45 high);
+// a hanzi there stands as wide as the line's others.
 Outcome WideOne(const LineCursor& x) {
   if (x.t() != Digit(1) || !IsHanziClass(x.u()) || x.self().width <= 25) return Outcome::kNoMatch;
+  if (IsDigitClass(x.prev()) && IsDigitClass(x.next()) && 4 * x.self().width < 3 * x.state.last_hanzi_height)
+    return Outcome::kNoMatch;
   x.set_t(x.u());
   return Outcome::kDecided;
 }

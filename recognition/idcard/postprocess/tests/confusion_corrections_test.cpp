@@ -184,6 +184,33 @@ TEST(CorrectLineConfusionsTest, NarrowLookalikeAmongHouseNumbersIsOne) {
   for (const Case& c : cases) EXPECT_EQ(Corrected(c), c.expected) << c.name;
 }
 
+// A "1" wider than a 1 stands with a hanzi next among its candidates is
+// that hanzi (川), unless it stands between two digits narrower than three
+// quarters of the line's hanzi: a number's 1 on a wide foot (111号 read
+// 1土1号, 31 columns beside hanzi 45 high).
+TEST(CorrectLineConfusionsTest, AWideOneBetweenDigitsStaysANumbersOne) {
+  const auto heavy = [](int hanzi_height) {
+    LinePostState s = Line(3);
+    s.last_hanzi_height = hanzi_height;
+    return s;
+  };
+  const auto with_wide_one = [](const char* before, const char* after) {
+    return [=] {
+      auto l = Text({before});
+      l.push_back(Char({"1", "土"}, {10, 14}, 44, 31));
+      l.push_back(Char({after}, {10}, 78, 21));
+      return l;
+    };
+  };
+  const Case cases[] = {
+      {"between two 1s beside hanzi 45 high", with_wide_one("1", "1"), heavy(45), "111"},
+      {"between two 1s beside hanzi 40 high", with_wide_one("1", "1"), heavy(40), "1土1"},
+      {"after a hanzi, before a digit", with_wide_one("街", "1"), heavy(45), "街土1"},
+      {"after a digit, before a hanzi", with_wide_one("1", "号"), heavy(45), "1土号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Corrected(c), c.expected) << c.name;
+}
+
 TEST(CorrectLineConfusionsTest, LaterPasses) {
   const Case cases[] = {
       {"( without ) is 1",
