@@ -8,6 +8,7 @@
 #include "recognition/idcard/segmentation/record_mend_helpers.h"
 #include "recognition/idcard/segmentation/segment_decision.h"
 #include "recognition/idcard/segmentation/touching_print_cells.h"
+#include "recognition/idcard/segmentation/touching_print_number_places.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
 
@@ -72,12 +73,13 @@ bool NoHanziAllowed(const CharRecordList& list, int i) {
   return touching::IsNumberLeader(ClassAt(list, i - 1)) && touching::NumberEndsWell(ClassAt(list, i + 1));
 }
 
-bool InDoubt(const CharRecordList& list, int i, int digit_height, int hanzi_height) {
+bool InDoubt(const CharRecordList& list, int i, int digit_height, int hanzi_height, int hw) {
   const CharRecord& r = list.records[static_cast<std::size_t>(i)];
   if (!IsHanziClass(r.classes[0]) || In(UnitWords(), r.classes[0]) || !NumberPlace(list, i)) return false;
   const bool digit_high = digit_height > 0 ? r.height <= digit_height + kDigitHeightSlack
                                            : 10 * r.height <= kNoDigitHeightTenths * hanzi_height;
-  return (r.scores[0] >= touching::kPoorWholeScore && digit_high) || NoHanziAllowed(list, i);
+  return (r.scores[0] >= touching::kPoorWholeScore && digit_high) || NoHanziAllowed(list, i) ||
+         touching::UnitNumberJoined(list, i, hw);
 }
 
 // Whether record i stands in a number its own line closes: after what a
@@ -99,7 +101,7 @@ bool HoldsNumberCellInDoubt(const CharRecordList& list) {
   if (hw <= 0) return false;
   const int digit_height = DigitHeight(list, hw);
   for (int i = 0; i < list.count; ++i)
-    if (InDoubt(list, i, digit_height, line.height) && NumberClosed(list, i)) return true;
+    if (InDoubt(list, i, digit_height, line.height, hw) && NumberClosed(list, i)) return true;
   return false;
 }
 

@@ -17,8 +17,10 @@ namespace mirrit::idcard {
 // 室 组 楼 ...), read as a hanzi poorly and no taller than the line's
 // well-read digits, or as a hanzi where an address allows none (after 单元,
 // 号, 楼, 栋 or 幢 and before a digit, what a number ends with or the
-// line's end), in a number the line closes: after 单元, 号, 楼, 栋 or 幢,
-// or before digits up to what a number ends with (号 室 单 ...).
+// line's end), or wider than a hanzi before 元 (a unit's number joined to
+// its 单: 3单元 read 蝉元, 72 columns beside hanzi 45 high), in a number
+// the line closes: after 单元, 号, 楼, 栋 or 幢, or before digits up to
+// what a number ends with (号 室 单 ...).
 bool HoldsNumberCellInDoubt(const CharRecordList& list);
 
 }  // namespace mirrit::idcard

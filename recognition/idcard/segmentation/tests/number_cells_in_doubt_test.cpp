@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "recognition/idcard/segmentation/segment_decision.h"
 #include "recognition/shared/class_code_table.h"
 
@@ -11,8 +13,8 @@ namespace {
 // Each character of `text` one record side by side, as a kind-1 address
 // of heavy print measures them: hanzi 40 columns wide and 42 rows high,
 // digits 22 wide and 34 high, all read well (60), but the record at `doubt`
-// read at `score`, 36 wide and `height` high.
-CharRecordList LineOf(const char* text, int doubt, int score, int height) {
+// read at `score`, `width` wide and `height` high.
+CharRecordList LineOf(const char* text, int doubt, int score, int height, int width = 36) {
   CharRecordList list;
   const auto classes = shared::ClassesOfText(text);
   EXPECT_TRUE(classes.has_value()) << text;
@@ -30,7 +32,7 @@ CharRecordList LineOf(const char* text, int doubt, int score, int height) {
     r.height = digit ? 34 : 42;
     if (list.count == doubt) {
       r.scores[0] = static_cast<int16_t>(score);
-      r.width = 36;
+      r.width = static_cast<uint16_t>(width);
       r.height = static_cast<uint16_t>(height);
     }
     r.left = static_cast<uint16_t>(left);
@@ -65,6 +67,31 @@ TEST(NumberCellsInDoubtTest, RecordsWhereANumbersDigitsRanTogether) {
   for (const Case& c : cases) {
     const CharRecordList list = LineOf(c.text, c.doubt, c.score, c.height);
     EXPECT_EQ(HoldsNumberCellInDoubt(list), c.in_doubt) << c.text << " " << c.score << " " << c.height;
+  }
+}
+
+// A unit's number joined to its 单 (3单元 read 蝉元, 72 columns beside
+// hanzi 40 wide) sends the line to be read again, however well the joined
+// record reads; a record as wide as a hanzi there, or a wide one after no
+// word a number follows, does not.
+TEST(NumberCellsInDoubtTest, AUnitsNumberJoinedToItsDan) {
+  struct Case {
+    const char* what;
+    const char* text;
+    int width;
+    bool in_doubt;
+  } cases[] = {
+      {"after 楼", "小区13号楼蝉元1265号", 72, true},
+      {"as wide as a hanzi", "小区13号楼蝉元1265号", 40, false},
+      {"after a place's hanzi", "文化小区蝉元", 72, false},
+  };
+  for (const Case& c : cases) {
+    const auto chars = shared::ClassesOfText(c.text);
+    ASSERT_TRUE(chars.has_value()) << c.what;
+    const int doubt =
+        static_cast<int>(std::find(chars->begin(), chars->end(), (*shared::ClassesOfText("蝉"))[0]) - chars->begin());
+    const CharRecordList list = LineOf(c.text, doubt, 74, 42, c.width);
+    EXPECT_EQ(HoldsNumberCellInDoubt(list), c.in_doubt) << c.what;
   }
 }
 
