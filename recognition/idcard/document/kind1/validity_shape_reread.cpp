@@ -1,6 +1,7 @@
 #include "recognition/idcard/document/kind1/validity_shape_reread.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,17 @@ bool NamesMonthAndDay(const std::string& digits) {
   const auto two = [&digits](std::size_t at) { return 10 * (digits[at] - '0') + (digits[at + 1] - '0'); };
   const int month = two(4), day = two(6);
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// Whether a start as the field rules store it ("YYYY/M/D", a year of three
+// digits whose first was lost) is the date the eight digits of a dotted
+// start name.
+bool StartOfDigits(const char* from, const std::string& digits) {
+  int year = 0, month = 0, day = 0;
+  if (std::sscanf(from, "%d/%d/%d", &year, &month, &day) != 3) return false;
+  const auto number = [&digits](std::size_t at, std::size_t count) { return std::stoi(digits.substr(at, count)); };
+  const bool same_year = year == number(0, 4) || (year < 1000 && year == number(1, 3));
+  return same_year && month == number(4, 2) && day == number(6, 2);
 }
 
 // Whether cell k is a word of the label (有 效 期 限) read as itself, no
@@ -67,7 +79,10 @@ bool DottedStartInDoubt(const CardLineRecord& l, const char* from, int32_t span_
     hanzi |= l.Wide(k);
     if (l.DigitCell(k)) digits += l.Byte(k, 0);
   }
-  return hanzi || !ReadsAsCalendarDate(from) || (digits.size() == kDottedStartDigits && !NamesMonthAndDay(digits));
+  if (hanzi || !ReadsAsCalendarDate(from)) return true;
+  // Eight digit cells that name no month or day, or another start than
+  // the one the field rules took from the line.
+  return digits.size() == kDottedStartDigits && (!NamesMonthAndDay(digits) || !StartOfDigits(from, digits));
 }
 
 void RereadDottedStartByShape(const uint8_t* pixels, int32_t width, int32_t height, const CardLineRecord* records,

@@ -29,8 +29,10 @@ int DottedStartCell(const CardLineRecord& l, int32_t span_left);
 // span found at column `span_left`, rests on cells that stand for no digit:
 // a start that names no day, a cell read as a hanzi between its first cell
 // (DottedStartCell) and its span, or eight digit cells whose month or day is
-// none (the start then taken from what is left of them). False for a line
-// of the 年月日 form.
+// none (the start then taken from what is left of them) or that name
+// another start than `from` (dots of narrow print leave too little room to
+// be seen, and the field rules walked 1997.10.16 from its month's 1 into
+// the span's 10: 1997/01/10). False for a line of the 年月日 form.
 bool DottedStartInDoubt(const CardLineRecord& l, const char* from, int32_t span_left);
 
 // When the dotted start of the line above the number (of `records`, n

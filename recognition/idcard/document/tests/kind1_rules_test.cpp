@@ -378,6 +378,12 @@ TEST(ValidityRereadTest, DottedStartsInDoubt) {
        "1990/5/1", true},
       {"a month of 05 read 85, the start taken in May", Join(Cells("有效期限", 412), Cells("19908511", 572)),
        "1990/5/11", true},
+      // Dots too narrow to be seen, the start walked from the month's 1
+      // into the span's 10.
+      {"eight digits of a day, the start taken from others", Join(Cells("有效期限", 412), Cells("19971016", 572)),
+       "1997/01/10", true},
+      {"eight digits of a day, its year's first lost to the start",
+       Join(Cells("有效期限", 412), Cells("19971016", 572)), "997/10/16", false},
       {"seven digits, a start of the calendar", Join(Cells("有效期限", 412), Cells("1990511", 572)), "1990/5/11",
        false},
       {"a hanzi among the digits", Join(Cells("有效期限", 412), Cells("1990篇511", 572)), "1990/5/11", true},
