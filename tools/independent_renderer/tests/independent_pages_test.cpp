@@ -358,6 +358,23 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceToldByItsFirstHanziReadAlone) {
   });
 }
 
+// Places of heavy serif print whose hanzi, slash and first letters were
+// read as hanzi or marks, only the letters at the end read as such, JIAN
+// of HEILONGJIANG run into one wide W or lost as a blank: unread, or
+// taken for 安徽 by those letters among the glyphs' nearest provinces. The
+// letters end the pinyin of the province whose hanzi and first letters
+// reach as far as the ink before them.
+TEST_F(IndependentPagesTest, VariedPagesPlacesToldByTheLettersReadAtTheirEnd) {
+  ExpectFieldsExact({
+      {28022, "slot10", "黑龙江 read 暴盒㈤嚏8 ONGWG, taken for 安徽"},
+      {28022, "slot11", "HEILONGJIANG taken for ANHUI"},
+      {28646, "slot10", "重庆 read 鲁郑班ONGQ G"},
+      {28646, "slot11", "CHONGQING read ONGQ G"},
+      {28447, "slot7", "黑龙江 read 鼻“剪印ONG G"},
+      {28447, "slot8", "HEILONGJIANG read ONG G"},
+  });
+}
+
 // A label read as no label (签发日期/Date of issue read 肇发臼/DOM) two rows
 // under a label naming two fields (出生 of 出生日期, whose own value is the
 // date right under it): its "/DOM" fitted a place, it filled the birth

@@ -387,6 +387,16 @@ std::vector<bool> RecutHanziPartReadShort(Piece& p, const std::string& name, con
 // read alone begins one province's name is that province.
 int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched);
 
+// page_place_pinyin_tail.cpp
+// A place read with no slash whose Latin letters at its end (three at
+// least, blanks and letters run into one wide box among them) end the
+// pinyin of a province whose hanzi, slash and first letters would reach
+// about as far as the ink before them: heavy serif print reads the rest
+// of the place as hanzi or marks (黑龙江/HEILONGJIANG read 聚摊功鸯鹏NGWG,
+// its JIAN one wide W). The province when one alone fits clearly best,
+// -1 otherwise.
+int ProvinceOfPinyinTail(const Piece& p);
+
 // page_place_slash_box.cpp
 // A place read with no slash whose hanzi box, before other hanzi, is
 // wider than two hanzi (福建/FUJIAN read 御州, 御 boxed 3.1 glyph heights

@@ -160,7 +160,13 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
   // 湖南/HUNAN) is measured by the reader's boxes of its first hanzi.
   if ((field == PageField::kBirthPlace || field == PageField::kIssuePlace) && !NamesProvince(before) &&
       !NamesProvince(LettersOf(after))) {
-    const int province = ProvinceOfPlaceGlyphs(speller, p, ProvinceNearestRead(p.text) < 0);
+    // Letters read at its end alone: the province whose pinyin they end
+    // where they stand tells it before its glyphs, heavy print measured
+    // near many (黑龙江/HEILONGJIANG read 暴盒㈤嚏8 ONGWG lay nearest 安徽
+    // by the letters among the glyphs' nearest).
+    const bool unmatched = ProvinceNearestRead(p.text) < 0;
+    const int tail = unmatched ? ProvinceOfPinyinTail(p) : -1;
+    const int province = tail >= 0 ? tail : ProvinceOfPlaceGlyphs(speller, p, unmatched);
     if (province >= 0) {
       const int middle = split != p.chars.end() ? split->second : p.right;
       WriteSlot(slots->slot[slot], ProvinceNames()[province].chinese, p.left, middle, p.first, p.last);
@@ -369,13 +375,16 @@ namespace {
 // Latin part, or a province's name begun by its hanzi and its letters
 // (ProvinceBegunByRead), or no hanzi at all but Latin marks and letters
 // whose end a province's pinyin lies nearest (81 HEBE of 河北/HEBEI, its
-// hanzi read as marks, its slash lost) and no printed date; and no name
-// of the code line.
+// hanzi read as marks, its slash lost) and no printed date, or letters
+// at its end ending a province's pinyin where they stand (聚摊功鸯鹏NGWG of
+// 黑龙江/HEILONGJIANG, see ProvinceOfPinyinTail); and no name of the code
+// line.
 bool ReadsAsPlace(const Piece& p, const CodeNames& names) {
   const auto first_latin = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); });
   const auto hanzi = first_latin - p.chars.begin();
   const std::string latin = LatinNamePart(p);
   if (!latin.empty() && (latin == names.surname || latin == names.given)) return false;
+  if (ProvinceOfPinyinTail(p) >= 0) return true;
   if (hanzi == 0)
     return LettersOf(p.text).size() >= kLeastMarkedPlaceLetters && PrintedDateNumber(p.text) == 0 &&
            CodeNameOfLatinOnly(p, names).empty() && ProvinceNearestRead(p.text) >= 0;

@@ -1,6 +1,7 @@
 // Labels of a data page: the cut at the least contrast that reads pale
 // labels on dark paper too, and a label naming both places alike told by
-// its Latin print. A place whose box took in its slash.
+// its Latin print. A place whose box took in its slash, and one whose
+// pinyin was read only at its end.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "common/text/gbk.h"
 #include "recognition/travel/document/passport/page_labelled_fields_internal.h"
+#include "recognition/travel/document/passport/province_names.h"
 
 namespace mirrit::travel::labelled {
 namespace {
@@ -165,6 +167,58 @@ TEST(PageLabelInk, HanziReadAfterABoxHoldingAPlacesSlashAreItsPinyin) {
     EXPECT_EQ(korvan::text::GbkToUtf8(p.text).value_or("?"), c.kept) << c.text;
     EXPECT_EQ(p.chars.size(), p.boxes.size()) << c.text;
     EXPECT_EQ(p.chars.size(), p.candidates.size()) << c.text;
+  }
+}
+
+// The province a place's letters read at its end name (UTF-8, "" for
+// none): heavy serif print read its hanzi, slash and first letters as
+// hanzi or marks, and letters run together as one wide W or lost as a
+// blank. The boxes as read on such pages, a glyph 41 high.
+TEST(PageLabelInk, LettersReadAtAPlacesEndNameTheProvinceWhosePinyinTheyEndWhereTheyStand) {
+  struct Case {
+    const char* text;  // UTF-8
+    std::vector<std::pair<int, int>> boxes;
+    const char* province;
+  };
+  const Case cases[] = {
+      // 黑龙江/HEILONGJIANG, JIAN read as one W 2.1 glyph heights wide.
+      {"聚摊功鸯鹏NGWG",
+       {{1033, 1078}, {1079, 1123}, {1124, 1169}, {1170, 1214}, {1217, 1280}, {1282, 1311}, {1312, 1340},
+        {1338, 1424}, {1425, 1453}},
+       "黑龙江"},
+      // JIAN lost, a blank read in its place.
+      {"鼻“剪印ONG G",
+       {{533, 564}, {565, 595}, {691, 721}, {722, 753}, {785, 816}, {818, 851}, {852, 883}, {884, 986}, {987, 1018}},
+       "黑龙江"},
+      // 重庆/CHONGQING, IN lost as a blank.
+      {"鲁郑班ONGQ G",
+       {{1037, 1086}, {1087, 1135}, {1136, 1185}, {1185, 1213}, {1213, 1244}, {1243, 1271}, {1272, 1300},
+        {1301, 1342}, {1343, 1373}},
+       "重庆"},
+      // ONG G ends CHONGQING as well as HEILONGJIANG: here its letters
+      // begin two hanzi and CH in, too near for 黑龙江/HEIL.
+      {"鲁郑班ONG G",
+       {{1037, 1086}, {1087, 1135}, {1136, 1184}, {1185, 1213}, {1213, 1244}, {1243, 1271}, {1272, 1342},
+        {1343, 1373}},
+       "重庆"},
+      // A name whose slash was lost: NING ends LIAONING only, which would
+      // reach far further than the one hanzi before it.
+      {"宁NING", {{500, 536}, {540, 570}, {572, 582}, {584, 614}, {616, 646}}, ""},
+      // Letters alone, too few, ending no pinyin, or after a slash read.
+      {"NGWG", {{1282, 1311}, {1312, 1340}, {1338, 1424}, {1425, 1453}}, ""},
+      {"聚摊NG", {{1033, 1078}, {1079, 1123}, {1124, 1150}, {1151, 1180}}, ""},
+      {"聚摊功ABCD", {{1033, 1078}, {1079, 1123}, {1124, 1169}, {1170, 1199}, {1200, 1229}, {1230, 1259}, {1260, 1289}},
+       ""},
+      {"青海/QINGW",
+       {{511, 546}, {549, 586}, {585, 599}, {599, 626}, {628, 641}, {642, 670}, {673, 700}, {701, 772}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    const Piece p = PlaceValue(c.text, c.boxes);
+    const int province = ProvinceOfPinyinTail(p);
+    const std::string got =
+        province < 0 ? "" : korvan::text::GbkToUtf8(ProvinceNames()[province].chinese).value_or("?");
+    EXPECT_EQ(got, c.province) << c.text;
   }
 }
 
