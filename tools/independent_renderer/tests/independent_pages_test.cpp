@@ -375,6 +375,19 @@ TEST_F(IndependentPagesTest, VariedPagesPlacesToldByTheLettersReadAtTheirEnd) {
   });
 }
 
+// Both place labels unread and no two dates read: 黑龙江/HEILONGJIANG (read
+// 聚摊功鸯鹏NGWG) beside the birth date and 青海/QINGHAI under the issue date
+// went birth above issue by their rows. Of two places in columns of their
+// own, the left one is the birth's.
+TEST_F(IndependentPagesTest, VariedPagesUnlabelledPlacesInColumnsOfTheirOwnBirthLeft) {
+  ExpectFieldsExact({
+      {28259, "slot7", "青海 stored as the issue's"},
+      {28259, "slot8", "QINGHAI stored as the issue's"},
+      {28259, "slot10", "黑龙江 stored as the birth's"},
+      {28259, "slot11", "HEILONGJIANG stored as the birth's"},
+  });
+}
+
 // A label read as no label (签发日期/Date of issue read 肇发臼/DOM) two rows
 // under a label naming two fields (出生 of 出生日期, whose own value is the
 // date right under it): its "/DOM" fitted a place, it filled the birth

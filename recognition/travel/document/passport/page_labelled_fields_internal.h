@@ -409,6 +409,15 @@ bool DropPinyinReadAsHanziAfterSlashBox(Piece& p);
 // Stores `province` (an index of the province list) as the place `field`
 // read from `p`: its hanzi and its pinyin.
 void StorePlaceProvince(TravelDocSlots* slots, PageField field, int province, const Piece& p);
+// Which of two places standing in columns of their own is the birth's:
+// 1 `place`, -1 `other`, 0 when they share a column. The birth's is the
+// left one: where it is printed under the dates of birth and issue, the
+// issue's place stands in a column to the right (by the expiry's); where
+// both places share a column, birth above issue, this tells nothing.
+// 青海/QINGHAI under the issue date and 黑龙江/HEILONGJIANG in the birth
+// date's row, no label nor two dates read, were stored the other way
+// round by their rows.
+int LeftPlaceLeaning(const Piece& place, const Piece& other);
 // Stores a date the code line gives (Piece::vouched_date) in the piece's
 // box.
 void StoreVouchedDate(TravelDocSlots* slots, const Piece& p);

@@ -428,6 +428,11 @@ int BirthDateColumnLeaning(const std::vector<std::pair<int, const Piece*>>& date
   return std::abs(earliest->second->left - place.left) <= kColumnSlack ? 1 : 0;
 }
 }  // namespace
+int LeftPlaceLeaning(const Piece& place, const Piece& other) {
+  if (place.left < other.left - kColumnSlack) return 1;
+  if (other.left < place.left - kColumnSlack) return -1;
+  return 0;
+}
 // Values whose label was not read, by their own text: the sex (男 or 女
 // first), a personal number (15 or more digits), and dates, which on a
 // data page come birth before issue before expiry; the number stored.
@@ -473,9 +478,10 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
   }
   // Neither place's label read: two values naming provinces, told apart
   // by what their unread labels still show (出 or 生 over the birth's, 签
-  // or 发 over the issue's), else the birth's row above the issue's. With
-  // fewer than two naming one as read, values the provinces' matching
-  // takes for one count too (宁熨/NINGX A of 宁夏/NINGXIA, its I lost).
+  // or 发 over the issue's), else by their columns (LeftPlaceLeaning), else
+  // the birth's row above the issue's. With fewer than two naming one as
+  // read, values the provinces' matching takes for one count too (宁熨/
+  // NINGX A of 宁夏/NINGXIA, its I lost).
   if (!filled[kBirthPlaceSlot] && !filled[kIssuePlaceSlot]) {
     std::vector<const Piece*> places;
     for (const Piece& p : pieces)
@@ -487,6 +493,7 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
     if (places.size() == 2 && places[0]->first != places[1]->first) {
       int leaning = PlaceLeaning(pieces, *places[0]) - PlaceLeaning(pieces, *places[1]);
       if (leaning == 0) leaning = BirthDateColumnLeaning(dates, *places[0]) - BirthDateColumnLeaning(dates, *places[1]);
+      if (leaning == 0) leaning = LeftPlaceLeaning(*places[0], *places[1]);
       if (leaning < 0 || (leaning == 0 && places[0]->first < places[1]->first)) std::swap(places[0], places[1]);
       store(PageField::kBirthPlace, *places[0]);
       store(PageField::kIssuePlace, *places[1]);

@@ -1,7 +1,7 @@
 // Labels of a data page: the cut at the least contrast that reads pale
 // labels on dark paper too, and a label naming both places alike told by
-// its Latin print. A place whose box took in its slash, and one whose
-// pinyin was read only at its end.
+// its Latin print. A place whose box took in its slash, one whose pinyin
+// was read only at its end, and which of two places is the birth's.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -219,6 +219,24 @@ TEST(PageLabelInk, LettersReadAtAPlacesEndNameTheProvinceWhosePinyinTheyEndWhere
     const std::string got =
         province < 0 ? "" : korvan::text::GbkToUtf8(ProvinceNames()[province].chinese).value_or("?");
     EXPECT_EQ(got, c.province) << c.text;
+  }
+}
+
+// Of two places in columns of their own, the left one is the birth's;
+// sharing a column (within its slack) tells nothing.
+TEST(PageLabelInk, OfTwoPlacesInColumnsOfTheirOwnTheLeftOneIsTheBirths) {
+  struct Case {
+    int place_left, other_left, leaning;
+  };
+  const Case cases[] = {
+      {508, 1030, 1},   // under the issue date, the other in the birth date's row
+      {1030, 508, -1},  // the other way round
+      {900, 930, 0},    // both in one column, birth above issue
+  };
+  for (const Case& c : cases) {
+    Piece place = PlaceValue("青海", {{c.place_left, c.place_left + 36}, {c.place_left + 38, c.place_left + 75}});
+    Piece other = PlaceValue("云南", {{c.other_left, c.other_left + 36}, {c.other_left + 38, c.other_left + 75}});
+    EXPECT_EQ(LeftPlaceLeaning(place, other), c.leaning) << c.place_left << " " << c.other_left;
   }
 }
 
