@@ -100,7 +100,13 @@ Edges CommonEdges(const DarkMask& mask, int32_t top, int32_t bottom, int32_t lef
   const Run lead = LeadingRun(runs);
   e.left = first + (lead.length > 150 ? 0 : lead.length);
   const Run half = LongestRunWithin(white, (mask.width - first) / 2);
-  if (half.length >= 30) e.left = first + half.end() - left_margin;
+  // A gap in the left half before the values moves the left edge past it;
+  // the blank after values ending within that half (a short county bureau
+  // and a long-term validity: 阜宁县公安局, 2008.05.13-长期) runs on to the
+  // window's end and moves nothing.
+  const Run blank_after = TrailingRun(runs, static_cast<int32_t>(white.size()));
+  const bool after_values = blank_after.length > 0 && half.start >= blank_after.start;
+  if (half.length >= 30 && !after_values) e.left = first + half.end() - left_margin;
   const Run trail = TrailingRun(runs, mask.width);
   if (trail.length >= 5 && trail.length <= 100) e.right = std::min(mask.width - 1, mask.width - trail.length + 3);
   return e;

@@ -371,6 +371,32 @@ TEST(BackTitleTest, ValueLinesStartingCloseToTheTitlesLeft) {
   }
 }
 
+TEST(BackTitleTest, ShortValueLinesKeepTheirStart) {
+  // A short county bureau and a long-term validity (阜宁县公安局,
+  // 2008.05.13-长期) end well inside the window's left half: the blank after
+  // them is no gap before the values, and the boxes still begin at the
+  // lines' first ink.
+  struct Case {
+    int bureau_characters, dates_characters;
+  } cases[] = {{4, 4}, {3, 4}, {2, 3}, {8, 8}};
+  for (const Case& c : cases) {
+    Page page(1050, 660);
+    for (int i = 0; i < 5; ++i) page.Block(320 + i * 95, 359 + i * 95, 400, 485);
+    const auto line = [&](int32_t top, int characters) {
+      page.Block(230, 300, top, top + 24);  // the label, left of the values
+      for (int i = 0; i < characters; ++i) page.Block(400 + i * 40, 429 + i * 40, top, top + 29);
+    };
+    line(150, c.bureau_characters);
+    line(90, c.dates_characters);
+    PixelWindow boxes[2] = {};
+    ASSERT_EQ(BackLayout(page.pixels.data(), page.width, page.height, boxes, nullptr), 2);
+    EXPECT_NEAR(boxes[0].left, 400, 1) << c.bureau_characters << " " << c.dates_characters;
+    EXPECT_NEAR(boxes[1].left, 400, 1) << c.bureau_characters << " " << c.dates_characters;
+    EXPECT_GE(boxes[0].right, 389 + 40 * c.bureau_characters) << c.bureau_characters << " " << c.dates_characters;
+    EXPECT_GE(boxes[1].right, 389 + 40 * c.dates_characters) << c.bureau_characters << " " << c.dates_characters;
+  }
+}
+
 TEST(BackTitleTest, ValueLinesRunningPastTheUsualWindow) {
   // A long bureau, or a validity line set wide (widened glyphs, characters
   // spaced apart), runs past the window the lines are first found in: that
