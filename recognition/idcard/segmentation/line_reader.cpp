@@ -10,6 +10,7 @@
 #include "recognition/idcard/postprocess/builtin_texts.h"
 #include "recognition/idcard/postprocess/surname_weighing.h"
 #include "recognition/idcard/segmentation/address_digit_shapes.h"
+#include "recognition/idcard/segmentation/enclosure_middle_stroke.h"
 #include "recognition/idcard/segmentation/hanzi_value_recut.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
 #include "recognition/idcard/segmentation/line_checks.h"
@@ -241,6 +242,7 @@ int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t wi
     CorrectLineConfusions(ctx);
     SettleThreesReadAsEights(ctx);
     SettleSixesReadAsZeros(ctx);
+    SettleSiAndEn(ctx);
     line.labels = nullptr;
     if (IsJunkLine(ctx) == -1) continue;
     if (number_line != 1) KeepLineForWords(line);

@@ -14,6 +14,7 @@
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/address_digit_shapes.h"
 #include "recognition/idcard/segmentation/heavy_print_mends.h"
+#include "recognition/idcard/segmentation/enclosure_middle_stroke.h"
 #include "recognition/idcard/segmentation/hanzi_value_recut.h"
 #include "recognition/idcard/segmentation/touching_print_regrouping.h"
 #include "recognition/idcard/segmentation/touching_print_words.h"
@@ -120,6 +121,7 @@ int RecogNewLineRecords(SegmentationContext& ctx, int16_t* labels, int32_t width
   CorrectLineConfusions(ctx);
   SettleThreesReadAsEights(ctx);
   SettleSixesReadAsZeros(ctx);
+  SettleSiAndEn(ctx);
   line.labels = nullptr;
   if (line.records.count > kMaxNewLineRecords) line.records.Clear();
   for (int i = 0; i < line.records.count; ++i) {
