@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <string>
@@ -67,6 +68,87 @@ bool CoreInkCopy(const uint8_t* page, int width, int height, const Piece& p, int
       if (v >= core) v = static_cast<uint8_t>(paper_mean);
     }
   return true;
+}
+
+// The personal number's characters, whatever its print.
+constexpr int kNumberCharacters = 18;
+// Each cut between two of its digits is looked for this many cells'
+// fractions either side of the even share (a quarter of a cell).
+constexpr int kCutReachShare = 4;
+// Digits narrower than this many columns leave no room to cut between.
+constexpr int kLeastDigitColumns = 6;
+
+// A copy of the page whose piece box holds the personal number's digits
+// parted: its ink, from its first inked column to its last, is shared
+// into 18 even cells (the faces' digits mostly stand at one pitch), and
+// the palest column within a quarter cell of each share is made paper.
+// Heavy or close print runs the digits together, and the reader takes the
+// runs for a few wide glyphs (63010220131106907X read as one hanzi).
+// False when the box holds too little ink for 18 digits or the copy
+// cannot be made.
+bool PartedDigitsCopy(const uint8_t* page, int width, int height, const Piece& p, std::vector<uint8_t>* copy) {
+  const int stride = Stride(width);
+  const int left = std::clamp(p.left, 0, width - 1), right = std::clamp(p.right, 0, width - 1);
+  const int first = std::clamp(p.first, 0, height - 1), last = std::clamp(p.last, 0, height - 1);
+  if (right <= left || last <= first) return false;
+  int histogram[256] = {};
+  for (int y = first; y <= last; ++y)
+    for (int x = left; x <= right; ++x) ++histogram[page[static_cast<std::size_t>(y) * stride + x]];
+  const int cut = HistogramOtsuThreshold(histogram, 0, 255);
+  long long paper = 0, paper_count = 0;
+  for (int v = cut; v < 256; ++v) {
+    paper += static_cast<long long>(v) * histogram[v];
+    paper_count += histogram[v];
+  }
+  if (paper_count == 0) return false;
+  std::vector<int> ink(static_cast<std::size_t>(right - left + 1), 0);
+  for (int y = first; y <= last; ++y)
+    for (int x = left; x <= right; ++x)
+      if (page[static_cast<std::size_t>(y) * stride + x] < cut) ++ink[static_cast<std::size_t>(x - left)];
+  const auto inked = [](int v) { return v > 0; };
+  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
+  if (first_ink == ink.end()) return false;
+  const int c0 = static_cast<int>(first_ink - ink.begin());
+  const int c1 = static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
+  const int span = c1 - c0 + 1;
+  if (span < kNumberCharacters * kLeastDigitColumns) return false;
+  try {
+    copy->assign(page, page + static_cast<std::size_t>(stride) * height);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const int reach = span / (kNumberCharacters * kCutReachShare);
+  for (int k = 1; k < kNumberCharacters; ++k) {
+    const int share = c0 + k * span / kNumberCharacters;
+    int palest = share;
+    for (int x = share - reach; x <= share + reach; ++x)
+      if (ink[static_cast<std::size_t>(x)] < ink[static_cast<std::size_t>(palest)] ||
+          (ink[static_cast<std::size_t>(x)] == ink[static_cast<std::size_t>(palest)] &&
+           std::abs(x - share) < std::abs(palest - share)))
+        palest = x;
+    if (ink[static_cast<std::size_t>(palest)] == 0) continue;
+    for (int y = first; y <= last; ++y)
+      (*copy)[static_cast<std::size_t>(y) * stride + left + palest] = static_cast<uint8_t>(paper / paper_count);
+  }
+  return true;
+}
+
+// True when the birth digits of `number` are the birth of code line 2
+// (`line2`, whose checks hold).
+bool BirthIsVouched(const std::string& number, const char* line2) {
+  constexpr std::size_t kBirthAt = 13, kBirthDigits = 6, kNumberBirthAt = 8;
+  return number.size() == static_cast<std::size_t>(kNumberCharacters) &&
+         number.compare(kNumberBirthAt, kBirthDigits, line2 + kBirthAt, kBirthDigits) == 0;
+}
+
+// True when a number's last character read is a digit or an X: its check
+// character was read, where the cleaning puts one back for any other
+// (which then holds by its making).
+bool CheckCharacterRead(const Piece& p) {
+  const auto last = std::find_if(p.chars.rbegin(), p.chars.rend(), [](const auto& c) { return c.first != ' '; });
+  if (last == p.chars.rend()) return false;
+  const uint16_t code = last->first;
+  return (code >= '0' && code <= '9') || code == 'X' || code == 'x';
 }
 
 // Whether a place value tells its province as read: its hanzi before the
@@ -161,6 +243,24 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
   if (best < kWholly) {
     SharpenedInk sharpened(page, width, height);
     read_again(kSharpenedInk, [&] { return sharpened.Around(value); });
+  }
+  // A number no reading of which held its check or was mended by code
+  // line 2's birth, read with its digits parted at an even pitch: taken
+  // when its check character was read (not put back by the cleaning) and
+  // it holds its check with that birth in its birth digits, or that birth
+  // mends it. A reading cut so by force may be wrong otherwise.
+  if (field == PageField::kPersonalNumber && best == 0 && line2 != nullptr && CodeLineTwoHolds(line2)) {
+    Piece again = value;
+    EngineFlags().DigitFieldFlag = 1;
+    bool read = TakeKeptReading(page, width, height, kPartedDigitsInk, again);
+    if (!read && PartedDigitsCopy(page, width, height, value, &copy)) {
+      ReadPieceOnInk(page, kPartedDigitsInk, copy.data(), width, height, lines, again);
+      read = true;
+    }
+    EngineFlags().DigitFieldFlag = 0;
+    const std::string number = CleanedPersonalNumber(NumberWithoutSlivers(again));
+    const int held = read && CheckCharacterRead(again) ? FieldHold(field, again, line2) : 0;
+    if ((held == kWholly && BirthIsVouched(number, line2)) || held == kMendedByBirth) taken = std::move(again);
   }
   return taken;
 }

@@ -162,6 +162,7 @@ void ReadPiece(const uint8_t* page, int width, int height, RegionTextLines* line
 // the piece's box alone: its core at a share (see page_core_reread.cpp), or
 // sharpened. A reading on it is kept as the page's own are.
 inline constexpr int kSharpenedInk = 1000;  // else the core's share
+inline constexpr int kPartedDigitsInk = 1001;  // a number's digits parted at their pitch
 // The reading of `p` on the page's ink `ink` (kSharpenedInk or a core's
 // share) kept already, put in `p`: false when there is none.
 bool TakeKeptReading(const uint8_t* page, int width, int height, int ink, Piece& p);

@@ -281,6 +281,26 @@ TEST_F(ChineseDataPageTest, ANameReadAsNothingIsSpelledFromItsInk) {
   }
 }
 
+// A personal number printed as tight and spread runs its digits into a few
+// blots the reader takes for hanzi or marks, in its ink's core too: read
+// again with its ink parted into 18 even cells it reads whole, its birth
+// that of the code line.
+TEST_F(ChineseDataPageTest, APersonalNumberWhoseDigitsRunTogetherIsReadParted) {
+  for (const std::uint64_t seed : {700002ULL, 700005ULL, 700011ULL}) {
+    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+    style.value_spacing = -5;
+    style.value_spread_64 = 160;
+    style.personal_number = true;
+    travelrender::ChinesePassportPage page;
+    TravelDocSlots slots{};
+    ASSERT_EQ(Read(seed, style, &page, &slots), 0) << seed;
+    const auto number = std::find_if(page.fields.begin(), page.fields.end(),
+                                     [](const travelrender::PassportPageField& f) { return f.slot == 9; });
+    ASSERT_NE(number, page.fields.end()) << seed;
+    EXPECT_EQ(std::string(slots.slot[9].text), number->expected) << seed;
+  }
+}
+
 // Tuning page `seed` upright and unskewed with its given names' pinyin
 // painted over with the paper beside it, read by its labels with its code
 // lines known; the given names' hanzi as read, and as printed.
