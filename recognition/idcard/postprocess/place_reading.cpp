@@ -33,10 +33,14 @@ int NextRank(const PlaceCell& cell, std::string_view character, int max_rank) {
 
 // A listed name's full-width parenthesis (辽宁（营口）沿海产业基地) is a thin
 // curve as tall as the line's hanzi, which the classifier, knowing no such
-// mark, reads as a 1: a 1 there is the parenthesis as printed.
-bool ParenthesisReadAsOne(std::string_view character, const std::string& read) {
+// mark, reads as a 1, as the half-width parenthesis of its side, or, the
+// opening one, as a C (直庆村（五村）委会 read 直庆村C五…, 开发区（其他片区） read
+// 开发区C其他片区)): any of these there is the parenthesis as printed.
+bool ParenthesisReadAsMark(std::string_view character, const std::string& read) {
   static constexpr std::string_view kOpen = "\xA3\xA8", kClose = "\xA3\xA9";  // （ and ） in GBK
-  return read == "11" && (character == kOpen || character == kClose);
+  if (character == kOpen) return read == "11" || read == "((" || read == "CC";
+  if (character == kClose) return read == "11" || read == "))";
+  return false;
 }
 
 // A listed name's hanzi zero 〇 (二九〇农场) is a ring the classifier reads as
@@ -158,7 +162,7 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
   bool by_candidates = true;
   for (std::size_t j = 0; j < length; ++j) {
     const std::string_view character = name.substr(2 * j, 2);
-    if (cells[at + j].text == character || ParenthesisReadAsOne(character, cells[at + j].text) ||
+    if (cells[at + j].text == character || ParenthesisReadAsMark(character, cells[at + j].text) ||
         HanziZeroReadAsDigit(character, cells[at + j].text))
       continue;
     if (differing < 2) faults[differing] = j;

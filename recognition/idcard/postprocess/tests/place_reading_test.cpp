@@ -472,10 +472,11 @@ TEST(PlaceReadingTest, GlyphsInventNoPlace) {
   }
 }
 
-// A listed name's full-width parentheses read as 1s are the parentheses
-// as printed; a 1 elsewhere in a name, or another digit there, spells
-// nothing.
-TEST(PlaceReadingTest, AListedNamesParenthesesReadAsOnes) {
+// A listed name's full-width parentheses read as 1s, as half-width ones of
+// their side or, the opening one, as a C are the parentheses as printed; a
+// 1 elsewhere in a name, another digit or a mark of the other side there
+// spells nothing.
+TEST(PlaceReadingTest, AListedNamesParenthesesReadAsOnesOrMarks) {
   const idcard::PlaceList list = PlaceListBuilder()
                                      .Add("辽宁省/营口市/西市区/辽宁（营口）沿海产业基地/渤海社区")
                                      .Add("辽宁省/营口市/西市区/得胜街道/得胜社区")
@@ -486,6 +487,15 @@ TEST(PlaceReadingTest, AListedNamesParenthesesReadAsOnes) {
       {"as printed", "辽宁省营口市西市区辽宁（营口）沿海产业基地", {}, "辽宁省营口市西市区辽宁（营口）沿海产业基地", 4},
       {"another digit", "辽宁省营口市西市区辽宁7营口1沿海产业基地", {}, "辽宁省营口市西市区辽宁7营口1沿海产业基地", 3},
       {"a 1 in a hanzi's place", "辽宁省营口市西市区得1街道", {}, "辽宁省营口市西市区得1街道", 3},
+      {"read as C and )", "辽宁省营口市西市区辽宁C营口)沿海产业基地渤海社区", {},
+       "辽宁省营口市西市区辽宁（营口）沿海产业基地渤海社区", 5},
+      {"read as half-width ones", "辽宁省营口市西市区辽宁(营口)沿海产业基地", {},
+       "辽宁省营口市西市区辽宁（营口）沿海产业基地", 4},
+      {"the closing one read as C", "辽宁省营口市西市区辽宁(营口C沿海产业基地", {}, "辽宁省营口市西市区辽宁(营口C沿海产业基地",
+       3},
+      {"each read as the other side's", "辽宁省营口市西市区辽宁)营口(沿海产业基地", {},
+       "辽宁省营口市西市区辽宁)营口(沿海产业基地", 3},
+      {"a C in a hanzi's place", "辽宁省营口市西市区得C街道", {}, "辽宁省营口市西市区得C街道", 3},
   };
   for (const ReadingCase& c : cases) {
     std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
