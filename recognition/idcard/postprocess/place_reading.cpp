@@ -146,17 +146,52 @@ bool SpellsByTwoNearReadings(std::string_view name, const std::vector<PlaceCell>
   return true;
 }
 
+// A name that repeats the start of the place read before it (溧阳监狱 under
+// 溧阳市, 溧阳监狱虚拟社区 under 溧阳监狱) repeats characters just read from the
+// same print: in those, a cell read as a near reading of the listed
+// character (among its first kEchoRank + 1 next candidates, or its glyph
+// within kMaxLookAlikePercent) is that character whatever the level, and
+// counts as none of the name's changes (溧阳监狱虚拟社区 read 漂阳监猴虚拟社区: 溧 the
+// first candidate of 漂, the glyph read 猴 as near 狱). Only where the
+// repeated part holds two characters and more and the name two more after
+// it, so that a village named after its town (王庄村 under 王庄镇) is read
+// as before.
+constexpr int kEchoRank = 3;
+constexpr std::size_t kMinEcho = 2;
+constexpr std::size_t kMinAfterEcho = 2;
+
+// The characters `name` repeats from the start of `parent` (both GBK), 0
+// when too few to count or too few follow.
+std::size_t EchoedCharacters(std::string_view name, std::string_view parent) {
+  std::size_t shared = 0;
+  while (2 * shared + 1 < name.size() && 2 * shared + 1 < parent.size() &&
+         name.substr(2 * shared, 2) == parent.substr(2 * shared, 2))
+    ++shared;
+  return shared >= kMinEcho && name.size() / 2 >= shared + kMinAfterEcho ? shared : 0;
+}
+
+// The cost of reading `cell` as `character` in a repeated part, 0 when it
+// is no near reading of it.
+int EchoCost(const PlaceCell& cell, std::string_view character, const GlyphLikeness* likeness) {
+  if (!OneHanzi(cell.text)) return 0;
+  const int rank = NextRank(cell, character, kEchoRank);
+  if (rank >= 0) return rank + 1;
+  const int farther = likeness == nullptr ? -1 : likeness->PercentFarther(cell, character);
+  return farther >= 0 && farther <= kMaxLookAlikePercent ? kLookAlikeCost + farther : 0;
+}
+
 // Whether the cells from `at` spell `name` under the level's rule; with
 // `vouched`, a name too short for the rule's changes may take one, and the
 // unit word may be the one (the caller then asks the next place to vouch
 // for it). With `likeness`, a name the candidates do not spell may still
-// be spelled by one look-alike its glyph vouches for.
+// be spelled by one look-alike its glyph vouches for. Its first `echoed`
+// characters repeat the place before it (EchoedCharacters).
 bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, const PlaceLevelRule& rule,
-            Spelling* out, bool vouched = false, const GlyphLikeness* likeness = nullptr) {
+            Spelling* out, bool vouched = false, const GlyphLikeness* likeness = nullptr, std::size_t echoed = 0) {
   if (!AllHanzi(name)) return false;
   const std::size_t length = name.size() / 2;
   if (at + length > cells.size()) return false;
-  int cost = 0, changes = 0, differing = 0;
+  int cost = 0, changes = 0, differing = 0, echo_cost = 0, echo_changes = 0;
   std::size_t last_differing = length;
   std::size_t faults[2] = {length, length};
   bool by_candidates = true;
@@ -165,6 +200,14 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
     if (cells[at + j].text == character || ParenthesisReadAsMark(character, cells[at + j].text) ||
         HanziZeroReadAsDigit(character, cells[at + j].text))
       continue;
+    if (j < echoed) {
+      const int echo = EchoCost(cells[at + j], character, likeness);
+      if (echo > 0) {
+        echo_cost += echo;
+        ++echo_changes;
+        continue;
+      }
+    }
     if (differing < 2) faults[differing] = j;
     ++differing;
     last_differing = j;
@@ -184,14 +227,19 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
   if (by_candidates &&
       !(changes > 0 && ((too_short && !(vouched && changes == 1)) || changes > (body >= 4 ? 2 : 1)))) {
     out->length = length;
-    out->cost = cost;
-    out->changes = changes;
-    out->one_by_first = one_by_first;
+    out->cost = cost + echo_cost;
+    out->changes = changes + echo_changes;
+    out->one_by_first = one_by_first && echo_changes == 0;
     return true;
   }
   if (likeness == nullptr) return false;
-  if (differing == 1) return SpellsByGlyph(name, cells, at, last_differing, rule, *likeness, out);
-  return differing == 2 && SpellsByTwoNearReadings(name, cells, at, faults, rule, *likeness, out);
+  const bool spelled = differing == 1 ? SpellsByGlyph(name, cells, at, last_differing, rule, *likeness, out)
+                                      : differing == 2 && SpellsByTwoNearReadings(name, cells, at, faults, rule,
+                                                                                  *likeness, out);
+  if (!spelled) return false;
+  out->cost += echo_cost;
+  out->changes += echo_changes;
+  return true;
 }
 
 // A character cut into pieces: in a name of kMinBodyForAnyReading
@@ -232,12 +280,12 @@ bool SpellsByPieces(std::string_view name, const std::vector<PlaceCell>& cells, 
 // tie.
 bool BestSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, const std::vector<PlaceCell>& cells,
                   std::size_t at, const PlaceLevelRule& rule, const GlyphLikeness* likeness, bool join_pieces,
-                  Spelling* best) {
+                  std::string_view parent, Spelling* best) {
   Spelling exact, changed;
   bool tie = false;
   for (const PlaceId p : choices) {
     Spelling s;
-    if (!Spells(list.Name(p), cells, at, rule, &s, false, likeness) &&
+    if (!Spells(list.Name(p), cells, at, rule, &s, false, likeness, EchoedCharacters(list.Name(p), parent)) &&
         !(join_pieces && SpellsByPieces(list.Name(p), cells, at, rule, &s)))
       continue;
     s.place = p;
@@ -336,7 +384,8 @@ PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cel
     const int level = list.Level(choices.front());
     if (level < 0) break;
     Spelling s;
-    const bool spelled = BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, join_pieces, &s) &&
+    const bool spelled = BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, join_pieces,
+                                      list.Name(parent), &s) &&
                          !(s.one_by_first && AnotherPlacesNext(list, choices, s.place, cells, at + s.length));
     if (!spelled && !VouchedSpelling(list, choices, cells, at, level, &s)) break;
     const std::string_view name = list.Name(s.place);

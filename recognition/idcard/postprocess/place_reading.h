@@ -26,7 +26,9 @@
 // hanzi, at any level, after any name a candidate or a glyph spells. A
 // name of seven characters and more before its unit word may take two
 // characters, each a near reading (a candidate or a glyph's look-alike)
-// but for one read as any hanzi.
+// but for one read as any hanzi. Where a name repeats the start of the
+// place read before it (溧阳监狱虚拟社区 under 溧阳监狱), a near reading of a
+// repeated character is taken at any level, villages too.
 #pragma once
 
 #include <cstddef>

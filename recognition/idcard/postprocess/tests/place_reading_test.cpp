@@ -386,6 +386,45 @@ TEST(PlaceReadingTest, ALongNameTakesTwoMisreadCharactersWhereOneAtLeastIsNear) 
   }
 }
 
+// A name repeating the start of the place before it (溧阳监狱 under 溧阳市,
+// 溧阳监狱虚拟社区 under 溧阳监狱) takes near readings in the repeated part
+// beside what its level allows elsewhere; never a far reading there, nor
+// where one character at most follows the repeated part (王庄村 under
+// 王庄镇).
+TEST(PlaceReadingTest, ANameRepeatingThePlaceBeforeItTakesNearReadingsThere) {
+  const idcard::PlaceList list = SamplePlaces()
+                                     .Add("江苏省/常州市/溧阳市/溧阳监狱/溧阳监狱虚拟社区")
+                                     .Add("江苏省/常州市/溧阳市/溧城街道/东门村")
+                                     .Add("河南省/周口市/鹿邑县/王庄镇/王庄村")
+                                     .List();
+  const PairLikeness likeness({{{"猴", "狱"}, 0}});
+  struct EchoCase {
+    const char* what;
+    const char* read;
+    std::vector<Candidates> candidates;
+    bool glyphs;
+    const char* expected;
+    std::size_t places;
+  };
+  const std::vector<EchoCase> cases = {
+      {"溧 a candidate, 狱 a look-alike, in the town and its village",
+       "江苏省常州市溧阳市漂阳监猴漂阳监猴虚拟社区42号", {{9, "溧澡"}, {13, "溧澡"}}, true,
+       "江苏省常州市溧阳市溧阳监狱溧阳监狱虚拟社区42号", 5},
+      {"the repeated character read far", "江苏省常州市溧阳市漂阳监猴", {}, true, "江苏省常州市溧阳市漂阳监猴", 3},
+      {"the unit word without its glyph", "江苏省常州市溧阳市漂阳监猴", {{9, "溧澡"}}, false,
+       "江苏省常州市溧阳市漂阳监猴", 3},
+      {"a village named after its town", "河南省周口市鹿邑县王庄镇王桩村", {{13, "庄"}}, true,
+       "河南省周口市鹿邑县王庄镇王桩村", 4},
+  };
+  for (const EchoCase& c : cases) {
+    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
+    if (c.glyphs) cells = WithGlyphs(std::move(cells));
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+}
+
 // With pieces joined, a character of a name of six characters and more
 // before its unit word may stand in two or three cells read as anything,
 // every other character read as printed; the pieces after the first are
