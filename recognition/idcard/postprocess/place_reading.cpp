@@ -125,16 +125,23 @@ bool SpellsByGlyph(std::string_view name, const std::vector<PlaceCell>& cells, s
 constexpr int kMinBodyForTwoFaults = 7;
 constexpr int kTwoFaultsCost = 2 * kUnreadableCost;
 
+// Where the place after it vouches (VouchedSpelling), a name of
+// kMinBodyForAnyReading characters and more before its unit word takes
+// the two where its unit word is one of them (果洛藏族自治州 read 果格藏族自治卅
+// before 玛多县: 洛 a candidate of 格, the glyph read 卅 117 % farther from
+// 州), as a shorter name takes its unit word's look-alike alone.
 bool SpellsByTwoNearReadings(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at,
                              const std::size_t (&faults)[2], const PlaceLevelRule& rule, const GlyphLikeness& likeness,
-                             Spelling* out) {
+                             Spelling* out, bool vouched = false) {
   const std::size_t length = name.size() / 2;
-  if (rule.max_rank < 0 || static_cast<int>(length) - 1 < kMinBodyForTwoFaults) return false;
+  const int min_body = vouched ? kMinBodyForAnyReading : kMinBodyForTwoFaults;
+  if (rule.max_rank < 0 || static_cast<int>(length) - 1 < min_body || (vouched && faults[1] + 1 != length))
+    return false;
   int far = 0;
   for (const std::size_t j : faults) {
     const PlaceCell& cell = cells[at + j];
     const std::string_view character = name.substr(2 * j, 2);
-    if (j + 1 == length || !OneHanzi(cell.text)) return false;
+    if ((j + 1 == length && !vouched) || !OneHanzi(cell.text)) return false;
     if (NextRank(cell, character, rule.max_rank) >= 0) continue;
     const int farther = likeness.PercentFarther(cell, character);
     if (farther >= 0 && farther <= kMaxLookAlikePercent) continue;
@@ -315,13 +322,33 @@ bool BestSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, co
 // cells after it spell, as read, a place listed under it.
 // Provinces, cities and districts only, and only when one name is so
 // vouched for.
+// Whether the cells from `at` spell `name` in all its characters but two,
+// which `faults` then holds.
+bool TwoDiffer(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, std::size_t (&faults)[2]) {
+  const std::size_t length = name.size() / 2;
+  if (!AllHanzi(name) || at + length > cells.size()) return false;
+  int differing = 0;
+  for (std::size_t j = 0; j < length; ++j) {
+    const std::string_view character = name.substr(2 * j, 2);
+    if (cells[at + j].text == character) continue;
+    if (differing == 2) return false;
+    faults[differing++] = j;
+  }
+  return differing == 2;
+}
+
 bool VouchedSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, const std::vector<PlaceCell>& cells,
-                     std::size_t at, int level, Spelling* best) {
+                     std::size_t at, int level, const GlyphLikeness* likeness, Spelling* best) {
   if (level > kDistrictLevel) return false;
   Spelling found;
   for (const PlaceId p : choices) {
     Spelling s;
-    if (!Spells(list.Name(p), cells, at, kPlaceLevelRules[level], &s, true) || s.changes != 1) continue;
+    std::size_t faults[2] = {};
+    const bool one = Spells(list.Name(p), cells, at, kPlaceLevelRules[level], &s, true) && s.changes == 1;
+    if (!one && !(likeness != nullptr && TwoDiffer(list.Name(p), cells, at, faults) &&
+                  SpellsByTwoNearReadings(list.Name(p), cells, at, faults, kPlaceLevelRules[level], *likeness, &s,
+                                          true)))
+      continue;
     bool vouched = false;
     for (const PlaceId next : list.NextPlaces(p)) {
       Spelling n;
@@ -387,7 +414,7 @@ PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cel
     const bool spelled = BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, join_pieces,
                                       list.Name(parent), &s) &&
                          !(s.one_by_first && AnotherPlacesNext(list, choices, s.place, cells, at + s.length));
-    if (!spelled && !VouchedSpelling(list, choices, cells, at, level, &s)) break;
+    if (!spelled && !VouchedSpelling(list, choices, cells, at, level, likeness, &s)) break;
     const std::string_view name = list.Name(s.place);
     if (s.pieces > 0) JoinPieces(cells, at + s.cut, s.pieces, reading);
     const std::size_t length = name.size() / 2;

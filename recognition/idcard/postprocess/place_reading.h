@@ -28,7 +28,11 @@
 // characters, each a near reading (a candidate or a glyph's look-alike)
 // but for one read as any hanzi. Where a name repeats the start of the
 // place read before it (溧阳监狱虚拟社区 under 溧阳监狱), a near reading of a
-// repeated character is taken at any level, villages too.
+// repeated character is taken at any level, villages too. A province,
+// city or district of six characters and more before its unit word takes
+// its unit word read as any hanzi beside one near reading where the place
+// after it is read as printed among its own (果洛藏族自治州 read 果格藏族自治卅
+// before 玛多县).
 #pragma once
 
 #include <cstddef>

@@ -386,6 +386,34 @@ TEST(PlaceReadingTest, ALongNameTakesTwoMisreadCharactersWhereOneAtLeastIsNear) 
   }
 }
 
+// Where the place after it is read as printed among its own, a name of six
+// characters and more before its unit word takes its unit word read as
+// any hanzi beside one near reading (果洛藏族自治州 read 果格藏族自治卅, 洛 a
+// candidate of 格); never without that place, beside a far reading, or in
+// a shorter name.
+TEST(PlaceReadingTest, ALongNameTakesItsUnitWordAndOneNearReadingWhereThePlaceAfterItVouches) {
+  const idcard::PlaceList list = SamplePlaces()
+                                     .Add("青海省/果洛藏族自治州/玛多县/玛查理镇/东村")
+                                     .Add("青海省/果洛藏族自治州/玛沁县/大武镇/西村")
+                                     .Add("江苏省/苏州市/苏州工业园区/娄葑街道/新苏社区")
+                                     .List();
+  const PairLikeness likeness({});
+  const std::vector<ReadingCase> cases = {
+      {"before its own county", "青海省果格藏族自治卅玛多县玛查理镇中山路204号", {{4, "辂路铬洛"}},
+       "青海省果洛藏族自治州玛多县玛查理镇中山路204号", 4},
+      {"no place after it", "青海省果格藏族自治卅中山路204号", {{4, "辂路铬洛"}}, "青海省果格藏族自治卅中山路204号", 1},
+      {"the place after it misread", "青海省果格藏族自治卅玛名县", {{4, "辂路铬洛"}}, "青海省果格藏族自治卅玛名县", 1},
+      {"beside a far reading", "青海省果格藏族自治卅玛多县", {{4, "辂路铬"}}, "青海省果格藏族自治卅玛多县", 1},
+      {"five before the unit word", "江苏省苏州市苏州工止园昆娄葑街道", {{9, "业"}}, "江苏省苏州市苏州工止园昆娄葑街道", 2},
+  };
+  for (const ReadingCase& c : cases) {
+    std::vector<PlaceCell> cells = WithGlyphs(Cells(c.read, c.candidates));
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+}
+
 // A name repeating the start of the place before it (溧阳监狱 under 溧阳市,
 // 溧阳监狱虚拟社区 under 溧阳监狱) takes near readings in the repeated part
 // beside what its level allows elsewhere; never a far reading there, nor
