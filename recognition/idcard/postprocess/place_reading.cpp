@@ -240,9 +240,9 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
     return true;
   }
   if (likeness == nullptr) return false;
-  const bool spelled = differing == 1 ? SpellsByGlyph(name, cells, at, last_differing, rule, *likeness, out)
-                                      : differing == 2 && SpellsByTwoNearReadings(name, cells, at, faults, rule,
-                                                                                  *likeness, out);
+  const bool spelled = differing == 1
+                           ? SpellsByGlyph(name, cells, at, last_differing, rule, *likeness, out)
+                           : differing == 2 && SpellsByTwoNearReadings(name, cells, at, faults, rule, *likeness, out);
   if (!spelled) return false;
   out->cost += echo_cost;
   out->changes += echo_changes;
@@ -345,9 +345,9 @@ bool VouchedSpelling(const PlaceList& list, const std::vector<PlaceId>& choices,
     Spelling s;
     std::size_t faults[2] = {};
     const bool one = Spells(list.Name(p), cells, at, kPlaceLevelRules[level], &s, true) && s.changes == 1;
-    if (!one && !(likeness != nullptr && TwoDiffer(list.Name(p), cells, at, faults) &&
-                  SpellsByTwoNearReadings(list.Name(p), cells, at, faults, kPlaceLevelRules[level], *likeness, &s,
-                                          true)))
+    if (!one &&
+        !(likeness != nullptr && TwoDiffer(list.Name(p), cells, at, faults) &&
+          SpellsByTwoNearReadings(list.Name(p), cells, at, faults, kPlaceLevelRules[level], *likeness, &s, true)))
       continue;
     bool vouched = false;
     for (const PlaceId next : list.NextPlaces(p)) {
@@ -411,9 +411,9 @@ PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cel
     const int level = list.Level(choices.front());
     if (level < 0) break;
     Spelling s;
-    const bool spelled = BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, join_pieces,
-                                      list.Name(parent), &s) &&
-                         !(s.one_by_first && AnotherPlacesNext(list, choices, s.place, cells, at + s.length));
+    const bool spelled =
+        BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, join_pieces, list.Name(parent), &s) &&
+        !(s.one_by_first && AnotherPlacesNext(list, choices, s.place, cells, at + s.length));
     if (!spelled && !VouchedSpelling(list, choices, cells, at, level, likeness, &s)) break;
     const std::string_view name = list.Name(s.place);
     if (s.pieces > 0) JoinPieces(cells, at + s.cut, s.pieces, reading);

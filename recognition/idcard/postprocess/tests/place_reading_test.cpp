@@ -399,12 +399,19 @@ TEST(PlaceReadingTest, ALongNameTakesItsUnitWordAndOneNearReadingWhereThePlaceAf
                                      .List();
   const PairLikeness likeness({});
   const std::vector<ReadingCase> cases = {
-      {"before its own county", "青海省果格藏族自治卅玛多县玛查理镇中山路204号", {{4, "辂路铬洛"}},
-       "青海省果洛藏族自治州玛多县玛查理镇中山路204号", 4},
+      {"before its own county",
+       "青海省果格藏族自治卅玛多县玛查理镇中山路204号",
+       {{4, "辂路铬洛"}},
+       "青海省果洛藏族自治州玛多县玛查理镇中山路204号",
+       4},
       {"no place after it", "青海省果格藏族自治卅中山路204号", {{4, "辂路铬洛"}}, "青海省果格藏族自治卅中山路204号", 1},
       {"the place after it misread", "青海省果格藏族自治卅玛名县", {{4, "辂路铬洛"}}, "青海省果格藏族自治卅玛名县", 1},
       {"beside a far reading", "青海省果格藏族自治卅玛多县", {{4, "辂路铬"}}, "青海省果格藏族自治卅玛多县", 1},
-      {"five before the unit word", "江苏省苏州市苏州工止园昆娄葑街道", {{9, "业"}}, "江苏省苏州市苏州工止园昆娄葑街道", 2},
+      {"five before the unit word",
+       "江苏省苏州市苏州工止园昆娄葑街道",
+       {{9, "业"}},
+       "江苏省苏州市苏州工止园昆娄葑街道",
+       2},
   };
   for (const ReadingCase& c : cases) {
     std::vector<PlaceCell> cells = WithGlyphs(Cells(c.read, c.candidates));
@@ -436,13 +443,24 @@ TEST(PlaceReadingTest, ANameRepeatingThePlaceBeforeItTakesNearReadingsThere) {
   };
   const std::vector<EchoCase> cases = {
       {"溧 a candidate, 狱 a look-alike, in the town and its village",
-       "江苏省常州市溧阳市漂阳监猴漂阳监猴虚拟社区42号", {{9, "溧澡"}, {13, "溧澡"}}, true,
-       "江苏省常州市溧阳市溧阳监狱溧阳监狱虚拟社区42号", 5},
+       "江苏省常州市溧阳市漂阳监猴漂阳监猴虚拟社区42号",
+       {{9, "溧澡"}, {13, "溧澡"}},
+       true,
+       "江苏省常州市溧阳市溧阳监狱溧阳监狱虚拟社区42号",
+       5},
       {"the repeated character read far", "江苏省常州市溧阳市漂阳监猴", {}, true, "江苏省常州市溧阳市漂阳监猴", 3},
-      {"the unit word without its glyph", "江苏省常州市溧阳市漂阳监猴", {{9, "溧澡"}}, false,
-       "江苏省常州市溧阳市漂阳监猴", 3},
-      {"a village named after its town", "河南省周口市鹿邑县王庄镇王桩村", {{13, "庄"}}, true,
-       "河南省周口市鹿邑县王庄镇王桩村", 4},
+      {"the unit word without its glyph",
+       "江苏省常州市溧阳市漂阳监猴",
+       {{9, "溧澡"}},
+       false,
+       "江苏省常州市溧阳市漂阳监猴",
+       3},
+      {"a village named after its town",
+       "河南省周口市鹿邑县王庄镇王桩村",
+       {{13, "庄"}},
+       true,
+       "河南省周口市鹿邑县王庄镇王桩村",
+       4},
   };
   for (const EchoCase& c : cases) {
     std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
@@ -549,19 +567,34 @@ TEST(PlaceReadingTest, AListedNamesParenthesesReadAsOnesOrMarks) {
                                      .Add("辽宁省/营口市/西市区/得胜街道/得胜社区")
                                      .List();
   const std::vector<ReadingCase> cases = {
-      {"both read as 1s", "辽宁省营口市西市区辽宁1营口1沿海产业基地渤海社区", {},
-       "辽宁省营口市西市区辽宁（营口）沿海产业基地渤海社区", 5},
+      {"both read as 1s",
+       "辽宁省营口市西市区辽宁1营口1沿海产业基地渤海社区",
+       {},
+       "辽宁省营口市西市区辽宁（营口）沿海产业基地渤海社区",
+       5},
       {"as printed", "辽宁省营口市西市区辽宁（营口）沿海产业基地", {}, "辽宁省营口市西市区辽宁（营口）沿海产业基地", 4},
       {"another digit", "辽宁省营口市西市区辽宁7营口1沿海产业基地", {}, "辽宁省营口市西市区辽宁7营口1沿海产业基地", 3},
       {"a 1 in a hanzi's place", "辽宁省营口市西市区得1街道", {}, "辽宁省营口市西市区得1街道", 3},
-      {"read as C and )", "辽宁省营口市西市区辽宁C营口)沿海产业基地渤海社区", {},
-       "辽宁省营口市西市区辽宁（营口）沿海产业基地渤海社区", 5},
-      {"read as half-width ones", "辽宁省营口市西市区辽宁(营口)沿海产业基地", {},
-       "辽宁省营口市西市区辽宁（营口）沿海产业基地", 4},
-      {"the closing one read as C", "辽宁省营口市西市区辽宁(营口C沿海产业基地", {}, "辽宁省营口市西市区辽宁(营口C沿海产业基地",
+      {"read as C and )",
+       "辽宁省营口市西市区辽宁C营口)沿海产业基地渤海社区",
+       {},
+       "辽宁省营口市西市区辽宁（营口）沿海产业基地渤海社区",
+       5},
+      {"read as half-width ones",
+       "辽宁省营口市西市区辽宁(营口)沿海产业基地",
+       {},
+       "辽宁省营口市西市区辽宁（营口）沿海产业基地",
+       4},
+      {"the closing one read as C",
+       "辽宁省营口市西市区辽宁(营口C沿海产业基地",
+       {},
+       "辽宁省营口市西市区辽宁(营口C沿海产业基地",
        3},
-      {"each read as the other side's", "辽宁省营口市西市区辽宁)营口(沿海产业基地", {},
-       "辽宁省营口市西市区辽宁)营口(沿海产业基地", 3},
+      {"each read as the other side's",
+       "辽宁省营口市西市区辽宁)营口(沿海产业基地",
+       {},
+       "辽宁省营口市西市区辽宁)营口(沿海产业基地",
+       3},
       {"a C in a hanzi's place", "辽宁省营口市西市区得C街道", {}, "辽宁省营口市西市区得C街道", 3},
   };
   for (const ReadingCase& c : cases) {
