@@ -316,12 +316,6 @@ bool BestSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, co
   return true;
 }
 
-// A place too short for its level's rule to change (威县 read 戚县), or
-// one whose unit word is read as a look-alike (福建省 read 福建舍, 自治州 read
-// 自治川), whose one changed character the next place vouches for: the
-// cells after it spell, as read, a place listed under it.
-// Provinces, cities and districts only, and only when one name is so
-// vouched for.
 // Whether the cells from `at` spell `name` in all its characters but two,
 // which `faults` then holds.
 bool TwoDiffer(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, std::size_t (&faults)[2]) {
@@ -337,6 +331,13 @@ bool TwoDiffer(std::string_view name, const std::vector<PlaceCell>& cells, std::
   return differing == 2;
 }
 
+// A place too short for its level's rule to change (威县 read 戚县), or
+// one whose unit word is read as a look-alike (福建省 read 福建舍, 自治州 read
+// 自治川), whose one changed character the next place vouches for: the
+// cells after it spell, as read, a place listed under it; with
+// `likeness`, also a long name whose unit word and one other character are
+// misread (SpellsByTwoNearReadings). Provinces, cities and districts only,
+// and only when one name is so vouched for.
 bool VouchedSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, const std::vector<PlaceCell>& cells,
                      std::size_t at, int level, const GlyphLikeness* likeness, Spelling* best) {
   if (level > kDistrictLevel) return false;
