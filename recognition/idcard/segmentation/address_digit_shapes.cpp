@@ -21,9 +21,16 @@ struct Bays {
   int lower = 0;
 };
 
+// A neighbour's sliver: a run of ink this many columns wide or fewer at
+// the box's left edge with white right of it.
+constexpr int kSliverColumns = 2;
+
 // The rows of the ink whose first ink (`from_left`) or last ink lies past
 // the ink's middle column on the far side, above and below its middle row.
-Bays BayRows(const int16_t* labels, int32_t width, int left, int top, int right, int bottom, bool from_left) {
+// With `past_sliver`, a row's run of a neighbour's sliver is no ink of its
+// own, and `slivers` counts the rows that held one.
+Bays BayRows(const int16_t* labels, int32_t width, int left, int top, int right, int bottom, bool from_left,
+             bool past_sliver = false, int* slivers = nullptr) {
   Bays bays;
   if (labels == nullptr || right < left || bottom < top) return bays;
   const auto ink = [&](int x, int y) {
@@ -32,8 +39,17 @@ Bays BayRows(const int16_t* labels, int32_t width, int left, int top, int right,
   // Each row's first or last ink column (-1 for none), and the ink's own box.
   std::vector<int> edge(static_cast<std::size_t>(bottom - top + 1), -1);
   int ink_left = right + 1, ink_right = left - 1, ink_top = bottom + 1, ink_bottom = top - 1;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) {
+  for (int y = top; y <= bottom; ++y) {
+    int from = left;
+    if (past_sliver && ink(left, y)) {
+      int end = left;
+      while (end <= right && ink(end, y)) ++end;
+      if (end - left <= kSliverColumns && end <= right) {
+        from = end;
+        if (slivers != nullptr) ++*slivers;
+      }
+    }
+    for (int x = from; x <= right; ++x) {
       if (!ink(x, y)) continue;
       int& e = edge[static_cast<std::size_t>(y - top)];
       if (!from_left || e < 0) e = x;
@@ -42,6 +58,7 @@ Bays BayRows(const int16_t* labels, int32_t width, int left, int top, int right,
       ink_top = std::min(ink_top, y);
       ink_bottom = std::max(ink_bottom, y);
     }
+  }
   if (ink_right < ink_left) return bays;
   const int middle_row = (ink_top + ink_bottom) / 2;
   for (int y = ink_top; y <= ink_bottom; ++y) {
@@ -172,12 +189,21 @@ int SettleThreesReadAsEights(SegmentationContext& ctx) {
   int changed = 0;
   for (int i = 0; i < line.records.count; ++i) {
     CharRecord& r = line.records.records[static_cast<std::size_t>(i)];
-    if (r.classes[0] != DigitClass(8) || r.classes[1] != DigitClass(3) || r.width == 0 || r.height == 0) continue;
+    if (r.classes[0] != DigitClass(8) || r.width == 0 || r.height == 0) continue;
+    const auto three = static_cast<std::size_t>(
+        std::find(r.classes.begin(), r.classes.begin() + kThreeCandidates, DigitClass(3)) - r.classes.begin());
+    if (three >= static_cast<std::size_t>(kThreeCandidates)) continue;
     const RecordBox b = BoxOfRecord(line, r);
-    const LeftBays bays = LeftBayRows(line.labels, line.label_width, b.left, b.top, b.right, b.bottom);
+    int slivers = 0;
+    const Bays bays = BayRows(line.labels, line.label_width, b.left, b.top, b.right, b.bottom, true, true, &slivers);
+    // The candidates were ranked on ink holding the neighbour's sliver,
+    // which closes the bays: the 3 may stand further down then.
+    if (three != 1 && slivers == 0) continue;
     if (bays.upper == 0 || bays.lower == 0 || bays.upper + bays.lower < kLeastThreeBayRows) continue;
-    std::swap(r.classes[0], r.classes[1]);
-    std::swap(r.scores[0], r.scores[1]);
+    std::rotate(r.classes.begin(), r.classes.begin() + static_cast<std::ptrdiff_t>(three),
+                r.classes.begin() + static_cast<std::ptrdiff_t>(three) + 1);
+    std::rotate(r.scores.begin(), r.scores.begin() + static_cast<std::ptrdiff_t>(three),
+                r.scores.begin() + static_cast<std::ptrdiff_t>(three) + 1);
     ++changed;
   }
   return changed;

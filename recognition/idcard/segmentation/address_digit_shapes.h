@@ -40,9 +40,14 @@ RightBays RightBayRows(const int16_t* labels, int32_t width, int left, int top, 
 // its middle, kLeastThreeBayRows rows or more together (2003 read 2008:
 // the bench's cards are issued up to 2020, so the year alone settles
 // nothing; a heavy 8's edge notched in a single row above and below is no
-// 3's: 823室 read 323室). Works on ctx.line.records over ctx.line.labels;
-// answers the number of records changed.
+// 3's: 823室 read 323室). A sliver of the neighbour's ink at the box's
+// left edge (a 0 touching the 3 after it: 12.03 read 12.08) is no ink of
+// the record's, and where one stood the 3 may be among the first
+// kThreeCandidates candidates, the ranking having weighed the bays it
+// closed. Works on ctx.line.records over ctx.line.labels; answers the
+// number of records changed.
 inline constexpr int kLeastThreeBayRows = 3;
+inline constexpr int kThreeCandidates = 5;
 int SettleThreesReadAsEights(SegmentationContext& ctx);
 
 // The first row of the ink's counters in columns left..right, rows

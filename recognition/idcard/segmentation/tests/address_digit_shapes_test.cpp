@@ -165,6 +165,41 @@ const std::vector<std::string> kThreeStems = {
     ".......###...........................",
 };
 
+// A validity line's 3 of heavy print whose box holds a column or two of the
+// 0 before it, closing its bays on the left (12.03 read 12.08), and an 8
+// of the same weight beside such a sliver.
+const std::vector<std::string> kThreeBesideASliver = {
+    "....#########....", "..#############..",
+    ".###############.", "################.",
+    "######.....######", "#...........#####",
+    "#...........#####", "#...........#####",
+    "#...........#####", "##.........######",
+    "##........######.", "##...##########..",
+    "##..##########...", "##..##########...",
+    "##..###########..", "##...###########.",
+    "##.........######", "##..........#####",
+    "##...........####", "#............####",
+    "#............####", "#............####",
+    "#...........#####", "####.......######",
+    "#################", "################.",
+    ".##############..", "...##########....",
+};
+const std::vector<std::string> kEightBesideASliver = {
+    "...............###......", "......##############....",
+    ".....################...", "....##################..",
+    "#...########...########.", "#..#######.......######.",
+    "#..######........######.", "#..######........######.",
+    "#..#######.......######.", "#...#######.....######..",
+    "#...##################..", "#....#################..",
+    "#....################...", "#....#################..",
+    "#...##################..", "#..####################.",
+    "#..#######......########", "#..######........#######",
+    "#.######..........######", "#.######..........######",
+    "#.#######.........######", "#.########......########",
+    "...#####################", "....###################.",
+    ".....#################..", "........############....",
+};
+
 // Draws the picture at column `left`, row 2, into a label line.
 void Draw(LabelLine& line, const std::vector<std::string>& picture, int left) {
   for (std::size_t y = 0; y < picture.size(); ++y)
@@ -240,6 +275,56 @@ TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressOrDateLineIsTheTh
       one.width = 0;
     }
     ctx.line.records.count = c.digits;
+    EXPECT_EQ(SettleThreesReadAsEights(ctx), c.three ? 1 : 0) << c.what;
+    EXPECT_EQ(r.classes[0], c.three ? DigitClass(3) : DigitClass(8)) << c.what;
+  }
+}
+
+// A neighbour's sliver at the box's left edge is no ink of the record's:
+// past it a 3's bays stand open, and the 3, ranked low on ink whose bays
+// the sliver closed, may be among the first five candidates; without a
+// sliver it must stand next as before.
+TEST(AddressDigitShapesTest, AThreeBesideItsNeighboursSliverIsTheThree) {
+  struct Case {
+    const char* what;
+    const std::vector<std::string>* drawn;
+    int rank;  // the 3's place among the candidates
+    bool three;
+  } cases[] = {
+      {"a 3 beside a sliver, 3 fourth", &kThreeBesideASliver, 3, true},
+      {"a 3 beside a sliver, 3 fifth", &kThreeBesideASliver, 4, true},
+      {"a 3 beside a sliver, 3 sixth", &kThreeBesideASliver, 5, false},
+      {"an 8 beside a sliver, 3 next", &kEightBesideASliver, 1, false},
+      {"a 3 of no sliver, 3 fourth", &kHeavyThree, 3, false},
+      {"a 3 of no sliver, 3 next", &kHeavyThree, 1, true},
+  };
+  for (const Case& c : cases) {
+    SegmentationContext ctx;
+    ScriptedClassifier classifier;
+    LabelLine line(80, 40);
+    line.Attach(ctx, classifier);
+    ctx.line.date_line = true;
+    Draw(line, *c.drawn, 2);
+    CharRecord& r = ctx.line.records.records[0];
+    r.left = 2;
+    r.top = 2;
+    r.width = static_cast<uint16_t>(c.drawn->front().size());
+    r.height = static_cast<uint16_t>(c.drawn->size());
+    r.classes.fill(-1);
+    r.scores.fill(kUnclassifiedScore);
+    const int others[] = {DigitClass(8), DigitClass(6), DigitClass(0), DigitClass(5), DigitClass(9), DigitClass(2)};
+    for (int k = 0, o = 0; k < 6; ++k) {
+      r.classes[static_cast<std::size_t>(k)] = static_cast<int16_t>(k == c.rank ? DigitClass(3) : others[o++]);
+      r.scores[static_cast<std::size_t>(k)] = static_cast<int16_t>(40 + k);
+    }
+    // The line's other digits, a start's: 1s without ink of their own.
+    for (int k = 1; k < 8; ++k) {
+      CharRecord& one = ctx.line.records.records[static_cast<std::size_t>(k)];
+      one.classes.fill(-1);
+      one.classes[0] = static_cast<int16_t>(DigitClass(1));
+      one.width = 0;
+    }
+    ctx.line.records.count = 8;
     EXPECT_EQ(SettleThreesReadAsEights(ctx), c.three ? 1 : 0) << c.what;
     EXPECT_EQ(r.classes[0], c.three ? DigitClass(3) : DigitClass(8)) << c.what;
   }
