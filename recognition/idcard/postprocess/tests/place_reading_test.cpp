@@ -55,6 +55,30 @@ struct ReadingCase {
   std::size_t places;  // read in the list
 };
 
+std::vector<PlaceCell> WithGlyphs(std::vector<PlaceCell> cells) {
+  for (PlaceCell& c : cells) c.has_glyph = true;
+  return cells;
+}
+
+// How a table of readings is read: against glyphs or candidates only, and
+// whether every case must come out unchanged.
+struct ReadingWay {
+  const idcard::GlyphLikeness* likeness = nullptr;
+  bool glyphs = false;  // the cells carry glyphs for the likeness to weigh
+  bool none_changed = false;
+};
+
+void ExpectReadings(const idcard::PlaceList& list, const std::vector<ReadingCase>& cases, const ReadingWay& way = {}) {
+  for (const ReadingCase& c : cases) {
+    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
+    if (way.glyphs) cells = WithGlyphs(std::move(cells));
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, way.likeness);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+    if (way.none_changed) EXPECT_EQ(reading.changed, 0) << c.what;
+  }
+}
+
 TEST(PlaceReadingTest, PutsRightOnlyWhatTheCandidatesAllow) {
   const idcard::PlaceList list = SamplePlaces().List();
   const std::vector<ReadingCase> cases = {
@@ -72,12 +96,7 @@ TEST(PlaceReadingTest, PutsRightOnlyWhatTheCandidatesAllow) {
        "北京市东城区景山街道吉祥社区", 4},
       {"a county-level city under its province", "河南省济源市沁园街道苗店村", {}, "河南省济源市沁园街道苗店村", 4},
   };
-  for (const ReadingCase& c : cases) {
-    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
-    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells);
-    EXPECT_EQ(Text(cells), c.expected) << c.what;
-    EXPECT_EQ(reading.places.size(), c.places) << c.what;
-  }
+  ExpectReadings(list, cases);
 }
 
 // No place is invented: a road, an estate, a town or a village that no list
@@ -98,13 +117,7 @@ TEST(PlaceReadingTest, InventsNoPlace) {
       {"a district of no list (an old name)", "北京市崇文区东华门街道", {{3, "东"}}, "北京市崇文区东华门街道", 1},
       {"a province the list lacks", "台湾省台北市", {{0, "海"}}, "台湾省台北市", 0},
   };
-  for (const ReadingCase& c : cases) {
-    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
-    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells);
-    EXPECT_EQ(Text(cells), c.expected) << c.what;
-    EXPECT_EQ(reading.places.size(), c.places) << c.what;
-    EXPECT_EQ(reading.changed, 0) << c.what;
-  }
+  ExpectReadings(list, cases, {.none_changed = true});
 }
 
 // A place too short for its level's rule to change (a county of two
@@ -132,12 +145,7 @@ TEST(PlaceReadingTest, AShortPlaceOrAUnitWordChangesOnlyWhereThePlaceAfterItVouc
        "海南省三亚市吉阳区河东街道", 4},
       {"a unit word and another character changed", "海南舍三亚币", {{2, "省"}, {5, "市"}}, "海南舍三亚币", 0},
   };
-  for (const ReadingCase& c : cases) {
-    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
-    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells);
-    EXPECT_EQ(Text(cells), c.expected) << c.what;
-    EXPECT_EQ(reading.places.size(), c.places) << c.what;
-  }
+  ExpectReadings(list, cases);
 }
 
 // A county of one character before its unit word, read as no county of
@@ -158,17 +166,7 @@ TEST(PlaceReadingTest, AOneCharacterCountyTakesItsFirstCandidate) {
       {"郊区 read as printed, its cell's candidate no matter", "山西省阳泉市郊区河底镇", {{6, "盂"}},
        "山西省阳泉市郊区河底镇", 4},
   };
-  for (const ReadingCase& c : cases) {
-    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
-    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells);
-    EXPECT_EQ(Text(cells), c.expected) << c.what;
-    EXPECT_EQ(reading.places.size(), c.places) << c.what;
-  }
-}
-
-std::vector<PlaceCell> WithGlyphs(std::vector<PlaceCell> cells) {
-  for (PlaceCell& c : cells) c.has_glyph = true;
-  return cells;
+  ExpectReadings(list, cases);
 }
 
 // A place all of whose characters read as printed but one takes that one
@@ -299,12 +297,7 @@ TEST(PlaceReadingTest, AListedCharacterTheClassifierCannotReadComesFromTheList) 
       {"beside another character misread", "福建省莆田市涵江区获声镇", {}, "福建省莆田市涵江区获声镇", 3},
       {"a cell read as no hanzi", "福建省莆田市涵江区1芦镇", {}, "福建省莆田市涵江区1芦镇", 3},
   };
-  for (const ReadingCase& c : cases) {
-    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
-    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
-    EXPECT_EQ(Text(cells), c.expected) << c.what;
-    EXPECT_EQ(reading.places.size(), c.places) << c.what;
-  }
+  ExpectReadings(list, cases, {.likeness = &likeness});
   // Without the likeness nothing knows what the classifier cannot read.
   std::vector<PlaceCell> cells = Cells("福建省莆田市涵江区获芦镇");
   idcard::ReadListedPlaces(list, cells);
@@ -338,12 +331,7 @@ TEST(PlaceReadingTest, ALongNameTakesItsOneCharacterReadAsAnyHanzi) {
       {"beside another character misread", "湖北省宜昌市五峰止家旅自治县", {}, "湖北省宜昌市五峰止家旅自治县", 2},
       {"a cell read as no hanzi", "湖北省宜昌市五峰1家族自治县", {}, "湖北省宜昌市五峰1家族自治县", 2},
   };
-  for (const ReadingCase& c : cases) {
-    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
-    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
-    EXPECT_EQ(Text(cells), c.expected) << c.what;
-    EXPECT_EQ(reading.places.size(), c.places) << c.what;
-  }
+  ExpectReadings(list, cases, {.likeness = &likeness});
 }
 
 // A name of seven characters and more before its unit word takes two
@@ -378,12 +366,7 @@ TEST(PlaceReadingTest, ALongNameTakesTwoMisreadCharactersWhereOneAtLeastIsNear) 
       {"six before the unit word", "海南省白莎黎旅自治县牙叉镇", {{4, "沙"}}, "海南省白莎黎旅自治县牙叉镇", 1},
       {"two listed names so spelled", "海南省宝宁黎族苗族自治县", {{3, "保琼"}}, "海南省宝宁黎族苗族自治县", 1},
   };
-  for (const ReadingCase& c : cases) {
-    std::vector<PlaceCell> cells = WithGlyphs(Cells(c.read, c.candidates));
-    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
-    EXPECT_EQ(Text(cells), c.expected) << c.what;
-    EXPECT_EQ(reading.places.size(), c.places) << c.what;
-  }
+  ExpectReadings(list, cases, {.likeness = &likeness, .glyphs = true});
 }
 
 // Where the place after it is read as printed among its own, a name of six
@@ -413,12 +396,7 @@ TEST(PlaceReadingTest, ALongNameTakesItsUnitWordAndOneNearReadingWhereThePlaceAf
        "江苏省苏州市苏州工止园昆娄葑街道",
        2},
   };
-  for (const ReadingCase& c : cases) {
-    std::vector<PlaceCell> cells = WithGlyphs(Cells(c.read, c.candidates));
-    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
-    EXPECT_EQ(Text(cells), c.expected) << c.what;
-    EXPECT_EQ(reading.places.size(), c.places) << c.what;
-  }
+  ExpectReadings(list, cases, {.likeness = &likeness, .glyphs = true});
 }
 
 // A name repeating the start of the place before it (溧阳监狱 under 溧阳市,
@@ -548,13 +526,7 @@ TEST(PlaceReadingTest, GlyphsInventNoPlace) {
       {"an estate after the places", "北京市东城区东华门街道幸福小区3号楼", {}, "北京市东城区东华门街道幸福小区3号楼", 3},
       {"a street of no list after its district", "海南省三亚市吉阳区解放路88号", {}, "海南省三亚市吉阳区解放路88号", 3},
   };
-  for (const ReadingCase& c : cases) {
-    std::vector<PlaceCell> cells = WithGlyphs(Cells(c.read, c.candidates));
-    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, &likeness);
-    EXPECT_EQ(Text(cells), c.expected) << c.what;
-    EXPECT_EQ(reading.places.size(), c.places) << c.what;
-    EXPECT_EQ(reading.changed, 0) << c.what;
-  }
+  ExpectReadings(list, cases, {.likeness = &likeness, .glyphs = true, .none_changed = true});
 }
 
 // A listed name's full-width parentheses read as 1s, as half-width ones of
@@ -597,12 +569,7 @@ TEST(PlaceReadingTest, AListedNamesParenthesesReadAsOnesOrMarks) {
        3},
       {"a C in a hanzi's place", "辽宁省营口市西市区得C街道", {}, "辽宁省营口市西市区得C街道", 3},
   };
-  for (const ReadingCase& c : cases) {
-    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
-    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells);
-    EXPECT_EQ(Text(cells), c.expected) << c.what;
-    EXPECT_EQ(reading.places.size(), c.places) << c.what;
-  }
+  ExpectReadings(list, cases);
 }
 
 TEST(PlaceReadingTest, AListedNamesHanziZeroReadAsADigit) {
@@ -616,12 +583,7 @@ TEST(PlaceReadingTest, AListedNamesHanziZeroReadAsADigit) {
       {"another digit", "黑龙江省鹤岗市绥滨县二九8农场", {}, "黑龙江省鹤岗市绥滨县二九8农场", 3},
       {"a 0 in another hanzi's place", "黑龙江省鹤岗市绥滨县绥0镇", {}, "黑龙江省鹤岗市绥滨县绥0镇", 3},
   };
-  for (const ReadingCase& c : cases) {
-    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
-    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells);
-    EXPECT_EQ(Text(cells), c.expected) << c.what;
-    EXPECT_EQ(reading.places.size(), c.places) << c.what;
-  }
+  ExpectReadings(list, cases);
 }
 
 TEST(PlaceReadingTest, AnEmptyListReadsNothing) {
