@@ -87,24 +87,36 @@ bool NumberEndsWell(int next) { return next < 0 || IsDigit(next) || IsNumberForm
 
 bool NumberOutOfForm(const SegmentationContext& ctx, int i) {
   const CharRecordList& list = ctx.line.records;
-  if (!ctx.line.address_line || i < 0 || i >= list.count || !IsDigit(list.records[static_cast<std::size_t>(i)].classes[0]))
+  if (!ctx.line.address_line || i < 0 || i >= list.count ||
+      !IsDigit(list.records[static_cast<std::size_t>(i)].classes[0]))
     return false;
   int j = i + 1;
   while (j < list.count && IsDigit(list.records[static_cast<std::size_t>(j)].classes[0])) ++j;
   return j < list.count && !NumberEndsWell(list.records[static_cast<std::size_t>(j)].classes[0]);
 }
 
-std::vector<int> CutColumns(const SegmentationContext& ctx, const Span& s, int hw, int most_cuts) {
+namespace {
+
+// The ink of each of the span's columns; empty without labels.
+std::vector<int> ColumnInkOf(const SegmentationContext& ctx, const Span& s) {
   const LineReadingState& line = ctx.line;
-  std::vector<int> cuts;
-  if (line.labels == nullptr || s.right >= line.label_width) return cuts;
-  const int n = s.right - s.left + 1;
-  std::vector<int> ink(static_cast<std::size_t>(n), 0);
+  if (line.labels == nullptr || s.right >= line.label_width || s.right < s.left) return {};
+  std::vector<int> ink(static_cast<std::size_t>(s.right - s.left + 1), 0);
   for (int y = std::max(0, s.top); y <= std::min(s.bottom, line.label_height - 1); ++y)
     for (int x = s.left; x <= s.right; ++x)
       ink[static_cast<std::size_t>(x - s.left)] +=
           line.labels[static_cast<std::size_t>(y) * static_cast<std::size_t>(line.label_width) +
                       static_cast<std::size_t>(x)] != 0;
+  return ink;
+}
+
+}  // namespace
+
+std::vector<int> CutColumns(const SegmentationContext& ctx, const Span& s, int hw, int most_cuts) {
+  std::vector<int> cuts;
+  const std::vector<int> ink = ColumnInkOf(ctx, s);
+  if (ink.empty()) return cuts;
+  const int n = static_cast<int>(ink.size());
   const int margin = std::max(2, hw / 8), reach = std::max(1, hw / 8);
   struct Candidate {
     int x, ink;
@@ -133,6 +145,26 @@ std::vector<int> CutColumns(const SegmentationContext& ctx, const Span& s, int h
   return cuts;
 }
 
+void AddFlatRunEnds(const SegmentationContext& ctx, const Span& s, int hw, std::vector<int>& cuts) {
+  const std::vector<int> ink = ColumnInkOf(ctx, s);
+  const int n = static_cast<int>(ink.size());
+  const int margin = std::max(2, hw / 8), reach = std::max(1, hw / 8);
+  for (int i = margin; i < n - margin; ++i) {
+    const int v = ink[static_cast<std::size_t>(i)];
+    // The run of columns of this ink from i on, and whether the ink rises
+    // right after it and nowhere falls below it within reach.
+    int j = i;
+    while (j + 1 < n - margin && ink[static_cast<std::size_t>(j + 1)] == v) ++j;
+    bool least = j > i && ink[static_cast<std::size_t>(j + 1)] > v && ink[static_cast<std::size_t>(i - 1)] > v;
+    for (int k = std::max(0, i - reach); k <= std::min(n - 1, j + reach) && least; ++k)
+      least = ink[static_cast<std::size_t>(k)] >= v;
+    const int x = s.left + j;
+    if (least && std::none_of(cuts.begin(), cuts.end(), [x](int c) { return std::abs(c - x) < 2; })) cuts.push_back(x);
+    i = j;
+  }
+  std::sort(cuts.begin(), cuts.end());
+}
+
 void StartsAtInkAndPitch(const SegmentationContext& ctx, int hw, int most_cuts, Span& span) {
   const int width = span.right - span.left + 1;
   std::vector<int> cuts = CutColumns(ctx, span, hw, most_cuts);
@@ -149,8 +181,7 @@ void StartsAtInkAndPitch(const SegmentationContext& ctx, int hw, int most_cuts, 
 }
 
 SpanCutter::SpanCutter(SegmentationContext& ctx, int segment_count, const Span& span, int hw)
-    : ctx_(ctx), segment_count_(segment_count), span_(span), hw_(hw),
-      cells_(span.starts.size() * span.starts.size()) {}
+    : ctx_(ctx), segment_count_(segment_count), span_(span), hw_(hw), cells_(span.starts.size() * span.starts.size()) {}
 
 std::vector<SpanCutter::Cutting> SpanCutter::All() {
   std::vector<int> path{0};
@@ -227,8 +258,8 @@ const Cell& SpanCutter::Read(int p, int q) {
 
 bool SpanCutter::FormsHold(const std::vector<int>& path) {
   const CharRecordList& list = ctx_.line.records;
-  const int before = span_.first_record > 0 ? list.records[static_cast<std::size_t>(span_.first_record - 1)].classes[0]
-                                            : -1;
+  const int before =
+      span_.first_record > 0 ? list.records[static_cast<std::size_t>(span_.first_record - 1)].classes[0] : -1;
   const int after = span_.last_record + 1 < list.count
                         ? list.records[static_cast<std::size_t>(span_.last_record + 1)].classes[0]
                         : -1;
@@ -272,7 +303,8 @@ bool ApplyCutting(SegmentationContext& ctx, const Span& span, SpanCutter& cutter
   if (records < 0 || list.count - records + cells > kMaxCharRecords) return false;
   std::vector<CharRecord> replaced;
   for (int k = 0; k < cells; ++k) {
-    const Cell& c = cutter.CellAt(chosen.path[static_cast<std::size_t>(k)], chosen.path[static_cast<std::size_t>(k + 1)]);
+    const Cell& c =
+        cutter.CellAt(chosen.path[static_cast<std::size_t>(k)], chosen.path[static_cast<std::size_t>(k + 1)]);
     replaced.push_back(RecordOf(c.tight, c.result));
   }
   for (int k = 0; k < records; ++k) EraseRecord(list, span.first_record);

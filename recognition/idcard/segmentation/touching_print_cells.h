@@ -92,6 +92,16 @@ struct Span {
 // span's ends (a 1 is a fifth of a hanzi wide).
 std::vector<int> CutColumns(const SegmentationContext& ctx, const Span& s, int hw, int most_cuts);
 
+// Adds to `cuts` the last column of each flat run of least ink inside the
+// span (two columns or more of the same ink, more on both sides and no
+// less within an eighth of a hanzi; CutColumns takes only each run's
+// first): a
+// digit's foot touching the character after it runs low from the digit's
+// stem to that character, and only the run's end parts them (1801室 read
+// 11801室, the right half of the 1's foot in the 8's record; 108号1单元
+// read 108弓舀单元, the 1 touching both 号 and 单).
+void AddFlatRunEnds(const SegmentationContext& ctx, const Span& s, int hw, std::vector<int>& cuts);
+
 // Fills the span's cell boundaries: its columns of least ink (at most
 // `most_cuts`) and the columns cutting it at an even pitch, for about as
 // many hanzi as the span is wide, one fewer and one more (hanzi are set at

@@ -74,6 +74,8 @@ SpanProposal::SpanProposal(SegmentationContext& ctx, int segment_count, int hw, 
   if (one_pitch) AddLinePitchColumns(span_, LineHanziPitch(list, hw), hw, cuts);
   if (span_.first_record == span_.last_record && DigitsMayStandAt(ctx, span_.first_record, hw))
     AddDigitPitchColumns(span_, hw, cuts);
+  // A number's digit on a wide foot touches the character after it.
+  if (ctx.line.address_line && BesideDigits(list)) AddFlatRunEnds(ctx, span_, hw, cuts);
   span_.starts.push_back(span_.left);
   for (int x : cuts) span_.starts.push_back(x + 1);
   span_.starts.push_back(span_.right + 1);
@@ -209,6 +211,13 @@ void SpanProposal::Take(const CharRecord& r) {
   span_.top = std::min(span_.top, static_cast<int>(r.top));
   span_.bottom = std::max(span_.bottom, Bottom(r));
   current_ += r.scores[0];
+}
+
+// Whether the span holds a digit or follows one.
+bool SpanProposal::BesideDigits(const CharRecordList& list) const {
+  for (int k = std::max(0, span_.first_record - 1); k <= span_.last_record; ++k)
+    if (IsDigit(list.records[static_cast<std::size_t>(k)].classes[0])) return true;
+  return false;
 }
 
 // Whether the span's records stand with no gap wider than an eighth of a

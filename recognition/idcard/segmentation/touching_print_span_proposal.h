@@ -56,6 +56,7 @@ class SpanProposal {
   void TakeRecordsWithin(const CharRecordList& list);
   void Take(const CharRecord& r);
   bool Unbroken(const CharRecordList& list, int hw) const;
+  bool BesideDigits(const CharRecordList& list) const;
   bool UnevenPair(const CharRecordList& list, int hw) const;
 
   static constexpr int kUnweighed = -2;

@@ -286,8 +286,8 @@ TEST(TouchingPrintRegroupingTest, AUnitNumberJoinedToItsDanIsCutAtTheDigitPitch)
 
 // A digit alone may end an address line, its number going on at the next
 // line's start (号2 and 单元 read 罩 and 单元): 号 (a frame at 125-160)
-// and 2 (one at 161-178) side by side after a 6 (the third hanzi read so). Before a hanzi no number ends with, the 2 stands
-// alone out of form.
+// and 2 (one at 161-178) side by side after a 6 (the third hanzi read so). Before a hanzi no number ends with, the 2
+// stands alone out of form.
 TEST(TouchingPrintRegroupingTest, ADigitAloneMayEndAnAddressLine) {
   const int zhao = Class("罩"), hao = Class("号"), cun = Class("村");
   for (const bool line_end : {true, false}) {
@@ -491,7 +491,8 @@ TEST(TouchingPrintRegroupingTest, DigitCellsAreGoodBelowTheirLimit) {
 
 TEST(TouchingPrintRegroupingTest, NumbersOfAnAddressEndBeforeWhatANumberEndsWith) {
   const int dash = Class("-");
-  for (int next : {-1, DigitClass(0), Class("号"), Class("室"), dash}) EXPECT_TRUE(touching::NumberEndsWell(next)) << next;
+  for (int next : {-1, DigitClass(0), Class("号"), Class("室"), dash})
+    EXPECT_TRUE(touching::NumberEndsWell(next)) << next;
   for (int next : {Class("村"), Class("台"), Class("区")}) EXPECT_FALSE(touching::NumberEndsWell(next)) << next;
 }
 
@@ -502,7 +503,8 @@ TEST(TouchingPrintRegroupingTest, DigitCellsStandAtLeastHalfAHanziHigh) {
     const char* what;
     int top;
     bool fair;
-  } cases[] = {{"a speck 5 rows high", kBottom - 4, false}, {"17 rows", kBottom - 16, false}, {"18 rows", kBottom - 17, true}};
+  } cases[] = {
+      {"a speck 5 rows high", kBottom - 4, false}, {"17 rows", kBottom - 16, false}, {"18 rows", kBottom - 17, true}};
   for (const Case& c : cases) {
     Fixture f;
     f.line.Box(f.segments, 125, kTop, 131, kBottom);
@@ -527,6 +529,41 @@ TEST(TouchingPrintRegroupingTest, NumberFormsAreWhatHouseAndRoomNumbersEndWith) 
   for (const char* c : {"号", "栋", "幢", "单", "室", "组", "楼"}) EXPECT_TRUE(touching::IsNumberForm(Class(c))) << c;
   for (const char* c : {"村", "路", "市"}) EXPECT_FALSE(touching::IsNumberForm(Class(c))) << c;
   EXPECT_FALSE(touching::IsNumberForm(-1));
+}
+
+// A 1 on a wide foot touching the digit after it (1801室 read 11801室): a
+// stem at 8-11, its foot two rows deep at 12-19, the next digit solid from
+// 20. The least ink runs flat over the foot; its last column, 19, parts
+// the two where the run's first, 12, cuts the foot off the stem. A foot of
+// one column leaves no run to end.
+TEST(TouchingPrintRegroupingTest, AFlatRunOfLeastInkIsCutAtItsEndToo) {
+  struct Case {
+    std::string what;
+    int foot_right;
+    std::vector<int> ends;
+  } cases[] = {
+      {"a foot eight columns long", 19, {19}},
+      {"a foot of one column", 12, {}},
+  };
+  for (const Case& c : cases) {
+    SegmentationContext ctx;
+    ScriptedClassifier classifier;
+    LabelLine line(60, 50);
+    line.Attach(ctx, classifier);
+    line.Box(0, 8, kTop, 11, kBottom);
+    line.Box(0, 12, kBottom - 1, c.foot_right, kBottom);
+    line.Box(0, c.foot_right + 1, kTop, c.foot_right + 16, kBottom);
+    touching::Span span;
+    span.left = 5;
+    span.right = 45;
+    span.top = kTop;
+    span.bottom = kBottom;
+    std::vector<int> ends;
+    touching::AddFlatRunEnds(ctx, span, 36, ends);
+    EXPECT_EQ(ends, c.ends) << c.what;
+    const std::vector<int> least = touching::CutColumns(ctx, span, 36, 20);
+    EXPECT_EQ(std::count(least.begin(), least.end(), 19), 0) << c.what;
+  }
 }
 
 }  // namespace
