@@ -75,7 +75,9 @@ void ExpectReadings(const idcard::PlaceList& list, const std::vector<ReadingCase
     const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, way.likeness);
     EXPECT_EQ(Text(cells), c.expected) << c.what;
     EXPECT_EQ(reading.places.size(), c.places) << c.what;
-    if (way.none_changed) EXPECT_EQ(reading.changed, 0) << c.what;
+    if (way.none_changed) {
+      EXPECT_EQ(reading.changed, 0) << c.what;
+    }
   }
 }
 
