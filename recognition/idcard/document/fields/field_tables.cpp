@@ -134,5 +134,25 @@ int NationByPlace(const std::string& read) {
   return best_score >= needed && !tie ? best : -1;
 }
 
+CheapestSpelling CheapestNationSpelling(std::size_t characters,
+                                        const std::function<int(std::size_t, const char*)>& cost) {
+  CheapestSpelling best;
+  for (int k = 0; k < kNationSpellingCount; ++k) {
+    const char* name = NationSpelling(k);
+    if (name == nullptr || std::strlen(name) != 2 * characters) continue;
+    int total = 0;
+    for (std::size_t j = 0; j < characters && total >= 0; ++j) {
+      const int c = cost(j, name + 2 * j);
+      total = c < 0 ? -1 : total + c;
+    }
+    if (total < 0) continue;
+    if (best.spelling < 0 || total < best.cost) {
+      best = {k, total, false};
+    } else if (total == best.cost && NationOfSpelling(k) != NationOfSpelling(best.spelling)) {
+      best.tie = true;
+    }
+  }
+  return best;
+}
 
 }  // namespace mirrit::idcard

@@ -4,7 +4,9 @@
 // Generated at build time from the name lists in ../tables.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace mirrit::idcard {
@@ -50,6 +52,17 @@ int NationSpelledBy(const std::string& text);
 // often: a nation whose first character was misread (撒拉 read 撤拉). -1
 // otherwise.
 int NationByPlace(const std::string& read);
+// The spelling of `characters` characters that costs least in all, by
+// `cost(j, gbk)` of its character j (two GBK bytes), -1 where a character
+// cannot be; spelling -1 when none can be. `tie` where another nation
+// costs as little (two spellings of one nation are no tie).
+struct CheapestSpelling {
+  int spelling = -1;
+  int cost = -1;
+  bool tie = false;
+};
+CheapestSpelling CheapestNationSpelling(std::size_t characters,
+                                        const std::function<int(std::size_t, const char*)>& cost);
 const char* ProvinceName(int i);
 const char* BeijingDistrict(int i);
 // Name k of county row `row` (0-30), null past the row's end.

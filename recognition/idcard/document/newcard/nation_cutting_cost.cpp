@@ -1,6 +1,5 @@
 #include "recognition/idcard/document/newcard/nation_cutting_cost.h"
 
-#include <cstring>
 #include <string>
 
 #include "recognition/idcard/document/fields/field_tables.h"
@@ -26,27 +25,11 @@ int CandidateScore(const BoxResult& cell, const char* gbk) {
 }  // namespace
 
 int NationCuttingCost(const std::vector<const BoxResult*>& cells, int& value) {
-  value = -1;
-  int best_cost = -1;
-  bool tie = false;
-  for (int k = 0; k < kNationSpellingCount; ++k) {
-    const char* name = NationSpelling(k);
-    if (name == nullptr || std::strlen(name) != 2 * cells.size()) continue;
-    int cost = 0;
-    for (std::size_t j = 0; j < cells.size() && cost >= 0; ++j) {
-      const int score = cells[j]->classified ? CandidateScore(*cells[j], name + 2 * j) : -1;
-      cost = score < 0 ? -1 : cost + score;
-    }
-    if (cost < 0) continue;
-    if (best_cost < 0 || cost < best_cost) {
-      value = k;
-      best_cost = cost;
-      tie = false;
-    } else if (cost == best_cost && NationOfSpelling(k) != NationOfSpelling(value)) {
-      tie = true;
-    }
-  }
-  return tie ? -1 : best_cost;
+  const CheapestSpelling best = CheapestNationSpelling(cells.size(), [&](std::size_t j, const char* gbk) {
+    return cells[j]->classified ? CandidateScore(*cells[j], gbk) : -1;
+  });
+  value = best.spelling;
+  return best.tie ? -1 : best.cost;
 }
 
 }  // namespace mirrit::idcard
