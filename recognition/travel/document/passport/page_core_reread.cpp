@@ -31,21 +31,29 @@ int Stride(int width) { return (width + 3) / 4 * 4; }
 // pages 30 parted most, 15 most of the joins left.
 constexpr int kCoreShares[] = {30, 15};
 
-// A copy of the page whose piece box keeps only its ink's core: every grey
-// paler than the core's cut becomes the paper's mean. False when the box
-// shows no ink apart from its paper or the copy cannot be made.
-bool CoreInkCopy(const uint8_t* page, int width, int height, const Piece& p, int share, std::vector<uint8_t>* copy) {
+// A piece's box clamped to the page, the Otsu cut of its greys and the
+// mean grey either side of it (-1 where no pixel lies on that side).
+struct PieceGreys {
+  int left = 0, right = 0, first = 0, last = 0;
+  int cut = 0;
+  int ink_mean = -1, paper_mean = -1;
+};
+
+// False where the clamped box holds no two columns and rows.
+bool GreysOfPiece(const uint8_t* page, int width, int height, const Piece& p, PieceGreys* g) {
   const int stride = Stride(width);
-  const int left = std::clamp(p.left, 0, width - 1), right = std::clamp(p.right, 0, width - 1);
-  const int first = std::clamp(p.first, 0, height - 1), last = std::clamp(p.last, 0, height - 1);
-  if (right <= left || last <= first) return false;
+  g->left = std::clamp(p.left, 0, width - 1);
+  g->right = std::clamp(p.right, 0, width - 1);
+  g->first = std::clamp(p.first, 0, height - 1);
+  g->last = std::clamp(p.last, 0, height - 1);
+  if (g->right <= g->left || g->last <= g->first) return false;
   int histogram[256] = {};
-  for (int y = first; y <= last; ++y)
-    for (int x = left; x <= right; ++x) ++histogram[page[static_cast<std::size_t>(y) * stride + x]];
-  const int cut = HistogramOtsuThreshold(histogram, 0, 255);
+  for (int y = g->first; y <= g->last; ++y)
+    for (int x = g->left; x <= g->right; ++x) ++histogram[page[static_cast<std::size_t>(y) * stride + x]];
+  g->cut = HistogramOtsuThreshold(histogram, 0, 255);
   long long ink = 0, ink_count = 0, paper = 0, paper_count = 0;
   for (int v = 0; v < 256; ++v) {
-    if (v < cut) {
+    if (v < g->cut) {
       ink += static_cast<long long>(v) * histogram[v];
       ink_count += histogram[v];
     } else {
@@ -53,8 +61,20 @@ bool CoreInkCopy(const uint8_t* page, int width, int height, const Piece& p, int
       paper_count += histogram[v];
     }
   }
-  if (ink_count == 0 || paper_count == 0) return false;
-  const int ink_mean = static_cast<int>(ink / ink_count), paper_mean = static_cast<int>(paper / paper_count);
+  g->ink_mean = ink_count > 0 ? static_cast<int>(ink / ink_count) : -1;
+  g->paper_mean = paper_count > 0 ? static_cast<int>(paper / paper_count) : -1;
+  return true;
+}
+
+// A copy of the page whose piece box keeps only its ink's core: every grey
+// paler than the core's cut becomes the paper's mean. False when the box
+// shows no ink apart from its paper or the copy cannot be made.
+bool CoreInkCopy(const uint8_t* page, int width, int height, const Piece& p, int share, std::vector<uint8_t>* copy) {
+  const int stride = Stride(width);
+  PieceGreys g;
+  if (!GreysOfPiece(page, width, height, p, &g) || g.ink_mean < 0 || g.paper_mean < 0) return false;
+  const int left = g.left, right = g.right, first = g.first, last = g.last;
+  const int cut = g.cut, ink_mean = g.ink_mean, paper_mean = g.paper_mean;
   const int core = ink_mean + (cut - ink_mean) * share / 100;
   if (core <= ink_mean) return false;
   try {
@@ -88,19 +108,9 @@ constexpr int kLeastDigitColumns = 6;
 // cannot be made.
 bool PartedDigitsCopy(const uint8_t* page, int width, int height, const Piece& p, std::vector<uint8_t>* copy) {
   const int stride = Stride(width);
-  const int left = std::clamp(p.left, 0, width - 1), right = std::clamp(p.right, 0, width - 1);
-  const int first = std::clamp(p.first, 0, height - 1), last = std::clamp(p.last, 0, height - 1);
-  if (right <= left || last <= first) return false;
-  int histogram[256] = {};
-  for (int y = first; y <= last; ++y)
-    for (int x = left; x <= right; ++x) ++histogram[page[static_cast<std::size_t>(y) * stride + x]];
-  const int cut = HistogramOtsuThreshold(histogram, 0, 255);
-  long long paper = 0, paper_count = 0;
-  for (int v = cut; v < 256; ++v) {
-    paper += static_cast<long long>(v) * histogram[v];
-    paper_count += histogram[v];
-  }
-  if (paper_count == 0) return false;
+  PieceGreys g;
+  if (!GreysOfPiece(page, width, height, p, &g) || g.paper_mean < 0) return false;
+  const int left = g.left, right = g.right, first = g.first, last = g.last, cut = g.cut;
   std::vector<int> ink(static_cast<std::size_t>(right - left + 1), 0);
   for (int y = first; y <= last; ++y)
     for (int x = left; x <= right; ++x)
@@ -128,7 +138,7 @@ bool PartedDigitsCopy(const uint8_t* page, int width, int height, const Piece& p
         palest = x;
     if (ink[static_cast<std::size_t>(palest)] == 0) continue;
     for (int y = first; y <= last; ++y)
-      (*copy)[static_cast<std::size_t>(y) * stride + left + palest] = static_cast<uint8_t>(paper / paper_count);
+      (*copy)[static_cast<std::size_t>(y) * stride + left + palest] = static_cast<uint8_t>(g.paper_mean);
   }
   return true;
 }
