@@ -295,6 +295,26 @@ TEST_F(IndependentPagesTest, VariedPagesPlacePinyinReadAsHanziAfterABoxHoldingTh
   }
 }
 
+// A place read as nothing, or as one hanzi boxed with its slash and pinyin,
+// its glyphs near many provinces at once (heavy print): its Latin print,
+// cut off after two or three hanzi and read alone, in its ink's core when
+// the whole ink reads too few letters, names the province (天津/TIANJIN
+// read 聊, its letters alone ANJIN). Both fields of the place exact.
+TEST_F(IndependentPagesTest, VariedPagesPlaceReadAsJoinedInkToldByItsLatinPrintReadAlone) {
+  const struct {
+    std::uint64_t seed;
+    const char* hanzi_slot;
+    const char* pinyin_slot;
+    const char* what;
+  } cases[] = {
+      {28160, "slot7", "slot8", "天津 read 聊"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = FieldMissesOf(c.seed, {c.hanzi_slot, c.pinyin_slot});
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Both place labels unread (pale print): 安徽/ANHUI beside the birth date,
 // under the issue place's label, and 山西/SHANXI under the issue date, in
 // the birth date's column, were stored birth above issue by their rows and

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -262,6 +263,65 @@ int ProvinceBegunByHanziReadAlone(const NameSpeller& speller, const Piece& p) {
   return begun;
 }
 
+// The capital letters a reading holds, in order.
+std::string LettersRead(const Piece& p) {
+  std::string letters;
+  for (const auto& c : p.chars)
+    if (c.first >= 'A' && c.first <= 'Z') letters += static_cast<char>(c.first);
+  return letters;
+}
+
+// The one province whose pinyin the Latin print of a place read as joined
+// ink (JoinedPlaceInk) reads when read alone, cut off after its hanzi:
+// heavy print whose hanzi, slash and letters touch is boxed as one glyph,
+// but the letters alone, in their ink's core when not as binarised, part
+// (天津/TIANJIN read 聊, its letters alone ANJIN). Each count of hanzi's
+// cut is read; the province of that many hanzi whose pinyin lies nearest
+// the letters, nearer than every other's and within a third of its
+// letters, is taken, when every cut read so agrees. -1 otherwise.
+int ProvinceOfLatinReadAlone(const NameSpeller& speller, const Piece& p) {
+  const PageLayout& layout = *speller.layout;
+  int j0 = 0, j1 = 0, top = 0, bottom = 0;
+  if (!JoinedPlaceInk(layout, p, &j0, &j1, &top, &bottom)) return -1;
+  const int glyph = bottom - top + 1;
+  const ProvinceName* rows = ProvinceNames();
+  int taken = -1, last_end = -1;
+  for (std::size_t count = 2; count <= 3; ++count) {
+    const int end = JoinedHanziEnd(layout, p, j0, j1, glyph, static_cast<int>(count));
+    if (end < 0 || end == last_end) continue;
+    last_end = end;
+    Piece part = p;
+    part.left = end + 1;
+    ReadPiece(speller.page, layout.width, layout.height, speller.read, part);
+    std::string letters = LettersRead(part);
+    if (letters.size() < kLeastTellingLetters) {
+      part.left = end + 1;
+      if (const std::optional<Piece> core =
+              CoreReadingOfUnreadValue(speller.page, layout.width, layout.height, speller.read, part))
+        letters = LettersRead(*core);
+    }
+    if (letters.size() < kLeastTellingLetters) continue;
+    int nearest = -1, nearest_edits = 0, next_edits = -1;
+    for (int i = 0; i < kProvinceCount; ++i) {
+      if (std::strlen(rows[i].chinese) / 2 != count) continue;
+      const int edits = LetterEdits(letters, rows[i].pinyin);
+      if (nearest < 0 || edits < nearest_edits) {
+        if (nearest >= 0) next_edits = nearest_edits;
+        nearest = i;
+        nearest_edits = edits;
+      } else if (next_edits < 0 || edits < next_edits) {
+        next_edits = edits;
+      }
+    }
+    if (nearest < 0 || 3 * nearest_edits > static_cast<int>(std::strlen(rows[nearest].pinyin)) ||
+        (next_edits >= 0 && next_edits <= nearest_edits))
+      continue;
+    if (taken >= 0 && taken != nearest) return -1;
+    taken = nearest;
+  }
+  return taken;
+}
+
 // The province whose hanzi's glyphs, measured, lie clearly nearest those
 // of the place (see ProvinceOfPlaceGlyphs); -1 when none does.
 int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched) {
@@ -404,7 +464,9 @@ int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool un
 int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched) {
   const int measured = ProvinceOfMeasuredGlyphs(speller, p, unmatched);
   if (measured >= 0 || !unmatched) return measured;
-  return ProvinceBegunByHanziReadAlone(speller, p);
+  const int begun = ProvinceBegunByHanziReadAlone(speller, p);
+  if (begun >= 0) return begun;
+  return ProvinceOfLatinReadAlone(speller, p);
 }
 
 }  // namespace mirrit::travel::labelled
