@@ -19,6 +19,11 @@ namespace {
 struct Bays {
   int upper = 0;
   int lower = 0;
+  // The ink's width, and the least inset of the first ink from its left
+  // edge in the rows between the last bay row above the middle and the
+  // first below it (-1 without a bay on each side or a row between).
+  int span = 0;
+  int between_inset = -1;
 };
 
 // A neighbour's sliver: a run of ink this many columns wide or fewer at
@@ -61,12 +66,23 @@ Bays BayRows(const int16_t* labels, int32_t width, int left, int top, int right,
   }
   if (ink_right < ink_left) return bays;
   const int middle_row = (ink_top + ink_bottom) / 2;
+  bays.span = ink_right - ink_left;
+  int last_upper = -1, first_lower = -1;
   for (int y = ink_top; y <= ink_bottom; ++y) {
     const int x = edge[static_cast<std::size_t>(y - top)];
     if (x < 0) continue;
-    const int twice_in = 2 * (x - ink_left), span = ink_right - ink_left;
-    if (from_left ? twice_in <= span : twice_in >= span) continue;
+    const int twice_in = 2 * (x - ink_left);
+    if (from_left ? twice_in <= bays.span : twice_in >= bays.span) continue;
     ++(y < middle_row ? bays.upper : bays.lower);
+    if (y < middle_row) last_upper = y;
+    else if (first_lower < 0) first_lower = y;
+  }
+  if (last_upper < 0 || first_lower < 0) return bays;
+  for (int y = last_upper + 1; y < first_lower; ++y) {
+    const int x = edge[static_cast<std::size_t>(y - top)];
+    if (x < 0) continue;
+    const int inset = x - ink_left;
+    if (bays.between_inset < 0 || inset < bays.between_inset) bays.between_inset = inset;
   }
   return bays;
 }
@@ -199,7 +215,13 @@ int SettleThreesReadAsEights(SegmentationContext& ctx) {
     // The candidates were ranked on ink holding the neighbour's sliver,
     // which closes the bays: the 3 may stand further down then.
     if (three != 1 && slivers == 0) continue;
-    if (bays.upper == 0 || bays.lower == 0 || bays.upper + bays.lower < kLeastThreeBayRows) continue;
+    if (bays.upper == 0 || bays.lower == 0) continue;
+    // Bays spread ink closed to a row each are a 3's when the middle arm
+    // between them stands in from the left, where an 8's loops bulge out
+    // to the edge between notches of its own.
+    if (bays.upper + bays.lower < kLeastThreeBayRows &&
+        100 * bays.between_inset < kThreeArmInsetHundredths * bays.span)
+      continue;
     std::rotate(r.classes.begin(), r.classes.begin() + static_cast<std::ptrdiff_t>(three),
                 r.classes.begin() + static_cast<std::ptrdiff_t>(three) + 1);
     std::rotate(r.scores.begin(), r.scores.begin() + static_cast<std::ptrdiff_t>(three),

@@ -48,6 +48,7 @@ RightBays RightBayRows(const int16_t* labels, int32_t width, int left, int top, 
 // number of records changed.
 inline constexpr int kLeastThreeBayRows = 3;
 inline constexpr int kThreeCandidates = 5;
+inline constexpr int kThreeArmInsetHundredths = 20;
 int SettleThreesReadAsEights(SegmentationContext& ctx);
 
 // The first row of the ink's counters in columns left..right, rows

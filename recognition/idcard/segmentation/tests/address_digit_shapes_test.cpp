@@ -52,6 +52,21 @@ const std::vector<std::string> kNotchedEight = {
     "...##################...", ".....##############.....",
 };
 
+// A heavy 3 of a date whose bays spread ink closed to a single row each
+// (2009.08.23 read 2009.08.28, 3 next): its middle arm stands in from the
+// left, where the notched 8's loops reach the edge.
+const std::vector<std::string> kOneRowBayThree = {
+    ".........####.........", ".....############.....", "...################...",
+    "..##################..", ".####################.", ".########.....#######.",
+    ".#######.......######.", "..#####........######.", "...###.........######.",
+    "..............#######.", ".......#############..", "......#############...",
+    "......#############...", "......#############...", "......##############..",
+    ".......###.##########.", "...............######.", "..###..........#######",
+    ".#####.........#######", "#######.........######", "########.......######.",
+    ".########....########.", ".####################.", "..##################..",
+    "...################...", ".......##########.....",
+};
+
 // A heavy 6 whose opening spread ink narrowed (read 0 with 6 next), a 0 and
 // a 5 of the same weight.
 const std::vector<std::string> kHeavySix = {
@@ -246,6 +261,8 @@ TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressOrDateLineIsTheTh
       {"a number read one digit short", &kHeavyThree, false, true, 17, DigitClass(3), false},
       {"a back's two dates read whole", &kHeavyThree, false, true, 16, DigitClass(3), true},
       {"an 8 notched in a row above and below", &kNotchedEight, true, false, 1, DigitClass(3), false},
+      {"a 3 of bays a row each, on a back's dates", &kOneRowBayThree, false, true, 16, DigitClass(3), true},
+      {"a 3 of bays a row each, on an address line", &kOneRowBayThree, true, false, 1, DigitClass(3), true},
       {"a date of no date line", &kHeavyThree, false, false, 8, DigitClass(3), false},
   };
   for (const Case& c : cases) {
