@@ -1,6 +1,7 @@
 #include "recognition/idcard/segmentation/address_digit_shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -199,33 +200,109 @@ int SettleSixesReadAsZeros(SegmentationContext& ctx) {
   return changed;
 }
 
+namespace {
+
+// The place of the 3 among the candidates of record r read as an 8 whose
+// ink is a 3's (SettleThreesReadAsEights); -1 when it is none.
+int ThreeOfAnEight(const LineReadingState& line, const CharRecord& r) {
+  if (r.classes[0] != DigitClass(8) || r.width == 0 || r.height == 0) return -1;
+  const auto three = static_cast<int>(
+      std::find(r.classes.begin(), r.classes.begin() + kThreeCandidates, DigitClass(3)) - r.classes.begin());
+  if (three >= kThreeCandidates) return -1;
+  const RecordBox b = BoxOfRecord(line, r);
+  int slivers = 0;
+  const Bays bays = BayRows(line.labels, line.label_width, b.left, b.top, b.right, b.bottom, true, true, &slivers);
+  // The candidates were ranked on ink holding the neighbour's sliver,
+  // which closes the bays: the 3 may stand further down then.
+  if (three != 1 && slivers == 0) return -1;
+  if (bays.upper == 0 || bays.lower == 0) return -1;
+  // Bays spread ink closed to a row each are a 3's when the middle arm
+  // between them stands in from the left, where an 8's loops bulge out
+  // to the edge between notches of its own.
+  if (bays.upper + bays.lower < kLeastThreeBayRows && 100 * bays.between_inset < kThreeArmInsetHundredths * bays.span)
+    return -1;
+  return three;
+}
+
+void TakeCandidate(CharRecord& r, int k) {
+  const auto at = static_cast<std::ptrdiff_t>(k);
+  std::rotate(r.classes.begin(), r.classes.begin() + at, r.classes.begin() + at + 1);
+  std::rotate(r.scores.begin(), r.scores.begin() + at, r.scores.begin() + at + 1);
+}
+
+// The digits of an ID number's eighteen records (the last may be none: an
+// X), -1 for a record read as no digit.
+constexpr int kNumberDigits = 18;
+constexpr int kNumberWeights[kNumberDigits - 1] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+
+int DigitOf(int cls) {
+  for (int d = 0; d <= 9; ++d)
+    if (cls == DigitClass(d)) return d;
+  return -1;
+}
+
+bool NumberCheckHolds(const std::array<int, kNumberDigits>& digits) {
+  int sum = 0;
+  for (int k = 0; k + 1 < kNumberDigits; ++k) sum += digits[static_cast<std::size_t>(k)] * kNumberWeights[k];
+  // The check digit for each remainder; 10 stands for X, never read here.
+  static constexpr int kCheck[11] = {1, 0, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+  return digits[kNumberDigits - 1] == kCheck[sum % 11];
+}
+
+// On a date line that holds an ID number (eighteen digits) failing its
+// check, the 8s whose ink is a 3's become 3s when that, and no other
+// choice among them, makes the check hold.
+int SettleThreesOfANumber(LineReadingState& line) {
+  CharRecordList& list = line.records;
+  if (list.count != kNumberDigits) return 0;
+  std::array<int, kNumberDigits> digits{};
+  for (int i = 0; i < kNumberDigits; ++i) {
+    digits[static_cast<std::size_t>(i)] = DigitOf(list.records[static_cast<std::size_t>(i)].classes[0]);
+    if (digits[static_cast<std::size_t>(i)] < 0) return 0;
+  }
+  if (NumberCheckHolds(digits)) return 0;
+  std::vector<int> eights, ranks;
+  for (int i = 0; i < kNumberDigits; ++i) {
+    const int three = ThreeOfAnEight(line, list.records[static_cast<std::size_t>(i)]);
+    if (three < 0) continue;
+    eights.push_back(i);
+    ranks.push_back(three);
+  }
+  if (eights.empty() || eights.size() > kMostNumberThrees) return 0;
+  unsigned chosen = 0;
+  int holding = 0;
+  for (unsigned set = 1; set < (1U << eights.size()); ++set) {
+    std::array<int, kNumberDigits> tried = digits;
+    for (std::size_t k = 0; k < eights.size(); ++k)
+      if ((set >> k) & 1U) tried[static_cast<std::size_t>(eights[k])] = 3;
+    if (NumberCheckHolds(tried)) {
+      chosen = set;
+      ++holding;
+    }
+  }
+  if (holding != 1) return 0;
+  int changed = 0;
+  for (std::size_t k = 0; k < eights.size(); ++k) {
+    if (((chosen >> k) & 1U) == 0) continue;
+    TakeCandidate(list.records[static_cast<std::size_t>(eights[k])], ranks[k]);
+    ++changed;
+  }
+  return changed;
+}
+
+}  // namespace
+
 int SettleThreesReadAsEights(SegmentationContext& ctx) {
   LineReadingState& line = ctx.line;
-  if (line.labels == nullptr || !(line.address_line || (line.date_line && ReadsAsDate(line.records)))) return 0;
+  if (line.labels == nullptr) return 0;
+  if (!line.address_line && line.date_line && !ReadsAsDate(line.records)) return SettleThreesOfANumber(line);
+  if (!(line.address_line || line.date_line)) return 0;
   int changed = 0;
   for (int i = 0; i < line.records.count; ++i) {
     CharRecord& r = line.records.records[static_cast<std::size_t>(i)];
-    if (r.classes[0] != DigitClass(8) || r.width == 0 || r.height == 0) continue;
-    const auto three = static_cast<std::size_t>(
-        std::find(r.classes.begin(), r.classes.begin() + kThreeCandidates, DigitClass(3)) - r.classes.begin());
-    if (three >= static_cast<std::size_t>(kThreeCandidates)) continue;
-    const RecordBox b = BoxOfRecord(line, r);
-    int slivers = 0;
-    const Bays bays = BayRows(line.labels, line.label_width, b.left, b.top, b.right, b.bottom, true, true, &slivers);
-    // The candidates were ranked on ink holding the neighbour's sliver,
-    // which closes the bays: the 3 may stand further down then.
-    if (three != 1 && slivers == 0) continue;
-    if (bays.upper == 0 || bays.lower == 0) continue;
-    // Bays spread ink closed to a row each are a 3's when the middle arm
-    // between them stands in from the left, where an 8's loops bulge out
-    // to the edge between notches of its own.
-    if (bays.upper + bays.lower < kLeastThreeBayRows &&
-        100 * bays.between_inset < kThreeArmInsetHundredths * bays.span)
-      continue;
-    std::rotate(r.classes.begin(), r.classes.begin() + static_cast<std::ptrdiff_t>(three),
-                r.classes.begin() + static_cast<std::ptrdiff_t>(three) + 1);
-    std::rotate(r.scores.begin(), r.scores.begin() + static_cast<std::ptrdiff_t>(three),
-                r.scores.begin() + static_cast<std::ptrdiff_t>(three) + 1);
+    const int three = ThreeOfAnEight(line, r);
+    if (three < 0) continue;
+    TakeCandidate(r, three);
     ++changed;
   }
   return changed;

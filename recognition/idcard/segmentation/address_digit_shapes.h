@@ -7,6 +7,7 @@
 // side is closed all the way down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "recognition/idcard/segmentation/segmentation_context.h"
@@ -44,11 +45,16 @@ RightBays RightBayRows(const int16_t* labels, int32_t width, int left, int top, 
 // left edge (a 0 touching the 3 after it: 12.03 read 12.08) is no ink of
 // the record's, and where one stood the 3 may be among the first
 // kThreeCandidates candidates, the ranking having weighed the bays it
-// closed. Works on ctx.line.records over ctx.line.labels; answers the
-// number of records changed.
+// closed. On a date line holding an ID number's eighteen digits instead,
+// whose check digit fails, the 8s of such ink become 3s only when that, and
+// no other choice among them (kMostNumberThrees at most), makes the check
+// hold (130102195904217393 read ...217898, both 3s read 8). Works on
+// ctx.line.records over ctx.line.labels; answers the number of records
+// changed.
 inline constexpr int kLeastThreeBayRows = 3;
 inline constexpr int kThreeCandidates = 5;
 inline constexpr int kThreeArmInsetHundredths = 20;
+inline constexpr std::size_t kMostNumberThrees = 4;
 int SettleThreesReadAsEights(SegmentationContext& ctx);
 
 // The first row of the ink's counters in columns left..right, rows

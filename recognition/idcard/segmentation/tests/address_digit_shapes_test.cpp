@@ -297,6 +297,55 @@ TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressOrDateLineIsTheTh
   }
 }
 
+// An ID number's 3s read as 8 are left while its check holds: it fails
+// with them, and the 8s of a 3's ink become 3s when that, and nothing else
+// among them, makes it hold (130102195904217393 read ...217898).
+TEST(AddressDigitShapesTest, ANumbersEightsOfAThreesInkAreThreesWhenTheCheckThenHolds) {
+  struct Case {
+    const char* what;
+    const char* read;
+    const std::vector<std::string>* drawn;  // the ink of the records at 15 and 17
+    const char* settled;
+  } cases[] = {
+      {"both 3s read 8", "130102195904217898", &kHeavyThree, "130102195904217393"},
+      {"the check holds as read", "130102195904217895", &kHeavyThree, "130102195904217895"},
+      {"no choice of 3s makes the check hold", "130102195904217890", &kHeavyThree, "130102195904217890"},
+      {"8s of an 8's ink", "130102195904217898", &kHeavyEight, "130102195904217898"},
+  };
+  for (const Case& c : cases) {
+    SegmentationContext ctx;
+    ScriptedClassifier classifier;
+    LabelLine line(80, 40);
+    line.Attach(ctx, classifier);
+    ctx.line.date_line = true;
+    Draw(line, *c.drawn, 2);
+    Draw(line, *c.drawn, 40);
+    for (int k = 0; k < 18; ++k) {
+      CharRecord& r = ctx.line.records.records[static_cast<std::size_t>(k)];
+      r.classes.fill(-1);
+      r.scores.fill(kUnclassifiedScore);
+      r.classes[0] = static_cast<int16_t>(DigitClass(c.read[k] - '0'));
+      r.scores[0] = 44;
+      r.width = 0;  // no ink of its own to weigh
+      if (k != 15 && k != 17) continue;
+      r.classes[1] = static_cast<int16_t>(DigitClass(3));
+      r.scores[1] = 45;
+      r.left = static_cast<uint16_t>(k == 15 ? 2 : 40);
+      r.top = 2;
+      r.width = static_cast<uint16_t>(c.drawn->front().size());
+      r.height = static_cast<uint16_t>(c.drawn->size());
+    }
+    ctx.line.records.count = 18;
+    SettleThreesReadAsEights(ctx);
+    std::string settled;
+    for (int k = 0; k < 18; ++k)
+      for (int d = 0; d <= 9; ++d)
+        if (ctx.line.records.records[static_cast<std::size_t>(k)].classes[0] == DigitClass(d))
+          settled += static_cast<char>('0' + d);
+    EXPECT_EQ(settled, c.settled) << c.what;
+  }
+}
+
 // A neighbour's sliver at the box's left edge is no ink of the record's:
 // past it a 3's bays stand open, and the 3, ranked low on ink whose bays
 // the sliver closed, may be among the first five candidates; without a
