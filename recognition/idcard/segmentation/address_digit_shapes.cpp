@@ -11,6 +11,7 @@
 #include "recognition/idcard/segmentation/touching_print_cells.h"
 #include "recognition/shared/class_code_table.h"
 #include "recognition/shared/class_numbers.h"
+#include "recognition/shared/resident_number_check.h"
 
 namespace mirrit::idcard {
 using shared::DigitClass;
@@ -233,7 +234,6 @@ void TakeCandidate(CharRecord& r, int k) {
 // The digits of an ID number's eighteen records (the last may be none: an
 // X), -1 for a record read as no digit.
 constexpr int kNumberDigits = 18;
-constexpr int kNumberWeights[kNumberDigits - 1] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
 
 int DigitOf(int cls) {
   for (int d = 0; d <= 9; ++d)
@@ -241,12 +241,11 @@ int DigitOf(int cls) {
   return -1;
 }
 
+// X is never read here: a number ending in X is left as read.
 bool NumberCheckHolds(const std::array<int, kNumberDigits>& digits) {
-  int sum = 0;
-  for (int k = 0; k + 1 < kNumberDigits; ++k) sum += digits[static_cast<std::size_t>(k)] * kNumberWeights[k];
-  // The check digit for each remainder; 10 stands for X, never read here.
-  static constexpr int kCheck[11] = {1, 0, 10, 9, 8, 7, 6, 5, 4, 3, 2};
-  return digits[kNumberDigits - 1] == kCheck[sum % 11];
+  std::array<char, kNumberDigits> number{};
+  for (std::size_t i = 0; i < number.size(); ++i) number[i] = static_cast<char>('0' + digits[i]);
+  return shared::ResidentNumberCheck({number.data(), number.size()}) == number.back();
 }
 
 // On a date line that holds an ID number (eighteen digits) failing its

@@ -1,5 +1,7 @@
 #include "recognition/idcard/document/fields/number_check.h"
 
+#include "recognition/shared/resident_number_check.h"
+
 namespace mirrit::idcard {
 
 bool CalendarDate(const std::string& d) {
@@ -13,14 +15,9 @@ bool CalendarDate(const std::string& d) {
 }
 
 bool NumberDateChecked(const std::string& n) {
-  static constexpr int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
   if (n.size() != 18) return false;
-  int sum = 0;
-  for (std::size_t i = 0; i < 17; ++i) {
-    if (n[i] < '0' || n[i] > '9') return false;
-    sum += (n[i] - '0') * kWeights[i];
-  }
-  return n[17] == "10X98765432"[sum % 11] && CalendarDate(n.substr(6, 8));
+  const char check = shared::ResidentNumberCheck(n);
+  return check != '\0' && n[17] == check && CalendarDate(n.substr(6, 8));
 }
 
 }  // namespace mirrit::idcard
