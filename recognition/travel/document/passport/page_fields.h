@@ -170,7 +170,9 @@ bool HoldsResidentNumber(const std::string& number);
 // `widths` columns wide, without the slivers its reading cut off a glyph:
 // a serif 1's foot read as a second 1 or as "●", the tips of a blurred 3
 // as 1s. A sliver is a character less than a third of the characters'
-// median width. They are dropped only when the number does not hold its
+// median width, or a Latin letter no digit is read as right after a 1
+// that together with the 1 is no wider than a digit and a third (a slab
+// serif 1 read "1L"). They are dropped only when the number does not hold its
 // check as read and does without them; the text as read otherwise.
 std::string PersonalNumberWithoutSlivers(const std::vector<std::string>& chars, const std::vector<int>& widths);
 

@@ -25,6 +25,19 @@ char ResidentNumberCheck(const std::string& number) {
   return "10X98765432"[sum % 11];
 }
 
+// True when character `k` is the foot of the 1 before it boxed apart: a
+// Latin letter no digit is read as (a slab serif 1's foot read L, its stem
+// read 1 a third of a digit wide), the two together no wider than a digit
+// and a third (20 and 21 columns of a 21-column median).
+bool IsOnesFoot(const std::vector<std::string>& chars, const std::vector<int>& widths, std::size_t k, int median) {
+  constexpr int kOneWithFootTenths = 13;
+  if (k == 0 || chars[k - 1] != "1" || chars[k].size() != 1) return false;
+  const char ch = chars[k][0];
+  const bool letter = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+  if (!letter || CleanedPersonalNumber(chars[k]) != "?") return false;
+  return 10 * (widths[k - 1] + widths[k]) <= kOneWithFootTenths * median;
+}
+
 }  // namespace
 
 void CleanPersonalNumber(TravelDocSlots* slots) {
@@ -48,10 +61,17 @@ std::string PersonalNumberWithoutSlivers(const std::vector<std::string>& chars, 
   std::vector<int> sorted = widths;
   std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
   const int median = sorted[sorted.size() / 2];
+  // A digit read as a blank (320 0811939061L33376 of 320508193906133376)
+  // lost a digit the cleaning cannot put back: such a reading that holds
+  // without a 1's foot does so by chance.
+  constexpr int kBlankDigitTenths = 7;
+  bool digit_lost = false;
+  for (std::size_t k = 0; k < chars.size(); ++k)
+    digit_lost = digit_lost || (chars[k] == " " && 10 * widths[k] >= kBlankDigitTenths * median);
   std::string kept;
   bool dropped = false;
   for (std::size_t k = 0; k < chars.size(); ++k) {
-    if (kSliverShare * widths[k] < median) {
+    if (kSliverShare * widths[k] < median || (!digit_lost && IsOnesFoot(chars, widths, k, median))) {
       dropped = true;
       continue;
     }

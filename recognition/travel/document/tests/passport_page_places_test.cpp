@@ -108,8 +108,8 @@ TEST(PassportPageFields, PersonalNumberReadsLookAlikesAsDigits) {
 }
 
 // A personal number whose reading cut slivers off its glyphs (the serif
-// 1's foot read as another 1 or as a dot, the tips of a blurred 3 as two
-// 1s) loses them when that makes it hold its check; a number that holds
+// 1's foot read as another 1 or as a dot, or boxed apart from its stem and
+// read L, the tips of a blurred 3 as two 1s) loses them when that makes it hold its check; a number that holds
 // as read, or holds without them no better, is left as read.
 TEST(PassportPageFields, PersonalNumberSliversAreDropped) {
   struct Case {
@@ -121,6 +121,9 @@ TEST(PassportPageFields, PersonalNumberSliversAreDropped) {
   const auto digits = [](const std::string& text) {
     return Boxed(text, [](std::size_t, char ch) { return ch == '1' ? 10 : 19; });
   };
+  const BoxedChars lost_five = Boxed("320 0811939061L33376", [](std::size_t k, char ch) {
+    return ch == ' ' ? 22 : ch == 'L' ? 13 : k == 7 ? 12 : ch == '1' ? 8 : 21;
+  });
   const Case cases[] = {
       {"a serif 1's foot read as a 1", With(digits("37010219650109042X"), 7, "1", 3), "37010219650109042X"},
       {"a foot as a 1 and one as a dot", With(With(digits("210102191508069001"), 7, "1", 4), 19, G("●"), 3),
@@ -129,6 +132,14 @@ TEST(PassportPageFields, PersonalNumberSliversAreDropped) {
       {"a foot as a 1, the narrow X lost", With(digits("23010319690523662"), 4, "1", 4), "23010319690523662"},
       {"holding as read", digits("210102191508069001"), "210102191508069001"},
       {"not holding without them either", With(digits("210102191508069002"), 7, "1", 3), "2101021191508069002"},
+      // A slab serif 1 boxed as its stem and its foot, the foot read L.
+      {"two 1s' feet read L", With(With(digits("640104200412263023"), 4, "L", 10), 12, "L", 11), "640104200412263023"},
+      {"a letter a digit wide after a 1", With(digits("640104200412263023"), 4, "L", 19), "6401L04200412263023"},
+      {"a letter after another digit", With(digits("640104200412263023"), 1, "L", 10), "6L40104200412263023"},
+      {"a letter read as a digit", With(digits("640104200412263023"), 4, "T", 10), "6401T04200412263023"},
+      // A 5 read as a blank and a foot as a 1 besides: holding without
+      // the L by chance.
+      {"a digit read as a blank", lost_five, "320 0811939061L33376"},
   };
   for (const Case& c : cases) {
     const auto [chars, widths] = CharsAndWidths(c.read);
