@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "recognition/shared/resident_number_check.h"
 #include "recognition/travel/document/passport/page_fields.h"
 
 namespace mirrit::travel {
@@ -16,14 +17,7 @@ constexpr int kPersonal = 9;
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// The ISO 7064 MOD 11-2 check character of a resident number's first 17
-// digits.
-char ResidentNumberCheck(const std::string& number) {
-  static constexpr int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-  int sum = 0;
-  for (int i = 0; i < 17; ++i) sum += (number[i] - '0') * kWeights[i];
-  return "10X98765432"[sum % 11];
-}
+using shared::ResidentNumberCheck;
 
 // True when character `k` is the foot of the 1 before it boxed apart: a
 // Latin letter no digit is read as (a slab serif 1's foot read L, its stem
