@@ -157,6 +157,23 @@ class IndependentPagesTest : public ::testing::Test {
     }
   }
 
+  // A varied-print page whose place was misread: its seed, the slots of
+  // the place's hanzi and pinyin, and the misreading it once gave.
+  struct PlaceCase {
+    std::uint64_t seed;
+    const char* hanzi_slot;
+    const char* pinyin_slot;
+    const char* what;
+  };
+
+  // Both fields of every case's place read exact (the page read once).
+  void ExpectPlacesExact(std::initializer_list<PlaceCase> cases) {
+    for (const PlaceCase& c : cases) {
+      const std::vector<std::string> misses = FieldMissesOf(c.seed, {c.hanzi_slot, c.pinyin_slot});
+      EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+    }
+  }
+
   korvan::testing::TempDir dir_{"mirrit-indep-pages"};
 };
 

@@ -258,20 +258,13 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceToldByTheLettersAfterItsSlash) {
 // with them after a hanzi read right (湖北/HUBEI read 湖卿) measured by its
 // own columns, up to its palest column. Both fields of the place exact.
 TEST_F(IndependentPagesTest, VariedPagesPlaceHanziBoxedWithTheirPinyinMeasuredOffTheInk) {
-  const struct {
-    std::uint64_t seed;
-    const char* hanzi_slot;
-    const char* pinyin_slot;
-    const char* what;
-  } cases[] = {
-      {20318, "slot10", "slot11", "新疆 read 脚"},   {20868, "slot10", "slot11", "新疆 read 郴坷脚"},
-      {20617, "slot10", "slot11", "新疆 read 鞭聊"}, {20727, "slot7", "slot8", "湖北 read 湖卿"},
+  ExpectPlacesExact({
+      {20318, "slot10", "slot11", "新疆 read 脚"},
+      {20868, "slot10", "slot11", "新疆 read 郴坷脚"},
+      {20617, "slot10", "slot11", "新疆 read 鞭聊"},
+      {20727, "slot7", "slot8", "湖北 read 湖卿"},
       {20438, "slot7", "slot8", "新疆 read M WG"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, {c.hanzi_slot, c.pinyin_slot});
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  });
 }
 
 // Places whose first box took in their hanzi and slash, the pinyin after
@@ -279,20 +272,11 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceHanziBoxedWithTheirPinyinMeasuredOf
 // HUBEI read 湖卿噩 and 渊卿盘): what was read after that box is no hanzi
 // of the place. Both fields of the place exact.
 TEST_F(IndependentPagesTest, VariedPagesPlacePinyinReadAsHanziAfterABoxHoldingTheSlash) {
-  const struct {
-    std::uint64_t seed;
-    const char* hanzi_slot;
-    const char* pinyin_slot;
-    const char* what;
-  } cases[] = {
+  ExpectPlacesExact({
       {26389, "slot10", "slot11", "福建 read 御州, taken for 贵州"},
       {26147, "slot10", "slot11", "湖北 read 湖卿噩"},
       {26059, "slot7", "slot8", "湖北 read 渊卿盘"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, {c.hanzi_slot, c.pinyin_slot});
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  });
 }
 
 // A place read as nothing, or as one hanzi boxed with its slash and pinyin,
@@ -301,18 +285,9 @@ TEST_F(IndependentPagesTest, VariedPagesPlacePinyinReadAsHanziAfterABoxHoldingTh
 // the whole ink reads too few letters, names the province (天津/TIANJIN
 // read 聊, its letters alone ANJIN). Both fields of the place exact.
 TEST_F(IndependentPagesTest, VariedPagesPlaceReadAsJoinedInkToldByItsLatinPrintReadAlone) {
-  const struct {
-    std::uint64_t seed;
-    const char* hanzi_slot;
-    const char* pinyin_slot;
-    const char* what;
-  } cases[] = {
+  ExpectPlacesExact({
       {28160, "slot7", "slot8", "天津 read 聊"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::string> misses = FieldMissesOf(c.seed, {c.hanzi_slot, c.pinyin_slot});
-    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
-  }
+  });
 }
 
 // Both place labels unread (pale print): 安徽/ANHUI beside the birth date,
