@@ -76,8 +76,10 @@ Bays BayRows(const int16_t* labels, int32_t width, int left, int top, int right,
     const int twice_in = 2 * (x - ink_left);
     if (from_left ? twice_in <= bays.span : twice_in >= bays.span) continue;
     ++(y < middle_row ? bays.upper : bays.lower);
-    if (y < middle_row) last_upper = y;
-    else if (first_lower < 0) first_lower = y;
+    if (y < middle_row)
+      last_upper = y;
+    else if (first_lower < 0)
+      first_lower = y;
   }
   if (last_upper < 0 || first_lower < 0) return bays;
   for (int y = last_upper + 1; y < first_lower; ++y) {

@@ -6,23 +6,23 @@
 #include <new>
 #include <vector>
 
+#include "common/text/gbk.h"
 #include "recognition/idcard/document/newcard/date_digit_cutting.h"
 #include "recognition/idcard/document/newcard/date_dot_splitting.h"
 #include "recognition/idcard/document/newcard/nation_cutting_cost.h"
 #include "recognition/idcard/document/newcard/one_segment_line.h"
-#include "common/text/gbk.h"
 #include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/segmentation/address_digit_shapes.h"
-#include "recognition/idcard/segmentation/heavy_print_mends.h"
 #include "recognition/idcard/segmentation/enclosure_middle_stroke.h"
 #include "recognition/idcard/segmentation/hanzi_value_recut.h"
-#include "recognition/idcard/segmentation/touching_print_regrouping.h"
-#include "recognition/idcard/segmentation/touching_print_words.h"
+#include "recognition/idcard/segmentation/heavy_print_mends.h"
 #include "recognition/idcard/segmentation/line_checks.h"
 #include "recognition/idcard/segmentation/line_segments.h"
 #include "recognition/idcard/segmentation/number_line_segmentation.h"
 #include "recognition/idcard/segmentation/number_place_digits.h"
 #include "recognition/idcard/segmentation/segment_line.h"
+#include "recognition/idcard/segmentation/touching_print_regrouping.h"
+#include "recognition/idcard/segmentation/touching_print_words.h"
 #include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {

@@ -270,11 +270,15 @@ TEST(HanziValueRecutTest, AJoinedNationReadPoorlyIsCutIntoTheHanziOfAListedNatio
     ListedValueCost listed;
     bool cut;
   } cases[] = {
-      {"two hanzi joined, their cells spelling a listed nation", {{30, 105, kTop, kBottom, 401}},
-       SpellsThreeHundredOneTwo, true},
+      {"two hanzi joined, their cells spelling a listed nation",
+       {{30, 105, kTop, kBottom, 401}},
+       SpellsThreeHundredOneTwo,
+       true},
       {"two hanzi joined, their cells spelling none", {{30, 105, kTop, kBottom, 401}}, SpellsNothing, false},
-      {"two hanzi read apart", {{30, 65, kTop, kBottom, 401}, {70, 105, kTop, kBottom, 402}},
-       SpellsThreeHundredOneTwo, false},
+      {"two hanzi read apart",
+       {{30, 65, kTop, kBottom, 401}, {70, 105, kTop, kBottom, 402}},
+       SpellsThreeHundredOneTwo,
+       false},
   };
   for (const Case& c : cases) {
     Fixture f(285, kShift, true);

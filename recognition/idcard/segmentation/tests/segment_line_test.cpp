@@ -43,16 +43,36 @@ TEST(SegmentLineTest, TouchingNameReadOnTheFirstLineOnly) {
     int w, h;
     bool read;
     bool name_line = false;  // the newer front's name line
-  } cases[] = {{0, 96, 49, true},        {0, 91, 46, true},        {2, 96, 49, false},      {0, 70, 49, false},
-               {0, 122, 49, false},      {0, 100, 35, true},       {0, 90, 31, true},       {2, 100, 35, false},
-               {0, 210, 52, true},       {2, 210, 52, false},      {0, 240, 50, false},     {0, 64, 29, true},
-               {2, 64, 29, false},       {0, 59, 26, false},       {0, 59, 26, true, true}, {0, 80, 47, true, true},
-               {0, 79, 47, true, true},  {0, 60, 26, false, true}, {2, 59, 26, false, true},
+  } cases[] = {{0, 96, 49, true},
+               {0, 91, 46, true},
+               {2, 96, 49, false},
+               {0, 70, 49, false},
+               {0, 122, 49, false},
+               {0, 100, 35, true},
+               {0, 90, 31, true},
+               {2, 100, 35, false},
+               {0, 210, 52, true},
+               {2, 210, 52, false},
+               {0, 240, 50, false},
+               {0, 64, 29, true},
+               {2, 64, 29, false},
+               {0, 59, 26, false},
+               {0, 59, 26, true, true},
+               {0, 80, 47, true, true},
+               {0, 79, 47, true, true},
+               {0, 60, 26, false, true},
+               {2, 59, 26, false, true},
                // Heavier condensed print: two hanzi from 1.6 heights on.
-               {0, 76, 45, true, true},  {0, 82, 49, true, true},  {0, 76, 47, true, true},
-               {0, 75, 47, false, true}, {0, 76, 45, false},       {2, 76, 45, false, true},
+               {0, 76, 45, true, true},
+               {0, 82, 49, true, true},
+               {0, 76, 47, true, true},
+               {0, 75, 47, false, true},
+               {0, 76, 45, false},
+               {2, 76, 45, false, true},
                // Three condensed hanzi on the line read as the name.
-               {0, 115, 47, true, true}, {0, 115, 47, false},    {0, 112, 47, false, true}};
+               {0, 115, 47, true, true},
+               {0, 115, 47, false},
+               {0, 112, 47, false, true}};
   for (const Case& c : cases) {
     Fixture f(300, 60);
     f.ctx.line.line_index = c.line_index;

@@ -183,8 +183,15 @@ TEST(PageLabelInk, LettersReadAtAPlacesEndNameTheProvinceWhosePinyinTheyEndWhere
   const Case cases[] = {
       // 黑龙江/HEILONGJIANG, JIAN read as one W 2.1 glyph heights wide.
       {"聚摊功鸯鹏NGWG",
-       {{1033, 1078}, {1079, 1123}, {1124, 1169}, {1170, 1214}, {1217, 1280}, {1282, 1311}, {1312, 1340},
-        {1338, 1424}, {1425, 1453}},
+       {{1033, 1078},
+        {1079, 1123},
+        {1124, 1169},
+        {1170, 1214},
+        {1217, 1280},
+        {1282, 1311},
+        {1312, 1340},
+        {1338, 1424},
+        {1425, 1453}},
        "黑龙江"},
       // JIAN lost, a blank read in its place.
       {"鼻“剪印ONG G",
@@ -192,14 +199,20 @@ TEST(PageLabelInk, LettersReadAtAPlacesEndNameTheProvinceWhosePinyinTheyEndWhere
        "黑龙江"},
       // 重庆/CHONGQING, IN lost as a blank.
       {"鲁郑班ONGQ G",
-       {{1037, 1086}, {1087, 1135}, {1136, 1185}, {1185, 1213}, {1213, 1244}, {1243, 1271}, {1272, 1300},
-        {1301, 1342}, {1343, 1373}},
+       {{1037, 1086},
+        {1087, 1135},
+        {1136, 1185},
+        {1185, 1213},
+        {1213, 1244},
+        {1243, 1271},
+        {1272, 1300},
+        {1301, 1342},
+        {1343, 1373}},
        "重庆"},
       // ONG G ends CHONGQING as well as HEILONGJIANG: here its letters
       // begin two hanzi and CH in, too near for 黑龙江/HEIL.
       {"鲁郑班ONG G",
-       {{1037, 1086}, {1087, 1135}, {1136, 1184}, {1185, 1213}, {1213, 1244}, {1243, 1271}, {1272, 1342},
-        {1343, 1373}},
+       {{1037, 1086}, {1087, 1135}, {1136, 1184}, {1185, 1213}, {1213, 1244}, {1243, 1271}, {1272, 1342}, {1343, 1373}},
        "重庆"},
       // A name whose slash was lost: NING ends LIAONING only, which would
       // reach far further than the one hanzi before it.
@@ -207,7 +220,8 @@ TEST(PageLabelInk, LettersReadAtAPlacesEndNameTheProvinceWhosePinyinTheyEndWhere
       // Letters alone, too few, ending no pinyin, or after a slash read.
       {"NGWG", {{1282, 1311}, {1312, 1340}, {1338, 1424}, {1425, 1453}}, ""},
       {"聚摊NG", {{1033, 1078}, {1079, 1123}, {1124, 1150}, {1151, 1180}}, ""},
-      {"聚摊功ABCD", {{1033, 1078}, {1079, 1123}, {1124, 1169}, {1170, 1199}, {1200, 1229}, {1230, 1259}, {1260, 1289}},
+      {"聚摊功ABCD",
+       {{1033, 1078}, {1079, 1123}, {1124, 1169}, {1170, 1199}, {1200, 1229}, {1230, 1259}, {1260, 1289}},
        ""},
       {"青海/QINGW",
        {{511, 546}, {549, 586}, {585, 599}, {599, 626}, {628, 641}, {642, 670}, {673, 700}, {701, 772}},

@@ -325,11 +325,12 @@ TEST(AuthorityOfficeTest, ABranchRunUpToTheEdgeIsCompletedFromItsDistrictsStart)
 // a listed county whole, pieces or nothing after it, is that county's
 // bureau; short of the edge, or another text, it stays as read.
 TEST(AuthorityOfficeTest, ACountyReadWholeUpToTheEdgeIsItsBureau) {
-  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
-                                                 .Add("云南省/临沧市/双江拉祜族佤族布朗族傣族自治县/勐勐镇/城东社区")
-                                                 .Add("河北省/邢台市/广宗县/广宗镇/城关村")
-                                                 .Add("河北省/邢台市/信都区/西门里街道/城东社区")
-                                                 .Add("内蒙古自治区/阿拉善盟/内蒙古阿拉善高新技术产业开发区/乌兰布和街道/城东社区"));
+  const mirrit::testing::LoadedPlaces places(
+      mirrit::testing::PlaceListBuilder()
+          .Add("云南省/临沧市/双江拉祜族佤族布朗族傣族自治县/勐勐镇/城东社区")
+          .Add("河北省/邢台市/广宗县/广宗镇/城关村")
+          .Add("河北省/邢台市/信都区/西门里街道/城东社区")
+          .Add("内蒙古自治区/阿拉善盟/内蒙古阿拉善高新技术产业开发区/乌兰布和街道/城东社区"));
   ASSERT_TRUE(places.loaded());
   struct Case {
     std::string what, read;
