@@ -146,12 +146,8 @@ void RereadDigitBetweenWords(const uint8_t* pixels, int32_t width, int32_t heigh
   WriteCell(again, a, G("年"));
   WriteCell(again, a + 1, digit_text);
   WriteCell(again, a + 2, G("月"));
-  CardLineRecord lines[1] = {again};
   IdCardFields parsed{};
-  CardReadingState state{};
-  FieldLocator f{lines, 1, parsed, state};
-  if (ParseValidityLine(f, 1) < 0 || !ReadsAsCalendarDate(parsed.valid_from)) return;
-  Store(fields.valid_from, Load(parsed.valid_from));
+  if (ParsesToDay(again, parsed)) Store(fields.valid_from, Load(parsed.valid_from));
 }
 
 }  // namespace mirrit::idcard

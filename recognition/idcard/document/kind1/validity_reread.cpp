@@ -227,15 +227,6 @@ void TakeValidity(const IdCardFields& read, IdCardFields& fields) {
   }
 }
 
-// Parses `line` as a validity line into `read`; true when its start names
-// a day.
-bool ParsesToDay(const CardLineRecord& line, IdCardFields& read) {
-  CardLineRecord lines[1] = {line};
-  CardReadingState state{};
-  FieldLocator f{lines, 1, read, state};
-  return ParseValidityLine(f, 1) >= 0 && ReadsAsCalendarDate(read.valid_from);
-}
-
 // The digits of cells first .. last - 1 as a number; -1 unless they are
 // one or two digits (or four for a year).
 int CellNumber(const CardLineRecord& l, int first, int last, bool year) {
@@ -441,6 +432,13 @@ void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
   }
   if ((!named_day || !joined.digit_left) && ReadWithCuts(ctx, pixels, width, height, l, span, digit, joined, ink, read))
     TakeValidity(read, fields);
+}
+
+bool ParsesToDay(const CardLineRecord& line, IdCardFields& read) {
+  CardLineRecord lines[1] = {line};
+  CardReadingState state{};
+  FieldLocator f{lines, 1, read, state};
+  return ParseValidityLine(f, 1) >= 0 && ReadsAsCalendarDate(read.valid_from);
 }
 
 }  // namespace mirrit::idcard

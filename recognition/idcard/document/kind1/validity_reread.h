@@ -16,6 +16,10 @@ namespace mirrit::idcard {
 // of three or four digits while read) names a day of the calendar.
 bool ReadsAsCalendarDate(const char* date);
 
+// Parses `line` as a validity line into `read`; true when its start names
+// a day.
+bool ParsesToDay(const CardLineRecord& line, IdCardFields& read);
+
 // The first column of the span: after the start's 日 (or the 目 heavy
 // print makes of it) on a line of the 年月日 form (a label read as digits
 // puts the line's first digit before the label's gap, the widest), else

@@ -111,12 +111,8 @@ void RereadTallDateDigits(const uint8_t* pixels, int32_t width, int32_t height, 
     changed = true;
   }
   if (!changed) return;
-  CardLineRecord lines[1] = {again};
   IdCardFields parsed{};
-  CardReadingState state{};
-  FieldLocator f{lines, 1, parsed, state};
-  if (ParseValidityLine(f, 1) < 0 || !ReadsAsCalendarDate(parsed.valid_from)) return;
-  Store(fields.valid_from, Load(parsed.valid_from));
+  if (ParsesToDay(again, parsed)) Store(fields.valid_from, Load(parsed.valid_from));
 }
 
 }  // namespace mirrit::idcard
