@@ -42,6 +42,9 @@ struct AddressShape {
   // them, in a number that ends as house numbers do (before 号, 单, 室 ...).
   bool digit_in_doubt = false;
   bool date = false;
+  // A 年, 月 or 日 right after a digit, as a date prints them; a place's
+  // name may hold one after a hanzi (月湖区, 青年路).
+  bool date_after_digit = false;
   // What a house, unit or room number ends with (号 室 单 ...).
   bool number_form = false;
 };
@@ -61,7 +64,11 @@ AddressShape ShapeOf(const CharRecordList& list) {
   for (int i = 0; i < list.count; ++i) {
     const CharRecord& r = list.records[static_cast<std::size_t>(i)];
     const int c = r.classes[0];
-    if (std::find(dates.begin(), dates.end(), c) != dates.end()) s.date = true;
+    if (std::find(dates.begin(), dates.end(), c) != dates.end()) {
+      s.date = true;
+      s.date_after_digit =
+          s.date_after_digit || (i > 0 && IsDigit(list.records[static_cast<std::size_t>(i - 1)].classes[0]));
+    }
     if (touching::IsNumberForm(c)) s.number_form = true;
     if (IsDigit(c)) {
       ++s.digits;
@@ -93,7 +100,8 @@ bool AddressShaped(const AddressShape& s, int accepted) {
 
 bool AddressNumberOutOfForm(const CharRecordList& list, int accepted) {
   const AddressShape s = ShapeOf(list);
-  return AddressShaped(s, accepted) && s.hanzi > s.digits && s.out_of_form;
+  return accepted >= kFirstAddressLine && !s.date_after_digit && s.digits < kMostAddressDigits &&
+         (s.hanzi > s.digits || s.number_form) && s.out_of_form;
 }
 
 bool AddressDigitInDoubt(const CharRecordList& list, int accepted) {

@@ -13,8 +13,10 @@ namespace mirrit::idcard {
 // Whether a line read as text (not the first three, the name, sex and
 // birth) looks like an address holding a number out of form: a digit whose
 // number ends before a hanzi no number ends with (小区 read 21沤, 自治州
-// read 自9舒11), in a line of more hanzi than digits that holds no date's
-// 年, 月 or 日.
+// read 自9舒11), in a line of fewer digits than a date that holds no 年, 月
+// or 日 right after a digit (a place's name may hold one: 月湖区 read
+// 月1胡区) and either more hanzi than digits or what a number ends with (号
+// 室 单 ...: 胜利路231号 read 腾11路231号, five digits beside three hanzi).
 bool AddressNumberOutOfForm(const CharRecordList& list, int accepted);
 
 // Whether a line read as text after the first three, of fewer digits than

@@ -52,6 +52,16 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressWhoseNumberEndsOutOfForm) {
       {"64010457121797", 6, false},
       {"和平123456789沤区", 3, false},  // as many digits as a date
       {"12345沤区街", 3, false},        // more digits than hanzi
+      // A place's name holding 月 after a hanzi is no date (月湖区 read
+      // 月1胡区, 湖's 氵 read 1).
+      {"江西省鹰潭市月1胡区交通街道", 3, true},
+      {"江西省鹰潭市月湖区交通街道", 3, false},
+      {"12月1胡区街道", 3, false},  // 月 after a digit: a date
+      // A house number may hold more digits than its line holds hanzi; its
+      // 号 tells it from a date (胜利路 read 腾11路, 利's 刂 read 11).
+      {"腾11路231号", 4, true},
+      {"胜利路231号", 4, false},
+      {"腾11路231", 4, false},  // no number's word, more digits than hanzi
   };
   for (const Case& c : cases) {
     const CharRecordList list = RecordsOfText(c.text);
