@@ -548,6 +548,17 @@ bool NamesListedOffice(const std::string& text) {
   });
 }
 
+std::optional<std::string> CountyOneCharacterOn(const std::string& start) {
+  const std::set<std::string>& counties = Listed().counties;
+  std::optional<std::string> found;
+  for (auto at = counties.lower_bound(start); at != counties.end() && at->compare(0, start.size(), start) == 0; ++at) {
+    if (at->size() != start.size() + kCharacterBytes) continue;
+    if (found) return std::nullopt;
+    found = *at;
+  }
+  return found;
+}
+
 bool InPlaceList(const std::string& city) { return Listed().in_place_list.count(city) != 0; }
 
 const std::vector<std::string>* ListedDistricts(const std::string& city) {

@@ -37,6 +37,10 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
 // city, or COUNTY公安局 of a listed county.
 bool NamesListedOffice(const std::string& text);
 
+// The listed county (GBK) whose name is `start` and one character more,
+// its unit word (县, 旗); empty when none or two are.
+std::optional<std::string> CountyOneCharacterOn(const std::string& start);
+
 // Whether the loaded place list names `city` (GBK, without its 市) among
 // its cities; false when no list is loaded.
 bool InPlaceList(const std::string& city);

@@ -5,6 +5,15 @@
 
 namespace mirrit::idcard {
 
+namespace {
+
+// The fewest characters read before a unit word the edge cut: only the
+// longest counties' names run up to the edge (积石山保安族东乡族撒拉族自治县
+// fills it to its 县), and a start this long names one county alone.
+constexpr std::size_t kMinCutCountyStart = 6;
+
+}  // namespace
+
 std::optional<std::string> CutCountyBureau(const std::string& text, bool at_edge) {
   using korvan::text::Gbk;
   static const std::string bureau = Gbk("公安局"), shi = Gbk("市");
@@ -19,8 +28,15 @@ std::optional<std::string> CutCountyBureau(const std::string& text, bool at_edge
   // fills the line to the edge.
   if (county.compare(county.size() - shi.size(), shi.size(), shi) == 0) return std::nullopt;
   std::string office = county + bureau;
-  if (!NamesListedOffice(office)) return std::nullopt;
-  return office;
+  if (NamesListedOffice(office)) return office;
+  // The edge cut the county's unit word: lost with the pieces, or its part
+  // left read as another hanzi (积石山…撒拉族自治县 read to 自治 and 霍).
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{2}}) {
+    if (county.size() < 2 * kMinCutCountyStart + cut) break;
+    if (std::optional<std::string> whole = CountyOneCharacterOn(county.substr(0, county.size() - cut)))
+      return *whole + bureau;
+  }
+  return std::nullopt;
 }
 
 }  // namespace mirrit::idcard

@@ -12,7 +12,10 @@ namespace mirrit::idcard {
 // The county bureau (GBK) a read authority names when the line runs up to
 // the edge (`at_edge`, BureauAtEdge) and its text, less the pieces at its
 // end, reads a listed county whole, with no 公安 after it:
-// COUNTY公安局. Else empty.
+// COUNTY公安局; so does a text of six characters and more that reads, as
+// it stands or less its last hanzi (a part of the cut character read as
+// another), the one listed county it lacks only the unit word of. Else
+// empty.
 std::optional<std::string> CutCountyBureau(const std::string& text, bool at_edge);
 
 }  // namespace mirrit::idcard

@@ -328,6 +328,8 @@ TEST(AuthorityOfficeTest, ACountyReadWholeUpToTheEdgeIsItsBureau) {
   const mirrit::testing::LoadedPlaces places(
       mirrit::testing::PlaceListBuilder()
           .Add("云南省/临沧市/双江拉祜族佤族布朗族傣族自治县/勐勐镇/城东社区")
+          .Add("甘肃省/临夏回族自治州/积石山保安族东乡族撒拉族自治县/吹麻滩镇/城东社区")
+          .Add("新疆维吾尔自治区/巴音郭楞蒙古自治州/焉耆回族自治县/焉耆镇/城东社区")
           .Add("河北省/邢台市/广宗县/广宗镇/城关村")
           .Add("河北省/邢台市/信都区/西门里街道/城东社区")
           .Add("内蒙古自治区/阿拉善盟/内蒙古阿拉善高新技术产业开发区/乌兰布和街道/城东社区"));
@@ -341,6 +343,16 @@ TEST(AuthorityOfficeTest, ACountyReadWholeUpToTheEdgeIsItsBureau) {
       {"公安局 lost past the edge", "广宗县", true, "广宗县公安局"},
       {"short of the edge", "双江拉祜族佤族布朗族傣族自治县[12|1]", false, "双江拉祜族佤族布朗族傣族自治县12"},
       {"a county's start", "双江拉祜族佤族[12|1]", true, "双江拉祜族佤族12"},
+      // The edge cut the unit word itself: lost, or its part left read as
+      // another hanzi.
+      {"the unit word's part read as a hanzi", "积石山保安族东乡族撒拉族自治霍", true,
+       "积石山保安族东乡族撒拉族自治县公安局"},
+      {"the unit word lost with the pieces", "积石山保安族东乡族撒拉族自治[1|1]", true,
+       "积石山保安族东乡族撒拉族自治县公安局"},
+      {"the unit word's part short of the edge", "积石山保安族东乡族撒拉族自治霍", false,
+       "积石山保安族东乡族撒拉族自治霍"},
+      {"a start too short to name its county", "焉耆回族自霍", true, "焉耆回族自霍"},
+      {"two characters short of a county", "积石山保安族东乡族撒拉族自霍", true, "积石山保安族东乡族撒拉族自霍"},
       {"a county the list lacks", "沂南县[12|1]", true, "沂南县12"},
       {"a city's name", "邢台市[12|1]", true, "邢台市12"},
       // A prefecture's district has no city's bureau above it: it prints
