@@ -26,4 +26,9 @@ bool CandidateMayBeSurname(int cls, int next) {
   return IsOneCharacterSurname(cls) || SpellsCompoundSurname(cls, next);
 }
 
+int SurnameOrder(int cls, int distance) {
+  constexpr int kCoreShareOff = 5;
+  return TextHoldsClass(shared::CoreSurnameList(), cls) ? distance - distance / kCoreShareOff : distance;
+}
+
 }  // namespace mirrit::idcard

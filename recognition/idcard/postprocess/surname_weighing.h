@@ -23,4 +23,11 @@ bool IsSurnameClass(int cls);
 // surname, or the first half of a two-character one spelled with `next`.
 bool CandidateMayBeSurname(int cls, int next);
 
+// A glyph's distance to surname `cls` as surnames are weighed against each
+// other: a core surname's (the hundred most people bear) counts a fifth
+// less, as the passport page counts it. A glyph read as no surname and
+// lying about as near a rare surname as a core one (龙 read 坨, 尼 at
+// 21978 beside 龙 at 22743) is the core one's far more often than not.
+int SurnameOrder(int cls, int distance);
+
 }  // namespace mirrit::idcard

@@ -1,10 +1,14 @@
 #include "recognition/idcard/document/kind1/name_weighing.h"
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
+#include "recognition/idcard/classifier/hanzi_classifier.h"
 #include "recognition/idcard/postprocess/builtin_texts.h"
 #include "recognition/idcard/postprocess/surname_weighing.h"
 #include "recognition/shared/class_code_table.h"
+#include "recognition/shared/class_numbers.h"
 #include "recognition/shared/common_given_name_hanzi.h"
 
 namespace mirrit::idcard {
@@ -30,6 +34,65 @@ const char* Alternative(const CardLineRecord& l, int k, int a) {
 
 bool CommonInGivenNames(int cls) { return TextHoldsClass(shared::CommonGivenNameHanzi(), cls); }
 
+const shared::GlyphVector* GlyphOf(const CardLineRecord& l, int k) {
+  const auto at = static_cast<std::size_t>(k);
+  return k >= 0 && k < kMaxLineCharacters && l.line.has_glyph[at] ? &l.line.glyphs[at] : nullptr;
+}
+
+// Which of cell k's next candidates may stand for a surname beside the
+// cell after it (`next`): the one its glyph lies nearest as surnames are
+// weighed (SurnameOrder: 龙 read 坨 with 尼 before it among the
+// candidates), the first by their order where the cell has no glyph; -1
+// for none.
+int SurnameAlternative(const CardLineRecord& l, int k, int next) {
+  const shared::GlyphVector* glyph = GlyphOf(l, k);
+  int best = -1, best_order = 0;
+  for (int a = 0; a < kSurnameAlternatives; ++a) {
+    const int cls = ClassOfBytes(Alternative(l, k, a));
+    if (cls < 0 || !CandidateMayBeSurname(cls, next)) continue;
+    if (glyph == nullptr) return a;
+    const int order = SurnameOrder(cls, HanziClassDistance(*glyph, cls));
+    if (best < 0 || order < best_order) {
+      best = a;
+      best_order = order;
+    }
+  }
+  return best;
+}
+
+// The classes of the hanzi common in given names.
+const std::vector<int>& CommonGivenNameClasses() {
+  static const std::vector<int> classes = [] {
+    std::vector<int> out;
+    const std::string_view list = shared::CommonGivenNameHanzi();
+    for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+      const int cls = ClassOfBytes(list.data() + i);
+      if (shared::IsHanziClass(cls)) out.push_back(cls);
+    }
+    return out;
+  }();
+  return classes;
+}
+
+// The hanzi common in given names that cell k's glyph lies nearer than
+// the rare one read (`read`), the nearest of them; -1 for none or without
+// a glyph. The classifier ranks only the classes its coarse passes keep,
+// and a common hanzi can fall out there: 艳 lay at 10877 from a glyph read
+// 陋 at 15836, and was none of its candidates.
+int NearerCommonGivenName(const CardLineRecord& l, int k, int read) {
+  const shared::GlyphVector* glyph = GlyphOf(l, k);
+  if (glyph == nullptr || !shared::IsHanziClass(read)) return -1;
+  int best = -1, best_distance = HanziClassDistance(*glyph, read);
+  for (int cls : CommonGivenNameClasses()) {
+    const int d = HanziClassDistance(*glyph, cls);
+    if (d < best_distance) {
+      best = cls;
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 std::string WeighedName(const CardLineRecord& l, int first) {
@@ -45,16 +108,13 @@ std::string WeighedName(const CardLineRecord& l, int first) {
   int surname = ClassOfBytes(l.Text().c_str() + 2 * first);
   int second = ClassOfBytes(name.c_str() + 2);
   // A first cell read as a hanzi that no surname is (吕 read 昌, 吕 the
-  // next candidate) takes the first of its next candidates that may be one
+  // next candidate) takes the one of its next candidates that may be one
   // beside the cell after it.
   if (surname >= 0 && !IsSurnameClass(surname)) {
-    for (int a = 0; a < kSurnameAlternatives; ++a) {
-      const int cls = ClassOfBytes(Alternative(l, first, a));
-      if (cls >= 0 && CandidateMayBeSurname(cls, second)) {
-        put(first, Alternative(l, first, a));
-        surname = cls;
-        break;
-      }
+    const int a = SurnameAlternative(l, first, second);
+    if (a >= 0) {
+      put(first, Alternative(l, first, a));
+      surname = ClassOfBytes(Alternative(l, first, a));
     }
   }
   // The second cell completes a two-character surname with its next candidates.
@@ -87,12 +147,16 @@ std::string WeighedName(const CardLineRecord& l, int first) {
   for (int k = first + given; k < first + cells; ++k) {
     const int read = ClassOfBytes(name.c_str() + 2 * (k - first));
     if (read < 0 || CommonInGivenNames(read)) continue;
-    for (int a = 0; a < kCellAlternatives; ++a) {
+    bool taken = false;
+    for (int a = 0; a < kCellAlternatives && !taken; ++a) {
       const int next = ClassOfBytes(Alternative(l, k, a));
       if (next < 0 || !CommonInGivenNames(next)) continue;
       put(k, Alternative(l, k, a));
-      break;
+      taken = true;
     }
+    // Else the common hanzi its glyph lies nearer than the one read.
+    const int nearer = taken ? -1 : NearerCommonGivenName(l, k, read);
+    if (nearer >= 0) put(k, shared::ClassText(nearer).c_str());
   }
   return name;
 }

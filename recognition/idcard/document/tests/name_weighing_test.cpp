@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text/gbk.h"
+#include "recognition/idcard/classifier/tests/hand_made_model.h"
 #include "recognition/idcard/document/kind1/name_weighing.h"
+#include "recognition/idcard/segmentation/candidate_rules.h"
 
 namespace mirrit::idcard {
 namespace {
@@ -69,6 +72,44 @@ TEST(NameWeighingTest, CandidatesTakeTheCellsPlaceOnlyWhereTheNameTellsThem) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(korvan::text::GbkToUtf8Lossy(WeighedName(NameLine(c.read, c.alternatives), c.first)), c.want) << c.read;
+}
+
+// With the cells' glyphs (hand-made prototypes: a class's distance is the
+// square of its root, the others lie far), a first cell read as no surname
+// takes the candidate its glyph lies nearest as surnames are weighed, a
+// core surname's distance a fifth less (龙 read 坨, 尼 before 龙 among the
+// candidates); a given name's hanzi read as one rare in given names whose
+// candidates hold no common one takes the common hanzi its glyph lies
+// nearer than the one read (陋 read for 艳, which the classifier's coarse
+// passes had dropped).
+TEST(NameWeighingTest, GlyphDistancesWeighTheSurnameAndTheGivenName) {
+  struct Case {
+    const char* read;
+    std::vector<std::string> alternatives;
+    int cell;  // the cell given the glyph
+    std::vector<std::pair<const char*, int>> roots;
+    const char* want;
+  } const cases[] = {
+      {"坨佳睿", {"尼龙舵花", "", ""}, 0, {{"尼", 10}, {"龙", 11}}, "龙佳睿"},
+      {"坨佳睿", {"尼龙舵花", "", ""}, 0, {{"尼", 10}, {"龙", 12}}, "尼佳睿"},
+      {"坨佳睿", {"舵尼龙", "", ""}, 0, {{"尼", 12}, {"龙", 10}}, "龙佳睿"},
+      {"坨佳睿", {"尼龙舵花", "", ""}, -1, {{"尼", 10}, {"龙", 11}}, "尼佳睿"},
+      {"张陋", {"", "隐融隆匦"}, 1, {{"陋", 12}, {"艳", 10}, {"丽", 11}}, "张艳"},
+      {"张陋", {"", "隐融隆匦"}, 1, {{"陋", 12}, {"艳", 13}}, "张陋"},
+      {"张陋", {"", "隐融隆匦"}, -1, {{"陋", 12}, {"艳", 10}}, "张陋"},
+      {"张丽", {"", "隐融隆匦"}, 1, {{"丽", 12}, {"艳", 10}}, "张丽"},
+      {"张陋", {"", "隐国隆匦"}, 1, {{"陋", 12}, {"艳", 10}}, "张国"},
+  };
+  for (const Case& c : cases) {
+    testing::InstallFarModel();
+    for (const auto& [hanzi, root] : c.roots) testing::SetSubDistance(HanziClassOf(hanzi), root);
+    CardLineRecord line = NameLine(c.read, c.alternatives);
+    if (c.cell >= 0) {
+      line.line.has_glyph[static_cast<std::size_t>(c.cell)] = true;
+      line.line.glyphs[static_cast<std::size_t>(c.cell)] = testing::QueryVector();
+    }
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(WeighedName(line, 0)), c.want) << c.read << " " << c.alternatives[0];
+  }
 }
 
 }  // namespace

@@ -57,5 +57,17 @@ TEST(SurnameWeighingTest, CandidatesThatMayStandAsTheSurname) {
         << c.candidate << (c.next != nullptr ? c.next : "");
 }
 
+// Surnames are weighed against each other by their glyph distance, a core
+// surname's (one of the hundred most people bear) a fifth less.
+TEST(SurnameWeighingTest, ACoreSurnamesDistanceCountsAFifthLess) {
+  struct Case {
+    const char* surname;
+    int distance, order;
+  } const cases[] = {
+      {"龙", 22743, 18195}, {"王", 1000, 800}, {"程", 5, 4}, {"尼", 21978, 21978}, {"翟", 1000, 1000}, {"牟", 7, 7},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SurnameOrder(CharClass(c.surname), c.distance), c.order) << c.surname;
+}
+
 }  // namespace
 }  // namespace mirrit::idcard
