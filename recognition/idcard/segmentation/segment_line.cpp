@@ -78,9 +78,12 @@ bool TouchingName(const LineReadingState& line, int w, int h) {
 // house number's last digit and 号 with spread ink come as one segment
 // (9号 50 by 33, 0号 alike; a digit stands about 0.6 as wide as high, a
 // hanzi 1.0), up to two digits and 号 or two hanzi, as high as the line's
-// print (a speck or a stray stroke is lower).
+// print (a speck or a stray stroke is lower). It takes on where a lone
+// character ends: a narrow digit touching its 室 stands between (9 | 室 59
+// by 44 on a kind-1 front, 1 | 室 57 by 41 on a newer one, both lines lost
+// and the room numbers' last digits with them).
 bool WrappedAddressEnd(const LineReadingState& line, int w, int h) {
-  return line.address_line && 3 * h >= 2 * (line.label_height - 2) && 10 * w >= 14 * h && 10 * w <= 26 * h;
+  return line.address_line && 3 * h >= 2 * (line.label_height - 2) && 10 * w > 13 * h && 10 * w <= 26 * h;
 }
 
 // An address's last character wrapped alone onto a line of its own (63 |

@@ -85,16 +85,20 @@ TEST(SegmentLineTest, TouchingNameReadOnTheFirstLineOnly) {
 }
 
 // A newer front's address wrapped after all but its house number's last
-// digit and 号, run together by spread ink into one segment 1.4 to 2.6 as
-// wide as high, is read on an address line when as high as the line's
-// print; elsewhere, lower, or wider, such a segment is given up.
+// digit and 号, run together by spread ink into one segment from above 1.3
+// (where a lone character ends) to 2.6 as wide as high, is read on an
+// address line when as high as the line's print; elsewhere, lower, or
+// wider, such a segment is given up. A narrow digit touching its 室 stands
+// between a lone character and a digit with 号 (9室 59 by 44, 1室 57 by 41:
+// 1.34 and 1.39 heights, both lines once lost).
 TEST(SegmentLineTest, AnAddressLinesWrappedEndOfOneSegmentIsRead) {
   struct Case {
     bool address_line;
     int w, h;
     bool read;
-  } cases[] = {{true, 50, 33, true},   {false, 50, 33, false}, {true, 47, 33, true},  {true, 85, 33, true},
-               {true, 45, 33, false},  {true, 88, 33, false},  {true, 40, 22, false}, {false, 85, 33, false}};
+  } cases[] = {{true, 50, 33, true},  {false, 50, 33, false}, {true, 47, 33, true},  {true, 85, 33, true},
+               {true, 45, 33, true},  {true, 44, 33, true},   {true, 46, 34, true},  {false, 46, 34, false},
+               {true, 88, 33, false}, {true, 40, 22, false},  {false, 85, 33, false}};
   for (const Case& c : cases) {
     Fixture f(300, 40);
     f.ctx.line.line_index = 2;
