@@ -18,6 +18,9 @@ using shared::DigitClass;
 
 namespace {
 
+// The class of the X that may end a number (A-H, K-N, P-Z: the 21st letter).
+constexpr int kNumberX = shared::kFirstLetterClass + 20;
+
 struct Part {
   BoxResult r;
   SegmentBox tight{0, 0, -1, -1};
@@ -34,13 +37,14 @@ int Top(const Decision& d, int c) { return d.ctx.profiles.top_gap[Col(c)]; }
 int Bottom(const Decision& d, int c) { return d.ctx.profiles.bottom_gap[Col(c)]; }
 int Own(const Decision& d) { return d.s0(); }
 
-// Segments q+first..q+last read with the digit classifier over the window.
-Part ReadDigits(Decision& d, int first, int last, int x0, int x1, int top, int bottom) {
+// Segments q+first..q+last read with the digit classifier over the window;
+// mode 1 lets X and Y in (the number's last character).
+Part ReadDigits(Decision& d, int first, int last, int x0, int x1, int top, int bottom, int mode = 0) {
   Part p;
   p.r.classes.fill(-1);
   p.r.scores.fill(kUnclassifiedScore);
   if (x1 < x0 || bottom < top || d.q + last >= d.s) return p;
-  ClassifyDigitRange(d.ctx, d.q + first, d.q + last, {S16(x0), S16(top), S16(x1), S16(bottom)}, p.r, 0);
+  ClassifyDigitRange(d.ctx, d.q + first, d.q + last, {S16(x0), S16(top), S16(x1), S16(bottom)}, p.r, mode);
   p.tight = d.ctx.tight_box;
   return p;
 }
@@ -150,17 +154,26 @@ int MergeTwoIntoDigit(Decision& d) {
 // gap-profile split). The left digit may be a 1: the block is two digits
 // wide, no single digit, and the number's digits keep one pitch whatever
 // they are (12 read 2 and 11 read 1 in spread ink, 56-57 columns beside
-// digits of 27-28, varied print, documents 24001-25000).
+// digits of 27-28, varied print, documents 24001-25000). Where the
+// number's last block holds one character after the cut, the piece after
+// it is all the rest, read as the last character is, X included: a serif
+// 1 whose foot touched the X after it read as one "1" 55 columns wide and
+// the X was lost (the rest reads X at 59, where a digit-wide piece of it
+// read no digit better than 567; bold serif, tuning document 30069).
 int SplitFusedDigitsAtPitch(Decision& d) {
   const int dw = LineDigitWidth(d.ctx, d.s), L = d.L(), R = d.R(), W = d.w(), own = Own(d);
   if (dw < 10 || W < 2 * dw - 4 || own <= 100) return 0;
+  const bool last = d.q == d.s - 1;
   Part best, best_next;
   int best_cut = -1, best_cost = 0;
   for (int c = L + dw - 5; c <= L + dw + 3; ++c) {
     const Part x = ReadColumns(d, L, c);
     if (!IsDigit(x.cls())) continue;
-    const Part y = ReadColumns(d, c + 1, std::min(R, c + dw));
-    if (!IsDigit(y.cls())) continue;
+    // One character left in the number's last block: it may be the X.
+    const bool one_left = last && R - c < 2 * dw;
+    const Part y =
+        one_left ? ReadDigits(d, 0, 0, c + 1, R, d.T(), d.B(), 1) : ReadColumns(d, c + 1, std::min(R, c + dw));
+    if (!IsDigit(y.cls()) && !(one_left && y.cls() == kNumberX)) continue;
     // The piece after the cut only shows where the next digit starts: the
     // left digit's reading counts twice.
     const int cost = 2 * x.score() + y.score();

@@ -203,6 +203,39 @@ TEST(NumberLineTest, TwoTouchingDigitsLedByAOneAreCutAtThePitch) {
   EXPECT_EQ(f.Record(10).classes[0], DigitClass(0));
 }
 
+TEST(NumberLineTest, TheLastBlockOfTwoTouchingCharactersIsCutWithItsXReadAsTheLastCharacter) {
+  // Sixteen clean digits, then the number's last two characters run
+  // together into its last segment, reading poorly as a 1 (a serif 1 whose
+  // foot touched the X after it: 14010519351027571X read ...275711). Cut
+  // at the pitch, the piece after the 1 is the last character: read whole,
+  // as the last character is, it is the X (which a digit reading never
+  // ranks), or a digit.
+  constexpr int kOne = 10, kX = 16;
+  const int x = ScriptedClassifier::kScriptX;
+  struct Case {
+    const char* what;
+    int last;
+    int last_class;
+  } cases[] = {
+      {"1X", x, x},
+      {"17", DigitClass(7), DigitClass(7)},
+  };
+  for (const Case& c : cases) {
+    NumberFixture f;
+    f.Digits(10, 16);
+    const int block = 10 + 16 * kPitch;
+    f.classifier.Answer(block, {{DigitClass(1)}, {150}});
+    f.classifier.Answer(block, block + kOne - 1, {{DigitClass(1)}, {40}});
+    f.classifier.Answer(block + kOne, block + kOne + kX - 1, {{c.last, DigitClass(5)}, {40, 300}});
+    f.Add(block, kTop, block + kOne + kX - 1, kBottom);
+    ASSERT_EQ(f.Run(), 18) << c.what;
+    EXPECT_EQ(f.Record(16).classes[0], DigitClass(1)) << c.what;
+    EXPECT_EQ(f.Record(16).left, block) << c.what;
+    EXPECT_EQ(f.Record(17).classes[0], c.last_class) << c.what;
+    EXPECT_EQ(f.Record(17).left, block + kOne) << c.what;
+  }
+}
+
 TEST(NumberLineTest, NewerCardNumberInThreeTouchingBlocksIsRead) {
   // The newer card's number printed with touching digits: digits 24
   // columns wide run together into blocks, each block one segment. Three

@@ -9,6 +9,7 @@
 
 #include "recognition/idcard/segmentation/box_classifier.h"
 #include "recognition/idcard/segmentation/segmentation_context.h"
+#include "recognition/shared/class_numbers.h"
 
 namespace mirrit::idcard::testing {
 
@@ -20,6 +21,10 @@ struct Script {
 
 class ScriptedClassifier final : public BoxClassifier {
  public:
+  // X and Y (capitals A-H, K-N, P-Z after the digits).
+  static constexpr int kScriptX = shared::kFirstLetterClass + 20;
+  static constexpr int kScriptY = shared::kFirstLetterClass + 21;
+
   // The answer for boxes whose left column is `left` (any kind); with
   // `right`, only for boxes ending there.
   void Answer(int left, Script s) { by_box_[{left, -1, -1}] = std::move(s); }
@@ -39,9 +44,14 @@ class ScriptedClassifier final : public BoxClassifier {
       out.scores[0] = 400;
       return;
     }
-    for (std::size_t i = 0; i < it->second.classes.size() && i < 10; ++i) {
-      out.classes[i] = it->second.classes[i];
-      out.scores[i] = i < it->second.scores.size() ? it->second.scores[i] : 400;
+    // The model ranks X and Y only for a number's last character (mode 1).
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < it->second.classes.size() && k < 10; ++i) {
+      const int cls = it->second.classes[i];
+      if (q.mode != 1 && (cls == kScriptX || cls == kScriptY)) continue;
+      out.classes[k] = cls;
+      out.scores[k] = i < it->second.scores.size() ? it->second.scores[i] : 400;
+      ++k;
     }
   }
   mutable int calls = 0;
