@@ -93,6 +93,16 @@ Bays BayRows(const int16_t* labels, int32_t width, int left, int top, int right,
 
 }  // namespace
 
+bool ThreeBays(const int16_t* labels, int32_t width, int left, int top, int right, int bottom, int* slivers) {
+  const Bays bays = BayRows(labels, width, left, top, right, bottom, true, true, slivers);
+  if (bays.upper == 0 || bays.lower == 0) return false;
+  // Bays spread ink closed to a row each are a 3's when the middle arm
+  // between them stands in from the left, where an 8's loops bulge out
+  // to the edge between notches of its own.
+  return bays.upper + bays.lower >= kLeastThreeBayRows ||
+         100 * bays.between_inset >= kThreeArmInsetHundredths * bays.span;
+}
+
 LeftBays LeftBayRows(const int16_t* labels, int32_t width, int left, int top, int right, int bottom) {
   const Bays b = BayRows(labels, width, left, top, right, bottom, true);
   return {b.upper, b.lower};
@@ -214,17 +224,11 @@ int ThreeOfAnEight(const LineReadingState& line, const CharRecord& r) {
   if (three >= kThreeCandidates) return -1;
   const RecordBox b = BoxOfRecord(line, r);
   int slivers = 0;
-  const Bays bays = BayRows(line.labels, line.label_width, b.left, b.top, b.right, b.bottom, true, true, &slivers);
+  const bool bays = ThreeBays(line.labels, line.label_width, b.left, b.top, b.right, b.bottom, &slivers);
   // The candidates were ranked on ink holding the neighbour's sliver,
   // which closes the bays: the 3 may stand further down then.
   if (three != 1 && slivers == 0) return -1;
-  if (bays.upper == 0 || bays.lower == 0) return -1;
-  // Bays spread ink closed to a row each are a 3's when the middle arm
-  // between them stands in from the left, where an 8's loops bulge out
-  // to the edge between notches of its own.
-  if (bays.upper + bays.lower < kLeastThreeBayRows && 100 * bays.between_inset < kThreeArmInsetHundredths * bays.span)
-    return -1;
-  return three;
+  return bays ? three : -1;
 }
 
 void TakeCandidate(CharRecord& r, int k) {

@@ -57,6 +57,15 @@ inline constexpr int kThreeArmInsetHundredths = 20;
 inline constexpr std::size_t kMostNumberThrees = 4;
 int SettleThreesReadAsEights(SegmentationContext& ctx);
 
+// Whether the ink in columns left..right, rows top..bottom of a 0/1 label
+// image (row stride `width`) is a 3's by the test above: left bays both
+// above and below its middle, kLeastThreeBayRows rows or more together, or
+// fewer with the middle arm standing kThreeArmInsetHundredths of the ink's
+// width or more in from its left edge. A neighbour's sliver at the box's
+// left edge is no ink of its own; `slivers`, when given, counts the rows
+// that held one.
+bool ThreeBays(const int16_t* labels, int32_t width, int left, int top, int right, int bottom, int* slivers = nullptr);
+
 // The first row of the ink's counters in columns left..right, rows
 // top..bottom of a 0/1 label image: the background the box's border cannot
 // reach, stepping from pixel to pixel sideways or up and down. -1 when the

@@ -399,7 +399,8 @@ namespace {
 // Columns left .. right of the binarised line read as one digit by the
 // model's digit classifier: its best digit and the next, with their
 // distances; a 0 with a 6 next taken as the 6 where its shape is one
-// (DroopedSix).
+// (DroopedSix), an 8 with a 3 next as the 3 where its shape is one
+// (ThreeBays).
 std::optional<DigitGuess> ReadDigit(const LabelView& labels, const LineInk& ink, int32_t left, int32_t right) {
   int32_t top = labels.height, bottom = -1;
   for (int32_t x = left; x <= right; ++x) {
@@ -432,7 +433,15 @@ std::optional<DigitGuess> ReadDigit(const LabelView& labels, const LineInk& ink,
     }
   }
   if (g.digit == 0) return std::nullopt;
-  if (g.digit == '0' && g.second == '6' && DroopedSix(labels.pixels, labels.width, left, top, right, bottom)) {
+  // Heavy print closes a 3's bays until the classifier takes it for an 8
+  // (2003.01.17 read 2008 on a kind-1 front, 8 at 146 and 3 at 200; a
+  // back's 2011.01.03 read 01.08, both at 164): an 8 with the 3 next is
+  // the 3 where its ink shows a 3's left bays, as on the address lines.
+  const bool drooped_six =
+      g.digit == '0' && g.second == '6' && DroopedSix(labels.pixels, labels.width, left, top, right, bottom);
+  const bool closed_three =
+      g.digit == '8' && g.second == '3' && ThreeBays(labels.pixels, labels.width, left, top, right, bottom);
+  if (drooped_six || closed_three) {
     std::swap(g.digit, g.second);
     std::swap(g.cost, g.second_cost);
   }

@@ -220,6 +220,27 @@ TEST(AddressDigitShapesTest, AThreeHasLeftBaysAboveAndBelowItsMiddleAnEightNone)
   EXPECT_EQ(none.upper + none.lower, 0);
 }
 
+// The shape test on ink alone, as the validity line's shape reading makes
+// it where the classifier ranks an 8 before a 3 (2003.01.17 read 2008).
+TEST(AddressDigitShapesTest, ThreeBaysTellAHeavyThreeFromAnEight) {
+  struct Case {
+    const char* what;
+    const std::vector<std::string>* drawn;
+    bool three;
+  } cases[] = {
+      {"a heavy 3, bays of two and three rows", &kHeavyThree, true},
+      {"a 3 of bays a row each, its arm in from the left", &kOneRowBayThree, true},
+      {"a heavy 8", &kHeavyEight, false},
+      {"an 8 notched in a row above and below", &kNotchedEight, false},
+  };
+  for (const Case& c : cases) {
+    LabelLine line(40, 40);
+    Draw(line, *c.drawn, 2);
+    const int right = 2 + static_cast<int>(c.drawn->front().size()) - 1;
+    EXPECT_EQ(ThreeBays(line.px.data(), line.width, 2, 0, right, 39), c.three) << c.what;
+  }
+}
+
 // An address line's records read 8 with 3 next: the bays decide; so do a
 // validity line's once it reads as a date (a start's eight digits or more,
 // or a back's two dates, sixteen), but not a number's, whose check digit
