@@ -367,5 +367,16 @@ TEST_F(IndependentPagesTest, VariedPagesCoreSurnamesOfferedWithinTheReachByTheir
   });
 }
 
+// Given names of the surname's pinyin (贾佳/JIA JIA, 李立/LI LI, 彭鹏/PENG
+// PENG): spelled as the surname, among the surnames, for the pinyin they
+// share, they took the surname's hanzi. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNamesOfTheSurnamesPinyinSpelledAsGivenNames) {
+  ExpectFieldsExact({
+      {30569, "slot2", "佳 read 贾"},
+      {30522, "slot2", "立 read 李"},
+      {20794, "slot2", "鹏 read 彭"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

@@ -131,7 +131,9 @@ std::vector<Piece> CutAndReadPieces(const uint8_t* page, const PageTextArea& a, 
     // name, spelled from its ink by the code line's pinyin.
     if (name.empty() && p.chars.empty() && under_name)
       name = above->label.field == PageField::kSurname ? names.surname : names.given;
-    if (!name.empty()) SpellNameHanzi(speller, p, name);
+    // Its field is not known yet: a value of the surname's pinyin is taken
+    // for the surname, and spelled again when stored as the given names.
+    if (!name.empty()) SpellNameHanzi(speller, p, name, name == names.surname);
   }
   return pieces;
 }

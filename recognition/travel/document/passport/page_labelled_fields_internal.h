@@ -112,6 +112,7 @@ struct Piece {
   LabelMatch label;
   mutable bool stored = false;  // taken as some field's value
   std::string named;            // the code line's name its hanzi were spelled for
+  bool named_surname = false;   // spelled as the surname (its pinyin may be the given names' too)
   bool digits_read = false;     // read as the personal number's digits
   bool sharpened_label = false; // a label read only with its ink sharpened
   // Its first columns as read for a label's hanzi when they held no sure
@@ -278,13 +279,16 @@ bool HanziHalves(const RegionBox& left, const RegionBox& right, int glyph_height
 std::size_t NameHanziCount(const Piece& p);
 void WidenName(const NameSpeller& speller, Piece& p, const std::string& name, bool surname,
                const std::vector<bool>& restored);
-void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
+// `surname` when the name is the surname: a surname's hanzi are spelled
+// among the surnames, which a given name of the same pinyin (佳 of 贾佳,
+// both JIA) is not.
+void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name, bool surname);
 // A name value read as more hanzi than its pinyin (`name`, the code
 // line's) has syllables, its first ones boxed wide enough for two
 // (RecutHanziBoxedWithTheirNeighbours): its ink cut again into a hanzi per
 // syllable and spelled so, taken when the hanzi its pinyin calls for
 // spell it; false, `p` untouched, otherwise.
-bool SpellRecutNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
+bool SpellRecutNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name, bool surname);
 
 // page_name_latin_tail.cpp
 // A name value read as hanzi alone, or as hanzi and then Latin letters
@@ -300,7 +304,7 @@ bool CutOffLatinReadAsHanzi(const NameSpeller& speller, Piece& p, const std::str
 // its hanzi ends and the hanzi part read again alone; false, `p`
 // untouched, when the value is not so read or the part does not read as
 // a hanzi per syllable.
-bool CutSlashOffLastHanzi(const NameSpeller& speller, Piece& p, const std::string& name);
+bool CutSlashOffLastHanzi(const NameSpeller& speller, Piece& p, const std::string& name, bool surname);
 // True when the value, hanzi alone, spells `name` by its candidates: a
 // surname (`surname`) by a listed surname, single or compound.
 bool HanziSpellName(const Piece& p, const std::string& name, bool surname);

@@ -359,12 +359,12 @@ void WidenName(const NameSpeller& speller, Piece& p, const std::string& name, bo
 // A name's hanzi spelled by `name`, the code line's pinyin of it: hanzi
 // the reader lost put back, the candidates widened by the hanzi the pinyin
 // calls for.
-void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name) {
+void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name, bool surname) {
   if (!p.named.empty()) {
     // Candidates widened for another name.
     for (HanziCandidates& c : p.candidates) std::fill(c.begin() + kReadHanziCandidates, c.end(), 0);
   }
-  CutSlashOffLastHanzi(speller, p, name);
+  CutSlashOffLastHanzi(speller, p, name, surname);
   const Piece before = p;
   std::vector<bool> restored = CutUnreadNameFromInk(p, name, *speller.layout);
   if (restored.empty()) restored = RestoreLostHanzi(p, name, *speller.layout);
@@ -373,22 +373,23 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
   if (restored.empty()) restored = RecoverHanziBeforeMisreadLetters(p, name, *speller.layout);
   if (restored.empty()) restored = RestoreHanziBoxedWithTheLatin(p, name, *speller.layout);
   if (restored.empty())
-    restored = RecutHanziBoxedWithTheirNeighbours(p, name, name == speller.names.surname, *speller.layout);
-  if (restored.empty()) restored = RecutHanziBoxedShort(p, name, name == speller.names.surname, *speller.layout);
+    restored = RecutHanziBoxedWithTheirNeighbours(p, name, surname, *speller.layout);
+  if (restored.empty()) restored = RecutHanziBoxedShort(p, name, surname, *speller.layout);
   if (restored.empty()) restored = RecutHanziPartReadShort(p, name, *speller.layout);
-  WidenName(speller, p, name, name == speller.names.surname, restored);
+  WidenName(speller, p, name, surname, restored);
   if (!restored.empty() && !TakeSpelledHanzi(p, name, restored)) p = before;
   p.named = name;
+  p.named_surname = surname;
 }
 
-bool SpellRecutNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name) {
-  const bool surname = name == speller.names.surname;
+bool SpellRecutNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name, bool surname) {
   Piece recut = p;
   const std::vector<bool> restored = RecutHanziBoxedWithTheirNeighbours(recut, name, surname, *speller.layout);
   if (restored.empty()) return false;
   WidenName(speller, recut, name, surname, restored);
   if (!TakeSpelledHanzi(recut, name, restored)) return false;
   recut.named = name;
+  recut.named_surname = surname;
   p = std::move(recut);
   return true;
 }

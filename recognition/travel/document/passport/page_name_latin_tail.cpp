@@ -78,7 +78,7 @@ bool CutOffLatinReadAsHanzi(const NameSpeller& speller, Piece& p, const std::str
   return true;
 }
 
-bool CutSlashOffLastHanzi(const NameSpeller& speller, Piece& p, const std::string& name) {
+bool CutSlashOffLastHanzi(const NameSpeller& speller, Piece& p, const std::string& name, bool surname) {
   const std::size_t end = HanziPartEnd(p);
   if (end == 0 || end >= p.chars.size() || p.chars[end].first == '/') return false;
   if (p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return false;
@@ -89,7 +89,6 @@ bool CutSlashOffLastHanzi(const NameSpeller& speller, Piece& p, const std::strin
   if (glyph <= 0 || 10 * (last.right - last.left + 1) < kWithSlashTenths * glyph) return false;
   // Hanzi whose candidates spell the name, a surname by listed surnames,
   // are read right as they are.
-  const bool surname = name == speller.names.surname;
   const std::string surnames = surname ? SurnameHanzi(end) : std::string();
   const std::vector<HanziCandidates> characters(p.candidates.begin(),
                                                 p.candidates.begin() + static_cast<std::ptrdiff_t>(end));

@@ -97,28 +97,32 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
   }
   const Piece& value = core ? *core : read_value;
   const std::string& name = CodeNameOfField(speller.names, field);
+  const bool surname = field == PageField::kSurname;
+  // Spelled for this name already; a given name of the surname's pinyin
+  // (贾佳/JIA JIA) was spelled as the surname, among the surnames.
+  const bool named = value.named == name && value.named_surname == surname;
   Piece spelled;
   // Only with no more hanzi than the pinyin's fewest syllables: a hanzi
   // more is most often the Latin part misread (薛/XUE read 薛已), whose
   // glyphs would be taken for the name's.
-  bool spell = !name.empty() && value.named != name &&
+  bool spell = !name.empty() && !named &&
                      static_cast<int>(NameHanziCount(value)) <= FewestPinyinSyllables(name);
   if (spell) {
     spelled = value;
     if (value.named.empty())
       RereadHanziPart(speller.page, speller.layout->width, speller.layout->height, speller.read, spelled, name);
-    SpellNameHanzi(speller, spelled, name);
+    SpellNameHanzi(speller, spelled, name, surname);
   }
   // More hanzi than the pinyin has syllables, whether spelled already (a
   // value whose Latin letters named it) or not.
   const bool hanzi_over = !name.empty() && static_cast<int>(NameHanziCount(value)) > FewestPinyinSyllables(name);
-  if (!spell && !name.empty() && (value.named != name || hanzi_over)) {
+  if (!spell && !name.empty() && (!named || hanzi_over)) {
     // The slash and pinyin read as hanzi after the name's (宇/YU read 字州):
     // its first hanzi, one per syllable, when they spell the name.
     Piece cut = value;
     if (CutOffLatinReadAsHanzi(speller, cut, name)) {
-      SpellNameHanzi(speller, cut, name);
-      if (HanziSpellName(cut, name, field == PageField::kSurname)) {
+      SpellNameHanzi(speller, cut, name, surname);
+      if (HanziSpellName(cut, name, surname)) {
         spelled = std::move(cut);
         spell = true;
       }
@@ -127,7 +131,7 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
     // (伟磊/WEILEI read 糖脚旧): its ink cut again.
     if (!spell) {
       spelled = value;
-      spell = SpellRecutNameHanzi(speller, spelled, name);
+      spell = SpellRecutNameHanzi(speller, spelled, name, surname);
     }
   }
   if (!spell && (field == PageField::kBirthPlace || field == PageField::kIssuePlace)) {
