@@ -378,5 +378,17 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNamesOfTheSurnamesPinyinSpelledAsGi
   });
 }
 
+// Name hanzi the reader boxed in part and read as a mark, the rest of
+// their ink left unboxed before the slash (何/HE read ‘/“, its 亻 boxed
+// alone; 刚/GANG read ●/QANG, a dot of its 刂): no glyph measured was the
+// hanzi, and the nearest read alike lay far (贺, 筻). The ink before the
+// slash is cut again into a hanzi per syllable. The name field exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziReadAsMarksCutAgainBeforeTheSlash) {
+  ExpectFieldsExact({
+      {30931, "slot0", "何 read 贺"},
+      {30760, "slot2", "刚 read 筻"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

@@ -372,6 +372,15 @@ std::vector<bool> RestoreHanziBoxedWithTheLatin(Piece& p, const std::string& nam
 // their even shares. All places put back (none when the piece is not so
 // read).
 std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool surname, const PageLayout& layout);
+// A name value read as hanzi, a slash and Latin letters whose hanzi do not
+// spell its pinyin (`name`, the code line's; a surname, `surname`, by a
+// listed surname), one of them read as a mark: the reader boxed a part of
+// a hanzi alone and left the rest unboxed (何/HE read ‘/“, its 亻 boxed
+// and its 可 not; 刚/GANG read ●/QANG, a dot of its 刂), so that no glyph
+// measured is the hanzi. The ink before the slash, when as wide as the
+// pinyin's hanzi, is cut as RecutHanziBoxedShort cuts it. All places put
+// back (none when the piece is not so read).
+std::vector<bool> RecutHanziReadAsMarks(Piece& p, const std::string& name, bool surname, const PageLayout& layout);
 // A name value read with fewer hanzi than its pinyin (`name`, the code
 // line's) has syllables, at least one of them read, the others lost
 // however the reader took their ink: left unboxed before the slash

@@ -316,17 +316,33 @@ std::vector<bool> RecutHanziBoxedWithTheirNeighbours(Piece& p, const std::string
   return CutHanziPartFromInk(p, name, layout, syllables);
 }
 
-std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool surname, const PageLayout& layout) {
+namespace {
+
+// The characters before a read slash, hanzi and marks, when they do not
+// spell `name` (a surname, `surname`, by a listed surname): their count,
+// 0 when the piece is not so read.
+std::size_t MisspelledHanziBeforeSlash(const Piece& p, const std::string& name, bool surname) {
   const auto slash = std::find_if(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; });
-  if (slash == p.chars.begin() || slash == p.chars.end()) return {};
-  if (p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
-  if (std::any_of(p.chars.begin(), slash, [](const auto& c) { return IsAscii(c.first); })) return {};
+  if (slash == p.chars.begin() || slash == p.chars.end()) return 0;
+  if (p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return 0;
+  if (std::any_of(p.chars.begin(), slash, [](const auto& c) { return IsAscii(c.first); })) return 0;
   const int syllables = FewestPinyinSyllables(name);
-  if (syllables <= 0 || syllables > kLongestRegroupedName) return {};
+  if (syllables <= 0 || syllables > kLongestRegroupedName) return 0;
   const auto end = static_cast<std::size_t>(slash - p.chars.begin());
   Piece hanzi = p;
   hanzi.chars.resize(end);
-  if (HanziSpellName(hanzi, name, surname)) return {};
+  return HanziSpellName(hanzi, name, surname) ? 0 : end;
+}
+
+// The ink before the slash (the piece's character `end`), when as wide as
+// the hanzi of the pinyin (`name`) and standing taller than `tenths` of
+// the name's glyph height as boxed (0: however tall), cut into a hanzi
+// per syllable at its palest columns near their even shares, the slash
+// and what follows it kept. All places put back (none when the ink is not
+// so wide).
+std::vector<bool> CutHanziBeforeSlash(Piece& p, const std::string& name, const PageLayout& layout, std::size_t end,
+                                      int tenths) {
+  const int syllables = FewestPinyinSyllables(name);
   const int right = p.boxes[end].left - 2;
   if (right - p.left < 4) return {};
   const auto columns = InkedColumns(layout, p, p.left, right);
@@ -335,9 +351,7 @@ std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool s
   const auto [top, bottom] = InkedRows(layout, p, c0, c1);
   const int glyph = bottom - top + 1, span = c1 - c0 + 1;
   if (glyph < 8) return {};
-  // Every hanzi boxed shorter than the ink before the slash stands, and
-  // that ink as wide as the pinyin's hanzi.
-  if (kShortHanziTenths * glyph <= 10 * NameGlyphHeight(p, end)) return {};
+  if (tenths > 0 && tenths * glyph <= 10 * NameGlyphHeight(p, end)) return {};
   if (10 * span < kLeastHanziTenths * syllables * glyph || 10 * span > kMostHanziTenths * syllables * glyph) return {};
   std::vector<int> cuts = EvenShareCuts(layout, p, c0, span, syllables, glyph, c1 - 1);
   if (cuts.empty()) return {};
@@ -354,6 +368,31 @@ std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool s
   }
   std::move(value).Into(p);
   return std::vector<bool>(static_cast<std::size_t>(syllables), true);
+}
+
+// True for a character read as a mark (a piece's code, lead byte low):
+// neither a Latin one nor a hanzi (GB2312's symbols lie below its first
+// hanzi row), nor a hanzi's place put back.
+bool ReadAsMark(uint16_t code) {
+  constexpr uint8_t kFirstHanziLead = 0xB0;
+  return !IsAscii(code) && (code & 0xFF) < kFirstHanziLead && code != kUnknownHanzi;
+}
+
+}  // namespace
+
+std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool surname, const PageLayout& layout) {
+  const std::size_t end = MisspelledHanziBeforeSlash(p, name, surname);
+  if (end == 0) return {};
+  // Every hanzi boxed shorter than the ink before the slash stands.
+  return CutHanziBeforeSlash(p, name, layout, end, kShortHanziTenths);
+}
+
+std::vector<bool> RecutHanziReadAsMarks(Piece& p, const std::string& name, bool surname, const PageLayout& layout) {
+  const std::size_t end = MisspelledHanziBeforeSlash(p, name, surname);
+  if (end == 0 || std::none_of(p.chars.begin(), p.chars.begin() + static_cast<std::ptrdiff_t>(end),
+                               [](const auto& c) { return ReadAsMark(c.first); }))
+    return {};
+  return CutHanziBeforeSlash(p, name, layout, end, 0);
 }
 
 std::vector<bool> RecutHanziPartReadShort(Piece& p, const std::string& name, const PageLayout& layout) {

@@ -376,6 +376,7 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
     restored = RecutHanziBoxedWithTheirNeighbours(p, name, surname, *speller.layout);
   if (restored.empty()) restored = RecutHanziBoxedShort(p, name, surname, *speller.layout);
   if (restored.empty()) restored = RecutHanziPartReadShort(p, name, *speller.layout);
+  if (restored.empty()) restored = RecutHanziReadAsMarks(p, name, surname, *speller.layout);
   WidenName(speller, p, name, surname, restored);
   if (!restored.empty() && !TakeSpelledHanzi(p, name, restored)) p = before;
   p.named = name;
