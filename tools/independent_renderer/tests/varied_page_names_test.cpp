@@ -390,5 +390,16 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziReadAsMarksCutAgainBeforeTheSla
   });
 }
 
+// Given-name hanzi of heavy print wider than high (怡, 1.08 glyph heights)
+// read right by the reader: measured only in its box trimmed where the
+// hanzi seemed to end, its last stroke cut off, it lay nearer 义, which
+// given names draw on more, and 义 was put first. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesWideGivenNameHanziMeasuredAsBoxedToo) {
+  ExpectFieldsExact({
+      {30494, "slot2", "浩怡 read 浩义"},
+      {30387, "slot2", "玉怡 read 玉义"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

@@ -225,10 +225,11 @@ void WidenPlaceCandidates(const uint8_t* page, int width, int height, const Regi
 }
 
 void PutNearerCommonHomophonesFirst(const uint8_t* page, int width, int height, const RegionBox& region,
-                                    const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
-                                    const std::vector<uint16_t>& spelled, std::string_view latin) {
+                                    const std::vector<RegionBox>& boxes, const std::vector<RegionBox>& read_boxes,
+                                    std::vector<HanziCandidates>& characters, const std::vector<uint16_t>& spelled,
+                                    std::string_view latin) {
   const std::size_t n = characters.size();
-  if (n == 0 || n > kLongestName || boxes.size() < n || spelled.size() != n) return;
+  if (n == 0 || n > kLongestName || boxes.size() < n || read_boxes.size() < n || spelled.size() != n) return;
   const std::string_view core = shared::CoreGivenNameHanzi(), common = shared::CommonGivenNameHanzi();
   const auto splits = SyllableSplits(latin, n, kMostSplits);
   for (std::size_t i = 0; i < n; ++i) {
@@ -248,8 +249,20 @@ void PutNearerCommonHomophonesFirst(const uint8_t* page, int width, int height, 
     if (alike.empty()) continue;
     GlyphVariants glyph;
     if (!TextCharGlyphVariants(page, width, height, region, boxes[i], &glyph)) continue;
-    const Nearest own = NearestOf(glyph, {taken}, false, INT32_MAX);
-    const Nearest nearer = NearestOf(glyph, alike, false, INT32_MAX);
+    Nearest own = NearestOf(glyph, {taken}, false, INT32_MAX);
+    Nearest nearer = NearestOf(glyph, alike, false, INT32_MAX);
+    // A box trimmed where its hanzi seemed to end may have cut a wide
+    // hanzi's own strokes: each hanzi is taken at the nearer of the two
+    // boxes.
+    const RegionBox& read = read_boxes[i];
+    GlyphVariants as_read;
+    if ((read.left != boxes[i].left || read.right != boxes[i].right) &&
+        TextCharGlyphVariants(page, width, height, region, read, &as_read)) {
+      const Nearest own_as_read = NearestOf(as_read, {taken}, false, INT32_MAX);
+      const Nearest nearer_as_read = NearestOf(as_read, alike, false, INT32_MAX);
+      if (own_as_read.code != 0 && (own.code == 0 || own_as_read.order < own.order)) own = own_as_read;
+      if (nearer_as_read.code != 0 && (nearer.code == 0 || nearer_as_read.order < nearer.order)) nearer = nearer_as_read;
+    }
     if (own.code == 0 || nearer.code == 0 || nearer.distance >= own.distance) continue;
     HanziCandidates& c = characters[i];
     std::rotate(c.begin(), c.end() - 1, c.end());

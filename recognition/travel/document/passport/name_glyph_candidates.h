@@ -86,9 +86,14 @@ int32_t NameHanziReach(bool read_as_none, int32_t first_distance);
 // put first (颖, 淑) lay at 0.25-0.78 of the spelled hanzi's distance, the
 // others, read right, at 1.13 and more (怡 before 义, 嘉 before 佳). With
 // the core hanzi's third off (NameHanziOrder) 怡 was lost to 义, its glyph
-// far from both.
+// far from both. Each hanzi is measured in the box up to where its hanzi
+// ends (`boxes`) and as the reader boxed it (`read_boxes`), at the nearer
+// of the two: a wide hanzi of heavy print (怡, 1.08 glyph heights) seems
+// to end inside its last part, and trimmed there it lay far from itself
+// (怡 at 1622 trimmed, 148 as boxed, with 义 at 1463 put first).
 void PutNearerCommonHomophonesFirst(const uint8_t* page, int width, int height, const RegionBox& region,
-                                    const std::vector<RegionBox>& boxes, std::vector<HanziCandidates>& characters,
-                                    const std::vector<uint16_t>& spelled, std::string_view latin);
+                                    const std::vector<RegionBox>& boxes, const std::vector<RegionBox>& read_boxes,
+                                    std::vector<HanziCandidates>& characters, const std::vector<uint16_t>& spelled,
+                                    std::string_view latin);
 
 }  // namespace mirrit::travel

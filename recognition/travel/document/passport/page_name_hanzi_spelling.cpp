@@ -324,7 +324,8 @@ void WidenName(const NameSpeller& speller, Piece& p, const std::string& name, bo
     if (surname) return;
     const auto spelled = SpellGivenNameByPinyin(characters, name, CommonGivenNameHanzi());
     if (!spelled) return;
-    PutNearerCommonHomophonesFirst(page, width, height, region, boxes, characters, *spelled, name);
+    const std::vector<RegionBox> read_boxes(p.boxes.begin(), p.boxes.begin() + count);
+    PutNearerCommonHomophonesFirst(page, width, height, region, boxes, read_boxes, characters, *spelled, name);
     std::copy(characters.begin(), characters.end(), p.candidates.begin());
     return;
   }
