@@ -36,6 +36,23 @@ void InkRows(const uint8_t* bitmap, int32_t stride, int32_t first, int32_t last,
       }
 }
 
+// A box of a line's parts cut off by a blank row: the tops of hanzi whose
+// top part stands apart (the 土 of 袁 and the 士 of 嘉 above their 口s, a
+// name of two such hanzi left 15 and 13 rows beside the 32 rows of the
+// rest), sharing a row with the line's box (a piece's first row can be
+// another hanzi's last) or at most 3 rows from it, within its columns (a
+// hanzi's top may reach 8 columns past the rest of it) and at most half
+// as high. Left apart, the pieces are too low to be lines and are dropped,
+// and the line is read without them.
+constexpr int32_t kCutOffRowGap = 3, kCutOffColumnSlack = 8;
+
+bool CutOffPartOf(const PixelWindow& part, const PixelWindow& line) {
+  const int32_t gap = std::max(part.top - line.bottom, line.top - part.bottom);
+  const int32_t part_rows = part.bottom - part.top + 1, line_rows = line.bottom - line.top + 1;
+  return gap >= 0 && gap <= kCutOffRowGap && part.left >= line.left - kCutOffColumnSlack &&
+         part.right <= line.right + kCutOffColumnSlack && 2 * part_rows <= line_rows;
+}
+
 }  // namespace
 
 void MergeLineBoxes(std::vector<PixelWindow>& boxes) {
@@ -52,6 +69,14 @@ void MergeLineBoxes(std::vector<PixelWindow>& boxes) {
         A = Union(A, B);
         B = {};
       }
+    }
+  for (std::size_t a = 0; a < n; ++a)
+    for (std::size_t b = 0; b < n; ++b) {
+      PixelWindow& A = boxes[a];
+      PixelWindow& B = boxes[b];
+      if (a == b || !TakesPart(A) || !TakesPart(B) || !CutOffPartOf(B, A)) continue;
+      A = Union(A, B);
+      B = {};
     }
   for (std::size_t a = 0; a < n; ++a)
     for (std::size_t b = 0; b < n; ++b) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace mirrit::idcard::testing {
 namespace {
 
@@ -17,6 +20,45 @@ TEST(MergeLineBoxesTest, MarksAndMerges) {
   EXPECT_EQ(boxes[3].right, 0);
   EXPECT_EQ(boxes[4].right, 0);
   EXPECT_EQ(boxes[5].right, 760);
+}
+
+// A line whose hanzi's tops stand apart by a blank row (袁嘉: 土 and 士 above
+// their 口s) came as a box of the rest and two low boxes of the tops, which
+// were then dropped as no line: the tops are united with the line. A box
+// farther off, as high as half the line or more, or past its columns is
+// another thing and stays.
+TEST(MergeLineBoxesTest, UnitesTheTopsOfHanziCutOffByABlankRow) {
+  struct Case {
+    const char* what;
+    PixelWindow piece;
+    bool united;
+  } const cases[] = {
+      {"sharing a row", {154, 199, 649, 663}, true},
+      {"3 rows off", {154, 199, 652, 663}, true},
+      {"past the right end by 8", {209, 261, 652, 664}, true},
+      {"below the line", {154, 199, 603, 615}, true},
+      {"4 rows off", {154, 199, 653, 663}, false},
+      {"as high as half the line and more", {154, 199, 649, 666}, false},
+      {"past the right end by 9", {209, 262, 652, 664}, false},
+      {"left of the line", {60, 199, 649, 663}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<PixelWindow> boxes = {{80, 200, 618, 647}, {208, 253, 618, 649}, c.piece};
+    MergeLineBoxes(boxes);
+    EXPECT_EQ(boxes[0].left, 80) << c.what;
+    EXPECT_EQ(boxes[1].right, 0) << c.what;
+    EXPECT_EQ(boxes[2].right == 0, c.united) << c.what;
+    EXPECT_EQ(boxes[0].top, c.united ? std::min(618, c.piece.top) : 618) << c.what;
+    EXPECT_EQ(boxes[0].bottom, c.united ? std::max(649, c.piece.bottom) : 649) << c.what;
+  }
+  // Both tops of the name.
+  std::vector<PixelWindow> name = {
+      {80, 200, 618, 647}, {208, 253, 618, 649}, {154, 199, 649, 663}, {209, 254, 652, 664}};
+  MergeLineBoxes(name);
+  EXPECT_EQ(name[0].right, 254);
+  EXPECT_EQ(name[0].bottom, 664);
+  EXPECT_EQ(name[2].right, 0);
+  EXPECT_EQ(name[3].right, 0);
 }
 
 TEST(ClearBottomMarksTest, SmallBitmapsStayAsTheyAre) {
