@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
+#include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
 #include "recognition/shared/common_given_name_hanzi.h"
@@ -329,6 +330,23 @@ int PrintLeaning(const std::vector<uint16_t>& units, const std::string& letters)
   return (birth ? 1 : 0) - (issue ? 1 : 0);
 }
 namespace {
+// The Latin letters of a label's small print as capitals, the serif
+// capitals read as the digits they resemble taken as those letters
+// (签发地点/Place of issue read "友地点/PIC001S5U8": its "ISSU" read 1S5U).
+std::string LabelLetters(const Piece& label) {
+  std::string letters;
+  for (const auto& c : label.chars) {
+    if (!IsAscii(c.first)) continue;
+    const char ch = static_cast<char>(c.first & 0xFF);
+    if (std::isalpha(static_cast<unsigned char>(ch))) {
+      letters += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      continue;
+    }
+    char as_letter[2] = {ch, '\0'};
+    if (std::isdigit(static_cast<unsigned char>(ch)) && DigitsToLetters(as_letter)) letters += as_letter[0];
+  }
+  return letters;
+}
 // Which place the text over a value names, read too poorly to be its
 // label: 1 the birth's (出, 生 of 出生地点, or "BIRTH" of its Latin print),
 // -1 the issue's (签, 发 of 签发地点, or "ISSUE"), 0 neither or both. The
@@ -356,8 +374,7 @@ int PlaceLeaning(const std::vector<Piece>& pieces, const Piece& value) {
       const std::vector<uint16_t> more = Units(text->c_str(), false);
       units.insert(units.end(), more.begin(), more.end());
     }
-    for (const auto& c : p.chars)
-      if (IsAscii(c.first) && std::isalpha(c.first & 0xFF)) letters += static_cast<char>(std::toupper(c.first & 0xFF));
+    letters += LabelLetters(p);
   }
   return PrintLeaning(units, letters);
 }
@@ -367,10 +384,7 @@ PageField PlaceOfLabelPrint(const Piece& label) {
   const bool both_places = (m.field == PageField::kBirthPlace && m.also == PageField::kIssuePlace) ||
                            (m.field == PageField::kIssuePlace && m.also == PageField::kBirthPlace);
   if (!both_places) return PageField::kNone;
-  std::string letters;
-  for (const auto& c : label.chars)
-    if (IsAscii(c.first) && std::isalpha(c.first & 0xFF)) letters += static_cast<char>(std::toupper(c.first & 0xFF));
-  const int leaning = PrintLeaning(Units(label.text.c_str(), false), letters);
+  const int leaning = PrintLeaning(Units(label.text.c_str(), false), LabelLetters(label));
   return leaning > 0 ? PageField::kBirthPlace : leaning < 0 ? PageField::kIssuePlace : PageField::kNone;
 }
 namespace {

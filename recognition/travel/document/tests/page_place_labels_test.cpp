@@ -86,6 +86,9 @@ TEST(PageLabelInk, ALabelNamingBothPlacesAlikeNamesTheOneItsLatinPrintShows) {
       {"盆地点/PIOC0 01SSU", F::kBirthPlace, F::kIssuePlace, F::kIssuePlace},
       {"地点/Place of birth", F::kBirthPlace, F::kIssuePlace, F::kBirthPlace},
       {"地点/PLACE OF 1SSUE", F::kIssuePlace, F::kBirthPlace, F::kIssuePlace},
+      // Serif capitals read as digits spell it as the letters they resemble.
+      {"友地点/PIC001S5U8", F::kBirthPlace, F::kIssuePlace, F::kIssuePlace},
+      {"地点/P1ACE 0F 8IRT8", F::kIssuePlace, F::kBirthPlace, F::kBirthPlace},
       // Its Latin print too poor to tell: left to the order on the page.
       {"牡烂地点/P18C∈O 61MH", F::kBirthPlace, F::kIssuePlace, F::kNone},
       // Both read: no telling.
