@@ -221,6 +221,15 @@ TEST_F(BackValidityTest, ThreesReadAsEightsSettledByTheirBays) {
   for (const std::uint64_t seed : {20217, 20353, 24318}) ExpectValidityRead(seed, "kind2-back", true);
 }
 
+// Backs whose two dates ran a card's span only once cells read as no
+// digit were filled in (tuning documents 24899 and 30791:
+// 2021.07.16-2041.07.16 read with both years' "1." as 五, filled 2020 and
+// 2040; 2012.06.25-2017.06.25 with "12." read 瓦 taken for 11, then 2011
+// and 2016): the line's shape gives the dates.
+TEST_F(BackValidityTest, DatesFilledIntoUnreadCellsAreTheShapes) {
+  for (const std::uint64_t seed : {24899, 30791}) ExpectValidityRead(seed, "kind2-back", true);
+}
+
 class NewFrontTest : public IndependentCardsTest {
  protected:
   // Draws newer front `seed` in the varied print, its residence from the

@@ -491,6 +491,15 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
     if (start_in_doubt && long_term_text == slots->Slot(kSlotValidTo))
       if (const std::optional<ValidityDates> dates = ReadValidityByShape(pixels, width, height, box))
         TakeDates(*dates, slots);
+    // Two dates a span apart that need cells read as no digit filled in
+    // are a guess too: the span holds for a digit lost alike in both
+    // dates (2021.07.16-2041.07.16, each year's "1." read 五, filled as
+    // 2020 and 2040) and for a pair of 1s assumed in a look-alike ("12."
+    // read 瓦 taken as 11, the end's "7." read 孔 then filled as 6). The
+    // line's shape's dates stand where it gives them.
+    if (long_term_text != slots->Slot(kSlotValidTo) && !CellsOfNoDigit(*used, false).empty())
+      if (const std::optional<ValidityDates> dates = ReadValidityByShape(pixels, width, height, box))
+        TakeDates(*dates, slots);
     return;
   }
   // Both dates read, but apart by no span a card runs: one digit misread

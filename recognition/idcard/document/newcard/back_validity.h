@@ -89,8 +89,9 @@ bool StartInDoubt(const NewLineRecord& record);
 // while the dates do not run a card's span, read again with its digits
 // joined side by side cut apart (taken only when that reading runs one),
 // then read by the line's shape (ReadValidityByShape), which also gives a
-// long-term card's start where StartInDoubt and the dates where the
-// reading with the digits cut apart gave them.
+// long-term card's start where StartInDoubt, the dates where the
+// reading with the digits cut apart gave them, and two dates that cells
+// standing for no digit were filled into (ValidityWithUnreadDigits).
 void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
                       NewLineRecord& record, IdCardSlots* slots);
 
