@@ -447,14 +447,15 @@ void VillageGroup(AddressCells& a) {
 // search among the candidates of what follows a number; a unit's joined 1 put before the unit word, which then reads
 // the cell as 单, and a room's before its 室, before that search takes a candidate of the joined cell for the word; 建
 // before the other address words, which read the 设 beside it; the word that ends a name before its number once the
-// words after numbers are read; the speck last, once 号 and 室 are read.
+// words after numbers are read; the common street names once the word after them is; the speck last, once 号 and 室
+// are read.
 using AddressRule = void (*)(AddressCells&);
 constexpr AddressRule kAddressCellRules[] = {
     MouthSplitIntoOnes,   PiecesBeforeProvince, ProvinceAndCity,      ListedPlaces,    NumberSignHalves,
     SpeckInNumber,        SignBetweenDigits,    ElevenReadAsOneHanzi, SevenReadAsLiao, NarrowOnesBesideDigits,
     NumberSignLookAlikes, UnitOneJoined,        RoomOneJoined,        UnitWord,        BuildLookAlikes,
     BuildingLookAlike,    AddressWords,         OneReadAsDash,        AfterNumbers,    VillageGroup,
-    NameEndBeforeNumber,  SpeckAfterLastWord};
+    NameEndBeforeNumber,  CommonStreetNames,    SpeckAfterLastWord};
 
 }  // namespace
 

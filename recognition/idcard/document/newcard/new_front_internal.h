@@ -89,7 +89,8 @@ struct LeastCostName {
 
 // The steps LocateNewFields calls: the name line and the name
 // (new_front_name.cpp), the address (new_front_address.cpp, its place rules
-// in new_front_address_places.cpp), the column the values start at, the sex
+// in new_front_address_places.cpp, the common street names in
+// new_front_street_names.cpp), the column the values start at, the sex
 // and the nation (new_front_sex_nation.cpp).
 int FindNameLine(const NewLineRecords& records, int count);
 void LocateName(const NewLineRecord& record, const LineView& v, int32_t value_column, IdCardFields& f);
@@ -97,6 +98,7 @@ void LocateAddress(const NewLineRecords& records, int first, int count, IdCardFi
 void PiecesBeforeProvince(AddressCells& a);
 void ProvinceAndCity(AddressCells& a);
 void ListedPlaces(AddressCells& a);
+void CommonStreetNames(AddressCells& a);
 int32_t ValueColumn(const LineView& sex_line);
 void LocateSex(const LineView& v, IdCardFields& f);
 void LocateNation(const NewLineRecord& record, const LineView& v, IdCardFields& f);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recognition/idcard/classifier/tests/hand_made_model.h"
@@ -330,6 +331,46 @@ TEST(LocateNewFieldsTest, TheWordEndingANameBeforeItsNumberByItsGlyph) {
     c.records[5] = AddressLine(k.second, 350);
     c.records[5].line.has_glyph[0] = k.glyph;
     c.records[5].line.glyphs[0] = testing::QueryVector();
+    IdCardFields f;
+    LocateNewFields(c.records, c.count, f);
+    EXPECT_EQ(FIELD(f.address), k.want) << k.what;
+  }
+}
+
+// One character of a common street's or estate's name read as a look-alike
+// is put right where the cell's glyph lies about as near its character
+// (hand-made prototypes: the glyph is the query vector, each character's
+// nearest sub-prototype root^2 from it, 10 for the one read).
+TEST(LocateNewFieldsTest, ACommonStreetNameWithOneLookAlike) {
+  testing::InstallFarModel();
+  struct Case {
+    const char* what;
+    std::vector<std::string> line;
+    std::size_t at;  // the cell whose glyph is the query vector
+    bool glyph;
+    std::vector<std::pair<const char*, int>> roots;  // the other characters' nearest sub-prototypes
+    std::string want;
+  } cases[] = {
+      {"福 44 % farther than 摇", {"镇", "幸", "摇", "小", "区"}, 2, true, {{"福", 12}}, "镇幸福小区1号"},
+      {"幸 44 % farther than 李, before 街", {"镇", "李", "福", "街"}, 1, true, {{"幸", 12}}, "镇幸福街1号"},
+      {"the nearer of two names", {"镇", "扳", "兴", "路"}, 1, true, {{"振", 12}, {"新", 13}}, "镇振兴路1号"},
+      {"福 300 % farther", {"镇", "幸", "摇", "小", "区"}, 2, true, {{"福", 20}}, "镇幸摇小区1号"},
+      {"no glyph", {"镇", "幸", "摇", "小", "区"}, 2, false, {{"福", 12}}, "镇幸摇小区1号"},
+      {"no street's word after it", {"镇", "幸", "摇"}, 2, true, {{"福", 12}}, "镇幸摇1号"},
+      {"a subdistrict's 街道 after it", {"镇", "东", "凤", "街", "道"}, 2, true, {{"风", 12}}, "镇东凤街道1号"},
+      {"read as another common name", {"镇", "东", "方", "路"}, 2, true, {{"风", 12}}, "镇东方路1号"},
+      {"two names as near", {"镇", "扳", "兴", "路"}, 1, true, {{"振", 12}, {"新", 12}}, "镇扳兴路1号"},
+  };
+  const char* const involved[] = {"福", "幸", "振", "新", "风"};
+  for (const Case& k : cases) {
+    for (const char* c : involved) testing::SetSubDistance(HanziClassOf(c), 120);
+    testing::SetSubDistance(HanziClassOf(k.line[k.at].c_str()), 10);
+    for (const auto& [c, root] : k.roots) testing::SetSubDistance(HanziClassOf(c), root);
+    Card c = FrontCard("330302199001011234", "1990年1月1日");
+    c.records[4] = AddressLine(k.line, 400);
+    c.records[5] = AddressLine({"1", "号"}, 350);
+    c.records[4].line.has_glyph[k.at] = k.glyph;
+    c.records[4].line.glyphs[k.at] = testing::QueryVector();
     IdCardFields f;
     LocateNewFields(c.records, c.count, f);
     EXPECT_EQ(FIELD(f.address), k.want) << k.what;
