@@ -46,6 +46,7 @@ struct Price {
   bool guess = false;  // a place's character not read
   bool read = false;   // a place's character read, among the candidates or vouched for by the glyph
   int percent = 0;     // how much farther the glyph vouching for a guess lies from it than from the one read
+  bool narrow = false;  // guessed at one hanzi cell narrower than a whole one
 };
 
 bool IsHanziCell(const Cell& c) { return static_cast<unsigned char>(c.text[0]) >= 0x81; }
@@ -63,7 +64,7 @@ bool Whole(const Position& p, int32_t pitch) {
 // neither (ChooseOffice).
 Price PlaceCharacter(const Position& p, const char* gbk, int32_t pitch, const GlyphLikeness* likeness) {
   if (p.size() == 1 && p[0]->text.compare(0, 2, gbk, 2) == 0) return {0, false, true};
-  if (!Whole(p, pitch)) return {kGuessCost, true, false};
+  if (!Whole(p, pitch)) return {kGuessCost, true, false, 0, p.size() == 1 && IsHanziCell(*p[0])};
   const int rank = CandidateRank(*p[0]->candidates, gbk, kRanks);
   if (rank >= 0) return {rank, false, true};
   if (likeness != nullptr) {
@@ -304,12 +305,16 @@ struct Tally {
   int reads = 0;
   int far = 0;  // whole hanzi read as another, neither candidate nor glyph vouching
   int percent = 0;  // the glyphs' percents of the guesses they vouch for
+  int as_printed = 0;  // characters read as themselves
+  int narrow = 0;      // guesses at one narrow hanzi cell
   void Add(const Price& p) {
     cost += p.cost;
     percent += p.percent;
     guesses += p.guess;
     reads += p.read;
     far += p.cost == kMismatchCost;
+    as_printed += p.read && p.cost == 0;
+    narrow += p.narrow;
   }
 };
 
@@ -334,6 +339,16 @@ bool CountyGuessesAllowed(const Tally& t, int characters) {
   return t.guesses == 2 && t.far <= 1 && characters >= kMinCountyForTwoGuesses && t.reads >= characters - 2;
 }
 
+// A place of two characters (a city's before 市, a county's before its
+// unit word) one of which is read as itself and the other at one hanzi
+// cell narrower than a whole one: heavy print loses a character of bars
+// to a narrow look-alike (禄丰 read 禄卜, 卜 21 columns at a pitch of 37, 丰
+// in none of its candidates). The guess is taken where no office
+// qualifies as above and the one read character names one listed place
+// alone (ChooseOffice: a 州 read leaves every X州 tied). A whole hanzi
+// read otherwise, or pieces, leave one read character no evidence.
+bool OneOfTwoGuessed(const Tally& t) { return t.guesses == 1 && t.narrow == 1 && t.reads == 1 && t.as_printed == 1; }
+
 // The office of a county's bureau (COUNTY公安局) the cells before 公安局
 // spell, `before` places of `pitch` from `start`: the listed county whose
 // unit word (县, 旗) is read as printed and whose other characters cost
@@ -347,15 +362,22 @@ std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, i
   const Position& unit = county.back();
   if (unit.size() != 1 || !Whole(unit, pitch)) return std::nullopt;
   const Listing& listing = Listed();
-  std::vector<Offer> offers;
+  std::vector<Offer> offers, one_of_two;
   for (const std::string& name : listing.counties) {
     if (CharacterCount(name) != before || name.compare(name.size() - 2, 2, unit[0]->text) != 0) continue;
     const Tally t = PriceOfPlace(county, 0, name, pitch, likeness);
     if (t.cost == 0) return std::nullopt;
-    if (!CountyGuessesAllowed(t, before)) continue;
-    offers.push_back({name, t.cost, t.percent});
+    if (CountyGuessesAllowed(t, before)) {
+      offers.push_back({name, t.cost, t.percent});
+      continue;
+    }
+    // The unit word read as printed besides the one read character.
+    Tally place = t;
+    --place.reads;
+    --place.as_printed;
+    if (before == 3 && OneOfTwoGuessed(place)) one_of_two.push_back({name, t.cost, t.percent});
   }
-  const Chosen best = ChooseOffice(offers);
+  const Chosen best = ChooseOffice(offers.empty() ? one_of_two : offers);
   if (best.cost <= 0 || best.tie) return std::nullopt;
   return best.office + bureau_word;
 }
@@ -447,10 +469,12 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
   }
 
   const Listing& listing = Listed();
-  std::vector<Offer> offers;
+  std::vector<Offer> offers, one_of_two;
   const auto consider = [&](const std::string& city_name, const std::string& district, Tally t, bool named = false) {
+    const std::string office = city_name + shi + gong + an + ju + (branch ? district + fen + ju : "");
+    if (!named && !branch && city_length == 2 && OneOfTwoGuessed(t)) one_of_two.push_back({office, t.cost, t.percent});
     if (!named && (t.guesses > 1 || (t.guesses == 1 && t.reads < 2))) return;
-    offers.push_back({city_name + shi + gong + an + ju + (branch ? district + fen + ju : ""), t.cost, t.percent});
+    offers.push_back({office, t.cost, t.percent});
   };
   // A city read whole as a listed one is that city.
   std::string city_read;
@@ -522,7 +546,7 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
     }
   }
   // Nothing to change when the cells read an office as it stands.
-  const Chosen best = ChooseOffice(offers);
+  const Chosen best = ChooseOffice(offers.empty() ? one_of_two : offers);
   if (best.cost <= 0 || best.tie) return std::nullopt;
   return best.office;
 }

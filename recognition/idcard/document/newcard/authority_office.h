@@ -25,9 +25,12 @@ namespace mirrit::idcard {
 // guess (a place whose cells are pieces, a half or no candidate of it; a
 // guess on a whole cell whose glyph `likeness` finds as near the place's
 // character as the one read also counts as read). At
-// most one character of the places is guessed, against at least two read,
-// and no other office costs as little (of two that do, one whose guesses'
-// glyphs lie nearer by kClearlyNearerPercent or more is taken). Empty when the cells read a listed
+// most one character of the places is guessed, against at least two read
+// (where no office qualifies so, a place of two characters, one read as
+// itself, the other guessed at one narrow hanzi cell), and no other office
+// costs as little (of two
+// that do, one whose guesses' glyphs lie nearer by kClearlyNearerPercent
+// or more is taken). Empty when the cells read a listed
 // office, hold no 公安 with a city of two to four characters and 市 before
 // it, or no office qualifies.
 std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const GlyphLikeness* likeness = nullptr);

@@ -407,5 +407,33 @@ TEST(AuthorityOfficeTest, ACityOfThePlaceListReadAsPrintedStands) {
   EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record)), "台州市公安局");
 }
 
+// A place of two characters, one read as itself and the other as a narrow
+// hanzi (heavy print losing 丰's bars: 禄丰 read 禄卜), is the one listed
+// place the read character leaves, where no office qualifies otherwise.
+TEST(AuthorityOfficeTest, ANarrowHanziBesideOneReadIsTheOnePlaceLeft) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("云南省/楚雄彝族自治州/禄丰市/金山镇/城东社区")
+                                                 .Add("福建省/福州市/鼓楼区/东街街道/城东社区")
+                                                 .Add("广东省/广州市/越秀区/北京街道/城东社区")
+                                                 .Add("江西省/宜春市/宜丰县/新昌镇/城东村")
+                                                 .Add("广东省/韶关市/新丰县/丰城街道/城东村")
+                                                 .Add("河南省/信阳市/新县/新集镇/城东村")
+                                                 .Add("湖南省/常德市/安乡县/深柳镇/城东村")
+                                                 .Add("湖南省/娄底市/新化县/上梅街道/城东村"));
+  ASSERT_TRUE(places.loaded());
+  ExpectAuthorities({
+      {"禄丰 read 禄 and a narrow 卜", "禄[卜|1]市公安局", "禄丰市公安局"},
+      {"宜丰 read 宜 and a narrow 卜", "宜[卜|1]县公安局", "宜丰县公安局"},
+      {"the narrow hanzi first", "[卜|1]乡县公安局", "安乡县公安局"},
+      // The one read character does not name one place alone.
+      {"州 read beside a narrow hanzi", "[丽|1]州市公安局", "丽州市公安局"},
+      {"新 read beside a narrow hanzi", "新[声|1]县公安局", "新声县公安局"},
+      {"丰 read after a narrow hanzi", "[卜|1]丰县公安局", "卜丰县公安局"},
+      // A whole hanzi read otherwise, or pieces, are no evidence.
+      {"a whole hanzi beside the one read", "禄卜市公安局", "禄卜市公安局"},
+      {"pieces beside the one read", "禄[1了|1]市公安局", "禄1了市公安局"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::idcard

@@ -52,7 +52,8 @@ TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
                                                  .Add("陕西省/商洛市/山阳县/城关街道/城东村")
                                                  .Add("江西省/上饶市/鄱阳县/鄱阳镇/城东村")
                                                  .Add("湖南省/邵阳市/邵阳县/塘渡口镇/城东村")
-                                                 .Add("河南省/濮阳市/清丰县/城关镇/城东村"));
+                                                 .Add("河南省/濮阳市/清丰县/城关镇/城东村")
+                                                 .Add("河北省/邢台市/清河县/葛仙庄镇/城东村"));
   ASSERT_TRUE(places.loaded());
   struct Case {
     std::string what, read;
@@ -88,7 +89,8 @@ TEST(AuthorityOfficeTest, PiecesOfAPlaceReadAgainAsOneHanzi) {
       // A hanzi cell narrower than six tenths of the pitch is a piece too:
       // the serif 丰 read 卜 from its stem, its pale bars dropped.
       {"丰 read as the narrow 卜", "清[卜|1]县公安局", {{1, {"丰", "半"}}}, "清丰县公安局", {{37, 74}}},
-      // Holding no digit or letter, the line is not read again at its pitch.
+      // Holding no digit or letter, the line is not read again at its pitch
+      // (清 alone names two counties, 清丰 and 清河).
       {"a narrow hanzi read again to no listed office", "清[卜|1]县公安局", {{1, {"半"}}}, "清卜县公安局", {{37, 74}}},
   };
   for (const Case& c : cases) {
