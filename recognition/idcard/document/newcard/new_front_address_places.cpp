@@ -9,6 +9,7 @@
 
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
+#include "recognition/idcard/document/newcard/new_front_place_by_next.h"
 #include "recognition/idcard/postprocess/glyph_likeness.h"
 #include "recognition/idcard/postprocess/place_list.h"
 #include "recognition/idcard/postprocess/place_reading.h"
@@ -227,7 +228,10 @@ void ListedPlaces(AddressCells& a) {
     }
     cells.push_back(std::move(cell));
   }
-  const PlaceReading read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true);
+  PlaceReading read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true);
+  // A place named by the one after it is written into `a` too; the places are
+  // read again from it.
+  if (PlaceByNext(list, read, cells, a)) read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true);
   if (read.changed == 0) return;
   // A character's pieces joined: the cell keeps its first piece's
   // candidates and the pieces' width.
