@@ -16,8 +16,10 @@ std::string_view CommonGivenNameHanzi();
 
 // The hanzi given names draw on most, a small part of the common ones, as
 // GBK, two bytes a character, sorted by code: the plain words parents of
-// every decade chose (英, 华, 家, 荣, 桂, 军), not the rarer, more ornate
-// hanzi read alike (嘉, 蓉, 骏) that newer names take up now and then.
+// every decade chose (英, 华, 家, 荣, 桂, 军, 飞) and the one newer names
+// took up most (萱, before 宣 and 璇 read alike), not the rarer, more
+// ornate hanzi read alike (嘉, 蓉, 骏) that newer names take up now and
+// then.
 std::string_view CoreGivenNameHanzi();
 
 }  // namespace mirrit::shared

@@ -401,5 +401,25 @@ TEST_F(IndependentPagesTest, VariedPagesWideGivenNameHanziMeasuredAsBoxedToo) {
   });
 }
 
+// Core given-name hanzi the readings table reads more ways too: 静/JING
+// put back and given 青, which the table also reads JING, so that the
+// name passed as spelled. Names read 青 only QING. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesCoreGivenNameHanziSpellOnlyAsNamesReadThem) {
+  ExpectFieldsExact({
+      {30353, "slot2", "静 read 青"},
+  });
+}
+
+// Given-name hanzi of the plain words names draw on most whose glyphs lay
+// a little nearer a look-alike read alike (萱 read 宣 and 旋, 飞 read 菲):
+// counted as core hanzi, they come first. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesPlainGivenNameHanziTakenBeforeLookAlikesReadAlike) {
+  ExpectFieldsExact({
+      {30146, "slot2", "萱 read 宣"},
+      {28206, "slot2", "萱斌 read 宣斌"},
+      {30228, "slot2", "颖飞 read 颖菲"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

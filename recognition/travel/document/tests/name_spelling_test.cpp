@@ -308,6 +308,12 @@ TEST(HanziReadings, GivenNameReadingsAreReadings) {
   EXPECT_EQ(GivenNameReadings(Code("玉")), HanziReadings(Code("玉")));
   EXPECT_FALSE(GivenNameReadsAs(Code("家"), "JIE"));
   EXPECT_TRUE(GivenNameReadsAs(Code("家"), "JIA"));
+  // Core given-name hanzi the readings table reads more ways too: a 青
+  // read for a printed 静 must not spell JING.
+  EXPECT_FALSE(GivenNameReadsAs(Code("青"), "JING"));
+  EXPECT_TRUE(GivenNameReadsAs(Code("青"), "QING"));
+  EXPECT_FALSE(GivenNameReadsAs(Code("强"), "JIANG"));
+  EXPECT_TRUE(GivenNameReadsAs(Code("强"), "QIANG"));
 }
 
 // The list is GB2312 hanzi sorted by code, and holds the common hanzi of
@@ -340,7 +346,7 @@ TEST(NameSpelling, CoreGivenNameHanziList) {
     EXPECT_TRUE(InGbkList(CommonGivenNameHanzi(), code)) << std::hex << code;
     last = code;
   }
-  for (const char* core : {"家", "荣", "军", "桂", "鑫", "英", "立", "健", "建"})
+  for (const char* core : {"家", "荣", "军", "桂", "鑫", "英", "立", "健", "建", "飞", "萱"})
     EXPECT_TRUE(InGbkList(list, Code(core))) << core;
   for (const char* ornate : {"嘉", "蓉", "骏", "贵", "馨", "莺", "荔", "蔚"})
     EXPECT_FALSE(InGbkList(list, Code(ornate))) << ornate;
