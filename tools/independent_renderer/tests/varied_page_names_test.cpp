@@ -421,5 +421,19 @@ TEST_F(IndependentPagesTest, VariedPagesPlainGivenNameHanziTakenBeforeLookAlikes
   });
 }
 
+// Name hanzi the reader boxed in parts before a read slash, more boxes
+// than the pinyin has syllables (鹏佳/PENGJIA read 艨豺圭, 涛荣 read 颧肾霹,
+// 伟/WEI read ‘膏重), or two hanzi cut into three (新雪 read 秽径琴): the ink
+// before the slash is cut again into a hanzi per syllable. The given
+// names exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedInPartsCutAgainBeforeTheSlash) {
+  ExpectFieldsExact({
+      {24730, "slot2", "鹏佳 read ?"},
+      {30725, "slot2", "涛荣 read ?"},
+      {30363, "slot2", "伟 read ?"},
+      {28880, "slot2", "新雪 read ?"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

@@ -285,7 +285,8 @@ void WidenName(const NameSpeller& speller, Piece& p, const std::string& name, bo
 void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name, bool surname);
 // A name value read as more hanzi than its pinyin (`name`, the code
 // line's) has syllables, its first ones boxed wide enough for two
-// (RecutHanziBoxedWithTheirNeighbours): its ink cut again into a hanzi per
+// (RecutHanziBoxedWithTheirNeighbours) or those before its slash boxed in
+// parts (RecutHanziBoxedInParts): its ink cut again into a hanzi per
 // syllable and spelled so, taken when the hanzi its pinyin calls for
 // spell it; false, `p` untouched, otherwise.
 bool SpellRecutNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name, bool surname);
@@ -381,6 +382,16 @@ std::vector<bool> RecutHanziBoxedShort(Piece& p, const std::string& name, bool s
 // pinyin's hanzi, is cut as RecutHanziBoxedShort cuts it. All places put
 // back (none when the piece is not so read).
 std::vector<bool> RecutHanziReadAsMarks(Piece& p, const std::string& name, bool surname, const PageLayout& layout);
+// A name value read as hanzi, a slash and Latin letters with more hanzi
+// before the slash than its pinyin (`name`, the code line's) has
+// syllables, which do not spell it (a surname, `surname`, by a listed
+// surname): the reader boxed the parts of a hanzi apart (鹏佳/PENGJIA read
+// 艨豺圭, 鹏's 朋 and 鸟 each a box; 伟/WEI read ‘膏重) or cut two hanzi
+// into three (新雪/XINXUE read 秽径琴), so that no glyph measured is a
+// hanzi of the name. The ink before the slash, when as wide as the
+// pinyin's hanzi, is cut as RecutHanziBoxedShort cuts it. All places put
+// back (none when the piece is not so read).
+std::vector<bool> RecutHanziBoxedInParts(Piece& p, const std::string& name, bool surname, const PageLayout& layout);
 // A name value read with fewer hanzi than its pinyin (`name`, the code
 // line's) has syllables, at least one of them read, the others lost
 // however the reader took their ink: left unboxed before the slash

@@ -395,6 +395,12 @@ std::vector<bool> RecutHanziReadAsMarks(Piece& p, const std::string& name, bool 
   return CutHanziBeforeSlash(p, name, layout, end, 0);
 }
 
+std::vector<bool> RecutHanziBoxedInParts(Piece& p, const std::string& name, bool surname, const PageLayout& layout) {
+  const std::size_t end = MisspelledHanziBeforeSlash(p, name, surname);
+  if (static_cast<int>(end) <= FewestPinyinSyllables(name)) return {};
+  return CutHanziBeforeSlash(p, name, layout, end, 0);
+}
+
 std::vector<bool> RecutHanziPartReadShort(Piece& p, const std::string& name, const PageLayout& layout) {
   const std::size_t end = HanziPartEnd(p);
   if (end == 0 || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};

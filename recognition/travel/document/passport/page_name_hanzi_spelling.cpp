@@ -386,7 +386,8 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
 
 bool SpellRecutNameHanzi(const NameSpeller& speller, Piece& p, const std::string& name, bool surname) {
   Piece recut = p;
-  const std::vector<bool> restored = RecutHanziBoxedWithTheirNeighbours(recut, name, surname, *speller.layout);
+  std::vector<bool> restored = RecutHanziBoxedWithTheirNeighbours(recut, name, surname, *speller.layout);
+  if (restored.empty()) restored = RecutHanziBoxedInParts(recut, name, surname, *speller.layout);
   if (restored.empty()) return false;
   WidenName(speller, recut, name, surname, restored);
   if (!TakeSpelledHanzi(recut, name, restored)) return false;
