@@ -138,6 +138,15 @@ bool ReadsAsDate(const CharRecordList& list) {
   return (digits >= kFewestDateDigits && digits < kFewestNumberDigits) || digits == kTwoDatesDigits;
 }
 
+// A number of the old form: fifteen digits, no check digit among them to
+// settle a 3 read 8, whose bays settle it as on a date.
+bool ReadsAsOldNumber(const CharRecordList& list) {
+  if (list.count != kFewestNumberDigits) return false;
+  for (int i = 0; i < list.count; ++i)
+    if (!IsDigit(list.records[static_cast<std::size_t>(i)].classes[0])) return false;
+  return true;
+}
+
 bool HasCandidate(const CharRecord& r, int cls) {
   return std::find(r.classes.begin(), r.classes.end(), cls) != r.classes.end();
 }
@@ -300,7 +309,8 @@ int SettleThreesOfANumber(LineReadingState& line) {
 int SettleThreesReadAsEights(SegmentationContext& ctx) {
   LineReadingState& line = ctx.line;
   if (line.labels == nullptr) return 0;
-  if (!line.address_line && line.date_line && !ReadsAsDate(line.records)) return SettleThreesOfANumber(line);
+  if (!line.address_line && line.date_line && !ReadsAsDate(line.records) && !ReadsAsOldNumber(line.records))
+    return SettleThreesOfANumber(line);
   if (!(line.address_line || line.date_line)) return 0;
   int changed = 0;
   for (int i = 0; i < line.records.count; ++i) {

@@ -48,7 +48,9 @@ RightBays RightBayRows(const int16_t* labels, int32_t width, int left, int top, 
 // closed. On a date line holding an ID number's eighteen digits instead,
 // whose check digit fails, the 8s of such ink become 3s only when that, and
 // no other choice among them (kMostNumberThrees at most), makes the check
-// hold (130102195904217393 read ...217898, both 3s read 8). Works on
+// hold (130102195904217393 read ...217898, both 3s read 8). A number of
+// the old form, fifteen digits with no check digit, is settled by the bays
+// as a date is (440304610225364 read ...864). Works on
 // ctx.line.records over ctx.line.labels; answers the number of records
 // changed.
 inline constexpr int kLeastThreeBayRows = 3;

@@ -244,7 +244,7 @@ TEST(AddressDigitShapesTest, ThreeBaysTellAHeavyThreeFromAnEight) {
 // An address line's records read 8 with 3 next: the bays decide; so do a
 // validity line's once it reads as a date (a start's eight digits or more,
 // or a back's two dates, sixteen), but not a number's, whose check digit
-// weighs its own.
+// weighs its own; a number of the old form, fifteen digits, holds none.
 TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressOrDateLineIsTheThree) {
   struct Case {
     const char* what;
@@ -264,6 +264,8 @@ TEST(AddressDigitShapesTest, AnEightWithBaysOfAThreeOnAnAddressOrDateLineIsTheTh
       {"a date line of too few digits for a date", &kHeavyThree, false, true, 7, DigitClass(3), false},
       {"the number below the dates", &kHeavyThree, false, true, 18, DigitClass(3), false},
       {"a number read one digit short", &kHeavyThree, false, true, 17, DigitClass(3), false},
+      {"a number of the old form", &kHeavyThree, false, true, 15, DigitClass(3), true},
+      {"an 8 of a number of the old form", &kHeavyEight, false, true, 15, DigitClass(3), false},
       {"a back's two dates read whole", &kHeavyThree, false, true, 16, DigitClass(3), true},
       {"an 8 notched in a row above and below", &kNotchedEight, true, false, 1, DigitClass(3), false},
       {"a 3 of bays a row each, on a back's dates", &kOneRowBayThree, false, true, 16, DigitClass(3), true},
