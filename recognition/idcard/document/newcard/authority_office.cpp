@@ -55,6 +55,24 @@ bool Whole(const Position& p, int32_t pitch) {
   return p.size() == 1 && IsHanziCell(*p[0]) && 10 * (p[0]->right - p[0]->left) >= kWholeCellTenths * pitch;
 }
 
+// A character of one vertical and bars (上 土 士 工 王 丰) whose heavy print
+// fell apart into its stroke pieces, each read as a 1 (上海 read 11海: the
+// vertical and the short bar, 6 and 9 columns at a pitch of 33), is read
+// at the place those pieces alone fill, as a second candidate is.
+constexpr int kOnesCost = 1;
+constexpr std::size_t kMostOnes = 3;
+
+bool OnesOfAVertical(const Position& p, const char* gbk) {
+  static const std::string verticals[] = {korvan::text::Gbk("上"), korvan::text::Gbk("土"),
+                                          korvan::text::Gbk("士"), korvan::text::Gbk("工"),
+                                          korvan::text::Gbk("王"), korvan::text::Gbk("丰")};
+  if (p.empty() || p.size() > kMostOnes) return false;
+  if (std::none_of(std::begin(verticals), std::end(verticals),
+                   [&](const std::string& v) { return v.compare(0, 2, gbk, 2) == 0; }))
+    return false;
+  return std::all_of(p.begin(), p.end(), [](const Cell* c) { return c->text == "11"; });
+}
+
 // The price of one place character `gbk` (two bytes) at position `p`. A
 // whole hanzi without it among its candidates whose glyph lies about as
 // near its prototypes as the read character's (kMaxLookAlikePercent) is a
@@ -64,6 +82,7 @@ bool Whole(const Position& p, int32_t pitch) {
 // neither (ChooseOffice).
 Price PlaceCharacter(const Position& p, const char* gbk, int32_t pitch, const GlyphLikeness* likeness) {
   if (p.size() == 1 && p[0]->text.compare(0, 2, gbk, 2) == 0) return {0, false, true};
+  if (OnesOfAVertical(p, gbk)) return {kOnesCost, false, true};
   if (!Whole(p, pitch)) return {kGuessCost, true, false, 0, p.size() == 1 && IsHanziCell(*p[0])};
   const int rank = CandidateRank(*p[0]->candidates, gbk, kRanks);
   if (rank >= 0) return {rank, false, true};

@@ -24,7 +24,9 @@ namespace mirrit::idcard {
 // read, its rank among the cell's first five candidates, and more as a
 // guess (a place whose cells are pieces, a half or no candidate of it; a
 // guess on a whole cell whose glyph `likeness` finds as near the place's
-// character as the one read also counts as read). At
+// character as the one read also counts as read; pieces each read as a 1
+// where the character is one of a vertical and bars, 上 土 士 工 王 丰, cost
+// as its second candidate). At
 // most one character of the places is guessed, against at least two read
 // (where no office qualifies so, a place of two characters, one read as
 // itself, the other guessed at one narrow hanzi cell), and no other office

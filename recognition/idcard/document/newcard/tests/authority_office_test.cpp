@@ -47,6 +47,10 @@ TEST(AuthorityOfficeTest, PlacesCheckedAgainstTheListedCitiesAndTheirDistricts) 
       // when its cells read none, both its characters broken.
       {"银川 read 铡11", "铡[11|1]市公安局兴庆分局", {}, "银川市公安局兴庆分局"},
       {"上海 read 冒疆12", "冒疆[12|1]公安局徐汇分局", {}, "上海市公安局徐汇分局"},
+      // A character of one vertical and bars in pieces each read as a 1.
+      {"上 read as two 1s", "[11|1]海市公安局", {}, "上海市公安局"},
+      {"1s where no such character stands", "[11|1]岛市公安局", {}, "11岛市公安局"},
+      {"a piece other than a 1 among them", "[1C|1]海市公安局", {}, "1C海市公安局"},
       // Three characters read of four name the city alone.
       {"乌 read 鸣", "鸣鲁木齐市公安局", {}, "乌鲁木齐市公安局"},
       // As read: listed offices, or offices the tables cannot vouch against.
