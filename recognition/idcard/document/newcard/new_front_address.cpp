@@ -95,10 +95,12 @@ void MouthSplitIntoOnes(AddressCells& a) {
 // line's hanzi stand 37-40, varied print, documents 26001-27000), which
 // place names do set beside numbers (紫竹5号): a 竹 is the two 1s only
 // when no higher than a digit beside it and its tenth, or before the word
-// after a number and lower than that word by a tenth at least.
+// after a number and lower than that word by a tenth at least. So are 丝
+// and 丑, which other heavy print makes of them (117号 read 丝7号, 110号
+// read 丑0号: 32-35 rows beside digits of 33-34, documents 30001-31000).
 bool ElevenLookAlike(const AddressCells& a, std::size_t j) {
   if (a[j].text == G("且")) return true;
-  if (a[j].text != G("竹")) return false;
+  if (a[j].text != G("竹") && a[j].text != G("丝") && a[j].text != G("丑")) return false;
   for (const std::size_t d : {j - 1, j + 1})
     if (DigitAt(a, d) && 10 * a[j].height <= 11 * a[d].height) return true;
   if (j + 1 >= a.size() || 10 * a[j].height > 9 * a[j + 1].height) return false;

@@ -120,6 +120,10 @@ TEST(LocateNewFieldsTest, AddressWordsAndWhatFollowsANumberFromTheCandidates) {
       {{"区", "digit:竹", "号"}, {"楼"}, "区11号楼"},
       {{"紫", "竹", "digit:5"}, {"号"}, "紫竹5号"},
       {{"区", "竹", "号"}, {"楼"}, "区竹号楼"},
+      // And read 丝 or 丑, which stay where taller than the digit beside them.
+      {{"街", "丝", "7"}, {"号"}, "街117号"},
+      {{"路", "丑", "0"}, {"号"}, "路110号"},
+      {{"路", "丝", "digit:5"}, {"号"}, "路丝5号"},
       // A 7 read 了 beside a digit or before 号 or 楼; elsewhere 了 stays.
       {{"小", "区", "了", "号", "楼"}, {"2", "室"}, "小区7号楼2室"},
       {{"村", "4", "了"}, {"号"}, "村47号"},
