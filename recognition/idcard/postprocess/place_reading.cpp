@@ -13,6 +13,7 @@ struct Spelling {
   int cost = 0;            // the replaced cells' candidate ranks, from 1
   int changes = 0;
   bool one_by_first = false;  // a name of one character by its first next candidate
+  bool lost_first = false;    // the cells hold the name but its first character
 };
 
 bool AllHanzi(std::string_view name) {
@@ -367,6 +368,86 @@ bool VouchedSpelling(const PlaceList& list, const std::vector<PlaceId>& choices,
   return true;
 }
 
+// A place whose own cells are misread past every near reading (日土县 read
+// 日止县: the glyph read 止 lies 285 % farther from 土; 青海省 read 警母省;
+// 焉耆回族自治县 read 寿者回族自治县), or whose first character is lost at a
+// line's start in touching print (北京市 read 京市), is named by the place
+// after it: the cells after it spell, as read, a name of three characters
+// and more listed under it and under no other place of its level that the
+// cells could be. Its unit word is read as printed; at most two of its
+// other cells, and at most half of them but in a province's name, are read
+// as hanzi whose glyphs lie within kMaxNamedPercent of the listed ones (on
+// the tuning cards such misreadings lay 0-285 % farther, a name printed
+// otherwise, as an old district's 崇文区 for 东城区, mostly farther, and
+// two of its two characters besides); or the cells hold the name but its
+// first character, two and more. A town takes a village so, a village
+// never. Two places so named tie and leave the cells as read.
+constexpr int kMostNamedChanges = 2;
+constexpr int kMaxNamedPercent = 300;
+constexpr std::size_t kMinNamingLength = 3;
+constexpr std::size_t kMinLostFirstRest = 2;
+
+// How the cells from `at` hold `name`: the cells it changes (-1 when they
+// cannot be it), and with `lost_first` the name but its first character.
+int NamedCellsChanges(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, int level,
+                      bool lost_first, const GlyphLikeness* likeness) {
+  if (!AllHanzi(name)) return -1;
+  const std::size_t length = name.size() / 2;
+  if (lost_first) {
+    if (length - 1 < kMinLostFirstRest || at + length - 1 > cells.size()) return -1;
+    for (std::size_t j = 1; j < length; ++j)
+      if (cells[at + j - 1].text != name.substr(2 * j, 2)) return -1;
+    return 0;
+  }
+  if (likeness == nullptr || length < 2 || at + length > cells.size() ||
+      cells[at + length - 1].text != name.substr(name.size() - 2))
+    return -1;
+  int changes = 0;
+  for (std::size_t j = 0; j + 1 < length; ++j) {
+    const std::string_view character = name.substr(2 * j, 2);
+    if (cells[at + j].text == character) continue;
+    const int farther = OneHanzi(cells[at + j].text) ? likeness->PercentFarther(cells[at + j], character) : -1;
+    if (farther < 0 || farther > kMaxNamedPercent) return -1;
+    ++changes;
+  }
+  const int body = static_cast<int>(length) - 1;
+  if (changes > kMostNamedChanges || (level != kProvinceLevel && 2 * changes > body)) return -1;
+  return changes;
+}
+
+bool NamedByThePlaceAfter(const PlaceList& list, const std::vector<PlaceId>& choices,
+                          const std::vector<PlaceCell>& cells, std::size_t at, int level, const GlyphLikeness* likeness,
+                          Spelling* best) {
+  if (level > kTownLevel) return false;
+  Spelling found;
+  for (const bool lost_first : {false, true}) {
+    for (const PlaceId p : choices) {
+      const std::string_view name = list.Name(p);
+      const int changes = NamedCellsChanges(name, cells, at, level, lost_first, likeness);
+      if (changes < 0 || (changes == 0 && !lost_first)) continue;
+      const std::size_t length = name.size() / 2 - (lost_first ? 1 : 0);
+      bool named = false;
+      for (const PlaceId next : list.NextPlaces(p)) {
+        Spelling n;
+        const int next_level = list.Level(next);
+        if (next_level >= 0 && Spells(list.Name(next), cells, at + length, kPlaceLevelRules[next_level], &n) &&
+            n.changes == 0 && n.length >= kMinNamingLength)
+          named = true;
+      }
+      if (!named) continue;
+      if (found.place != kNoPlace && list.Name(found.place) != name) return false;
+      found.place = p;
+      found.length = length;
+      found.changes = changes + (lost_first ? 1 : 0);
+      found.lost_first = lost_first;
+    }
+    if (found.place != kNoPlace) break;
+  }
+  if (found.place == kNoPlace) return false;
+  *best = found;
+  return true;
+}
+
 // Whether the cells from `at` spell, as read, a place listed under another
 // of `choices` than `place`: a name of one character put right by its
 // first candidate is then no such place (戚县 before a town of 成安县).
@@ -390,7 +471,8 @@ bool AnotherPlacesNext(const PlaceList& list, const std::vector<PlaceId>& choice
 // candidates, which read a piece.
 void JoinPieces(std::vector<PlaceCell>& cells, std::size_t at, std::size_t pieces, PlaceReading& reading) {
   const std::size_t taken_before = reading.joined.size();
-  for (std::size_t k = 1; k < pieces; ++k) reading.joined.push_back(at + k + taken_before);
+  const std::size_t put_before = reading.inserted.size();  // all before `at`: the reading goes forward
+  for (std::size_t k = 1; k < pieces; ++k) reading.joined.push_back(at + k + taken_before - put_before);
   const auto from = cells.begin() + static_cast<std::ptrdiff_t>(at + 1);
   cells.erase(from, from + static_cast<std::ptrdiff_t>(pieces - 1));
   cells[at].text.clear();
@@ -415,9 +497,15 @@ PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cel
     const bool spelled =
         BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, join_pieces, list.Name(parent), &s) &&
         !(s.one_by_first && AnotherPlacesNext(list, choices, s.place, cells, at + s.length));
-    if (!spelled && !VouchedSpelling(list, choices, cells, at, level, likeness, &s)) break;
+    if (!spelled && !VouchedSpelling(list, choices, cells, at, level, likeness, &s) &&
+        !NamedByThePlaceAfter(list, choices, cells, at, level, likeness, &s))
+      break;
     const std::string_view name = list.Name(s.place);
     if (s.pieces > 0) JoinPieces(cells, at + s.cut, s.pieces, reading);
+    if (s.lost_first) {
+      cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(at), PlaceCell{});
+      reading.inserted.push_back(at);
+    }
     const std::size_t length = name.size() / 2;
     for (std::size_t j = 0; j < length; ++j) {
       if (cells[at + j].text == name.substr(2 * j, 2)) continue;

@@ -32,7 +32,12 @@
 // city or district of six characters and more before its unit word takes
 // its unit word read as any hanzi beside one near reading where the place
 // after it is read as printed among its own (果洛藏族自治州 read 果格藏族自治卅
-// before 玛多县).
+// before 玛多县). A province, city, district or town the cells spell no
+// other way is named by the place after it, read as printed and listed
+// under it alone: its unit word read as printed and up to two of its other
+// characters misread where their glyphs lie near enough (日土县 read 日止县
+// before 热帮乡), or its first character lost (北京市 read 京市 before
+// 门头沟区); such a lost character gets a cell of its own.
 #pragma once
 
 #include <cstddef>
@@ -83,6 +88,9 @@ struct PlaceReading {
   // taken out as pieces of the cell before them, which holds the
   // character they were cut from.
   std::vector<std::size_t> joined;
+  // The cells put in for a place's first character lost before them (their
+  // indices in the cells as returned, ascending), which hold it.
+  std::vector<std::size_t> inserted;
 };
 
 // How far down a candidate may stand to replace a cell's text at each

@@ -389,6 +389,8 @@ void ListedPlaces(FieldLocator& f, std::string& before, const std::vector<PlaceC
     std::size_t before_line = 0;
     for (const std::size_t j : r.joined) before_line += j < line_first;
     line_first -= before_line;
+    // A cell put in for a lost character before this line's cells too.
+    for (const std::size_t j : r.inserted) line_first += j < line_first;
   };
   const PlaceReading read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true);
   joined(read);

@@ -239,6 +239,16 @@ void ListedPlaces(AddressCells& a) {
     a[*j - 1].width += a[*j].width;
     a.erase(a.begin() + static_cast<std::ptrdiff_t>(*j));
   }
+  // A place's first character lost: a cell of no glyph holds it.
+  for (const std::size_t j : read.inserted) {
+    if (j > a.size()) break;
+    AddressCell put;
+    if (j < a.size()) {
+      put.width = a[j].width;
+      put.height = a[j].height;
+    }
+    a.insert(a.begin() + static_cast<std::ptrdiff_t>(j), put);
+  }
   for (std::size_t j = 0; j < a.size() && j < cells.size(); ++j) a[j].text = cells[j].text;
 }
 

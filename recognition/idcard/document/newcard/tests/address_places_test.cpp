@@ -1,6 +1,7 @@
 // The newer front's address cells read against the loaded place list: a
 // character cut into pieces is joined into one cell, a place in pieces
-// named by the place after it.
+// named by the place after it, and a place's first character lost gets a
+// cell of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,18 @@ TEST(NewFrontAddressPlacesTest, APlaceInPiecesIsNamedByThePlaceAfterIt) {
     ListedPlaces(a);
     EXPECT_EQ(Text(a), k.want) << k.read;
   }
+}
+
+TEST(NewFrontAddressPlacesTest, AFirstCharacterLostGetsACellAsWideAsTheOneAfterIt) {
+  const mirrit::testing::LoadedPlaces places(
+      mirrit::testing::PlaceListBuilder().Add("北京市//门头沟区/东辛房街道/东辛房社区"));
+  ASSERT_TRUE(places.loaded());
+  AddressCells a = Cells("京市门头沟区东辛房街道东风路381号");
+  ListedPlaces(a);
+  EXPECT_EQ(Text(a), "北京市门头沟区东辛房街道东风路381号");
+  ASSERT_EQ(a.size(), 19u);
+  EXPECT_EQ(a[0].width, 30);   // 北, put in
+  EXPECT_EQ(a[15].width, 15);  // 3
 }
 
 }  // namespace
