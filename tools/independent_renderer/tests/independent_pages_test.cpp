@@ -290,6 +290,31 @@ TEST_F(IndependentPagesTest, VariedPagesPlaceReadAsJoinedInkToldByItsLatinPrintR
   });
 }
 
+// Places of heavy print whose hanzi, slash and pinyin run together, read
+// as nothing or as one glyph boxed across them, their ink's palest column
+// among the letters so that no cut of two or three hanzi held theirs: each
+// province's hanzi cut where they would end had the place printed it (its
+// ink shared by the widths of the hanzi, the slash and the pinyin's
+// letters), the nearest taken. Both fields of the place exact.
+TEST_F(IndependentPagesTest, VariedPagesHeavyPlacesCutWhereEachProvincesHanziWouldEnd) {
+  ExpectPlacesExact({
+      {30240, "slot7", "slot8", "云南 read as nothing"},
+      {30240, "slot10", "slot11", "江西 read as nothing"},
+      {30217, "slot10", "slot11", "天津 read 卿"},
+      {24365, "slot10", "slot11", "湖北 read 潞‘卿"},
+      {20993, "slot10", "slot11", "福建 read as nothing"},
+      {28547, "slot7", "slot8", "青海 read 膏矗, its glyphs as near 天津's but for a tenth, QINGHA read after them"},
+  });
+}
+
+// 山东/SHANDONG read as nothing, its hanzi cut as 山西's lying nearest, but
+// the letters read after them (SWDONG) held by SHANDONG and not SHANXI:
+// the place is left unread, never stored as another province.
+TEST_F(IndependentPagesTest, VariedPagesHeavyPlaceNotTakenForAProvinceItsLettersDeny) {
+  for (const std::string& m : FieldMissesOf(30791, {"slot7", "slot8"}))
+    EXPECT_TRUE(m.ends_with(" > ?")) << "30791 (山东 read as nothing): " << m;
+}
+
 // Both place labels unread (pale print): 安徽/ANHUI beside the birth date,
 // under the issue place's label, and 山西/SHANXI under the issue date, in
 // the birth date's column, were stored birth above issue by their rows and

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -405,12 +406,46 @@ std::vector<bool> RecutHanziBoxedInParts(Piece& p, const std::string& name, bool
 std::vector<bool> RecutHanziPartReadShort(Piece& p, const std::string& name, const PageLayout& layout);
 
 // page_place_glyphs.cpp
+// A province's hanzi are this many tenths of a glyph height wide at least
+// and at most each, their gaps included.
+constexpr int kLeastCellTenths = 6, kMostCellTenths = 14;
+// The province a place's glyphs are taken for lies nearer them than every
+// other by a quarter at least (its hanzi's mean distance in fifths of the
+// next's), and no further than this mean.
+constexpr int32_t kNearerFifths = 4;
+constexpr int32_t kFarthestPlaceMean = 900;
+// A place the provinces' matching would not take for any province as read
+// is left to its glyphs sooner: its nearest province a tenth nearer than
+// every other (in tenths of the next's mean), or the one of those about as
+// near that the Latin letters read lie nearest.
+constexpr int32_t kNearerTenths = 9;
+// The `k`th hanzi of a GBK name, lead byte high.
+uint16_t HanziCodeAt(std::string_view chinese, std::size_t k);
+// The ink from `c0` to `c1` cut into `count` cells at the palest column
+// within a quarter glyph of each even share; empty when it cannot be.
+std::vector<RegionBox> CutPlaceCells(const PageLayout& layout, const Piece& p, int c0, int c1, int top, int bottom,
+                                     int count);
+// A piece's ink from its first to its last inked column, and its inked
+// rows; false when it holds none or too few rows for a glyph.
+bool PlaceWholeInk(const PageLayout& layout, const Piece& p, int* c0, int* c1, int* top, int* bottom);
+// The capital letters a reading holds, in order.
+std::string CapitalsRead(const Piece& p);
 // The province whose hanzi lie clearly nearest the glyphs of a place read
 // as none, -1 when none does. With `unmatched` (the provinces' matching
 // takes the place as read for none either) a nearer margin will do, and
 // where none lies so near, a place read as joined ink whose hanzi part
 // read alone begins one province's name is that province.
 int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched);
+
+// page_place_own_cuts.cpp
+// A place read as none, its glyphs cut without a province in mind near
+// none: each province's hanzi cut where they would end in the place's
+// whole ink had it printed that province, and measured. Heavy print runs
+// a place's hanzi, slash and pinyin together (江西/JIANGXI read as
+// nothing), and the palest column between them lies among the letters.
+// The province whose hanzi lie clearly nearest, unless the letters read
+// after them hold another's pinyin rather; -1 when none does.
+int ProvinceOfOwnHanziCuts(const NameSpeller& speller, const Piece& p);
 
 // page_place_pinyin_tail.cpp
 // A place read with no slash whose Latin letters at its end (three at

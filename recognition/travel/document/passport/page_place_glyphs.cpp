@@ -17,39 +17,13 @@
 #include "recognition/travel/ocr/latin_glyph.h"
 
 namespace mirrit::travel::labelled {
-namespace {
 
-// A province's hanzi are this many tenths of a glyph height wide at least
-// and at most each, their gaps included.
-constexpr int kLeastCellTenths = 6, kMostCellTenths = 14;
-// The province taken lies nearer the glyphs than every other by a
-// quarter at least (its hanzi's mean distance in fifths of the next's),
-// and no further than this mean.
-constexpr int32_t kNearerFifths = 4;
-constexpr int32_t kFarthestPlaceMean = 900;
-// A place the provinces' matching would not take for any province as read
-// is left to its glyphs sooner: its nearest province a tenth nearer than
-// every other (in tenths of the next's mean), or the one of those about as
-// near that the Latin letters read (this many at least) lie nearest.
-constexpr int32_t kNearerTenths = 9;
-constexpr std::size_t kLeastTellingLetters = 2;
-// A box this many tenths of a glyph height wide holds more than a hanzi;
-// a hanzi boxed with others ends at most this many tenths of a glyph height
-// per hanzi from the ink's start.
-constexpr int kJoinedBoxTenths = 16;
-constexpr int kMostJoinedCellTenths = 12;
-// A place's pinyin letters, the slash among them, stand at most this many
-// tenths of a glyph height wide each on average.
-constexpr int kWidestLetterTenths = 10;
-
-uint16_t CodeAt(std::string_view chinese, std::size_t k) {
+uint16_t HanziCodeAt(std::string_view chinese, std::size_t k) {
   return static_cast<uint16_t>(static_cast<uint8_t>(chinese[2 * k]) << 8 | static_cast<uint8_t>(chinese[2 * k + 1]));
 }
 
-// The ink from `c0` to `c1` cut into `count` cells at the palest column
-// within a quarter glyph of each even share; empty when it cannot be.
-std::vector<RegionBox> CutCells(const PageLayout& layout, const Piece& p, int c0, int c1, int top, int bottom,
-                                int count) {
+std::vector<RegionBox> CutPlaceCells(const PageLayout& layout, const Piece& p, int c0, int c1, int top, int bottom,
+                                     int count) {
   const int glyph = bottom - top + 1, span = c1 - c0 + 1;
   if (10 * span < kLeastCellTenths * glyph * count || 10 * span > kMostCellTenths * glyph * count) return {};
   std::vector<int> cuts = EvenShareCuts(layout, p, c0, span, count, glyph, c1 - 2);
@@ -66,6 +40,44 @@ std::vector<RegionBox> CutCells(const PageLayout& layout, const Piece& p, int c0
   }
   return cells;
 }
+
+bool PlaceWholeInk(const PageLayout& layout, const Piece& p, int* c0, int* c1, int* top, int* bottom) {
+  const std::vector<int> ink = layout.ColumnInks(layout.work, p.left, p.right, p.first, p.last);
+  const auto inked = [](int v) { return v > 0; };
+  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
+  if (first_ink == ink.end()) return false;
+  *c0 = p.left + static_cast<int>(first_ink - ink.begin());
+  *c1 = p.left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
+  *top = p.last;
+  *bottom = p.first;
+  for (int y = p.first; y <= p.last; ++y) {
+    if (layout.RowInk(layout.work, y, *c0, *c1) == 0) continue;
+    *top = std::min(*top, y);
+    *bottom = std::max(*bottom, y);
+  }
+  return *bottom - *top + 1 >= 8;
+}
+
+std::string CapitalsRead(const Piece& p) {
+  std::string letters;
+  for (const auto& c : p.chars)
+    if (c.first >= 'A' && c.first <= 'Z') letters += static_cast<char>(c.first);
+  return letters;
+}
+
+namespace {
+
+// The Latin letters read after a place's hanzi that tell provinces about
+// as near apart (see kNearerTenths).
+constexpr std::size_t kLeastTellingLetters = 2;
+// A box this many tenths of a glyph height wide holds more than a hanzi;
+// a hanzi boxed with others ends at most this many tenths of a glyph height
+// per hanzi from the ink's start.
+constexpr int kJoinedBoxTenths = 16;
+constexpr int kMostJoinedCellTenths = 12;
+// A place's pinyin letters, the slash among them, stand at most this many
+// tenths of a glyph height wide each on average.
+constexpr int kWidestLetterTenths = 10;
 
 // The ink before the slash (before the Latin letters, the slash cut off,
 // when it was not read) from its first to its last inked column, and its
@@ -122,21 +134,8 @@ bool JoinedPlaceInk(const PageLayout& layout, const Piece& p, int* c0, int* c1, 
   });
   if (!latin_alone && std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); }))
     return false;
-  const std::vector<int> ink = layout.ColumnInks(layout.work, p.left, p.right, p.first, p.last);
-  const auto inked = [](int v) { return v > 0; };
-  const auto first_ink = std::find_if(ink.begin(), ink.end(), inked);
-  if (first_ink == ink.end()) return false;
-  *c0 = p.left + static_cast<int>(first_ink - ink.begin());
-  *c1 = p.left + static_cast<int>(ink.rend() - std::find_if(ink.rbegin(), ink.rend(), inked)) - 1;
-  *top = p.last;
-  *bottom = p.first;
-  for (int y = p.first; y <= p.last; ++y) {
-    if (layout.RowInk(layout.work, y, *c0, *c1) == 0) continue;
-    *top = std::min(*top, y);
-    *bottom = std::max(*bottom, y);
-  }
+  if (!PlaceWholeInk(layout, p, c0, c1, top, bottom)) return false;
   const int glyph = *bottom - *top + 1;
-  if (glyph < 8) return false;
   // Read as nothing at all (its glyphs all touching, one box) or as marks.
   if (p.chars.empty() || latin_alone) return true;
   return std::any_of(p.boxes.begin(), p.boxes.begin() + static_cast<std::ptrdiff_t>(p.chars.size()),
@@ -263,14 +262,6 @@ int ProvinceBegunByHanziReadAlone(const NameSpeller& speller, const Piece& p) {
   return begun;
 }
 
-// The capital letters a reading holds, in order.
-std::string LettersRead(const Piece& p) {
-  std::string letters;
-  for (const auto& c : p.chars)
-    if (c.first >= 'A' && c.first <= 'Z') letters += static_cast<char>(c.first);
-  return letters;
-}
-
 // The one province whose pinyin the Latin print of a place read as joined
 // ink (JoinedPlaceInk) reads when read alone, cut off after its hanzi:
 // heavy print whose hanzi, slash and letters touch is boxed as one glyph,
@@ -293,12 +284,12 @@ int ProvinceOfLatinReadAlone(const NameSpeller& speller, const Piece& p) {
     Piece part = p;
     part.left = end + 1;
     ReadPiece(speller.page, layout.width, layout.height, speller.read, part);
-    std::string letters = LettersRead(part);
+    std::string letters = CapitalsRead(part);
     if (letters.size() < kLeastTellingLetters) {
       part.left = end + 1;
       if (const std::optional<Piece> core =
               CoreReadingOfUnreadValue(speller.page, layout.width, layout.height, speller.read, part))
-        letters = LettersRead(*core);
+        letters = CapitalsRead(*core);
     }
     if (letters.size() < kLeastTellingLetters) continue;
     int nearest = -1, nearest_edits = 0, next_edits = -1;
@@ -353,7 +344,7 @@ int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool un
       bool measured = true;
       for (int k = 0; k < count && measured; ++k) {
         int32_t nearest = -1;
-        for (const auto& [code, cls] : HanziClassesOfCodes({CodeAt(chinese, static_cast<std::size_t>(k))})) {
+        for (const auto& [code, cls] : HanziClassesOfCodes({HanziCodeAt(chinese, static_cast<std::size_t>(k))})) {
           const int32_t d = HanziClassDistance(vectors[static_cast<std::size_t>(k)], cls);
           if (d >= 0 && (nearest < 0 || d < nearest)) nearest = d;
         }
@@ -371,14 +362,14 @@ int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool un
   std::array<int, 4> joined_ends = {-1, -1, -1, -1};  // by the hanzi counted
   for (int count = 2; count <= 3; ++count) {
     if (ink) {
-      const std::vector<RegionBox> cells = CutCells(layout, p, c0, c1, top, bottom, count);
+      const std::vector<RegionBox> cells = CutPlaceCells(layout, p, c0, c1, top, bottom, count);
       if (!cells.empty()) measure(cells);
     }
     if (joined_ink) {
       const int end = JoinedHanziEnd(layout, p, j0, j1, j_bottom - j_top + 1, count);
       joined_ends[static_cast<std::size_t>(count)] = end;
       const std::vector<RegionBox> cells =
-          end < 0 ? std::vector<RegionBox>{} : CutCells(layout, p, j0, end - 1, j_top, j_bottom, count);
+          end < 0 ? std::vector<RegionBox>{} : CutPlaceCells(layout, p, j0, end - 1, j_top, j_bottom, count);
       if (!cells.empty()) measure(cells);
     }
     const std::vector<RegionBox> cells = ReadHanziCells(p, count);
@@ -388,8 +379,8 @@ int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool un
     if (!p.boxes.empty() && !p.chars.empty() && !IsAscii(p.chars[0].first)) {
       const RegionBox& joined = p.boxes[0];
       const std::vector<RegionBox> parts =
-          CutCells(layout, p, joined.left, joined.right, std::min(joined.top, joined.bottom),
-                   std::max(joined.top, joined.bottom), count);
+          CutPlaceCells(layout, p, joined.left, joined.right, std::min(joined.top, joined.bottom),
+                        std::max(joined.top, joined.bottom), count);
       if (!parts.empty()) measure(parts);
     }
   }
@@ -466,7 +457,9 @@ int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmat
   if (measured >= 0 || !unmatched) return measured;
   const int begun = ProvinceBegunByHanziReadAlone(speller, p);
   if (begun >= 0) return begun;
-  return ProvinceOfLatinReadAlone(speller, p);
+  const int latin = ProvinceOfLatinReadAlone(speller, p);
+  if (latin >= 0) return latin;
+  return ProvinceOfOwnHanziCuts(speller, p);
 }
 
 }  // namespace mirrit::travel::labelled
