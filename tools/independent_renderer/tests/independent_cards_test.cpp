@@ -230,6 +230,11 @@ TEST_F(BackValidityTest, DatesFilledIntoUnreadCellsAreTheShapes) {
   for (const std::uint64_t seed : {24899, 30791}) ExpectValidityRead(seed, "kind2-back", true);
 }
 
+// A long-term back whose year's "1." read 厶 with the look-alike 磊 scored
+// alike next (tuning document 26557: 2021.10.17, the year's last digit
+// any): read as 1s, the start is the one date the line makes.
+TEST_F(BackValidityTest, AOnesLookAlikeScoredAsWellAsTheHanziRead) { ExpectValidityRead(26557, "kind2-back", true); }
+
 class NewFrontTest : public IndependentCardsTest {
  protected:
   // Draws newer front `seed` in the varied print, its residence from the

@@ -172,6 +172,35 @@ void ValidityDigitCandidates(NewLineRecord& record) {
 
 namespace {
 
+// A look-alike of 1s joined with their dots scored as well as the hanzi
+// read is as likely: "1." read 厶 at 97 with 磊 next at 97 (a long-term
+// start 2021.10.17 whose year's last digit stood for any, tuning back
+// 26557); the dates are then read with it taken for 1s.
+constexpr int kAlikeScore = 0;
+
+}  // namespace
+
+void ValidityOnesCandidates(NewLineRecord& record) {
+  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期"),
+                           yi = korvan::text::Gbk("一");
+  char* text = record.line.text.data();
+  const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
+  for (int i = 0; i < cells; ++i) {
+    if (static_cast<unsigned char>(text[2 * i]) < 0x81 || IsOnesLookAlike(text + 2 * i)) continue;
+    if (CellIs(text + 2 * i, chang.c_str()) || CellIs(text + 2 * i, qi.c_str()) || CellIs(text + 2 * i, yi.c_str()))
+      continue;
+    const CellCandidates& c = record.candidates[static_cast<std::size_t>(i)];
+    if (c.count < 2 || c.scores[1] > c.scores[0] + kAlikeScore) continue;
+    const std::string t = shared::ClassText(c.classes[1]);
+    if (t.size() == 2 && IsOnesLookAlike(t.c_str())) {
+      text[2 * i] = t[0];
+      text[2 * i + 1] = t[1];
+    }
+  }
+}
+
+namespace {
+
 // A 1 stands about six tenths as wide as the line's other digits (10-12
 // columns beside 17-18 in heavy sans print); a cell read as another digit
 // at most this share of their width is a 1 where its next candidates hold
@@ -450,6 +479,7 @@ bool StartInDoubt(const NewLineRecord& record) {
 void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
                       NewLineRecord& record, IdCardSlots* slots) {
   ValidityNarrowOnes(record);
+  ValidityOnesCandidates(record);
   ValidityDigitCandidates(record);
   ValidityNarrowDigitOnes(record);
   const bool first_mended = FillValiditySlots(record.line.text.data(), slots);
@@ -466,6 +496,7 @@ void ReadBackValidity(const uint8_t* pixels, int32_t width, int32_t height, cons
                           again)) {
     IdCardSlots reread{};
     ValidityNarrowOnes(again);
+    ValidityOnesCandidates(again);
     ValidityDigitCandidates(again);
     ValidityNarrowDigitOnes(again);
     const bool again_mended = FillValiditySlots(again.line.text.data(), &reread);

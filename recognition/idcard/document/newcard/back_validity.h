@@ -15,6 +15,11 @@ namespace mirrit::idcard {
 // 工 上 土 士 卫 玉 二 丑, or 儿 with its dot) and as narrow as a digit: a "1".
 void ValidityNarrowOnes(NewLineRecord& record);
 
+// The validity line's cells read as a hanzi whose next candidate, scored
+// alike, is a look-alike of 1s joined with their dots (IsOnesLookAlike):
+// read as that look-alike.
+void ValidityOnesCandidates(NewLineRecord& record);
+
 // The validity line's cells before 长期 read as a hanzi but as narrow as a
 // digit, a digit among their next two candidates, read as that digit.
 void ValidityDigitCandidates(NewLineRecord& record);

@@ -25,19 +25,23 @@ struct Token {
   bool ones = false;  // a look-alike of "1" or "11" joined with dots
 };
 
+}  // namespace
+
 // Characters of verticals and bars that serifed 1s joined with their dots
 // read as (".11." read 重, "1." read 磊 or, in heavy sans print, 震 and
 // 赢, 磊 and 墓 its next candidates); measured on independently drawn backs.
-bool IsOnesLookAlike(const char* cells, std::size_t i) {
+bool IsOnesLookAlike(const char* cell) {
   static const std::string look_alikes[] = {
       korvan::text::Gbk("直"), korvan::text::Gbk("重"), korvan::text::Gbk("且"), korvan::text::Gbk("萁"),
       korvan::text::Gbk("土"), korvan::text::Gbk("瓦"), korvan::text::Gbk("墓"), korvan::text::Gbk("目"),
       korvan::text::Gbk("川"), korvan::text::Gbk("磊"), korvan::text::Gbk("止"), korvan::text::Gbk("震"),
       korvan::text::Gbk("赢")};
   for (const std::string& g : look_alikes)
-    if (cells[i] == g[0] && cells[i + 1] == g[1]) return true;
+    if (cell[0] == g[0] && cell[1] == g[1]) return true;
   return false;
 }
+
+namespace {
 
 bool Cell(const char* cells, std::size_t i, const std::string& gbk) {
   return cells[i] == gbk[0] && cells[i + 1] == gbk[1];
@@ -57,7 +61,7 @@ std::vector<Token> Tokens(const char* cells, std::size_t length, bool long_term)
       tokens.push_back({cells[i]});
       ++digits;
     } else {
-      tokens.push_back({0, IsOnesLookAlike(cells, i)});
+      tokens.push_back({0, IsOnesLookAlike(cells + i)});
     }
   }
   return tokens;

@@ -23,6 +23,10 @@ struct ValidityDates {
 // the other's), or, on a long-term card, the start alone. A year's lost
 // century is 20 before 0-2 and 19 before 9. Nothing when no reading, or
 // readings that disagree, make dates. `cells` holds two bytes a character.
+// Whether the two bytes at `cell` read a hanzi serifed 1s joined with
+// their dots are read as (".11." read 重, "1." read 磊).
+bool IsOnesLookAlike(const char* cell);
+
 std::optional<ValidityDates> ValidityWithUnreadDigits(const char* cells, std::size_t length, bool long_term);
 
 }  // namespace mirrit::idcard
