@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "recognition/idcard/document/fields/common_street_names.h"
 #include "recognition/idcard/document/fields/field_tables.h"
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/kind1/card_lines.h"
@@ -471,7 +472,12 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
   }
   add_cells(nullptr, 0);
   ListedPlaces(f, before, cells, text);
-  Store(f.fields.address, before + text);
+  std::string address = before + text;
+  // A common street name with one look-alike (友谊小区 read 友瞳小区), on the
+  // address's cells so far where they still spell it.
+  if (TextOfCells(f.address_cells) == address && ReadCommonStreetNames(f.address_cells, ModelGlyphLikeness()))
+    address = TextOfCells(f.address_cells);
+  Store(f.fields.address, address);
 }
 
 void AppendLines(FieldLocator& f, int first, int end) {

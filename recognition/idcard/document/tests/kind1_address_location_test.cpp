@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "recognition/idcard/classifier/tests/hand_made_model.h"
 #include "recognition/idcard/document/kind1/field_location.h"
 #include "recognition/idcard/document/tests/field_test_support.h"
 #include "recognition/idcard/document/tests/kind1_card_lines_support.h"
+#include "recognition/idcard/segmentation/candidate_rules.h"
 
 namespace mirrit::idcard::testing {
 namespace {
@@ -340,6 +342,35 @@ TEST(FieldLocationTest, AddressBehindALabelBrokenIntoStrokes) {
     lines[4] = Line(Cells("钦县奔子栏镇叶央村54号", 532), 368, 406);
     const std::string address = Utf8Of(Located(lines).address);
     EXPECT_EQ(address.rfind(broken ? "云南省迪庆" : "钦县", 0), 0u) << address;
+  }
+}
+
+// A common street or estate name with one look-alike (友谊小区 read 友瞳小区)
+// takes its character where the cell's glyph lies near it, as on newer
+// fronts; far, without a glyph or with no street's word after it the cells
+// stay as read.
+TEST(FieldLocationTest, ACommonStreetNameWithOneLookAlike) {
+  struct Case {
+    const char* what;
+    const char* read;  // the second line, its second cell the one weighed
+    bool glyph;
+    int root;  // the printed character's nearest sub-prototype
+    const char* address;
+  } cases[] = {
+      {"谊 44 % farther than 瞳", "友瞳小区8号", true, 12, "北京市海淀区中关村大街友谊小区8号"},
+      {"谊 300 % farther", "友瞳小区8号", true, 20, "北京市海淀区中关村大街友瞳小区8号"},
+      {"no glyph", "友瞳小区8号", false, 12, "北京市海淀区中关村大街友瞳小区8号"},
+      {"no street's word after it", "友瞳8号", true, 12, "北京市海淀区中关村大街友瞳8号"},
+  };
+  for (const Case& c : cases) {
+    InstallFarModel();
+    SetSubDistance(HanziClassOf("瞳"), 10);
+    SetSubDistance(HanziClassOf("谊"), c.root);
+    auto lines = Card(113);
+    lines[4] = Line(Cells(c.read, 532), 368, 406);
+    lines[4].line.has_glyph[1] = c.glyph;
+    lines[4].line.glyphs[1] = QueryVector();
+    EXPECT_EQ(Utf8Of(Located(lines).address), c.address) << c.what;
   }
 }
 
