@@ -35,11 +35,12 @@ int NextRank(const PlaceCell& cell, std::string_view character, int max_rank) {
 // A listed name's full-width parenthesis (辽宁（营口）沿海产业基地) is a thin
 // curve as tall as the line's hanzi, which the classifier, knowing no such
 // mark, reads as a 1, as the half-width parenthesis of its side, or, the
-// opening one, as a C (直庆村（五村）委会 read 直庆村C五…, 开发区（其他片区） read
-// 开发区C其他片区)): any of these there is the parenthesis as printed.
+// opening one, as a C or a 6, its curve thickened (直庆村（五村）委会 read
+// 直庆村C五…, 开发区（其他片区） read 开发区C其他片区), 创新园（生态科技城） read
+// 创新园6生态科技城)): any of these there is the parenthesis as printed.
 bool ParenthesisReadAsMark(std::string_view character, const std::string& read) {
   static constexpr std::string_view kOpen = "\xA3\xA8", kClose = "\xA3\xA9";  // （ and ） in GBK
-  if (character == kOpen) return read == "11" || read == "((" || read == "CC";
+  if (character == kOpen) return read == "11" || read == "((" || read == "CC" || read == "66";
   if (character == kClose) return read == "11" || read == "))";
   return false;
 }

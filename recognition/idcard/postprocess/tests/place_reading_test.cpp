@@ -508,6 +508,17 @@ TEST(PlaceReadingTest, AListedNamesParenthesesReadAsOnesOrMarks) {
        "辽宁省营口市西市区辽宁)营口(沿海产业基地",
        3},
       {"a C in a hanzi's place", "辽宁省营口市西市区得C街道", {}, "辽宁省营口市西市区得C街道", 3},
+      {"the opening one read as 6",
+       "辽宁省营口市西市区辽宁6营口)沿海产业基地",
+       {},
+       "辽宁省营口市西市区辽宁（营口）沿海产业基地",
+       4},
+      {"the closing one read as 6",
+       "辽宁省营口市西市区辽宁(营口6沿海产业基地",
+       {},
+       "辽宁省营口市西市区辽宁(营口6沿海产业基地",
+       3},
+      {"a 6 in a hanzi's place", "辽宁省营口市西市区得6街道", {}, "辽宁省营口市西市区得6街道", 3},
   };
   ExpectReadings(list, cases);
 }
