@@ -435,5 +435,18 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziBoxedInPartsCutAgainBeforeTheSl
   });
 }
 
+// Pages whose code lines the code-line pass did not vouch for, read with
+// none held: their names' hanzi were spelled by their own misread Latin
+// part (白/BA spelled 巴, 袁/YUAN read as "AN", 梅敏 read 梅) before the
+// page read its own code lines, and answered "?" for not spelling them.
+// Read again with the page's own code lines held, the hanzi spell the
+// names. Every name field exact.
+TEST_F(IndependentPagesTest, VariedPagesNamesSpelledAgainByThePagesOwnCodeLines) {
+  for (const std::uint64_t seed : {24890ULL, 26175ULL}) {
+    const std::vector<std::string> misses = NameMissesOf(seed);
+    EXPECT_TRUE(misses.empty()) << seed << ": " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

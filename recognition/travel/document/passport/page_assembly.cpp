@@ -281,6 +281,38 @@ bool ShowsNoHanzi(const uint8_t* page, int width, int height, const PassportRegi
   return area[1] > area[0] && !AreaShowsHanzi(page, width, height, {area[0], area[1], area[2], area[3]});
 }
 
+// A page read with no code lines held spells its names' hanzi by their
+// own Latin part, misread at times (白/BA spelled 巴), and reads its code
+// lines only after them. When those lines then hold their checks and a
+// name's hanzi do not spell its pinyin, the page is read again with them
+// held (its pieces read once already), and the name's hanzi taken from
+// that reading where they spell the pinyin.
+void RespellNamesByOwnCodeLines(const uint8_t* page, int width, int height, TravelDocSlots* slots) {
+  constexpr int kReadLine1 = 15, kReadLine2 = 16;  // as a read page holds them (see ExchangeCodeSlots)
+  constexpr int kNameHanziSlots[] = {0, 2};
+  const auto unspelled = [&](int s) { return !NameHanziSpellPinyin(*slots, s); };
+  if (std::none_of(std::begin(kNameHanziSlots), std::end(kNameHanziSlots), unspelled)) return;
+  if (std::strlen(slots->slot[kReadLine1].text) != kCodeLineLength || !CodeLineTwoHolds(slots->slot[kReadLine2].text))
+    return;
+  const std::unique_ptr<TravelDocSlots> held(new (std::nothrow) TravelDocSlots());
+  const std::unique_ptr<TravelDocSlots> again(new (std::nothrow) TravelDocSlots());
+  if (!held || !again) return;
+  ClearTravelDocSlots(held.get(), kTravelDocSlotCount);
+  std::memcpy(held->slot[kSlotCodeLine1].text, slots->slot[kReadLine1].text, kTravelDocSlotTextSize);
+  std::memcpy(held->slot[kSlotCodeLine2].text, slots->slot[kReadLine2].text, kTravelDocSlotTextSize);
+  std::strcpy(held->slot[kSlotChecks].text, "A");
+  ClearTravelDocSlots(again.get(), kTravelDocSlotCount);
+  if (AssemblePassportPage(page, width, height, again.get(), nullptr, 0, held.get()) != kPageRead) return;
+  for (int s : kNameHanziSlots) {
+    if (!unspelled(s)) continue;
+    // Spelling the pinyin this page answers, whatever the reading again
+    // made of its Latin part.
+    TravelDocSlots& kept = *again;
+    std::memcpy(kept.slot[s + 1].text, slots->slot[s + 1].text, kTravelDocSlotTextSize);
+    if (NameHanziSpellPinyin(kept, s)) slots->slot[s] = kept.slot[s];
+  }
+}
+
 }  // namespace
 
 // The page by its labels alone when its layout shows no code lines of its
@@ -481,6 +513,7 @@ int ReadStraight(const uint8_t* page, int width, int height, int input_height, T
     *slots = *by_labels;
     result = kPageRead;
   }
+  if (result == kPageRead && code_lines == nullptr) RespellNamesByOwnCodeLines(page, width, height, slots);
   if (result == kPageRead) {
     for (int s = 0; s <= 14; ++s) {
       TravelDocSlot& slot = slots->slot[s];

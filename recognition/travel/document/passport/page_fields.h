@@ -59,6 +59,11 @@ void FinishPassportFields(TravelDocSlots* slots, int retry);
 // once the page's readings are chosen, which count unread fields.
 void UnreadNamesContradictingCodeLines(TravelDocSlots* slots);
 
+// Whether the hanzi of a read page's name (slot 0 or 2, all hanzi) have a
+// reading each that spells, in order, the letters of the name's pinyin in
+// the slot after it.
+bool NameHanziSpellPinyin(const TravelDocSlots& slots, int hanzi_slot);
+
 // How many of slots 0-15 are empty or begin with "?"; true when 3 or more.
 int EmptyPageSlots(const TravelDocSlots* slots);
 bool TooManyEmptyPageSlots(const TravelDocSlots* slots);

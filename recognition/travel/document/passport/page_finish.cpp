@@ -423,6 +423,27 @@ void FinishPassportFields(TravelDocSlots* slots, int retry) {
   for (const FinishStep& step : kFinishChain) step.run(context);
 }
 
+bool NameHanziSpellPinyin(const TravelDocSlots& slots, int hanzi_slot) {
+  const std::string hanzi = slots.slot[hanzi_slot].text;
+  if (hanzi.empty() || hanzi == "?" || HasNonChineseText(hanzi.c_str())) return false;
+  std::string letters;
+  for (const char* ch = slots.slot[hanzi_slot + 1].text; *ch != '\0'; ++ch)
+    if (*ch >= 'A' && *ch <= 'Z') letters += *ch;
+  if (letters.empty()) return false;
+  std::vector<uint16_t> codes;
+  for (std::size_t i = 0; i + 1 < hanzi.size(); i += 2)
+    codes.push_back(static_cast<uint16_t>(static_cast<uint8_t>(hanzi[i]) << 8 | static_cast<uint8_t>(hanzi[i + 1])));
+  const auto spells = [&](const std::vector<std::string_view>& split) {
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+      const auto readings = HanziReadings(codes[k]);
+      if (std::find(readings.begin(), readings.end(), split[k]) == readings.end()) return false;
+    }
+    return true;
+  };
+  const auto splits = SyllableSplits(letters, codes.size(), kMostNameSplits);
+  return std::any_of(splits.begin(), splits.end(), spells);
+}
+
 void UnreadNamesContradictingCodeLines(TravelDocSlots* slots) {
   FinishContext c{.slots = slots, .retry = 0};
   // Code line 2 as a read page holds it (see ExchangeCodeSlots).
@@ -431,22 +452,8 @@ void UnreadNamesContradictingCodeLines(TravelDocSlots* slots) {
   for (auto [hanzi_slot, latin_slot] : {std::pair{kSurnameHanzi, kSurnameLatin}, std::pair{kGivenHanzi, kGivenLatin}}) {
     const std::string hanzi = Get(c, hanzi_slot);
     if (hanzi.empty() || hanzi == "?" || HasNonChineseText(hanzi.c_str())) continue;
-    std::string letters;
-    for (char ch : Get(c, latin_slot))
-      if (ch >= 'A' && ch <= 'Z') letters += ch;
-    if (letters.empty()) continue;
-    std::vector<uint16_t> codes;
-    for (std::size_t i = 0; i + 1 < hanzi.size(); i += 2)
-      codes.push_back(static_cast<uint16_t>(static_cast<uint8_t>(hanzi[i]) << 8 | static_cast<uint8_t>(hanzi[i + 1])));
-    const auto spells = [&](const std::vector<std::string_view>& split) {
-      for (std::size_t k = 0; k < codes.size(); ++k) {
-        const auto readings = HanziReadings(codes[k]);
-        if (std::find(readings.begin(), readings.end(), split[k]) == readings.end()) return false;
-      }
-      return true;
-    };
-    const auto splits = SyllableSplits(letters, codes.size(), kMostNameSplits);
-    if (std::none_of(splits.begin(), splits.end(), spells)) Set(c, hanzi_slot, "?");
+    if (Get(c, latin_slot).find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos) continue;
+    if (!NameHanziSpellPinyin(*slots, hanzi_slot)) Set(c, hanzi_slot, "?");
   }
 }
 
