@@ -50,6 +50,8 @@ constexpr LabelKey kLabels[] = {
     {"\xB9\xFA\xBC\xAE", PageField::kNone},                                   // 国籍
     {"\xC7\xA9\xB7\xA2\xBB\xFA\xB9\xD8", PageField::kNone},                     // 签发机关
 };
+// The hanzi of the personal number's labels (个人身份号码, 公民身份号码).
+constexpr int kPersonalLabelHanzi = 6;
 }  // namespace
 // Text as units: a hanzi's GBK pair, or a lowercased letter.
 std::vector<uint16_t> Units(const char* text, bool keep_case) {
@@ -120,6 +122,17 @@ LabelChoice BestLabel(const std::string& text) {
       choice.common = common;
       choice.size = static_cast<int>(units.size());
     }
+  }
+  // Heavy print reads the personal number's label 个人鼻尚闩… (身份号码's
+  // strokes run together): 个人 leads no other label and no value, so a
+  // text led by it names that label however little of the rest was read.
+  static const std::vector<uint16_t> kPersonalLead = Units("\xB8\xF6\xC8\xCB", false);  // 个人
+  if (best == 0 && hanzi.size() >= kPersonalLead.size() &&
+      std::equal(kPersonalLead.begin(), kPersonalLead.end(), hanzi.begin())) {
+    best = static_cast<double>(kPersonalLead.size()) / kPersonalLabelHanzi;
+    choice.match.field = PageField::kPersonalNumber;
+    choice.common = static_cast<int>(kPersonalLead.size());
+    choice.size = kPersonalLabelHanzi;
   }
   choice.match.is_label = best > 0 || lowercase >= kLabelLowercase;
   return choice;

@@ -223,7 +223,16 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     // hanzi ("天津爪JIN"; one merely nearest a province, "海/QGW" of
     // 青海/QINGHAI, is too weak to stand for a value nothing else was read of).
     std::optional<Piece> core;
-    if (p.text.empty()) {
+    // A personal number right under its own label that read as nothing at
+    // all (heavy print whose digits all touch) is read again in its ink's
+    // core, and kept when that reading holds its check or the birth of code
+    // line 2 mends it.
+    if (p.text.empty() && label->label.field == PageField::kPersonalNumber && label->first - p.last < p.Height() &&
+        !filled[SlotOf(PageField::kPersonalNumber)]) {
+      core = CoreReadingOfFailingValue(page, width, height, read.get(), PageField::kPersonalNumber, p, known.line2);
+      if (!core) continue;
+    }
+    if (p.text.empty() && !core) {
       const PageField place = label->label.field;
       if ((place != PageField::kBirthPlace && place != PageField::kIssuePlace) ||
           label->label.also != PageField::kNone || label->first - p.last >= p.Height() || filled[SlotOf(place)])

@@ -388,6 +388,11 @@ TEST(PassportPageFields, LabelsAreToldByTheirHanzi) {
       {"薹发墉点/PC01U", true, PageField::kIssuePlace},
       {"有效期至/D808XPI", true, PageField::kExpiryDate},
       {"个人身份号码/P850 NO", true, PageField::kPersonalNumber},
+      // 身份号码 of heavy print read as other hanzi: 个人 leads it alone.
+      {"个人鼻尚闩厚≮≮№", true, PageField::kPersonalNumber},
+      {"个人鼻甥闩甲", true, PageField::kPersonalNumber},
+      {"张个人/ZHANG", false, PageField::kNone},
+      {"人个", false, PageField::kNone},
       {"国籍/N1108", true, PageField::kNone},
       {"Date of birth", true, PageField::kNone},
       {"秦/QIN", false, PageField::kNone},
