@@ -189,15 +189,19 @@ bool MendsByVouchedBirth(const std::string& number, const char* line2) {
 // How far a value read as `p` passes the checks of its field: wholly; a
 // place 2 when its pinyin lies a letter off a province's, 1 when the
 // provinces' matching takes it for one (重/C ONGQWG, or 河南般尉崩 whose
-// slash and pinyin were read as hanzi); a personal number 1 when the
+// slash and pinyin were read as hanzi); a personal number 2 when the
 // vouched birth mends it (31015201407305927 of 310115201407305927, a 1
-// lost); 0 otherwise.
-constexpr int kWholly = 3, kNamesProvince = 2, kMendedByBirth = 1;
+// lost), 1 when that birth and its check character tell the digits it
+// left unread (NumberSolvedByBirth: the check then holds by its making, so
+// it passes less far); 0 otherwise.
+constexpr int kWholly = 3, kNamesProvince = 2, kMendedByBirth = 2, kSolvedByBirth = 1;
 int FieldHold(PageField field, const Piece& p, const char* line2) {
   switch (field) {
     case PageField::kPersonalNumber: {
       const std::string number = CleanedPersonalNumber(NumberWithoutSlivers(p));
-      return HoldsResidentNumber(number) ? kWholly : MendsByVouchedBirth(number, line2) ? kMendedByBirth : 0;
+      if (HoldsResidentNumber(number)) return kWholly;
+      if (MendsByVouchedBirth(number, line2)) return kMendedByBirth;
+      return NumberSolvedByBirth(p, line2).empty() ? 0 : kSolvedByBirth;
     }
     case PageField::kBirthDate:
     case PageField::kIssueDate:
@@ -259,7 +263,7 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
   // when its check character was read (not put back by the cleaning) and
   // it holds its check with that birth in its birth digits, or that birth
   // mends it. A reading cut so by force may be wrong otherwise.
-  if (field == PageField::kPersonalNumber && best == 0 && line2 != nullptr && CodeLineTwoHolds(line2)) {
+  if (field == PageField::kPersonalNumber && best < kMendedByBirth && line2 != nullptr && CodeLineTwoHolds(line2)) {
     Piece again = value;
     EngineFlags().DigitFieldFlag = 1;
     bool read = TakeKeptReading(page, width, height, kPartedDigitsInk, again);
@@ -270,7 +274,8 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
     EngineFlags().DigitFieldFlag = 0;
     const std::string number = CleanedPersonalNumber(NumberWithoutSlivers(again));
     const int held = read && CheckCharacterRead(again) ? FieldHold(field, again, line2) : 0;
-    if ((held == kWholly && BirthIsVouched(number, line2)) || held == kMendedByBirth) taken = std::move(again);
+    if ((held == kWholly && BirthIsVouched(number, line2)) || held == kMendedByBirth || held > best)
+      taken = std::move(again);
   }
   return taken;
 }

@@ -163,6 +163,16 @@ std::string NumberWithOneDigitMended(const std::string& number, const std::strin
 // several numbers that hold the check; where the reading lost it, one.
 std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, const std::vector<int>& widths,
                                        const std::string& birth);
+// A personal number read as `chars` (GBK, one character each) of boxes
+// `widths` columns wide that stands as 18 cells, slivers dropped: a digit
+// or an X each, or a digit unread (a blank about a digit wide, a mark or
+// hanzi no wider than a digit and a third). Every birth digit read is
+// that of the vouched birth YYYYMMDD `birth`, and those unread take it;
+// one digit unread outside the birth is the one its check character calls
+// for. That number when it holds its check; empty otherwise, and when two
+// digits or more are unread outside the birth.
+std::string NumberWithUnreadDigitSolved(const std::vector<std::string>& chars, const std::vector<int>& widths,
+                                        const std::string& birth);
 // A personal number failing its check mended by the vouched birth's digits
 // (YYYYMMDD) as TakeVouchedBirthInPersonalNumber mends it: a digit put
 // back or taken out, or one or two of its birth digits off taken from the

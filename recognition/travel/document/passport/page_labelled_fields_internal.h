@@ -225,6 +225,11 @@ std::string NumberWithoutSlivers(const Piece& p);
 // NumberWithDigitLostAtItsBox) when code line 2 (`line2`) holds every
 // check and vouches for the birth.
 std::string NumberWithDigitPutBack(const Piece& p, const char* line2);
+// That number read with digits unread where the birth of code line 2
+// (`line2`, holding every check) and the check character tell them (see
+// NumberWithUnreadDigitSolved; one century alone solving it); empty when
+// they do not.
+std::string NumberSolvedByBirth(const Piece& p, const char* line2);
 
 // page_core_reread.cpp
 // A value whose reading fails the checks of its field (a personal number's

@@ -154,8 +154,20 @@ std::string NumberWithDigitPutBack(const Piece& p, const char* line2) {
   const auto [chars, widths] = CharsAndWidths(p);
   const std::string nineteen = NumberWithDigitLostAtItsBox(chars, widths, "19" + yymmdd);
   const std::string twenty = NumberWithDigitLostAtItsBox(chars, widths, "20" + yymmdd);
-  if (nineteen.empty() == twenty.empty()) return read;
-  return nineteen.empty() ? twenty : nineteen;
+  if (nineteen.empty() != twenty.empty()) return nineteen.empty() ? twenty : nineteen;
+  // One the finishing mends by the vouched birth is left to it.
+  if (!NumberMendedByBirth(cleaned, "19" + yymmdd).empty() || !NumberMendedByBirth(cleaned, "20" + yymmdd).empty())
+    return read;
+  const std::string solved = NumberSolvedByBirth(p, line2);
+  return solved.empty() ? read : solved;
+}
+std::string NumberSolvedByBirth(const Piece& p, const char* line2) {
+  if (p.boxes.size() != p.chars.size() || line2 == nullptr || !CodeLineTwoHolds(line2)) return {};
+  const std::string yymmdd(line2 + 13, 6);
+  const auto [chars, widths] = CharsAndWidths(p);
+  const std::string nineteen = NumberWithUnreadDigitSolved(chars, widths, "19" + yymmdd);
+  const std::string twenty = NumberWithUnreadDigitSolved(chars, widths, "20" + yymmdd);
+  return nineteen.empty() == twenty.empty() ? std::string() : nineteen.empty() ? twenty : nineteen;
 }
 
 }  // namespace mirrit::travel::labelled

@@ -172,6 +172,62 @@ std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, c
   return found.size() == 1 ? found.front() : std::string();
 }
 
+std::string NumberWithUnreadDigitSolved(const std::vector<std::string>& chars, const std::vector<int>& widths,
+                                        const std::string& birth) {
+  if (widths.size() != chars.size() || birth.size() != 8) return {};
+  std::vector<int> digit_widths;
+  for (std::size_t k = 0; k < chars.size(); ++k)
+    if (chars[k].size() == 1 && IsDigit(chars[k][0])) digit_widths.push_back(widths[k]);
+  if (digit_widths.size() < 8) return {};
+  std::nth_element(digit_widths.begin(), digit_widths.begin() + static_cast<std::ptrdiff_t>(digit_widths.size() / 2),
+                   digit_widths.end());
+  const int median = digit_widths[digit_widths.size() / 2];
+  // A blank 0.7 of a digit wide or wider stands for a digit read as
+  // nothing; a mark or a hanzi no wider than a digit and a third for one
+  // digit read as something else; a sliver (under a third of a digit) for
+  // no digit at all.
+  constexpr int kSliverShare = 3, kBlankDigitTenths = 7, kOneGlyphTenths = 13;
+  constexpr char kUnread = '?';
+  std::string cells;
+  for (std::size_t k = 0; k < chars.size(); ++k) {
+    if (kSliverShare * widths[k] < median) continue;
+    if (chars[k] == " ") {
+      if (10 * widths[k] >= kBlankDigitTenths * median) cells += kUnread;
+      continue;
+    }
+    const std::string digit = chars[k].size() == 1 ? CleanedPersonalNumber(chars[k]) : std::string("?");
+    if (digit.size() == 1 && (IsDigit(digit[0]) || digit[0] == 'X')) {
+      cells += digit;
+      continue;
+    }
+    if (10 * widths[k] > kOneGlyphTenths * median) return {};
+    cells += kUnread;
+  }
+  constexpr std::size_t kLength = 18, kBirthAt = 6, kCheckAt = 17;
+  if (cells.size() != kLength || cells.find('X') < kCheckAt) return {};
+  // The birth's digits read must all be the vouched birth's: the cells
+  // stand where they are printed, and those unread take the birth's.
+  std::size_t unread_outside = kLength;
+  int unread = 0;
+  for (std::size_t k = 0; k < kLength; ++k) {
+    const bool in_birth = k >= kBirthAt && k < kBirthAt + birth.size();
+    if (in_birth && cells[k] != kUnread && cells[k] != birth[k - kBirthAt]) return {};
+    if (in_birth) cells[k] = birth[k - kBirthAt];
+    if (cells[k] != kUnread) continue;
+    if (++unread > 1) return {};
+    unread_outside = k;
+  }
+  if (unread_outside == kLength) return HoldsResidentNumber(cells) ? cells : std::string();
+  // One digit unread outside the birth: the check character calls for
+  // one value there at most.
+  for (char digit : std::string("0123456789X")) {
+    if (digit == 'X' && unread_outside != kCheckAt) continue;
+    cells[unread_outside] = digit;
+    if (HoldsResidentNumber(cells)) return cells;
+  }
+  return {};
+}
+
 std::string CleanedPersonalNumber(const std::string& text) {
   std::string out;
   for (const char* p = text.c_str(); *p != '\0'; ++p) {

@@ -201,6 +201,38 @@ TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowI
   }
 }
 
+// A personal number that stands as 18 cells once its slivers are dropped,
+// some digits unread (a blank a digit wide, a mark or hanzi no wider than
+// a digit and a third): the vouched birth gives those of its birth, and
+// the check character the one unread outside it. Left when a birth digit
+// read is not the birth's, when two digits outside the birth are unread,
+// or when the cells are not 18.
+TEST(PassportPageFields, APersonalNumbersUnreadDigitsAreToldByTheBirthAndTheCheck) {
+  struct Case {
+    const char* what;
+    BoxedChars read;  // character and box width
+    const char* birth;
+    const char* want;
+  };
+  const auto digits = [](const std::string& text) { return Boxed(text, [](std::size_t, char) { return 20; }); };
+  const Case cases[] = {
+      {"a blank before the check, a sliver before it", With(With(digits("45010320070228098"), 16, " ", 16), 16, "1", 6),
+       "20070228", "450103200702280938"},
+      {"a blank in the birth and one before the check", digits("330106194 07125 2X"), "19470712", "33010619470712572X"},
+      {"a mark in the region", With(digits("32102200911207205"), 2, G("●"), 22), "20091120", "320102200911207205"},
+      {"the check character a hanzi", With(digits("37132119980821021"), 17, G("冰"), 24), "19980821",
+       "371321199808210216"},
+      {"two unread outside the birth", digits("3 0106194707125 2X"), "19470712", ""},
+      {"a birth digit read otherwise", digits("330106194 07135 2X"), "19470712", ""},
+      {"a mark two digits wide", With(digits("3212200911207205"), 2, G("●"), 40), "20091120", ""},
+      {"seventeen cells", digits("45010320070228 98"), "20070228", ""},
+      {"an X before the check", digits("4501032007022809X "), "20070228", ""},
+  };
+  for (const Case& c : cases) {
+    const auto [chars, widths] = CharsAndWidths(c.read);
+    EXPECT_EQ(NumberWithUnreadDigitSolved(chars, widths, c.birth), c.want) << c.what;
+  }
+}
 
 TEST(ProvinceNames, RowsAreGbkOfTheirNames) {
   const ProvinceName* rows = ProvinceNames();
