@@ -301,6 +301,26 @@ TEST_F(ChineseDataPageTest, APersonalNumberWhoseDigitsRunTogetherIsReadParted) {
   }
 }
 
+// Printed as tight and spread, a personal number under its own label is
+// read as nothing at all: read again in its ink's core (430782197806082258,
+// 600527195402032534) or parted and mended by the vouched birth
+// (592530200403094274) it reads whole.
+TEST_F(ChineseDataPageTest, APersonalNumberReadAsNothingUnderItsLabelIsReadAgain) {
+  for (const std::uint64_t seed : {700069ULL, 700112ULL, 700289ULL}) {
+    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+    style.value_spacing = -5;
+    style.value_spread_64 = 160;
+    style.personal_number = true;
+    travelrender::ChinesePassportPage page;
+    TravelDocSlots slots{};
+    ASSERT_EQ(Read(seed, style, &page, &slots), 0) << seed;
+    const auto number = std::find_if(page.fields.begin(), page.fields.end(),
+                                     [](const travelrender::PassportPageField& f) { return f.slot == 9; });
+    ASSERT_NE(number, page.fields.end()) << seed;
+    EXPECT_EQ(std::string(slots.slot[9].text), number->expected) << seed;
+  }
+}
+
 // Tuning page `seed` upright and unskewed with its given names' pinyin
 // painted over with the paper beside it, read by its labels with its code
 // lines known; the given names' hanzi as read, and as printed.
