@@ -199,7 +199,17 @@ int FieldHold(PageField field, const Piece& p, const char* line2) {
   switch (field) {
     case PageField::kPersonalNumber: {
       const std::string number = CleanedPersonalNumber(NumberWithoutSlivers(p));
-      if (HoldsResidentNumber(number)) return kWholly;
+      // One holding its check with a birth other than code line 2's holds
+      // by chance (150102197309808909 of 150102197309306909, a 3 and a 6
+      // read 8), unless a digit put back where its boxes show it went
+      // gives that birth (a number a digit short the cleaning gave an X):
+      // it is read again, and stands when no reading does better.
+      const bool vouching = line2 != nullptr && CodeLineTwoHolds(line2);
+      if (HoldsResidentNumber(number) && (!vouching || BirthIsVouched(number, line2))) return kWholly;
+      if (HoldsResidentNumber(number)) {
+        const std::string put_back = CleanedPersonalNumber(NumberWithDigitPutBack(p, line2));
+        if (HoldsResidentNumber(put_back) && BirthIsVouched(put_back, line2)) return kWholly;
+      }
       if (MendsByVouchedBirth(number, line2)) return kMendedByBirth;
       return NumberSolvedByBirth(p, line2).empty() ? 0 : kSolvedByBirth;
     }
@@ -259,10 +269,13 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
     read_again(kSharpenedInk, [&] { return sharpened.Around(value); });
   }
   // A number no reading of which held its check or was mended by code
-  // line 2's birth, read with its digits parted at an even pitch: taken
+  // line 2's birth (one whose unread digits that birth and the check tell
+  // is no surer), read with its digits parted at an even pitch: taken
   // when its check character was read (not put back by the cleaning) and
   // it holds its check with that birth in its birth digits, or that birth
-  // mends it. A reading cut so by force may be wrong otherwise.
+  // mends it. A reading cut so by force may be wrong otherwise: told by
+  // the check alone, its digits misread elsewhere (111 98200611257470 of
+  // 110498200611257470) made the digit told wrong.
   if (field == PageField::kPersonalNumber && best < kMendedByBirth && line2 != nullptr && CodeLineTwoHolds(line2)) {
     Piece again = value;
     EngineFlags().DigitFieldFlag = 1;
@@ -274,8 +287,7 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
     EngineFlags().DigitFieldFlag = 0;
     const std::string number = CleanedPersonalNumber(NumberWithoutSlivers(again));
     const int held = read && CheckCharacterRead(again) ? FieldHold(field, again, line2) : 0;
-    if ((held == kWholly && BirthIsVouched(number, line2)) || held == kMendedByBirth || held > best)
-      taken = std::move(again);
+    if ((held == kWholly && BirthIsVouched(number, line2)) || held == kMendedByBirth) taken = std::move(again);
   }
   return taken;
 }

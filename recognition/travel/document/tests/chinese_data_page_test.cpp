@@ -15,6 +15,7 @@
 #include "common/text/gbk.h"
 #include "recognition/image/image_buffer.h"
 #include "recognition/image/image_file_io.h"
+#include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/page_labelled_fields.h"
 #include "recognition/travel/document/passport/page_labelled_fields_internal.h"
 #include "recognition/travel/document/passport/page_regions.h"
@@ -318,6 +319,29 @@ TEST_F(ChineseDataPageTest, APersonalNumberReadAsNothingUnderItsLabelIsReadAgain
                                      [](const travelrender::PassportPageField& f) { return f.slot == 9; });
     ASSERT_NE(number, page.fields.end()) << seed;
     EXPECT_EQ(std::string(slots.slot[9].text), number->expected) << seed;
+  }
+}
+
+// Printed so, these numbers were read as digits that held their check by
+// chance with a birth other than code line 2's (359377199006031465 of
+// 359377199806031463): a number answered that holds its check holds that
+// birth, the vouched one, in its birth digits.
+TEST_F(ChineseDataPageTest, APersonalNumberHoldingItsCheckWithAnotherBirthIsNoAnswer) {
+  for (const std::uint64_t seed : {700075ULL, 700254ULL, 700260ULL}) {
+    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+    style.value_spacing = -5;
+    style.value_spread_64 = 160;
+    style.personal_number = true;
+    travelrender::ChinesePassportPage page;
+    TravelDocSlots slots{};
+    ASSERT_EQ(Read(seed, style, &page, &slots), 0) << seed;
+    const auto line2 = std::find_if(page.fields.begin(), page.fields.end(),
+                                    [](const travelrender::PassportPageField& f) { return f.slot == 16; });
+    ASSERT_NE(line2, page.fields.end()) << seed;
+    ASSERT_EQ(line2->expected.size(), 44u) << seed;
+    const std::string read = slots.slot[9].text;
+    if (!HoldsResidentNumber(read)) continue;
+    EXPECT_EQ(read.substr(8, 6), line2->expected.substr(13, 6)) << seed << " " << read;
   }
 }
 
