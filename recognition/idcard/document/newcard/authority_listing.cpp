@@ -48,7 +48,8 @@ void AddListedPlaces(const PlaceList& places, Add add) {
         continue;
       }
       c.has_districts = true;
-      for (const std::string& form : {std::string(district.substr(0, district.size() - qu.size())), std::string(district)})
+      for (const std::string& form :
+           {std::string(district.substr(0, district.size() - qu.size())), std::string(district)})
         if (std::find(c.districts.begin(), c.districts.end(), form) == c.districts.end()) c.districts.push_back(form);
     }
   };

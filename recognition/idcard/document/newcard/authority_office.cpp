@@ -60,9 +60,8 @@ constexpr int kOnesCost = 1;
 constexpr std::size_t kMostOnes = 3;
 
 bool OnesOfAVertical(const Position& p, const char* gbk) {
-  static const std::string verticals[] = {korvan::text::Gbk("上"), korvan::text::Gbk("土"),
-                                          korvan::text::Gbk("士"), korvan::text::Gbk("工"),
-                                          korvan::text::Gbk("王"), korvan::text::Gbk("丰")};
+  static const std::string verticals[] = {korvan::text::Gbk("上"), korvan::text::Gbk("土"), korvan::text::Gbk("士"),
+                                          korvan::text::Gbk("工"), korvan::text::Gbk("王"), korvan::text::Gbk("丰")};
   if (p.empty() || p.size() > kMostOnes) return false;
   if (std::none_of(std::begin(verticals), std::end(verticals),
                    [&](const std::string& v) { return v.compare(0, 2, gbk, 2) == 0; }))

@@ -181,8 +181,7 @@ constexpr int kAlikeScore = 0;
 }  // namespace
 
 void ValidityOnesCandidates(NewLineRecord& record) {
-  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期"),
-                           yi = korvan::text::Gbk("一");
+  static const std::string chang = korvan::text::Gbk("长"), qi = korvan::text::Gbk("期"), yi = korvan::text::Gbk("一");
   char* text = record.line.text.data();
   const int cells = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
   for (int i = 0; i < cells; ++i) {

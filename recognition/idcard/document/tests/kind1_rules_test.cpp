@@ -46,7 +46,7 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressWhoseNumberEndsOutOfForm) {
       {"向阳街道山前村10号", 5, false},
       {"汶一34-2号", 3, false},
       {"1957年12月17日", 3, false},
-      {"19920606-20年", 4, false},       // a validity line, its dots not read
+      {"19920606-20年", 4, false},  // a validity line, its dots not read
       {"19920606-长期", 4, false},
       {"20120606-2032060薄", 5, false},
       {"64010457121797", 6, false},

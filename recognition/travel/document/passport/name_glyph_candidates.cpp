@@ -261,7 +261,8 @@ void PutNearerCommonHomophonesFirst(const uint8_t* page, int width, int height, 
       const Nearest own_as_read = NearestOf(as_read, {taken}, false, INT32_MAX);
       const Nearest nearer_as_read = NearestOf(as_read, alike, false, INT32_MAX);
       if (own_as_read.code != 0 && (own.code == 0 || own_as_read.order < own.order)) own = own_as_read;
-      if (nearer_as_read.code != 0 && (nearer.code == 0 || nearer_as_read.order < nearer.order)) nearer = nearer_as_read;
+      if (nearer_as_read.code != 0 && (nearer.code == 0 || nearer_as_read.order < nearer.order))
+        nearer = nearer_as_read;
     }
     if (own.code == 0 || nearer.code == 0 || nearer.distance >= own.distance) continue;
     HanziCandidates& c = characters[i];

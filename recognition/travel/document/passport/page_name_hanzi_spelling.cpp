@@ -373,8 +373,7 @@ void SpellNameHanzi(const NameSpeller& speller, Piece& p, const std::string& nam
   if (restored.empty()) restored = RecoverLostHanziPart(p, name, *speller.layout);
   if (restored.empty()) restored = RecoverHanziBeforeMisreadLetters(p, name, *speller.layout);
   if (restored.empty()) restored = RestoreHanziBoxedWithTheLatin(p, name, *speller.layout);
-  if (restored.empty())
-    restored = RecutHanziBoxedWithTheirNeighbours(p, name, surname, *speller.layout);
+  if (restored.empty()) restored = RecutHanziBoxedWithTheirNeighbours(p, name, surname, *speller.layout);
   if (restored.empty()) restored = RecutHanziBoxedShort(p, name, surname, *speller.layout);
   if (restored.empty()) restored = RecutHanziPartReadShort(p, name, *speller.layout);
   if (restored.empty()) restored = RecutHanziReadAsMarks(p, name, surname, *speller.layout);

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
+#include "recognition/shared/common_given_name_hanzi.h"
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
-#include "recognition/shared/common_given_name_hanzi.h"
+#include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/name_glyph_candidates.h"
 #include "recognition/travel/document/passport/name_spelling.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/page_layout.h"
-#include "recognition/travel/document/passport/hanzi_readings.h"
 #include "recognition/travel/document/passport/pinyin_syllables.h"
 #include "recognition/travel/document/passport/province_names.h"
 #include "recognition/travel/model/ocr_records.h"
@@ -106,8 +106,7 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
   // Only with no more hanzi than the pinyin's fewest syllables: a hanzi
   // more is most often the Latin part misread (薛/XUE read 薛已), whose
   // glyphs would be taken for the name's.
-  bool spell = !name.empty() && !named &&
-                     static_cast<int>(NameHanziCount(value)) <= FewestPinyinSyllables(name);
+  bool spell = !name.empty() && !named && static_cast<int>(NameHanziCount(value)) <= FewestPinyinSyllables(name);
   if (spell) {
     spelled = value;
     if (value.named.empty())
