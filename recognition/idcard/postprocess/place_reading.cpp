@@ -483,6 +483,15 @@ void JoinPieces(std::vector<PlaceCell>& cells, std::size_t at, std::size_t piece
 
 }  // namespace
 
+bool CellsSpell(const std::vector<PlaceCell>& cells, std::size_t at, std::string_view name) {
+  if (name.size() % 2 != 0 || name.empty()) return false;
+  const std::size_t n = name.size() / 2;
+  if (at + n > cells.size()) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (cells[at + i].text != name.substr(2 * i, 2)) return false;
+  return true;
+}
+
 PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first,
                               const GlyphLikeness* likeness, bool join_pieces) {
   PlaceReading reading;

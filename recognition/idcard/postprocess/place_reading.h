@@ -114,6 +114,10 @@ inline constexpr PlaceLevelRule kPlaceLevelRules[kPlaceLevels] = {
     {-1, 0},       // village: never by a candidate
 };
 
+// Whether the cells from `at` read `name` (GBK, two bytes a character)
+// exactly.
+bool CellsSpell(const std::vector<PlaceCell>& cells, std::size_t at, std::string_view name);
+
 // Reads the places from cell `first` and writes the characters put right
 // into the cells' text; `likeness`, when given, weighs the cells' glyphs.
 // With `join_pieces`, a character of a name of six characters and more

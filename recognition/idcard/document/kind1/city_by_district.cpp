@@ -11,17 +11,6 @@ namespace {
 // The most cells a city's name may take before its 市.
 constexpr std::size_t kMostCityCells = 4;
 
-// Whether the cells from `at` spell `name` (GBK, two bytes a character)
-// exactly.
-bool SpelledAt(const std::vector<PlaceCell>& cells, std::size_t at, std::string_view name) {
-  if (name.size() % 2 != 0 || name.empty()) return false;
-  const std::size_t n = name.size() / 2;
-  if (at + n > cells.size()) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (cells[at + i].text != name.substr(2 * i, 2)) return false;
-  return true;
-}
-
 }  // namespace
 
 bool CityByDistrict(const PlaceList& list, const PlaceReading& read, std::vector<PlaceCell>& cells,
@@ -41,7 +30,8 @@ bool CityByDistrict(const PlaceList& list, const PlaceReading& read, std::vector
       const std::size_t length = name.size() / 2 - 1;
       if (body != length && body != length + 1) continue;
       bool holds = false;
-      for (PlaceId d : list.NextPlaces(c)) holds = holds || (list.Name(d).size() >= 6 && SpelledAt(cells, mark + 1, list.Name(d)));
+      for (PlaceId d : list.NextPlaces(c))
+        holds = holds || (list.Name(d).size() >= 6 && CellsSpell(cells, mark + 1, list.Name(d)));
       if (!holds) continue;
       if (city != kNoPlace && list.Name(city) != name) several = true;
       city = c;

@@ -11,22 +11,13 @@ namespace {
 // the longest (内蒙古自治区, 新疆维吾尔自治区) kept whole or cut once.
 constexpr std::size_t kMostCells = 9;
 
-bool SpelledAt(const std::vector<PlaceCell>& cells, std::size_t at, std::string_view name) {
-  if (name.size() % 2 != 0 || name.empty()) return false;
-  const std::size_t n = name.size() / 2;
-  if (at + n > cells.size()) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (cells[at + i].text != name.substr(2 * i, 2)) return false;
-  return true;
-}
-
 bool OneByte(const std::string& cell) { return cell.size() == 2 && static_cast<unsigned char>(cell[0]) < 0x80; }
 
 // Whether one of the place's own places of three characters and more is
 // spelled from cell `at`.
 bool HoldsPlaceAt(const PlaceList& list, PlaceId place, const std::vector<PlaceCell>& cells, std::size_t at) {
   for (PlaceId t : list.NextPlaces(place))
-    if (list.Name(t).size() >= 6 && SpelledAt(cells, at, list.Name(t))) return true;
+    if (list.Name(t).size() >= 6 && CellsSpell(cells, at, list.Name(t))) return true;
   return false;
 }
 

@@ -430,6 +430,13 @@ uint16_t HanziCodeAt(std::string_view chinese, std::size_t k);
 // within a quarter glyph of each even share; empty when it cannot be.
 std::vector<RegionBox> CutPlaceCells(const PageLayout& layout, const Piece& p, int c0, int c1, int top, int bottom,
                                      int count);
+// The provinces whose mean distances (-1: not measured) are the least and
+// the next least, -1 where there are fewer.
+struct NearestProvinces {
+  int best = -1;
+  int second = -1;
+};
+NearestProvinces NearestTwoProvinces(const std::vector<int32_t>& means);
 // A piece's ink from its first to its last inked column, and its inked
 // rows; false when it holds none or too few rows for a glyph.
 bool PlaceWholeInk(const PageLayout& layout, const Piece& p, int* c0, int* c1, int* top, int* bottom);

@@ -384,17 +384,7 @@ int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool un
       if (!parts.empty()) measure(parts);
     }
   }
-  int best = -1, second = -1;
-  for (int i = 0; i < kProvinceCount; ++i) {
-    const int32_t mean = means[static_cast<std::size_t>(i)];
-    if (mean < 0) continue;
-    if (best < 0 || mean < means[static_cast<std::size_t>(best)]) {
-      second = best;
-      best = i;
-    } else if (second < 0 || mean < means[static_cast<std::size_t>(second)]) {
-      second = i;
-    }
-  }
+  const auto [best, second] = NearestTwoProvinces(means);
   // The letters read after a slash read begin the place's pinyin (内蒙古/
   // NEIMENGGU read 糯/NE, its hanzi boxed with ink from the row above and
   // measured nearest 湖南): when they begin one province's pinyin alone and
@@ -451,6 +441,21 @@ int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool un
 }
 
 }  // namespace
+
+NearestProvinces NearestTwoProvinces(const std::vector<int32_t>& means) {
+  NearestProvinces n;
+  for (int i = 0; i < static_cast<int>(means.size()); ++i) {
+    const int32_t mean = means[static_cast<std::size_t>(i)];
+    if (mean < 0) continue;
+    if (n.best < 0 || mean < means[static_cast<std::size_t>(n.best)]) {
+      n.second = n.best;
+      n.best = i;
+    } else if (n.second < 0 || mean < means[static_cast<std::size_t>(n.second)]) {
+      n.second = i;
+    }
+  }
+  return n;
+}
 
 int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched) {
   const int measured = ProvinceOfMeasuredGlyphs(speller, p, unmatched);

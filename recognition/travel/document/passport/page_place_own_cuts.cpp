@@ -131,17 +131,7 @@ int ProvinceOfOwnHanziCuts(const NameSpeller& speller, const Piece& p) {
     }
     if (measured) means[static_cast<std::size_t>(i)] = total / count;
   }
-  int best = -1, second = -1;
-  for (int i = 0; i < kProvinceCount; ++i) {
-    const int32_t mean = means[static_cast<std::size_t>(i)];
-    if (mean < 0) continue;
-    if (best < 0 || mean < means[static_cast<std::size_t>(best)]) {
-      second = best;
-      best = i;
-    } else if (second < 0 || mean < means[static_cast<std::size_t>(second)]) {
-      second = i;
-    }
-  }
+  const auto [best, second] = NearestTwoProvinces(means);
   if (best < 0 || means[static_cast<std::size_t>(best)] > kFarthestPlaceMean) return -1;
   const auto mean_of = [&](int i) { return means[static_cast<std::size_t>(i)]; };
   const int letters = PinyinLeaning(speller, p, ProvinceHanziEnd(layout, p, c0, c1, rows[best]), best);

@@ -32,6 +32,18 @@ bool IsOnesFoot(const std::vector<std::string>& chars, const std::vector<int>& w
   return 10 * (widths[k - 1] + widths[k]) <= kOneWithFootTenths * median;
 }
 
+// The median width of the cells read as digits, -1 where fewer than eight
+// are (too few to tell a digit's width from).
+int MedianDigitWidth(const std::vector<std::string>& chars, const std::vector<int>& widths) {
+  std::vector<int> digit_widths;
+  for (std::size_t k = 0; k < chars.size(); ++k)
+    if (chars[k].size() == 1 && IsDigit(chars[k][0])) digit_widths.push_back(widths[k]);
+  if (digit_widths.size() < 8) return -1;
+  std::nth_element(digit_widths.begin(), digit_widths.begin() + static_cast<std::ptrdiff_t>(digit_widths.size() / 2),
+                   digit_widths.end());
+  return digit_widths[digit_widths.size() / 2];
+}
+
 }  // namespace
 
 void CleanPersonalNumber(TravelDocSlots* slots) {
@@ -133,13 +145,8 @@ std::string NumberWithOneDigitMended(const std::string& number, const std::strin
 std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, const std::vector<int>& widths,
                                        const std::string& birth) {
   if (widths.size() != chars.size() || birth.size() != 8) return {};
-  std::vector<int> digit_widths;
-  for (std::size_t k = 0; k < chars.size(); ++k)
-    if (chars[k].size() == 1 && IsDigit(chars[k][0])) digit_widths.push_back(widths[k]);
-  if (digit_widths.size() < 8) return {};
-  std::nth_element(digit_widths.begin(), digit_widths.begin() + static_cast<std::ptrdiff_t>(digit_widths.size() / 2),
-                   digit_widths.end());
-  const int median = digit_widths[digit_widths.size() / 2];
+  const int median = MedianDigitWidth(chars, widths);
+  if (median < 0) return {};
   // Two digits boxed as one measured 1.8 times the digits' median width;
   // a digit read as a blank about one digit width.
   constexpr int kTwoDigitsTenths = 16, kBlankDigitTenths = 7;
@@ -175,13 +182,8 @@ std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, c
 std::string NumberWithUnreadDigitSolved(const std::vector<std::string>& chars, const std::vector<int>& widths,
                                         const std::string& birth) {
   if (widths.size() != chars.size() || birth.size() != 8) return {};
-  std::vector<int> digit_widths;
-  for (std::size_t k = 0; k < chars.size(); ++k)
-    if (chars[k].size() == 1 && IsDigit(chars[k][0])) digit_widths.push_back(widths[k]);
-  if (digit_widths.size() < 8) return {};
-  std::nth_element(digit_widths.begin(), digit_widths.begin() + static_cast<std::ptrdiff_t>(digit_widths.size() / 2),
-                   digit_widths.end());
-  const int median = digit_widths[digit_widths.size() / 2];
+  const int median = MedianDigitWidth(chars, widths);
+  if (median < 0) return {};
   // A blank 0.7 of a digit wide or wider stands for a digit read as
   // nothing; a mark or a hanzi no wider than a digit and a third for one
   // digit read as something else; a sliver (under a third of a digit) for
