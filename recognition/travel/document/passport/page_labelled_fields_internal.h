@@ -127,6 +127,15 @@ struct Piece {
   int Height() const { return last - first + 1; }
 };
 
+// The piece's rows and columns as the region its glyphs are cut from again.
+inline RegionBox RegionOf(const Piece& p) {
+  return {.top = static_cast<int16_t>(p.first),
+          .left = static_cast<int16_t>(p.left),
+          .right = static_cast<int16_t>(p.right),
+          .bottom = static_cast<int16_t>(p.last),
+          .tag = 0};
+}
+
 inline bool IsAscii(uint16_t code) { return (code & 0xFF) <= 0x7F && (code >> 8) <= 0x7F; }
 
 // The surname and given names of code line 1 as letters only.

@@ -121,16 +121,6 @@ std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_coun
   }
   return text;
 }
-namespace {
-// The piece's rows and columns as the region its glyphs are cut from again.
-RegionBox RegionOf(const Piece& p) {
-  return {.top = static_cast<int16_t>(p.first),
-          .left = static_cast<int16_t>(p.left),
-          .right = static_cast<int16_t>(p.right),
-          .bottom = static_cast<int16_t>(p.last),
-          .tag = 0};
-}
-}  // namespace
 // The code line's name a value stored as `field` is; empty for other
 // fields and when the code lines are not known.
 const std::string& CodeNameOfField(const CodeNames& names, PageField field) {

@@ -246,11 +246,7 @@ void ReadPieceOnInk(const uint8_t* page, int ink, const uint8_t* pixels, int wid
 }
 namespace {
 void ReadPieceAnew(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p) {
-  RegionBox region{};
-  region.left = static_cast<int16_t>(p.left);
-  region.right = static_cast<int16_t>(p.right);
-  region.top = static_cast<int16_t>(p.first);
-  region.bottom = static_cast<int16_t>(p.last);
+  const RegionBox region = RegionOf(p);
   ResetTextLines(lines);
   p.text.clear();
   p.chars.clear();

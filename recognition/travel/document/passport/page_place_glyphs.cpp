@@ -319,11 +319,7 @@ int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool un
   const PageLayout& layout = *speller.layout;
   int c0 = 0, c1 = 0, top = 0, bottom = 0;
   const bool ink = HanziInk(layout, p, &c0, &c1, &top, &bottom);
-  const RegionBox region{.top = static_cast<int16_t>(p.first),
-                         .left = static_cast<int16_t>(p.left),
-                         .right = static_cast<int16_t>(p.right),
-                         .bottom = static_cast<int16_t>(p.last),
-                         .tag = 0};
+  const RegionBox region = RegionOf(p);
   const ProvinceName* rows = ProvinceNames();
   // Each province's nearest mean over the ways its hanzi were cut. A cell
   // is measured by its glyph as binarised and with only its darkest ink

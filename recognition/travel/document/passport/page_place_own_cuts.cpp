@@ -100,11 +100,7 @@ int ProvinceOfOwnHanziCuts(const NameSpeller& speller, const Piece& p) {
   const PageLayout& layout = *speller.layout;
   int c0 = 0, c1 = 0, top = 0, bottom = 0;
   if (!PlaceWholeInk(layout, p, &c0, &c1, &top, &bottom)) return -1;
-  const RegionBox region{.top = static_cast<int16_t>(p.first),
-                         .left = static_cast<int16_t>(p.left),
-                         .right = static_cast<int16_t>(p.right),
-                         .bottom = static_cast<int16_t>(p.last),
-                         .tag = 0};
+  const RegionBox region = RegionOf(p);
   const ProvinceName* rows = ProvinceNames();
   std::vector<int32_t> means(kProvinceCount, -1);
   for (int i = 0; i < kProvinceCount; ++i) {
