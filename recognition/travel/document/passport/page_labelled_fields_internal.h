@@ -15,6 +15,7 @@
 #include "recognition/travel/document/passport/page_labelled_fields.h"
 #include "recognition/travel/document/passport/page_layout.h"
 #include "recognition/travel/model/ocr_records.h"
+#include "recognition/travel/ocr/hanzi_glyph_choice.h"
 
 namespace mirrit::travel::labelled {
 
@@ -435,6 +436,9 @@ constexpr int32_t kFarthestPlaceMean = 900;
 constexpr int32_t kNearerTenths = 9;
 // The `k`th hanzi of a GBK name, lead byte high.
 uint16_t HanziCodeAt(std::string_view chinese, std::size_t k);
+// The distance of a glyph to the nearest hanzi class of the `k`th hanzi
+// of a GBK name; -1 when no class has that hanzi.
+int32_t NearestHanziClassDistance(const GlyphVariants& glyph, std::string_view chinese, std::size_t k);
 // The ink from `c0` to `c1` cut into `count` cells at the palest column
 // within a quarter glyph of each even share; empty when it cannot be.
 std::vector<RegionBox> CutPlaceCells(const PageLayout& layout, const Piece& p, int c0, int c1, int top, int bottom,

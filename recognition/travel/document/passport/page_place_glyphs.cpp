@@ -22,6 +22,15 @@ uint16_t HanziCodeAt(std::string_view chinese, std::size_t k) {
   return static_cast<uint16_t>(static_cast<uint8_t>(chinese[2 * k]) << 8 | static_cast<uint8_t>(chinese[2 * k + 1]));
 }
 
+int32_t NearestHanziClassDistance(const GlyphVariants& glyph, std::string_view chinese, std::size_t k) {
+  int32_t nearest = -1;
+  for (const auto& [code, cls] : HanziClassesOfCodes({HanziCodeAt(chinese, k)})) {
+    const int32_t d = HanziClassDistance(glyph, cls);
+    if (d >= 0 && (nearest < 0 || d < nearest)) nearest = d;
+  }
+  return nearest;
+}
+
 std::vector<RegionBox> CutPlaceCells(const PageLayout& layout, const Piece& p, int c0, int c1, int top, int bottom,
                                      int count) {
   const int glyph = bottom - top + 1, span = c1 - c0 + 1;
@@ -339,11 +348,8 @@ int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool un
       int32_t total = 0;
       bool measured = true;
       for (int k = 0; k < count && measured; ++k) {
-        int32_t nearest = -1;
-        for (const auto& [code, cls] : HanziClassesOfCodes({HanziCodeAt(chinese, static_cast<std::size_t>(k))})) {
-          const int32_t d = HanziClassDistance(vectors[static_cast<std::size_t>(k)], cls);
-          if (d >= 0 && (nearest < 0 || d < nearest)) nearest = d;
-        }
+        const int32_t nearest =
+            NearestHanziClassDistance(vectors[static_cast<std::size_t>(k)], chinese, static_cast<std::size_t>(k));
         measured = nearest >= 0;
         total += nearest;
       }

@@ -117,11 +117,7 @@ int ProvinceOfOwnHanziCuts(const NameSpeller& speller, const Piece& p) {
       measured = TextCharGlyphVariants(speller.page, layout.width, layout.height, region,
                                        cells[static_cast<std::size_t>(k)], &vectors);
       if (!measured) break;
-      int32_t nearest = -1;
-      for (const auto& [code, cls] : HanziClassesOfCodes({HanziCodeAt(chinese, static_cast<std::size_t>(k))})) {
-        const int32_t d = HanziClassDistance(vectors, cls);
-        if (d >= 0 && (nearest < 0 || d < nearest)) nearest = d;
-      }
+      const int32_t nearest = NearestHanziClassDistance(vectors, chinese, static_cast<std::size_t>(k));
       measured = nearest >= 0;
       total += nearest;
     }
