@@ -30,6 +30,15 @@ class ModelLikeness final : public GlyphLikeness {
     const long long percent = (d_other - d_read) * 100 / d_read;
     return static_cast<int>(percent < 0 ? 0 : (percent > 1000 ? 1000 : percent));
   }
+  int PercentNearer(const PlaceCell& cell, std::string_view character) const override {
+    if (!cell.has_glyph) return 0;
+    const int read = HanziClassOfText(cell.text), other = HanziClassOfText(character);
+    if (read < 0 || other < 0) return 0;
+    const long long d_read = HanziClassDistance(cell.glyph, read);
+    const long long d_other = HanziClassDistance(cell.glyph, other);
+    if (d_read <= 0 || d_other >= d_read) return 0;
+    return static_cast<int>((d_read - d_other) * 100 / d_read);
+  }
   bool Reads(std::string_view character) const override {
     return character.size() != 2 || static_cast<unsigned char>(character[0]) < 0x81 ||
            HanziClassOfText(character) >= 0;

@@ -68,6 +68,12 @@ class GlyphLikeness {
  public:
   virtual ~GlyphLikeness() = default;
   virtual int PercentFarther(const PlaceCell& cell, std::string_view character) const = 0;
+  // The other way round: how many percent nearer the glyph lies to that
+  // character's prototypes than to those of the one it was read as (the
+  // classifier's ranking weighs more than the prototypes' distance, so a
+  // glyph can lie nearer a character it did not rank first); 0 when it
+  // lies no nearer, has no glyph or either is no hanzi.
+  virtual int PercentNearer(const PlaceCell& /*cell*/, std::string_view /*character*/) const { return 0; }
   // Whether the classifier can read the character at all: false for a
   // hanzi it holds no prototypes of, which print is always read as another.
   virtual bool Reads(std::string_view /*character*/) const { return true; }

@@ -44,6 +44,7 @@ struct Price {
   bool read = false;   // a place's character read, among the candidates or vouched for by the glyph
   int percent = 0;     // how much farther the glyph vouching for a guess lies from it than from the one read
   bool narrow = false;  // guessed at one hanzi cell narrower than a whole one
+  bool nearer = false;  // a guess whose glyph lies nearer the place's character than the one read
 };
 
 bool IsHanziCell(const Cell& c) { return static_cast<unsigned char>(c.text[0]) >= 0x81; }
@@ -84,7 +85,11 @@ Price PlaceCharacter(const Position& p, const char* gbk, int32_t pitch, const Gl
   if (rank >= 0) return {rank, false, true};
   if (likeness != nullptr) {
     const int farther = likeness->PercentFarther(p[0]->glyph, std::string_view(gbk, 2));
-    if (farther >= 0 && farther <= kMaxLookAlikePercent) return {kGuessCost, true, true, farther};
+    if (farther >= 0 && farther <= kMaxLookAlikePercent) {
+      Price vouched{kGuessCost, true, true, farther};
+      vouched.nearer = likeness->PercentNearer(p[0]->glyph, std::string_view(gbk, 2)) > 0;
+      return vouched;
+    }
   }
   return {kMismatchCost, true, false};
 }
@@ -128,6 +133,7 @@ struct Offer {
   std::string office;
   int cost = 0;
   int percent = 0;
+  bool nearer = false;  // every guess's glyph lies nearer the office's character than the one read
 };
 
 // The office of least cost among `offers`, of those costing alike the one
@@ -150,6 +156,22 @@ Chosen ChooseOffice(const std::vector<Offer>& offers) {
   c.tie = std::any_of(offers.begin(), offers.end(), [&](const Offer& o) {
     return o.cost == c.cost && o.office != c.office && o.percent < percent + kClearlyNearerPercent;
   });
+  if (!c.tie) return c;
+  // Of offices costing alike, the one whose guesses' glyphs alone lie
+  // nearer their characters than the characters read: 福州 read 丽州, the
+  // glyph 16 % nearer 福 than 丽 and 22 % farther from 衢 of 衢州 (a
+  // tuning back), the nearest of the other X州. On 5000 tuning backs each
+  // of the 18 offices whose guesses' glyphs lay so was the one printed.
+  const Offer* nearer = nullptr;
+  for (const Offer& o : offers) {
+    if (o.cost != c.cost || !o.nearer) continue;
+    if (nearer != nullptr && nearer->office != o.office) return c;
+    nearer = &o;
+  }
+  if (nearer != nullptr) {
+    c.office = nearer->office;
+    c.tie = false;
+  }
   return c;
 }
 
@@ -161,6 +183,7 @@ struct Tally {
   int percent = 0;  // the glyphs' percents of the guesses they vouch for
   int as_printed = 0;  // characters read as themselves
   int narrow = 0;      // guesses at one narrow hanzi cell
+  int nearer = 0;      // guesses whose glyphs lie nearer the place's characters than those read
   void Add(const Price& p) {
     cost += p.cost;
     percent += p.percent;
@@ -169,7 +192,9 @@ struct Tally {
     far += p.cost == kMismatchCost;
     as_printed += p.read && p.cost == 0;
     narrow += p.narrow;
+    nearer += p.nearer;
   }
+  bool AllGuessesNearer() const { return guesses > 0 && nearer == guesses; }
 };
 
 // The place `name` over positions [from, from + its length).
@@ -222,7 +247,7 @@ std::optional<std::string> CountyOffice(const std::vector<Cell>& cells, int g, i
     const Tally t = PriceOfPlace(county, 0, name, pitch, likeness);
     if (t.cost == 0) return std::nullopt;
     if (CountyGuessesAllowed(t, before)) {
-      offers.push_back({name, t.cost, t.percent});
+      offers.push_back({name, t.cost, t.percent, t.AllGuessesNearer()});
       continue;
     }
     // The unit word read as printed besides the one read character.
@@ -328,7 +353,7 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
     const std::string office = city_name + shi + gong + an + ju + (branch ? district + fen + ju : "");
     if (!named && !branch && city_length == 2 && OneOfTwoGuessed(t)) one_of_two.push_back({office, t.cost, t.percent});
     if (!named && (t.guesses > 1 || (t.guesses == 1 && t.reads < 2))) return;
-    offers.push_back({office, t.cost, t.percent});
+    offers.push_back({office, t.cost, t.percent, t.AllGuessesNearer()});
   };
   // A city read whole as a listed one is that city.
   std::string city_read;
@@ -396,6 +421,7 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
       t.cost += of_district.cost;
       t.guesses += of_district.guesses;
       t.reads += of_district.reads;
+      t.nearer += of_district.nearer;
       consider(c.name, d, t);
     }
   }

@@ -32,7 +32,8 @@ namespace mirrit::idcard {
 // itself, the other guessed at one narrow hanzi cell), and no other office
 // costs as little (of two
 // that do, one whose guesses' glyphs lie nearer by kClearlyNearerPercent
-// or more is taken). Empty when the cells read a listed
+// or more is taken, else the one alone whose guesses' glyphs lie nearer
+// the office's characters than the characters read). Empty when the cells read a listed
 // office, hold no 公安 with a city of two to four characters and 市 before
 // it, or no office qualifies.
 std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const GlyphLikeness* likeness = nullptr);

@@ -1,10 +1,12 @@
 // Test support: a glyph likeness told by pairs (read, other) -> how many
 // percent farther the cell's glyph lies from the other character than from
-// the one read; every other pair lies far (400 % farther), and cells
-// without a glyph answer -1, as the engine's do. Characters given as
+// the one read (a negative percent: that many percent nearer); every other
+// pair lies far (400 % farther), and cells without a glyph answer -1, as
+// the engine's do. Characters given as
 // unreadable are those the classifier holds no prototypes of.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -28,7 +30,12 @@ class PairLikeness final : public GlyphLikeness {
   int PercentFarther(const PlaceCell& cell, std::string_view character) const override {
     if (!cell.has_glyph) return -1;
     const auto found = percent_.find({cell.text, std::string(character)});
-    return found == percent_.end() ? 400 : found->second;
+    return found == percent_.end() ? 400 : std::max(found->second, 0);
+  }
+  int PercentNearer(const PlaceCell& cell, std::string_view character) const override {
+    if (!cell.has_glyph) return 0;
+    const auto found = percent_.find({cell.text, std::string(character)});
+    return found == percent_.end() ? 0 : std::max(-found->second, 0);
   }
   bool Reads(std::string_view character) const override { return unreadable_.count(std::string(character)) == 0; }
 

@@ -222,6 +222,36 @@ TEST(AuthorityOfficeTest, AGlyphVouchesForALookAlikeTheCandidatesLack) {
   }
 }
 
+// Of listed offices that cost alike, the one whose guessed character the
+// cell's glyph lies nearer than the character read is taken, where no
+// other office's guess lies nearer.
+TEST(AuthorityOfficeTest, AGlyphNearerThanItsReadingPicksAmongOfficesCostingAlike) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("福建省/福州市/鼓楼区/东街街道/城东社区")
+                                                 .Add("浙江省/衢州市/柯城区/府山街道/城东社区")
+                                                 .Add("湖北省/随州市/曾都区/西城街道/城东社区"));
+  ASSERT_TRUE(places.loaded());
+  struct Case {
+    std::string what;
+    std::vector<std::pair<std::pair<const char*, const char*>, int>> pairs;
+    std::string want;
+  } cases[] = {
+      {"福 16 % nearer, 衢 22 % farther", {{{"丽", "福"}, -16}, {{"丽", "衢"}, 22}}, "福州市公安局"},
+      {"福 nearer, 衢 and 随 as near as the read",
+       {{{"丽", "福"}, -5}, {{"丽", "衢"}, 0}, {{"丽", "随"}, 0}},
+       "福州市公安局"},
+      {"福 and 衢 both nearer", {{{"丽", "福"}, -16}, {{"丽", "衢"}, -3}}, "丽州市公安局"},
+      {"福 and 衢 near, neither nearer", {{{"丽", "福"}, 0}, {{"丽", "衢"}, 22}}, "丽州市公安局"},
+      {"福 nearer, the only office near", {{{"丽", "福"}, -16}}, "福州市公安局"},
+  };
+  for (const Case& c : cases) {
+    const PairLikeness likeness(c.pairs);
+    NewLineRecord record = Authority("丽州市公安局");
+    record.line.has_glyph.fill(true);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, &likeness)), c.want) << c.what;
+  }
+}
+
 // Districts with long names, two of them alike but for one character.
 mirrit::testing::PlaceListBuilder HebeiBranchPlaces() {
   return mirrit::testing::PlaceListBuilder()
