@@ -9,6 +9,7 @@
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/document/newcard/authority_listing.h"
+#include "recognition/shared/class_code_table.h"
 
 namespace mirrit::idcard {
 
@@ -429,6 +430,41 @@ std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const Gl
   const Chosen best = ChooseOffice(offers.empty() ? one_of_two : offers);
   if (best.cost <= 0 || best.tie) return std::nullopt;
   return best.office;
+}
+
+// Two listed offices a character apart are told by the glyph alone where
+// the classifier ranks them about alike: 鄱阳县 read 邵阳县, 鄱 the third
+// candidate, the glyph 17 % nearer 鄱 than 邵 (a tuning back). On 5000
+// tuning backs 124 listed offices read as printed had a candidate among
+// their cells' first five spelling another listed office (132 such
+// candidates); that one alone had its glyph lie nearer the candidate than
+// the character read.
+std::optional<std::string> NearerListedOffice(const NewLineRecord& record, const GlyphLikeness* likeness) {
+  if (likeness == nullptr) return std::nullopt;
+  const char* text = record.line.text.data();
+  const int n = std::min(static_cast<int>(strnlen(text, kLineTextSize)) / 2, kMaxLineCharacters);
+  const std::string read(text, kCharacterBytes * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(read[kCharacterBytes * static_cast<std::size_t>(i)]) < 0x81) return std::nullopt;
+  if (!NamesListedOffice(read)) return std::nullopt;
+  std::optional<std::string> found;
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (!record.line.has_glyph[k]) continue;
+    const PlaceCell cell{read.substr(kCharacterBytes * k, kCharacterBytes), {}, record.line.glyphs[k], true};
+    const CellCandidates& candidates = record.candidates[k];
+    for (int r = 1; r < std::min(candidates.count, kRanks); ++r) {
+      const std::string other = shared::ClassText(candidates.classes[static_cast<std::size_t>(r)]);
+      if (other.size() != kCharacterBytes || static_cast<unsigned char>(other[0]) < 0x81 || other == cell.text)
+        continue;
+      std::string office = read;
+      office.replace(kCharacterBytes * k, kCharacterBytes, other);
+      if (!NamesListedOffice(office) || likeness->PercentNearer(cell, other) <= 0) continue;
+      if (found && *found != office) return std::nullopt;
+      found = std::move(office);
+    }
+  }
+  return found;
 }
 
 bool NamesListedOffice(const std::string& text) {

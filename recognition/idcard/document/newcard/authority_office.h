@@ -38,6 +38,13 @@ namespace mirrit::idcard {
 // it, or no office qualifies.
 std::optional<std::string> AuthorityOffice(const NewLineRecord& record, const GlyphLikeness* likeness = nullptr);
 
+// The listed office (GBK) the authority's cells spell with one cell read as
+// one of its next candidates (among the first five) instead, where the
+// cells as read spell another listed office and that cell's glyph lies
+// nearer the candidate than the character read (`likeness`); empty where
+// no cell or two alternatives do so, or the cells hold anything but hanzi.
+std::optional<std::string> NearerListedOffice(const NewLineRecord& record, const GlyphLikeness* likeness);
+
 // Whether `text` (GBK) names a listed office as it stands: CITY市公安局 of
 // a listed city, CITY市公安局DISTRICT分局 of a district listed for that
 // city, or COUNTY公安局 of a listed county.

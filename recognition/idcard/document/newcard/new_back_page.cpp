@@ -422,9 +422,11 @@ void RestoreBureauWords(NewLineRecord& record) {
 
 namespace {
 
-// The office the cells spell (AuthorityOffice), else the cells with the
-// city and the words put right.
+// The listed office the cells spell with a cell read as the candidate its
+// glyph lies nearer (NearerListedOffice), else the office the cells spell
+// (AuthorityOffice), else the cells with the city and the words put right.
 std::string OfficeOfCells(NewLineRecord& record, const GlyphLikeness* likeness, bool at_edge) {
+  if (std::optional<std::string> office = NearerListedOffice(record, likeness)) return std::move(*office);
   if (std::optional<std::string> office = AuthorityOffice(record, likeness)) return std::move(*office);
   RestoreAuthorityCity(record);
   const char* authority = record.line.text.data();

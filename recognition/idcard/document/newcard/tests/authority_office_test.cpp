@@ -252,6 +252,43 @@ TEST(AuthorityOfficeTest, AGlyphNearerThanItsReadingPicksAmongOfficesCostingAlik
   }
 }
 
+// A listed office read as printed gives way to the one other listed office
+// a cell's next candidate spells where the cell's glyph lies nearer that
+// candidate than the character read.
+TEST(AuthorityOfficeTest, AGlyphNearerACandidateMovesOneListedOfficeToAnother) {
+  const mirrit::testing::LoadedPlaces places(mirrit::testing::PlaceListBuilder()
+                                                 .Add("江西省/上饶市/鄱阳县/鄱阳镇/城东村")
+                                                 .Add("湖南省/邵阳市/邵阳县/塘渡口镇/城东村")
+                                                 .Add("湖南省/衡阳市/衡阳县/西渡镇/城东村"));
+  ASSERT_TRUE(places.loaded());
+  struct Case {
+    std::string what;
+    std::vector<std::string> next;  // the first cell's next candidates
+    std::vector<std::pair<std::pair<const char*, const char*>, int>> pairs;
+    bool glyphs;
+    std::string want;
+  } cases[] = {
+      {"鄱 17 % nearer", {"那", "鄱"}, {{{"邵", "鄱"}, -17}}, true, "鄱阳县公安局"},
+      {"鄱 farther", {"那", "鄱"}, {{{"邵", "鄱"}, 10}}, true, "邵阳县公安局"},
+      {"鄱 as near as the read", {"那", "鄱"}, {{{"邵", "鄱"}, 0}}, true, "邵阳县公安局"},
+      {"cells without glyphs", {"那", "鄱"}, {{{"邵", "鄱"}, -17}}, false, "邵阳县公安局"},
+      {"鄱 nearer but no candidate", {"那"}, {{{"邵", "鄱"}, -17}}, true, "邵阳县公安局"},
+      {"鄱 nearer past the fifth candidate",
+       {"那", "甲", "乙", "丙", "鄱"},
+       {{{"邵", "鄱"}, -17}},
+       true,
+       "邵阳县公安局"},
+      {"鄱 and 衡 both nearer", {"鄱", "衡"}, {{{"邵", "鄱"}, -17}, {{"邵", "衡"}, -5}}, true, "邵阳县公安局"},
+      {"a candidate nearer that spells no listed office", {"那"}, {{{"邵", "那"}, -30}}, true, "邵阳县公安局"},
+  };
+  for (const Case& c : cases) {
+    const PairLikeness likeness(c.pairs);
+    NewLineRecord record = Authority("邵阳县公安局", {{0, c.next}});
+    record.line.has_glyph.fill(c.glyphs);
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(record, &likeness)), c.want) << c.what;
+  }
+}
+
 // Districts with long names, two of them alike but for one character.
 mirrit::testing::PlaceListBuilder HebeiBranchPlaces() {
   return mirrit::testing::PlaceListBuilder()
