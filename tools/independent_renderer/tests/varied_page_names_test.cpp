@@ -448,5 +448,17 @@ TEST_F(IndependentPagesTest, VariedPagesNamesSpelledAgainByThePagesOwnCodeLines)
   }
 }
 
+// A surname read as nothing under its label read as no label (姓/Surname
+// read "斟SUM O"): the piece right above the given names' label is the
+// surname's value even unread, cut from its ink, and not the label above
+// it, which was spelled 毋 for 吴/WU. The surname exact.
+TEST_F(IndependentPagesTest, VariedPagesUnreadSurnameAboveTheGivenNamesLabel) {
+  ExpectFieldsExact({
+      {30014, "slot0", "吴 read 毋 from its label"},
+      {20442, "slot0", "吴 read 武"},
+      {26010, "slot0", "吴 read ?"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

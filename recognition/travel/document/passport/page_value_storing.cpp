@@ -482,12 +482,15 @@ int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlot
     }
     if (const int date = PrintedDateNumber(p.text)) dates.emplace_back(date, &p);
   }
-  // The surname is the value right above the given names' label.
+  // The surname is the value right above the given names' label, read or
+  // not: a surname read as nothing is cut from its ink by the code line's
+  // pinyin, and what lies above it is its own label (姓/Surname read
+  // "斟SUM O", not a label, was taken for 吴/WU and spelled 毋).
   for (const Piece& label : pieces) {
     if (!label.label.is_label || label.label.field != PageField::kGivenNames || filled[kSurnameSlot]) continue;
     const Piece* above = nullptr;
     for (const Piece& p : pieces) {
-      if (p.label.is_label || p.text.empty() || p.first <= label.last) continue;
+      if (p.label.is_label || p.first <= label.last) continue;
       if (std::abs(p.left - label.left) > kColumnSlack) continue;
       if (above == nullptr || p.first < above->first) above = &p;
     }
