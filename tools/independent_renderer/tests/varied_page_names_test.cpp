@@ -460,5 +460,16 @@ TEST_F(IndependentPagesTest, VariedPagesUnreadSurnameAboveTheGivenNamesLabel) {
   });
 }
 
+// Given names whose hanzi were put back or widened before they spelled
+// their pinyin, a homophone the reader put first where a core hanzi lies
+// nearer the glyph (鹏红 read 鹏虹, 东振振 read 东震振): weighed as names
+// spelled at once are. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesWidenedGivenNamesWeighedAgainstCoreHomophones) {
+  ExpectFieldsExact({
+      {24782, "slot2", "红 read 虹"},
+      {20783, "slot2", "振 read 震"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

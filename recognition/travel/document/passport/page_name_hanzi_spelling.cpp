@@ -345,6 +345,15 @@ void WidenName(const NameSpeller& speller, Piece& p, const std::string& name, bo
         if (unread[i]) characters[i] = far[i];
     }
   }
+  // Spelled now, a given name's hanzi are weighed against the homophones
+  // names draw on more as those spelled without widening are (鹏虹 read
+  // with 鹏 put back, 虹 the reader's first for a printed 红).
+  if (!surname) {
+    if (const auto spelled = SpellGivenNameByPinyin(characters, name, CommonGivenNameHanzi())) {
+      const std::vector<RegionBox> read_boxes(p.boxes.begin(), p.boxes.begin() + count);
+      PutNearerCommonHomophonesFirst(page, width, height, region, boxes, read_boxes, characters, *spelled, name);
+    }
+  }
   std::copy(characters.begin(), characters.end(), p.candidates.begin());
 }
 // A name's hanzi spelled by `name`, the code line's pinyin of it: hanzi
