@@ -471,5 +471,17 @@ TEST_F(IndependentPagesTest, VariedPagesWidenedGivenNamesWeighedAgainstCoreHomop
   });
 }
 
+// Names read as their Latin letters alone, the first misread because the
+// slash was read as it or boxed with it (尹/YIN read 1IN, 袁/YUAN read
+// WUAN, 洋/YANG read WANG): the ink before that letter, a hanzi wide, is the
+// hanzi part, spelled by the nearest hanzi its syllable calls for.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziLostBeforeAFirstLetterHoldingTheSlash) {
+  ExpectFieldsExact({
+      {26502, "slot0", "尹 read 1IN"},
+      {30539, "slot0", "袁 read WUAN"},
+      {24463, "slot2", "洋 read WANG"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

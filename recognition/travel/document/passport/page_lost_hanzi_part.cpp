@@ -186,13 +186,19 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
   const int glyph = bottom - top + 1, span = c1 - c0 + 1;
   if (glyph < 8) return {};
   const int least_slash = slash_read ? 0 : kLeastSlashTenths, most_slash = slash_read ? 0 : kMostSlashTenths;
-  if (10 * span < (kLeastHanziTenths * syllables + least_slash) * glyph ||
-      10 * span > (kMostHanziTenths * syllables + most_slash) * glyph)
-    return {};
+  if (10 * span > (kMostHanziTenths * syllables + most_slash) * glyph) return {};
+  // Too narrow for the hanzi and a slash, before a first letter misread:
+  // the slash was read as that letter or boxed with it (尹/YIN read 1IN,
+  // its Y unboxed; 袁/YUAN read WUAN, "/Y" boxed as one W), and the ink
+  // before it is the hanzi part alone.
+  const bool slash_in_letter = !slash_read && 10 * span < (kLeastHanziTenths * syllables + least_slash) * glyph &&
+                               p.chars[start].first != static_cast<unsigned char>(name[0]) &&
+                               10 * span >= kLeastHanziTenths * syllables * glyph;
+  if (!slash_in_letter && 10 * span < (kLeastHanziTenths * syllables + least_slash) * glyph) return {};
   // The slash not read: right of the palest column (the rightmost of
   // them) from two thirds of a glyph to a fifth before the ink's end.
   int hanzi_end = c1;
-  if (!slash_read) {
+  if (!slash_read && !slash_in_letter) {
     const int from = std::max(c0 + glyph / 2, c1 - 3 * glyph / 4), to = c1 - glyph / 5;
     if (to <= from) return {};
     const std::vector<int> slash_ink = layout.ColumnInks(layout.work, from, to, p.first, p.last);
@@ -209,7 +215,9 @@ std::vector<bool> RecoverLostHanziPart(Piece& p, const std::string& name, const 
   box.top = static_cast<int16_t>(top);
   box.bottom = static_cast<int16_t>(bottom);
   value.AddUnknownHanzi(box, cuts, syllables);
-  if (!slash_read) {
+  if (slash_in_letter) {
+    value.Add('/', first_letter);
+  } else if (!slash_read) {
     box.left = static_cast<int16_t>(hanzi_end + 1);
     box.right = static_cast<int16_t>(c1);
     value.Add('/', box);
