@@ -16,8 +16,10 @@ struct GivenNameReading {
 };
 
 // The hanzi common in given names that the readings table reads more ways,
-// with the readings a name gives them. Readings names take both ways (长
-// CHANG and ZHANG, 乐 LE and YUE) are kept both.
+// with the readings a name gives them, and look-alikes of such hanzi whose
+// old readings would let them pass for one (事 read ZI for a printed 梓).
+// Readings names take both ways (长 CHANG and ZHANG, 乐 LE and YUE) are
+// kept both.
 // clang-format off
 constexpr GivenNameReading kGivenNameReadings[] = {
     {"彬", "BIN"}, {"冰", "BING"}, {"波", "BO"}, {"才", "CAI"}, {"草", "CAO"}, {"超", "CHAO"},
@@ -32,7 +34,7 @@ constexpr GivenNameReading kGivenNameReadings[] = {
     {"勤", "QIN"}, {"青", "QING"},
     {"冉", "RAN"}, {"容", "RONG"}, {"蕊", "RUI"}, {"若", "RUO"}, {"莎", "SHA SUO"}, {"杉", "SHAN"},
     {"尚", "SHANG"}, {"胜", "SHENG"}, {"石", "SHI"}, {"舒", "SHU"}, {"淑", "SHU"}, {"斯", "SI"},
-    {"思", "SI"}, {"桃", "TAO"}, {"桐", "TONG"}, {"童", "TONG"}, {"完", "WAN"}, {"宛", "WAN"},
+    {"思", "SI"}, {"事", "SHI"}, {"桃", "TAO"}, {"桐", "TONG"}, {"童", "TONG"}, {"完", "WAN"}, {"宛", "WAN"},
     {"蔚", "WEI"}, {"熙", "XI"}, {"溪", "XI"}, {"喜", "XI"}, {"羡", "XIAN"}, {"宪", "XIAN"},
     {"信", "XIN"}, {"幸", "XING"}, {"研", "YAN"}, {"炎", "YAN"}, {"彦", "YAN"}, {"洋", "YANG"},
     {"叶", "YE"}, {"英", "YING"}, {"映", "YING"}, {"由", "YOU"}, {"有", "YOU"}, {"羽", "YU"},

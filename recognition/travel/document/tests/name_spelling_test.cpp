@@ -314,6 +314,10 @@ TEST(HanziReadings, GivenNameReadingsAreReadings) {
   EXPECT_TRUE(GivenNameReadsAs(Code("青"), "QING"));
   EXPECT_FALSE(GivenNameReadsAs(Code("强"), "JIANG"));
   EXPECT_TRUE(GivenNameReadsAs(Code("强"), "QIANG"));
+  // 事 kept an old reading ZI no name gives it: a 事 read for a printed 梓
+  // must not spell ZI.
+  EXPECT_FALSE(GivenNameReadsAs(Code("事"), "ZI"));
+  EXPECT_TRUE(GivenNameReadsAs(Code("事"), "SHI"));
 }
 
 // The list is GB2312 hanzi sorted by code, and holds the common hanzi of
