@@ -1,6 +1,7 @@
 #include "recognition/idcard/postprocess/place_reading.h"
 
 #include <string_view>
+#include <vector>
 
 namespace mirrit::idcard {
 namespace {
@@ -14,6 +15,7 @@ struct Spelling {
   int changes = 0;
   bool one_by_first = false;  // a name of one character by its first next candidate
   bool lost_first = false;    // the cells hold the name but its first character
+  std::vector<std::size_t> lost_marks;  // the name's characters (ascending) the cells lost: its 、
 };
 
 bool AllHanzi(std::string_view name) {
@@ -50,6 +52,47 @@ bool ParenthesisReadAsMark(std::string_view character, const std::string& read) 
 bool HanziZeroReadAsDigit(std::string_view character, const std::string& read) {
   static constexpr std::string_view kHanziZero = "\xA9\x96";  // 〇 in GBK
   return read == "00" && character == kHanziZero;
+}
+
+// Whether a cell read `read` is the listed `character` as printed, or as
+// the mark the classifier reads it as.
+bool ReadAsPrinted(std::string_view character, const std::string& read) {
+  return read == character || ParenthesisReadAsMark(character, read) || HanziZeroReadAsDigit(character, read);
+}
+
+// A listed name's enumeration comma 、 (乐山六、七村, 宛南新村第一、二) is a
+// short tick low in a cell of its own, which the line reader can lose
+// whole: 乐山六、七村 read 乐山六七村, a character's width of paper between 六
+// and 七 (tuning cards of documents 20001-21000 and 26001-27000, both
+// fronts). A name whose every other character the cells hold as printed,
+// in order and with no cell between them, is spelled with its 、 lost, and
+// each lost 、 gets a cell of its own. Only names of
+// kMinCharactersBesideMarks and more besides their marks, so that the
+// characters read as printed are evidence enough (in the place list every
+// name holding a 、 has four and more).
+constexpr std::string_view kEnumerationComma = "\xA1\xA2";  // 、 in GBK
+constexpr std::size_t kMinCharactersBesideMarks = 4;
+constexpr int kLostMarkCost = 1;
+
+bool SpellsWithMarksLost(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, Spelling* out) {
+  if (name.size() % 2 != 0) return false;
+  std::vector<std::size_t> lost;
+  std::size_t cell = at;
+  for (std::size_t j = 0; j < name.size() / 2; ++j) {
+    const std::string_view character = name.substr(2 * j, 2);
+    if (character == kEnumerationComma && (cell >= cells.size() || cells[cell].text != character)) {
+      lost.push_back(j);
+      continue;
+    }
+    if (cell >= cells.size() || !ReadAsPrinted(character, cells[cell].text)) return false;
+    ++cell;
+  }
+  if (lost.empty() || cell - at < kMinCharactersBesideMarks) return false;
+  out->length = cell - at;
+  out->cost = kLostMarkCost * static_cast<int>(lost.size());
+  out->changes = static_cast<int>(lost.size());
+  out->lost_marks = std::move(lost);
+  return true;
 }
 
 // A look-alike weighed by its glyph costs more than any candidate replaced.
@@ -206,9 +249,7 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
   bool by_candidates = true;
   for (std::size_t j = 0; j < length; ++j) {
     const std::string_view character = name.substr(2 * j, 2);
-    if (cells[at + j].text == character || ParenthesisReadAsMark(character, cells[at + j].text) ||
-        HanziZeroReadAsDigit(character, cells[at + j].text))
-      continue;
+    if (ReadAsPrinted(character, cells[at + j].text)) continue;
     if (j < echoed) {
       const int echo = EchoCost(cells[at + j], character, likeness);
       if (echo > 0) {
@@ -295,7 +336,8 @@ bool BestSpelling(const PlaceList& list, const std::vector<PlaceId>& choices, co
   for (const PlaceId p : choices) {
     Spelling s;
     if (!Spells(list.Name(p), cells, at, rule, &s, false, likeness, EchoedCharacters(list.Name(p), parent)) &&
-        !(join_pieces && SpellsByPieces(list.Name(p), cells, at, rule, &s)))
+        !(join_pieces && SpellsByPieces(list.Name(p), cells, at, rule, &s)) &&
+        !SpellsWithMarksLost(list.Name(p), cells, at, &s))
       continue;
     s.place = p;
     if (s.changes == 0) {
@@ -515,6 +557,10 @@ PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cel
     if (s.lost_first) {
       cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(at), PlaceCell{});
       reading.inserted.push_back(at);
+    }
+    for (const std::size_t j : s.lost_marks) {
+      cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(at + j), PlaceCell{});
+      reading.inserted.push_back(at + j);
     }
     const std::size_t length = name.size() / 2;
     for (std::size_t j = 0; j < length; ++j) {

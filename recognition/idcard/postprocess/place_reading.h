@@ -37,7 +37,9 @@
 // under it alone: its unit word read as printed and up to two of its other
 // characters misread where their glyphs lie near enough (日土县 read 日止县
 // before 热帮乡), or its first character lost (北京市 read 京市 before
-// 门头沟区); such a lost character gets a cell of its own.
+// 门头沟区); such a lost character gets a cell of its own. So does a
+// listed name's 、 the cells lost, every other character read as printed
+// (乐山六、七村 read 乐山六七村).
 #pragma once
 
 #include <cstddef>
@@ -94,8 +96,8 @@ struct PlaceReading {
   // taken out as pieces of the cell before them, which holds the
   // character they were cut from.
   std::vector<std::size_t> joined;
-  // The cells put in for a place's first character lost before them (their
-  // indices in the cells as returned, ascending), which hold it.
+  // The cells put in for a place's first character or a name's 、 lost
+  // (their indices in the cells as returned, ascending), which hold it.
   std::vector<std::size_t> inserted;
 };
 

@@ -239,7 +239,7 @@ void ListedPlaces(AddressCells& a) {
     a[*j - 1].width += a[*j].width;
     a.erase(a.begin() + static_cast<std::ptrdiff_t>(*j));
   }
-  // A place's first character lost: a cell of no glyph holds it.
+  // A place's first character or a name's 、 lost: a cell of no glyph holds it.
   for (const std::size_t j : read.inserted) {
     if (j > a.size()) break;
     AddressCell put;

@@ -537,6 +537,43 @@ TEST(PlaceReadingTest, AListedNamesHanziZeroReadAsADigit) {
   ExpectReadings(list, cases);
 }
 
+// A listed name's 、, lost by the line reader, is put back
+// where the cells hold every other character of the name as printed; a
+// name read otherwise besides, or not listed, is left as read.
+TEST(PlaceReadingTest, AListedNamesLostEnumerationCommaIsPutBack) {
+  const idcard::PlaceList list = PlaceListBuilder()
+                                     .Add("上海市//徐汇区/徐家汇街道/乐山六、七村")
+                                     .Add("上海市//徐汇区/徐家汇街道/乐山八、九村")
+                                     .Add("上海市//徐汇区/田林街道/田林五、六、七村")
+                                     .Add("上海市//徐汇区/枫林路街道/宛南新村第一、二")
+                                     .List();
+  const std::vector<ReadingCase> cases = {
+      {"lost", "上海市徐汇区徐家汇街道乐山六七村61组", {}, "上海市徐汇区徐家汇街道乐山六、七村61组", 4},
+      {"two lost", "上海市徐汇区田林街道田林五六七村12号", {}, "上海市徐汇区田林街道田林五、六、七村12号", 4},
+      {"one of two lost", "上海市徐汇区田林街道田林五、六七村12号", {}, "上海市徐汇区田林街道田林五、六、七村12号", 4},
+      {"at the name's end",
+       "上海市徐汇区枫林路街道宛南新村第一二7号",
+       {},
+       "上海市徐汇区枫林路街道宛南新村第一、二7号",
+       4},
+      {"as printed", "上海市徐汇区徐家汇街道乐山八、九村3号", {}, "上海市徐汇区徐家汇街道乐山八、九村3号", 4},
+      {"another character misread",
+       "上海市徐汇区徐家汇街道乐出六七村61组",
+       {},
+       "上海市徐汇区徐家汇街道乐出六七村61组",
+       3},
+      {"a village not listed", "上海市徐汇区徐家汇街道乐山七村5号", {}, "上海市徐汇区徐家汇街道乐山七村5号", 3},
+      {"a cell where the 、 stands",
+       "上海市徐汇区徐家汇街道乐山六1七村61组",
+       {},
+       "上海市徐汇区徐家汇街道乐山六1七村61组",
+       3},
+  };
+  ExpectReadings(list, cases);
+  std::vector<PlaceCell> cells = Cells("上海市徐汇区田林街道田林五六七村");
+  EXPECT_EQ(idcard::ReadListedPlaces(list, cells).inserted, (std::vector<std::size_t>{13, 15}));
+}
+
 TEST(PlaceReadingTest, AnEmptyListReadsNothing) {
   const idcard::PlaceList empty;
   std::vector<PlaceCell> cells = Cells("海南省三亚市古阳区", {{6, "吉"}});
