@@ -115,11 +115,24 @@ int32_t DigitHeight(const CardLineRecord& l) {
 // 小区竹号楼: 37 rows before a 号 of 41, as high as the line's digits of
 // 36-37, documents 26001-27000 of the varied cards): before its 号 the
 // whole number is also taken when no higher than the line's digits and
-// their tenth, where the line's hanzi stand 41-44.
-bool PairOfOnes(const CardLineRecord& l, int k, bool next_starts_digit) {
+// their tenth, where the line's hanzi stand 41-44. The number's last
+// digits wrapped onto the next line's start with its 号, after a digit
+// ending the line before (中山路3 | 11号 read 中山路3 | 复号: 50 columns by 34
+// rows beside a 号 of 46 by 41, 笪 among its candidates; varied print,
+// documents 30001-31000), are taken by the 号 alone: lower than it by a
+// tenth at least and no wider than a quarter over it, a look-alike of the
+// pair read or among the cell's candidates. An address sets nothing but a
+// number's digits between a digit and its 号.
+bool PairOfOnes(const CardLineRecord& l, int k, bool next_starts_digit, bool first_after_digit) {
   if (!l.Wide(k)) return false;
-  bool look_alike = false;
-  for (const char* pair : {"直", "且", "萁", "置", "重", "笪", "竹"}) look_alike = look_alike || l.Is(k, G(pair));
+  bool look_alike = false, among_candidates = false;
+  for (const char* pair : {"直", "且", "萁", "置", "重", "笪", "竹"}) {
+    look_alike = look_alike || l.Is(k, G(pair));
+    among_candidates = among_candidates || l.Alternative(k, G(pair));
+  }
+  if (first_after_digit && l.Is(k + 1, G("号")) && (look_alike || among_candidates) && 10 * l.H(k) <= 9 * l.H(k + 1) &&
+      4 * l.W(k) <= 5 * l.W(k + 1))
+    return true;
   if (!look_alike) return false;
   if (next_starts_digit && !l.Has(k + 1) && l.Wide(k - 1) && 10 * l.H(k) <= 9 * l.H(k - 1) &&
       5 * l.W(k) <= 6 * HanziWidth(l, k))
@@ -228,6 +241,27 @@ bool UnitWordPiece(const CardLineRecord& l, int k, bool next_starts_yuan) {
   if (l.R(k) <= l.L(k + 1) || 5 * l.H(k) > 4 * l.H(k - 1)) return false;
   const bool yuan_next = l.Has(k + 2) ? l.Is(k + 2, G("元")) : next_starts_yuan;
   return (l.Is(k + 1, G("单")) && yuan_next) || UnitWordCells(l, k + 1, next_starts_yuan)[0] != '\0';
+}
+
+// Whether cell k is the 元 of a unit's 单元 whose hooked right stroke was
+// cut off and read "1": the address so far ends with 单 (on this line or,
+// 元 wrapped to the next line's start, the line before), the cell holds 元
+// among its next candidates, and the "1" after it touches it and the two
+// stand no wider than a tenth over the line's other hanzi (4单 | 元372号 read
+// 4单 | 天1372号: 天 36 and the stroke 10 columns, touching, beside a 号 of
+// 46; varied print, documents 30001-31000). A room number's 1 behind a
+// whole 元 stands the gap between characters apart from it.
+bool YuanCutFromItsStroke(const std::string& last, const CardLineRecord& l, int k) {
+  const std::string dan = G("单");
+  if (last.size() < 2 || last.compare(last.size() - 2, 2, dan) != 0) return false;
+  if (!l.Wide(k) || l.Is(k, G("元")) || !l.Alternative(k, G("元")) || !l.Is(k + 1, "1")) return false;
+  std::vector<int32_t> widths;
+  for (int j = 0; l.Has(j); ++j)
+    if (j != k && l.Wide(j)) widths.push_back(l.W(j));
+  if (widths.empty()) return false;
+  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+  const int32_t hanzi = widths[widths.size() / 2];
+  return l.L(k + 1) <= l.R(k) && 10 * (l.R(k + 1) - l.L(k)) <= 11 * hanzi;
 }
 
 // Whether the text at byte `at` is `name` in every character but the one
@@ -438,6 +472,11 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       break;
     }
     if (SpeckDigit(l, k) || DigitSliver(l, k) || HanziSliver(l, k) || UnitWordPiece(l, k, next_starts_yuan)) continue;
+    if (YuanCutFromItsStroke(text.empty() ? before : text, l, k)) {
+      text += G("元");
+      ++k;
+      continue;
+    }
     if (const char* unit = UnitWordCells(l, k, next_starts_yuan); unit[0] != '\0') {
       text += unit;
       continue;
@@ -447,12 +486,12 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
       k += mark - 1;
       continue;
     }
-    if (PairOfOnes(l, k, next_starts_digit)) {
+    const std::string& last = text.empty() ? before : text;
+    const bool after_digit = !last.empty() && last.back() >= '0' && last.back() <= '9';
+    if (PairOfOnes(l, k, next_starts_digit, text.empty() && after_digit)) {
       text += "11";
       continue;
     }
-    const std::string& last = text.empty() ? before : text;
-    const bool after_digit = !last.empty() && last.back() >= '0' && last.back() <= '9';
     if (const char digit = DigitReadAsHanzi(l, k); digit != '\0') {
       text += digit;
     } else if (const std::string word = AfterNumberWord(l, k, after_digit); !word.empty()) {

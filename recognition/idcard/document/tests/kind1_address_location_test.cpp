@@ -281,6 +281,45 @@ TEST(FieldLocationTest, AfterNumberWordFromTheCellsCandidates) {
   };
   for (const Case& c : cases) EXPECT_EQ(AddressWithSecondLine(c.cells), c.address) << c.what;
 }
+// A house number's last digits, two 1s wrapped onto the next line's start
+// with their 号 and read as one hanzi there: taken after a digit ending
+// the line before, lower than the 号 and no wider than a quarter over it,
+// a look-alike of the pair read or among the cell's candidates.
+TEST(FieldLocationTest, PairOfOnesWrappedBeforeTheirMark) {
+  const Cell hao{"号", 590, 630};
+  struct Case {
+    const char* what;
+    std::vector<Cell> second;
+    Cell pair;
+    const char* address;
+  } cases[] = {
+      {"a pair look-alike among the candidates",
+       Cells("中山路3", 532),
+       {"复", 532, 576, 307, 341, '\0', "堂量笪"},
+       "北京市海淀区中关村大街中山路311号"},
+      {"read as a pair look-alike",
+       Cells("中山路3", 532),
+       {"直", 532, 576, 307, 341},
+       "北京市海淀区中关村大街中山路311号"},
+      {"no pair look-alike among the candidates",
+       Cells("中山路3", 532),
+       {"复", 532, 576, 307, 341, '\0', "堂量"},
+       "北京市海淀区中关村大街中山路3复号"},
+      {"of the 号's height",
+       Cells("中山路3", 532),
+       {"复", 532, 576, 0, 0, '\0', "堂量笪"},
+       "北京市海淀区中关村大街中山路3复号"},
+      {"wider than a quarter over the 号",
+       Cells("中山路3", 532),
+       {"复", 532, 584, 307, 341, '\0', "堂量笪"},
+       "北京市海淀区中关村大街中山路3复号"},
+      {"the line before ending with a hanzi",
+       Cells("中山路", 532),
+       {"复", 532, 576, 307, 341, '\0', "堂量笪"},
+       "北京市海淀区中关村大街中山路复号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddressWithLines(c.second, {c.pair, hao}), c.address) << c.what;
+}
 
 // A unit's 单 before 元 read as another hanzi, alone behind the unit's
 // number or joined to its serifed 1 into one wide hanzi behind 楼; the 元
@@ -327,6 +366,54 @@ TEST(FieldLocationTest, UnitWordStrokeReadAsOne) {
     EXPECT_EQ(AddressWithSecondLine(Join(Join(Cells("光明路3", 532), {c.one, c.rest}), Cells("元537室", 724))),
               c.address)
         << c.what;
+}
+
+// A unit's 元 whose hooked right stroke was cut off and read "1" touching
+// it, after 单 on its line or ending the line before: read as a hanzi with
+// 元 among its candidates, the two no wider than a tenth over the line's
+// other hanzi. A 1 apart from it, a cell without 元 among its candidates or
+// a 元 after no 单 are kept.
+TEST(FieldLocationTest, UnitWordYuanCutFromItsStroke) {
+  const std::vector<Cell> number = {{"3", 582, 600}, {"7", 604, 622}, {"2", 626, 644}, {"号", 648, 692}};
+  struct Case {
+    const char* what;
+    std::vector<Cell> second;
+    Cell yuan, stroke;
+    const char* address;
+  } cases[] = {
+      {"wrapped after 单",
+       Cells("14号楼4单", 532),
+       {"天", 532, 568, 0, 0, '\0', "夫元壳"},
+       {"1", 568, 578},
+       "北京市海淀区中关村大街14号楼4单元372号"},
+      {"the stroke apart",
+       Cells("14号楼4单", 532),
+       {"天", 532, 568, 0, 0, '\0', "夫元壳"},
+       {"1", 572, 578},
+       "北京市海淀区中关村大街14号楼4单天1372号"},
+      {"no 元 among the candidates",
+       Cells("14号楼4单", 532),
+       {"天", 532, 568, 0, 0, '\0', "夫壳"},
+       {"1", 568, 578},
+       "北京市海淀区中关村大街14号楼4单天1372号"},
+      {"after no 单",
+       Cells("14号楼4", 532),
+       {"天", 532, 568, 0, 0, '\0', "夫元壳"},
+       {"1", 568, 578},
+       "北京市海淀区中关村大街14号楼4天1372号"},
+      {"wider than the line's other hanzi",
+       Cells("14号楼4单", 532),
+       {"天", 520, 568, 0, 0, '\0', "夫元壳"},
+       {"1", 568, 578},
+       "北京市海淀区中关村大街14号楼4单天1372号"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AddressWithLines(c.second, Join({c.yuan, c.stroke}, number)), c.address) << c.what;
+  EXPECT_EQ(
+      AddressWithSecondLine(Join(Join(Cells("4单", 532), {{"天", 594, 630, 0, 0, '\0', "夫元壳"}, {"1", 630, 640}}),
+                                 {{"3", 644, 662}, {"号", 666, 710}})),
+      "北京市海淀区中关村大街4单元3号")
+      << "on the line of its 单";
 }
 
 // A card whose birth line was read past finding (its year and its month
