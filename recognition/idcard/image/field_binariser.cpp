@@ -208,8 +208,10 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
       const bool medium = length >= 15 && length <= 55 && run.end < w - 1 - 10;
       // Leading hairlines are looked for in a wider gap too, but only
       // within half a height of the text after it: further off lie the
-      // pale label's strokes.
-      const bool leading = leading_only && !medium && run.end + 1 < w;
+      // pale label's strokes. A newer front's nation stands after such a
+      // gap, and a serif 土 lost the halves of its two horizontals left of
+      // its stem there (read 止, the nation then fell to 汉).
+      const bool leading = keep_hairlines && !medium && run.end + 1 < w;
       if (!medium && !leading) continue;
       const int32_t first = leading ? std::max(run.start, run.end + 1 - h / 2) : run.start;
       const int tc = ColumnsThreshold(win, run.start - 5, run.end + 5);

@@ -29,12 +29,13 @@ int LowerOtsuThreshold(const int64_t hist[256]);
 // What becomes of pale thin strokes: left to the local thresholds, or, on
 // a text line whose print may be a serif face, pale horizontal hairlines
 // kept as ink (they read as strokes; the card's other lines and the model's
-// training prints keep the plain binarisation). kKeepLeadingHairlines keeps
-// only those in the gaps, there also in a gap wider than a character but
-// only up to half the window's height before the text after it: the
-// hairlines a character reaches left of its stems (王 left of its stem, 飞
-// its top stroke), where a pale label stands further left and its own
-// strokes are left to the thresholds.
+// training prints keep the plain binarisation). Both keeping modes look in
+// a gap wider than a character too, but only up to half the window's
+// height before the text after it: the hairlines a character reaches left
+// of its stems (王 left of its stem, 飞 its top stroke, 土 both its
+// horizontals), where a pale label stands further left and its own strokes
+// are left to the thresholds. kKeepLeadingHairlines keeps only those in
+// the gaps.
 enum class FieldStrokes { kPlain, kKeepPaleHairlines, kKeepLeadingHairlines };
 
 // Fills `out` with W x H bytes of 0/1 (1 = ink), the window's rows in

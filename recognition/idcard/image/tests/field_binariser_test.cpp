@@ -320,29 +320,33 @@ struct NameAfterPaleLabel {
 };
 
 TEST(BinariseFieldWindowTest, LeadingHairlinesKeptInAWideGapAndNotTheLabels) {
+  // The name after its label, and a newer front's nation after 民族 (a
+  // serif 土 reaches left of its stem with both horizontals): both ways of
+  // keeping hairlines keep the leading ones in the wide gap, and neither
+  // the label's.
   NameAfterPaleLabel line;
   const GreyFixture& img = line.img;
   ASSERT_GE(line.grey, line.threshold + 15);
   ASSERT_LT(line.grey, line.threshold + 30);
-  std::vector<uint8_t> plain, pale, leading;
+  std::vector<uint8_t> plain;
   BinariseFieldWindow(img.pixels.data(), img.width, img.height, &plain, 0, 0, 299, 49);
-  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &pale, 0, 0, 299, 49, FieldStrokes::kKeepPaleHairlines);
-  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &leading, 0, 0, 299, 49,
-                      FieldStrokes::kKeepLeadingHairlines);
-  for (const int32_t y : {9, 25, 40}) {
-    for (const int32_t x : {102, 110}) {
-      // The gap is no medium one: only the leading hairlines are kept.
-      EXPECT_FALSE(InkAt(plain, 300, 50, x, y)) << x << " " << y;
-      EXPECT_FALSE(InkAt(pale, 300, 50, x, y)) << x << " " << y;
-      EXPECT_TRUE(InkAt(leading, 300, 50, x, y)) << x << " " << y;
+  for (const FieldStrokes strokes : {FieldStrokes::kKeepPaleHairlines, FieldStrokes::kKeepLeadingHairlines}) {
+    std::vector<uint8_t> kept;
+    BinariseFieldWindow(img.pixels.data(), img.width, img.height, &kept, 0, 0, 299, 49, strokes);
+    const int mode = static_cast<int>(strokes);
+    for (const int32_t y : {9, 25, 40}) {
+      for (const int32_t x : {102, 110}) {
+        EXPECT_FALSE(InkAt(plain, 300, 50, x, y)) << x << " " << y;
+        EXPECT_TRUE(InkAt(kept, 300, 50, x, y)) << mode << " " << x << " " << y;
+      }
+      // The label's strokes, more than half a height before the stem, stay
+      // paper.
+      for (const int32_t x : {15, 25, 35}) EXPECT_FALSE(InkAt(kept, 300, 50, x, y)) << mode << " " << x << " " << y;
     }
-    // The label's strokes, more than half a height before the stem, stay
-    // paper.
-    for (const int32_t x : {15, 25, 35}) EXPECT_FALSE(InkAt(leading, 300, 50, x, y)) << x << " " << y;
+    // Between the hairlines the gap stays paper, and the stems are ink.
+    EXPECT_FALSE(InkAt(kept, 300, 50, 110, 17)) << mode;
+    EXPECT_TRUE(InkAt(kept, 300, 50, 121, 25)) << mode;
   }
-  // Between the hairlines the gap stays paper, and the stems are ink.
-  EXPECT_FALSE(InkAt(leading, 300, 50, 110, 17));
-  EXPECT_TRUE(InkAt(leading, 300, 50, 121, 25));
 }
 
 TEST(BinariseFieldWindow16Test, MatchesTheByteVersionAndBorders) {
