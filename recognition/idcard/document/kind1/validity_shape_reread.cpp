@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "recognition/idcard/document/fields/field_text.h"
 #include "recognition/idcard/document/kind1/field_location.h"
@@ -52,6 +53,43 @@ bool LabelWord(const CardLineRecord& l, int k) {
   return false;
 }
 
+// Whether a digit cell of the start other than a 1 stands far narrower
+// than the start's other such digits (their median width), or far wider
+// where a month or a day begins: a digit partly lost reads as another one
+// narrower (the 4 of 2000.04.16 read as a 6 17 columns wide beside digits
+// of 22-25), and a dot joined to the digit after it as another digit a dot
+// wider (.1 of 2004.01.11 read as a 3 27 wide beside 22-24).
+// On the tuning cards the shape read right the starts with a digit 0.74 of
+// the median and with a day's first digit 1.125 of it, and wrongly a start
+// the field rules had read right whose 8 stood 0.92 of it (22 beside 24,
+// 1986.01.14 read 1990.01.14); no start with a month's or day's first
+// digit wider than the median was read wrongly by its shape. The limits lie
+// between: four fifths, and seventeen sixteenths.
+constexpr int kMonthDigit = 4, kDayDigit = 6;
+bool DigitOfOddWidth(const CardLineRecord& l, int first, int32_t span_left) {
+  std::vector<int32_t> widths;
+  std::vector<int> places;
+  int digit = 0;
+  for (int k = first; l.Has(k) && l.R(k) < span_left; ++k) {
+    if (!l.DigitCell(k)) continue;
+    if (l.Byte(k, 0) != '1') {
+      widths.push_back(l.W(k));
+      places.push_back(digit);
+    }
+    ++digit;
+  }
+  if (widths.size() < 3) return false;
+  std::vector<int32_t> sorted = widths;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+  const int32_t median = sorted[sorted.size() / 2];
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    if (5 * widths[i] < 4 * median) return true;
+    const bool begins_month_or_day = places[i] == kMonthDigit || places[i] == kDayDigit;
+    if (begins_month_or_day && 16 * widths[i] > 17 * median) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int DottedStartCell(const CardLineRecord& l, int32_t span_left) {
@@ -79,7 +117,7 @@ bool DottedStartInDoubt(const CardLineRecord& l, const char* from, int32_t span_
     hanzi |= l.Wide(k);
     if (l.DigitCell(k)) digits += l.Byte(k, 0);
   }
-  if (hanzi || !ReadsAsCalendarDate(from)) return true;
+  if (hanzi || !ReadsAsCalendarDate(from) || DigitOfOddWidth(l, first, span_left)) return true;
   // Eight digit cells that name no month or day, or another start than
   // the one the field rules took from the line.
   return digits.size() == kDottedStartDigits && (!NamesMonthAndDay(digits) || !StartOfDigits(from, digits));

@@ -28,7 +28,10 @@ int DottedStartCell(const CardLineRecord& l, int32_t span_left);
 // Whether the dotted start of line `l`, read as `from`, ending before the
 // span found at column `span_left`, rests on cells that stand for no digit:
 // a start that names no day, a cell read as a hanzi between its first cell
-// (DottedStartCell) and its span, or eight digit cells whose month or day is
+// (DottedStartCell) and its span, a digit other than 1 under four fifths as
+// wide as the start's others (a digit partly lost) or a month's or day's
+// first digit over seventeen sixteenths as wide (a dot joined to it), or
+// eight digit cells whose month or day is
 // none (the start then taken from what is left of them) or that name
 // another start than `from` (dots of narrow print leave too little room to
 // be seen, and the field rules walked 1997.10.16 from its month's 1 into

@@ -404,6 +404,20 @@ TEST(ValidityRereadTest, DottedStartsInDoubt) {
        "2003/01/28", false},
       {"the label's pieces, a hanzi in the start",
        Join(Join(Cells("有效期", 412), Cells("11", 532, 12)), Cells("19960重6", 580)), "1996/06/20", true},
+      // Digits 18 wide: a 4 partly lost read as a narrow 6, a dot joined to
+      // the day's 1 read as a 3 a dot wider. A day's last digit as wide
+      // (bolder print) and a digit a little narrower stay.
+      {"a narrow digit",
+       Join(Join(Cells("有效期限", 412), Cells("20000", 572)), Join({{"6", 682, 694}}, Cells("16", 698))), "2000/06/16",
+       true},
+      {"a narrow digit a little narrower",
+       Join(Join(Cells("有效期限", 412), Cells("20000", 572)), Join({{"6", 682, 697}}, Cells("16", 701))), "2000/06/16",
+       false},
+      {"a day's first digit a dot wider",
+       Join(Join(Cells("有效期限", 412), Cells("200401", 572)), Join({{"3", 704, 726}}, Cells("1", 730))), "2004/01/31",
+       true},
+      {"a day's last digit as wide", Join(Join(Cells("有效期限", 412), Cells("1986011", 572)), {{"4", 726, 748}}),
+       "1986/01/14", false},
   };
   for (const Case& c : cases) {
     const CardLineRecord line = Line(c.cells, 190, 236);
