@@ -9,6 +9,8 @@
 #include "recognition/shared/vector_distance.h"
 #include "recognition/travel/model/ocr_tables.h"
 #include "recognition/travel/ocr/hanzi_classifier.h"
+#include "recognition/travel/ocr/latin_cell_reader.h"
+#include "recognition/travel/ocr/latin_class_codes.h"
 #include "recognition/travel/ocr/latin_glyph.h"
 #include "recognition/travel/ocr/region_binarisation.h"
 #include "recognition/travel/ocr/region_field_lines.h"
@@ -86,6 +88,26 @@ bool TextCharGlyphVector(const uint8_t* image, int image_width, int image_height
   BoxInRegion b;
   return vector != nullptr && BinariseForBox(image, image_width, image_height, region, box, &b) &&
          VectorOfBox(b, vector);
+}
+
+std::vector<int> TextCharLatinCodes(const uint8_t* image, int image_width, int image_height, const RegionBox& region,
+                                    const RegionBox& box) {
+  BoxInRegion b;
+  if (!BinariseForBox(image, image_width, image_height, region, box, &b)) return {};
+  uint8_t glyph[kGlyphBytes] = {};
+  int w = 0, h = 0;
+  if (!NormaliseGlyph64(LabelImage{b.reading.get(), b.width, b.height}, glyph, 0, SHRT_MAX - 1, b.left, b.top, b.right,
+                        b.bottom, &w, &h) ||
+      std::none_of(glyph, glyph + kGlyphBytes, [](uint8_t v) { return v != 0; }))
+    return {};
+  CandidateList candidates{};
+  RecogLatinGlyph(glyph, w, h, &candidates, 1);
+  std::vector<int> codes;
+  for (int k = 0; k < kCandidateCount; ++k) {
+    const int code = LatinClassCode(candidates.cls[k]);
+    if (code != 0 && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  return codes;
 }
 
 bool TextCharGlyphVariants(const uint8_t* image, int image_width, int image_height, const RegionBox& region,

@@ -1,7 +1,8 @@
 // One character's glyph measured against hanzi classes the classifier's
 // nearest clusters need not reach: a field whose text is known apart from
 // the glyphs (a name spelled by its pinyin) chooses among the hanzi that
-// fit that text.
+// fit that text. Likewise a box cut where a known text's letter would
+// stand is read alone by the Latin classifier.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,12 @@ namespace mirrit::travel {
 // outside the image or holds no ink.
 bool TextCharGlyphVector(const uint8_t* image, int image_width, int image_height, const RegionBox& region,
                          const RegionBox& box, uint8_t* vector);
+
+// The Latin characters the box of the text region reads as alone, by the
+// Latin classifier (capitals, digits and punctuation), nearest first;
+// empty when the box holds no glyph.
+std::vector<int> TextCharLatinCodes(const uint8_t* image, int image_width, int image_height, const RegionBox& region,
+                                    const RegionBox& box);
 
 // A character's glyph vectors as binarised and, for heavy print, with
 // only the darkest part of its ink kept. Heavy or blurred print fills a

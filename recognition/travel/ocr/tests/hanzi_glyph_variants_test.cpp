@@ -2,6 +2,8 @@
 // the test run generates once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -103,6 +105,42 @@ TEST_F(TextCharGlyphVariantsTest, HeavyPrintIsAlsoMeasuredByItsDarkestInk) {
   EXPECT_EQ(none.count, 0);
   EXPECT_FALSE(TextCharGlyphVariants(nullptr, kWidth, kHeight, region, box, &none));
   EXPECT_EQ(HanziClassDistance(none, kou_class), -1);
+}
+
+// A block capital drawn from strokes (rectangles: left, top, right,
+// bottom) in ink on paper, 24 pixels wide and 32 high at (20, 8).
+std::vector<uint8_t> BlockLetter(const std::vector<std::array<int, 4>>& strokes) {
+  std::vector<uint8_t> page(static_cast<std::size_t>(kWidth) * kHeight, kPaper);
+  for (const auto& [left, top, right, bottom] : strokes)
+    for (int y = 8 + top; y <= 8 + bottom; ++y)
+      for (int x = 20 + left; x <= 20 + right; ++x) page[static_cast<std::size_t>(y) * kWidth + x] = 20;
+  return page;
+}
+
+// A box read alone as Latin answers the letter it holds among the nearest
+// few characters, and nothing for a box with no ink.
+TEST_F(TextCharGlyphVariantsTest, ABoxReadAloneAsLatinAnswersItsLetter) {
+  const struct {
+    char letter;
+    std::vector<std::array<int, 4>> strokes;
+  } cases[] = {
+      {'I', {{9, 0, 14, 31}}},
+      {'H', {{0, 0, 5, 31}, {18, 0, 23, 31}, {0, 13, 23, 18}}},
+      {'E', {{0, 0, 5, 31}, {0, 0, 23, 5}, {0, 13, 20, 18}, {0, 26, 23, 31}}},
+      {'B', {{0, 0, 5, 31}, {0, 0, 19, 5}, {0, 13, 21, 18}, {0, 26, 21, 31}, {18, 3, 23, 28}}},
+  };
+  const RegionBox region = Box(0, 0, kWidth - 1, kHeight - 1);
+  const RegionBox box = Box(20, 8, 43, 39);
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> page = BlockLetter(c.strokes);
+    const std::vector<int> codes = TextCharLatinCodes(page.data(), kWidth, kHeight, region, box);
+    ASSERT_FALSE(codes.empty()) << c.letter;
+    const auto at = std::find(codes.begin(), codes.end(), c.letter);
+    EXPECT_LT(at - codes.begin(), 3) << c.letter << " read first as " << static_cast<char>(codes.front());
+  }
+  const std::vector<uint8_t> blank(static_cast<std::size_t>(kWidth) * kHeight, kPaper);
+  EXPECT_TRUE(TextCharLatinCodes(blank.data(), kWidth, kHeight, region, box).empty());
+  EXPECT_TRUE(TextCharLatinCodes(nullptr, kWidth, kHeight, region, box).empty());
 }
 
 }  // namespace
