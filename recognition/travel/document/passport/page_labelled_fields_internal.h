@@ -287,6 +287,11 @@ std::string SurnameHanzi(std::size_t hanzi_count);
 std::string SpelledHanzi(PageField field, const Piece& p, std::size_t hanzi_count, const KnownCodeLines& known);
 const std::string& CodeNameOfField(const CodeNames& names, PageField field);
 bool WidenPlace(const NameSpeller& speller, Piece& p);
+// The last column of a place's hanzi in its box: the box's own end, or for
+// a box wide enough for more than a hanzi (kMergedHanziTenths of `glyph`,
+// the hanzi boxed with the slash and pinyin after it) the palest column
+// 0.7-1.2 glyph heights from its left.
+int PlaceHanziBoxEnd(const PageLayout& layout, const Piece& p, const RegionBox& box, int glyph);
 void RereadHanziPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p,
                      const std::string& name);
 std::size_t HanziPartEnd(const Piece& p);
@@ -463,6 +468,13 @@ std::string CapitalsRead(const Piece& p);
 int ProvinceOfPlaceGlyphs(const NameSpeller& speller, const Piece& p, bool unmatched);
 
 // page_place_own_cuts.cpp
+// Widths of the capitals in thousandths of the hanzi's width (a hanzi
+// fills its em), 0 for what is no capital; the slash stands kSlashMillis
+// wide. The pinyin after a place's hanzi is as wide as its letters, so
+// where its hanzi end, and where each letter stands, follows from its
+// ink's width.
+int CapitalMillis(char letter);
+constexpr int kSlashMillis = 300;
 // A place read as none, its glyphs cut without a province in mind near
 // none: each province's hanzi cut where they would end in the place's
 // whole ink had it printed that province, and measured. Heavy print runs
@@ -481,6 +493,15 @@ int ProvinceOfOwnHanziCuts(const NameSpeller& speller, const Piece& p);
 // its JIAN one wide W). The province when one alone fits clearly best,
 // -1 otherwise.
 int ProvinceOfPinyinTail(const Piece& p);
+
+// page_place_pinyin_alone.cpp
+// A place whose hanzi give `province` (an index of the province list) but
+// whose pinyin was not read, boxed with its last hanzi (湖北/HUBEI read
+// 濑卿, its candidates giving 湖南): the pinyin after those hanzi tells it
+// among the provinces sharing a hanzi with it in its place (湖北 and 湖南,
+// 河北 and 河南), its letters read one at a time where each province's
+// would stand (see LettersReadInPlace). `province` when they do not tell.
+int ProvinceOfPinyinAfterHanzi(const NameSpeller& speller, const Piece& p, int province);
 
 // page_place_slash_box.cpp
 // A place read with no slash whose hanzi box, before other hanzi, is

@@ -127,6 +127,14 @@ const std::string& CodeNameOfField(const CodeNames& names, PageField field) {
   static const std::string kNone;
   return field == PageField::kSurname ? names.surname : field == PageField::kGivenNames ? names.given : kNone;
 }
+int PlaceHanziBoxEnd(const PageLayout& layout, const Piece& p, const RegionBox& box, int glyph) {
+  if (glyph <= 0 || 10 * (box.right - box.left + 1) < kMergedHanziTenths * glyph) return box.right;
+  const int from = box.left + kPlaceHanziEndFromTenths * glyph / 10;
+  const int to = std::min<int>(box.left + kPlaceHanziEndToTenths * glyph / 10, box.right - 2);
+  if (to <= from) return box.right;
+  const std::vector<int> ink = layout.ColumnInks(layout.work, from, to, p.first, p.last);
+  return from + static_cast<int>(std::min_element(ink.begin(), ink.end()) - ink.begin()) - 1;
+}
 // A place whose hanzi name no province, none fitting its candidates, and
 // whose Latin part does not tell one province alone: the hanzi the
 // provinces its pinyin lies nearest put where one read hanzi alone is off
@@ -147,17 +155,9 @@ bool WidenPlace(const NameSpeller& speller, Piece& p) {
   if (std::all_of(wanted.begin(), wanted.end(), [](const auto& w) { return w.empty(); })) return false;
   std::vector<RegionBox> boxes(p.boxes.begin(), p.boxes.begin() + count);
   // A hanzi boxed with the slash and pinyin after it (湖北/HUBEI read 湖卿,
-  // 卿 boxed 3.9 glyph heights wide) is measured by its own columns: up to
-  // the palest column 0.7-1.2 glyph heights from its box's left.
+  // 卿 boxed 3.9 glyph heights wide) is measured by its own columns.
   const int glyph = NameGlyphHeight(p, count);
-  for (RegionBox& box : boxes) {
-    if (glyph <= 0 || 10 * (box.right - box.left + 1) < kMergedHanziTenths * glyph) continue;
-    const int from = box.left + kPlaceHanziEndFromTenths * glyph / 10;
-    const int to = std::min<int>(box.left + kPlaceHanziEndToTenths * glyph / 10, box.right - 2);
-    if (to <= from) continue;
-    const std::vector<int> ink = speller.layout->ColumnInks(speller.layout->work, from, to, p.first, p.last);
-    box.right = static_cast<int16_t>(from + (std::min_element(ink.begin(), ink.end()) - ink.begin()) - 1);
-  }
+  for (RegionBox& box : boxes) box.right = static_cast<int16_t>(PlaceHanziBoxEnd(*speller.layout, p, box, glyph));
   const RegionBox region = RegionOf(p);
   WidenPlaceCandidates(speller.page, speller.layout->width, speller.layout->height, region, boxes, characters, wanted);
   std::copy(characters.begin(), characters.end(), p.candidates.begin());

@@ -14,17 +14,14 @@
 #include "recognition/travel/ocr/hanzi_glyph_choice.h"
 
 namespace mirrit::travel::labelled {
-namespace {
 
-// Widths of the capitals in thousandths of the hanzi's width (a hanzi
-// fills its em): the pinyin after a place's hanzi is as wide as its
-// letters, so where its hanzi end follows from its whole ink's width.
 int CapitalMillis(char letter) {
   static constexpr int kWidths[26] = {720, 670, 720, 720, 670, 610, 780, 780, 390, 500,  780, 670, 940,
                                       720, 780, 610, 780, 720, 560, 670, 720, 720, 1000, 720, 720, 670};
   return letter >= 'A' && letter <= 'Z' ? kWidths[letter - 'A'] : 0;
 }
-constexpr int kSlashMillis = 300;
+
+namespace {
 
 // The end of a province's hanzi in a place's whole ink from `c0` to `c1`
 // had it printed that province: the ink shared between its hanzi, slash

@@ -158,6 +158,21 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
   const auto latin = slash ? split + 1 : split;
   if (split != p.chars.end())
     for (auto it = latin; it != p.chars.end(); ++it) Append(after, it->first);
+  // A place whose hanzi name a province but whose pinyin was not read:
+  // the pinyin after them tells it among the provinces sharing a hanzi
+  // with it.
+  if ((field == PageField::kBirthPlace || field == PageField::kIssuePlace) && LettersOf(after).empty()) {
+    const ProvinceName* rows = ProvinceNames();
+    for (int i = 0; i < kProvinceCount; ++i) {
+      if (before != rows[i].chinese) continue;
+      const int told = ProvinceOfPinyinAfterHanzi(speller, p, i);
+      if (told == i) break;
+      const int middle = split != p.chars.end() ? split->second : p.right;
+      WriteSlot(slots->slot[slot], rows[told].chinese, p.left, middle, p.first, p.last);
+      WriteSlot(slots->slot[slot + 1], rows[told].pinyin, middle, p.right, p.first, p.last);
+      return;
+    }
+  }
   // A place naming no province as read, neither in hanzi nor in Latin:
   // the province its hanzi glyphs lie clearly nearest.
   // A place read as hanzi alone (its pinyin read as hanzi too, 潞南厕斛 of
