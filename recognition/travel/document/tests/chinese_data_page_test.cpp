@@ -282,66 +282,62 @@ TEST_F(ChineseDataPageTest, ANameReadAsNothingIsSpelledFromItsInk) {
   }
 }
 
-// A personal number printed as tight and spread runs its digits into a few
-// blots the reader takes for hanzi or marks, in its ink's core too: read
-// again with its ink parted into 18 even cells it reads whole, its birth
-// that of the code line.
-TEST_F(ChineseDataPageTest, APersonalNumberWhoseDigitsRunTogetherIsReadParted) {
-  for (const std::uint64_t seed : {700002ULL, 700005ULL, 700011ULL}) {
-    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+// Personal numbers printed tight and spread (each digit five columns
+// closer than the face sets it, its ink grown into its neighbours'), each
+// page one way the reading of slot 9 meets them:
+// - digits run into a few blots the reader takes for hanzi or marks, in
+//   the ink's core too: read again with the ink parted into 18 even cells
+//   the number reads whole, its birth that of the code line;
+// - a number under its own label read as nothing at all: read again in
+//   its ink's core (430782197806082258, 600527195402032534) or parted and
+//   mended by the vouched birth (592530200403094274) it reads whole;
+// - digits that held their check by chance with a birth other than code
+//   line 2's (359377199006031465 of 359377199806031463): a number answered
+//   that holds its check holds that birth, the vouched one.
+TEST_F(ChineseDataPageTest, TightAndSpreadPersonalNumbers) {
+  enum class Want { kExact, kNoOtherBirth };
+  struct Case {
+    std::uint64_t seed;
+    Want want;
+  };
+  const Case cases[] = {
+      // Digits run together, read parted.
+      {700002, Want::kExact},
+      {700005, Want::kExact},
+      {700011, Want::kExact},
+      // Read as nothing under the label, read again.
+      {700069, Want::kExact},
+      {700112, Want::kExact},
+      {700289, Want::kExact},
+      // Holding the check with another birth by chance.
+      {700075, Want::kNoOtherBirth},
+      {700254, Want::kNoOtherBirth},
+      {700260, Want::kNoOtherBirth},
+  };
+  for (const Case& c : cases) {
+    travelrender::ChinesePageStyle style =
+        travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, c.seed);
     style.value_spacing = -5;
     style.value_spread_64 = 160;
     style.personal_number = true;
     travelrender::ChinesePassportPage page;
     TravelDocSlots slots{};
-    ASSERT_EQ(Read(seed, style, &page, &slots), 0) << seed;
-    const auto number = std::find_if(page.fields.begin(), page.fields.end(),
-                                     [](const travelrender::PassportPageField& f) { return f.slot == 9; });
-    ASSERT_NE(number, page.fields.end()) << seed;
-    EXPECT_EQ(std::string(slots.slot[9].text), number->expected) << seed;
-  }
-}
-
-// Printed as tight and spread, a personal number under its own label is
-// read as nothing at all: read again in its ink's core (430782197806082258,
-// 600527195402032534) or parted and mended by the vouched birth
-// (592530200403094274) it reads whole.
-TEST_F(ChineseDataPageTest, APersonalNumberReadAsNothingUnderItsLabelIsReadAgain) {
-  for (const std::uint64_t seed : {700069ULL, 700112ULL, 700289ULL}) {
-    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
-    style.value_spacing = -5;
-    style.value_spread_64 = 160;
-    style.personal_number = true;
-    travelrender::ChinesePassportPage page;
-    TravelDocSlots slots{};
-    ASSERT_EQ(Read(seed, style, &page, &slots), 0) << seed;
-    const auto number = std::find_if(page.fields.begin(), page.fields.end(),
-                                     [](const travelrender::PassportPageField& f) { return f.slot == 9; });
-    ASSERT_NE(number, page.fields.end()) << seed;
-    EXPECT_EQ(std::string(slots.slot[9].text), number->expected) << seed;
-  }
-}
-
-// Printed so, these numbers were read as digits that held their check by
-// chance with a birth other than code line 2's (359377199006031465 of
-// 359377199806031463): a number answered that holds its check holds that
-// birth, the vouched one, in its birth digits.
-TEST_F(ChineseDataPageTest, APersonalNumberHoldingItsCheckWithAnotherBirthIsNoAnswer) {
-  for (const std::uint64_t seed : {700075ULL, 700254ULL, 700260ULL}) {
-    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
-    style.value_spacing = -5;
-    style.value_spread_64 = 160;
-    style.personal_number = true;
-    travelrender::ChinesePassportPage page;
-    TravelDocSlots slots{};
-    ASSERT_EQ(Read(seed, style, &page, &slots), 0) << seed;
-    const auto line2 = std::find_if(page.fields.begin(), page.fields.end(),
-                                    [](const travelrender::PassportPageField& f) { return f.slot == 16; });
-    ASSERT_NE(line2, page.fields.end()) << seed;
-    ASSERT_EQ(line2->expected.size(), 44u) << seed;
+    ASSERT_EQ(Read(c.seed, style, &page, &slots), 0) << c.seed;
+    const auto printed = [&](int slot) {
+      for (const travelrender::PassportPageField& field : page.fields)
+        if (field.slot == slot) return field.expected;
+      return std::string();
+    };
+    const std::string number = printed(9), line2 = printed(kCodeLine2Slot);
+    ASSERT_EQ(number.size(), 18u) << c.seed;
     const std::string read = slots.slot[9].text;
+    if (c.want == Want::kExact) {
+      EXPECT_EQ(read, number) << c.seed;
+      continue;
+    }
+    ASSERT_EQ(line2.size(), 44u) << c.seed;
     if (!HoldsResidentNumber(read)) continue;
-    EXPECT_EQ(read.substr(8, 6), line2->expected.substr(13, 6)) << seed << " " << read;
+    EXPECT_EQ(read.substr(8, 6), line2.substr(13, 6)) << c.seed << " " << read;
   }
 }
 

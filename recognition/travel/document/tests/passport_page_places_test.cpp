@@ -171,34 +171,50 @@ TEST(PassportPageFields, APersonalNumbersCheckXReadAsTwoOnesIsAnX) {
   }
 }
 
+// A number rule that reads a personal number's characters and box widths
+// with the vouched birth (YYYYMMDD): the number it makes, or empty.
+using BirthRule = std::string (*)(const std::vector<std::string>&, const std::vector<int>&, const std::string&);
+
+// One reading for a birth rule: what it shows, the characters read with
+// their box widths, the vouched birth, the number wanted (empty: none).
+struct BirthRuleCase {
+  const char* what;
+  BoxedChars read;
+  const char* birth;
+  const char* want;
+};
+
+void ExpectBirthRule(BirthRule rule, const std::vector<BirthRuleCase>& cases) {
+  for (const BirthRuleCase& c : cases) {
+    const auto [chars, widths] = CharsAndWidths(c.read);
+    EXPECT_EQ(rule(chars, widths, c.birth), c.want) << c.what;
+  }
+}
+
+// Each character of `text` in a box a digit (20 columns) wide.
+BoxedChars EvenDigits(const std::string& text) {
+  return Boxed(text, [](std::size_t, char) { return 20; });
+}
+
 // A personal number read a digit short where its boxes show the digit
 // went: two digits boxed as one (a box twice a digit wide, 21 read 1) or a
 // digit read as a blank. The digit put back there when one digit alone
 // makes the number hold its check and the birth; a digit short anywhere
 // else, or a number that holds already, is left.
 TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowItWent) {
-  struct Case {
-    const char* what;
-    BoxedChars read;  // character and box width
-    const char* birth;
-    const char* want;
-  };
-  const auto digits = [](const std::string& text) { return Boxed(text, [](std::size_t, char) { return 20; }); };
   const auto widened = [](BoxedChars chars, std::size_t at, int width) {
     chars[at].second = width;
     return chars;
   };
-  const Case cases[] = {
-      {"21 boxed as one read 1", widened(digits("37020193406072380"), 5, 38), "19340607", "370202193406072380"},
-      {"a 2 read as a blank", With(digits("51134193410199342"), 4, " ", 20), "19341019", "511324193410199342"},
-      {"no box tells where", digits("37020193406072380"), "19340607", ""},
-      {"the birth not in place", widened(digits("37020193406072380"), 5, 38), "19340608", ""},
-      {"holding as read", widened(digits("370202193406072380"), 5, 38), "19340607", ""},
-  };
-  for (const Case& c : cases) {
-    const auto [chars, widths] = CharsAndWidths(c.read);
-    EXPECT_EQ(NumberWithDigitLostAtItsBox(chars, widths, c.birth), c.want) << c.what;
-  }
+  ExpectBirthRule(
+      NumberWithDigitLostAtItsBox,
+      {
+          {"21 boxed as one read 1", widened(EvenDigits("37020193406072380"), 5, 38), "19340607", "370202193406072380"},
+          {"a 2 read as a blank", With(EvenDigits("51134193410199342"), 4, " ", 20), "19341019", "511324193410199342"},
+          {"no box tells where", EvenDigits("37020193406072380"), "19340607", ""},
+          {"the birth not in place", widened(EvenDigits("37020193406072380"), 5, 38), "19340608", ""},
+          {"holding as read", widened(EvenDigits("370202193406072380"), 5, 38), "19340607", ""},
+      });
 }
 
 // A personal number that stands as 18 cells once its slivers are dropped,
@@ -208,30 +224,23 @@ TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowI
 // read is not the birth's, when two digits outside the birth are unread,
 // or when the cells are not 18.
 TEST(PassportPageFields, APersonalNumbersUnreadDigitsAreToldByTheBirthAndTheCheck) {
-  struct Case {
-    const char* what;
-    BoxedChars read;  // character and box width
-    const char* birth;
-    const char* want;
-  };
-  const auto digits = [](const std::string& text) { return Boxed(text, [](std::size_t, char) { return 20; }); };
-  const Case cases[] = {
-      {"a blank before the check, a sliver before it", With(With(digits("45010320070228098"), 16, " ", 16), 16, "1", 6),
-       "20070228", "450103200702280938"},
-      {"a blank in the birth and one before the check", digits("330106194 07125 2X"), "19470712", "33010619470712572X"},
-      {"a mark in the region", With(digits("32102200911207205"), 2, G("●"), 22), "20091120", "320102200911207205"},
-      {"the check character a hanzi", With(digits("37132119980821021"), 17, G("冰"), 24), "19980821",
-       "371321199808210216"},
-      {"two unread outside the birth", digits("3 0106194707125 2X"), "19470712", ""},
-      {"a birth digit read otherwise", digits("330106194 07135 2X"), "19470712", ""},
-      {"a mark two digits wide", With(digits("3212200911207205"), 2, G("●"), 40), "20091120", ""},
-      {"seventeen cells", digits("45010320070228 98"), "20070228", ""},
-      {"an X before the check", digits("4501032007022809X "), "20070228", ""},
-  };
-  for (const Case& c : cases) {
-    const auto [chars, widths] = CharsAndWidths(c.read);
-    EXPECT_EQ(NumberWithUnreadDigitSolved(chars, widths, c.birth), c.want) << c.what;
-  }
+  ExpectBirthRule(
+      NumberWithUnreadDigitSolved,
+      {
+          {"a blank before the check, a sliver before it",
+           With(With(EvenDigits("45010320070228098"), 16, " ", 16), 16, "1", 6), "20070228", "450103200702280938"},
+          {"a blank in the birth and one before the check", EvenDigits("330106194 07125 2X"), "19470712",
+           "33010619470712572X"},
+          {"a mark in the region", With(EvenDigits("32102200911207205"), 2, G("●"), 22), "20091120",
+           "320102200911207205"},
+          {"the check character a hanzi", With(EvenDigits("37132119980821021"), 17, G("冰"), 24), "19980821",
+           "371321199808210216"},
+          {"two unread outside the birth", EvenDigits("3 0106194707125 2X"), "19470712", ""},
+          {"a birth digit read otherwise", EvenDigits("330106194 07135 2X"), "19470712", ""},
+          {"a mark two digits wide", With(EvenDigits("3212200911207205"), 2, G("●"), 40), "20091120", ""},
+          {"seventeen cells", EvenDigits("45010320070228 98"), "20070228", ""},
+          {"an X before the check", EvenDigits("4501032007022809X "), "20070228", ""},
+      });
 }
 
 TEST(ProvinceNames, RowsAreGbkOfTheirNames) {
