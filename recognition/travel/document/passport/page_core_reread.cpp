@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/passport/page_fields.h"
 #include "recognition/travel/document/passport/page_labelled_fields_internal.h"
 #include "recognition/travel/document/passport/province_names.h"
@@ -177,13 +178,13 @@ bool TellsProvince(const std::string& text) {
 }
 
 // A personal number failing its check that the birth of code line 2
-// (`line2`, whose checks hold) mends, in either century: a digit lost or
-// doubled, or birth digits misread (see NumberMendedByBirth).
+// (`line2`, whose checks hold) mends, in either century it may be: a digit
+// lost or doubled, or birth digits misread (see NumberMendedByBirth).
 bool MendsByVouchedBirth(const std::string& number, const char* line2) {
-  constexpr std::size_t kBirthAt = 13, kBirthDigits = 6;
-  if (line2 == nullptr || !CodeLineTwoHolds(line2)) return false;
-  const std::string yymmdd(line2 + kBirthAt, kBirthDigits);
-  return !NumberMendedByBirth(number, "19" + yymmdd).empty() || !NumberMendedByBirth(number, "20" + yymmdd).empty();
+  if (line2 == nullptr) return false;
+  const std::vector<std::string> births = VouchedBirthsOfCodeLine(line2, TodayNumber());
+  return std::any_of(births.begin(), births.end(),
+                     [&](const std::string& birth) { return !NumberMendedByBirth(number, birth).empty(); });
 }
 
 // How far a value read as `p` passes the checks of its field: wholly; a

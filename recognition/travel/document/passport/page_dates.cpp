@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "recognition/travel/document/code_line_decoding.h"
 #include "recognition/travel/document/dates/date_centuries.h"
@@ -202,6 +203,15 @@ std::string CenturyCertainCodeDate(const std::string& line2, bool birth, int tod
   const bool certain = birth ? in_2000s > today : in_2000s <= today + kTenYears;
   if (!certain) return {};
   return Two(code.dd) + "/" + Two(code.mm) + "/" + (birth ? "19" : "20") + Two(code.yy);
+}
+
+std::vector<std::string> VouchedBirthsOfCodeLine(const std::string& line2, int today) {
+  if (!CodeLineTwoHolds(line2)) return {};
+  const std::string yymmdd = line2.substr(kBirthAt, 6);
+  const ShortDate code = ShortDateOfCode(yymmdd.c_str());
+  std::vector<std::string> births{"19" + yymmdd};
+  if (FullDateNumber(2000 + code.yy, code.mm, code.dd) <= today) births.push_back("20" + yymmdd);
+  return births;
 }
 
 void TakeIssueDateOfValidity(TravelDocSlots* slots, const std::string& issue_read) {

@@ -107,6 +107,12 @@ void TakeVouchedCodeDates(TravelDocSlots* slots);
 // only the print tells the century then.
 std::string CenturyCertainCodeDate(const std::string& line2, bool birth, int today);
 
+// The births (YYYYMMDD) the birth of code line 2 (`line2`, whose checks
+// hold) may be, the century left to the reader: in the 1900s, and in the
+// 2000s unless that lies after `today` (YYYYMMDD): no holder is born after
+// the day the page is read. None when the line does not hold.
+std::vector<std::string> VouchedBirthsOfCodeLine(const std::string& line2, int today);
+
 // Where code line 2 holds, a personal number (slot 9) whose check
 // character fails and whose birth digits (YYYYMMDD) are one or two off
 // the vouched birth (slot 5; 19850802 read 19860802) takes the birth's

@@ -15,6 +15,7 @@
 
 #include "recognition/shared/chinese_surnames.h"
 #include "recognition/shared/common_given_name_hanzi.h"
+#include "recognition/travel/document/dates/date_centuries.h"
 #include "recognition/travel/document/dates/issue_by_expiry.h"
 #include "recognition/travel/document/passport/code_name_match.h"
 #include "recognition/travel/document/passport/hanzi_readings.h"
@@ -142,32 +143,50 @@ std::string NumberWithoutSlivers(const Piece& p) {
   const std::string x = NumberWithCheckXReadAsTwoOnes(chars, widths);
   return x.empty() ? PersonalNumberWithoutSlivers(chars, widths) : x;
 }
+namespace {
+
+// What `rule` makes of a number with the one birth among `births` that
+// gives it anything; empty when none or several do.
+template <typename Rule>
+std::string OfOneBirthAlone(const std::vector<std::string>& births, Rule rule) {
+  std::string made;
+  int found = 0;
+  for (const std::string& birth : births)
+    if (std::string number = rule(birth); !number.empty()) {
+      made = std::move(number);
+      ++found;
+    }
+  return found == 1 ? made : std::string();
+}
+
+}  // namespace
+
 std::string NumberWithDigitPutBack(const Piece& p, const char* line2) {
   const std::string read = NumberWithoutSlivers(p);
   if (p.boxes.size() != p.chars.size() || line2 == nullptr || !CodeLineTwoHolds(line2)) return read;
-  // The birth of code line 2 (YYMMDD at 13) in either century.
+  // The birth of code line 2 (YYMMDD at 13), in each century it may be.
   const std::string yymmdd(line2 + 13, 6);
+  const std::vector<std::string> births = VouchedBirthsOfCodeLine(line2, TodayNumber());
   // A number read a digit short may hold its check by chance once the
   // cleaning gives it the X its 17 call for: not with the birth in place.
   const std::string cleaned = CleanedPersonalNumber(read);
   if (HoldsResidentNumber(cleaned) && cleaned.compare(8, 6, yymmdd) == 0) return read;
   const auto [chars, widths] = CharsAndWidths(p);
-  const std::string nineteen = NumberWithDigitLostAtItsBox(chars, widths, "19" + yymmdd);
-  const std::string twenty = NumberWithDigitLostAtItsBox(chars, widths, "20" + yymmdd);
-  if (nineteen.empty() != twenty.empty()) return nineteen.empty() ? twenty : nineteen;
+  const std::string put_back = OfOneBirthAlone(
+      births, [&](const std::string& birth) { return NumberWithDigitLostAtItsBox(chars, widths, birth); });
+  if (!put_back.empty()) return put_back;
   // One the finishing mends by the vouched birth is left to it.
-  if (!NumberMendedByBirth(cleaned, "19" + yymmdd).empty() || !NumberMendedByBirth(cleaned, "20" + yymmdd).empty())
+  if (std::any_of(births.begin(), births.end(),
+                  [&](const std::string& birth) { return !NumberMendedByBirth(cleaned, birth).empty(); }))
     return read;
   const std::string solved = NumberSolvedByBirth(p, line2);
   return solved.empty() ? read : solved;
 }
 std::string NumberSolvedByBirth(const Piece& p, const char* line2) {
   if (p.boxes.size() != p.chars.size() || line2 == nullptr || !CodeLineTwoHolds(line2)) return {};
-  const std::string yymmdd(line2 + 13, 6);
   const auto [chars, widths] = CharsAndWidths(p);
-  const std::string nineteen = NumberWithUnreadDigitSolved(chars, widths, "19" + yymmdd);
-  const std::string twenty = NumberWithUnreadDigitSolved(chars, widths, "20" + yymmdd);
-  return nineteen.empty() == twenty.empty() ? std::string() : nineteen.empty() ? twenty : nineteen;
+  return OfOneBirthAlone(VouchedBirthsOfCodeLine(line2, TodayNumber()),
+                         [&](const std::string& birth) { return NumberWithUnreadDigitSolved(chars, widths, birth); });
 }
 
 }  // namespace mirrit::travel::labelled

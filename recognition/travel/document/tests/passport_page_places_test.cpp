@@ -51,6 +51,7 @@ BoxedChars With(BoxedChars chars, std::size_t at, const std::string& ch, int wid
 
 using testing::CodeLine2;
 using testing::G;
+using testing::HeldLine2;
 using testing::kLine1;
 using testing::PageSlots;
 
@@ -241,6 +242,86 @@ TEST(PassportPageFields, APersonalNumbersUnreadDigitsAreToldByTheBirthAndTheChec
           {"seventeen cells", EvenDigits("45010320070228 98"), "20070228", ""},
           {"an X before the check", EvenDigits("4501032007022809X "), "20070228", ""},
       });
+}
+
+// The births code line 2's YYMMDD may be: the 1900s always, the 2000s up
+// to the day of reading and never after it; none for a line whose checks
+// fail.
+TEST(PassportPageFields, AVouchedBirthIsNeverAfterTheDayOfReading) {
+  struct Case {
+    const char* what;
+    std::string line2;
+    int today;
+    std::vector<std::string> want;
+  };
+  std::string broken = HeldLine2("140730", "300101");
+  broken[14] = broken[14] == '9' ? '8' : '9';
+  const Case cases[] = {
+      {"2014 past", HeldLine2("140730", "300101"), 20261218, {"19140730", "20140730"}},
+      {"2047 to come", HeldLine2("470712", "300101"), 20261218, {"19470712"}},
+      {"born today", HeldLine2("261218", "361217"), 20261218, {"19261218", "20261218"}},
+      {"born tomorrow", HeldLine2("261219", "361218"), 20261218, {"19261219"}},
+      {"checks failing", broken, 20261218, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VouchedBirthsOfCodeLine(c.line2, c.today), c.want) << c.what;
+}
+
+// A personal number's piece as read: each character in a box as wide as
+// given, side by side.
+labelled::Piece NumberPiece(const BoxedChars& read) {
+  labelled::Piece p;
+  int left = 100;
+  for (const auto& [ch, width] : read) {
+    p.text += ch;
+    p.chars.emplace_back(static_cast<uint8_t>(ch[0]), left);
+    p.boxes.push_back({.top = 10,
+                       .left = static_cast<int16_t>(left),
+                       .right = static_cast<int16_t>(left + width - 1),
+                       .bottom = 40,
+                       .tag = 0});
+    left += width + 2;
+  }
+  p.right = left;
+  p.last = 40;
+  return p;
+}
+
+// The vouched birth puts back a digit where its box shows it went, or
+// tells digits left unread, in either century it may be, and only when
+// one century alone does: a holder is never born after the day of
+// reading, so a birth in 2047 stands for 1947 alone (these hold until
+// 2047), while 2014 may be 1914 or 2014.
+TEST(PassportPageFields, APersonalNumberIsMendedByNoBirthAfterTheDayOfReading) {
+  const auto widened = [](BoxedChars chars, std::size_t at, int width) {
+    chars[at].second = width;
+    return chars;
+  };
+  struct Case {
+    const char* what;
+    const char* birth;  // YYMMDD of code line 2
+    BoxedChars read;
+    const char* put_back;  // NumberWithDigitPutBack
+    const char* solved;    // NumberSolvedByBirth
+  };
+  const Case cases[] = {
+      {"a digit lost at its box, in 2014", "140730", widened(EvenDigits("31115201407305927"), 2, 38),
+       "310115201407305927", ""},
+      {"a digit lost at its box, only in 2047", "470712", widened(EvenDigits("3301062047071270X"), 13, 38),
+       "3301062047071270X", ""},
+      {"century and a digit unread, 1947 alone", "470712", EvenDigits("330106  47071257 X"), "33010619470712572X",
+       "33010619470712572X"},
+      {"century and a digit unread, 1914 or 2014", "140730", EvenDigits("310115  14073059 7"), "310115  14073059 7",
+       ""},
+      {"century and a digit unread, 2014 alone", "140730", EvenDigits("310115  1407305 27"), "310115201407305927",
+       "310115201407305927"},
+  };
+  for (const Case& c : cases) {
+    const std::string line2 = HeldLine2(c.birth, "300101");
+    ASSERT_TRUE(CodeLineTwoHolds(line2)) << c.what;
+    const labelled::Piece p = NumberPiece(c.read);
+    EXPECT_EQ(labelled::NumberWithDigitPutBack(p, line2.c_str()), c.put_back) << c.what;
+    EXPECT_EQ(labelled::NumberSolvedByBirth(p, line2.c_str()), c.solved) << c.what;
+  }
 }
 
 TEST(ProvinceNames, RowsAreGbkOfTheirNames) {
