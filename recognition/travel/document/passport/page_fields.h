@@ -172,8 +172,9 @@ std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, c
 // A personal number read as `chars` (GBK, one character each) of boxes
 // `widths` columns wide that stands as 18 cells, slivers dropped: a digit
 // or an X each, or a digit unread (a blank about a digit wide, a mark or
-// hanzi no wider than a digit and a third). Every birth digit read is
-// that of the vouched birth YYYYMMDD `birth`, and those unread take it;
+// hanzi no wider than a digit and a third), or two (a blank as wide as
+// two digits boxed as one). Every birth digit read is that of the vouched
+// birth YYYYMMDD `birth`, and those unread take it;
 // one digit unread outside the birth is the one its check character calls
 // for. That number when it holds its check; empty otherwise, and when two
 // digits or more are unread outside the birth.

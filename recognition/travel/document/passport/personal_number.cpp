@@ -185,16 +185,20 @@ std::string NumberWithUnreadDigitSolved(const std::vector<std::string>& chars, c
   const int median = MedianDigitWidth(chars, widths);
   if (median < 0) return {};
   // A blank 0.7 of a digit wide or wider stands for a digit read as
-  // nothing; a mark or a hanzi no wider than a digit and a third for one
-  // digit read as something else; a sliver (under a third of a digit) for
-  // no digit at all.
-  constexpr int kSliverShare = 3, kBlankDigitTenths = 7, kOneGlyphTenths = 13;
+  // nothing, one as wide as two digits boxed as one (1.8 digits measured:
+  // 34 columns of a 19-column median, 51 read as a blank) for two; a mark
+  // or a hanzi no wider than a digit and a third for one digit read as
+  // something else; a sliver (under a third of a digit) for no digit at all.
+  constexpr int kSliverShare = 3, kBlankDigitTenths = 7, kTwoDigitsTenths = 16, kOneGlyphTenths = 13;
   constexpr char kUnread = '?';
   std::string cells;
   for (std::size_t k = 0; k < chars.size(); ++k) {
     if (kSliverShare * widths[k] < median) continue;
     if (chars[k] == " ") {
-      if (10 * widths[k] >= kBlankDigitTenths * median) cells += kUnread;
+      if (10 * widths[k] >= kTwoDigitsTenths * median)
+        cells += std::string(2, kUnread);
+      else if (10 * widths[k] >= kBlankDigitTenths * median)
+        cells += kUnread;
       continue;
     }
     const std::string digit = chars[k].size() == 1 ? CleanedPersonalNumber(chars[k]) : std::string("?");

@@ -219,11 +219,11 @@ TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowI
 }
 
 // A personal number that stands as 18 cells once its slivers are dropped,
-// some digits unread (a blank a digit wide, a mark or hanzi no wider than
-// a digit and a third): the vouched birth gives those of its birth, and
-// the check character the one unread outside it. Left when a birth digit
-// read is not the birth's, when two digits outside the birth are unread,
-// or when the cells are not 18.
+// some digits unread (a blank a digit wide, two digits wide for two, a
+// mark or hanzi no wider than a digit and a third): the vouched birth
+// gives those of its birth, and the check character the one unread
+// outside it. Left when a birth digit read is not the birth's, when two
+// digits outside the birth are unread, or when the cells are not 18.
 TEST(PassportPageFields, APersonalNumbersUnreadDigitsAreToldByTheBirthAndTheCheck) {
   ExpectBirthRule(
       NumberWithUnreadDigitSolved,
@@ -236,6 +236,10 @@ TEST(PassportPageFields, APersonalNumbersUnreadDigitsAreToldByTheBirthAndTheChec
            "320102200911207205"},
           {"the check character a hanzi", With(EvenDigits("37132119980821021"), 17, G("冰"), 24), "19980821",
            "371321199808210216"},
+          {"a blank two digits wide before the birth", With(EvenDigits("3101197505059863"), 5, " ", 36), "19750505",
+           "310115197505059863"},
+          {"a blank two digits wide, both outside the birth", With(EvenDigits("3101199003218640"), 4, " ", 40),
+           "19900321", ""},
           {"two unread outside the birth", EvenDigits("3 0106194707125 2X"), "19470712", ""},
           {"a birth digit read otherwise", EvenDigits("330106194 07135 2X"), "19470712", ""},
           {"a mark two digits wide", With(EvenDigits("3212200911207205"), 2, G("●"), 40), "20091120", ""},
