@@ -502,6 +502,10 @@ int ProvinceOfPinyinTail(const Piece& p);
 // 河北 and 河南), its letters read one at a time where each province's
 // would stand (see LettersReadInPlace). `province` when they do not tell.
 int ProvinceOfPinyinAfterHanzi(const NameSpeller& speller, const Piece& p, int province);
+// Of `provinces` (indices of the province list), the one whose pinyin's
+// letters read in place in the place's whole ink miss fewest, by
+// kLeastMissMargin fewer than every other's; -1 when none does.
+int ProvinceOfPinyinInPlace(const NameSpeller& speller, const Piece& p, const std::vector<int>& provinces);
 
 // page_place_slash_box.cpp
 // A place read with no slash whose hanzi box, before other hanzi, is

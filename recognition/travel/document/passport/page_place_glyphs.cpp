@@ -439,7 +439,15 @@ int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool un
     }
     return ties == 0 ? nearest : -1;
   }
-  return kNearerTenths * mean_of(second) >= 10 * mean_of(best) ? best : -1;
+  if (kNearerTenths * mean_of(second) >= 10 * mean_of(best)) return best;
+  // Nor a tenth nearer: the pinyin printed after the hanzi, its letters
+  // read where each of those provinces' would stand, tells them apart
+  // (江苏/JIANGSU read 岫, its hanzi lying a tenth further from 江西's
+  // glyphs only: 2 of JIANGSU's letters missed, 4 of JIANGXI's).
+  std::vector<int> tied;
+  for (int i = 0; i < kProvinceCount; ++i)
+    if (mean_of(i) >= 0 && kNearerFifths * mean_of(i) <= 5 * mean_of(best)) tied.push_back(i);
+  return ProvinceOfPinyinInPlace(speller, p, tied);
 }
 
 }  // namespace

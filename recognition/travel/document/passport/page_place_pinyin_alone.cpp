@@ -127,4 +127,18 @@ int ProvinceOfPinyinAfterHanzi(const NameSpeller& speller, const Piece& p, int p
   return best;
 }
 
+int ProvinceOfPinyinInPlace(const NameSpeller& speller, const Piece& p, const std::vector<int>& provinces) {
+  int c0 = 0, c1 = 0, top = 0, bottom = 0;
+  if (provinces.size() < 2 || !PlaceWholeInk(*speller.layout, p, &c0, &c1, &top, &bottom)) return -1;
+  const ProvinceName* rows = ProvinceNames();
+  std::vector<int> misses;
+  for (int i : provinces)
+    misses.push_back(static_cast<int>(std::strlen(rows[i].pinyin)) -
+                     LettersReadInPlace(speller, p, c0, c1, top, bottom, rows[i]));
+  const auto least = std::min_element(misses.begin(), misses.end());
+  for (std::size_t k = 0; k < misses.size(); ++k)
+    if (misses.begin() + static_cast<std::ptrdiff_t>(k) != least && misses[k] - *least < kLeastMissMargin) return -1;
+  return provinces[static_cast<std::size_t>(least - misses.begin())];
+}
+
 }  // namespace mirrit::travel::labelled
