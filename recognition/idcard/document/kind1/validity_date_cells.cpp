@@ -472,6 +472,22 @@ CardLineRecord WithCellsFrom(const CardLineRecord& l, const CardLineRecord& agai
   return out;
 }
 
+CardLineRecord WithCellsJoined(const CardLineRecord& l, int k) {
+  const int count = std::min(l.Cells(), kMaxLineCharacters);
+  if (k < 0 || k + 1 >= count) return l;
+  CardLineRecord out = l;
+  out.line = IdLineRecord{};
+  for (int t = 0, at = 0; t < count; ++t)
+    if (t != k + 1) CopyCell(l, t, out, at++);
+  const auto b = static_cast<std::size_t>(4 * k);
+  out.line.boxes[b + 1] = l.R(k + 1);
+  out.line.boxes[b + 2] = std::min(l.T(k), l.T(k + 1));
+  out.line.boxes[b + 3] = std::max(l.B(k), l.B(k + 1));
+  // The glyph measured was the left cell's alone.
+  out.line.has_glyph[static_cast<std::size_t>(k)] = false;
+  return out;
+}
+
 void WriteCell(CardLineRecord& l, int k, const char* gbk) {
   if (!l.Has(k) || gbk[0] == '\0') return;
   const auto at = static_cast<std::size_t>(k);

@@ -47,6 +47,11 @@ int32_t MergedPairOfOnesLeft(const CardLineRecord& l);
 // more.
 CardLineRecord WithCellParted(const CardLineRecord& l, int k, int32_t cut);
 
+// The line with cells k and k + 1 joined into one cell over both their
+// boxes, holding what cell k held but for its glyph; the line as it is
+// when there is no cell k + 1.
+CardLineRecord WithCellsJoined(const CardLineRecord& l, int k);
+
 // The line with its cells whose middle stands in columns left..right
 // replaced by the cells of `again` (the line read once more) whose middle
 // stands there, in the order of their columns; the line as it is when the

@@ -40,6 +40,9 @@ struct JoinedMark {
   int cell = -1;
   bool digit_left = false;
   const char* word = nullptr;
+  // The line reader cut the word and its digit into two cells elsewhere
+  // than where they meet (cells `cell` and `cell` + 1).
+  bool two_cells = false;
 };
 
 // Whether cells first .. last - 1 are all read as digits.
@@ -57,16 +60,18 @@ int NextWord(const CardLineRecord& l, int k, const char* word) {
   return -1;
 }
 
-// Whether cell k is wide enough to hold a date's word and a digit side by
-// side: half a digit wider than the widest of the line's words read alone
-// (月 and 日 stand narrower than 年), or than the cell's height when the
-// line shows none.
-bool HoldsWordAndDigit(const CardLineRecord& l, int k, int32_t digit) {
+// The width of the widest of the line's words read alone (月 and 日 stand
+// narrower than 年), or cell k's height when the line shows none.
+int32_t WidestWord(const CardLineRecord& l, int k) {
   int32_t word = 0;
   for (int t = 0; l.Has(t); ++t)
     if (l.Is(t, G("年")) || l.Is(t, G("月")) || l.Is(t, G("日"))) word = std::max(word, l.W(t));
-  if (word == 0) word = l.H(k);
-  return 2 * l.W(k) >= 2 * word + digit;
+  return word == 0 ? l.H(k) : word;
+}
+// Whether cell k is wide enough to hold a date's word and a digit side by
+// side: half a digit wider than the widest word.
+bool HoldsWordAndDigit(const CardLineRecord& l, int k, int32_t digit) {
+  return 2 * l.W(k) >= 2 * WidestWord(l, k) + digit;
 }
 
 // The cell of a 年月日 start whose word ran into a digit beside it:
@@ -91,6 +96,20 @@ JoinedMark JoinedDateMark(const CardLineRecord& l, int32_t span, int32_t digit) 
     if (DigitRun(l, k - 3, k) && !l.DigitCell(k - 4) && NextWord(l, k + 1, "月") > k + 1) return {k, true, "年"};
     if (l.Is(k - 1, G("年")) && NextWord(l, 0, "月") < 0 && NextWord(l, k + 1, "日") > k + 1) return {k, true, "月"};
   }
+  // - "月" with the month's one digit joined to its left, the two cut by
+  //   the line reader into two touching hanzi elsewhere than where they
+  //   meet: two cells right behind the "年", together wider than the widest
+  //   word (a 1 joined may add no more than a fifth of a digit to 月),
+  //   before the day's digit and a "日", where the line shows no "月"
+  //   (2003年1月20日 read 2003年川弓20日: the 1 and 月's stem read 川, the
+  //   rest of 月 弓; 61 columns beside a 年 of 46).
+  for (int k = 4; l.Has(k + 2); ++k) {
+    if (!l.Is(k - 1, G("年")) || !l.Wide(k) || !l.Wide(k + 1) || DateWord(l, k) || DateWord(l, k + 1)) continue;
+    if (l.Gap(k + 1) > 1 || l.R(k + 1) >= span || digit <= 0 || !l.DigitCell(k + 2)) continue;
+    if (NextWord(l, 0, "月") >= 0 || NextWord(l, k + 2, "日") <= k + 2) continue;
+    const CardLineRecord joined = WithCellsJoined(l, k);
+    if (joined.W(k) > WidestWord(joined, k)) return {k, true, "月", true};
+  }
   return {};
 }
 
@@ -105,6 +124,27 @@ int32_t WordDigitCut(const CardLineRecord& l, const JoinedMark& mark, const std:
   for (int32_t x = std::max(first, middle - kReach); x <= std::min(last, middle + kReach); ++x)
     if (ink[static_cast<std::size_t>(x)] < ink[static_cast<std::size_t>(best)]) best = x;
   return best;
+}
+
+// The columns to part a joined word from its digit at: WordDigitCut; for a
+// word and digit the line reader cut elsewhere, whose digit may be a 1 as
+// narrow as a third of the line's digits, the kJointTries columns of least
+// ink from a third of a digit to a digit and a few columns from the
+// digit's side, least first.
+constexpr int kJointTries = 3;
+std::vector<int32_t> WordDigitCuts(const CardLineRecord& l, const JoinedMark& mark, const std::vector<int32_t>& ink,
+                                   int32_t digit) {
+  if (!mark.two_cells) return {WordDigitCut(l, mark, ink, digit)};
+  constexpr int32_t kReach = 4;
+  const int k = mark.cell;
+  const int32_t first = std::max(l.L(k) + 1, l.L(k) + digit / 3), last = std::min(l.R(k) - 2, l.L(k) + digit + kReach);
+  std::vector<int32_t> columns;
+  for (int32_t x = first; x <= last; ++x) columns.push_back(x);
+  std::stable_sort(columns.begin(), columns.end(), [&ink](int32_t a, int32_t b) {
+    return ink[static_cast<std::size_t>(a)] < ink[static_cast<std::size_t>(b)];
+  });
+  if (columns.size() > static_cast<std::size_t>(kJointTries)) columns.resize(kJointTries);
+  return columns;
 }
 
 // What the piece of cell k of `l` on one side of column `cut` reads as
@@ -403,14 +443,17 @@ void RereadJoinedValidity(IdCardEngineContext& ctx, const uint8_t* pixels, int32
   // joins once more, is parted where the digit ends; taken where the line
   // then holds a whole date of words.
   IdCardFields read{};
-  if (joined.digit_left && l.L(joined.cell) >= 0 && l.R(joined.cell) < width) {
-    const std::optional<CardLineRecord> parted =
-        PartedByPieces(ctx, pixels, width, height, l, joined, WordDigitCut(l, joined, ink, digit));
-    int year = 0, month = 0, day = 0;
-    if (parted && WholeWordDate(*parted, year, month, day) && ParsesToDay(*parted, read) &&
-        DateIs(read.valid_from, year, month, day)) {
-      TakeValidity(read, fields);
-      return;
+  const CardLineRecord whole = joined.two_cells ? WithCellsJoined(l, joined.cell) : l;
+  if (joined.digit_left && whole.L(joined.cell) >= 0 && whole.R(joined.cell) < width) {
+    for (int32_t cut : WordDigitCuts(whole, joined, ink, digit)) {
+      const std::optional<CardLineRecord> parted = PartedByPieces(ctx, pixels, width, height, whole, joined, cut);
+      int year = 0, month = 0, day = 0;
+      if (parted && WholeWordDate(*parted, year, month, day) && ParsesToDay(*parted, read) &&
+          DateIs(read.valid_from, year, month, day)) {
+        TakeValidity(read, fields);
+        return;
+      }
+      read = IdCardFields{};
     }
   }
   read = IdCardFields{};

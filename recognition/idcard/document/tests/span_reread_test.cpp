@@ -190,7 +190,9 @@ TEST_F(SpanRereadTest, StartWhoseYearMarkRanIntoTheMonthIsReadAgainCutApart) {
 // A start of the 年月日 form whose 年 or 月 ran into the digit in front of
 // it, the two read as one hanzi (1999年9月2日 read 1999年明2日, 1987年
 // read 198 and 阵): the line read again joins them once more, the pieces
-// parted where the digit ends are read each on their own.
+// parted where the digit ends are read each on their own. The line reader
+// may also have cut the two into two hanzi elsewhere than at their joint
+// (2003年1月20日 read 2003年川弓20日, the 1 and 月's stem one of them).
 TEST_F(SpanRereadTest, WordJoinedToTheDigitBeforeItIsReadFromItsPieces) {
   struct Case {
     const char* what;
@@ -200,10 +202,12 @@ TEST_F(SpanRereadTest, WordJoinedToTheDigitBeforeItIsReadFromItsPieces) {
     const char* cells;  // the line's cells as read, the joint one hanzi, UTF-8
     const char* read;   // the start those cells gave
     const char* want;
+    bool cut_in_two = false;  // the joint's cell cut at its middle into two
   } cases[] = {
       {"the month's digit joined to 月", "1999年9", "月2日", 4, "1999年明2日", "1999/2/20", "1999/9/2"},
       {"the year's last digit joined to 年", "1987", "年8月12日", 4, "198阵8月12日", "1987/8/2", "1987/8/12"},
       {"月 apart from its digit: the start stays", "1999年9", "月2日", -6, "1999年9月2日", "1999/9/2", "1999/9/2"},
+      {"a 1 joined to 月, cut elsewhere", "2003年1", "月20日", 2, "2003年川弓20日", "2003/10/20", "2003/1/20", true},
   };
   auto drawer = cr::TextDrawer::Open();
   ASSERT_NE(drawer, nullptr);
@@ -219,6 +223,12 @@ TEST_F(SpanRereadTest, WordJoinedToTheDigitBeforeItIsReadFromItsPieces) {
       boxes.back().right = tail.chars[0].right;
       boxes.back().top = std::min(boxes.back().top, tail.chars[0].top);
       boxes.back().bottom = std::max(boxes.back().bottom, tail.chars[0].bottom);
+      if (c.cut_in_two) {
+        cr::PixelBox right = boxes.back();
+        boxes.back().right = (right.left + right.right) / 2;
+        right.left = boxes.back().right + 1;
+        boxes.push_back(right);
+      }
       boxes.insert(boxes.end(), tail.chars.begin() + 1, tail.chars.end());
     } else {
       boxes.insert(boxes.end(), tail.chars.begin(), tail.chars.end());
