@@ -3,20 +3,14 @@
 #include <string_view>
 #include <vector>
 
+#include "recognition/idcard/postprocess/place_spelling.h"
+
 namespace mirrit::idcard {
 namespace {
 
-struct Spelling {
-  PlaceId place = kNoPlace;
-  std::size_t length = 0;  // cells
-  std::size_t cut = 0;     // the character cut into `pieces` cells, when pieces > 0
-  std::size_t pieces = 0;
-  int cost = 0;            // the replaced cells' candidate ranks, from 1
-  int changes = 0;
-  bool one_by_first = false;  // a name of one character by its first next candidate
-  bool lost_first = false;    // the cells hold the name but its first character
-  std::vector<std::size_t> lost_marks;  // the name's characters (ascending) the cells lost: its 、
-};
+using place_spelling::ReadAsPrinted;
+using place_spelling::Spelling;
+using place_spelling::SpellsWithMarksLost;
 
 bool AllHanzi(std::string_view name) {
   if (name.empty() || name.size() % 2 != 0) return false;
@@ -32,67 +26,6 @@ int NextRank(const PlaceCell& cell, std::string_view character, int max_rank) {
   for (int r = 0; r <= max_rank && r < static_cast<int>(cell.next.size()); ++r)
     if (cell.next[static_cast<std::size_t>(r)] == character) return r;
   return -1;
-}
-
-// A listed name's full-width parenthesis (辽宁（营口）沿海产业基地) is a thin
-// curve as tall as the line's hanzi, which the classifier, knowing no such
-// mark, reads as a 1, as the half-width parenthesis of its side, or, the
-// opening one, as a C or a 6, its curve thickened (直庆村（五村）委会 read
-// 直庆村C五…, 开发区（其他片区） read 开发区C其他片区), 创新园（生态科技城） read
-// 创新园6生态科技城)): any of these there is the parenthesis as printed.
-bool ParenthesisReadAsMark(std::string_view character, const std::string& read) {
-  static constexpr std::string_view kOpen = "\xA3\xA8", kClose = "\xA3\xA9";  // （ and ） in GBK
-  if (character == kOpen) return read == "11" || read == "((" || read == "CC" || read == "66";
-  if (character == kClose) return read == "11" || read == "))";
-  return false;
-}
-
-// A listed name's hanzi zero 〇 (二九〇农场) is a ring the classifier reads as
-// the digit 0: a 0 there is the 〇 as printed.
-bool HanziZeroReadAsDigit(std::string_view character, const std::string& read) {
-  static constexpr std::string_view kHanziZero = "\xA9\x96";  // 〇 in GBK
-  return read == "00" && character == kHanziZero;
-}
-
-// Whether a cell read `read` is the listed `character` as printed, or as
-// the mark the classifier reads it as.
-bool ReadAsPrinted(std::string_view character, const std::string& read) {
-  return read == character || ParenthesisReadAsMark(character, read) || HanziZeroReadAsDigit(character, read);
-}
-
-// A listed name's enumeration comma 、 (乐山六、七村, 宛南新村第一、二) is a
-// short tick low in a cell of its own, which the line reader can lose
-// whole: 乐山六、七村 read 乐山六七村, a character's width of paper between 六
-// and 七 (tuning cards of documents 20001-21000 and 26001-27000, both
-// fronts). A name whose every other character the cells hold as printed,
-// in order and with no cell between them, is spelled with its 、 lost, and
-// each lost 、 gets a cell of its own. Only names of
-// kMinCharactersBesideMarks and more besides their marks, so that the
-// characters read as printed are evidence enough (in the place list every
-// name holding a 、 has four and more).
-constexpr std::string_view kEnumerationComma = "\xA1\xA2";  // 、 in GBK
-constexpr std::size_t kMinCharactersBesideMarks = 4;
-constexpr int kLostMarkCost = 1;
-
-bool SpellsWithMarksLost(std::string_view name, const std::vector<PlaceCell>& cells, std::size_t at, Spelling* out) {
-  if (name.size() % 2 != 0) return false;
-  std::vector<std::size_t> lost;
-  std::size_t cell = at;
-  for (std::size_t j = 0; j < name.size() / 2; ++j) {
-    const std::string_view character = name.substr(2 * j, 2);
-    if (character == kEnumerationComma && (cell >= cells.size() || cells[cell].text != character)) {
-      lost.push_back(j);
-      continue;
-    }
-    if (cell >= cells.size() || !ReadAsPrinted(character, cells[cell].text)) return false;
-    ++cell;
-  }
-  if (lost.empty() || cell - at < kMinCharactersBesideMarks) return false;
-  out->length = cell - at;
-  out->cost = kLostMarkCost * static_cast<int>(lost.size());
-  out->changes = static_cast<int>(lost.size());
-  out->lost_marks = std::move(lost);
-  return true;
 }
 
 // A look-alike weighed by its glyph costs more than any candidate replaced.
@@ -523,6 +456,49 @@ void JoinPieces(std::vector<PlaceCell>& cells, std::size_t at, std::size_t piece
   cells[at].has_glyph = false;
 }
 
+// An address that ends inside a listed name (its last line cut short:
+// 亳州芜湖现代产业园区亳州芜湖现代产业园虚拟 for the village 亳州芜湖现代产业园虚拟社区,
+// 额敏（兵地、辽阳）工业园 for the town 额敏（兵地、辽阳）工业园区; tuning fronts of
+// documents 28001-29000 and 30001-31000) is read against the names' starts:
+// a start of kMinCutCharacters and more that the cells after the places
+// before it spell to their end under the level's rules, as a whole name
+// (its last character read as printed; a repeated start's near readings;
+// a lost 、). Of the starts so spelled the one replacing the least stands;
+// two different starts as cheap leave the cells as read. Only where the
+// caller knows the cells end the address.
+constexpr std::size_t kMinCutCharacters = 6;
+
+bool CutAtTheAddressEnd(const PlaceList& list, const std::vector<PlaceId>& choices, const std::vector<PlaceCell>& cells,
+                        std::size_t at, const PlaceLevelRule& rule, const GlyphLikeness* likeness,
+                        std::string_view parent, Spelling* best) {
+  Spelling found;
+  std::string_view found_start;
+  bool tie = false;
+  for (const PlaceId p : choices) {
+    const std::string_view name = list.Name(p);
+    for (std::size_t m = kMinCutCharacters; 2 * m < name.size(); ++m) {
+      const std::string_view start = name.substr(0, 2 * m);
+      Spelling s;
+      if (!Spells(start, cells, at, rule, &s, false, likeness, EchoedCharacters(start, parent)) &&
+          !SpellsWithMarksLost(start, cells, at, &s))
+        continue;
+      if (at + s.length != cells.size()) continue;
+      s.place = p;
+      s.name_chars = m;
+      if (found.place == kNoPlace || s.cost < found.cost) {
+        found = s;
+        found_start = start;
+        tie = false;
+      } else if (s.cost == found.cost && start != found_start) {
+        tie = true;
+      }
+    }
+  }
+  if (found.place == kNoPlace || tie) return false;
+  *best = found;
+  return true;
+}
+
 }  // namespace
 
 bool CellsSpell(const std::vector<PlaceCell>& cells, std::size_t at, std::string_view name) {
@@ -535,7 +511,7 @@ bool CellsSpell(const std::vector<PlaceCell>& cells, std::size_t at, std::string
 }
 
 PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first,
-                              const GlyphLikeness* likeness, bool join_pieces) {
+                              const GlyphLikeness* likeness, bool join_pieces, bool cells_end_address) {
   PlaceReading reading;
   reading.end = first;
   PlaceId parent = kNoPlace;
@@ -550,7 +526,9 @@ PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cel
         BestSpelling(list, choices, cells, at, kPlaceLevelRules[level], likeness, join_pieces, list.Name(parent), &s) &&
         !(s.one_by_first && AnotherPlacesNext(list, choices, s.place, cells, at + s.length));
     if (!spelled && !VouchedSpelling(list, choices, cells, at, level, likeness, &s) &&
-        !NamedByThePlaceAfter(list, choices, cells, at, level, likeness, &s))
+        !NamedByThePlaceAfter(list, choices, cells, at, level, likeness, &s) &&
+        !(cells_end_address &&
+          CutAtTheAddressEnd(list, choices, cells, at, kPlaceLevelRules[level], likeness, list.Name(parent), &s)))
       break;
     const std::string_view name = list.Name(s.place);
     if (s.pieces > 0) JoinPieces(cells, at + s.cut, s.pieces, reading);
@@ -562,7 +540,7 @@ PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cel
       cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(at + j), PlaceCell{});
       reading.inserted.push_back(at + j);
     }
-    const std::size_t length = name.size() / 2;
+    const std::size_t length = s.name_chars > 0 ? s.name_chars : name.size() / 2;
     for (std::size_t j = 0; j < length; ++j) {
       if (cells[at + j].text == name.substr(2 * j, 2)) continue;
       cells[at + j].text.assign(name.substr(2 * j, 2));

@@ -131,8 +131,12 @@ bool CellsSpell(const std::vector<PlaceCell>& cells, std::size_t at, std::string
 // With `join_pieces`, a character of a name of six characters and more
 // before its unit word, every other read as printed, may stand in two or
 // three cells (和布克赛尔蒙古自治县 read 和布克赛尔蒙古C1治县): the first
-// takes it and the others are taken out of `cells`.
+// takes it and the others are taken out of `cells`. With
+// `cells_end_address`, the cells are the whole address, and the last place
+// may be a listed name's start of six characters and more the address ends
+// in (its last line cut short); `places` then names that place.
 PlaceReading ReadListedPlaces(const PlaceList& list, std::vector<PlaceCell>& cells, std::size_t first = 0,
-                              const GlyphLikeness* likeness = nullptr, bool join_pieces = false);
+                              const GlyphLikeness* likeness = nullptr, bool join_pieces = false,
+                              bool cells_end_address = false);
 
 }  // namespace mirrit::idcard

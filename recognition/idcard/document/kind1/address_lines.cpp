@@ -181,8 +181,9 @@ std::string TextOfCells(const std::vector<PlaceCell>& cells, std::size_t from = 
 // with the candidates of those read as one cell; the cells before them are
 // the address's earlier lines', with their candidates where `before` is
 // still what they read. Characters put right are written into `before` and
-// `text`, the line's part of the address.
-void ListedPlaces(FieldLocator& f, std::string& before, const std::vector<PlaceCell>& line, std::string& text) {
+// `text`, the line's part of the address. `ends_address`: no line follows.
+void ListedPlaces(FieldLocator& f, std::string& before, const std::vector<PlaceCell>& line, std::string& text,
+                  bool ends_address) {
   std::vector<PlaceCell> cells;
   if (TextOfCells(f.address_cells) == before)
     cells = f.address_cells;
@@ -202,10 +203,10 @@ void ListedPlaces(FieldLocator& f, std::string& before, const std::vector<PlaceC
     // A cell put in for a lost character before this line's cells too.
     for (const std::size_t j : r.inserted) line_first += j < line_first;
   };
-  const PlaceReading read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true);
+  const PlaceReading read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true, ends_address);
   joined(read);
   const bool named = CityByDistrict(list, read, cells, line_first);
-  if (named) joined(ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true));
+  if (named) joined(ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true, ends_address));
   if (read.changed == 0 && !named) return;
   f.address_cells = cells;
   std::vector<PlaceCell> earlier(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(line_first));
@@ -214,8 +215,8 @@ void ListedPlaces(FieldLocator& f, std::string& before, const std::vector<PlaceC
 }
 
 // Appends the line's cells from `start`; `next`, when given, is the line
-// the address goes on with.
-void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineRecord* next = nullptr) {
+// the address goes on with; `ends_address`: no line follows.
+void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineRecord* next, bool ends_address) {
   const bool next_starts_yuan = next != nullptr && next->Is(0, G("元"));
   const bool next_starts_digit = next != nullptr && next->DigitCell(0);
   std::string before = Load(f.fields.address);
@@ -285,7 +286,7 @@ void Append(FieldLocator& f, const CardLineRecord& l, int start, const CardLineR
     }
   }
   add_cells(nullptr, 0);
-  ListedPlaces(f, before, cells, text);
+  ListedPlaces(f, before, cells, text, ends_address);
   std::string address = before + text;
   // A common street name with one look-alike (友谊小区 read 友瞳小区), on the
   // address's cells so far where they still spell it.
@@ -302,7 +303,7 @@ void AppendLines(FieldLocator& f, int first, int end) {
     f.LowerFieldStart(l.L(start));
     int next = i + 1;
     while (next < end && !f.Valid(next)) ++next;
-    Append(f, l, start, next < end ? &f.Line(next) : nullptr);
+    Append(f, l, start, next < end ? &f.Line(next) : nullptr, next >= end);
   }
 }
 
@@ -382,7 +383,7 @@ void AssembleAddress(FieldLocator& f, int c, int b, int a) {
       // together) still stands right above the number: the lines between
       // this one and it go on with the address.
       const int end = a - 1;
-      Append(f, l, start, i + 1 < end ? &f.Line(i + 1) : nullptr);
+      Append(f, l, start, i + 1 < end ? &f.Line(i + 1) : nullptr, i + 1 >= end);
       if (i + 1 < end) AppendLines(f, i + 1, end);
     } else {
       AppendLines(f, i, b);
@@ -391,12 +392,13 @@ void AssembleAddress(FieldLocator& f, int c, int b, int a) {
   }
   if (b > 0) {
     CardLineRecord& l = f.Line(b - 1);
-    Append(f, l, LeftOfFieldColumn(f, l) ? 0 : LabelEnd(l));
+    Append(f, l, LeftOfFieldColumn(f, l) ? 0 : LabelEnd(l), nullptr, true);
   } else if (c >= 0 && c < f.n - 1) {
     CardLineRecord& l = f.Line(c + 1);
     const int start = LineStart(f, l);
-    Append(f, l, start);
-    if (f.Valid(c + 2) && std::abs(f.Line(c + 2).left - l.L(start)) <= 5) Append(f, f.Line(c + 2), 0);
+    const bool goes_on = f.Valid(c + 2) && std::abs(f.Line(c + 2).left - l.L(start)) <= 5;
+    Append(f, l, start, nullptr, !goes_on);
+    if (goes_on) Append(f, f.Line(c + 2), 0, nullptr, true);
   }
 }
 

@@ -228,10 +228,10 @@ void ListedPlaces(AddressCells& a) {
     }
     cells.push_back(std::move(cell));
   }
-  PlaceReading read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true);
+  PlaceReading read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true, true);
   // A place named by the one after it is written into `a` too; the places are
   // read again from it.
-  if (PlaceByNext(list, read, cells, a)) read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true);
+  if (PlaceByNext(list, read, cells, a)) read = ReadListedPlaces(list, cells, 0, &ModelGlyphLikeness(), true, true);
   if (read.changed == 0) return;
   // A character's pieces joined: the cell keeps its first piece's
   // candidates and the pieces' width.

@@ -574,6 +574,71 @@ TEST(PlaceReadingTest, AListedNamesLostEnumerationCommaIsPutBack) {
   EXPECT_EQ(idcard::ReadListedPlaces(list, cells).inserted, (std::vector<std::size_t>{13, 15}));
 }
 
+// An address ending inside a listed name (its last line cut short) reads
+// that name's start of six characters and more as the name, under the
+// level's rules, where the caller knows the cells end the address; a
+// shorter start, cells going on past it or an address that may go on are
+// left as read.
+TEST(PlaceReadingTest, AnAddressEndingInsideAListedNameReadsItsStart) {
+  const idcard::PlaceList list = PlaceListBuilder()
+                                     .Add("安徽省/亳州市/谯城区/亳州芜湖现代产业园区/亳州芜湖现代产业园虚拟社区")
+                                     .Add("新疆维吾尔自治区/塔城地区/额敏县/额敏（兵地、辽阳）工业园区/兵地社区")
+                                     .Add("新疆维吾尔自治区/塔城地区/额敏县/额敏镇/团结社区")
+                                     .List();
+  struct CutCase {
+    const char* what;
+    const char* read;
+    std::vector<Candidates> candidates;
+    bool ends;
+    const char* expected;
+    std::size_t places;
+  };
+  const std::vector<CutCase> cases = {
+      {"a village's start, a repeated character near-read",
+       "安徽省亳州市谯城区亳州芜湖现代产业园区毫州芜湖现代产业园虚拟",
+       {{19, "亳"}},
+       true,
+       "安徽省亳州市谯城区亳州芜湖现代产业园区亳州芜湖现代产业园虚拟",
+       5},
+      {"a town's start, its marks read otherwise or lost",
+       "新疆维吾尔自治区塔城地区额敏县额敏C兵地辽阳)工业园",
+       {},
+       true,
+       "新疆维吾尔自治区塔城地区额敏县额敏（兵地、辽阳）工业园",
+       4},
+      {"an address that may go on",
+       "新疆维吾尔自治区塔城地区额敏县额敏C兵地辽阳)工业园",
+       {},
+       false,
+       "新疆维吾尔自治区塔城地区额敏县额敏C兵地辽阳)工业园",
+       3},
+      {"a start shorter than six",
+       "新疆维吾尔自治区塔城地区额敏县额敏C兵",
+       {},
+       true,
+       "新疆维吾尔自治区塔城地区额敏县额敏C兵",
+       3},
+      {"cells going on past the start",
+       "新疆维吾尔自治区塔城地区额敏县额敏C兵地辽阳)工业园8号",
+       {},
+       true,
+       "新疆维吾尔自治区塔城地区额敏县额敏C兵地辽阳)工业园8号",
+       3},
+      {"an estate of no list after the places",
+       "新疆维吾尔自治区塔城地区额敏县额敏镇幸福家园小区",
+       {},
+       true,
+       "新疆维吾尔自治区塔城地区额敏县额敏镇幸福家园小区",
+       4},
+  };
+  for (const CutCase& c : cases) {
+    std::vector<PlaceCell> cells = Cells(c.read, c.candidates);
+    const idcard::PlaceReading reading = idcard::ReadListedPlaces(list, cells, 0, nullptr, true, c.ends);
+    EXPECT_EQ(Text(cells), c.expected) << c.what;
+    EXPECT_EQ(reading.places.size(), c.places) << c.what;
+  }
+}
+
 TEST(PlaceReadingTest, AnEmptyListReadsNothing) {
   const idcard::PlaceList empty;
   std::vector<PlaceCell> cells = Cells("海南省三亚市古阳区", {{6, "吉"}});
