@@ -225,12 +225,17 @@ bool Spells(std::string_view name, const std::vector<PlaceCell>& cells, std::siz
   return true;
 }
 
-// A character cut into pieces: in a name of kMinBodyForAnyReading
-// characters and more before its unit word whose other characters all read
-// as printed, one character other than the unit word may stand in two or
-// three cells read as anything (自 of 和布克赛尔蒙古自治县 read C and 1): the
+// A character cut into pieces: in a name of kMinBodyForPieces characters
+// and more before its unit word whose other characters all read as
+// printed, one character other than the unit word may stand in two or
+// three cells read as anything (自 of 和布克赛尔蒙古自治县 read C and 1; 芷 of
+// 芷江西路街道 read 止 and 一, varied print, documents 30001-31000): the
 // evidence of the one left to any hanzi, where the classifier read the
-// character's halves apart. It costs more than that one hanzi.
+// character's halves apart. It costs more than that one hanzi. In the
+// place list 111 of 1089 names of six characters (five before the unit
+// word) are one character from a name listed beside them; two names so
+// spelled tie and leave the cells as read.
+constexpr int kMinBodyForPieces = 5;
 constexpr std::size_t kMostPieces = 3;
 constexpr int kPiecesCost = kUnreadableCost + 1;
 
@@ -238,7 +243,7 @@ bool SpellsByPieces(std::string_view name, const std::vector<PlaceCell>& cells, 
                     const PlaceLevelRule& rule, Spelling* out) {
   if (!AllHanzi(name)) return false;
   const std::size_t length = name.size() / 2;
-  if (rule.max_rank < 0 || static_cast<int>(length) - 1 < kMinBodyForAnyReading) return false;
+  if (rule.max_rank < 0 || static_cast<int>(length) - 1 < kMinBodyForPieces) return false;
   std::size_t cut = 0;
   while (at + cut < cells.size() && cut < length && cells[at + cut].text == name.substr(2 * cut, 2)) ++cut;
   if (cut + 1 >= length) return false;

@@ -397,6 +397,8 @@ TEST(PlaceReadingTest, ACharacterCutIntoPiecesInALongNameIsJoined) {
   const idcard::PlaceList list = SamplePlaces()
                                      .Add("新疆维吾尔自治区/塔城地区/和布克赛尔蒙古自治县/和布克赛尔镇/和布克赛尔村")
                                      .Add("西藏自治区/昌都市/类乌齐县/桑多镇/桑多村")
+                                     .Add("上海市//静安区/芷江西路街道/芷江新村")
+                                     .Add("上海市//静安区/曹家渡街道/三和社区")
                                      .List();
   struct PiecesCase {
     const char* what;
@@ -438,6 +440,13 @@ TEST(PlaceReadingTest, ACharacterCutIntoPiecesInALongNameIsJoined) {
        2,
        {}},
       {"a name of three before its unit word", "西藏自治区昌都市类一与齐县", true, "西藏自治区昌都市类一与齐县", 2, {}},
+      {"a name of five before its unit word",
+       "上海市静安区止一江西路街道东风路110号",
+       true,
+       "上海市静安区芷江西路街道东风路110号",
+       3,
+       {7}},
+      {"a name of four before its unit word", "上海市静安区曹宀豕渡街道", true, "上海市静安区曹宀豕渡街道", 2, {}},
       {"pieces not joined",
        "新疆维吾尔自治区塔城地区和布克赛尔蒙古C1治县",
        false,
