@@ -205,11 +205,10 @@ int FieldHold(PageField field, const Piece& p, const char* line2) {
       // read 8), unless a digit put back where its boxes show it went
       // gives that birth (a number a digit short the cleaning gave an X):
       // it is read again, and stands when no reading does better.
-      const bool vouching = line2 != nullptr && CodeLineTwoHolds(line2);
-      if (HoldsResidentNumber(number) && (!vouching || BirthIsVouched(number, line2))) return kWholly;
-      if (HoldsResidentNumber(number)) {
+      if (NumberStandsAsRead(number, line2)) return kWholly;
+      if (HoldsResidentNumber(number) && IsMainlandProvinceCode(number.substr(0, 2))) {
         const std::string put_back = CleanedPersonalNumber(NumberWithDigitPutBack(p, line2));
-        if (HoldsResidentNumber(put_back) && BirthIsVouched(put_back, line2)) return kWholly;
+        if (NumberStandsAsRead(put_back, line2)) return kWholly;
       }
       if (MendsByVouchedBirth(number, line2)) return kMendedByBirth;
       return NumberSolvedByBirth(p, line2).empty() ? 0 : kSolvedByBirth;
@@ -225,6 +224,12 @@ int FieldHold(PageField field, const Piece& p, const char* line2) {
 }
 
 }  // namespace
+
+bool NumberStandsAsRead(const std::string& number, const char* line2) {
+  const bool vouching = line2 != nullptr && CodeLineTwoHolds(line2);
+  return HoldsResidentNumber(number) && IsMainlandProvinceCode(number.substr(0, 2)) &&
+         (!vouching || BirthIsVouched(number, line2));
+}
 
 std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
                                                PageField field, const Piece& value, const char* line2) {

@@ -188,6 +188,10 @@ std::string NumberMendedByBirth(const std::string& number, const std::string& bi
 // True when the text is a resident number: 17 digits and the check
 // character their ISO 7064 MOD 11-2 sum calls for.
 bool HoldsResidentNumber(const std::string& number);
+// True when two digits are the code of a province, autonomous region or
+// municipality of the mainland (11 Beijing to 65 Xinjiang), as a resident
+// number's region begins.
+bool IsMainlandProvinceCode(const std::string& two);
 // A personal number read as `chars` (GBK, one character each) of boxes
 // `widths` columns wide, without the slivers its reading cut off a glyph:
 // a serif 1's foot read as a second 1 or as "●", the tips of a blurred 3

@@ -242,6 +242,13 @@ std::string NumberWithDigitPutBack(const Piece& p, const char* line2);
 std::string NumberSolvedByBirth(const Piece& p, const char* line2);
 
 // page_core_reread.cpp
+// True when a personal number as read and cleaned (`number`) stands as
+// read: it holds its check, its region lies in a province of the mainland
+// (a region misread may hold the check by chance: 3 read 8 and 5 read 6
+// in 810116196108061118 of 310115196108061113), and where code line 2
+// (`line2`, null when not known) holds every check, its birth digits are
+// that line's birth. Else it is read again.
+bool NumberStandsAsRead(const std::string& number, const char* line2);
 // A value whose reading fails the checks of its field (a personal number's
 // check, a printed date, a place whose hanzi and pinyin name one province)
 // read again with only the darker core of its ink, then with its ink

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ void CleanPersonalNumber(TravelDocSlots* slots) {
 bool HoldsResidentNumber(const std::string& number) {
   return number.size() == 18 && std::all_of(number.begin(), number.begin() + 17, IsDigit) &&
          ResidentNumberCheck(number) == number[17];
+}
+
+bool IsMainlandProvinceCode(const std::string& two) {
+  // The provinces, autonomous regions and municipalities of the mainland;
+  // Taiwan (71), Hong Kong (81) and Macao (82) residents hold no such page.
+  static constexpr const char* kCodes[] = {"11", "12", "13", "14", "15", "21", "22", "23", "31", "32", "33",
+                                           "34", "35", "36", "37", "41", "42", "43", "44", "45", "46", "50",
+                                           "51", "52", "53", "54", "61", "62", "63", "64", "65"};
+  return std::any_of(std::begin(kCodes), std::end(kCodes), [&](const char* code) { return two == code; });
 }
 
 std::string PersonalNumberWithoutSlivers(const std::vector<std::string>& chars, const std::vector<int>& widths) {

@@ -85,6 +85,37 @@ TEST(PassportPageFields, PlacesMatchTheProvinceTable) {
   }
 }
 
+// A personal number stands as read when it holds its check, lies in a
+// province of the mainland and, where code line 2 holds, holds that
+// line's birth: digits holding their check with Hong Kong's, Macao's or
+// Taiwan's code, or no province's, are a misreading read again (3 read 8
+// and 5 read 6 in 810116196108061118 of 310115196108061113).
+TEST(PassportPageFields, APersonalNumberStandsAsReadInAProvinceOfTheMainland) {
+  const std::string line2 = HeldLine2("610806", "300101");
+  ASSERT_TRUE(CodeLineTwoHolds(line2));
+  struct Case {
+    const char* number;
+    bool stands_alone;    // no code line known
+    bool stands_vouched;  // with code line 2 of birth 610806
+  };
+  const Case cases[] = {
+      {"310115196108061113", true, true},   {"650102197903189336", true, false},
+      {"500102198001011231", true, false},  {"810116196108061118", false, false},
+      {"820608196108061117", false, false}, {"710102198001011230", false, false},
+      {"000102198001011233", false, false}, {"660102198001011236", false, false},
+      {"310115196108061118", false, false},  // its check fails
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(labelled::NumberStandsAsRead(c.number, nullptr), c.stands_alone) << c.number;
+    EXPECT_EQ(labelled::NumberStandsAsRead(c.number, line2.c_str()), c.stands_vouched) << c.number;
+  }
+  for (const char* code : {"11", "15", "21", "23", "31", "37", "41", "46", "50", "54", "61", "65"})
+    EXPECT_TRUE(IsMainlandProvinceCode(code)) << code;
+  for (const char* code :
+       {"00", "10", "16", "20", "24", "30", "38", "40", "47", "55", "60", "66", "71", "81", "82", "1"})
+    EXPECT_FALSE(IsMainlandProvinceCode(code)) << code;
+}
+
 TEST(PassportPageFields, PersonalNumberReadsLookAlikesAsDigits) {
   struct Case {
     const char* read;
