@@ -183,8 +183,14 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     return std::count_if(read_pieces.begin(), read_pieces.end(),
                          [](const Piece& p) { return p.label.is_label && !p.sharpened_label; });
   };
+  // A date read whole, or its year alone: where the labels went under the
+  // cut, the values read poorly too at times, their dates only their year
+  // ("W 1987" of 12 MAR 1987 on paper of grey 150, "OI G 1947" of 01 AUG
+  // 1947 on grey 164, "3D APR 2021" in heavy print; three tuning pages of
+  // 5000, all exact once cut again). A page upside down reads no year as
+  // a word of its own (none of the tuning pages' upside-down readings did).
   const bool dated = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
-    return p.vouched_field != PageField::kNone || PrintedDateNumber(p.text) > 0;
+    return p.vouched_field != PageField::kNone || PrintedDateNumber(p.text) > 0 || EndsInPrintedYear(p.text);
   });
   if (dated && labels(pieces) < kFewestLabels) {
     std::vector<Piece> pale = CutAndReadPieces(page, a, names, vouching_line2, today, layout, read.get(), 0);

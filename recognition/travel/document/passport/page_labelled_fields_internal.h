@@ -225,6 +225,9 @@ bool BeginsWithProvince(const std::string& text);
 // none or several are begun so. GBK text.
 int ProvinceBegunByRead(const std::string& text);
 int PrintedDateNumber(const std::string& text);
+// True when the text's last word is a year of a printed date: four digits
+// from 1900 to 2099 after a blank ("W 1987", a date read in part).
+bool EndsInPrintedYear(const std::string& text);
 std::string LettersOf(const std::string& text);
 std::string LatinNamePart(const Piece& p);
 CodeNames NamesOfCodeLine(const char* line1);

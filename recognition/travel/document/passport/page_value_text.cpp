@@ -6,6 +6,8 @@
 #include "recognition/travel/document/passport/page_labelled_fields.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -90,6 +92,17 @@ int PrintedDateNumber(const std::string& text) {
   if (std::strlen(date) != 10 || !IsShortDate(date)) return 0;
   const int day = std::atoi(date), month = std::atoi(date + 3), year = std::atoi(date + 6);
   return year * 10000 + month * 100 + day;
+}
+bool EndsInPrintedYear(const std::string& text) {
+  constexpr std::size_t kYearDigits = 4;
+  if (text.size() < kYearDigits + 1) return false;
+  const std::size_t start = text.size() - kYearDigits;
+  if (text[start - 1] != ' ') return false;
+  if (!std::all_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                   [](char ch) { return ch >= '0' && ch <= '9'; }))
+    return false;
+  const int year = std::atoi(text.c_str() + start);
+  return year >= 1900 && year <= 2099;
 }
 // The letters of a text, blanks and "<" left out.
 std::string LettersOf(const std::string& text) {

@@ -119,6 +119,44 @@ TEST_F(ChineseDataPageTest, PaleLabelsOnBrightPaperAreCutAgain) {
   }
 }
 
+// A dark scan (paper of grey 150, labels 30 levels under it) loses every
+// label to the usual cut, and its values, close to the paper too, may read
+// a date's year alone ("W 1987" of 12 MAR 1987): printed here as month and
+// year only, so that no date reads whole. A year read as a word of its own
+// tells a page lying the right way up as a whole date does: the page is cut
+// again with the least contrast and the surname goes by its label.
+TEST_F(ChineseDataPageTest, DarkPagesWhoseDatesReadOnlyTheirYearAreCutAgain) {
+  for (const std::uint64_t seed : {700002ULL, 700003ULL, 700005ULL}) {
+    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+    style.paper = 150.0f;
+    style.label_ink = 120.0f;
+    style.value_ink = 70.0f;
+    style.pattern = false;
+    style.blur = 1;
+    style.noise = 3;
+    style.skew_degrees = 0;
+    style.upside_down = false;
+    const travelrender::ChinesePassportPage whole = travelrender::RenderStyledChinesePage(*drawer_, seed, style);
+    for (const travelrender::PassportPageField& field : whole.fields) {
+      if (field.slot != 5 && field.slot != 6 && field.slot != 12) continue;  // the dates, YYYY-MM-DD
+      const std::string date =
+          travelrender::PrintedDate(std::atoi(field.expected.c_str()), std::atoi(field.expected.c_str() + 5), 1);
+      style.misprints[field.slot] = date.substr(date.find(' ') + 1);  // "MAR 1987"
+    }
+    const travelrender::ChinesePassportPage page = travelrender::RenderStyledChinesePage(*drawer_, seed, style);
+    const uint8_t* pixels = page.image.pixels.data();
+    PassportRegionBoxes regions;
+    ASSERT_EQ(LocatePassportRegions(pixels, page.image.width, page.image.height, &regions, 0), kPageRegionsFound);
+    const int32_t* area = regions.text_area;
+    TravelDocSlots slots{};
+    ReadLabelledFields(pixels, page.image.width, page.image.height, {area[0], area[1], area[2], area[3]}, &slots);
+    for (const travelrender::PassportPageField& field : page.fields) {
+      if (field.slot != 1) continue;  // the surname's pinyin
+      EXPECT_EQ(std::string(slots.slot[field.slot].text), field.expected) << seed;
+    }
+  }
+}
+
 // Pages whose layout the locator finds no code lines in (a row of type,
 // state and number above the names; one of them upside down): with the
 // code lines read beforehand the fields are read by their labels all the

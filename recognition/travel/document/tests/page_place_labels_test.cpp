@@ -59,6 +59,19 @@ TEST(PageLabelInk, TheLeastContrastReadsPaleLabelsOnDarkPaperAndNoMoreOnLightPap
     EXPECT_EQ(StrokeIsInk(c.paper, c.stroke, c.contrast_share), c.ink) << c.what;
 }
 
+// The cut at the least contrast is made for a page whose values read a
+// date, or only a date's year: a word of four digits of the 1900s or
+// 2000s at the end of a value. Code lines read upside down, digits mixed
+// with letters, give none.
+TEST(PageLabelInk, AValueEndingInAYearOfItsOwnIsADateReadInPart) {
+  const std::pair<const char*, bool> cases[] = {
+      {"W 1987", true},        {"OI G 1947", true}, {"3D APR 2021", true},  {"12 MAR 2099", true}, {"1987", false},
+      {"12 MAR 1987X", false}, {"O1 20", false},    {"12 MAR 198", false},  {"20 1899", false},    {"20 2100", false},
+      {"9Z0Z 0ZIN", false},    {"", false},         {"ZOZEO 19870", false},
+  };
+  for (const auto& [text, year] : cases) EXPECT_EQ(EndsInPrintedYear(text), year) << text;
+}
+
 // A label piece read as `text` (UTF-8), naming `field` and `also`.
 Piece Label(const std::string& text, PageField field, PageField also) {
   Piece p;
