@@ -61,6 +61,31 @@ class ChineseDataPageTest : public StyledDocumentTest {
       }
     }
   }
+
+  // A plain, upright page of tuning style `seed` on even paper of grey
+  // `paper`, its labels printed at grey `label_ink`.
+  static travelrender::ChinesePageStyle PlainPageStyle(std::uint64_t seed, float paper, float label_ink) {
+    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
+    style.paper = paper;
+    style.label_ink = label_ink;
+    style.pattern = false;
+    style.blur = 1;
+    style.skew_degrees = 0;
+    style.upside_down = false;
+    return style;
+  }
+
+  // The fields the page's labels name, read from its located text area;
+  // false when the page's regions are not found.
+  static bool ReadByLabels(const travelrender::ChinesePassportPage& page, TravelDocSlots* slots) {
+    const uint8_t* pixels = page.image.pixels.data();
+    PassportRegionBoxes regions;
+    if (LocatePassportRegions(pixels, page.image.width, page.image.height, &regions, 0) != kPageRegionsFound)
+      return false;
+    const int32_t* area = regions.text_area;
+    ReadLabelledFields(pixels, page.image.width, page.image.height, {area[0], area[1], area[2], area[3]}, slots);
+    return true;
+  }
 };
 
 // The code lines are read once, by the code-line reader and its check
@@ -97,21 +122,11 @@ TEST_F(ChineseDataPageTest, ValuesWithoutReadLabelsAreToldByTheCodeLines) {
 // is cut again with the least contrast and its labels read.
 TEST_F(ChineseDataPageTest, PaleLabelsOnBrightPaperAreCutAgain) {
   for (const std::uint64_t seed : {700001ULL, 700002ULL, 700003ULL}) {
-    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
-    style.paper = 240.0f;
-    style.label_ink = 185.0f;
-    style.pattern = false;
-    style.blur = 1;
+    travelrender::ChinesePageStyle style = PlainPageStyle(seed, 240.0f, 185.0f);
     style.noise = 0;
-    style.skew_degrees = 0;
-    style.upside_down = false;
     const travelrender::ChinesePassportPage page = travelrender::RenderStyledChinesePage(*drawer_, seed, style);
-    const uint8_t* pixels = page.image.pixels.data();
-    PassportRegionBoxes regions;
-    ASSERT_EQ(LocatePassportRegions(pixels, page.image.width, page.image.height, &regions, 0), kPageRegionsFound);
-    const int32_t* area = regions.text_area;
     TravelDocSlots slots{};
-    ReadLabelledFields(pixels, page.image.width, page.image.height, {area[0], area[1], area[2], area[3]}, &slots);
+    ASSERT_TRUE(ReadByLabels(page, &slots)) << seed;
     for (const travelrender::PassportPageField& field : page.fields) {
       if (field.slot != 1 && field.slot != 3) continue;  // the names' pinyin
       EXPECT_EQ(std::string(slots.slot[field.slot].text), field.expected) << seed << " slot " << field.slot;
@@ -127,15 +142,9 @@ TEST_F(ChineseDataPageTest, PaleLabelsOnBrightPaperAreCutAgain) {
 // again with the least contrast and the surname goes by its label.
 TEST_F(ChineseDataPageTest, DarkPagesWhoseDatesReadOnlyTheirYearAreCutAgain) {
   for (const std::uint64_t seed : {700002ULL, 700003ULL, 700005ULL}) {
-    travelrender::ChinesePageStyle style = travelrender::RandomChinesePageStyle(travelrender::StyleSet::kTuning, seed);
-    style.paper = 150.0f;
-    style.label_ink = 120.0f;
+    travelrender::ChinesePageStyle style = PlainPageStyle(seed, 150.0f, 120.0f);
     style.value_ink = 70.0f;
-    style.pattern = false;
-    style.blur = 1;
     style.noise = 3;
-    style.skew_degrees = 0;
-    style.upside_down = false;
     const travelrender::ChinesePassportPage whole = travelrender::RenderStyledChinesePage(*drawer_, seed, style);
     for (const travelrender::PassportPageField& field : whole.fields) {
       if (field.slot != 5 && field.slot != 6 && field.slot != 12) continue;  // the dates, YYYY-MM-DD
@@ -144,12 +153,8 @@ TEST_F(ChineseDataPageTest, DarkPagesWhoseDatesReadOnlyTheirYearAreCutAgain) {
       style.misprints[field.slot] = date.substr(date.find(' ') + 1);  // "MAR 1987"
     }
     const travelrender::ChinesePassportPage page = travelrender::RenderStyledChinesePage(*drawer_, seed, style);
-    const uint8_t* pixels = page.image.pixels.data();
-    PassportRegionBoxes regions;
-    ASSERT_EQ(LocatePassportRegions(pixels, page.image.width, page.image.height, &regions, 0), kPageRegionsFound);
-    const int32_t* area = regions.text_area;
     TravelDocSlots slots{};
-    ReadLabelledFields(pixels, page.image.width, page.image.height, {area[0], area[1], area[2], area[3]}, &slots);
+    ASSERT_TRUE(ReadByLabels(page, &slots)) << seed;
     for (const travelrender::PassportPageField& field : page.fields) {
       if (field.slot != 1) continue;  // the surname's pinyin
       EXPECT_EQ(std::string(slots.slot[field.slot].text), field.expected) << seed;
