@@ -184,9 +184,9 @@ std::string NumberWithDigitPutBack(const Piece& p, const char* line2) {
   // cleaning gives it the X its 17 call for: not with the birth in place.
   const std::string cleaned = CleanedPersonalNumber(read);
   if (HoldsResidentNumber(cleaned) && cleaned.compare(8, 6, yymmdd) == 0) return read;
-  const auto [chars, widths] = CharsAndWidths(p);
+  const auto cells = CharsAndWidths(p);
   const std::string put_back = OfOneBirthAlone(
-      births, [&](const std::string& birth) { return NumberWithDigitLostAtItsBox(chars, widths, birth); });
+      births, [&](const std::string& birth) { return NumberWithDigitLostAtItsBox(cells.first, cells.second, birth); });
   if (!put_back.empty()) return put_back;
   // One the finishing mends by the vouched birth is left to it.
   if (std::any_of(births.begin(), births.end(),
@@ -197,9 +197,10 @@ std::string NumberWithDigitPutBack(const Piece& p, const char* line2) {
 }
 std::string NumberSolvedByBirth(const Piece& p, const char* line2) {
   if (p.boxes.size() != p.chars.size() || line2 == nullptr || !CodeLineTwoHolds(line2)) return {};
-  const auto [chars, widths] = CharsAndWidths(p);
-  return OfOneBirthAlone(VouchedBirthsOfCodeLine(line2, TodayNumber()),
-                         [&](const std::string& birth) { return NumberWithUnreadDigitSolved(chars, widths, birth); });
+  const auto cells = CharsAndWidths(p);
+  return OfOneBirthAlone(VouchedBirthsOfCodeLine(line2, TodayNumber()), [&](const std::string& birth) {
+    return NumberWithUnreadDigitSolved(cells.first, cells.second, birth);
+  });
 }
 
 }  // namespace mirrit::travel::labelled
