@@ -282,11 +282,39 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& value, cons
 bool HanziSpell(const Piece& p, const std::string& latin);
 int StoreByContent(const std::vector<Piece>& pieces, bool* filled, TravelDocSlots* slots, const KnownCodeLines& known,
                    const NameSpeller& speller);
+
+// page_place_leaning.cpp
+// Which place a label's print names: 1 the birth's, -1 the issue's, 0
+// neither or both; `units` its hanzi, `letters` its Latin letters.
 int PrintLeaning(const std::vector<uint16_t>& units, const std::string& letters);
 // The place a label naming both places alike (地点 alone, 出生 and 签发
 // lost) names by the rest of its own print: its Latin "BIRTH" or "ISSUE"
 // in part; kNone when that tells neither.
 PageField PlaceOfLabelPrint(const Piece& label);
+// Which place the text over a value names, read too poorly to be its
+// label: 1 the birth's, -1 the issue's, 0 neither or both.
+int PlaceLeaning(const std::vector<Piece>& pieces, const Piece& value);
+// A value the provinces' matching takes for a place though it names none
+// as read, and no name of the code line.
+bool ReadsAsPlace(const Piece& p, const CodeNames& names);
+// A value of hanzi alone sharing a single hanzi in its place with the
+// province it is taken for: too little to stand for the place left.
+bool OneHanziOfAPlaceAlone(const Piece& p);
+// A value naming a province as read whose Latin part is not the code
+// line's name.
+bool NamesPlace(const Piece& p, const CodeNames& names);
+// 1 for a place standing in the birth date's column (the earliest of two
+// dates read at least), 0 otherwise.
+int BirthDateColumnLeaning(const std::vector<std::pair<int, const Piece*>>& dates, const Piece& place);
+// Which of two places standing in columns of their own is the birth's:
+// 1 `place`, -1 `other`, 0 when they share a column. The birth's is the
+// left one: where it is printed under the dates of birth and issue, the
+// issue's place stands in a column to the right (by the expiry's); where
+// both places share a column, birth above issue, this tells nothing.
+// 青海/QINGHAI under the issue date and 黑龙江/HEILONGJIANG in the birth
+// date's row, no label nor two dates read, were stored the other way
+// round by their rows.
+int LeftPlaceLeaning(const Piece& place, const Piece& other);
 
 // page_name_hanzi_spelling.cpp
 // The hanzi a surname of `hanzi_count` hanzi is spelled by first (GBK,
@@ -529,15 +557,6 @@ bool DropPinyinReadAsHanziAfterSlashBox(Piece& p);
 // Stores `province` (an index of the province list) as the place `field`
 // read from `p`: its hanzi and its pinyin.
 void StorePlaceProvince(TravelDocSlots* slots, PageField field, int province, const Piece& p);
-// Which of two places standing in columns of their own is the birth's:
-// 1 `place`, -1 `other`, 0 when they share a column. The birth's is the
-// left one: where it is printed under the dates of birth and issue, the
-// issue's place stands in a column to the right (by the expiry's); where
-// both places share a column, birth above issue, this tells nothing.
-// 青海/QINGHAI under the issue date and 黑龙江/HEILONGJIANG in the birth
-// date's row, no label nor two dates read, were stored the other way
-// round by their rows.
-int LeftPlaceLeaning(const Piece& place, const Piece& other);
 // Stores a date the code line gives (Piece::vouched_date) in the piece's
 // box.
 void StoreVouchedDate(TravelDocSlots* slots, const Piece& p);
