@@ -8,27 +8,12 @@
 
 #include "common/text/gbk.h"
 #include "recognition/idcard/postprocess/tests/place_list_fixture.h"
+#include "recognition/idcard/postprocess/tests/place_reading_cases.h"
 
 namespace mirrit::testing {
 namespace {
 
 using idcard::PlaceCell;
-
-// Cells of a read line (UTF-8, digits as one-byte cells); cell `next_at`
-// gets the characters of `next` as its next candidates.
-std::vector<PlaceCell> Cells(const std::string& read, int next_at = -1, const std::string& next = "") {
-  const std::string gbk = korvan::text::Gbk(read);
-  std::vector<PlaceCell> cells;
-  for (std::size_t i = 0; i < gbk.size();) {
-    const bool wide = static_cast<unsigned char>(gbk[i]) >= 0x81;
-    cells.push_back({wide ? gbk.substr(i, 2) : std::string(2, gbk[i]), {}});
-    i += wide ? 2 : 1;
-  }
-  const std::string n = korvan::text::Gbk(next);
-  for (std::size_t i = 0; next_at >= 0 && i + 1 < n.size(); i += 2)
-    cells.at(static_cast<std::size_t>(next_at)).next.push_back(n.substr(i, 2));
-  return cells;
-}
 
 idcard::PlaceList Places() {
   return SamplePlaces()
@@ -74,8 +59,11 @@ TEST(ListedWordReachTest, CountsTheCellsOfListedWordsFromTheLineStart) {
       {"a label misread so, alone, counts nothing", "", "5址解放路", -1, "", 0},
       {"a place in the line's middle counts nothing", "", "解放路海南省", -1, "", 0},
   };
-  for (const ReachCase& c : cases)
-    EXPECT_EQ(idcard::ListedWordReach(list, Cells(c.before), Cells(c.line, c.next_at, c.next)), c.reach) << c.what;
+  for (const ReachCase& c : cases) {
+    const std::vector<PlaceCell> line =
+        c.next_at < 0 ? Cells(c.line) : Cells(c.line, {{static_cast<std::size_t>(c.next_at), c.next}});
+    EXPECT_EQ(idcard::ListedWordReach(list, Cells(c.before), line), c.reach) << c.what;
+  }
 }
 
 TEST(ListedWordReachTest, FindsTheLabelLeadingALine) {
