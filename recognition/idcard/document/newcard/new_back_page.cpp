@@ -470,6 +470,21 @@ std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness, 
   return text;
 }
 
+std::string BackAuthority(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
+                          NewLineRecord& record, bool at_edge, const JoinedCellReader* read) {
+  std::string text = AuthorityText(record, &ModelGlyphLikeness(), at_edge, read);
+  // Read keeping pale hairlines from the start, the 5000 tuning backs
+  // gained one office (新丰, 丰 read 声) and lost another (上海 read 卜海):
+  // the line is read so again only where its office as read is not
+  // listed, and that reading stands only where it names a listed one.
+  if (NamesListedOffice(text)) return text;
+  NewLineRecord pale{};
+  if (!RereadAuthorityKeepingHairlines(IdCardEngine().context.segmentation, pixels, width, height, box, pale))
+    return text;
+  std::string again = AuthorityText(pale, &ModelGlyphLikeness(), at_edge, read);
+  return NamesListedOffice(again) ? again : text;
+}
+
 int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGroup& title, IdCardSlots* slots,
                   const char* save_back_path, const char*) {
   PixelWindow boxes[2];
@@ -478,7 +493,7 @@ int ReadKind2Back(uint8_t* pixels, int32_t width, int32_t height, const LineGrou
   ReadBackLines(IdCardEngine().context.segmentation, pixels, width, height, boxes, records);
   const JoinedCellReader read = LineCellReader(pixels, width, height, boxes[0]);
   const std::string text =
-      AuthorityText(records[0], &ModelGlyphLikeness(), BureauAtEdge(width, title, boxes[0]), &read);
+      BackAuthority(pixels, width, height, boxes[0], records[0], BureauAtEdge(width, title, boxes[0]), &read);
   korvan::text::CopyGbkField(slots->Slot(kSlotSideText), IdCardSlots::SlotSize(kSlotSideText), text);
   ReadBackValidity(pixels, width, height, boxes[1], records[1], slots);
   return 0;

@@ -277,6 +277,16 @@ std::vector<ColumnSpan> CellsToSplit(const NewLineRecord& record, bool long_term
   return spans;
 }
 
+bool RereadAuthorityKeepingHairlines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                                     const PixelWindow& box, NewLineRecord& record) {
+  if (!Readable(box)) return false;
+  StartLines(ctx.line, 3, 3);
+  ctx.line.authority_line = true;
+  const bool read = ReadBox(ctx, pixels, width, height, box, record, false, true, FieldStrokes::kKeepPaleHairlines);
+  ctx.line.authority_line = false;
+  return read;
+}
+
 bool RereadWithDotsSplit(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                          const PixelWindow& box, const NewLineRecord& first, bool long_term, NewLineRecord& record) {
   if (!Readable(box)) return false;

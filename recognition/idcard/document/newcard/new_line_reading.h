@@ -80,6 +80,13 @@ int ReadNewCardLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t wi
 int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
                   const PixelWindow* boxes, NewLineRecords& records);
 
+// Reads the back's authority box again into `record` as ReadBackLines does,
+// but binarised keeping pale hairlines (a serif face's thin horizontals,
+// which the plain binarisation drops: 丰 read 声, its bars' left halves
+// gone). False when the box is too small or a buffer cannot be allocated.
+bool RereadAuthorityKeepingHairlines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
+                                     const PixelWindow& box, NewLineRecord& record);
+
 // The cells of a read validity line that are neither a digit nor a dash
 // ("-" or 一) and may hold a date's digits, in the columns of the line's
 // bordered label image: those before its word 长期 and, on a long-term

@@ -257,6 +257,39 @@ TEST_F(NewCardFlowTest, AuthorityHanziJoinedToTheNextRegrouped) {
   EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(records[0])), "成都市公安局");
 }
 
+// Authority lines cut from the engine's smoothed image of a back. A
+// tuning back of heavy serif print (新丰县公安局, renderer seed 28262): the
+// plain binarisation drops the left halves of 丰's thin bars and the line
+// reads 新声县, no listed office; read again keeping pale hairlines it
+// names the listed one. A line whose office is listed as first read keeps
+// that reading (成都市, regrouped as above).
+TEST_F(NewCardFlowTest, AuthorityNamingNoListedOfficeReadAgainKeepingPaleHairlines) {
+  struct Case {
+    std::string file;
+    PixelWindow box;
+    std::string first, office;
+  } const cases[] = {
+      {"authority_pale_hairlines.bmp", {20, 239, 10, 45}, "新声县公安局", "新丰县公安局"},
+      {"authority_joined_hanzi.bmp", {20, 243, 10, 46}, "成都市公安局", "成都市公安局"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = std::string(MIRRIT_NEWCARD_TEST_DATA) + "/" + c.file;
+    uint8_t* raw = nullptr;
+    int32_t width = 0, height = 0, depth = 0;
+    ASSERT_EQ(LoadImageFile(path.c_str(), &raw, &width, &height, &depth), 0) << c.file;
+    const std::unique_ptr<uint8_t, void (*)(void*)> pixels(raw, FreeBuffer);
+    ASSERT_EQ(depth, 8);
+    const PixelWindow boxes[2] = {c.box, {}};
+    NewLineRecords records{};
+    ASSERT_EQ(ReadBackLines(IdCardEngine().context.segmentation, pixels.get(), width, height, boxes, records), 2);
+    NewLineRecord as_read = records[0];
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(as_read)), c.first) << c.file;
+    EXPECT_EQ(korvan::text::GbkToUtf8Lossy(BackAuthority(pixels.get(), width, height, c.box, records[0], false)),
+              c.office)
+        << c.file;
+  }
+}
+
 // A development zone's bureau prints further right than other bureaus
 // (15 hanzi): its line is found whole, on both scanner sizes.
 TEST_F(NewCardFlowTest, LongBureauReadToItsEnd) {
