@@ -173,7 +173,9 @@ std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, c
 // `widths` columns wide that stands as 18 cells, slivers dropped: a digit
 // or an X each, or a digit unread (a blank about a digit wide, a mark or
 // hanzi no wider than a digit and a third), or two (a blank as wide as
-// two digits boxed as one). Every birth digit read is that of the vouched
+// two digits boxed as one, or two digits cut apart at the wrong column: a
+// part under 0.45 of a digit wide beside a box wider than a digit, each
+// read as a digit). Every birth digit read is that of the vouched
 // birth YYYYMMDD `birth`, and those unread take it;
 // one digit unread outside the birth is the one its check character calls
 // for. That number when it holds its check; empty otherwise, and when two

@@ -45,6 +45,29 @@ int MedianDigitWidth(const std::vector<std::string>& chars, const std::vector<in
   return digit_widths[digit_widths.size() / 2];
 }
 
+// Two digits cut apart at the wrong column: a box read as a digit under
+// 0.45 of the digits' median width (a third and more: no sliver) beside
+// one 1.2 of it or wider, the two together 1.5 or wider. The 21 of
+// 650102195708273 was boxed as 7 and 23 columns of an 18-column median,
+// both read 1; the 20 of 210202199408304408 as 7 and 32 of 20, read 1
+// and 1. A serif 1 (8 of 21 columns) beside a digit of its own width
+// stays a 1. True for both boxes of such a pair.
+std::vector<bool> MiscutDigitPairs(const std::vector<std::string>& chars, const std::vector<int>& widths, int median) {
+  constexpr int kSliverShare = 3, kPartTenths = 45, kWideTenths = 12, kPairTenths = 15;
+  std::vector<bool> miscut(chars.size(), false);
+  const auto digit = [&](std::size_t k) { return chars[k].size() == 1 && IsDigit(chars[k][0]); };
+  for (std::size_t k = 0; k + 1 < chars.size(); ++k) {
+    if (!digit(k) || !digit(k + 1)) continue;
+    for (const auto& [part, wide] : {std::pair{k, k + 1}, std::pair{k + 1, k}}) {
+      const bool is_part = kSliverShare * widths[part] >= median && 10 * widths[part] < kPartTenths * median;
+      if (is_part && 10 * widths[wide] >= kWideTenths * median &&
+          10 * (widths[part] + widths[wide]) >= kPairTenths * median)
+        miscut[k] = miscut[k + 1] = true;
+    }
+  }
+  return miscut;
+}
+
 }  // namespace
 
 void CleanPersonalNumber(TravelDocSlots* slots) {
@@ -201,9 +224,14 @@ std::string NumberWithUnreadDigitSolved(const std::vector<std::string>& chars, c
   // something else; a sliver (under a third of a digit) for no digit at all.
   constexpr int kSliverShare = 3, kBlankDigitTenths = 7, kTwoDigitsTenths = 16, kOneGlyphTenths = 13;
   constexpr char kUnread = '?';
+  const std::vector<bool> miscut = MiscutDigitPairs(chars, widths, median);
   std::string cells;
   for (std::size_t k = 0; k < chars.size(); ++k) {
     if (kSliverShare * widths[k] < median) continue;
+    if (miscut[k]) {
+      cells += kUnread;
+      continue;
+    }
     if (chars[k] == " ") {
       if (10 * widths[k] >= kTwoDigitsTenths * median)
         cells += std::string(2, kUnread);

@@ -251,11 +251,16 @@ TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowI
 
 // A personal number that stands as 18 cells once its slivers are dropped,
 // some digits unread (a blank a digit wide, two digits wide for two, a
-// mark or hanzi no wider than a digit and a third): the vouched birth
+// mark or hanzi no wider than a digit and a third, two digits cut apart
+// at the wrong column for two): the vouched birth
 // gives those of its birth, and the check character the one unread
 // outside it. Left when a birth digit read is not the birth's, when two
 // digits outside the birth are unread, or when the cells are not 18.
 TEST(PassportPageFields, APersonalNumbersUnreadDigitsAreToldByTheBirthAndTheCheck) {
+  const auto reboxed = [](BoxedChars chars, std::size_t at, int width) {
+    chars[at].second = width;
+    return chars;
+  };
   ExpectBirthRule(
       NumberWithUnreadDigitSolved,
       {
@@ -276,6 +281,12 @@ TEST(PassportPageFields, APersonalNumbersUnreadDigitsAreToldByTheBirthAndTheChec
           {"a mark two digits wide", With(EvenDigits("3212200911207205"), 2, G("●"), 40), "20091120", ""},
           {"seventeen cells", EvenDigits("45010320070228 98"), "20070228", ""},
           {"an X before the check", EvenDigits("4501032007022809X "), "20070228", ""},
+          {"two digits cut at the wrong column, one of them in the birth",
+           reboxed(reboxed(EvenDigits("65010119570827304X"), 5, 7), 6, 26), "19570827", "65010219570827304X"},
+          {"two digits cut at the wrong column, both outside the birth",
+           reboxed(reboxed(EvenDigits("210112199408304408"), 3, 7), 4, 32), "19940830", ""},
+          {"a serif 1 beside a digit of its own width", reboxed(EvenDigits("65010119570827304X"), 5, 8), "19570827",
+           ""},
       });
 }
 
