@@ -68,17 +68,24 @@ int ColumnsThreshold(const Window& win, int32_t x0, int32_t x1) {
 // independently drawn newer fronts of seeds 20001-21000, 967 read whole
 // without, 977 with).
 constexpr int kPaleStrokeDepth = 30;
+// Thin serif bars blurred over four rows or more (三 of a light serif face
+// on a back, its bars 170 beside paper of 206 and stems of 100) stand less
+// than that below the rows two or three beside them: on the one tuning
+// back of 5000 whose authority they left unread (三河 read 封可) a depth
+// of 25 still lost them and 20 kept them. A line read again where its
+// first reading named nothing a list holds keeps them down to this depth.
+constexpr int kFaintStrokeDepth = 20;
 constexpr int kPaleStrokeReach = 30;
 constexpr int kPaleStrokeBesideReach = 35;
 constexpr int32_t kPaleStrokeRun = 3;
 
 // Whether (x, y) lies on a pale horizontal hairline.
-bool OnPaleHairline(const Window& win, int32_t x, int32_t y, int t0) {
+bool OnPaleHairline(const Window& win, int32_t x, int32_t y, int t0, int min_depth) {
   const int v = win.At(x, y);
   if (v >= t0 + kPaleStrokeReach || y < 2 || y + 2 >= win.h) return false;
   int depth = std::min(win.At(x, y - 2), win.At(x, y + 2)) - v;
   if (y >= 3 && y + 3 < win.h) depth = std::max(depth, std::min(win.At(x, y - 3), win.At(x, y + 3)) - v);
-  return depth >= kPaleStrokeDepth;
+  return depth >= min_depth;
 }
 
 // Runs of kPaleStrokeRun or more hairline pixels of a row that `result`
@@ -147,7 +154,9 @@ std::vector<ColumnRun> ColumnRuns(const std::vector<uint8_t>& ink, int32_t w, in
 void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<uint8_t>* out, int32_t left, int32_t top,
               int32_t right, int32_t bottom, FieldStrokes strokes) {
   const bool leading_only = strokes == FieldStrokes::kKeepLeadingHairlines;
-  const bool keep_hairlines = strokes == FieldStrokes::kKeepPaleHairlines || leading_only;
+  const bool keep_hairlines =
+      strokes == FieldStrokes::kKeepPaleHairlines || strokes == FieldStrokes::kKeepFaintHairlines || leading_only;
+  const int hairline_depth = strokes == FieldStrokes::kKeepFaintHairlines ? kFaintStrokeDepth : kPaleStrokeDepth;
   out->clear();
   if (right < left || bottom < top) return;
   const int32_t w = right - left + 1, h = bottom - top + 1;
@@ -220,7 +229,7 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
           const int v = win.At(x, y);
           if (medium && v <= tc - 5 && v <= t0 + 20)
             result[static_cast<std::size_t>(y) * w + x] = 1;
-          else if (keep_hairlines && OnPaleHairline(win, x, y, t0))
+          else if (keep_hairlines && OnPaleHairline(win, x, y, t0, hairline_depth))
             hairline[static_cast<std::size_t>(y) * w + x] = 1;
         }
       continue;
@@ -291,7 +300,7 @@ void Binarise(const uint8_t* image, int32_t width, int32_t height, std::vector<u
             const int v = win.At(x, y);
             if (dark_near && v <= mean && v < t0 + 15)
               result[static_cast<std::size_t>(y) * w + x] = 1;
-            else if (hairlines_here && OnPaleHairline(win, x, y, t0))
+            else if (hairlines_here && OnPaleHairline(win, x, y, t0, hairline_depth))
               hairline[static_cast<std::size_t>(y) * w + x] = 1;
           }
       }

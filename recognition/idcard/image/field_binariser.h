@@ -35,8 +35,11 @@ int LowerOtsuThreshold(const int64_t hist[256]);
 // of its stems (王 left of its stem, 飞 its top stroke, 土 both its
 // horizontals), where a pale label stands further left and its own strokes
 // are left to the thresholds. kKeepLeadingHairlines keeps only those in
-// the gaps.
-enum class FieldStrokes { kPlain, kKeepPaleHairlines, kKeepLeadingHairlines };
+// the gaps. kKeepFaintHairlines keeps them as kKeepPaleHairlines does, and
+// fainter ones too (blurred thin bars that stand less far below the rows
+// beside them), for a line read again where the first reading named
+// nothing a list holds.
+enum class FieldStrokes { kPlain, kKeepPaleHairlines, kKeepLeadingHairlines, kKeepFaintHairlines };
 
 // Fills `out` with W x H bytes of 0/1 (1 = ink), the window's rows in
 // reverse order (its last buffer row first). All white when W is above

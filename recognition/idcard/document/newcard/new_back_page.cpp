@@ -475,11 +475,13 @@ std::string BackAuthority(const uint8_t* pixels, int32_t width, int32_t height, 
   std::string text = AuthorityText(record, &ModelGlyphLikeness(), at_edge, read);
   // Read keeping pale hairlines from the start, the 5000 tuning backs
   // gained one office (新丰, 丰 read 声) and lost another (上海 read 卜海):
-  // the line is read so again only where its office as read is not
-  // listed, and that reading stands only where it names a listed one.
+  // the line is read again keeping them, faint ones too (三河 read 封可,
+  // 三's blurred bars lost), only where its office as read is not listed,
+  // and that reading stands only where it names a listed one.
   if (NamesListedOffice(text)) return text;
   NewLineRecord pale{};
-  if (!RereadAuthorityKeepingHairlines(IdCardEngine().context.segmentation, pixels, width, height, box, pale))
+  if (!RereadAuthorityKeepingHairlines(IdCardEngine().context.segmentation, pixels, width, height, box,
+                                       FieldStrokes::kKeepFaintHairlines, pale))
     return text;
   std::string again = AuthorityText(pale, &ModelGlyphLikeness(), at_edge, read);
   return NamesListedOffice(again) ? again : text;

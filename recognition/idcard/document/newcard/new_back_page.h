@@ -90,9 +90,10 @@ std::string AuthorityText(NewLineRecord& record, const GlyphLikeness* likeness =
 // The authority of the back's line `record`, read from `box` of the
 // upright back (W x H): AuthorityText (with `at_edge` and `read`), and
 // where that names no listed office (NamesListedOffice), the box read again
-// keeping pale hairlines (RereadAuthorityKeepingHairlines) where that
-// reading names one (a serif 丰 whose thin bars' left halves the plain
-// binarisation dropped, read 声).
+// keeping pale and faint hairlines (RereadAuthorityKeepingHairlines with
+// kKeepFaintHairlines) where that reading names one (a serif 丰 whose thin
+// bars' left halves the plain binarisation dropped, read 声; 三 whose
+// blurred bars it dropped whole, 三河 read 封可).
 std::string BackAuthority(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
                           NewLineRecord& record, bool at_edge, const JoinedCellReader* read = nullptr);
 

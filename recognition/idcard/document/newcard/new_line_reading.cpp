@@ -278,11 +278,11 @@ std::vector<ColumnSpan> CellsToSplit(const NewLineRecord& record, bool long_term
 }
 
 bool RereadAuthorityKeepingHairlines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
-                                     const PixelWindow& box, NewLineRecord& record) {
+                                     const PixelWindow& box, FieldStrokes strokes, NewLineRecord& record) {
   if (!Readable(box)) return false;
   StartLines(ctx.line, 3, 3);
   ctx.line.authority_line = true;
-  const bool read = ReadBox(ctx, pixels, width, height, box, record, false, true, FieldStrokes::kKeepPaleHairlines);
+  const bool read = ReadBox(ctx, pixels, width, height, box, record, false, true, strokes);
   ctx.line.authority_line = false;
   return read;
 }

@@ -10,6 +10,7 @@
 
 #include "recognition/idcard/document/newcard/date_dot_splitting.h"
 #include "recognition/idcard/document/newcard/line_boxes.h"
+#include "recognition/idcard/image/field_binariser.h"
 #include "recognition/idcard/image/image_types.h"
 #include "recognition/idcard/segmentation/line_reader.h"
 #include "recognition/idcard/segmentation/segmentation_context.h"
@@ -81,11 +82,11 @@ int ReadBackLines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width
                   const PixelWindow* boxes, NewLineRecords& records);
 
 // Reads the back's authority box again into `record` as ReadBackLines does,
-// but binarised keeping pale hairlines (a serif face's thin horizontals,
+// but binarised with `strokes` (keeping a serif face's thin horizontals,
 // which the plain binarisation drops: 丰 read 声, its bars' left halves
 // gone). False when the box is too small or a buffer cannot be allocated.
 bool RereadAuthorityKeepingHairlines(SegmentationContext& ctx, const uint8_t* pixels, int32_t width, int32_t height,
-                                     const PixelWindow& box, NewLineRecord& record);
+                                     const PixelWindow& box, FieldStrokes strokes, NewLineRecord& record);
 
 // The cells of a read validity line that are neither a digit nor a dash
 // ("-" or 一) and may hold a date's digits, in the columns of the line's

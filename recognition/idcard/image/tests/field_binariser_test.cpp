@@ -233,6 +233,38 @@ TEST(BinariseFieldWindowTest, PaleHairlinesOfASerifFaceKeptWhenAsked) {
   }
 }
 
+TEST(BinariseFieldWindowTest, FaintBlurredBarsKeptOnlyWhenFaintOnesAreAsked) {
+  // Bars blurred over seven rows between the same stems: three rows 20
+  // paler than the threshold fading to 12 and 22 paler still two and three
+  // rows off, so that no row beside them stands 30 paler. Kept as pale
+  // hairlines they are lost; kept as faint ones they are ink, and the
+  // short dash is not.
+  SerifBoxes boxes(20);
+  GreyFixture img = boxes.img;
+  const int grey = boxes.grey;
+  for (int32_t left = 10; left + 30 < 270; left += 40)
+    for (const int32_t y : {11, 36})
+      for (int32_t x = left + 7; x < left + 16; ++x) {
+        img.At(x, y - 1) = img.At(x, y) = img.At(x, y + 1) = static_cast<uint8_t>(grey);
+        img.At(x, y - 2) = img.At(x, y + 2) = static_cast<uint8_t>(grey + 12);
+        img.At(x, y - 3) = img.At(x, y + 3) = static_cast<uint8_t>(grey + 22);
+      }
+  const int threshold = WholeWindowThreshold(img);
+  ASSERT_GE(grey, threshold + 15);
+  ASSERT_LT(grey, threshold + 30);
+  ASSERT_LT(grey + 22, 225);
+  std::vector<uint8_t> pale, faint;
+  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &pale, 0, 0, 299, 49, FieldStrokes::kKeepPaleHairlines);
+  BinariseFieldWindow(img.pixels.data(), img.width, img.height, &faint, 0, 0, 299, 49,
+                      FieldStrokes::kKeepFaintHairlines);
+  for (const int32_t x : {21, 61, 101})
+    for (const int32_t y : {11, 36}) {
+      EXPECT_FALSE(InkAt(pale, 300, 50, x, y)) << x << " " << y;
+      EXPECT_TRUE(InkAt(faint, 300, 50, x, y)) << x << " " << y;
+    }
+  EXPECT_FALSE(InkAt(faint, 300, 50, 285, 25));
+}
+
 // Stems of dark anti-aliased ink, rows 8-41, 44 columns apart from
 // column `first` to 270.
 void DrawStems(GreyFixture* img, int32_t first) {

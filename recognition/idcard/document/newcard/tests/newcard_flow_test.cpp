@@ -257,12 +257,13 @@ TEST_F(NewCardFlowTest, AuthorityHanziJoinedToTheNextRegrouped) {
   EXPECT_EQ(korvan::text::GbkToUtf8Lossy(AuthorityText(records[0])), "成都市公安局");
 }
 
-// Authority lines cut from the engine's smoothed image of a back. A
-// tuning back of heavy serif print (新丰县公安局, renderer seed 28262): the
-// plain binarisation drops the left halves of 丰's thin bars and the line
-// reads 新声县, no listed office; read again keeping pale hairlines it
-// names the listed one. A line whose office is listed as first read keeps
-// that reading (成都市, regrouped as above).
+// Authority lines cut from the engine's smoothed image of a back. Tuning
+// backs of serif print: the plain binarisation drops the left halves of
+// 丰's thin bars (新丰县公安局 read 新声县, renderer seed 28262) and 三's
+// blurred bars whole (三河市公安局 read 封可市, seed 30016), no listed
+// office; read again keeping pale and faint hairlines, each names the
+// listed one. A line whose office is listed as first read keeps that
+// reading (成都市, regrouped as above).
 TEST_F(NewCardFlowTest, AuthorityNamingNoListedOfficeReadAgainKeepingPaleHairlines) {
   struct Case {
     std::string file;
@@ -270,6 +271,7 @@ TEST_F(NewCardFlowTest, AuthorityNamingNoListedOfficeReadAgainKeepingPaleHairlin
     std::string first, office;
   } const cases[] = {
       {"authority_pale_hairlines.bmp", {20, 239, 10, 45}, "新声县公安局", "新丰县公安局"},
+      {"authority_faint_bars.bmp", {20, 269, 10, 44}, "封可市公安局", "三河市公安局"},
       {"authority_joined_hanzi.bmp", {20, 243, 10, 46}, "成都市公安局", "成都市公安局"},
   };
   for (const Case& c : cases) {
