@@ -460,6 +460,18 @@ TEST_F(IndependentPagesTest, VariedPagesUnreadSurnameAboveTheGivenNamesLabel) {
   });
 }
 
+// A surname whose Latin part went unread (崔/CUI read 着, 刘/LIU read 朔川)
+// over given names stored by the code line's pinyin, their label read as
+// none (名/Given names read "石/1VQ“”创"): the piece next above the given
+// names in their column, past the label's smaller print, is the surname,
+// spelled by the code line. The surname exact.
+TEST_F(IndependentPagesTest, VariedPagesSurnameAboveGivenNamesFoundByTheCodeLines) {
+  ExpectFieldsExact({
+      {30838, "slot0", "崔 read ?"},
+      {30981, "slot0", "刘 read ?"},
+  });
+}
+
 // Given names whose hanzi were put back or widened before they spelled
 // their pinyin, a homophone the reader put first where a core hanzi lies
 // nearer the glyph (鹏红 read 鹏虹, 东振振 read 东震振): weighed as names

@@ -254,6 +254,30 @@ const Piece* GivenNamesBelowSurname(const std::vector<Piece>& pieces, const Trav
   if (below == nullptr || below->label.is_label || below->stored || PrintedDateNumber(below->text) > 0) return nullptr;
   return below;
 }
+// The surname over given names stored while the surname was not (its
+// Latin part lost, 崔/CUI read 着, and the given names' label read as
+// none, 名/Given names read "石/1VQ“”创"): the given names' value, however
+// it was stored, has it next above it in its column, no label read
+// between them, as tall as it (the label's smaller print lies between);
+// null when there is none such, or it reads as a date.
+const Piece* SurnameAboveGivenNames(const std::vector<Piece>& pieces, const TravelDocSlot& stored_given) {
+  const Piece* given = nullptr;
+  for (const Piece& p : pieces)
+    if (p.stored && !p.label.is_label && p.left == stored_given.left && p.first == stored_given.top &&
+        p.last == stored_given.bottom)
+      given = &p;
+  if (given == nullptr) return nullptr;
+  const Piece* above = nullptr;
+  for (const Piece& p : pieces) {
+    // Rows as stored: above means higher.
+    if (p.first <= given->last || std::abs(p.left - given->left) > kColumnSlack) continue;
+    if (p.first - given->last > kLabelReach * given->Height()) continue;
+    if (!p.label.is_label && 4 * p.Height() < 3 * given->Height()) continue;
+    if (above == nullptr || p.first < above->first) above = &p;
+  }
+  if (above == nullptr || above->label.is_label || above->stored || PrintedDateNumber(above->text) > 0) return nullptr;
+  return above;
+}
 // Values whose label was not read, told by the code lines: a name whose
 // Latin part is the surname or the given names of line 1 (the upper one is
 // the surname when both read alike), a date that is line 2's birth or
@@ -294,6 +318,9 @@ int StoreByCodeLines(const std::vector<Piece>& pieces, bool* filled, TravelDocSl
   if (filled[kSurnameSlot] && !filled[kGivenSlot] && !names.given.empty())
     if (const Piece* given = GivenNamesBelowSurname(pieces, slots->slot[kSurnameSlot]))
       store(PageField::kGivenNames, *given);
+  if (filled[kGivenSlot] && !filled[kSurnameSlot] && !names.surname.empty())
+    if (const Piece* surname = SurnameAboveGivenNames(pieces, slots->slot[kGivenSlot]))
+      store(PageField::kSurname, *surname);
   const int birth = CodeDate(known.line2, 13), expiry = CodeDate(known.line2, 21);
   if (birth < 0 || expiry < 0) return stored;
   std::vector<std::pair<int, const Piece*>> others;
