@@ -495,5 +495,17 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziLostBeforeAFirstLetterHoldingTh
   });
 }
 
+// Names read as their Latin letters alone whose first "letter" stands as
+// tall as a hanzi: a hanzi or its left part read as a letter (福萱/FUXUAN
+// read M UXUAN, 鑫/XIN read I IN), the name's first letter lost with the
+// slash in the blank after it. The ink is cut into the hanzi part, the
+// slash and the code line's letters. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesNameHanziReadAsATallFirstLetter) {
+  ExpectFieldsExact({
+      {30439, "slot2", "福萱 read M UXUAN"},
+      {28642, "slot2", "鑫 read I IN"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

@@ -66,6 +66,9 @@ constexpr int kLeastCutHanziEndTenths = 7;
 // 一/WU, 浩/HAO read ≈生/HAO): their tallest box is less than this many
 // tenths of the height the ink before the slash stands.
 constexpr int kShortHanziTenths = 6;
+// A name's hanzi stand this many tenths as tall as its capitals or taller
+// (1.15 and 1.2 where a hanzi was read as the first letter).
+constexpr int kHanziOverLetterTenths = 11;
 
 // The characters of a name value rebuilt in order, with their candidates
 // and boxes, put into the piece at the end.
@@ -287,9 +290,29 @@ std::vector<bool> CutHanziPartFromInk(Piece& p, const std::string& name, const P
 
 }  // namespace
 
+namespace {
+
+// True when the name's letters end the piece only with its first letter
+// misread, and that "letter" stands taller than every other letter by
+// kHanziOverLetterTenths: a hanzi or a part of it (福 of 福萱/FUXUAN read
+// M, the left of 鑫/XIN read I), the hanzi standing taller than the
+// capitals, the name's first letter lost with the slash in the blank
+// after it.
+bool FirstLetterIsAHanziPart(const Piece& p, const std::string& name) {
+  const std::size_t start = NameLettersStart(p, name);
+  if (start >= p.chars.size() || p.chars[start].first == static_cast<unsigned char>(name[0])) return false;
+  int tallest = 0;
+  for (std::size_t k = start + 1; k < p.chars.size(); ++k)
+    if (p.chars[k].first != ' ') tallest = std::max(tallest, p.boxes[k].bottom - p.boxes[k].top + 1);
+  const RegionBox& first = p.boxes[start];
+  return tallest > 0 && 10 * (first.bottom - first.top + 1) >= kHanziOverLetterTenths * tallest;
+}
+
+}  // namespace
+
 std::vector<bool> RecoverHanziBeforeMisreadLetters(Piece& p, const std::string& name, const PageLayout& layout) {
   if (!ReadsNoHanzi(p) || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};
-  if (NameLettersStart(p, name) < p.chars.size()) return {};
+  if (NameLettersStart(p, name) < p.chars.size() && !FirstLetterIsAHanziPart(p, name)) return {};
   if (std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return c.first == '/'; })) return {};
   if (PrintedChars(p).empty()) return {};
   const int syllables = FewestPinyinSyllables(name);
