@@ -307,6 +307,22 @@ TEST_F(IndependentPagesTest, VariedPagesHeavyPlacesCutWhereEachProvincesHanziWou
   });
 }
 
+// Heavy places cut where each province's hanzi would end whose nearest
+// lies about as near others (within a quarter): the pinyins' letters, each
+// cut where it would stand and read alone, tell them; the glyphs' nearest
+// is taken when its letters miss fewer than every other's, another when
+// its letters miss two fewer than every other's. Both fields of the place
+// exact.
+TEST_F(IndependentPagesTest, VariedPagesHeavyPlacesAboutAsNearToldByTheirLettersReadInPlace) {
+  ExpectPlacesExact({
+      {28932, "slot7", "slot8", "河南 read as nothing, 海南's hanzi a tenth nearer"},
+      {26105, "slot7", "slot8", "江苏 read as nothing, 云南's hanzi 3 % further"},
+      {28160, "slot10", "slot11", "贵州 read 脚, 重庆's hanzi 3 % further"},
+      {26123, "slot7", "slot8", "青海 read 懒/G肌, 甘肃's hanzi 15 % further"},
+      {20130, "slot10", "slot11", "青海 read as nothing"},
+  });
+}
+
 // 山东/SHANDONG read as nothing, its hanzi cut as 山西's lying nearest, but
 // the letters read after them (SWDONG) held by SHANDONG and not SHANXI:
 // the place is left unread, never stored as another province.

@@ -542,8 +542,11 @@ int ProvinceOfPinyinTail(const Piece& p);
 int ProvinceOfPinyinAfterHanzi(const NameSpeller& speller, const Piece& p, int province);
 // Of `provinces` (indices of the province list), the one whose pinyin's
 // letters read in place in the place's whole ink miss fewest, by
-// kLeastMissMargin fewer than every other's; -1 when none does.
-int ProvinceOfPinyinInPlace(const NameSpeller& speller, const Piece& p, const std::vector<int>& provinces);
+// kLeastMissMargin fewer than every other's; -1 when none does. When
+// `glyphs_nearest` (one of them, or -1) misses fewer than every other,
+// however few fewer, it is that one: its glyphs and its letters agree.
+int ProvinceOfPinyinInPlace(const NameSpeller& speller, const Piece& p, const std::vector<int>& provinces,
+                            int glyphs_nearest = -1);
 
 // page_place_slash_box.cpp
 // A place read with no slash whose hanzi box, before other hanzi, is

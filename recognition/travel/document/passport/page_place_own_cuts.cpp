@@ -126,7 +126,18 @@ int ProvinceOfOwnHanziCuts(const NameSpeller& speller, const Piece& p) {
   const int letters = PinyinLeaning(speller, p, ProvinceHanziEnd(layout, p, c0, c1, rows[best]), best);
   if (letters < 0) return -1;
   if (second < 0 || kNearerFifths * mean_of(second) >= 5 * mean_of(best)) return best;
-  return letters > 0 && kNearerTenths * mean_of(second) >= 10 * mean_of(best) ? best : -1;
+  if (letters > 0 && kNearerTenths * mean_of(second) >= 10 * mean_of(best)) return best;
+  // Provinces whose hanzi lie about as near (a quarter further at most)
+  // and the letters read after the nearest's cut not telling them: their
+  // pinyins' letters, each read alone where it would stand, tell them
+  // (河南/HENAN read as nothing, 海南 a tenth nearer by its glyphs: 2 of
+  // HENAN's letters missed, 4 of HAINAN's), or agree with the glyphs
+  // (江苏/JIANGSU read as nothing, 云南 3 % further: 1 of JIANGSU's
+  // letters missed, 2 of JIANGXI's, 6 of YUNNAN's).
+  std::vector<int> near;
+  for (int i = 0; i < kProvinceCount; ++i)
+    if (mean_of(i) >= 0 && kNearerFifths * mean_of(i) <= 5 * mean_of(best)) near.push_back(i);
+  return ProvinceOfPinyinInPlace(speller, p, near, best);
 }
 
 }  // namespace mirrit::travel::labelled

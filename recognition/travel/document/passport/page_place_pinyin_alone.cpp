@@ -127,7 +127,8 @@ int ProvinceOfPinyinAfterHanzi(const NameSpeller& speller, const Piece& p, int p
   return best;
 }
 
-int ProvinceOfPinyinInPlace(const NameSpeller& speller, const Piece& p, const std::vector<int>& provinces) {
+int ProvinceOfPinyinInPlace(const NameSpeller& speller, const Piece& p, const std::vector<int>& provinces,
+                            int glyphs_nearest) {
   int c0 = 0, c1 = 0, top = 0, bottom = 0;
   if (provinces.size() < 2 || !PlaceWholeInk(*speller.layout, p, &c0, &c1, &top, &bottom)) return -1;
   const ProvinceName* rows = ProvinceNames();
@@ -136,6 +137,13 @@ int ProvinceOfPinyinInPlace(const NameSpeller& speller, const Piece& p, const st
     misses.push_back(static_cast<int>(std::strlen(rows[i].pinyin)) -
                      LettersReadInPlace(speller, p, c0, c1, top, bottom, rows[i]));
   const auto least = std::min_element(misses.begin(), misses.end());
+  const auto nearest = std::find(provinces.begin(), provinces.end(), glyphs_nearest);
+  if (nearest != provinces.end()) {
+    const std::size_t at = static_cast<std::size_t>(nearest - provinces.begin());
+    bool fewest = true;
+    for (std::size_t k = 0; k < misses.size(); ++k) fewest = fewest && (k == at || misses[k] > misses[at]);
+    if (fewest) return glyphs_nearest;
+  }
   for (std::size_t k = 0; k < misses.size(); ++k)
     if (misses.begin() + static_cast<std::ptrdiff_t>(k) != least && misses[k] - *least < kLeastMissMargin) return -1;
   return provinces[static_cast<std::size_t>(least - misses.begin())];
