@@ -167,8 +167,15 @@ std::string NumberWithOneDigitMended(const std::string& number, const std::strin
 // check and the birth digits YYYYMMDD `birth` at their place; empty when
 // none or several do. Put back anywhere before the birth, a digit makes
 // several numbers that hold the check; where the reading lost it, one.
+// Slivers (under a third of a digit wide) are no digits, and a check X
+// the cleaning gives 17 digits calling for it is taken only where the
+// boxes show 17 characters (two for a wide box): with 18 shown, a second
+// digit is still lost.
 std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, const std::vector<int>& widths,
                                        const std::string& birth);
+// Every number NumberWithDigitLostAtItsBox finds, one or several.
+std::vector<std::string> NumbersWithDigitLostAtItsBox(const std::vector<std::string>& chars,
+                                                      const std::vector<int>& widths, const std::string& birth);
 // A personal number read as `chars` (GBK, one character each) of boxes
 // `widths` columns wide that stands as 18 cells, slivers dropped: a digit
 // or an X each, or a digit unread (a blank about a digit wide, a mark or

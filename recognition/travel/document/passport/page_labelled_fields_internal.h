@@ -236,7 +236,9 @@ std::string NumberWithoutSlivers(const Piece& p);
 // That number, and where it fails its check a digit short, the digit the
 // reading lost put back where its boxes show it went (see
 // NumberWithDigitLostAtItsBox) when code line 2 (`line2`) holds every
-// check and vouches for the birth.
+// check and vouches for the birth; "?" where several digits put back there
+// hold and the vouched birth's mend (NumberMendedByBirth, the finishing's)
+// would put one elsewhere.
 std::string NumberWithDigitPutBack(const Piece& p, const char* line2);
 // That number read with digits unread where the birth of code line 2
 // (`line2`, holding every check) and the check character tell them (see

@@ -188,10 +188,20 @@ std::string NumberWithDigitPutBack(const Piece& p, const char* line2) {
   const std::string put_back = OfOneBirthAlone(
       births, [&](const std::string& birth) { return NumberWithDigitLostAtItsBox(cells.first, cells.second, birth); });
   if (!put_back.empty()) return put_back;
-  // One the finishing mends by the vouched birth is left to it.
-  if (std::any_of(births.begin(), births.end(),
-                  [&](const std::string& birth) { return !NumberMendedByBirth(cleaned, birth).empty(); }))
-    return read;
+  // One the finishing mends by the vouched birth is left to it, unless
+  // its boxes show where the digit went, several digits put back there
+  // hold, and the mend put one elsewhere (beside its twin: 31011199003218640,
+  // 15 boxed as one read 1, mended 311011199003218640 of 310115199003218640,
+  // while 310131 and 310115 hold at the box): the number is unread then.
+  bool mended = false;
+  for (const std::string& birth : births) {
+    const std::string mend = NumberMendedByBirth(cleaned, birth);
+    if (mend.empty()) continue;
+    const std::vector<std::string> at_box = NumbersWithDigitLostAtItsBox(cells.first, cells.second, birth);
+    if (at_box.size() > 1 && std::find(at_box.begin(), at_box.end(), mend) == at_box.end()) return "?";
+    mended = true;
+  }
+  if (mended) return read;
   const std::string solved = NumberSolvedByBirth(p, line2);
   return solved.empty() ? read : solved;
 }

@@ -175,20 +175,44 @@ std::string NumberWithOneDigitMended(const std::string& number, const std::strin
   return std::find_if(found.begin(), found.end(), [](const Mended& m) { return m.twin; })->text;
 }
 
-std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, const std::vector<int>& widths,
-                                       const std::string& birth) {
-  if (widths.size() != chars.size() || birth.size() != 8) return {};
-  const int median = MedianDigitWidth(chars, widths);
+std::vector<std::string> NumbersWithDigitLostAtItsBox(const std::vector<std::string>& read_chars,
+                                                      const std::vector<int>& read_widths, const std::string& birth) {
+  if (read_widths.size() != read_chars.size() || birth.size() != 8) return {};
+  const int median = MedianDigitWidth(read_chars, read_widths);
   if (median < 0) return {};
+  // A sliver (under a third of a digit) is no digit: counted as one, it
+  // made up for a second digit lost (650102197903189336 read
+  // 65010[1]97903189[1][1]6, 21 and 33 each boxed as one, a 1 five columns
+  // wide between them) and a digit put back at one of them made 18.
+  constexpr int kSliverShare = 3;
+  std::vector<std::string> chars;
+  std::vector<int> widths;
+  for (std::size_t k = 0; k < read_chars.size(); ++k) {
+    if (kSliverShare * read_widths[k] < median) continue;
+    chars.push_back(read_chars[k]);
+    widths.push_back(read_widths[k]);
+  }
   // Two digits boxed as one measured 1.8 times the digits' median width;
   // a digit read as a blank about one digit width.
   constexpr int kTwoDigitsTenths = 16, kBlankDigitTenths = 7;
+  // The characters the boxes show, two for two digits boxed as one. With
+  // 18 shown, the last was read: a check X the cleaning gives 17 digits
+  // calling for it would stand for a second digit still lost.
+  int shown = 0;
+  for (std::size_t k = 0; k < chars.size(); ++k) {
+    const bool wide_digit = chars[k].size() == 1 && IsDigit(chars[k][0]) && 10 * widths[k] >= kTwoDigitsTenths * median;
+    if (chars[k] != " " || 10 * widths[k] >= kBlankDigitTenths * median) shown += wide_digit ? 2 : 1;
+  }
   std::vector<std::string> found;
   const auto consider = [&](std::vector<std::string> text) {
     std::string joined;
-    for (const std::string& ch : text) joined += ch;
+    for (const std::string& ch : text)
+      if (ch != " ") joined += ch;
     const std::string number = CleanedPersonalNumber(joined);
-    if (number.size() != 18 || number.compare(6, 8, birth) != 0 || !HoldsResidentNumber(number)) return;
+    const bool check_given = joined.size() == 17 && number.size() == 18;
+    if (number.size() != 18 || (check_given && shown >= 18) || number.compare(6, 8, birth) != 0 ||
+        !HoldsResidentNumber(number))
+      return;
     if (std::find(found.begin(), found.end(), number) == found.end()) found.push_back(number);
   };
   for (std::size_t k = 0; k < chars.size(); ++k) {
@@ -209,6 +233,12 @@ std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, c
       consider(text);
     }
   }
+  return found;
+}
+
+std::string NumberWithDigitLostAtItsBox(const std::vector<std::string>& chars, const std::vector<int>& widths,
+                                        const std::string& birth) {
+  const std::vector<std::string> found = NumbersWithDigitLostAtItsBox(chars, widths, birth);
   return found.size() == 1 ? found.front() : std::string();
 }
 

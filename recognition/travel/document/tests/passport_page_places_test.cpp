@@ -232,7 +232,10 @@ BoxedChars EvenDigits(const std::string& text) {
 // went: two digits boxed as one (a box twice a digit wide, 21 read 1) or a
 // digit read as a blank. The digit put back there when one digit alone
 // makes the number hold its check and the birth; a digit short anywhere
-// else, or a number that holds already, is left.
+// else, or a number that holds already, is left, and so is one still a
+// digit short once a digit is put back (a sliver is no digit; a check X
+// the cleaning gives 17 digits calling for it is taken only where the
+// boxes show 17 characters, the check lost).
 TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowItWent) {
   const auto widened = [](BoxedChars chars, std::size_t at, int width) {
     chars[at].second = width;
@@ -246,6 +249,10 @@ TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowI
           {"no box tells where", EvenDigits("37020193406072380"), "19340607", ""},
           {"the birth not in place", widened(EvenDigits("37020193406072380"), 5, 38), "19340608", ""},
           {"holding as read", widened(EvenDigits("370202193406072380"), 5, 38), "19340607", ""},
+          {"a sliver making up for a second digit lost",
+           With(widened(widened(EvenDigits("6501019790318916"), 5, 35), 14, 34), 14, "1", 5), "19790318", ""},
+          {"a digit short and its check X lost", widened(EvenDigits("6501019570827304"), 5, 38), "19570827",
+           "65010219570827304X"},
       });
 }
 
@@ -368,6 +375,32 @@ TEST(PassportPageFields, APersonalNumberIsMendedByNoBirthAfterTheDayOfReading) {
     EXPECT_EQ(labelled::NumberWithDigitPutBack(p, line2.c_str()), c.put_back) << c.what;
     EXPECT_EQ(labelled::NumberSolvedByBirth(p, line2.c_str()), c.solved) << c.what;
   }
+}
+
+// A number a digit short whose box shows where the digit went (15 boxed
+// as one, read 1) while several digits put back there hold (310131...,
+// 310115...): the vouched birth's mend, which puts the digit beside its
+// twin anywhere (311011199003218640), contradicts the box, and the number
+// is unread. With no box telling where, the mend is left to the
+// finishing.
+TEST(PassportPageFields, APersonalNumberIsNotMendedAwayFromTheBoxWhereItsDigitWent) {
+  const auto widened = [](BoxedChars chars, std::size_t at, int width) {
+    chars[at].second = width;
+    return chars;
+  };
+  const std::string line2 = HeldLine2("900321", "300101");
+  ASSERT_TRUE(CodeLineTwoHolds(line2));
+  EXPECT_EQ(NumberMendedByBirth("31011199003218640", "19900321"), "311011199003218640");
+  const struct {
+    const char* what;
+    BoxedChars read;
+    const char* want;
+  } cases[] = {
+      {"the box tells two digits", widened(EvenDigits("31011199003218640"), 4, 37), "?"},
+      {"no box tells where", EvenDigits("31011199003218640"), "31011199003218640"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(labelled::NumberWithDigitPutBack(NumberPiece(c.read), line2.c_str()), c.want) << c.what;
 }
 
 TEST(ProvinceNames, RowsAreGbkOfTheirNames) {
