@@ -71,6 +71,20 @@ constexpr int kWidthCostPerPercent = 3;
 // between joined characters when no neighbour holds less.
 constexpr int kCutInkPercent = 40;
 
+// The share of a range's column bottoms at or above its low baseline. On a
+// back of tight heavy print (tuning 2 024082) the digits' bottoms fall
+// from rows 26-27 to 29-30 over the start; the middle bottoms of its
+// overlapping fifths, a row apart, tilted the baseline by 20 per mille,
+// the 4's foot then stood two rows under it and was taken for the word's
+// start (column 90 of 247), and the start stayed unread; drawn through
+// the low bottoms of the first and third fifths the line reads 2014.04.01.
+// Over the 5000 tuning backs the 70 % bottoms of the overlapping fifths
+// gained that back and lost two (a start's day 24 read 22, a start left
+// unread), those of the first and third fifths none; the kind-1 start
+// read alone keeps the middle bottoms (the low ones lost two kind-1
+// starts of 5000).
+constexpr int kLowBottomPercent = 70;
+
 enum class Kind { kEmpty, kLow, kMid, kTall };
 enum class Item { kDigit, kDot, kDash };
 
@@ -155,7 +169,7 @@ constexpr int kNoFit = std::numeric_limits<int>::max() / 4;
 
 }  // namespace
 
-LineInk InkOfLine(const int16_t* image, int32_t width, int32_t height) {
+LineInk InkOfLine(const int16_t* image, int32_t width, int32_t height, Baseline baseline) {
   LineInk ink;
   if (image == nullptr || width <= 0 || height <= 0) return ink;
   ink.columns.assign(static_cast<std::size_t>(width), ShapeColumn{});
@@ -178,17 +192,23 @@ LineInk InkOfLine(const int16_t* image, int32_t width, int32_t height) {
   // The baseline of a line a little tilted: the middle bottom row of the
   // columns of the line's first and second fifth, then of its third (both
   // shapes hold digits alone there), drawn through them.
+  const bool low = baseline == Baseline::kLowBottoms;
   const auto bottoms_between = [&](int32_t from, int32_t to) {
     std::vector<int32_t> bottoms;
     for (int32_t x = from; x < to; ++x)
       if (ink.columns[static_cast<std::size_t>(x)].top >= 0) bottoms.push_back(ink.columns[static_cast<std::size_t>(x)].bottom);
-    return Percentile(bottoms, 50);
+    return Percentile(bottoms, low ? kLowBottomPercent : 50);
   };
   const int32_t span = last - first + 1;
-  const int32_t left = bottoms_between(first, first + 2 * span / 5), right = bottoms_between(first + span / 5, first + 3 * span / 5);
-  ink.base_x = first + span / 5;
+  // The two ranges the baseline is drawn through, and how far apart their
+  // middles stand.
+  const int32_t left = low ? bottoms_between(first, first + span / 5) : bottoms_between(first, first + 2 * span / 5);
+  const int32_t right = low ? bottoms_between(first + 2 * span / 5, first + 3 * span / 5)
+                            : bottoms_between(first + span / 5, first + 3 * span / 5);
+  const int32_t apart = low ? 2 * span / 5 : span / 5;
+  ink.base_x = first + (low ? span / 10 : span / 5);
   ink.base = left;
-  ink.slope_per_mille = span >= 5 ? 1000 * (right - left) / (span / 5) : 0;
+  ink.slope_per_mille = span >= 5 && apart > 0 ? 1000 * (right - left) / apart : 0;
   std::vector<int32_t> heights;
   for (int32_t x = first; x <= last; ++x) {
     const ShapeColumn& c = ink.columns[static_cast<std::size_t>(x)];
@@ -457,7 +477,7 @@ namespace {
 // once for every shape tried.
 using ShapeFitter = std::function<std::optional<ValidityDates>(const LineInk&, const DigitReader&)>;
 std::optional<ValidityDates> FitLine(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
-                                     const ShapeFitter& fit) {
+                                     Baseline baseline, const ShapeFitter& fit) {
   const int32_t w = box.right - box.left + 1, h = box.bottom - box.top + 1;
   if (w <= 37 || h <= 7) return std::nullopt;
   std::vector<int16_t> rows;
@@ -468,7 +488,7 @@ std::optional<ValidityDates> FitLine(const uint8_t* pixels, int32_t width, int32
   }
   if (rows.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return std::nullopt;
   for (int16_t& p : rows) p = p != 0 ? 1 : 0;
-  const LineInk ink = InkOfLine(rows.data(), w, h);
+  const LineInk ink = InkOfLine(rows.data(), w, h, baseline);
   const LabelView labels{rows.data(), w, h};
   std::map<std::pair<int32_t, int32_t>, std::optional<DigitGuess>> known;
   const DigitReader read = [&](int32_t left, int32_t right) -> std::optional<DigitGuess> {
@@ -493,7 +513,7 @@ bool LongTermStartReadsWell(const ShapeFit& fit, bool cells_gave_none) {
 
 std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t width, int32_t height,
                                                  const PixelWindow& box, bool cells_gave_none) {
-  return FitLine(pixels, width, height, box,
+  return FitLine(pixels, width, height, box, Baseline::kLowBottoms,
                  [cells_gave_none](const LineInk& ink, const DigitReader& read) -> std::optional<ValidityDates> {
                    std::optional<ShapeFit> fit = FitValidityShape(ink, read, false);
                    std::optional<ValidityDates> dates;
@@ -510,7 +530,7 @@ std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t 
 
 std::optional<ValidityDates> ReadValidityStartByShape(const uint8_t* pixels, int32_t width, int32_t height,
                                                       const PixelWindow& box) {
-  return FitLine(pixels, width, height, box,
+  return FitLine(pixels, width, height, box, Baseline::kMiddleBottoms,
                  [](const LineInk& ink, const DigitReader& read) -> std::optional<ValidityDates> {
                    const std::optional<ShapeFit> fit = FitStartShape(ink, read);
                    if (!fit || !ReadsWell(fit->guesses.begin(), fit->guesses.end())) return std::nullopt;

@@ -36,10 +36,19 @@ struct LineInk {
   int32_t BaseAt(int32_t x) const { return base + (x - base_x) * slope_per_mille / 1000; }
 };
 
+// How a line's baseline is drawn through the bottoms of its columns: the
+// middle bottom row of the line's first and second fifths, then of its
+// second and third; or the row seven tenths of the bottoms of its first
+// fifth, then of its third, stand at or above (the digits' round feet
+// stand above the baseline, and fifths further apart halve what one row
+// of quantisation tilts it by).
+enum class Baseline { kMiddleBottoms, kLowBottoms };
+
 // The columns of a `width` x `height` image (0 paper, anything else ink)
 // and its baseline (drawn through the bottoms of the line's first three
-// fifths, which hold digits in either shape) and digit height.
-LineInk InkOfLine(const int16_t* image, int32_t width, int32_t height);
+// fifths, which hold digits in either shape, as `baseline` tells) and digit
+// height.
+LineInk InkOfLine(const int16_t* image, int32_t width, int32_t height, Baseline baseline = Baseline::kMiddleBottoms);
 
 // Where the word 长期 begins: the first column of a run, right of the
 // line's first third, whose ink stands above the digits' top or below
@@ -103,7 +112,8 @@ std::optional<ValidityDates> DatesOfFit(const ShapeFit& fit);
 // (`cells_gave_none`), every digit at least fairly.
 bool LongTermStartReadsWell(const ShapeFit& fit, bool cells_gave_none);
 // The validity line in `box` of the upright back (W x H) binarised and read
-// by its shape with the model's digit classifier; `cells_gave_none` as for
+// by its shape with the model's digit classifier, its baseline drawn
+// through the low bottoms (Baseline::kLowBottoms); `cells_gave_none` as for
 // LongTermStartReadsWell.
 std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t width, int32_t height,
                                                  const PixelWindow& box, bool cells_gave_none = false);

@@ -105,6 +105,35 @@ class DrawnLine {
   std::map<std::pair<int32_t, int32_t>, char> drawn_;
 };
 
+// A line tilted by 30 rows per 1000 columns: digits 24 rows high over 200
+// columns, then a word 40 columns wide reaching 5 rows below their
+// baseline. Round feet leave most of the columns of the first fifth 3
+// rows above the baseline and fewer further on, as a start of 2s and 0s
+// before 4s and 1s does.
+std::vector<int16_t> TiltedLine(int32_t* width) {
+  constexpr int32_t kWidth = 250, kTiltHeight = 44, kDigits = 200;
+  *width = kWidth;
+  std::vector<int16_t> image(static_cast<std::size_t>(kWidth * kTiltHeight), 0);
+  for (int32_t x = 0; x < kWidth; ++x) {
+    const int32_t base = 30 + 30 * x / 1000;
+    const bool round = x < kDigits / 5 ? x % 5 < 3 : x % 5 < 1;
+    const int32_t top = base - 23, bottom = x >= kDigits ? base + 5 : round ? base - 3 : base;
+    for (int32_t y = top; y <= bottom; ++y) image[static_cast<std::size_t>(y * kWidth + x)] = 1;
+  }
+  return image;
+}
+
+// The middle bottoms put such a line's baseline two rows high at its third
+// fifth's end (slope 20 per mille); the low ones follow the feet.
+TEST(ValidityShapeTest, LowBaselineFollowsTheFeetOfATiltedLine) {
+  int32_t width = 0;
+  const std::vector<int16_t> image = TiltedLine(&width);
+  const LineInk ink = InkOfLine(image.data(), width, 44, Baseline::kLowBottoms);
+  for (const int32_t x : {20, 100, 180}) EXPECT_NEAR(ink.BaseAt(x), 30 + 30 * x / 1000, 1) << x;
+  EXPECT_GE(LongTermWordStart(ink), 200);
+  EXPECT_LE(LongTermWordStart(ink), 202);
+}
+
 TEST(ValidityShapeTest, DigitsDotsAndDashRunTogetherAreFittedToTwoDates) {
   // Light print joins digits by hairlines, heavy print by thick necks.
   for (const bool heavy : {false, true}) {
