@@ -160,9 +160,20 @@ bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, b
   }
   if (!by_score) return false;
   std::vector<ScoredSpan> scored;
-  for (std::size_t k = 0; k < kScoredSpans && k < spans.size(); ++k)
-    if (const SpanCutter::Cutting* c = proposal(k).ByScore(now.column, out_of_form); c != nullptr)
-      scored.push_back({&proposal(k), c});
+  // On an address line a digit's piece read as a letter may stand in a
+  // span weighed by its reading too: a number's last digit cut in two at
+  // the line's end (17 read 月 and a C, the 7's foot) reads whole only
+  // with the record before it.
+  std::vector<std::unique_ptr<SpanProposal>> lettered;
+  for (std::size_t k = 0; k < kScoredSpans && k < spans.size(); ++k) {
+    SpanProposal* p = &proposal(k);
+    if (p->empty() && ctx.line.address_line && HoldsLetterPiece(ctx.line.records, spans[k], hw)) {
+      lettered.push_back(std::make_unique<SpanProposal>(ctx, segment_count, hw, spans[k].first, spans[k].last,
+                                                        out_of_form, digits_place, true));
+      p = lettered.back().get();
+    }
+    if (const SpanCutter::Cutting* c = p->ByScore(now.column, out_of_form); c != nullptr) scored.push_back({p, c});
+  }
   const ScoredSpan* best = BestOverWindow(ctx.line.records, scored);
   return best != nullptr && best->proposal->Apply(*best->cutting);
 }

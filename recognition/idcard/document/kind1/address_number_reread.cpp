@@ -114,19 +114,40 @@ bool AddressNumberCellInDoubt(const CharRecordList& list, int accepted, bool in_
   return in_doubt && accepted >= kFirstAddressLine && s.digits < kMostAddressDigits && s.number_form;
 }
 
-bool AddressEndJoined(const CharRecordList& list, int accepted) {
-  const AddressShape s = ShapeOf(list);
-  if (list.count < 2 || !AddressShaped(s, accepted) || s.hanzi <= s.digits) return false;
-  const CharRecord& last = list.records[static_cast<std::size_t>(list.count - 1)];
-  if (!shared::IsHanziClass(last.classes[0])) return false;
+namespace {
+
+// The middle width of the hanzi before the line's last record; 0 where
+// fewer than kLeastHanziBeforeJoinedEnd stand there.
+int MiddleHanziWidthBeforeLast(const CharRecordList& list) {
   std::vector<int> widths;
   for (int i = 0; i + 1 < list.count; ++i) {
     const CharRecord& r = list.records[static_cast<std::size_t>(i)];
     if (shared::IsHanziClass(r.classes[0])) widths.push_back(r.width);
   }
-  if (widths.size() < kLeastHanziBeforeJoinedEnd) return false;
+  if (widths.size() < kLeastHanziBeforeJoinedEnd) return 0;
   std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
-  return 10 * last.width >= kJoinedEndTenths * widths[widths.size() / 2];
+  return widths[widths.size() / 2];
+}
+
+}  // namespace
+
+bool AddressEndJoined(const CharRecordList& list, int accepted) {
+  const AddressShape s = ShapeOf(list);
+  if (list.count < 2 || !AddressShaped(s, accepted) || s.hanzi <= s.digits) return false;
+  const CharRecord& last = list.records[static_cast<std::size_t>(list.count - 1)];
+  if (!shared::IsHanziClass(last.classes[0])) return false;
+  const int middle = MiddleHanziWidthBeforeLast(list);
+  return middle > 0 && 10 * last.width >= kJoinedEndTenths * middle;
+}
+
+bool AddressEndsWithDigitPiece(const CharRecordList& list, int accepted) {
+  const AddressShape s = ShapeOf(list);
+  if (list.count < 2 || !AddressShaped(s, accepted) || s.hanzi <= s.digits) return false;
+  const CharRecord& last = list.records[static_cast<std::size_t>(list.count - 1)];
+  const int before = list.records[static_cast<std::size_t>(list.count - 2)].classes[0];
+  if (!IsDigit(before) || !shared::IsAlnumClass(last.classes[0]) || IsDigit(last.classes[0])) return false;
+  const int middle = MiddleHanziWidthBeforeLast(list);
+  return middle > 0 && 2 * last.width < middle;
 }
 
 }  // namespace mirrit::idcard

@@ -50,4 +50,12 @@ inline constexpr int kJoinedEndTenths = 14;
 inline constexpr std::size_t kLeastHanziBeforeJoinedEnd = 3;
 bool AddressEndJoined(const CharRecordList& list, int accepted);
 
+// Whether a line read as text after the first three, of more hanzi than
+// digits and no 年, 月 or 日, ends with a letter narrower than half the
+// middle width of its hanzi right after a digit: the last digit of a
+// number wrapped at the line's end cut in two, its piece read as a letter
+// (17 read 月 and a C, the 7's foot; the 月 cut again as 1 1), which only
+// an address line weighs together with the digits before it.
+bool AddressEndsWithDigitPiece(const CharRecordList& list, int accepted);
+
 }  // namespace mirrit::idcard

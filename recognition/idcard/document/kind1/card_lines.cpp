@@ -412,7 +412,7 @@ int ReadCardLines(IdCardEngineContext& ctx, const uint8_t* pixels, int32_t width
     }
     if (taken != 0 || IsPatternLine(line.records)) continue;
     if (AddressNumberOutOfForm(line.records, s.accepted) || AddressEndJoined(line.records, s.accepted) ||
-        AddressDigitInDoubt(line.records, s.accepted) ||
+        AddressEndsWithDigitPiece(line.records, s.accepted) || AddressDigitInDoubt(line.records, s.accepted) ||
         AddressNumberCellInDoubt(line.records, s.accepted, line.number_cell_in_doubt))
       RereadAsAddress(ctx.segmentation, s, x, previous, record);
     // A piece grown to the line's height (a lone last character) can take

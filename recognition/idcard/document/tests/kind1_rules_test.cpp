@@ -156,6 +156,35 @@ TEST(AddressNumberRereadTest, LinesOfAnAddressEndingInAJoinedHanzi) {
   }
 }
 
+// Which kind-1 lines are read again as an address for a last digit cut in
+// two at the line's end, its piece read as a letter: each character of
+// the text one record 46 columns wide, the last `last_width`.
+TEST(AddressNumberRereadTest, LinesOfAnAddressEndingInADigitsPiece) {
+  struct Case {
+    const char* text;
+    int last_width;
+    int accepted;
+    bool reread;
+  } cases[] = {
+      {"南辛庄街道友谊街11C", 9, 4, true},    // 17 read 1 1 C
+      {"南辛庄街道友谊街11C", 23, 4, false},  // half the line's hanzi: a whole letter
+      {"南辛庄街道友谊街11C", 9, 2, false},   // the name, sex or birth line
+      {"南辛庄街道友谊街C", 9, 4, false},     // no digit before it
+      {"南辛庄街道友谊街117", 9, 4, false},   // a digit last
+      {"南辛庄街道友谊街C1", 9, 4, false},    // a letter before the last digit
+      {"1958年12月1C", 9, 3, false},          // a date
+      {"号4单元1314C", 9, 5, false},          // more digits than hanzi
+      {"街道1C", 9, 4, false},                // too few hanzi to measure
+  };
+  for (const Case& c : cases) {
+    CharRecordList list = RecordsOfText(c.text);
+    for (int k = 0; k < list.count; ++k) list.records[static_cast<std::size_t>(k)].width = 46;
+    list.records[static_cast<std::size_t>(list.count - 1)].width = static_cast<uint16_t>(c.last_width);
+    EXPECT_EQ(AddressEndsWithDigitPiece(list, c.accepted), c.reread)
+        << c.text << " " << c.last_width << " " << c.accepted;
+  }
+}
+
 TEST(PlausibilityTest, ScoresTheShapeOfEachField) {
   struct Case {
     const char* name;

@@ -533,6 +533,35 @@ TEST(TouchingPrintRegroupingTest, HanziJoinedAreCutAtTheLinesPitchOnALineOfPlace
   }
 }
 
+// A number's last digit cut in two (17 read 月 and a C, the 7's foot): a
+// 1 at 125-144 and a 7 framed at 150-172, joined at their top, read as
+// records 125-164 (1.11 of a hanzi) and a letter 165-172. On an address
+// line the span of the record and the letter beside it is weighed by its
+// reading too, and cut as 1 7; on another line no span holds a letter.
+TEST(TouchingPrintRegroupingTest, ADigitsPieceReadAsALetterIsCutAgainWithTheRecordBefore) {
+  const int yue = Class("月"), c_letter = shared::kFirstLetterClass + 2;
+  const Tail digits = {{DigitClass(1), 125}, {DigitClass(7), 146}};
+  for (const bool address_line : {true, false}) {
+    Fixture f;
+    f.ctx.line.address_line = address_line;
+    f.line.Box(f.segments, 125, kTop + 6, 144, kBottom);
+    f.line.Frame(f.segments, 150, kTop + 6, 172, kBottom);
+    f.line.Box(f.segments, 145, kTop + 6, 149, kTop + 7);
+    f.AddRecord(125, 164, yue, 278);
+    f.AddRecord(165, 172, c_letter, 447);
+    f.Enter(f.segments, 125, 172);
+    ++f.segments;
+    // The cells part at the join's column of least ink.
+    f.classifier.Answer(125, 145, {{DigitClass(1)}, {60}});
+    f.classifier.Answer(146, 172, {{DigitClass(7)}, {60}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    if (address_line)
+      EXPECT_EQ(f.Tail(), digits);
+    else
+      EXPECT_NE(f.Tail(), digits);
+  }
+}
+
 // A name behind its smaller label (邵桂 behind 姓名, read 吉睢: 邵's 阝
 // joined to 桂): the label's hanzi (the fixture's first three, 36 rows)
 // set the line's median hanzi, 35 columns, and the name's 92 columns were
