@@ -68,4 +68,11 @@ void AddLinePitchColumns(const Span& span, int pitch, int hw, std::vector<int>& 
   std::sort(cuts.begin(), cuts.end());
 }
 
+void AddHanziFromEachEnd(const Span& span, int hw, std::vector<int>& cuts) {
+  if (hw <= 0 || span.right - span.left + 1 <= 2 * hw) return;
+  AddColumn(cuts, span.left + hw - 1);
+  AddColumn(cuts, span.right - hw);
+  std::sort(cuts.begin(), cuts.end());
+}
+
 }  // namespace mirrit::idcard::touching

@@ -28,4 +28,8 @@ int LineHanziPitch(const CharRecordList& list, int hw);
 // for a pitch under half a hanzi).
 void AddLinePitchColumns(const Span& span, int pitch, int hw, std::vector<int>& cuts);
 
+// The span cut one hanzi width `hw` from either end: a hanzi at each end
+// and what stands between them.
+void AddHanziFromEachEnd(const Span& span, int hw, std::vector<int>& cuts);
+
 }  // namespace mirrit::idcard::touching

@@ -1,6 +1,7 @@
 #include "recognition/idcard/segmentation/touching_print_span_proposal.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ constexpr int kOutOfFormSlack = 40;
 // Cells read only fairly replace a digit's piece when they read this much
 // better on average.
 constexpr int kFairCellsMargin = 2 * kMeanMargin;
+// A hanzi with a share of a digit beside it: this wide (tenths of a hanzi).
+constexpr int kOverHanziLowTenths = 12, kOverHanziHighTenths = 14;
 
 // Lines of places: an address, or the back's bureau.
 bool PlaceLine(const SegmentationContext& ctx) { return ctx.line.address_line || ctx.line.authority_line; }
@@ -72,6 +75,10 @@ SpanProposal::SpanProposal(SegmentationContext& ctx, int segment_count, int hw, 
   const bool one_pitch = PlaceLine(ctx) && Unbroken(list, hw);
   if (ctx.line.name_line || one_pitch) AddPitchColumns(span_, hw, cuts);
   if (one_pitch) AddLinePitchColumns(span_, LineHanziPitch(list, hw), hw, cuts);
+  // Two hanzi about as wide, each a hanzi and half a digit, are a digit
+  // between two hanzi cut in its middle (楼4单 read 樱瘅): a hanzi from
+  // either end leaves the digit between them, which no even cut does.
+  if (one_pitch && ctx.line.address_line && PoorPairAroundDigit(list, hw)) AddHanziFromEachEnd(span_, hw, cuts);
   if (span_.first_record == span_.last_record && DigitsMayStandAt(ctx, span_.first_record, hw))
     AddDigitPitchColumns(span_, hw, cuts);
   // A number's digit on a wide foot touches the character after it.
@@ -211,6 +218,23 @@ void SpanProposal::Take(const CharRecord& r) {
   span_.top = std::min(span_.top, static_cast<int>(r.top));
   span_.bottom = std::max(span_.bottom, Bottom(r));
   current_ += r.scores[0];
+}
+
+// Whether the span is two hanzi read poorly, each wider than a hanzi by a
+// share of a digit's width: a digit between two hanzi cut in its middle
+// (楼4单 read 樱瘅, 56 and 56 columns beside hanzi of 45).
+bool SpanProposal::PoorPairAroundDigit(const CharRecordList& list, int hw) const {
+  if (span_.last_record != span_.first_record + 1) return false;
+  for (int k = span_.first_record; k <= span_.last_record; ++k) {
+    const CharRecord& r = list.records[static_cast<std::size_t>(k)];
+    if (!IsHanziClass(r.classes[0]) || r.scores[0] < kPoorWholeScore || 10 * r.width < kOverHanziLowTenths * hw ||
+        10 * r.width > kOverHanziHighTenths * hw)
+      return false;
+  }
+  // The digit cut in its middle leaves the two about as wide.
+  const int a = list.records[static_cast<std::size_t>(span_.first_record)].width;
+  const int b = list.records[static_cast<std::size_t>(span_.last_record)].width;
+  return 10 * std::abs(a - b) <= std::max(a, b);
 }
 
 // Whether the span holds a digit or follows one.

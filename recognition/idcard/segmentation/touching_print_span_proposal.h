@@ -57,6 +57,7 @@ class SpanProposal {
   void Take(const CharRecord& r);
   bool Unbroken(const CharRecordList& list, int hw) const;
   bool BesideDigits(const CharRecordList& list) const;
+  bool PoorPairAroundDigit(const CharRecordList& list, int hw) const;
   bool UnevenPair(const CharRecordList& list, int hw) const;
 
   static constexpr int kUnweighed = -2;

@@ -533,6 +533,44 @@ TEST(TouchingPrintRegroupingTest, HanziJoinedAreCutAtTheLinesPitchOnALineOfPlace
   }
 }
 
+// A digit between two hanzi cut in its middle by heavy print (楼4单 read
+// 樱瘅, two records 1.24 of a hanzi wide each): frames at 125-160, 161-182
+// (the digit, lower) and 183-218, all touching, read as records 125-171
+// and 172-218. On an address line the span is also cut one hanzi from
+// either end, where the three cells read; records of unlike widths, or on
+// another line, stay.
+TEST(TouchingPrintRegroupingTest, ADigitBetweenTwoHanziCutInItsMiddleIsCutAHanziFromEitherEnd) {
+  const int lou = Class("楼"), dan = Class("单"), ying = Class("樱"), dan_poor = Class("瘅");
+  struct Case {
+    const char* what;
+    bool address_line;
+    int split;  // first column of the second record
+    bool cut;
+  } cases[] = {
+      {"an address, the records as wide", true, 172, true},
+      {"not an address line", false, 172, false},
+      {"the records of unlike widths", true, 166, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.ctx.line.address_line = c.address_line;
+    f.Frame(f.segments, 125, 160);
+    f.line.Frame(f.segments, 161, kTop + 6, 182, kBottom);
+    f.Frame(f.segments, 183, 218);
+    f.AddRecord(125, c.split - 1, ying, 217);
+    f.AddRecord(c.split, 218, dan_poor, 246);
+    f.Enter(f.segments, 125, 218);
+    ++f.segments;
+    f.classifier.Answer(125, 160, {{lou}, {60}});
+    f.classifier.Answer(161, 182, {{DigitClass(4)}, {60}});
+    f.classifier.Answer(183, 218, {{dan}, {60}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    const Tail expected =
+        c.cut ? Tail{{lou, 125}, {DigitClass(4), 161}, {dan, 183}} : Tail{{ying, 125}, {dan_poor, c.split}};
+    EXPECT_EQ(f.Tail(), expected) << c.what;
+  }
+}
+
 // A number's last digit cut in two (17 read 月 and a C, the 7's foot): a
 // 1 at 125-144 and a 7 framed at 150-172, joined at their top, read as
 // records 125-164 (1.11 of a hanzi) and a letter 165-172. On an address
