@@ -384,6 +384,17 @@ TEST_F(IndependentPagesTest, VariedPagesHeavyPlacesMeasuredByTheirGlyphsCores) {
   }
 }
 
+// A place read as beginning with a province's first hanzi and holding none
+// of the hanzi its glyphs lie nearest by far (宁夏/NINGXIA read 宁即瞅,
+// measured nearest 贵州) is the province it reads as: both fields exact.
+// 黑龙江 read 默江 (its first hanzi not read) still goes to its glyphs
+// (VariedPagesHeavyPlacesMeasuredByTheirGlyphsCores).
+TEST_F(IndependentPagesTest, VariedPagesPlaceReadAsOneProvincesFirstHanziNotTakenForAnothersGlyphs) {
+  ExpectPlacesExact({
+      {30301, "slot10", "slot11", "宁夏 read 宁即瞅, its glyphs nearest 贵州"},
+  });
+}
+
 // A place read as nothing whose glyphs tell no province (内蒙古/NEIMENGGU,
 // condensed and heavy): its hanzi part, cut off its slash and pinyin and
 // read alone, begins with 内, which begins one province's name only.

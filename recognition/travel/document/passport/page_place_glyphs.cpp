@@ -233,6 +233,26 @@ bool HanziBeginOtherProvinces(const Piece& p, int province) {
   return other;
 }
 
+// True when a place's hanzi as read begin with the first hanzi of `read`
+// (the province the provinces' matching takes it for) and hold none of
+// `measured`'s: the reader named one province's first glyph outright and
+// saw nothing of the other's.
+bool ReadBeginsOneProvinceAndHoldsNoneOfAnother(const Piece& p, int read, int measured) {
+  std::string hanzi;
+  for (const auto& c : p.chars) {
+    if (IsAscii(c.first)) break;
+    Append(hanzi, c.first);
+  }
+  const ProvinceName* rows = ProvinceNames();
+  const std::string_view first = std::string_view(rows[read].chinese).substr(0, 2);
+  if (hanzi.size() < 2 || std::string_view(hanzi).substr(0, 2) != first) return false;
+  const std::string_view other = rows[measured].chinese;
+  for (std::size_t k = 0; k + 1 < hanzi.size(); k += 2)
+    for (std::size_t j = 0; j + 1 < other.size(); j += 2)
+      if (hanzi.compare(k, 2, other.substr(j, 2)) == 0) return false;
+  return true;
+}
+
 // The one province whose name begins with the hanzi a place read as joined
 // ink (JoinedPlaceInk) begins with, its hanzi part read alone: the reader
 // boxes the first hanzi apart from the rest once the slash and pinyin are
@@ -410,7 +430,16 @@ int ProvinceOfMeasuredGlyphs(const NameSpeller& speller, const Piece& p, bool un
     if (end >= 0 && 10 * (j1 - end + 1) > kWidestLetterTenths * (j_bottom - j_top + 1) * letters) return -1;
   }
   const auto mean_of = [&](int i) { return means[static_cast<std::size_t>(i)]; };
-  if (second < 0 || kNearerFifths * mean_of(second) >= 5 * mean_of(best)) return best;
+  if (second < 0 || kNearerFifths * mean_of(second) >= 5 * mean_of(best)) {
+    // The glyphs' nearest by far is not taken over a place read as
+    // beginning with another province's first hanzi and holding none of
+    // its own (宁夏/NINGXIA read 宁即瞅, measured nearest 贵州): that place
+    // is left to the provinces' matching as read. 黑龙江 read 默江, taken
+    // for 浙江 by its 江, still goes to its glyphs.
+    const int read = unmatched ? -1 : ProvinceNearestRead(p.text);
+    if (read >= 0 && read != best && ReadBeginsOneProvinceAndHoldsNoneOfAnother(p, read, best)) return -1;
+    return best;
+  }
   // A place the provinces' matching takes for the glyphs' nearest
   // province as read is that one however near the next lies (江8/WGS of
   // 江苏/JIANGSU, 江西 a tenth further: its "8" leaves its hanzi
