@@ -507,5 +507,20 @@ TEST_F(IndependentPagesTest, VariedPagesNameHanziReadAsATallFirstLetter) {
   });
 }
 
+// Given names spelled by a look-alike the reader put first (蔷 for 强,
+// 钢 for 刚, 蓁 for 珍, 挚 for 志) whose glyph lies a little nearer it than
+// the core hanzi read alike, 1.04 to 1.31 times as near: the core hanzi's
+// distance counted a quarter less, it is put first. The given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNamesCoreHomophoneAQuarterNearer) {
+  ExpectFieldsExact({
+      {28567, "slot2", "军强 read 军蔷"},
+      {28766, "slot2", "嘉强红 read 嘉腔红"},
+      {26459, "slot2", "萱刚 read 萱钢"},
+      {30690, "slot2", "刚梅 read 钢梅"},
+      {24432, "slot2", "振珍凯 read 振蓁凯"},
+      {26123, "slot2", "志 read 挚"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

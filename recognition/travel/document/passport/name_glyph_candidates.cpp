@@ -140,6 +140,14 @@ int32_t FirstCandidateDistance(const GlyphVariants& glyph, uint16_t code) {
   return classes.empty() ? 0 : std::max(0, HanziClassDistance(glyph, classes.front().second));
 }
 
+// A core hanzi read alike weighed against a given name's hanzi spelled:
+// its distance a quarter less.
+constexpr int32_t kCoreHomophoneShareOff = 4;
+int32_t CoreWeighed(const Nearest& n) {
+  return InGbkList(shared::CoreGivenNameHanzi(), n.code) ? n.distance - n.distance / kCoreHomophoneShareOff
+                                                         : n.distance;
+}
+
 }  // namespace
 
 int32_t NameHanziOrder(uint16_t code, int32_t distance, bool surname) {
@@ -264,7 +272,7 @@ void PutNearerCommonHomophonesFirst(const uint8_t* page, int width, int height, 
       if (nearer_as_read.code != 0 && (nearer.code == 0 || nearer_as_read.order < nearer.order))
         nearer = nearer_as_read;
     }
-    if (own.code == 0 || nearer.code == 0 || nearer.distance >= own.distance) continue;
+    if (own.code == 0 || nearer.code == 0 || CoreWeighed(nearer) >= own.distance) continue;
     HanziCandidates& c = characters[i];
     std::rotate(c.begin(), c.end() - 1, c.end());
     c[0] = nearer.code;

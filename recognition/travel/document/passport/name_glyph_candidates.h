@@ -77,20 +77,26 @@ int32_t NameHanziReach(bool read_as_none, int32_t first_distance);
 // reading `region`) that is no core given-name hanzi: the hanzi read alike
 // that names draw on more (a core one for a common hanzi, a common one for
 // a rare hanzi) nearest the glyph is put first among its candidates when
-// the glyph lies nearer it than the one spelled. The reader orders its
-// candidates by a glyph cut and measured its own way, and on heavy print
-// it puts a look-alike read alike first (赢 for a printed 颖, 澍 for 淑):
-// the glyph measured with its strokes' cores, up to where its hanzi ends,
-// decides between them. On the tuning pages 20001-21000, 24001-25000 and
-// 26001-27000, 187 glyphs so spelled had such a hanzi read alike: the five
-// put first (颖, 淑) lay at 0.25-0.78 of the spelled hanzi's distance, the
-// others, read right, at 1.13 and more (怡 before 义, 嘉 before 佳). With
-// the core hanzi's third off (NameHanziOrder) 怡 was lost to 义, its glyph
-// far from both. Each hanzi is measured in the box up to where its hanzi
-// ends (`boxes`) and as the reader boxed it (`read_boxes`), at the nearer
-// of the two: a wide hanzi of heavy print (怡, 1.08 glyph heights) seems
-// to end inside its last part, and trimmed there it lay far from itself
-// (怡 at 1622 trimmed, 148 as boxed, with 义 at 1463 put first).
+// the glyph lies nearer it than the one spelled, a core hanzi's distance
+// counted a quarter less. The reader orders its candidates by a glyph cut
+// and measured its own way, and on heavy print it puts a look-alike read
+// alike first (赢 for a printed 颖, 澍 for 淑): the glyph measured with its
+// strokes' cores, up to where its hanzi ends, decides between them. On the
+// tuning pages 20001-21000, 24001-25000 and 26001-27000, 187 glyphs so
+// spelled had such a hanzi read alike: the five put first (颖, 淑) lay at
+// 0.25-0.78 of the spelled hanzi's distance, the others, read right, at
+// 1.13 and more (怡 before 义, 嘉 before 佳). With the core hanzi's third
+// off (NameHanziOrder) 怡 was lost to 义, its glyph far from both. Each
+// hanzi is measured in the box up to where its hanzi ends (`boxes`) and as
+// the reader boxed it (`read_boxes`), at the nearer of the two: a wide
+// hanzi of heavy print (怡, 1.08 glyph heights) seems to end inside its
+// last part, and trimmed there it lay far from itself (怡 at 1622 trimmed,
+// 148 as boxed, with 义 at 1463 put first). Measured so over the five
+// tuning sets, the core hanzi printed lay up to 1.38 times the spelled
+// look-alike's distance (强 before 蔷 at 1.04 and 1.19, 刚 before 钢 at 1.26
+// and 1.29, 珍 before 蓁 at 1.31), and no spelled hanzi read right had a
+// core one read alike nearer than 1.54 times its distance (博 before 波):
+// a quarter off puts the core hanzi first up to 1.33 times.
 void PutNearerCommonHomophonesFirst(const uint8_t* page, int width, int height, const RegionBox& region,
                                     const std::vector<RegionBox>& boxes, const std::vector<RegionBox>& read_boxes,
                                     std::vector<HanziCandidates>& characters, const std::vector<uint16_t>& spelled,
