@@ -270,7 +270,7 @@ int ReadIdLine(SegmentationContext& ctx, const uint8_t* page, int32_t width, int
   ctx.line.classifier_context.line_index = ctx.line.line_index;
   ctx.line.classifications = 0;
   RecogIdLineRecords(ctx, page, width, height, left, top, right, bottom, prepare, mend_heavy_print);
-  return AcceptIdLine(ctx.line.records, left, bottom, record);
+  return AcceptIdLine(ctx.line.records, left, bottom, record, ctx.line.address_line);
 }
 
 int WriteIdLineRecord(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record) {
@@ -314,7 +314,7 @@ int ReadIdPiece(SegmentationContext& ctx, const uint8_t* page, int32_t width, in
   return WriteIdLineRecord(ctx.line.records, left, bottom, record);
 }
 
-int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record) {
+int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record, bool address_line) {
   const int characters = WriteIdLineRecord(list, left, bottom, record);
   const auto reject = [&record]() {
     std::fill(record.text.begin(), record.text.begin() + 10, 0);
@@ -336,7 +336,10 @@ int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLin
     }
     // Heavy print wrapped alone onto a line of its own scores 27 for a
     // clear 室 (measured on the independently drawn cards).
-    const int limit = IsAddressEnd(c) ? 35 : 25;
+    // Read as an address's (a lone character wrapped below it), a 号 of
+    // light serif print cut in two at a blank column and read whole from
+    // its pieces scores 43.
+    const int limit = IsAddressEnd(c) ? (address_line ? kLoneAddressEndScore : 35) : 25;
     return !OneByte(c) && a.scores[0] < limit && c >= 0 && c < kFirstDigitClass && c != kYi ? 0 : reject();
   }
   const CharRecord& b = list.records[1];

@@ -81,8 +81,12 @@ int WriteIdLineRecord(const CharRecordList& list, int32_t left, int32_t bottom, 
 // Turns the records into the line's text and boxes (the box's left column
 // and bottom row place them on the page) and decides whether the line is
 // accepted: 0, or -1 rejected (a rejection of a line that holds no text
-// clears the first ten text bytes).
-int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record);
+// clears the first ten text bytes). On a line read as an address's a lone
+// character that ends a number (号 室 ...) may read below
+// kLoneAddressEndScore.
+inline constexpr int kLoneAddressEndScore = 50;
+int AcceptIdLine(const CharRecordList& list, int32_t left, int32_t bottom, IdLineRecord& record,
+                 bool address_line = false);
 
 // Fills ctx.line.records with the line's characters; answers their number.
 int RecogIdLineRecords(SegmentationContext& ctx, const uint8_t* page, int32_t width, int32_t height, int32_t left,

@@ -266,8 +266,12 @@ int NameHanziWidth(const CharRecordList& list, int whole) {
 }  // namespace
 
 int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count) {
-  const LineHanzi line = LineHanziSize(ctx.line.records);
-  if (line.width == 0 || ctx.line.labels == nullptr) return 0;
+  LineHanzi line = LineHanziSize(ctx.line.records);
+  // An address line of no whole hanzi (a lone 号 wrapped below the last
+  // line, cut in two at a blank column) is measured by its height: its
+  // box is a line's, and a hanzi about as wide as high.
+  if (line.width == 0 && ctx.line.address_line) line.width = line.height = ctx.line.label_height - 2;
+  if (line.width <= 0 || ctx.line.labels == nullptr) return 0;
   // Joined records widen the line's median hanzi (an address of touching
   // print may hold more joined records than whole ones); a hanzi is about
   // as wide as high, and joining leaves the height alone.

@@ -27,7 +27,8 @@ namespace mirrit::idcard {
 // Works on ctx.line.records (label-image coordinates) over segments
 // 0..segment_count-1 of ctx.segments and ctx.line.labels; answers the
 // number of spans it cut again. A line without a record read as a whole
-// hanzi is left alone (its hanzi width is unknown).
+// hanzi is left alone (its hanzi width is unknown), but for an address
+// line, whose height then stands for its hanzi width.
 int RegroupTouchingPrint(SegmentationContext& ctx, int segment_count);
 
 }  // namespace mirrit::idcard

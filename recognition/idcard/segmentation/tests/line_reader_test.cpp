@@ -167,6 +167,27 @@ TEST(AcceptIdLineTest, LoneLow写IsTheTopOfA号) {
   }
 }
 
+// A lone character that ends a number, on a line read as an address's
+// (a 号 wrapped below it, read whole from two pieces at 43), may read
+// below 50; elsewhere below 35, and a lone hanzi that ends no number below
+// 25 on both.
+TEST(AcceptIdLineTest, LoneAddressEndOnALineReadAsAnAddress) {
+  const int hao = Class("号"), ah = Class("啊");
+  struct Case {
+    Char read;
+    bool address_line;
+    int answer;
+  } cases[] = {
+      {{hao, 43}, true, 0},   {{hao, 49}, true, 0}, {{hao, 50}, true, -1}, {{hao, 43}, false, -1},
+      {{hao, 35}, false, -1}, {{ah, 43}, true, -1}, {{ah, 24}, true, 0},
+  };
+  for (const Case& c : cases) {
+    IdLineRecord record;
+    EXPECT_EQ(AcceptIdLine(Records({c.read}), 100, 200, record, c.address_line), c.answer)
+        << c.read.score << " " << c.address_line;
+  }
+}
+
 TEST(AcceptIdLineTest, TextAndBoxes) {
   IdLineRecord record;
   ASSERT_EQ(AcceptIdLine(Records({{Class("王"), 20}, {DigitClass(7), 20}, {kFirstLetterClass, 20}}), 100, 200, record),

@@ -111,6 +111,31 @@ TEST(TouchingPrintRegroupingTest, AHanziCutInTwoNarrowPiecesIsReadWhole) {
   }
 }
 
+// A lone hanzi wrapped onto a line of its own, cut in two at a blank
+// column (a 号 of light serif print read 肇圭, pieces 15 and 20 columns
+// wide on a line 42 rows high): no hanzi of the line is whole to measure
+// its width, and on an address line the line's height stands for it, so
+// the pieces are read whole; on another line they stay. The pieces at
+// 125-139 and 142-160 on a line whose labels are 50 rows high.
+TEST(TouchingPrintRegroupingTest, ALoneHanziCutInTwoIsReadWholeByTheLinesHeightOnAnAddressLine) {
+  const int hao = Class("号"), zhao = Class("肇"), gui = Class("圭");
+  for (const bool address_line : {true, false}) {
+    Fixture f;
+    f.ctx.line.address_line = address_line;
+    f.ctx.line.records.count = 0;
+    f.line.Box(f.segments, 125, kTop + 8, 139, kBottom);
+    f.AddRecord(125, 139, zhao, 332);
+    ++f.segments;
+    f.line.Box(f.segments, 142, kTop, 160, kBottom);
+    f.AddRecord(142, 160, gui, 320);
+    ++f.segments;
+    f.classifier.Answer(125, 160, {{hao}, {205}});
+    RegroupTouchingPrint(f.ctx, f.segments);
+    const Tail expected = address_line ? Tail{{hao, 125}} : Tail{{zhao, 125}, {gui, 142}};
+    EXPECT_EQ(ClassesAndLefts(f.ctx.line.records, 0), expected) << address_line;
+  }
+}
+
 // A left piece read poorly (at 160 or worse, 斗 for the 礻 of 社 with a
 // stroke of the hanzi before) may be a little wider than a narrow piece:
 // below 0.8 of the line's hanzi; one read well stays under 0.7. The left
