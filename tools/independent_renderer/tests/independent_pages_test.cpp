@@ -384,6 +384,16 @@ TEST_F(IndependentPagesTest, VariedPagesHeavyPlacesMeasuredByTheirGlyphsCores) {
   }
 }
 
+// A place whose second hanzi was boxed with its slash and pinyin (河北/HEBEI
+// read 河卿), 南 chosen for 卿 among the provinces' hanzi offered: the
+// pinyin's letters read in place, one fewer missed for HEBEI than for
+// HENAN, tell it. Both fields exact.
+TEST_F(IndependentPagesTest, VariedPagesWidenedPlaceHanziToldByTheLettersReadInPlace) {
+  ExpectPlacesExact({
+      {28006, "slot7", "slot8", "河北 read 河卿, spelled 河南"},
+  });
+}
+
 // A place read as beginning with a province's first hanzi and holding none
 // of the hanzi its glyphs lie nearest by far (宁夏/NINGXIA read 宁即瞅,
 // measured nearest 贵州) is the province it reads as: both fields exact.

@@ -541,7 +541,9 @@ int ProvinceOfPinyinTail(const Piece& p);
 // among the provinces sharing a hanzi with it in its place (湖北 and 湖南,
 // 河北 and 河南), its letters read one at a time where each province's
 // would stand (see LettersReadInPlace). `province` when they do not tell.
-int ProvinceOfPinyinAfterHanzi(const NameSpeller& speller, const Piece& p, int province);
+// `hanzi_widened`: its hanzi were chosen among candidates widened by the
+// provinces (WidenPlace), not read as such, and tell it less.
+int ProvinceOfPinyinAfterHanzi(const NameSpeller& speller, const Piece& p, int province, bool hanzi_widened);
 // Of `provinces` (indices of the province list), the one whose pinyin's
 // letters read in place in the place's whole ink miss fewest, by
 // kLeastMissMargin fewer than every other's; -1 when none does. When

@@ -25,6 +25,9 @@ constexpr int kRankLimit = 3;
 // while pinyins longer by a letter merely read a letter more (HAINAN 4
 // letters read, HUNAN 3, as printed HUNAN).
 constexpr int kLeastMissMargin = 2;
+// Against hanzi chosen among widened candidates (河北/HEBEI read 河卿, 南
+// and 北 offered for 卿 and 南 lying nearer), a letter fewer missed will do.
+constexpr int kLeastWidenedMissMargin = 1;
 
 // True when two provinces' names hold as many hanzi and share one in its
 // place (湖北 and 湖南, 河南 and 海南).
@@ -93,7 +96,7 @@ int LettersReadInPlace(const NameSpeller& speller, const Piece& p, int c0, int c
 
 }  // namespace
 
-int ProvinceOfPinyinAfterHanzi(const NameSpeller& speller, const Piece& p, int province) {
+int ProvinceOfPinyinAfterHanzi(const NameSpeller& speller, const Piece& p, int province, bool hanzi_widened) {
   const ProvinceName* rows = ProvinceNames();
   const std::string_view chinese = rows[province].chinese;
   const std::size_t count = chinese.size() / 2;
@@ -122,7 +125,8 @@ int ProvinceOfPinyinAfterHanzi(const NameSpeller& speller, const Piece& p, int p
     }
   }
   if (best < 0 || ties > 0 ||
-      misses[static_cast<std::size_t>(province)] - misses[static_cast<std::size_t>(best)] < kLeastMissMargin)
+      misses[static_cast<std::size_t>(province)] - misses[static_cast<std::size_t>(best)] <
+          (hanzi_widened ? kLeastWidenedMissMargin : kLeastMissMargin))
     return province;
   return best;
 }

@@ -165,7 +165,8 @@ void StoreValue(TravelDocSlots* slots, PageField field, const Piece& read_value,
     const ProvinceName* rows = ProvinceNames();
     for (int i = 0; i < kProvinceCount; ++i) {
       if (before != rows[i].chinese) continue;
-      const int told = ProvinceOfPinyinAfterHanzi(speller, p, i);
+      // A place is spelled only by widening its hanzi (WidenPlace).
+      const int told = ProvinceOfPinyinAfterHanzi(speller, p, i, spell);
       if (told == i) break;
       const int middle = split != p.chars.end() ? split->second : p.right;
       WriteSlot(slots->slot[slot], rows[told].chinese, p.left, middle, p.first, p.last);
