@@ -384,6 +384,16 @@ TEST_F(IndependentPagesTest, VariedPagesHeavyPlacesMeasuredByTheirGlyphsCores) {
   }
 }
 
+// A place under its label read as a date's (签发地点 read 签发期), the place
+// read 广/GUANGX1, naming no province as read but taken for 广西 by the
+// provinces' matching: no date, it is left for the places and stored as
+// the issue's. Both fields exact.
+TEST_F(IndependentPagesTest, VariedPagesPlaceUnderALabelReadAsADatesIsLeftForThePlaces) {
+  ExpectPlacesExact({
+      {26423, "slot10", "slot11", "广西 read 广/GUANGX1 under 签发期"},
+  });
+}
+
 // A place whose second hanzi was boxed with its slash and pinyin (河北/HEBEI
 // read 河卿), 南 chosen for 卿 among the provinces' hanzi offered: the
 // pinyin's letters read in place, one fewer missed for HEBEI than for

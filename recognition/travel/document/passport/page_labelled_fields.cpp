@@ -287,8 +287,11 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
     // is no date: it is left for the places.
     const bool date_field =
         field == PageField::kBirthDate || field == PageField::kIssueDate || field == PageField::kExpiryDate;
+    // Nor one the provinces' matching takes for a place ("广/GUANGX1" under
+    // 签发地点 read 签发期, a date's label).
     if (date_field && PrintedDateNumber(read_value.text) == 0 &&
-        (BeginsWithProvince(read_value.text) || NamesProvince(read_value.text)))
+        (BeginsWithProvince(read_value.text) || NamesProvince(read_value.text) ||
+         ProvinceNearestRead(read_value.text) >= 0))
       continue;
     const int slot = SlotOf(field);
     if (slot < 0 || filled[slot]) continue;
