@@ -90,7 +90,44 @@ bool DigitOfOddWidth(const CardLineRecord& l, int first, int32_t span_left) {
   return false;
 }
 
+// Whether the cell in front of the start's first digit `first` is the
+// year's 1 read as a hanzi of bars (ReadsAsSerifedOne): heavy print sets
+// the 1 with serifs as wide as a digit, and the start fitted from the 9
+// behind it lost its year's first digit (1988.02.10, 土 29 columns wide
+// beside digits of 28-30, two columns before the 9). It stands no wider
+// than a digit and a quarter, and closer to the digit than half a digit.
+bool YearOneInFront(const CardLineRecord& l, int first, int32_t digit) {
+  const int k = first - 1;
+  if (k < 0 || !ReadsAsSerifedOne(l, k)) return false;
+  return 4 * l.W(k) <= 5 * digit && 2 * l.Gap(first) < digit;
+}
+
+// Rows kept beyond the middle of the start's digit tops and bottoms: a
+// twentieth of their height. The cells' own boxes stray a row or two from
+// the middle; a tenth kept the ink of the line above that ran into the
+// tops of the 8 and the dot of 1988.02.10 (four rows above the digits'
+// middle top beside a height of 41).
+constexpr int32_t kRowReachDivisor = 20;
+
 }  // namespace
+
+void DottedStartInkRows(const CardLineRecord& l, int first, int32_t span_left, int32_t* top, int32_t* bottom) {
+  std::vector<int32_t> tops, bottoms;
+  for (int k = first; l.Has(k) && l.R(k) < span_left; ++k)
+    if (l.DigitCell(k)) {
+      tops.push_back(l.T(k));
+      bottoms.push_back(l.B(k));
+    }
+  if (tops.size() < 4) return;
+  const auto middle = [](std::vector<int32_t>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const int32_t t = middle(tops), b = middle(bottoms), reach = (b - t) / kRowReachDivisor;
+  if (b <= t) return;
+  *top = std::max(*top, t - reach);
+  *bottom = std::min(*bottom, b + reach);
+}
 
 int DottedStartCell(const CardLineRecord& l, int32_t span_left) {
   int first = FirstDigitCell(l);
@@ -103,8 +140,11 @@ int DottedStartCell(const CardLineRecord& l, int32_t span_left) {
   for (int k = 0; l.Has(k) && l.R(k) < span_left; ++k)
     if (LabelWord(l, k)) word = k;
   for (int k = word + 1; word >= 0 && l.Has(k) && l.R(k) < span_left; ++k)
-    if (l.DigitCell(k)) return std::max(first, k);
-  return first;
+    if (l.DigitCell(k)) {
+      first = std::max(first, k);
+      break;
+    }
+  return YearOneInFront(l, first, digit) ? first - 1 : first;
 }
 
 bool DottedStartInDoubt(const CardLineRecord& l, const char* from, int32_t span_left) {
@@ -135,8 +175,10 @@ void RereadDottedStartByShape(const uint8_t* pixels, int32_t width, int32_t heig
   // The start ends with the last cell before the span.
   int32_t right = -1;
   for (int k = first; l.Has(k) && l.R(k) < span_left; ++k) right = l.R(k);
+  int32_t top = l.top, bottom = l.bottom;
+  DottedStartInkRows(l, first, span_left, &top, &bottom);
   const PixelWindow box{l.L(first), right, l.top, l.bottom};
-  const std::optional<ValidityDates> dates = ReadValidityStartByShape(pixels, width, height, box);
+  const std::optional<ValidityDates> dates = ReadValidityStartByShape(pixels, width, height, box, top, bottom);
   if (!dates) return;
   std::string from = dates->from;
   for (char& c : from)

@@ -134,13 +134,23 @@ std::vector<int32_t> CutColumns(const LineInk& ink, int32_t first, int32_t end) 
   return cuts;
 }
 
+// A round dot's first and last columns hold ink clear of the baseline:
+// such a column of the dot's rows (within the lowest two fifths of the
+// digit height) is the dot's too. A heavy dot's left column of two rows,
+// four above the baseline, left a kind-1 start's 1988.02.10 fitted no
+// shape.
+bool DotEdge(const LineInk& ink, int32_t x) {
+  const ShapeColumn& c = ink.columns[static_cast<std::size_t>(x)];
+  return c.top >= 0 && c.top > ink.BaseAt(x) - ink.digit_height * kDotTopPercent / 100;
+}
+
 bool SeparatorColumns(const LineInk& ink, int32_t from, int32_t to, Item item) {
   const int32_t limit = ink.digit_height * (item == Item::kDot ? kDotMaxPercent : kDashMaxPercent) / 100;
   int32_t inked = 0;
   for (int32_t x = from; x < to; ++x) {
     const Kind k = KindOf(ink, x, kDotTopPercent);
     if (k == Kind::kEmpty) continue;
-    if (k != (item == Item::kDot ? Kind::kLow : Kind::kMid)) return false;
+    if (k != (item == Item::kDot ? Kind::kLow : Kind::kMid) && !(item == Item::kDot && DotEdge(ink, x))) return false;
     ++inked;
   }
   return inked <= limit;
@@ -477,7 +487,9 @@ namespace {
 // once for every shape tried.
 using ShapeFitter = std::function<std::optional<ValidityDates>(const LineInk&, const DigitReader&)>;
 std::optional<ValidityDates> FitLine(const uint8_t* pixels, int32_t width, int32_t height, const PixelWindow& box,
-                                     Baseline baseline, const ShapeFitter& fit) {
+                                     Baseline baseline, const ShapeFitter& fit,
+                                     int32_t ink_top = std::numeric_limits<int32_t>::min(),
+                                     int32_t ink_bottom = std::numeric_limits<int32_t>::max()) {
   const int32_t w = box.right - box.left + 1, h = box.bottom - box.top + 1;
   if (w <= 37 || h <= 7) return std::nullopt;
   std::vector<int16_t> rows;
@@ -488,6 +500,9 @@ std::optional<ValidityDates> FitLine(const uint8_t* pixels, int32_t width, int32
   }
   if (rows.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return std::nullopt;
   for (int16_t& p : rows) p = p != 0 ? 1 : 0;
+  for (int32_t y = 0; y < h; ++y)
+    if (box.top + y < ink_top || box.top + y > ink_bottom)
+      std::fill_n(rows.begin() + static_cast<std::ptrdiff_t>(y) * w, w, int16_t{0});
   const LineInk ink = InkOfLine(rows.data(), w, h, baseline);
   const LabelView labels{rows.data(), w, h};
   std::map<std::pair<int32_t, int32_t>, std::optional<DigitGuess>> known;
@@ -529,13 +544,15 @@ std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t 
 }
 
 std::optional<ValidityDates> ReadValidityStartByShape(const uint8_t* pixels, int32_t width, int32_t height,
-                                                      const PixelWindow& box) {
-  return FitLine(pixels, width, height, box, Baseline::kMiddleBottoms,
-                 [](const LineInk& ink, const DigitReader& read) -> std::optional<ValidityDates> {
-                   const std::optional<ShapeFit> fit = FitStartShape(ink, read);
-                   if (!fit || !ReadsWell(fit->guesses.begin(), fit->guesses.end())) return std::nullopt;
-                   return DatesOfFit(*fit);
-                 });
+                                                      const PixelWindow& box, int32_t ink_top, int32_t ink_bottom) {
+  return FitLine(
+      pixels, width, height, box, Baseline::kMiddleBottoms,
+      [](const LineInk& ink, const DigitReader& read) -> std::optional<ValidityDates> {
+        const std::optional<ShapeFit> fit = FitStartShape(ink, read);
+        if (!fit || !ReadsWell(fit->guesses.begin(), fit->guesses.end())) return std::nullopt;
+        return DatesOfFit(*fit);
+      },
+      ink_top, ink_bottom);
 }
 
 }  // namespace mirrit::idcard

@@ -120,8 +120,10 @@ std::optional<ValidityDates> ReadValidityByShape(const uint8_t* pixels, int32_t 
 
 // The start alone in `box` (a line's columns up to where its span begins),
 // read by its shape; taken only where every digit reads well and the start
-// is a date of the calendar (`to` left empty).
+// is a date of the calendar (`to` left empty). The box is binarised whole;
+// ink outside rows `ink_top` .. `ink_bottom` of the page (ink of a
+// neighbouring line reaching into the box) is then left out.
 std::optional<ValidityDates> ReadValidityStartByShape(const uint8_t* pixels, int32_t width, int32_t height,
-                                                      const PixelWindow& box);
+                                                      const PixelWindow& box, int32_t ink_top, int32_t ink_bottom);
 
 }  // namespace mirrit::idcard

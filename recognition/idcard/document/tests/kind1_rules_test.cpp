@@ -393,10 +393,49 @@ TEST(ValidityRereadTest, ADottedStartBeginsBehindTheLabelsPieces) {
       // A dot lost between two digits leaves less than a digit's room.
       {"a dot lost", Join(Join(Cells("有效期限", 412), Cells("1990", 572)), Cells("0511", 662)), 4},
       {"no digit", Cells("有效期限", 412), -1},
+      // Heavy print sets the year's 1 with serifs as wide as a digit,
+      // read as a hanzi of bars right in front of the 9.
+      {"the year's 1 read 土", Join(Join(Cells("有效期限", 412), Cells("土", 572, 29)), Cells("9880210", 603, 58, 2)),
+       4},
+      {"the year's 1 read 工", Join(Join(Cells("有效期限", 412), Cells("工", 572, 29)), Cells("9880210", 603, 58, 2)),
+       4},
+      {"a 土 a digit and a half wide",
+       Join(Join(Cells("有效期限", 412), Cells("土", 560, 44)), Cells("9880210", 606, 58, 2)), 5},
+      {"a 土 half a digit before the 9",
+       Join(Join(Cells("有效期限", 412), Cells("土", 560, 29)), Cells("9880210", 604, 58, 2)), 5},
+      {"another hanzi in front of the 9",
+       Join(Join(Cells("有效期限", 412), Cells("磊", 572, 29)), Cells("9880210", 603, 58, 2)), 5},
   };
   for (const Case& c : cases) {
     const CardLineRecord line = Line(c.cells, 190, 236);
     EXPECT_EQ(DottedStartCell(line, 880), c.first) << c.what;
+  }
+}
+
+// The rows a dotted start is read from: the middle of its digit cells'
+// tops and bottoms and a twentieth of their height beyond, within the
+// line's rows; ink of the line above that ran into one digit's box stays
+// out.
+TEST(ValidityRereadTest, TheRowsOfADottedStartAreItsDigitsOwn) {
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    int16_t digit_top, digit_bottom;  // the rows of the cells not given their own
+    int32_t top, bottom;
+  } cases[] = {
+      {"digits of one height", Cells("19880210", 581, 58, 2), 180, 221, 178, 223},
+      {"an 8 reaching into the line above",
+       Join(Join(Cells("198", 581, 58, 2), {{"8", 674, 703, 180, 227}}), Cells("0210", 706, 58, 2)), 180, 221, 178,
+       223},
+      {"digits low in the line's box", Cells("19880210", 581, 58, 2), 176, 217, 175, 219},
+      {"too few digits", Join(Cells("19", 581, 58, 2), Cells("篇重", 642)), 180, 221, 175, 227},
+  };
+  for (const Case& c : cases) {
+    const CardLineRecord line = Line(c.cells, c.digit_top, c.digit_bottom);
+    int32_t top = 175, bottom = 227;  // the line's box
+    DottedStartInkRows(line, 0, 900, &top, &bottom);
+    EXPECT_EQ(top, c.top) << c.what;
+    EXPECT_EQ(bottom, c.bottom) << c.what;
   }
 }
 

@@ -46,6 +46,14 @@ class DrawnLine {
   void Dot(int32_t rows = 5) {
     for (int32_t k = 0; k < rows - 1; ++k) Column(kBase - rows + 1, kBase);
   }
+  // A round dot of heavy print: its first column two rows high, four above
+  // the baseline, then a dot of `rows` rows.
+  void RoundDot(int32_t rows = 9) {
+    Column(kBase - 5, kBase - 4);
+    Dot(rows);
+  }
+  // One column inked from row `top` to row `bottom`.
+  void Edge(int32_t top, int32_t bottom) { Column(top, bottom); }
   void Dash() {
     for (int32_t k = 0; k < 8; ++k) Column(20, 23);
   }
@@ -226,6 +234,50 @@ TEST(ValidityShapeTest, ALargeDotOfHeavyPrintIsStillADot) {
     const auto fit = FitValidityShape(line.Ink(), line.Reader(), long_term);
     ASSERT_TRUE(fit) << long_term;
     EXPECT_EQ(fit->digits, long_term ? "20130916" : "2013091620330916");
+  }
+}
+
+// A round dot's first column holds ink clear of the baseline (1988.02.10
+// of a heavy kind-1 start, its dot's left column two rows high and four
+// above the baseline): the dot is still one, where a column of ink that
+// high stands for no dot.
+TEST(ValidityShapeTest, ARoundDotsEdgeClearOfTheBaselineIsTheDots) {
+  const struct {
+    const char* what;
+    int32_t edge_top, edge_bottom;
+    const char* digits;  // "" where no start is fitted
+  } cases[] = {
+      {"a round dot", kBase - 5, kBase - 4, "19970213"},
+      {"a dash's height before the dot", 20, 23, ""},
+  };
+  for (const auto& c : cases) {
+    DrawnLine line;
+    line.Gap(2);
+    for (const char d : std::string("1997")) {
+      line.Digit(d, true);
+      line.Gap(2);
+    }
+    line.Edge(c.edge_top, c.edge_bottom);
+    line.Dot(9);
+    line.Gap(3);
+    for (const char d : std::string("02")) {
+      line.Digit(d, true);
+      line.Gap(2);
+    }
+    line.Edge(kBase - 5, kBase - 4);
+    line.Dot(9);
+    line.Gap(3);
+    for (const char d : std::string("13")) {
+      line.Digit(d, true);
+      line.Gap(2);
+    }
+    const auto fit = FitStartShape(line.Ink(), line.Reader());
+    const auto dates = fit ? DatesOfFit(*fit) : std::nullopt;
+    EXPECT_EQ(dates && fit->digits == c.digits, *c.digits != '\0') << c.what;
+    // Columns read as no digit here read as 8s.
+    if (*c.digits == '\0') {
+      EXPECT_TRUE(!fit || fit->digits != "19970213") << c.what;
+    }
   }
 }
 
