@@ -352,6 +352,15 @@ TEST_F(IndependentPagesTest, VariedPagesOneHanziOfAPlaceIsNoPlaceLeft) {
     EXPECT_TRUE(m.size() > 4 && m.substr(m.size() - 4) == " > ?") << "26333 (男/M read 舅州 taken for 贵州): " << m;
 }
 
+// The one value left under unread labels beginning with a province's first
+// hanzi (宁夏/NINGXIA read 宁即瞅) is that place's print, not a slash read as
+// a last hanzi: stored as the place. Both fields exact.
+TEST_F(IndependentPagesTest, VariedPagesValueBegunByAProvincesFirstHanziIsThePlaceLeft) {
+  ExpectPlacesExact({
+      {30017, "slot10", "slot11", "宁夏 read 宁即瞅 under a label read as none"},
+  });
+}
+
 // A place right under its label read as nothing at all, nor in its ink's
 // core (福建/FUJIAN in heavy print, every glyph touching the next): the
 // piece's whole ink, cut into two or three hanzi as far as they reach,

@@ -123,6 +123,10 @@ bool OneHanziOfAPlaceAlone(const Piece& p) {
   const int province = ProvinceNearestRead(p.text);
   if (province < 0) return false;
   const std::string_view chinese = ProvinceNames()[province].chinese;
+  // A value beginning with the province's first hanzi is read where the
+  // place's print begins (宁夏/NINGXIA read 宁即瞅), not a slash read as
+  // a last hanzi.
+  if (p.text.size() >= 2 && std::string_view(p.text).substr(0, 2) == chinese.substr(0, 2)) return false;
   int same = 0;
   for (std::size_t k = 0; k + 1 < chinese.size() && k + 1 < p.text.size(); k += 2)
     same += chinese.substr(k, 2) == std::string_view(p.text).substr(k, 2);
