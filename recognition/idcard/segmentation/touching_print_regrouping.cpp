@@ -108,6 +108,14 @@ bool HoldsLetterPiece(const CharRecordList& list, const SpanRange& s, int hw) {
   return false;
 }
 
+// Whether every record of the span is read as a hanzi.
+bool HanziOnly(const CharRecordList& list, const SpanRange& s) {
+  if (s.first < 0 || s.last >= list.count) return false;
+  for (int k = s.first; k <= s.last; ++k)
+    if (!IsHanziClass(list.records[static_cast<std::size_t>(k)].classes[0])) return false;
+  return true;
+}
+
 std::vector<SpanRange> SpansAround(int i, bool near_words) {
   std::vector<SpanRange> spans = {{i, i}, {i - 1, i}, {i, i + 1}, {i - 1, i + 1}};
   if (!near_words) return spans;
@@ -174,6 +182,16 @@ bool RegroupAround(SegmentationContext& ctx, int segment_count, int hw, int i, b
     }
     if (const SpanCutter::Cutting* c = p->ByScore(now.column, out_of_form); c != nullptr) scored.push_back({p, c});
   }
+  // Near the words' break a hanzi's piece may lie two records on (社's 礻
+  // joined to 华, its 土 read with a sliver of 区: 东新华社区 read 东新磐出
+  // 区): the further spans of hanzi alone are weighed by their reading
+  // too, with the margin whatever the records' forms (a number's digits
+  // are left to the rules of numbers: 115号 read 川5号).
+  if (!out_of_form && !digits_place)
+    for (std::size_t k = kScoredSpans; k < spans.size(); ++k)
+      if (HanziOnly(ctx.line.records, spans[k]))
+        if (const SpanCutter::Cutting* c = proposal(k).ByScore(now.column, false); c != nullptr)
+          scored.push_back({&proposal(k), c});
   const ScoredSpan* best = BestOverWindow(ctx.line.records, scored);
   return best != nullptr && best->proposal->Apply(*best->cutting);
 }

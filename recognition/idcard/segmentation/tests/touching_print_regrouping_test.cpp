@@ -284,6 +284,32 @@ TEST(TouchingPrintRegroupingTest, TheSpanWhoseLineReadsBestOverBothRecordsStands
   }
 }
 
+// A hanzi's piece two records on from the one cut again, near where the
+// line's words break off (东新华社区 read 东新磐出区: 社's 礻 joined to 华,
+// its 土 read with a sliver of 区): frames at 125-160, 164-201 and
+// 205-240, read as records 125-181, 182-209 and 210-240 on an address
+// line with no words yet. The span of all three is weighed by its reading
+// too and cut as 华社区.
+TEST(TouchingPrintRegroupingTest, APieceTwoRecordsOnNearTheWordsBreakIsCutAgainWithIt) {
+  const int hua = Class("华"), she = Class("社"), qu = Class("区"), pan = Class("磐"), chu = Class("出");
+  Fixture f;
+  f.ctx.line.address_line = true;
+  f.ctx.line.records.count = 0;
+  f.Frame(f.segments, 125, 160);
+  f.Frame(f.segments, 164, 201);
+  f.Frame(f.segments, 205, 240);
+  f.AddRecord(125, 181, pan, 294);
+  f.AddRecord(182, 209, chu, 342);
+  f.AddRecord(210, 240, qu, 44);
+  f.Enter(f.segments, 125, 240);
+  ++f.segments;
+  f.classifier.Answer(125, 160, {{hua}, {50}});
+  f.classifier.Answer(164, 201, {{she}, {88}});
+  f.classifier.Answer(205, 240, {{qu}, {53}});
+  RegroupTouchingPrint(f.ctx, f.segments);
+  EXPECT_EQ(ClassesAndLefts(f.ctx.line.records, 0), (Tail{{hua, 125}, {she, 164}, {qu, 205}}));
+}
+
 // Two neighbouring records read poorly that share a hanzi's ink (沁社 read
 // 沌斗, a part of 社 in the first record): cut again, the cutting replaces
 // them where it reads 40 better on average, though not well enough for a
