@@ -522,5 +522,17 @@ TEST_F(IndependentPagesTest, VariedPagesGivenNamesCoreHomophoneAQuarterNearer) {
   });
 }
 
+// Given names of heavy print under their label read as none: read as
+// nothing at all below the stored surname (宇志/YUZHI), or as hanzi in
+// parts and marks for the slash and pinyin (浩/HAO read 暑告“▲). Taken
+// below the surname and cut from their ink by the code line's pinyin. The
+// given names exact.
+TEST_F(IndependentPagesTest, VariedPagesGivenNamesReadAsNothingOrMarksCutFromTheirInk) {
+  ExpectFieldsExact({
+      {24650, "slot2", "宇志 read ?"},
+      {24260, "slot2", "浩 read 暑告“▲"},
+  });
+}
+
 }  // namespace
 }  // namespace mirrit::indep::testing

@@ -453,6 +453,15 @@ std::vector<bool> RecutHanziReadAsMarks(Piece& p, const std::string& name, bool 
 // pinyin's hanzi, is cut as RecutHanziBoxedShort cuts it. All places put
 // back (none when the piece is not so read).
 std::vector<bool> RecutHanziBoxedInParts(Piece& p, const std::string& name, bool surname, const PageLayout& layout);
+// A name value read as hanzi and marks alone, no slash nor Latin letter,
+// more of them than its pinyin (`name`, the code line's) has syllables,
+// that do not spell it (a surname, `surname`, by a listed surname): its
+// hanzi read in parts and its slash and pinyin as marks (浩/HAO read
+// 暑告“▲, 浩's 氵 boxed alone). The value's ink is cut again as
+// RecoverHanziBeforeMisreadLetters cuts it. All places put back (none
+// when the piece is not so read).
+std::vector<bool> RecutNameReadAsHanziAndMarks(Piece& p, const std::string& name, bool surname,
+                                               const PageLayout& layout);
 // A name value read with fewer hanzi than its pinyin (`name`, the code
 // line's) has syllables, at least one of them read, the others lost
 // however the reader took their ink: left unboxed before the slash

@@ -432,6 +432,18 @@ std::vector<bool> RecutHanziBoxedInParts(Piece& p, const std::string& name, bool
   return CutHanziBeforeSlash(p, name, layout, end, 0);
 }
 
+std::vector<bool> RecutNameReadAsHanziAndMarks(Piece& p, const std::string& name, bool surname,
+                                               const PageLayout& layout) {
+  const std::size_t n = p.chars.size();
+  if (n == 0 || p.boxes.size() < n || p.candidates.size() < n) return {};
+  if (std::any_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return IsAscii(c.first); })) return {};
+  if (std::none_of(p.chars.begin(), p.chars.end(), [](const auto& c) { return ReadAsMark(c.first); })) return {};
+  const int syllables = FewestPinyinSyllables(name);
+  if (syllables <= 0 || syllables > kLongestRegroupedName || static_cast<int>(n) <= syllables) return {};
+  if (HanziSpellName(p, name, surname)) return {};
+  return CutHanziPartFromInk(p, name, layout, syllables);
+}
+
 std::vector<bool> RecutHanziPartReadShort(Piece& p, const std::string& name, const PageLayout& layout) {
   const std::size_t end = HanziPartEnd(p);
   if (end == 0 || p.boxes.size() < p.chars.size() || p.candidates.size() < p.chars.size()) return {};

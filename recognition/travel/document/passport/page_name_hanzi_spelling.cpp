@@ -386,6 +386,7 @@ bool SpellRecutNameHanzi(const NameSpeller& speller, Piece& p, const std::string
   Piece recut = p;
   std::vector<bool> restored = RecutHanziBoxedWithTheirNeighbours(recut, name, surname, *speller.layout);
   if (restored.empty()) restored = RecutHanziBoxedInParts(recut, name, surname, *speller.layout);
+  if (restored.empty()) restored = RecutNameReadAsHanziAndMarks(recut, name, surname, *speller.layout);
   if (restored.empty()) return false;
   WidenName(speller, recut, name, surname, restored);
   if (!TakeSpelledHanzi(recut, name, restored)) return false;

@@ -234,8 +234,10 @@ int CodeDate(const char* line2, int at) {
 // The given names under a label read as none (名/Given names read
 // "石/1VC”8Q") and not told by their text: the surname's value, however
 // it was stored, has them next below it in its column, no label read
-// between them, as tall as it (the label's smaller print lies between);
-// null when there is none such, or it reads as a date.
+// between them, as tall as it (the label's smaller print lies between),
+// read or not (宇志/YUZHI of heavy print read as nothing is cut from its
+// ink by the code line's pinyin); null when there is none such, or it
+// reads as a date.
 const Piece* GivenNamesBelowSurname(const std::vector<Piece>& pieces, const TravelDocSlot& stored_surname) {
   const Piece* surname = nullptr;
   for (const Piece& p : pieces)
@@ -247,7 +249,7 @@ const Piece* GivenNamesBelowSurname(const std::vector<Piece>& pieces, const Trav
   const Piece* below = nullptr;
   for (const Piece& p : pieces) {
     // Rows as stored: below means lower.
-    if (p.text.empty() || p.last >= surname->first || !in_column(p)) continue;
+    if (p.last >= surname->first || !in_column(p)) continue;
     if (surname->first - p.last > kLabelReach * surname->Height()) continue;
     if (!p.label.is_label && 4 * p.Height() < 3 * surname->Height()) continue;
     if (below == nullptr || p.first > below->first) below = &p;
