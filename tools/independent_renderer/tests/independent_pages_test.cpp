@@ -526,6 +526,27 @@ TEST_F(IndependentPagesTest, VariedPagesBlurredLabelsAndValuesReadSharpened) {
   }
 }
 
+// Labels of heavy or blurred varied print whose strokes run together even
+// with the ink sharpened (签发地点/Place of issue read 篁发“叼≯”¨瞻 and, in
+// part, 羹糕点/P1): their first columns read again in the ink's core, whose
+// cut nearer the strokes' own grey parts them, read as labels, so that
+// the values beneath them are stored by their labels. Both places were
+// lost before ("?"); every field exact now.
+TEST_F(IndependentPagesTest, VariedPagesHeavyLabelsReadInTheirInksCore) {
+  const struct {
+    std::uint64_t seed;
+    const char* what;
+  } cases[] = {
+      {20783, "上海 and 青海 under labels read 羹糕点/P1 and 8 P1 NNQ"},
+      {24998, "四川 and 江苏 under labels read 篁发“叼≯”¨瞻 and 出生“≯”曲"},
+      {26915, "新疆 and 甘肃 under labels read 鳖糕斛黼时腻 and N曲"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> misses = MissesOf(c.seed, true);
+    EXPECT_TRUE(misses.empty()) << c.seed << " (" << c.what << "): " << (misses.empty() ? "" : misses.front());
+  }
+}
+
 // Places of pages whose labels read poorly, stored under each other's
 // label before: on dark paper (a grey of 129-148) labels printed a few
 // dozen levels under it were no ink in either cut, and the two places,

@@ -298,18 +298,23 @@ std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, i
   return taken;
 }
 
-std::optional<Piece> CoreReadingOfUnreadValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
-                                             const Piece& value) {
+std::optional<Piece> FirstCoreReading(const uint8_t* page, int width, int height, RegionTextLines* lines,
+                                      const Piece& p, bool (*taken)(const Piece&)) {
   std::vector<uint8_t> copy;
   for (int share : kCoreShares) {
-    Piece core = value;
+    Piece core = p;
     if (!TakeKeptReading(page, width, height, share, core)) {
-      if (!CoreInkCopy(page, width, height, value, share, &copy)) break;
+      if (!CoreInkCopy(page, width, height, p, share, &copy)) break;
       ReadPieceOnInk(page, share, copy.data(), width, height, lines, core);
     }
-    if (!core.text.empty()) return core;
+    if (taken(core)) return core;
   }
   return std::nullopt;
+}
+
+std::optional<Piece> CoreReadingOfUnreadValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
+                                              const Piece& value) {
+  return FirstCoreReading(page, width, height, lines, value, [](const Piece& core) { return !core.text.empty(); });
 }
 
 std::optional<Piece> CoreReadingNamingProvince(const uint8_t* page, int width, int height, RegionTextLines* lines,

@@ -177,11 +177,12 @@ int ReadLabelledFields(const uint8_t* page, int width, int height, const PageTex
   // cut and leave next to no label while the values read (a date among
   // them; a page upside down reads none): the cut again with the least
   // contrast, kept when it reads labels enough.
-  // Labels read only with their ink sharpened do not count here: blurred
-  // print cut at the least contrast reads its labels better still.
+  // Labels read only with their ink sharpened or in its core do not count
+  // here: blurred print cut at the least contrast reads its labels better
+  // still.
   const auto labels = [](const std::vector<Piece>& read_pieces) {
     return std::count_if(read_pieces.begin(), read_pieces.end(),
-                         [](const Piece& p) { return p.label.is_label && !p.sharpened_label; });
+                         [](const Piece& p) { return p.label.is_label && !p.label_on_other_ink; });
   };
   // A date read whole, or its year alone: where the labels went under the
   // cut, the values read poorly too at times, their dates only their year

@@ -116,7 +116,9 @@ struct Piece {
   std::string named;            // the code line's name its hanzi were spelled for
   bool named_surname = false;   // spelled as the surname (its pinyin may be the given names' too)
   bool digits_read = false;     // read as the personal number's digits
-  bool sharpened_label = false; // a label read only with its ink sharpened
+  // A label read only on ink other than the page's own: sharpened, or
+  // its core.
+  bool label_on_other_ink = false;
   // Its first columns as read for a label's hanzi when they held no sure
   // label (a label read whole as something else keeps what is left of it).
   std::string first_columns;
@@ -200,7 +202,7 @@ class SharpenedInk {
 };
 // Reads a piece's first columns alone and, when they surely hold a label's
 // hanzi, keeps that reading as the piece's (read again on `sharpened`, when
-// given, before it fails): true then.
+// given, and then in its ink's core before it fails): true then.
 bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* lines, Piece& p,
                    SharpenedInk* sharpened = nullptr);
 // The area's ink cut at the usual contrast by the hanzi probe and its
@@ -265,6 +267,11 @@ bool NumberStandsAsRead(const std::string& number, const char* line2);
 // it does not.
 std::optional<Piece> CoreReadingOfFailingValue(const uint8_t* page, int width, int height, RegionTextLines* lines,
                                                PageField field, const Piece& value, const char* line2);
+// A piece read again with only the darker core of its ink, at each share
+// of kCoreShares in turn: the first reading `taken` takes; none when none
+// is taken or the ink cannot be made.
+std::optional<Piece> FirstCoreReading(const uint8_t* page, int width, int height, RegionTextLines* lines,
+                                      const Piece& p, bool (*taken)(const Piece&));
 // A value the reader read as nothing read again with only the darker
 // core of its ink: the first reading that gives any text (see kCoreShares);
 // none when none does.

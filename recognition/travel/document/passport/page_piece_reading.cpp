@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "recognition/shared/chinese_surnames.h"
@@ -362,11 +363,21 @@ bool ReadLabelPart(const uint8_t* page, int width, int height, RegionTextLines* 
     if (sharp == nullptr) return false;
     ReadPieceOnInk(page, kSharpenedInk, sharp, width, height, lines, again);
   }
-  if (!TakeSureLabel(again, p)) {
-    p.first_columns += again.text;
-    return false;
+  if (TakeSureLabel(again, p)) {
+    p.label_on_other_ink = true;
+    return true;
   }
-  p.sharpened_label = true;
+  p.first_columns += again.text;
+  // Small print heavy or blurred enough that sharpening leaves its
+  // strokes run together (签发地点/Place of issue read 篁发“叼≯”¨瞻, its
+  // part sharpened 篁觥刺): the part read in its ink's core, whose cut
+  // nearer the strokes' own grey parts them.
+  std::optional<Piece> core = FirstCoreReading(page, width, height, lines, part, [](const Piece& reading) {
+    LabelChoice label;
+    return SureLabel(reading.text, &label);
+  });
+  if (!core || !TakeSureLabel(*core, p)) return false;
+  p.label_on_other_ink = true;
   return true;
 }
 
