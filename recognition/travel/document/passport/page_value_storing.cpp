@@ -231,6 +231,21 @@ int CodeDate(const char* line2, int at) {
   }
   return v;
 }
+// The piece a value was stored from: the one not a label whose box is the
+// slot's.
+const Piece* StoredValuePiece(const std::vector<Piece>& pieces, const TravelDocSlot& slot) {
+  const Piece* found = nullptr;
+  for (const Piece& p : pieces)
+    if (p.stored && !p.label.is_label && p.left == slot.left && p.first == slot.top && p.last == slot.bottom)
+      found = &p;
+  return found;
+}
+// A name's neighbour found in its column, kept only where it is a value
+// not yet stored that does not read as a date.
+const Piece* UnstoredNonDateValue(const Piece* p) {
+  if (p == nullptr || p->label.is_label || p->stored || PrintedDateNumber(p->text) > 0) return nullptr;
+  return p;
+}
 // The given names under a label read as none (名/Given names read
 // "石/1VC”8Q") and not told by their text: the surname's value, however
 // it was stored, has them next below it in its column, no label read
@@ -239,11 +254,7 @@ int CodeDate(const char* line2, int at) {
 // ink by the code line's pinyin); null when there is none such, or it
 // reads as a date.
 const Piece* GivenNamesBelowSurname(const std::vector<Piece>& pieces, const TravelDocSlot& stored_surname) {
-  const Piece* surname = nullptr;
-  for (const Piece& p : pieces)
-    if (p.stored && !p.label.is_label && p.left == stored_surname.left && p.first == stored_surname.top &&
-        p.last == stored_surname.bottom)
-      surname = &p;
+  const Piece* surname = StoredValuePiece(pieces, stored_surname);
   if (surname == nullptr) return nullptr;
   const auto in_column = [&](const Piece& p) { return std::abs(p.left - surname->left) <= kColumnSlack; };
   const Piece* below = nullptr;
@@ -254,8 +265,7 @@ const Piece* GivenNamesBelowSurname(const std::vector<Piece>& pieces, const Trav
     if (!p.label.is_label && 4 * p.Height() < 3 * surname->Height()) continue;
     if (below == nullptr || p.first > below->first) below = &p;
   }
-  if (below == nullptr || below->label.is_label || below->stored || PrintedDateNumber(below->text) > 0) return nullptr;
-  return below;
+  return UnstoredNonDateValue(below);
 }
 // The surname over given names stored while the surname was not (its
 // Latin part lost, 崔/CUI read 着, and the given names' label read as
@@ -264,11 +274,7 @@ const Piece* GivenNamesBelowSurname(const std::vector<Piece>& pieces, const Trav
 // between them, as tall as it (the label's smaller print lies between);
 // null when there is none such, or it reads as a date.
 const Piece* SurnameAboveGivenNames(const std::vector<Piece>& pieces, const TravelDocSlot& stored_given) {
-  const Piece* given = nullptr;
-  for (const Piece& p : pieces)
-    if (p.stored && !p.label.is_label && p.left == stored_given.left && p.first == stored_given.top &&
-        p.last == stored_given.bottom)
-      given = &p;
+  const Piece* given = StoredValuePiece(pieces, stored_given);
   if (given == nullptr) return nullptr;
   const Piece* above = nullptr;
   for (const Piece& p : pieces) {
@@ -278,8 +284,7 @@ const Piece* SurnameAboveGivenNames(const std::vector<Piece>& pieces, const Trav
     if (!p.label.is_label && 4 * p.Height() < 3 * given->Height()) continue;
     if (above == nullptr || p.first < above->first) above = &p;
   }
-  if (above == nullptr || above->label.is_label || above->stored || PrintedDateNumber(above->text) > 0) return nullptr;
-  return above;
+  return UnstoredNonDateValue(above);
 }
 // Values whose label was not read, told by the code lines: a name whose
 // Latin part is the surname or the given names of line 1 (the upper one is
