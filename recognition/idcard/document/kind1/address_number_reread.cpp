@@ -129,11 +129,17 @@ int MiddleHanziWidthBeforeLast(const CharRecordList& list) {
   return widths[widths.size() / 2];
 }
 
+// Whether the line reads as an address of more hanzi than digits, with a
+// record before its last.
+bool AddressOfHanzi(const CharRecordList& list, int accepted) {
+  const AddressShape s = ShapeOf(list);
+  return list.count >= 2 && AddressShaped(s, accepted) && s.hanzi > s.digits;
+}
+
 }  // namespace
 
 bool AddressEndJoined(const CharRecordList& list, int accepted) {
-  const AddressShape s = ShapeOf(list);
-  if (list.count < 2 || !AddressShaped(s, accepted) || s.hanzi <= s.digits) return false;
+  if (!AddressOfHanzi(list, accepted)) return false;
   const CharRecord& last = list.records[static_cast<std::size_t>(list.count - 1)];
   if (!shared::IsHanziClass(last.classes[0])) return false;
   const int middle = MiddleHanziWidthBeforeLast(list);
@@ -141,8 +147,7 @@ bool AddressEndJoined(const CharRecordList& list, int accepted) {
 }
 
 bool AddressEndsWithDigitPiece(const CharRecordList& list, int accepted) {
-  const AddressShape s = ShapeOf(list);
-  if (list.count < 2 || !AddressShaped(s, accepted) || s.hanzi <= s.digits) return false;
+  if (!AddressOfHanzi(list, accepted)) return false;
   const CharRecord& last = list.records[static_cast<std::size_t>(list.count - 1)];
   const int before = list.records[static_cast<std::size_t>(list.count - 2)].classes[0];
   if (!IsDigit(before) || !shared::IsAlnumClass(last.classes[0]) || IsDigit(last.classes[0])) return false;

@@ -16,6 +16,15 @@ namespace {
 // Slot of the page column that holds the personal number.
 constexpr int kPersonal = 9;
 
+// Box widths against the digits' median width. A sliver, under a third of
+// a digit, is no digit (slivers measured two to five columns beside digits
+// of nineteen to twenty-one, a serif 1 eight to thirteen). A blank 0.7 of
+// a digit wide or wider stands for a digit read as nothing; a box 1.6
+// digits wide or wider for two digits boxed as one (1.8 measured).
+constexpr int kSliverShare = 3;
+constexpr int kBlankDigitTenths = 7;
+constexpr int kTwoDigitsTenths = 16;
+
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 using shared::ResidentNumberCheck;
@@ -53,7 +62,7 @@ int MedianDigitWidth(const std::vector<std::string>& chars, const std::vector<in
 // and 1. A serif 1 (8 of 21 columns) beside a digit of its own width
 // stays a 1. True for both boxes of such a pair.
 std::vector<bool> MiscutDigitPairs(const std::vector<std::string>& chars, const std::vector<int>& widths, int median) {
-  constexpr int kSliverShare = 3, kPartTenths = 45, kWideTenths = 12, kPairTenths = 15;
+  constexpr int kPartTenths = 45, kWideTenths = 12, kPairTenths = 15;
   std::vector<bool> miscut(chars.size(), false);
   const auto digit = [&](std::size_t k) { return chars[k].size() == 1 && IsDigit(chars[k][0]); };
   for (std::size_t k = 0; k + 1 < chars.size(); ++k) {
@@ -94,16 +103,12 @@ std::string PersonalNumberWithoutSlivers(const std::vector<std::string>& chars, 
   std::string read;
   for (const std::string& ch : chars) read += ch;
   if (widths.size() != chars.size() || widths.empty() || HoldsResidentNumber(CleanedPersonalNumber(read))) return read;
-  // The slivers measured two to five columns, the digits nineteen to
-  // twenty-one, a serif 1 eight to thirteen.
-  constexpr int kSliverShare = 3;
   std::vector<int> sorted = widths;
   std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
   const int median = sorted[sorted.size() / 2];
   // A digit read as a blank (320 0811939061L33376 of 320508193906133376)
   // lost a digit the cleaning cannot put back: such a reading that holds
   // without a 1's foot does so by chance.
-  constexpr int kBlankDigitTenths = 7;
   bool digit_lost = false;
   for (std::size_t k = 0; k < chars.size(); ++k)
     digit_lost = digit_lost || (chars[k] == " " && 10 * widths[k] >= kBlankDigitTenths * median);
@@ -184,7 +189,6 @@ std::vector<std::string> NumbersWithDigitLostAtItsBox(const std::vector<std::str
   // made up for a second digit lost (650102197903189336 read
   // 65010[1]97903189[1][1]6, 21 and 33 each boxed as one, a 1 five columns
   // wide between them) and a digit put back at one of them made 18.
-  constexpr int kSliverShare = 3;
   std::vector<std::string> chars;
   std::vector<int> widths;
   for (std::size_t k = 0; k < read_chars.size(); ++k) {
@@ -194,7 +198,6 @@ std::vector<std::string> NumbersWithDigitLostAtItsBox(const std::vector<std::str
   }
   // Two digits boxed as one measured 1.8 times the digits' median width;
   // a digit read as a blank about one digit width.
-  constexpr int kTwoDigitsTenths = 16, kBlankDigitTenths = 7;
   // The characters the boxes show, two for two digits boxed as one. With
   // 18 shown, the last was read: a check X the cleaning gives 17 digits
   // calling for it would stand for a second digit still lost.
@@ -252,7 +255,7 @@ std::string NumberWithUnreadDigitSolved(const std::vector<std::string>& chars, c
   // 34 columns of a 19-column median, 51 read as a blank) for two; a mark
   // or a hanzi no wider than a digit and a third for one digit read as
   // something else; a sliver (under a third of a digit) for no digit at all.
-  constexpr int kSliverShare = 3, kBlankDigitTenths = 7, kTwoDigitsTenths = 16, kOneGlyphTenths = 13;
+  constexpr int kOneGlyphTenths = 13;
   constexpr char kUnread = '?';
   const std::vector<bool> miscut = MiscutDigitPairs(chars, widths, median);
   std::string cells;

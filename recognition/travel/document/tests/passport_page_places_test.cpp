@@ -228,6 +228,12 @@ BoxedChars EvenDigits(const std::string& text) {
   return Boxed(text, [](std::size_t, char) { return 20; });
 }
 
+// The characters with the box at `at` made `width` wide.
+BoxedChars Reboxed(BoxedChars chars, std::size_t at, int width) {
+  chars[at].second = width;
+  return chars;
+}
+
 // A personal number read a digit short where its boxes show the digit
 // went: two digits boxed as one (a box twice a digit wide, 21 read 1) or a
 // digit read as a blank. The digit put back there when one digit alone
@@ -237,21 +243,17 @@ BoxedChars EvenDigits(const std::string& text) {
 // the cleaning gives 17 digits calling for it is taken only where the
 // boxes show 17 characters, the check lost).
 TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowItWent) {
-  const auto widened = [](BoxedChars chars, std::size_t at, int width) {
-    chars[at].second = width;
-    return chars;
-  };
   ExpectBirthRule(
       NumberWithDigitLostAtItsBox,
       {
-          {"21 boxed as one read 1", widened(EvenDigits("37020193406072380"), 5, 38), "19340607", "370202193406072380"},
+          {"21 boxed as one read 1", Reboxed(EvenDigits("37020193406072380"), 5, 38), "19340607", "370202193406072380"},
           {"a 2 read as a blank", With(EvenDigits("51134193410199342"), 4, " ", 20), "19341019", "511324193410199342"},
           {"no box tells where", EvenDigits("37020193406072380"), "19340607", ""},
-          {"the birth not in place", widened(EvenDigits("37020193406072380"), 5, 38), "19340608", ""},
-          {"holding as read", widened(EvenDigits("370202193406072380"), 5, 38), "19340607", ""},
+          {"the birth not in place", Reboxed(EvenDigits("37020193406072380"), 5, 38), "19340608", ""},
+          {"holding as read", Reboxed(EvenDigits("370202193406072380"), 5, 38), "19340607", ""},
           {"a sliver making up for a second digit lost",
-           With(widened(widened(EvenDigits("6501019790318916"), 5, 35), 14, 34), 14, "1", 5), "19790318", ""},
-          {"a digit short and its check X lost", widened(EvenDigits("6501019570827304"), 5, 38), "19570827",
+           With(Reboxed(Reboxed(EvenDigits("6501019790318916"), 5, 35), 14, 34), 14, "1", 5), "19790318", ""},
+          {"a digit short and its check X lost", Reboxed(EvenDigits("6501019570827304"), 5, 38), "19570827",
            "65010219570827304X"},
       });
 }
@@ -264,10 +266,6 @@ TEST(PassportPageFields, APersonalNumberADigitShortTakesItBackWhereItsBoxesShowI
 // outside it. Left when a birth digit read is not the birth's, when two
 // digits outside the birth are unread, or when the cells are not 18.
 TEST(PassportPageFields, APersonalNumbersUnreadDigitsAreToldByTheBirthAndTheCheck) {
-  const auto reboxed = [](BoxedChars chars, std::size_t at, int width) {
-    chars[at].second = width;
-    return chars;
-  };
   ExpectBirthRule(
       NumberWithUnreadDigitSolved,
       {
@@ -289,10 +287,10 @@ TEST(PassportPageFields, APersonalNumbersUnreadDigitsAreToldByTheBirthAndTheChec
           {"seventeen cells", EvenDigits("45010320070228 98"), "20070228", ""},
           {"an X before the check", EvenDigits("4501032007022809X "), "20070228", ""},
           {"two digits cut at the wrong column, one of them in the birth",
-           reboxed(reboxed(EvenDigits("65010119570827304X"), 5, 7), 6, 26), "19570827", "65010219570827304X"},
+           Reboxed(Reboxed(EvenDigits("65010119570827304X"), 5, 7), 6, 26), "19570827", "65010219570827304X"},
           {"two digits cut at the wrong column, both outside the birth",
-           reboxed(reboxed(EvenDigits("210112199408304408"), 3, 7), 4, 32), "19940830", ""},
-          {"a serif 1 beside a digit of its own width", reboxed(EvenDigits("65010119570827304X"), 5, 8), "19570827",
+           Reboxed(Reboxed(EvenDigits("210112199408304408"), 3, 7), 4, 32), "19940830", ""},
+          {"a serif 1 beside a digit of its own width", Reboxed(EvenDigits("65010119570827304X"), 5, 8), "19570827",
            ""},
       });
 }
@@ -345,10 +343,6 @@ labelled::Piece NumberPiece(const BoxedChars& read) {
 // reading, so a birth in 2047 stands for 1947 alone (these hold until
 // 2047), while 2014 may be 1914 or 2014.
 TEST(PassportPageFields, APersonalNumberIsMendedByNoBirthAfterTheDayOfReading) {
-  const auto widened = [](BoxedChars chars, std::size_t at, int width) {
-    chars[at].second = width;
-    return chars;
-  };
   struct Case {
     const char* what;
     const char* birth;  // YYMMDD of code line 2
@@ -357,9 +351,9 @@ TEST(PassportPageFields, APersonalNumberIsMendedByNoBirthAfterTheDayOfReading) {
     const char* solved;    // NumberSolvedByBirth
   };
   const Case cases[] = {
-      {"a digit lost at its box, in 2014", "140730", widened(EvenDigits("31115201407305927"), 2, 38),
+      {"a digit lost at its box, in 2014", "140730", Reboxed(EvenDigits("31115201407305927"), 2, 38),
        "310115201407305927", ""},
-      {"a digit lost at its box, only in 2047", "470712", widened(EvenDigits("3301062047071270X"), 13, 38),
+      {"a digit lost at its box, only in 2047", "470712", Reboxed(EvenDigits("3301062047071270X"), 13, 38),
        "3301062047071270X", ""},
       {"century and a digit unread, 1947 alone", "470712", EvenDigits("330106  47071257 X"), "33010619470712572X",
        "33010619470712572X"},
@@ -384,10 +378,6 @@ TEST(PassportPageFields, APersonalNumberIsMendedByNoBirthAfterTheDayOfReading) {
 // is unread. With no box telling where, the mend is left to the
 // finishing.
 TEST(PassportPageFields, APersonalNumberIsNotMendedAwayFromTheBoxWhereItsDigitWent) {
-  const auto widened = [](BoxedChars chars, std::size_t at, int width) {
-    chars[at].second = width;
-    return chars;
-  };
   const std::string line2 = HeldLine2("900321", "300101");
   ASSERT_TRUE(CodeLineTwoHolds(line2));
   EXPECT_EQ(NumberMendedByBirth("31011199003218640", "19900321"), "311011199003218640");
@@ -396,7 +386,7 @@ TEST(PassportPageFields, APersonalNumberIsNotMendedAwayFromTheBoxWhereItsDigitWe
     BoxedChars read;
     const char* want;
   } cases[] = {
-      {"the box tells two digits", widened(EvenDigits("31011199003218640"), 4, 37), "?"},
+      {"the box tells two digits", Reboxed(EvenDigits("31011199003218640"), 4, 37), "?"},
       {"no box tells where", EvenDigits("31011199003218640"), "31011199003218640"},
   };
   for (const auto& c : cases)
